@@ -1,0 +1,21 @@
+// Where the program keeps its files: the database and photos beside the program.
+#pragma once
+
+#include <QString>
+
+namespace AppPaths {
+
+// The folder that holds "quillmere.db" and "student_photos/": the
+// application's own directory.
+QString dataDirectory();
+
+// Full path of "quillmere.db" in the data directory.
+QString databaseFilePath();
+
+// Points the data directory somewhere else for the rest of the process.
+// Only the test fixtures call this (each case gets a fresh folder); the
+// program itself has no option or variable for it. An empty path returns
+// to the application directory.
+void setDataDirectoryForTests(const QString &directory);
+
+} // namespace AppPaths

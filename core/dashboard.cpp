@@ -1,0 +1,108 @@
+// The dashboard's figures: students, fee money today, in total and still due.
+#include "core/dashboard.h"
+
+#include "core/textformat.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+int countOf(QSqlQuery &query, const QString &statement)
+{
+    if (query.exec(statement) && query.next())
+        return query.value(0).toInt();
+    return 0;
+}
+
+double sumOf(QSqlQuery &query, const char *errorPrefix)
+{
+    if (!query.exec()) {
+        qDebug().noquote() << errorPrefix << query.lastError().text();
+        return 0.0;
+    }
+    if (query.next())
+        return query.value(0).toDouble();
+    return 0.0;
+}
+
+} // namespace
+
+DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today)
+{
+    DashboardFigures figures;
+    QSqlQuery query(db);
+
+    figures.totalStudents = countOf(query, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
+    figures.femaleStudents = countOf(
+        query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'"));
+    figures.maleStudents = countOf(
+        query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'"));
+
+    query.prepare(QStringLiteral(
+        "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
+        "OR date LIKE :t3 OR date(date) = date('now', 'localtime')"));
+    query.bindValue(QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%'));
+    query.bindValue(QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%'));
+    query.bindValue(QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%'));
+    figures.todaysCollection = sumOf(query, "Today's Payment Query Error:");
+
+    query.prepare(QStringLiteral("SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts"));
+    figures.totalCollection = sumOf(query, "Total Collection Query Error:");
+
+    query.prepare(QStringLiteral(
+        "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
+        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"));
+    figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
+
+    return figures;
+}
+
+std::optional<QString> loadBannerPath(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral(
+            "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"))
+        || !query.next())
+        return std::nullopt;
+    return query.value(3).toString();
+}
+
+QString studentTileText(int total)
+{
+    return QStringLiteral("Total Enrolled Students\n%1").arg(total);
+}
+
+QString femaleTileText(int count)
+{
+    return QStringLiteral("Total Female Students\n%1").arg(count);
+}
+
+QString maleTileText(int count)
+{
+    return QStringLiteral("Total Male Students\n%1").arg(count);
+}
+
+QString paymentTileText(const DashboardFigures &figures)
+{
+    return QStringLiteral("Today: ₹ %1 | Total: ₹ %2\nPending Dues: ₹ %3")
+        .arg(formatMoney(figures.todaysCollection), formatMoney(figures.totalCollection),
+             formatMoney(figures.pendingDues));
+}
+
+QString bannerStyleSheet(const QString &bannerPath)
+{
+    QString path = bannerPath;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    // A path written with backslashes names the same file once converted.
+    if (!bannerPath.isEmpty() && (QFileInfo::exists(bannerPath) || QFileInfo::exists(path))) {
+        return QStringLiteral(
+                   "border-image: url('%1') 0 0 0 0 stretch stretch;border: 2px solid #8FA5C7;border-radius: 8px;")
+            .arg(path);
+    }
+    return QStringLiteral(
+        "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #E0EAFC, stop:1 #CFDEF3);"
+        "border: 2px solid #8FA5C7; border-radius: 8px;");
+}

@@ -1,0 +1,35 @@
+// The dashboard's figures: students, fee money today, in total and still due.
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+struct DashboardFigures
+{
+    int totalStudents = 0;
+    int femaleStudents = 0;
+    int maleStudents = 0;
+    double todaysCollection = 0.0;
+    double totalCollection = 0.0;
+    double pendingDues = 0.0;
+};
+
+// Reads every figure from the database; a failed count gives 0, a failed
+// sum gives 0 and a debug line naming the figure.
+DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
+
+// The banner picture's stored path, or nothing when the profile row cannot
+// be read (the banner then keeps its look).
+std::optional<QString> loadBannerPath(const QSqlDatabase &db);
+
+// The four tile texts.
+QString studentTileText(int total);
+QString femaleTileText(int count);
+QString maleTileText(int count);
+QString paymentTileText(const DashboardFigures &figures);
+
+// The banner's style sheet: the picture stretched over the label when the
+// file exists, the default gradient otherwise.
+QString bannerStyleSheet(const QString &bannerPath);

@@ -1,0 +1,165 @@
+// The one database connection every screen shares, and the routine that opens it.
+#include "core/database.h"
+
+#include "core/apppaths.h"
+#include "core/prompts.h"
+
+#include <QMessageBox>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QWidget>
+
+QSqlDatabase takeConnection(const QString &connectionName)
+{
+    QSqlDatabase db;
+    if (QSqlDatabase::contains(connectionName)) {
+        db = QSqlDatabase::database(connectionName, true);
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(AppPaths::databaseFilePath());
+    }
+    if (!db.isOpen())
+        db.open();
+    return db;
+}
+
+namespace {
+
+void runIgnoringResults(const QSqlDatabase &db, const QStringList &statements)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : statements)
+        query.exec(statement);
+}
+
+bool runsPragmas(DbForm form)
+{
+    return form == DbForm::Standard || form == DbForm::Quiet || form == DbForm::Terse
+        || form == DbForm::Strict;
+}
+
+void showOpenFailure(DbForm form, QWidget *screen, const QSqlDatabase &db,
+                     const std::function<void(const QSqlDatabase &)> &ownFailureBox)
+{
+    const QString title = QStringLiteral("Database Error");
+    const QString path = db.databaseName();
+    const QString error = db.lastError().text();
+    switch (form) {
+    case DbForm::Standard:
+        Prompts::critical(screen, title,
+                          QStringLiteral("Unable to open database file.\n\nPath: %1\nError: %2").arg(path, error));
+        break;
+    case DbForm::Bare:
+        if (ownFailureBox)
+            ownFailureBox(db);
+        else
+            Prompts::critical(screen, title,
+                              QStringLiteral("Unable to open database file.\n\nPath: %1\nError: %2").arg(path, error));
+        break;
+    case DbForm::Terse:
+        Prompts::critical(screen, title, QStringLiteral("Unable to open database."));
+        break;
+    case DbForm::Strict:
+        Prompts::critical(screen, title,
+                          QStringLiteral("Unable to open database.\n\nPath: %1\n\nError: %2").arg(path, error));
+        break;
+    case DbForm::Reporting:
+        Prompts::critical(screen, title, error);
+        break;
+    case DbForm::Quiet:
+    case DbForm::Plain:
+        break;
+    }
+}
+
+} // namespace
+
+QSqlDatabase initDatabase(DbForm form, QWidget *screen, const QStringList &ownStatements,
+                          const std::function<void(const QSqlDatabase &)> &ownFailureBox,
+                          const QString &connectionName)
+{
+    QSqlDatabase db = takeConnection(connectionName);
+
+    if (form == DbForm::Plain) {
+        runIgnoringResults(db, ownStatements);
+        return db;
+    }
+
+    if (!db.isOpen()) {
+        showOpenFailure(form, screen, db, ownFailureBox);
+        if (form == DbForm::Reporting)
+            runIgnoringResults(db, ownStatements);
+        return db;
+    }
+
+    if (runsPragmas(form)) {
+        QStringList pragmas{QStringLiteral("PRAGMA busy_timeout = 8000;"),
+                            QStringLiteral("PRAGMA journal_mode = WAL;")};
+        if (form == DbForm::Strict)
+            pragmas << QStringLiteral("PRAGMA foreign_keys = ON;");
+        runIgnoringResults(db, pragmas);
+    }
+    runIgnoringResults(db, ownStatements);
+    return db;
+}
+
+void removeConnection(const QString &connectionName)
+{
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &column,
+                  const QString &declaration)
+{
+    // Table and column names come from the program's own constants, never
+    // from input; PRAGMA and ALTER cannot take bound names.
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+        return false;
+    while (query.next()) {
+        if (query.value(1).toString().compare(column, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+}
+
+ScopedTransaction::ScopedTransaction(QSqlDatabase db)
+    : m_db(std::move(db))
+{
+    m_active = m_db.isOpen() && m_db.transaction();
+    if (!m_active)
+        m_errorText = m_db.lastError().text();
+}
+
+ScopedTransaction::~ScopedTransaction()
+{
+    rollback();
+}
+
+bool ScopedTransaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    if (m_db.commit())
+        return true;
+    m_errorText = m_db.lastError().text();
+    m_db.rollback();
+    return false;
+}
+
+void ScopedTransaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_db.rollback();
+}

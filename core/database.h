@@ -1,0 +1,78 @@
+// The one database connection every screen shares, and the routine that opens it.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QWidget;
+
+// Name of the connection shared by the whole process.
+inline constexpr char kMainConnection[] = "class_master_db";
+
+// How a screen's opening routine behaves: which PRAGMAs it runs, which box a
+// failed open shows and whether the screen's own statements still run.
+enum class DbForm {
+    Standard,  // busy timeout + WAL; full "Unable to open database file." box; schema only when open
+    Quiet,     // busy timeout + WAL; no box; schema only when open
+    Terse,     // busy timeout + WAL; "Unable to open database." box; schema only when open
+    Strict,    // busy timeout + WAL + foreign keys; box with an extra blank line; schema only when open
+    Bare,      // no PRAGMA; standard box unless the screen gives its own; schema only when open
+    Plain,     // no PRAGMA; open result not looked at; schema always runs
+    Reporting, // no PRAGMA; box with the driver's text alone; schema always runs
+};
+
+// Takes the named connection: the registered one (opened if closed) or a new
+// "QSQLITE" connection on the database file. The open result can be read
+// from isOpen().
+QSqlDatabase takeConnection(const QString &connectionName = QLatin1String(kMainConnection));
+
+// The screen opening routine every screen runs from its constructor. Runs the
+// form's PRAGMAs and then each of the screen's own statements (CREATE TABLE
+// IF NOT EXISTS, ALTER TABLE ... ADD COLUMN, seed rows), ignoring their
+// results. A bare-form screen with a box of its own passes it as
+// ownFailureBox; it then replaces the standard box.
+QSqlDatabase initDatabase(DbForm form, QWidget *screen,
+                          const QStringList &ownStatements = {},
+                          const std::function<void(const QSqlDatabase &)> &ownFailureBox = {},
+                          const QString &connectionName = QLatin1String(kMainConnection));
+
+// Closes and unregisters the shared connection (restore and wipe do this);
+// the next takeConnection() registers it afresh.
+void removeConnection(const QString &connectionName = QLatin1String(kMainConnection));
+
+// Adds a column unless the table already has it (looked up in PRAGMA
+// table_info). Returns true when the column exists afterwards.
+bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &column,
+                  const QString &declaration);
+
+// A transaction that rolls back when it goes out of scope uncommitted.
+// Every multi-statement write runs inside one.
+class ScopedTransaction
+{
+public:
+    explicit ScopedTransaction(QSqlDatabase db);
+    ~ScopedTransaction();
+
+    ScopedTransaction(const ScopedTransaction &) = delete;
+    ScopedTransaction &operator=(const ScopedTransaction &) = delete;
+
+    // False when the transaction could not be begun.
+    bool isActive() const { return m_active; }
+
+    // Commits; a failed commit is rolled back and reported as false.
+    bool commit();
+
+    // Rolls back now (no-op when already finished).
+    void rollback();
+
+    // The driver's text of the last failure (begin or commit).
+    QString errorText() const { return m_errorText; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_active = false;
+    QString m_errorText;
+};

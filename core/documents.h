@@ -1,0 +1,32 @@
+// HTML documents printed to PDF or paper.
+#pragma once
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QString>
+
+class QPrinter;
+class QWidget;
+
+// Page of a document: size, orientation and margins in millimetres.
+struct PageSetup
+{
+    QPageSize::PageSizeId size = QPageSize::A4;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QMarginsF marginsMm{10, 10, 10, 10};
+    // Keep the printer's own page size (a few documents ask for this).
+    bool keepPrinterPageSize = false;
+};
+
+// Lays the HTML out on the printer's pages.
+void printHtml(const QString &html, QPrinter *printer);
+
+// Writes the HTML as a PDF file. False when the file cannot be written.
+bool writeHtmlPdf(const QString &html, const QString &filePath, const PageSetup &page = PageSetup());
+
+// Shows the print dialog and prints on paper when accepted. True when printed.
+bool printHtmlWithDialog(const QString &html, QWidget *parent, const PageSetup &page = PageSetup());
+
+// Applies the page set-up to a printer.
+void applyPageSetup(QPrinter *printer, const PageSetup &page);

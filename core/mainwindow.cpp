@@ -1,0 +1,219 @@
+// The application's shell: dashboard, menus, quick buttons and screen launching.
+#include "core/mainwindow.h"
+#include "ui_mainwindow.h"
+
+#include "core/accesscode.h"
+#include "core/actionrouting.h"
+#include "core/clock.h"
+#include "core/dashboard.h"
+#include "core/database.h"
+#include "core/gateway.h"
+#include "core/pindialog.h"
+#include "core/prompts.h"
+// Screens of subsystem 1
+// Screens of subsystem 2
+
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QUrl>
+
+namespace {
+
+// Set once the lock has been passed; the code is asked at most once per process.
+bool g_accessLockPassed = false;
+
+[[maybe_unused]] void bringForward(QWidget *screen)
+{
+    screen->show();
+    screen->raise();
+    screen->activateWindow();
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+
+    if (!passAccessLock()) {
+        m_lockDismissed = true;
+        return;
+    }
+
+    buildStartupScreens();
+    connectActions();
+    qApp->installEventFilter(this);
+    loadDashboard();
+    setWindowState(Qt::WindowMaximized);
+}
+
+MainWindow::~MainWindow()
+{
+    // Screens are parentless and outlive the main window; only the form and
+    // the handle belong to it.
+    delete ui;
+}
+
+bool MainWindow::passAccessLock()
+{
+    m_db = takeConnection();
+    if (!m_db.isOpen())
+        return true;
+
+    QString stored;
+    if (!AccessCode::readStored(m_db, &stored) || stored.trimmed().isEmpty() || g_accessLockPassed)
+        return true;
+
+    PinDialog lock(this);
+    if (Prompts::execDialog(&lock) != QDialog::Accepted)
+        return false;
+    g_accessLockPassed = true;
+    return true;
+}
+
+void MainWindow::buildStartupScreens()
+{
+    // Fourteen screens are built here, in this order: feecollection,
+    // voucherentry, classmaster, sectionmaster, subjectmaster, staffmaster,
+    // viewstaff, classteacherassignment, salarysetup, generatemonthlysalary,
+    // payslip, voucher_payments, transport, canteen (each as its subsystem
+    // arrives).
+}
+
+void MainWindow::connectActions()
+{
+    const QList<QAction *> actions = findChildren<QAction *>();
+    for (QAction *action : actions) {
+        if (!action)
+            continue;
+        const ActionRoute *route = routeForAction(action->text(), action->objectName());
+        if (!route)
+            continue;
+        if (route->slot == &MainWindow::openTransferCertificate)
+            connect(action, &QAction::triggered, this, [this] { openTransferCertificate(); });
+        else
+            connect(action, &QAction::triggered, this, route->slot);
+    }
+    // No keyword row reaches "Clear All Records"; it opens the reset console.
+    connect(ui->actionDelet_All_Data, &QAction::triggered, this, &MainWindow::triggerClearAllRecords);
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
+        if (watched == this)
+            loadDashboard();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        loadDashboard();
+    QMainWindow::changeEvent(event);
+}
+
+void MainWindow::loadDashboard()
+{
+    const QSqlDatabase db = takeConnection();
+    if (!db.isOpen()) {
+        qDebug() << "Dashboard: Database could not be opened!";
+        return;
+    }
+
+    const DashboardFigures figures = loadDashboardFigures(db, Clock::today());
+    ui->pushButton_13->setText(studentTileText(figures.totalStudents));
+    ui->pushButton_15->setText(femaleTileText(figures.femaleStudents));
+    ui->pushButton_16->setText(maleTileText(figures.maleStudents));
+
+    if (const std::optional<QString> bannerPath = loadBannerPath(db))
+        ui->lblAdBanner->setStyleSheet(bannerStyleSheet(*bannerPath));
+
+    ui->pushButton_14->setText(paymentTileText(figures));
+}
+
+// ---- Subsystem 1 -----------------------------------------------------------
+
+void MainWindow::triggerInstitutionProfile() {}
+void MainWindow::triggerDatabaseBackup() {}
+void MainWindow::triggerDatabaseRestore() {}
+void MainWindow::triggerClearAllRecords() {}
+void MainWindow::triggerLogout() {}
+
+// ---- Subsystem 2 -----------------------------------------------------------
+
+void MainWindow::triggerClassMaster() {}
+void MainWindow::triggerSectionMaster() {}
+void MainWindow::triggerSubjectMaster() {}
+void MainWindow::triggerClassTeacherAssignment() {}
+void MainWindow::triggerSubjectTeacherAllocation() {}
+void MainWindow::triggerClassTimetable() {}
+void MainWindow::triggerTeacherTimetable() {}
+
+// ---- Screens of later subsystems: each is added with its subsystem. ---------
+
+void MainWindow::triggerStudentAdmission() {}
+void MainWindow::triggerStudentList() {}
+void MainWindow::triggerStudentPromotion() {}
+void MainWindow::triggerStudentStrength() {}
+void MainWindow::openTransferCertificate() {}
+void MainWindow::triggerFeeStructureMaster() {}
+void MainWindow::triggerFeeCollection() {}
+void MainWindow::triggerDailyFeeReport() {}
+void MainWindow::triggerFeeDefaulters() {}
+void MainWindow::triggerStaffMaster() {}
+void MainWindow::triggerViewStaff() {}
+void MainWindow::triggerStaffAttendance() {}
+void MainWindow::triggerLeaveManagement() {}
+void MainWindow::triggerStaffExitManager() {}
+void MainWindow::triggerStaffIdGenerator() {}
+void MainWindow::triggerSalarySetup() {}
+void MainWindow::triggerGenerateMonthlySalary() {}
+void MainWindow::triggerPaySlip() {}
+void MainWindow::triggerStaffAdvance() {}
+void MainWindow::triggerStaffSalaryReport() {}
+void MainWindow::triggerExamSchedules() {}
+void MainWindow::triggerMarksEntry() {}
+void MainWindow::triggerReportCards() {}
+void MainWindow::triggerToppersList() {}
+void MainWindow::triggerAccountLedgerMaster() {}
+void MainWindow::triggerVoucherEntry() {}
+void MainWindow::triggerVoucherPayments() {}
+void MainWindow::triggerOpeningBalance() {}
+void MainWindow::triggerDayBook() {}
+void MainWindow::triggerLedgerStatements() {}
+void MainWindow::triggerBankReconciliation() {}
+void MainWindow::triggerPaymentReports() {}
+void MainWindow::triggerTrialBalance() {}
+void MainWindow::triggerProfitLoss() {}
+void MainWindow::triggerBalanceSheet() {}
+void MainWindow::triggerCashFlow() {}
+void MainWindow::triggerTransport() {}
+void MainWindow::triggerCanteen() {}
+
+// ---- Quick buttons ----------------------------------------------------------
+
+void MainWindow::on_stuAdmission_clicked() { triggerStudentAdmission(); }
+void MainWindow::on_pushButton_5_clicked() { triggerFeeCollection(); }
+void MainWindow::on_voucherBtn_clicked() { triggerVoucherEntry(); }
+void MainWindow::on_pushButton_7_clicked() { triggerStudentList(); }
+void MainWindow::on_pushButton_9_clicked() { triggerFeeDefaulters(); }
+void MainWindow::on_stuAdmission_2_clicked() { triggerProfitLoss(); }
+void MainWindow::on_pushButton_6_clicked() { triggerMarksEntry(); }
+void MainWindow::on_voucherBtn_2_clicked() { triggerToppersList(); }
+
+void MainWindow::on_pushButton_8_clicked()
+{
+    QDesktopServices::openUrl(QUrl(gatewayBaseAddress(), QUrl::TolerantMode));
+}
+
+void MainWindow::on_btnRefreshDashboard_clicked()
+{
+    loadDashboard();
+}

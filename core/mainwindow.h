@@ -1,0 +1,129 @@
+// The application's shell: dashboard, menus, quick buttons and screen launching.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QSqlDatabase>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class MainWindow;
+}
+QT_END_NAMESPACE
+
+// Screens of subsystem 1
+// Screens of subsystem 2
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Recomputes the four tiles and the banner from the database.
+    void loadDashboard();
+
+    // Reloads the dashboard (the form offers no refresh button: the dashboard
+    // reloads by itself on activation and after each profile save).
+    void on_btnRefreshDashboard_clicked();
+
+    // True when the access-code lock was dismissed while the window was being
+    // built: nothing further was built and main() ends the program with 0.
+    bool lockDismissed() const { return m_lockDismissed; }
+
+public slots:
+    // Subsystem 1
+    void triggerInstitutionProfile();
+    void triggerDatabaseBackup();
+    void triggerDatabaseRestore();
+    void triggerClearAllRecords();
+    void triggerLogout();
+    // Subsystem 2
+    void triggerClassMaster();
+    void triggerSectionMaster();
+    void triggerSubjectMaster();
+    void triggerClassTeacherAssignment();
+    void triggerSubjectTeacherAllocation();
+    void triggerClassTimetable();
+    void triggerTeacherTimetable();
+    // Subsystem 3
+    void triggerStudentAdmission();
+    void triggerStudentList();
+    void triggerStudentPromotion();
+    void triggerStudentStrength();
+    // Subsystem 4
+    void triggerFeeStructureMaster();
+    void triggerFeeCollection();
+    void triggerDailyFeeReport();
+    void triggerFeeDefaulters();
+    // Subsystem 5
+    void triggerStaffMaster();
+    void triggerViewStaff();
+    void triggerStaffAttendance();
+    void triggerLeaveManagement();
+    void triggerStaffExitManager();
+    void triggerStaffIdGenerator();
+    // Subsystem 6
+    void triggerSalarySetup();
+    void triggerGenerateMonthlySalary();
+    void triggerPaySlip();
+    void triggerStaffAdvance();
+    void triggerStaffSalaryReport();
+    // Subsystem 7
+    void triggerExamSchedules();
+    void triggerMarksEntry();
+    void triggerReportCards();
+    void triggerToppersList();
+    // Subsystem 8
+    void triggerAccountLedgerMaster();
+    void triggerVoucherEntry();
+    void triggerVoucherPayments();
+    void triggerOpeningBalance();
+    void triggerDayBook();
+    void triggerLedgerStatements();
+    void triggerBankReconciliation();
+    void triggerPaymentReports();
+    // Subsystem 9
+    void triggerTrialBalance();
+    void triggerProfitLoss();
+    void triggerBalanceSheet();
+    void triggerCashFlow();
+    // Subsystem 10
+    void triggerTransport();
+    void triggerCanteen();
+
+    // The transfer-certificate action's handler (connected as a function object).
+    void openTransferCertificate();
+
+private slots:
+    void on_stuAdmission_clicked();
+    void on_pushButton_5_clicked();
+    void on_voucherBtn_clicked();
+    void on_pushButton_7_clicked();
+    void on_pushButton_9_clicked();
+    void on_stuAdmission_2_clicked();
+    void on_pushButton_6_clicked();
+    void on_voucherBtn_2_clicked();
+    void on_pushButton_8_clicked();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    bool passAccessLock();
+    void buildStartupScreens();
+    void connectActions();
+
+    Ui::MainWindow *ui;
+    QSqlDatabase m_db;
+    bool m_lockDismissed = false;
+
+    // One pointer per screen, null until built. Screens are parentless; the
+    // pointers forget a screen that someone else destroys.
+    // -- subsystem 1
+    // -- subsystem 2
+};
