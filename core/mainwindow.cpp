@@ -22,9 +22,6 @@
 
 namespace {
 
-// Set once the lock has been passed; the code is asked at most once per process.
-bool g_accessLockPassed = false;
-
 [[maybe_unused]] void bringForward(QWidget *screen)
 {
     screen->show();
@@ -66,13 +63,13 @@ bool MainWindow::passAccessLock()
         return true;
 
     QString stored;
-    if (!AccessCode::readStored(m_db, &stored) || stored.trimmed().isEmpty() || g_accessLockPassed)
+    if (!AccessCode::readStored(m_db, &stored) || stored.trimmed().isEmpty() || PinDialog::passedThisRun())
         return true;
 
     PinDialog lock(this);
     if (Prompts::execDialog(&lock) != QDialog::Accepted)
         return false;
-    g_accessLockPassed = true;
+    PinDialog::setPassedThisRun(true);
     return true;
 }
 

@@ -6,6 +6,20 @@
 #include "core/database.h"
 #include "core/prompts.h"
 
+namespace {
+bool g_lockPassed = false;
+}
+
+bool PinDialog::passedThisRun()
+{
+    return g_lockPassed;
+}
+
+void PinDialog::setPassedThisRun(bool passed)
+{
+    g_lockPassed = passed;
+}
+
 PinDialog::PinDialog(QWidget *parent)
     : QDialog(parent)
     , ui(new Ui::PinDialog)

@@ -21,6 +21,11 @@ public:
     // (the caller sees QDialog::Rejected and stops start-up).
     void reject() override;
 
+    // Set once the lock has been passed: the code is asked at most once per
+    // process. Tests clear it between cases.
+    static bool passedThisRun();
+    static void setPassedThisRun(bool passed);
+
 private slots:
     void on_btnUnlock_clicked();
 

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/pindialog.h"
 #include "core/startup.h"
 
 #include <QApplication>
@@ -31,6 +32,7 @@ TestDatabase::TestDatabase(bool createSchema)
 {
     initQuillmereResources();
     Clock::reset();
+    PinDialog::setPassedThisRun(false);
     deleteTopLevelWidgets();
     removeConnection();
     AppPaths::setDataDirectoryForTests(m_dir.path());

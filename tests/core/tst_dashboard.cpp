@@ -1,0 +1,188 @@
+// The dashboard: student counts, today's and total fee money, pending dues, banner.
+#include "core/dashboard.h"
+#include "core/mainwindow.h"
+#include "support/scriptedprompts.h"
+#include "support/testdatabase.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QStringList g_debugLines;
+
+void captureMessages(QtMsgType, const QMessageLogContext &, const QString &message)
+{
+    g_debugLines << message;
+}
+
+void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QVariant &gender)
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, gender) VALUES (?, ?, ?)"),
+                         {admissionNo, admissionNo, gender}));
+}
+
+void addReceipt(const TestDatabase &fixture, const QString &admissionNo, double paid, double balance,
+                const QString &date)
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                                        "payment_mode, date) VALUES (?, ?, 0, ?, ?, 'Cash', ?)"),
+                         {admissionNo, paid + balance, paid, balance, date}));
+}
+
+QString tile(MainWindow &window, const char *name)
+{
+    return window.findChild<QPushButton *>(QString::fromLatin1(name))->text();
+}
+
+} // namespace
+
+class TestDashboard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void emptyDatabaseShowsZeros();
+    void gendersAreCountedWhateverTheSpelling();
+    void todaysMoneyCountsEveryDateShape();
+    void pendingDuesTakeEachStudentsLatestBalance();
+    void missingReceiptsTableGivesZeroMoneyButCounts();
+    void bannerShowsThePictureOrTheGradient_data();
+    void bannerShowsThePictureOrTheGradient();
+    void activatingTheWindowReloadsTheFigures();
+};
+
+void TestDashboard::emptyDatabaseShowsZeros()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QCOMPARE(tile(window, "pushButton_13"), QStringLiteral("Total Enrolled Students\n0"));
+    QCOMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n0"));
+    QCOMPARE(tile(window, "pushButton_16"), QStringLiteral("Total Male Students\n0"));
+    QCOMPARE(tile(window, "pushButton_14"), QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: ₹ 0.00"));
+}
+
+void TestDashboard::gendersAreCountedWhateverTheSpelling()
+{
+    TestDatabase fixture;
+    const QList<QVariant> genders{"Female", " female ", "FEMALE", "Male", "male ", "F", "Other", "", QVariant()};
+    int n = 0;
+    for (const QVariant &gender : genders)
+        addStudent(fixture, QStringLiteral("ADM-%1").arg(++n), gender);
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate::currentDate());
+    QCOMPARE(figures.totalStudents, 9);
+    QCOMPARE(figures.femaleStudents, 3);
+    QCOMPARE(figures.maleStudents, 2);
+}
+
+void TestDashboard::todaysMoneyCountsEveryDateShape()
+{
+    TestDatabase fixture;
+    const QDate today = QDate::currentDate();
+    addReceipt(fixture, "A", 100.0, 0, today.toString(QStringLiteral("yyyy-MM-dd")));
+    addReceipt(fixture, "B", 20.25, 0, today.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 10:15:00"));
+    addReceipt(fixture, "C", 3.0, 0, today.toString(QStringLiteral("dd-MM-yyyy")));
+    addReceipt(fixture, "D", 0.5, 0, today.toString(QStringLiteral("dd/MM/yyyy")));
+    addReceipt(fixture, "E", 1000.0, 0, today.addDays(-1).toString(QStringLiteral("yyyy-MM-dd")));
+    addReceipt(fixture, "F", 7000.0, 0, today.addYears(-1).toString(QStringLiteral("dd-MM-yyyy")));
+
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QCOMPARE(tile(window, "pushButton_14"),
+             QStringLiteral("Today: ₹ 123.75 | Total: ₹ 8123.75\nPending Dues: ₹ 0.00"));
+}
+
+void TestDashboard::pendingDuesTakeEachStudentsLatestBalance()
+{
+    TestDatabase fixture;
+    addReceipt(fixture, "A", 100, 500, "2025-04-01");
+    addReceipt(fixture, "A", 500, 0, "2025-05-01");   // A has paid up
+    addReceipt(fixture, "B", 100, 300, "2025-04-01");
+    addReceipt(fixture, "C", 100, 250.5, "2025-04-01");
+    addReceipt(fixture, "B", 400, -50, "2025-06-01"); // B overpaid: lowers the sum
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate::currentDate());
+    QCOMPARE(figures.pendingDues, 200.5);
+    QCOMPARE(figures.totalCollection, 1200.0);
+}
+
+void TestDashboard::missingReceiptsTableGivesZeroMoneyButCounts()
+{
+    TestDatabase fixture;
+    addStudent(fixture, "ADM-1", "Male");
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipt_items")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
+    ScriptedPrompts prompts;
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    MainWindow window;
+    qInstallMessageHandler(previous);
+
+    QCOMPARE(tile(window, "pushButton_13"), QStringLiteral("Total Enrolled Students\n1"));
+    QCOMPARE(tile(window, "pushButton_16"), QStringLiteral("Total Male Students\n1"));
+    QCOMPARE(tile(window, "pushButton_14"), QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: ₹ 0.00"));
+    const QString log = g_debugLines.join(QLatin1Char('\n'));
+    QVERIFY(log.contains(QStringLiteral("Today's Payment Query Error:")));
+    QVERIFY(log.contains(QStringLiteral("Total Collection Query Error:")));
+    QVERIFY(log.contains(QStringLiteral("Pending Dues Query Error:")));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestDashboard::bannerShowsThePictureOrTheGradient_data()
+{
+    QTest::addColumn<QString>("pathKind");
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("existing file") << "file" << true;
+    QTest::newRow("backslashes") << "backslashes" << true;
+    QTest::newRow("deleted file") << "missing" << false;
+    QTest::newRow("empty path") << "empty" << false;
+}
+
+void TestDashboard::bannerShowsThePictureOrTheGradient()
+{
+    QFETCH(QString, pathKind);
+    QFETCH(bool, picture);
+    TestDatabase fixture;
+    const QString file = QDir(fixture.directory()).filePath(QStringLiteral("banner.png"));
+    QImage(40, 10, QImage::Format_RGB32).save(file);
+    QString stored;
+    if (pathKind == QLatin1String("file"))
+        stored = file;
+    else if (pathKind == QLatin1String("backslashes"))
+        stored = QString(file).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    else if (pathKind == QLatin1String("missing"))
+        stored = file + QStringLiteral(".gone");
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, banner_path) VALUES (1, 'S', ?)"),
+                         {stored}));
+
+    ScriptedPrompts prompts;
+    MainWindow window;
+    const QString style = window.findChild<QLabel *>(QStringLiteral("lblAdBanner"))->styleSheet();
+    if (picture)
+        QCOMPARE(style, QStringLiteral("border-image: url('%1') 0 0 0 0 stretch stretch;border: 2px solid #8FA5C7;"
+                                       "border-radius: 8px;").arg(file));
+    else
+        QCOMPARE(style, QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #E0EAFC, stop:1 #CFDEF3);"
+                                       "border: 2px solid #8FA5C7; border-radius: 8px;"));
+}
+
+void TestDashboard::activatingTheWindowReloadsTheFigures()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    addStudent(fixture, "ADM-9", "female");
+    QCOMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n0"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QTRY_COMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n1"));
+}
+
+QTEST_MAIN(TestDashboard)
+#include "tst_dashboard.moc"

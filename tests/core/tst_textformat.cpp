@@ -1,0 +1,115 @@
+// Money, dates, CSV and HTML text as every screen writes them.
+#include "core/csv.h"
+#include "core/textformat.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestTextFormat : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void moneyHasTwoDecimalsNoGrouping_data();
+    void moneyHasTwoDecimalsNoGrouping();
+    void storedDatesParseBothShapes_data();
+    void storedDatesParseBothShapes();
+    void displayDateUsesEnglishMonths();
+    void csvQuotesEveryFieldAndDoublesQuotes_data();
+    void csvQuotesEveryFieldAndDoublesQuotes();
+    void csvFileIsUtf8WithoutByteOrderMark();
+    void csvFileReportsUnwritablePath();
+    void htmlIsEscaped();
+};
+
+void TestTextFormat::moneyHasTwoDecimalsNoGrouping_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("half") << 250.5 << "250.50";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("thousands") << 1234567.891 << "1234567.89";
+    QTest::newRow("float noise") << 0.1 + 0.2 << "0.30";
+    QTest::newRow("half paisa rounds up") << 2.675 << "2.68";
+    QTest::newRow("negative") << -45.0 << "-45.00";
+    QTest::newRow("tiny negative is zero") << -0.001 << "0.00";
+}
+
+void TestTextFormat::moneyHasTwoDecimalsNoGrouping()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, plain);
+    QCOMPARE(formatMoney(amount), plain);
+    QCOMPARE(formatRupees(amount), QStringLiteral("₹ ") + plain);
+}
+
+void TestTextFormat::storedDatesParseBothShapes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("iso") << "2026-03-05" << QDate(2026, 3, 5);
+    QTest::newRow("iso with time") << "2026-03-05 10:15:00" << QDate(2026, 3, 5);
+    QTest::newRow("day first") << "05-03-2026" << QDate(2026, 3, 5);
+    QTest::newRow("blanks") << "  2026-12-13 " << QDate(2026, 12, 13);
+    QTest::newRow("garbage") << "yesterday" << QDate();
+    QTest::newRow("empty") << "" << QDate();
+}
+
+void TestTextFormat::storedDatesParseBothShapes()
+{
+    QFETCH(QString, text);
+    QFETCH(QDate, date);
+    QCOMPARE(parseStoredDate(text), date);
+}
+
+void TestTextFormat::displayDateUsesEnglishMonths()
+{
+    QLocale::setDefault(QLocale(QLocale::Hindi, QLocale::India));
+    QCOMPARE(displayDate(QDate(2026, 3, 5)), QStringLiteral("05-Mar-2026"));
+    QCOMPARE(toStoredDate(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
+    QLocale::setDefault(QLocale::c());
+}
+
+void TestTextFormat::csvQuotesEveryFieldAndDoublesQuotes_data()
+{
+    QTest::addColumn<QStringList>("fields");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("plain") << QStringList{"a", "b"} << "\"a\",\"b\"";
+    QTest::newRow("inner quote") << QStringList{"6\" ruler"} << "\"6\"\" ruler\"";
+    QTest::newRow("comma and newline") << QStringList{"x,y", "l1\nl2"} << "\"x,y\",\"l1\nl2\"";
+    QTest::newRow("empty field") << QStringList{"", "z"} << "\"\",\"z\"";
+}
+
+void TestTextFormat::csvQuotesEveryFieldAndDoublesQuotes()
+{
+    QFETCH(QStringList, fields);
+    QFETCH(QString, line);
+    QCOMPARE(csvRecord(fields), line);
+}
+
+void TestTextFormat::csvFileIsUtf8WithoutByteOrderMark()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    QVERIFY(writeCsvFile(path, {{"Name", "Amount"}, {"Śrī", "₹ 5.00"}}));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QStringLiteral("\"Name\",\"Amount\"\n\"Śrī\",\"₹ 5.00\"\n").toUtf8());
+}
+
+void TestTextFormat::csvFileReportsUnwritablePath()
+{
+    QTemporaryDir dir;
+    QString error;
+    QVERIFY(!writeCsvFile(dir.filePath(QStringLiteral("missing/folder/out.csv")), {{"a"}}, &error));
+    QVERIFY(!error.isEmpty());
+}
+
+void TestTextFormat::htmlIsEscaped()
+{
+    QCOMPARE(htmlEscape(QStringLiteral("<b>A & B \"C\"</b>")),
+             QStringLiteral("&lt;b&gt;A &amp; B &quot;C&quot;&lt;/b&gt;"));
+}
+
+QTEST_MAIN(TestTextFormat)
+#include "tst_textformat.moc"
