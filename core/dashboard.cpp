@@ -60,14 +60,28 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
     return figures;
 }
 
-std::optional<QString> loadBannerPath(const QSqlDatabase &db)
+std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral(
             "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"))
         || !query.next())
         return std::nullopt;
-    return query.value(3).toString();
+    DashboardBanner banner;
+    banner.picturePath = query.value(3).toString();
+    // The profile promises that a blank banner text stands for the
+    // institution's name and tagline.
+    banner.text = query.value(2).toString().trimmed();
+    if (banner.text.isEmpty()) {
+        const QStringList lines{query.value(0).toString().trimmed(), query.value(1).toString().trimmed()};
+        QStringList shown;
+        for (const QString &line : lines) {
+            if (!line.isEmpty())
+                shown << line;
+        }
+        banner.text = shown.join(QLatin1Char('\n'));
+    }
+    return banner;
 }
 
 QString studentTileText(int total)
@@ -105,4 +119,15 @@ QString bannerStyleSheet(const QString &bannerPath)
     return QStringLiteral(
         "background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #E0EAFC, stop:1 #CFDEF3);"
         "border: 2px solid #8FA5C7; border-radius: 8px;");
+}
+
+QString bannerLabelHtml(const QString &text)
+{
+    if (text.isEmpty())
+        return QString();
+    QString lines = htmlEscape(text);
+    lines.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return QStringLiteral("<div style=\"color: #3B5998; font-family: 'Segoe UI', Tahoma, sans-serif; "
+                          "font-size: 22px; font-weight: bold;\">%1</div>")
+        .arg(lines);
 }

@@ -20,15 +20,25 @@ struct DashboardFigures
 // sum gives 0 and a debug line naming the figure.
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
 
-// The banner picture's stored path, or nothing when the profile row cannot
-// be read (the banner then keeps its look).
-std::optional<QString> loadBannerPath(const QSqlDatabase &db);
+struct DashboardBanner
+{
+    QString picturePath; // the banner picture chosen in the profile
+    QString text;        // the custom banner text, else the name and tagline
+};
+
+// The banner as the profile describes it, or nothing when the profile row
+// cannot be read (the banner then keeps its look).
+std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db);
 
 // The four tile texts.
 QString studentTileText(int total);
 QString femaleTileText(int count);
 QString maleTileText(int count);
 QString paymentTileText(const DashboardFigures &figures);
+
+// The banner's text as rich text in the banner's lettering (its style sheet
+// only draws the background).
+QString bannerLabelHtml(const QString &text);
 
 // The banner's style sheet: the picture stretched over the label when the
 // file exists, the default gradient otherwise.

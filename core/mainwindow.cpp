@@ -129,8 +129,10 @@ void MainWindow::loadDashboard()
     ui->pushButton_15->setText(femaleTileText(figures.femaleStudents));
     ui->pushButton_16->setText(maleTileText(figures.maleStudents));
 
-    if (const std::optional<QString> bannerPath = loadBannerPath(db))
-        ui->lblAdBanner->setStyleSheet(bannerStyleSheet(*bannerPath));
+    if (const std::optional<DashboardBanner> banner = loadBanner(db)) {
+        ui->lblAdBanner->setStyleSheet(bannerStyleSheet(banner->picturePath));
+        ui->lblAdBanner->setText(bannerLabelHtml(banner->text));
+    }
 
     ui->pushButton_14->setText(paymentTileText(figures));
 }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QtTest>
 
 namespace {
@@ -52,8 +53,37 @@ private slots:
     void missingReceiptsTableGivesZeroMoneyButCounts();
     void bannerShowsThePictureOrTheGradient_data();
     void bannerShowsThePictureOrTheGradient();
+    void bannerShowsBannerTextOrNameAndTagline_data();
+    void bannerShowsBannerTextOrNameAndTagline();
     void activatingTheWindowReloadsTheFigures();
 };
+
+void TestDashboard::bannerShowsBannerTextOrNameAndTagline_data()
+{
+    QTest::addColumn<QString>("bannerText");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("custom text") << "Admissions Open 2026 <now>" << "Admissions Open 2026 <now>";
+    QTest::newRow("blank: name and tagline") << "  " << "Meridale School\nLearning for Life";
+}
+
+void TestDashboard::bannerShowsBannerTextOrNameAndTagline()
+{
+    QFETCH(QString, bannerText);
+    QFETCH(QString, shown);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, tagline, banner_text) "
+                                        "VALUES (1, 'Meridale School', 'Learning for Life', ?)"),
+                         {bannerText}));
+    const std::optional<DashboardBanner> banner = loadBanner(fixture.db());
+    QVERIFY(banner);
+    QCOMPARE(banner->text, shown);
+    ScriptedPrompts prompts;
+    MainWindow window;
+    auto *label = window.findChild<QLabel *>(QStringLiteral("lblAdBanner"));
+    QTextDocument document;
+    document.setHtml(label->text());
+    QCOMPARE(document.toPlainText(), shown);
+}
 
 void TestDashboard::emptyDatabaseShowsZeros()
 {
