@@ -11,6 +11,7 @@
 #include "core/pindialog.h"
 #include "core/prompts.h"
 // Screens of subsystem 1
+#include "core/whatsapplinkpanel.h"
 // Screens of subsystem 2
 
 #include <QAction>
@@ -98,6 +99,8 @@ void MainWindow::connectActions()
     }
     // No keyword row reaches "Clear All Records"; it opens the reset console.
     connect(ui->actionDelet_All_Data, &QAction::triggered, this, &MainWindow::triggerClearAllRecords);
+    // Nor "WhatsApp Gateway"; it opens the gateway link panel.
+    connect(ui->actionWhatsApp_Gateway, &QAction::triggered, this, &MainWindow::triggerWhatsAppLinkPanel);
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
@@ -144,6 +147,16 @@ void MainWindow::triggerDatabaseBackup() {}
 void MainWindow::triggerDatabaseRestore() {}
 void MainWindow::triggerClearAllRecords() {}
 void MainWindow::triggerLogout() {}
+
+void MainWindow::triggerWhatsAppLinkPanel()
+{
+    if (!m_WhatsAppLinkPanel)
+        m_WhatsAppLinkPanel = new WhatsAppLinkPanel(nullptr);   // reads the stored instance itself
+    else
+        m_WhatsAppLinkPanel->reloadStoredSettings();
+    m_WhatsAppLinkPanel->setWindowTitle(QStringLiteral("WhatsApp Gateway"));
+    bringForward(m_WhatsAppLinkPanel);
+}
 
 // ---- Subsystem 2 -----------------------------------------------------------
 

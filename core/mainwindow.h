@@ -12,6 +12,7 @@ class MainWindow;
 QT_END_NAMESPACE
 
 // Screens of subsystem 1
+class WhatsAppLinkPanel;
 // Screens of subsystem 2
 
 class MainWindow : public QMainWindow
@@ -42,6 +43,7 @@ public slots:
     void triggerDatabaseRestore();
     void triggerClearAllRecords();
     void triggerLogout();
+    void triggerWhatsAppLinkPanel();
     // Subsystem 2
     void triggerClassMaster();
     void triggerSectionMaster();
@@ -125,5 +127,6 @@ private:
     // One pointer per screen, null until built. Screens are parentless; the
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
+    QPointer<WhatsAppLinkPanel> m_WhatsAppLinkPanel;
     // -- subsystem 2
 };

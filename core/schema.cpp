@@ -81,7 +81,9 @@ QStringList sharedTables()
 
 QStringList startupExtras()
 {
-    return {};
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS gateway_settings (id INTEGER PRIMARY KEY CHECK (id = 1), whatsapp_instance TEXT, wa_connection_status TEXT, wa_qr_code TEXT, base_url TEXT)"),
+    };
 }
 
 QStringList startupPragmas()

@@ -33,9 +33,17 @@ void TestSchema::freshFileHoldsExactlyTheSharedStatements()
         "SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid"));
     const QStringList statements = Schema::sharedTables();
     QCOMPARE(statements.size(), 22);
-    QCOMPARE(stored.size(), 22);
+    // The start-up extras' tables follow the shared ones.
+    QStringList extraTables;
+    for (const QString &extra : Schema::startupExtras()) {
+        if (extra.startsWith(QStringLiteral("CREATE TABLE")))
+            extraTables << storedForm(extra);
+    }
+    QCOMPARE(stored.size(), 22 + extraTables.size());
     for (int i = 0; i < statements.size(); ++i)
         QCOMPARE(stored.at(i).at(1), storedForm(statements.at(i)));
+    for (int i = 0; i < extraTables.size(); ++i)
+        QCOMPARE(stored.at(22 + i).at(1), extraTables.at(i));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 1);
 }
