@@ -79,6 +79,7 @@ const FormAction kActions[] = {
     {"menuUtilities", "Backup", "actionBackup", "triggerDatabaseBackup"},
     {"menuUtilities", "Restore", "actionRestore", "triggerDatabaseRestore"},
     {"menuAccount", "My Profile", "actionMy_Prifl", "triggerInstitutionProfile"},
+    {"menuAccount", "WhatsApp Gateway", "actionWhatsApp_Gateway", ""}, // wired outside the table
     {"menuHelp", "Clear All Data", "actionClear_All_Dats", "triggerLogout"},
     {nullptr, "Bank Reconciliation", "actionBank_Reconciliation", "triggerBankReconciliation"},
     {nullptr, "Documents Upload", "actionDocuments_Upload", ""},
@@ -190,7 +191,8 @@ void TestActionRouting::mainWindowConnectsEachActionOnce()
         auto *action = window.findChild<QAction *>(QString::fromLatin1(expected.objectName));
         QVERIFY2(action, expected.objectName);
         QCOMPARE(action->text(), QString::fromLatin1(expected.text));
-        const bool wired = *expected.target || QByteArray(expected.objectName) == "actionDelet_All_Data";
+        const QByteArray name(expected.objectName);
+        const bool wired = *expected.target || name == "actionDelet_All_Data" || name == "actionWhatsApp_Gateway";
         // A menu listens to its own actions as well.
         const int menuListener = expected.menu ? 1 : 0;
         QCOMPARE(ReceiverProbe::triggeredReceivers(action), (wired ? 1 : 0) + menuListener);
