@@ -12,6 +12,9 @@ class MainWindow;
 QT_END_NAMESPACE
 
 // Screens of subsystem 1
+class clearallrecords;
+class databasebackup;
+class databaserestore;
 // Screens of subsystem 2
 
 class MainWindow : public QMainWindow
@@ -125,5 +128,8 @@ private:
     // One pointer per screen, null until built. Screens are parentless; the
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
+    QPointer<databasebackup> m_databasebackup;
+    QPointer<databaserestore> m_databaserestore;
+    QPointer<clearallrecords> m_clearallrecords;
     // -- subsystem 2
 };
