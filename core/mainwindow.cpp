@@ -12,6 +12,10 @@
 #include "core/prompts.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
+#include "core/clearallrecords.h"
+#include "core/databasebackup.h"
+#include "core/databaserestore.h"
+#include "core/logoutwipe.h"
 // Screens of subsystem 2
 
 #include <QAction>
@@ -143,10 +147,39 @@ void MainWindow::loadDashboard()
 // ---- Subsystem 1 -----------------------------------------------------------
 
 void MainWindow::triggerInstitutionProfile() {}
-void MainWindow::triggerDatabaseBackup() {}
-void MainWindow::triggerDatabaseRestore() {}
-void MainWindow::triggerClearAllRecords() {}
-void MainWindow::triggerLogout() {}
+void MainWindow::triggerDatabaseBackup()
+{
+    if (!m_databasebackup)
+        m_databasebackup = new databasebackup(nullptr);
+    bringForward(m_databasebackup);
+}
+
+void MainWindow::triggerDatabaseRestore()
+{
+    if (!m_databaserestore)
+        m_databaserestore = new databaserestore(nullptr);
+    m_databaserestore->setWindowTitle(QStringLiteral("Manual Disaster Recovery: Database Restore Panel"));
+    bringForward(m_databaserestore);
+}
+
+void MainWindow::triggerClearAllRecords()
+{
+    if (!m_clearallrecords)
+        m_clearallrecords = new clearallrecords(nullptr);
+    bringForward(m_clearallrecords);
+}
+
+void MainWindow::triggerLogout()
+{
+    if (!confirmAndWipeAllData(this))
+        return;
+    // Nothing is left to work on after the wipe, so the session ends with the
+    // window: the program exits with 0 (also while task screens are still
+    // open) and the next start creates the shared tables afresh.
+    hide();
+    close();
+    QCoreApplication::exit(0);
+}
 
 void MainWindow::triggerWhatsAppLinkPanel()
 {

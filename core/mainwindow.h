@@ -13,6 +13,9 @@ QT_END_NAMESPACE
 
 // Screens of subsystem 1
 class WhatsAppLinkPanel;
+class clearallrecords;
+class databasebackup;
+class databaserestore;
 // Screens of subsystem 2
 
 class MainWindow : public QMainWindow
@@ -128,5 +131,8 @@ private:
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
     QPointer<WhatsAppLinkPanel> m_WhatsAppLinkPanel;
+    QPointer<databasebackup> m_databasebackup;
+    QPointer<databaserestore> m_databaserestore;
+    QPointer<clearallrecords> m_clearallrecords;
     // -- subsystem 2
 };

@@ -1,0 +1,74 @@
+// The reset console: drops the record tables after a typed phrase and a confirmation, and creates them again empty.
+#include "core/clearallrecords.h"
+#include "ui_clearallrecords.h"
+
+#include "core/database.h"
+#include "core/databasemaintenance.h"
+#include "core/prompts.h"
+
+clearallrecords::clearallrecords(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::clearallrecords)
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    initDatabase();
+}
+
+clearallrecords::~clearallrecords()
+{
+    delete ui;
+}
+
+void clearallrecords::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this);
+}
+
+void clearallrecords::setStatus(const QString &text)
+{
+    ui->lblStatus->setText(text);
+    ui->lblStatus->repaint();
+}
+
+void clearallrecords::on_btnExecuteTruncate_clicked()
+{
+    if (!DatabaseMaintenance::isResetPhrase(ui->txtVerifyCode->text())) {
+        setStatus(QStringLiteral("Authorization Failed: Type 'JSLRA IAG' to confirm."));
+        Prompts::critical(this, QStringLiteral("Access Denied"),
+                          QStringLiteral("Please type exactly 'JSLRA IAG' in capital letters to confirm database format parameters truncation."));
+        return;
+    }
+
+    const QMessageBox::StandardButton answer = Prompts::critical(
+        this, QStringLiteral("CRITICAL TOTAL RESET NOTICE \u26A0\uFE0F"),
+        QStringLiteral("This will permanently delete ALL entries: Admissions, Student Profiles, Classes master, "
+                       "Sections master, Staff directories, and all Accounts records.\n\n"
+                       "Are you absolutely sure you want a 100% blank database?"),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        setStatus(QStringLiteral("Operation Canceled."));
+        return;
+    }
+
+    setStatus(QStringLiteral("Executing independent absolute purge sequences..."));
+    // A console built while the file could not be opened tries again.
+    if (!m_db.isOpen())
+        m_db = takeConnection();
+    const DatabaseMaintenance::ResetResult result = DatabaseMaintenance::resetRecords(
+        m_db, [this] { setStatus(QStringLiteral("Reconstructing absolute blank database schema tables...")); });
+
+    if (!result.ok) {
+        setStatus(QStringLiteral("Schema Warning: Reconstruction issue -> ") + result.errorText);
+        Prompts::critical(this, QStringLiteral("Build Error"),
+                          QStringLiteral("Failed to build clean system tables block matrices framework."));
+        return;
+    }
+
+    ui->txtVerifyCode->clear();
+    setStatus(QStringLiteral("SUCCESS: Database formatted 100% cleanly! All records deleted."));
+    Prompts::information(this, QStringLiteral("Format Complete"),
+                         QStringLiteral("Every master profile and transactional record has been deleted.\n"
+                                        "All forms are empty and reset to zero meter!"));
+}

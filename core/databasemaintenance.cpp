@@ -1,0 +1,592 @@
+// The file and SQL work behind backup, restore, the logout wipe and the reset console.
+#include "core/databasemaintenance.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "payroll/payrollschema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace DatabaseMaintenance {
+
+namespace {
+
+// Every SQLite database file starts with these 16 bytes.
+const QByteArray kSqliteHeader("SQLite format 3\0", 16);
+
+// The side files SQLite keeps beside a database file.
+const QStringList kSideFileSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                    QStringLiteral("-journal")};
+
+// A short-lived connection of its own on one file, so that maintenance never
+// changes the state of the shared connection the screens use. Queries on it
+// must be gone before it is.
+class PrivateConnection
+{
+public:
+    explicit PrivateConnection(const QString &filePath)
+    {
+        static int serial = 0;
+        m_name = QStringLiteral("quillmere_maintenance_%1").arg(++serial);
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        db.setDatabaseName(filePath);
+        m_open = db.open();
+        if (m_open)
+            QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 8000;"));
+        else
+            m_errorText = db.lastError().text();
+    }
+
+    ~PrivateConnection()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+
+    PrivateConnection(const PrivateConnection &) = delete;
+    PrivateConnection &operator=(const PrivateConnection &) = delete;
+
+    bool isOpen() const { return m_open; }
+    QString errorText() const { return m_errorText; }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    bool m_open = false;
+    QString m_errorText;
+};
+
+std::filesystem::path fsPath(const QString &path)
+{
+    return QFileInfo(path).filesystemFilePath();
+}
+
+// Writes the file's data through to the disk before it is renamed into
+// place, so a power cut cannot leave a renamed but empty file.
+bool syncToDisk(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+#ifdef Q_OS_WIN
+    return _commit(file.handle()) == 0;
+#else
+    return ::fsync(file.handle()) == 0;
+#endif
+}
+
+void removeWithSideFiles(const QString &path)
+{
+    if (path.isEmpty())
+        return;
+    QFile::remove(path);
+    for (const QString &suffix : kSideFileSuffixes)
+        QFile::remove(path + suffix);
+}
+
+bool sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    if (std::filesystem::equivalent(fsPath(a), fsPath(b), error))
+        return true;
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+QString quotedIdentifier(QString name)
+{
+    // Names read from sqlite_master cannot be bound; they are quoted instead.
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"));
+    query.bindValue(QStringLiteral(":name"), table);
+    return query.exec() && query.next();
+}
+
+} // namespace
+
+// ---- Backup -----------------------------------------------------------------
+
+QString backupFileName(const QDateTime &moment)
+{
+    return QStringLiteral("backup_Quillmere_%1.db").arg(moment.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+}
+
+BackupResult backupDatabase(const QString &databasePath, const QString &folder, const QDateTime &moment)
+{
+    BackupResult result;
+    result.targetPath = QDir(folder).filePath(backupFileName(moment));
+
+    if (!QFileInfo::exists(databasePath)) {
+        result.status = BackupStatus::SourceMissing;
+        return result;
+    }
+    if (QFileInfo(result.targetPath).exists() || QFileInfo(result.targetPath).isSymLink()) {
+        result.status = BackupStatus::TargetExists;
+        return result;
+    }
+
+    // A unique, empty file in the chosen folder: VACUUM INTO accepts an
+    // empty target and refuses any other existing one.
+    QString partialPath;
+    {
+        QTemporaryFile partial(QDir(folder).filePath(backupFileName(moment) + QStringLiteral(".partial-XXXXXX")));
+        partial.setAutoRemove(false);
+        if (!partial.open()) {
+            result.errorText = partial.errorString();
+            return result;
+        }
+        partialPath = partial.fileName();
+    }
+
+    bool written = false;
+    {
+        PrivateConnection source(databasePath);
+        if (!source.isOpen()) {
+            result.errorText = source.errorText();
+        } else {
+            QSqlQuery vacuum(source.db());
+            vacuum.prepare(QStringLiteral("VACUUM INTO :target"));
+            vacuum.bindValue(QStringLiteral(":target"), QDir::toNativeSeparators(partialPath));
+            written = vacuum.exec();
+            if (!written)
+                result.errorText = vacuum.lastError().text();
+        }
+    }
+
+    if (written && !syncToDisk(partialPath)) {
+        written = false;
+        result.errorText = QStringLiteral("The copy could not be written to the disk.");
+    }
+
+    if (written) {
+        // QFile::rename never replaces an existing file.
+        QFile partial(partialPath);
+        if (partial.rename(result.targetPath)) {
+            QFile::setPermissions(result.targetPath,
+                                  QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser);
+            result.status = BackupStatus::Written;
+            return result;
+        }
+        result.errorText = partial.errorString();
+        if (QFileInfo::exists(result.targetPath))
+            result.status = BackupStatus::TargetExists;
+    }
+
+    removeWithSideFiles(partialPath);
+    return result;
+}
+
+// ---- Restore ----------------------------------------------------------------
+
+StagedRestore::StagedRestore(const QString &chosenPath, const QString &databasePath)
+    : m_databasePath(databasePath)
+{
+    stage(chosenPath);
+    if (m_status != StageStatus::Ready) {
+        removeWithSideFiles(m_stagedPath);
+        m_stagedPath.clear();
+    }
+}
+
+StagedRestore::~StagedRestore()
+{
+    if (!m_replaced)
+        removeWithSideFiles(m_stagedPath);
+}
+
+void StagedRestore::stage(const QString &chosenPath)
+{
+    if (sameFile(chosenPath, m_databasePath)) {
+        m_status = StageStatus::LiveDatabase;
+        m_errorText = QStringLiteral("The chosen file is the database in use.");
+        return;
+    }
+
+    QFile source(chosenPath);
+    if (!source.open(QIODevice::ReadOnly)) {
+        m_status = StageStatus::Unreadable;
+        m_errorText = source.errorString();
+        return;
+    }
+    if (source.read(kSqliteHeader.size()) != kSqliteHeader) {
+        m_status = StageStatus::NotADatabase;
+        m_errorText = QStringLiteral("The chosen file is not an SQLite database.");
+        return;
+    }
+    source.seek(0);
+
+    // The copy goes beside the database so that the final rename stays on
+    // one file system and replaces the database in one step.
+    const QFileInfo database(m_databasePath);
+    QTemporaryFile staged(database.dir().filePath(database.fileName() + QStringLiteral(".restore-XXXXXX")));
+    staged.setAutoRemove(false);
+    if (!staged.open()) {
+        m_status = StageStatus::CopyFailed;
+        m_errorText = staged.errorString();
+        return;
+    }
+    m_stagedPath = staged.fileName();
+
+    constexpr qint64 kChunk = 1 << 20;
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(kChunk);
+        if (source.error() != QFileDevice::NoError) {
+            m_status = StageStatus::Unreadable;
+            m_errorText = source.errorString();
+            return;
+        }
+        if (chunk.isEmpty())
+            break;
+        if (staged.write(chunk) != chunk.size()) {
+            m_status = StageStatus::CopyFailed;
+            m_errorText = staged.errorString();
+            return;
+        }
+    }
+    if (!staged.flush()) {
+        m_status = StageStatus::CopyFailed;
+        m_errorText = staged.errorString();
+        return;
+    }
+    staged.close();
+    if (!syncToDisk(m_stagedPath)) {
+        m_status = StageStatus::CopyFailed;
+        m_errorText = QStringLiteral("The copy could not be written to the disk.");
+        return;
+    }
+
+    {
+        PrivateConnection check(m_stagedPath);
+        if (!check.isOpen()) {
+            m_status = StageStatus::Damaged;
+            m_errorText = check.errorText();
+        } else {
+            QSqlQuery integrity(check.db());
+            QStringList findings;
+            if (integrity.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                while (integrity.next())
+                    findings << integrity.value(0).toString();
+                m_status = findings == QStringList{QStringLiteral("ok")} ? StageStatus::Ready : StageStatus::Damaged;
+                m_errorText = m_status == StageStatus::Ready ? QString() : findings.join(QLatin1Char('\n'));
+            } else {
+                m_status = StageStatus::Damaged;
+                m_errorText = integrity.lastError().text();
+            }
+        }
+    }
+    // The check may leave side files of the copy; they are not part of it.
+    for (const QString &suffix : kSideFileSuffixes)
+        QFile::remove(m_stagedPath + suffix);
+}
+
+bool StagedRestore::replaceDatabase(QString *errorText)
+{
+    if (!isReady()) {
+        if (errorText)
+            *errorText = m_errorText;
+        return false;
+    }
+
+    // SQLite removes the write-ahead log when the last connection closes; a
+    // log (or a rollback journal) still present means another connection or
+    // program holds the database, and replacing it now would let that one
+    // write the old database's pages into the restored file.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+        if (QFileInfo::exists(m_databasePath + suffix)) {
+            if (errorText)
+                *errorText = QStringLiteral("The database file is still in use by another connection.");
+            return false;
+        }
+    }
+
+    std::error_code error;
+    std::filesystem::rename(fsPath(m_stagedPath), fsPath(m_databasePath), error);
+    if (error) {
+        if (errorText)
+            *errorText = QString::fromStdString(error.message());
+        return false;
+    }
+    m_replaced = true;
+    // A shared-memory index left by the old database is stale; SQLite would
+    // rebuild it, but nothing of the old file should stay beside the new one.
+    QFile::remove(m_databasePath + QStringLiteral("-shm"));
+    return true;
+}
+
+QStringList closeConnectionsOn(const QString &databasePath)
+{
+    QStringList closed;
+    const QStringList names = QSqlDatabase::connectionNames();
+    for (const QString &name : names) {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isOpen() && sameFile(db.databaseName(), databasePath)) {
+            db.close();
+            closed << name;
+        }
+    }
+    return closed;
+}
+
+void reopenConnections(const QStringList &connectionNames)
+{
+    for (const QString &name : connectionNames) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (!db.isOpen() && db.open()) {
+            QSqlQuery pragmas(db);
+            for (const QString &pragma : Schema::startupPragmas())
+                pragmas.exec(pragma);
+        }
+    }
+}
+
+// ---- Logout wipe -----------------------------------------------------------
+
+namespace {
+
+bool dropEverything(const QSqlDatabase &db, QString *errorText)
+{
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        *errorText = transaction.errorText();
+        return false;
+    }
+
+    QStringList drops;
+    {
+        QSqlQuery list(db);
+        if (!list.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')"))) {
+            *errorText = list.lastError().text();
+            return false;
+        }
+        QStringList triggers, indexes, tables;
+        while (list.next()) {
+            const QString type = list.value(0).toString();
+            const QString name = list.value(1).toString();
+            if (type == QLatin1String("trigger"))
+                triggers << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quotedIdentifier(name));
+            else if (type == QLatin1String("index") && !list.value(2).isNull())
+                indexes << QStringLiteral("DROP INDEX IF EXISTS %1").arg(quotedIdentifier(name));
+            else if (type == QLatin1String("table") && name != QLatin1String("sqlite_sequence"))
+                tables << QStringLiteral("DROP TABLE IF EXISTS %1").arg(quotedIdentifier(name));
+        }
+        // Indexes that UNIQUE constraints made (no SQL of their own) go with
+        // their tables.
+        drops << triggers << indexes << tables;
+    }
+
+    QSqlQuery query(db);
+    for (const QString &drop : std::as_const(drops)) {
+        if (!query.exec(drop)) {
+            *errorText = query.lastError().text();
+            return false;
+        }
+    }
+    // SQLite refuses to drop its counter table; emptied, no counter is left
+    // (and the compaction then drops the empty table itself).
+    if (tableExists(db, QStringLiteral("sqlite_sequence"))
+        && !query.exec(QStringLiteral("DELETE FROM sqlite_sequence"))) {
+        *errorText = query.lastError().text();
+        return false;
+    }
+    query.finish();
+
+    if (!transaction.commit()) {
+        *errorText = transaction.errorText();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WipeResult wipeAllData(const QSqlDatabase &db)
+{
+    WipeResult result;
+    if (!db.isOpen()) {
+        result.errorText = db.lastError().text();
+        if (result.errorText.trimmed().isEmpty())
+            result.errorText = QStringLiteral("The database is not open.");
+        return result;
+    }
+
+    bool foreignKeysWereOn = false;
+    {
+        QSqlQuery pragma(db);
+        foreignKeysWereOn = pragma.exec(QStringLiteral("PRAGMA foreign_keys")) && pragma.next()
+            && pragma.value(0).toInt() == 1;
+        pragma.finish();
+        // Only outside a transaction does SQLite honour this switch.
+        pragma.exec(QStringLiteral("PRAGMA foreign_keys = OFF"));
+    }
+
+    result.wiped = dropEverything(db, &result.errorText);
+
+    QSqlQuery query(db);
+    if (foreignKeysWereOn)
+        query.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    if (!result.wiped)
+        return result;
+
+    if (!query.exec(QStringLiteral("VACUUM"))) {
+        result.errorText = query.lastError().text();
+        return result;
+    }
+    result.compacted = true;
+    // In WAL mode the rebuilt pages sit in the log; writing them back and
+    // emptying the log leaves no old page in either file.
+    query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    query.finish();
+    return result;
+}
+
+// ---- Reset console ---------------------------------------------------------
+
+bool isResetPhrase(const QString &typed)
+{
+    return typed.trimmed() == QLatin1String(kResetPhrase);
+}
+
+QStringList resetDroppedTables()
+{
+    return {
+        QStringLiteral("student_admissions"),
+        QStringLiteral("classes"),
+        QStringLiteral("sections_table"),
+        QStringLiteral("subjects"),
+        QStringLiteral("staff_master"),
+        QStringLiteral("fee_collection"),
+        QStringLiteral("fee_collection_particulars"),
+        QStringLiteral("marks_entry"),
+        QStringLiteral("exam_schedules"),
+        QStringLiteral("voucher_entries"),
+        QStringLiteral("voucher_particulars"),
+        QStringLiteral("staff_attendance"),
+        QStringLiteral("staff_leaves"),
+        QStringLiteral("class_teacher_assignments"),
+        QStringLiteral("salary_setup"),
+        QStringLiteral("monthly_salary_generation"),
+        QStringLiteral("fee_structure_master"),
+        QStringLiteral("subject_teacher_mapping"),
+        QStringLiteral("staff_timetable_matrix"),
+        QStringLiteral("issued_tcs"),
+        QStringLiteral("accounts"),
+    };
+}
+
+QStringList resetCreateStatements()
+{
+    // The same definitions start-up and the screens use, so that every screen
+    // reads and writes these tables after a reset as before it. The two
+    // tables nothing else defines keep the console's own statements.
+    return {
+        QString::fromLatin1(Schema::Classes),
+        QString::fromLatin1(Schema::SectionsTable),
+        QString::fromLatin1(Schema::StudentAdmissions),
+        QStringLiteral("CREATE TABLE fee_collection (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_no TEXT, paid_amount REAL, date TEXT)"),
+        QString::fromLatin1(Schema::Accounts),
+        QStringLiteral("CREATE TABLE voucher_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT UNIQUE, voucher_date TEXT, voucher_type TEXT, account_name TEXT, amount REAL, narration TEXT)"),
+        QString::fromLatin1(Schema::StaffMaster),
+        QString::fromLatin1(Schema::MarksEntry),
+        QString::fromLatin1(Schema::Subjects),
+        QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration),
+    };
+}
+
+QStringList resetSeedStatements()
+{
+    return {
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('Cash Account', 'Cash-in-Hand / Current Asset')"),
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('Tuition Fee Revenue', 'Direct Revenue Income')"),
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('School Main Bank A/c', 'Bank Accounts / Assets')"),
+    };
+}
+
+ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild)
+{
+    ResetResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.errorText = transaction.errorText();
+        return result;
+    }
+
+    QSqlQuery query(db);
+    const auto run = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        result.errorText = query.lastError().text();
+        return false;
+    };
+
+    const QStringList dropped = resetDroppedTables();
+    for (const QString &table : dropped) {
+        // With foreign keys on, a table that kept rows still refer to (staff
+        // with advances) refuses to go, and the whole reset is undone.
+        if (!run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)))
+            return result;
+    }
+
+    // Only the dropped tables lose their counters: kept tables such as the
+    // fee receipts must never hand out a number again.
+    if (tableExists(db, QStringLiteral("sqlite_sequence"))) {
+        query.prepare(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :name"));
+        for (const QString &table : dropped) {
+            query.bindValue(QStringLiteral(":name"), table);
+            if (!query.exec()) {
+                result.errorText = query.lastError().text();
+                return result;
+            }
+        }
+    }
+
+    if (beforeRebuild)
+        beforeRebuild();
+
+    for (const QString &statement : resetCreateStatements()) {
+        if (!run(statement))
+            return result;
+    }
+    // The shared tables the list drops without creating again come back as
+    // start-up makes them, so screens already open keep working.
+    for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
+        if (!run(statement))
+            return result;
+    }
+    for (const QString &statement : resetSeedStatements()) {
+        if (!run(statement))
+            return result;
+    }
+    query.finish();
+
+    if (!transaction.commit()) {
+        result.errorText = transaction.errorText();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace DatabaseMaintenance

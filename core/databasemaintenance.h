@@ -1,0 +1,138 @@
+// The file and SQL work behind backup, restore, the logout wipe and the reset console.
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace DatabaseMaintenance {
+
+// ---- Backup -----------------------------------------------------------------
+
+// "backup_Quillmere_yyyyMMdd_hhmmss.db" for the given local moment.
+QString backupFileName(const QDateTime &moment);
+
+enum class BackupStatus {
+    Written,       // the copy is in place under its final name
+    SourceMissing, // no database file to copy
+    TargetExists,  // a file of the final name is already there; it was left alone
+    Failed,        // the copy could not be written (errorText says why)
+};
+
+struct BackupResult
+{
+    BackupStatus status = BackupStatus::Failed;
+    QString targetPath; // the final file name in the folder
+    QString errorText;  // the driver's or the file system's text on failure
+};
+
+// Writes a consistent copy of the database into the folder under
+// backupFileName(moment). The copy is made by SQLite itself, so it holds
+// every committed transaction, also those still in the write-ahead log of
+// the open connection. It is written under a temporary name in the same
+// folder and then renamed; an existing file of the final name is never
+// overwritten and the temporary file never stays behind.
+BackupResult backupDatabase(const QString &databasePath, const QString &folder, const QDateTime &moment);
+
+// ---- Restore ----------------------------------------------------------------
+
+enum class StageStatus {
+    Ready,         // the staged copy is a sound database, waiting to replace the live one
+    Unreadable,    // the chosen file cannot be read
+    NotADatabase,  // the chosen file is no SQLite database
+    Damaged,       // the copy fails SQLite's integrity check
+    LiveDatabase,  // the chosen file is the live database file itself
+    CopyFailed,    // the copy beside the database could not be written
+};
+
+// A copy of a chosen backup file beside the live database, checked before
+// anything is touched. The destructor removes the copy (and any side file
+// the check left) unless it has become the database.
+class StagedRestore
+{
+public:
+    StagedRestore(const QString &chosenPath, const QString &databasePath);
+    ~StagedRestore();
+
+    StagedRestore(const StagedRestore &) = delete;
+    StagedRestore &operator=(const StagedRestore &) = delete;
+
+    StageStatus status() const { return m_status; }
+    bool isReady() const { return m_status == StageStatus::Ready; }
+    QString errorText() const { return m_errorText; }
+    QString stagedPath() const { return m_stagedPath; }
+
+    // Puts the staged copy in place of the database in one rename, so the
+    // old file stays whole until the new one is there. Refused while another
+    // connection still holds the old database (its write-ahead log is then
+    // still present). Stale "-shm" side files of the old database are
+    // removed so they are never applied to the restored file.
+    bool replaceDatabase(QString *errorText);
+
+private:
+    void stage(const QString &chosenPath);
+
+    QString m_databasePath;
+    QString m_stagedPath;
+    StageStatus m_status = StageStatus::CopyFailed;
+    QString m_errorText;
+    bool m_replaced = false;
+};
+
+// Closes every connection of this process that is open on the database file
+// (they stay registered) and returns their names, so that a restore that
+// stops can open them again.
+QStringList closeConnectionsOn(const QString &databasePath);
+
+// Opens the named connections again with start-up's connection settings.
+void reopenConnections(const QStringList &connectionNames);
+
+// ---- Logout wipe -----------------------------------------------------------
+
+struct WipeResult
+{
+    bool wiped = false;     // every table, index and trigger is gone
+    bool compacted = false; // VACUUM rebuilt the file, so no old page is left in it
+    QString errorText;      // the driver's text of the failure
+};
+
+// Drops every table, index and trigger with plain DROP statements (foreign
+// keys off) in one transaction, empties sqlite_sequence (SQLite keeps that
+// table), then compacts the file. A failure rolls everything back.
+WipeResult wipeAllData(const QSqlDatabase &db);
+
+// ---- Reset console ---------------------------------------------------------
+
+// The phrase the operator types to confirm a reset.
+inline constexpr char kResetPhrase[] = "JSLRA IAG";
+
+// True when the typed text, trimmed, is the phrase exactly (case counts).
+bool isResetPhrase(const QString &typed);
+
+// The 21 tables the reset drops, in order.
+QStringList resetDroppedTables();
+
+// The ten tables it creates again, in order, with the definitions the rest
+// of the program uses.
+QStringList resetCreateStatements();
+
+// The three ledger accounts it seeds.
+QStringList resetSeedStatements();
+
+struct ResetResult
+{
+    bool ok = false;
+    QString errorText; // the driver's text of the failing statement
+};
+
+// Drops the 21 tables, clears their id counters, creates the ten again (and
+// any other shared table now missing) and seeds the ledger accounts, all in
+// one transaction that is rolled back as a whole on failure. Kept tables
+// keep their rows and their counters. beforeRebuild runs between the drops
+// and the creation (the console reports the step).
+ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild = {});
+
+} // namespace DatabaseMaintenance

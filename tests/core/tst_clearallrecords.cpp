@@ -1,0 +1,210 @@
+// The reset console: the phrase, the question, what a reset clears and keeps, and that screens work after it.
+#include "core/clearallrecords.h"
+#include "core/mainwindow.h"
+#include "support/scriptedprompts.h"
+#include "support/testdatabase.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+QString statusOf(QWidget *console)
+{
+    return console->findChild<QLabel *>(QStringLiteral("lblStatus"))->text();
+}
+
+QLineEdit *phraseField(QWidget *console)
+{
+    return console->findChild<QLineEdit *>(QStringLiteral("txtVerifyCode"));
+}
+
+void runReset(QWidget *console, const QString &phrase)
+{
+    phraseField(console)->setText(phrase);
+    console->findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
+}
+
+void fillRecords(TestDatabase &fixture)
+{
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')"));
+    fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, gender) VALUES ('ADM-1', 'Asha', 'Female')"));
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type) VALUES ('Old Ledger', 'Cash')"));
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) VALUES ('ADM-1', 500, '2026-03-05')"));
+    fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name) VALUES (1, 'Meridale')"));
+}
+
+QList<QStringList> snapshot(TestDatabase &fixture)
+{
+    QList<QStringList> all = fixture.rows(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
+    for (const QString &table : {QStringLiteral("classes"), QStringLiteral("student_admissions"),
+                                 QStringLiteral("accounts"), QStringLiteral("fee_receipts")})
+        all << fixture.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
+    return all;
+}
+
+QString questionTitle()
+{
+    return QStringLiteral("CRITICAL TOTAL RESET NOTICE \u26A0\uFE0F");
+}
+
+} // namespace
+
+class TestClearAllRecords : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formStartsAwaitingThePhrase();
+    void wrongPhraseChangesNothing_data();
+    void wrongPhraseChangesNothing();
+    void answeringNoChangesNothing();
+    void resetClearsRecordsAndScreensKeepWorking();
+    void failedResetIsUndoneWhole();
+};
+
+void TestClearAllRecords::formStartsAwaitingThePhrase()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    clearallrecords console;
+    QCOMPARE(console.objectName(), QStringLiteral("clearallrecords"));
+    QCOMPARE(console.windowTitle(), QStringLiteral("Master Administrative Database Reset Console"));
+    QCOMPARE(console.size(), QSize(750, 480));
+    const Qt::WindowFlags flags = console.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Window);
+    QVERIFY(flags.testFlags(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+    QCOMPARE(console.findChild<QLabel *>(QStringLiteral("lblHeader"))->text(),
+             QStringLiteral("\u26A0\uFE0F CRITICAL MASTER DATABASE TRUNCATION PANEL"));
+    QCOMPARE(statusOf(&console), QStringLiteral("System Status: Awaiting authorization string passphrase clearance node..."));
+    QCOMPARE(phraseField(&console)->placeholderText(), QStringLiteral("Type confirmation phrase..."));
+    QVERIFY(prompts.prompts().isEmpty());
+}
+
+void TestClearAllRecords::wrongPhraseChangesNothing_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::newRow("lower case") << "jslra iag";
+    QTest::newRow("two spaces inside") << "JSLRA  IAG";
+    QTest::newRow("empty") << "";
+}
+
+void TestClearAllRecords::wrongPhraseChangesNothing()
+{
+    QFETCH(QString, phrase);
+    TestDatabase fixture;
+    fillRecords(fixture);
+    const QList<QStringList> before = snapshot(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes); // would be the answer, were the question asked
+    clearallrecords console;
+
+    runReset(&console, phrase);
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Access Denied")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Please type exactly 'JSLRA IAG' in capital letters to confirm database format parameters truncation."));
+    QCOMPARE(statusOf(&console), QStringLiteral("Authorization Failed: Type 'JSLRA IAG' to confirm."));
+    QCOMPARE(phraseField(&console)->text(), phrase);
+    QCOMPARE(snapshot(fixture), before);
+}
+
+void TestClearAllRecords::answeringNoChangesNothing()
+{
+    TestDatabase fixture;
+    fillRecords(fixture);
+    const QList<QStringList> before = snapshot(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::No);
+    clearallrecords console;
+
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{questionTitle()});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("This will permanently delete ALL entries: Admissions, Student Profiles, Classes master, "
+                            "Sections master, Staff directories, and all Accounts records.\n\n"
+                            "Are you absolutely sure you want a 100% blank database?"));
+    QCOMPARE(statusOf(&console), QStringLiteral("Operation Canceled."));
+    QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
+    QCOMPARE(snapshot(fixture), before);
+}
+
+void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
+{
+    TestDatabase fixture;
+    fillRecords(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+
+    runReset(&console, QStringLiteral("  JSLRA IAG "));
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{questionTitle(), QStringLiteral("Format Complete")}));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Every master profile and transactional record has been deleted.\n"
+                            "All forms are empty and reset to zero meter!"));
+    QCOMPARE(statusOf(&console), QStringLiteral("SUCCESS: Database formatted 100% cleanly! All records deleted."));
+    QVERIFY(phraseField(&console)->text().isEmpty());
+    QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
+
+    // The screens write with the columns they know, and the dashboard reads them.
+    QVERIFY(fixture.exec(QStringLiteral(
+        "INSERT INTO student_admissions (admission_no, class, section, roll_no, session, student_name, gender, mobile, photo_path) "
+        "VALUES ('ADM-7', 'Nursery', 'A', '1', '2026-2027', 'Ravi', 'Male', '98', 'student_photos/ADM-7.jpg')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile, photo, blood_group) VALUES ('Meena', '97', X'89', 'O+')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO subjects (class_name, subject_name, subject_code) VALUES ('Nursery', 'English', 'ENG')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type, notes) VALUES ('Petty Cash', 'Cash', 100, 'Dr', '')")));
+    const QString mark = QStringLiteral(
+        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
+        "VALUES ('ADM-7', 'Nursery', 'A', 'Term 1', 'ENG', 'English', 100, 33, ?) "
+        "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET obtained_marks = excluded.obtained_marks");
+    QVERIFY(fixture.exec(mark, {70}));
+    QVERIFY(fixture.exec(mark, {75}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry")).toInt(), 75);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_attendance (attendance_date, staff_id, staff_name, status) VALUES ('2026-03-05', '1', 'Meena', 'Present')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) VALUES ('Nursery', '2026-2027', 'Tuition', 900)")));
+
+    MainWindow window;
+    window.loadDashboard();
+    QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("pushButton_13"))->text(),
+             QStringLiteral("Total Enrolled Students\n1"));
+    QCOMPARE(window.findChild<QPushButton *>(QStringLiteral("pushButton_16"))->text(),
+             QStringLiteral("Total Male Students\n1"));
+}
+
+void TestClearAllRecords::failedResetIsUndoneWhole()
+{
+    TestDatabase fixture;
+    fillRecords(fixture);
+    // An advance still refers to a staff member, whose table the reset drops.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile) VALUES ('Ravi', '999')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, amount) VALUES (1, 500)")));
+    const QList<QStringList> before = snapshot(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Build Error"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to build clean system tables block matrices framework."));
+    QVERIFY(statusOf(&console).startsWith(QStringLiteral("Schema Warning: Reconstruction issue -> FOREIGN KEY constraint failed")));
+    QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
+    QCOMPARE(snapshot(fixture), before);
+    QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
+}
+
+QTEST_MAIN(TestClearAllRecords)
+#include "tst_clearallrecords.moc"
