@@ -13,6 +13,8 @@ QT_END_NAMESPACE
 
 // Screens of subsystem 1
 // Screens of subsystem 2
+class ClassTimetable;
+class teachertimetable;
 
 class MainWindow : public QMainWindow
 {
@@ -126,4 +128,6 @@ private:
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
     // -- subsystem 2
+    QPointer<ClassTimetable> m_ClassTimetable;
+    QPointer<teachertimetable> m_teachertimetable;
 };
