@@ -17,6 +17,8 @@
 #include "core/databaserestore.h"
 #include "core/logoutwipe.h"
 // Screens of subsystem 2
+#include "academic/classtimetable.h"
+#include "academic/teachertimetable.h"
 
 #include <QAction>
 #include <QApplication>
@@ -198,8 +200,22 @@ void MainWindow::triggerSectionMaster() {}
 void MainWindow::triggerSubjectMaster() {}
 void MainWindow::triggerClassTeacherAssignment() {}
 void MainWindow::triggerSubjectTeacherAllocation() {}
-void MainWindow::triggerClassTimetable() {}
-void MainWindow::triggerTeacherTimetable() {}
+
+void MainWindow::triggerClassTimetable()
+{
+    if (!m_ClassTimetable)
+        m_ClassTimetable = new ClassTimetable(nullptr);
+    m_ClassTimetable->setWindowTitle(QStringLiteral("Academic Routine Class Timetable Console"));
+    bringForward(m_ClassTimetable);
+}
+
+void MainWindow::triggerTeacherTimetable()
+{
+    if (!m_teachertimetable)
+        m_teachertimetable = new teachertimetable(nullptr);
+    m_teachertimetable->loadFacultyCombo();
+    bringForward(m_teachertimetable);
+}
 
 // ---- Screens of later subsystems: each is added with its subsystem. ---------
 

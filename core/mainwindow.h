@@ -17,6 +17,8 @@ class clearallrecords;
 class databasebackup;
 class databaserestore;
 // Screens of subsystem 2
+class ClassTimetable;
+class teachertimetable;
 
 class MainWindow : public QMainWindow
 {
@@ -135,4 +137,6 @@ private:
     QPointer<databaserestore> m_databaserestore;
     QPointer<clearallrecords> m_clearallrecords;
     // -- subsystem 2
+    QPointer<ClassTimetable> m_ClassTimetable;
+    QPointer<teachertimetable> m_teachertimetable;
 };
