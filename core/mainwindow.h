@@ -13,6 +13,11 @@ QT_END_NAMESPACE
 
 // Screens of subsystem 1
 // Screens of subsystem 2
+class classmaster;
+class sectionmaster;
+class subjectmaster;
+class classteacherassignment;
+class subjectteacherallocation;
 
 class MainWindow : public QMainWindow
 {
@@ -126,4 +131,9 @@ private:
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
     // -- subsystem 2
+    QPointer<classmaster> m_classmaster;
+    QPointer<sectionmaster> m_sectionmaster;
+    QPointer<subjectmaster> m_subjectmaster;
+    QPointer<classteacherassignment> m_classteacherassignment;
+    QPointer<subjectteacherallocation> m_subjectteacherallocation;
 };
