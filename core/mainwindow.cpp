@@ -19,6 +19,11 @@
 // Screens of subsystem 2
 #include "academic/classtimetable.h"
 #include "academic/teachertimetable.h"
+#include "academic/classmaster.h"
+#include "academic/classteacherassignment.h"
+#include "academic/sectionmaster.h"
+#include "academic/subjectmaster.h"
+#include "academic/subjectteacherallocation.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,6 +92,11 @@ void MainWindow::buildStartupScreens()
     // viewstaff, classteacherassignment, salarysetup, generatemonthlysalary,
     // payslip, voucher_payments, transport, canteen (each as its subsystem
     // arrives).
+    m_classmaster = new classmaster(nullptr);
+    m_sectionmaster = new sectionmaster(nullptr);
+    m_subjectmaster = new subjectmaster(nullptr);
+    // (staffmaster and viewstaff come here)
+    m_classteacherassignment = new classteacherassignment(nullptr);
 }
 
 void MainWindow::connectActions()
@@ -195,11 +205,48 @@ void MainWindow::triggerWhatsAppLinkPanel()
 
 // ---- Subsystem 2 -----------------------------------------------------------
 
-void MainWindow::triggerClassMaster() {}
-void MainWindow::triggerSectionMaster() {}
-void MainWindow::triggerSubjectMaster() {}
-void MainWindow::triggerClassTeacherAssignment() {}
-void MainWindow::triggerSubjectTeacherAllocation() {}
+void MainWindow::triggerClassMaster()
+{
+    if (!m_classmaster) // built by the constructor; nothing to show otherwise
+        return;
+    m_classmaster->setWindowTitle(QStringLiteral("Academic Class Matrix Configuration Master"));
+    bringForward(m_classmaster);
+}
+
+void MainWindow::triggerSectionMaster()
+{
+    if (!m_sectionmaster)
+        return;
+    m_sectionmaster->loadClassCombo();
+    m_sectionmaster->setWindowTitle(QStringLiteral("Section Allocation Configuration Master"));
+    bringForward(m_sectionmaster);
+}
+
+void MainWindow::triggerSubjectMaster()
+{
+    if (!m_subjectmaster)
+        return;
+    // The screen reloads its class choice and list in its own show event.
+    m_subjectmaster->setWindowTitle(QStringLiteral("Course & Subject Central Inventory Master"));
+    bringForward(m_subjectmaster);
+}
+
+void MainWindow::triggerClassTeacherAssignment()
+{
+    if (!m_classteacherassignment)
+        return;
+    m_classteacherassignment->loadSelectionCombos();
+    m_classteacherassignment->setWindowTitle(QStringLiteral("Class Teacher Assignment"));
+    bringForward(m_classteacherassignment);
+}
+
+void MainWindow::triggerSubjectTeacherAllocation()
+{
+    if (!m_subjectteacherallocation)
+        m_subjectteacherallocation = new subjectteacherallocation(nullptr);
+    m_subjectteacherallocation->loadAllocationCombos();
+    bringForward(m_subjectteacherallocation);
+}
 
 void MainWindow::triggerClassTimetable()
 {

@@ -19,6 +19,11 @@ class databaserestore;
 // Screens of subsystem 2
 class ClassTimetable;
 class teachertimetable;
+class classmaster;
+class sectionmaster;
+class subjectmaster;
+class classteacherassignment;
+class subjectteacherallocation;
 
 class MainWindow : public QMainWindow
 {
@@ -139,4 +144,9 @@ private:
     // -- subsystem 2
     QPointer<ClassTimetable> m_ClassTimetable;
     QPointer<teachertimetable> m_teachertimetable;
+    QPointer<classmaster> m_classmaster;
+    QPointer<sectionmaster> m_sectionmaster;
+    QPointer<subjectmaster> m_subjectmaster;
+    QPointer<classteacherassignment> m_classteacherassignment;
+    QPointer<subjectteacherallocation> m_subjectteacherallocation;
 };

@@ -1,0 +1,35 @@
+// The class list's SQL and rules: loading, adding and deleting classes.
+#include "academic/classmasterdata.h"
+
+#include "core/schema.h"
+
+
+namespace ClassMasterData {
+
+QString createTableStatement()
+{
+    return QString::fromLatin1(Schema::Classes);
+}
+
+RowsResult loadClasses(const QSqlDatabase &db)
+{
+    return readTrimmedRows(db, QStringLiteral("SELECT id, class_name, class_code FROM classes ORDER BY id ASC"));
+}
+
+bool inputComplete(const QString &name, const QString &code)
+{
+    return !name.trimmed().isEmpty() && !code.trimmed().isEmpty();
+}
+
+WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code)
+{
+    return execWrite(db, QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (:name, :code)"),
+                     {{QStringLiteral(":name"), name.trimmed()}, {QStringLiteral(":code"), code.trimmed()}});
+}
+
+WriteResult deleteClass(const QSqlDatabase &db, const QString &idText)
+{
+    return execWrite(db, QStringLiteral("DELETE FROM classes WHERE id = :id"), {{QStringLiteral(":id"), idText}});
+}
+
+} // namespace ClassMasterData

@@ -1,0 +1,24 @@
+// The class list's SQL and rules: loading, adding and deleting classes.
+#pragma once
+
+#include "academic/masterlists.h"
+
+namespace ClassMasterData {
+
+// The screen's own CREATE statement (the same text start-up runs).
+QString createTableStatement();
+
+// id, class_name, class_code of every class, oldest first.
+RowsResult loadClasses(const QSqlDatabase &db);
+
+// Both the name and the code hold something besides blanks.
+bool inputComplete(const QString &name, const QString &code);
+
+// Adds a class with the trimmed name and code, in the letter case typed. The
+// UNIQUE constraint on class_code is the duplicate check.
+WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code);
+
+// Removes the one classes row; sections, subjects and the rest keep the name.
+WriteResult deleteClass(const QSqlDatabase &db, const QString &idText);
+
+} // namespace ClassMasterData

@@ -1,0 +1,53 @@
+// Pieces shared by the academic master screens' data code: write results, trimmed read-outs, the faculty list.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QPair>
+
+// The outcome of one write: ok, or the driver's error text.
+struct WriteResult
+{
+    bool ok = false;
+    QString error;
+};
+
+// Named values bound to a statement, in order.
+using Bindings = QList<QPair<QString, QVariant>>;
+
+// Prepares one statement, binds the values and runs it. A failed prepare
+// reports its own error (not the misleading one of running it regardless).
+// *rowsAffected, when given, receives the number of rows the write touched.
+WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings &values,
+                      int *rowsAffected = nullptr);
+
+// Every row of a read, each value as trimmed text. ok is false (and rows
+// empty) when the query failed; error then holds the driver's text.
+struct RowsResult
+{
+    bool ok = false;
+    QString error;
+    QList<QStringList> rows;
+};
+
+// Runs a read without input values and returns its rows as trimmed text.
+RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql);
+
+// The first column of a read without input values, each value trimmed; empty
+// when the query failed (*ok, when given, tells which).
+QStringList readTrimmedColumn(const QSqlDatabase &db, const QString &sql, bool *ok = nullptr);
+
+// A staff member offered by the faculty pickers.
+struct FacultyMember
+{
+    QString id;   // staff_master.id as text
+    QString name; // staff_name, trimmed
+};
+
+// Staff whose designation contains "Teacher", "Faculty" or "Principal" (in any
+// letter case, as SQLite's LIKE compares ASCII letters), ordered by name.
+// Staff who have left stay in the list: these pickers apply no status filter.
+QList<FacultyMember> loadFacultyMembers(const QSqlDatabase &db);
