@@ -11,6 +11,7 @@
 #include "core/pindialog.h"
 #include "core/prompts.h"
 // Screens of subsystem 1
+#include "core/institutionprofile.h"
 // Screens of subsystem 2
 
 #include <QAction>
@@ -140,7 +141,17 @@ void MainWindow::loadDashboard()
 
 // ---- Subsystem 1 -----------------------------------------------------------
 
-void MainWindow::triggerInstitutionProfile() {}
+void MainWindow::triggerInstitutionProfile()
+{
+    if (!m_InstitutionProfile) {
+        m_InstitutionProfile = new InstitutionProfile(nullptr);
+        connect(m_InstitutionProfile, &QObject::destroyed, this, [this] { m_InstitutionProfile = nullptr; });
+        // Made once per instance, so one save reloads the dashboard once.
+        connect(m_InstitutionProfile, &InstitutionProfile::profileUpdated, this, &MainWindow::loadDashboard);
+    }
+    bringForward(m_InstitutionProfile);
+}
+
 void MainWindow::triggerDatabaseBackup() {}
 void MainWindow::triggerDatabaseRestore() {}
 void MainWindow::triggerClearAllRecords() {}

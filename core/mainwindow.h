@@ -12,6 +12,7 @@ class MainWindow;
 QT_END_NAMESPACE
 
 // Screens of subsystem 1
+class InstitutionProfile;
 // Screens of subsystem 2
 
 class MainWindow : public QMainWindow
@@ -125,5 +126,6 @@ private:
     // One pointer per screen, null until built. Screens are parentless; the
     // pointers forget a screen that someone else destroys.
     // -- subsystem 1
+    QPointer<InstitutionProfile> m_InstitutionProfile;
     // -- subsystem 2
 };
