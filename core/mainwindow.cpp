@@ -16,6 +16,7 @@
 #include "core/databasebackup.h"
 #include "core/databaserestore.h"
 #include "core/logoutwipe.h"
+#include "core/institutionprofile.h"
 // Screens of subsystem 2
 #include "academic/classtimetable.h"
 #include "academic/teachertimetable.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-[[maybe_unused]] void bringForward(QWidget *screen)
+void bringForward(QWidget *screen)
 {
     screen->show();
     screen->raise();
@@ -158,7 +159,17 @@ void MainWindow::loadDashboard()
 
 // ---- Subsystem 1 -----------------------------------------------------------
 
-void MainWindow::triggerInstitutionProfile() {}
+void MainWindow::triggerInstitutionProfile()
+{
+    if (!m_InstitutionProfile) {
+        m_InstitutionProfile = new InstitutionProfile(nullptr);
+        connect(m_InstitutionProfile, &QObject::destroyed, this, [this] { m_InstitutionProfile = nullptr; });
+        // Made once per instance, so one save reloads the dashboard once.
+        connect(m_InstitutionProfile, &InstitutionProfile::profileUpdated, this, &MainWindow::loadDashboard);
+    }
+    bringForward(m_InstitutionProfile);
+}
+
 void MainWindow::triggerDatabaseBackup()
 {
     if (!m_databasebackup)

@@ -16,6 +16,7 @@ class WhatsAppLinkPanel;
 class clearallrecords;
 class databasebackup;
 class databaserestore;
+class InstitutionProfile;
 // Screens of subsystem 2
 class ClassTimetable;
 class teachertimetable;
@@ -141,6 +142,7 @@ private:
     QPointer<databasebackup> m_databasebackup;
     QPointer<databaserestore> m_databaserestore;
     QPointer<clearallrecords> m_clearallrecords;
+    QPointer<InstitutionProfile> m_InstitutionProfile;
     // -- subsystem 2
     QPointer<ClassTimetable> m_ClassTimetable;
     QPointer<teachertimetable> m_teachertimetable;
