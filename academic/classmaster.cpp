@@ -6,6 +6,7 @@
 #include "academic/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QHeaderView>
 #include <QTableWidgetItem>
@@ -20,8 +21,7 @@ classmaster::classmaster(QWidget *parent)
     connect(ui->txtClassName, &QLineEdit::returnPressed, this, &classmaster::on_btnSaveClass_clicked);
     connect(ui->txtClassCode, &QLineEdit::returnPressed, this, &classmaster::on_btnSaveClass_clicked);
 
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
     QTableWidget *table = ui->tableClasses;
     table->setColumnCount(3);

@@ -6,6 +6,7 @@
 #include "academic/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QHeaderView>
 
@@ -22,8 +23,7 @@ classteacherassignment::classteacherassignment(QWidget *parent)
     connect(ui->btnDeleteAssignment, &QPushButton::clicked, this,
             &classteacherassignment::on_btnRemoveAssignment_clicked);
 
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
     QTableWidget *table = ui->tableAssignments;
     table->setColumnCount(5);
@@ -154,16 +154,12 @@ void classteacherassignment::onAssignmentCellClicked(int row, int column)
     QTableWidget *table = ui->tableAssignments;
     if (!table->item(row, 0))
         return;
-    const auto cellText = [table, row](int c) {
-        const QTableWidgetItem *item = table->item(row, c);
-        return item ? item->text().trimmed() : QString();
-    };
 
     // A value no longer offered (a teacher whose designation changed, a
     // deleted class) leaves that choice on its placeholder rather than on the
     // previous choice, so Save cannot assign another class or teacher.
-    selectTextOrPlaceholder(ui->cmbSession, cellText(4));
-    selectTextOrPlaceholder(ui->cmbClass, cellText(1));
-    selectTextOrPlaceholder(ui->cmbSection, cellText(2));
-    selectTextOrPlaceholder(ui->cmbTeacher, cellText(3));
+    selectTextOrPlaceholder(ui->cmbSession, trimmedCellText(table, row, 4));
+    selectTextOrPlaceholder(ui->cmbClass, trimmedCellText(table, row, 1));
+    selectTextOrPlaceholder(ui->cmbSection, trimmedCellText(table, row, 2));
+    selectTextOrPlaceholder(ui->cmbTeacher, trimmedCellText(table, row, 3));
 }

@@ -1,7 +1,9 @@
-// Widget helpers of the academic master screens: read-only list cells and combo choices from stored values.
+// Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
 #include "academic/masterwidgets.h"
 
 #include <QComboBox>
+#include <QShortcut>
+#include <QTableWidget>
 #include <QString>
 #include <QTableWidgetItem>
 #include <QVariant>
@@ -30,4 +32,19 @@ void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role)
         }
     }
     combo->setCurrentIndex(found);
+}
+
+QString trimmedCellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), screen);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, screen, save);
+    }
 }

@@ -1,11 +1,15 @@
-// Widget helpers of the academic master screens: read-only list cells and combo choices from stored values.
+// Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
 #pragma once
 
 #include <Qt>
 
+#include <functional>
+
 class QComboBox;
 class QString;
+class QTableWidget;
 class QTableWidgetItem;
+class QWidget;
 
 // A list cell that can be selected but not edited.
 QTableWidgetItem *readOnlyItem(const QString &text);
@@ -17,3 +21,9 @@ void selectTextOrPlaceholder(QComboBox *combo, const QString &text);
 
 // The same, matching the item data of the given role exactly.
 void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role = Qt::UserRole);
+
+// The text of a list cell, trimmed; empty when the cell has no item.
+QString trimmedCellText(const QTableWidget *table, int row, int column);
+
+// Return and the keypad's Enter run save wherever the focus is in the window.
+void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);

@@ -6,9 +6,9 @@
 #include "academic/sectionmasterdata.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QHeaderView>
-#include <QShortcut>
 #include <QSignalBlocker>
 
 sectionmaster::sectionmaster(QWidget *parent)
@@ -17,15 +17,9 @@ sectionmaster::sectionmaster(QWidget *parent)
 {
     ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
-    // Return and the keypad's Enter save wherever the focus is in the window.
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, &sectionmaster::on_btnSaveSection_clicked);
-    }
+    saveOnEnterKeys(this, [this] { on_btnSaveSection_clicked(); });
 
     initDatabase();
 
@@ -118,13 +112,9 @@ void sectionmaster::on_btnDeleteSection_clicked()
         return;
     }
 
-    const auto cellText = [table, row](int column) {
-        const QTableWidgetItem *item = table->item(row, column);
-        return item ? item->text().trimmed() : QString();
-    };
-    const QString id = cellText(0);
-    const QString className = cellText(1);
-    const QString section = cellText(2);
+    const QString id = trimmedCellText(table, row, 0);
+    const QString className = trimmedCellText(table, row, 1);
+    const QString section = trimmedCellText(table, row, 2);
 
     if (Prompts::question(this, QStringLiteral("Confirmation Check Notice"),
                           QStringLiteral("Are you absolutely sure you want to delete section entry: Class %1 - Sec %2 "

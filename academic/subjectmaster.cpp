@@ -6,11 +6,11 @@
 #include "academic/subjectmasterdata.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QCursor>
 #include <QHeaderView>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlError>
@@ -29,15 +29,9 @@ subjectmaster::subjectmaster(QWidget *parent)
 {
     ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
-    // Return and the keypad's Enter save wherever the focus is in the window.
-    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-        auto *shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, &subjectmaster::on_btnSaveSubject_clicked);
-    }
+    saveOnEnterKeys(this, [this] { on_btnSaveSubject_clicked(); });
 
     QTableWidget *table = ui->tableSubjects;
     table->setColumnCount(5);

@@ -6,6 +6,7 @@
 #include "academic/subjectteacherdata.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -28,8 +29,7 @@ subjectteacherallocation::subjectteacherallocation(QWidget *parent)
 {
     ui->setupUi(this);
 
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
     initDatabase();
 
@@ -234,16 +234,12 @@ void subjectteacherallocation::onAllocationCellClicked(int row, int column)
     QTableWidget *table = ui->tableAllocation;
     if (!table->item(row, 0))
         return;
-    const auto cellText = [table, row](int c) {
-        const QTableWidgetItem *item = table->item(row, c);
-        return item ? item->text().trimmed() : QString();
-    };
 
     // Choosing the class refills the sections at once (by the class signal),
     // before the section is looked for. A value no longer offered leaves its
     // placeholder, so Allocate cannot write the previous choice instead.
-    selectTextOrPlaceholder(ui->cmbClass, cellText(1));
-    selectTextOrPlaceholder(ui->cmbSection, cellText(2));
-    selectTextOrPlaceholder(ui->cmbSubject, cellText(3));
-    selectDataOrPlaceholder(ui->cmbTeacher, cellText(5), kStaffIdRole);
+    selectTextOrPlaceholder(ui->cmbClass, trimmedCellText(table, row, 1));
+    selectTextOrPlaceholder(ui->cmbSection, trimmedCellText(table, row, 2));
+    selectTextOrPlaceholder(ui->cmbSubject, trimmedCellText(table, row, 3));
+    selectDataOrPlaceholder(ui->cmbTeacher, trimmedCellText(table, row, 5), kStaffIdRole);
 }

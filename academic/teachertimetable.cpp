@@ -10,6 +10,7 @@
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QDebug>
 #include <QShowEvent>
@@ -49,8 +50,7 @@ teachertimetable::teachertimetable(QWidget *parent)
     , ui(new Ui::teachertimetable)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
     // The window's own background comes from the style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
     initDatabase();

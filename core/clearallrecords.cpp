@@ -5,14 +5,14 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 clearallrecords::clearallrecords(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::clearallrecords)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
     initDatabase();
 }
 

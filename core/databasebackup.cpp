@@ -7,6 +7,7 @@
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 #include "core/restoreflow.h"
+#include "core/screenwindow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -16,8 +17,7 @@ databasebackup::databasebackup(QWidget *parent)
     , ui(new Ui::databasebackup)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
     m_databasePath = AppPaths::databaseFilePath();
 }
 

@@ -4,14 +4,14 @@
 
 #include "core/apppaths.h"
 #include "core/restoreflow.h"
+#include "core/screenwindow.h"
 
 databaserestore::databaserestore(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::databaserestore)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
     m_databasePath = AppPaths::databaseFilePath();
 }
 

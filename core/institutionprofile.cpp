@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -87,8 +88,7 @@ InstitutionProfile::InstitutionProfile(QWidget *parent)
     , ui(new Ui::InstitutionProfile)
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
 
     addChevron(ui->cmbCurrentSession);
 

@@ -10,6 +10,7 @@
 #include "core/gateway.h"
 #include "core/pindialog.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
 #include "core/clearallrecords.h"
@@ -32,17 +33,6 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QUrl>
-
-namespace {
-
-void bringForward(QWidget *screen)
-{
-    screen->show();
-    screen->raise();
-    screen->activateWindow();
-}
-
-} // namespace
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/gateway.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,8 +39,7 @@ WhatsAppLinkPanel::WhatsAppLinkPanel(QWidget *parent)
     , m_statusManager(new QNetworkAccessManager(this))
 {
     ui->setupUi(this);
-    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(kScreenWindowFlags);
     ui->groupBoxWaConnection->hide();
     ui->txtGatewayAddress->setPlaceholderText(QString::fromLatin1(kDefaultGatewayAddress));
     connect(m_statusManager, &QNetworkAccessManager::finished, this, &WhatsAppLinkPanel::onQrNetworkReplyFinished);
