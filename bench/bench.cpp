@@ -78,9 +78,9 @@ private:
     bool m_seen = false;
 };
 
-// Runs the event loop until the window's first paint is over; false when it
-// never comes.
-bool showAndWaitForPaint(QApplication &app, QWidget *window)
+// Shows the window and runs the event loop until its first paint is over;
+// false when it never comes. *shownNs gets the clock's time right after show().
+bool showAndWaitForPaint(QApplication &app, QWidget *window, const QElapsedTimer &clock, qint64 *shownNs)
 {
     bool painted = false;
     FirstPaint watcher(window, [&] {
@@ -90,6 +90,7 @@ bool showAndWaitForPaint(QApplication &app, QWidget *window)
     app.installEventFilter(&watcher);
     QTimer::singleShot(30000, &app, [&] { app.quit(); });
     window->show();
+    *shownNs = clock.nsecsElapsed();
     app.exec();
     app.removeEventFilter(&watcher);
     return painted;
@@ -113,19 +114,9 @@ int startupProbe(int argc, char *argv[], const QElapsedTimer &sinceMain)
     const qint64 builtNs = sinceMain.nsecsElapsed();
 
     qint64 shownNs = 0;
-    bool painted = false;
-    FirstPaint watcher(window, [&] {
-        painted = true;
-        app.quit();
-    });
-    app.installEventFilter(&watcher);
-    QTimer::singleShot(30000, &app, [&] { app.quit(); });
-    window->show();
-    shownNs = sinceMain.nsecsElapsed();
-    app.exec();
-    const qint64 paintedNs = sinceMain.nsecsElapsed();
-    if (!painted)
+    if (!showAndWaitForPaint(app, window, sinceMain, &shownNs))
         return 4;
+    const qint64 paintedNs = sinceMain.nsecsElapsed();
     std::printf("probe %.3f %.3f %.3f %.3f\n", ms(applicationNs), ms(builtNs), ms(shownNs), ms(paintedNs));
     std::fflush(stdout);
     return 0;
@@ -392,7 +383,10 @@ int main(int argc, char *argv[])
     initQuillmereResources();
     int exitCode = 0;
     MainWindow *window = startQuillmere(app, &exitCode);
-    if (!window || !showAndWaitForPaint(app, window)) {
+    QElapsedTimer showClock;
+    showClock.start();
+    qint64 shownNs = 0;
+    if (!window || !showAndWaitForPaint(app, window, showClock, &shownNs)) {
         std::fprintf(stderr, "the main window did not come up\n");
         return 1;
     }

@@ -133,43 +133,379 @@ double feeAmount(int particular, int classIndex, int sessionsFromFirst)
     return std::round(amount / 10.0) * 10.0;
 }
 
-class Writer
+// Writes the school step by step on one connection, inside the caller's
+// transaction; the first failing statement stops it and is kept as error().
+class SchoolWriter
 {
 public:
-    explicit Writer(const QSqlDatabase &db) : m_db(db) {}
-
-    bool prepare(QSqlQuery &query, const char *sql)
+    SchoolWriter(const QSqlDatabase &db, const SchoolShape &shape)
+        : m_db(db)
+        , m_random(0x5155494C4CULL)   // fixed seed: the same school every time
+        , m_today(shape.today)
+        , m_years(std::max(1, shape.years))
+        , m_lines(std::clamp(shape.linesPerReceipt, 1, kParticularCount))
+        , m_perClass(std::max(1, shape.studentsPerClass))
+        , m_staff(std::max(0, shape.staff))
+        , m_dayZero(m_today.addDays(-qint64(m_years) * kDaysPerYear + 1))
+        , m_firstSession(sessionStartYear(m_dayZero))
     {
-        query = QSqlQuery(m_db);
-        if (query.prepare(QString::fromLatin1(sql)))
-            return true;
-        fail(query);
-        return false;
     }
 
-    bool run(QSqlQuery &query, std::initializer_list<QVariant> values)
-    {
-        int position = 0;
-        for (const QVariant &value : values)
-            query.bindValue(position++, value);
-        if (query.exec())
-            return true;
-        fail(query);
-        return false;
-    }
+    bool institution();
+    bool classes();
+    bool feeHeads();
+    bool staff();
+    bool students();
+    bool receipts();
 
+    const SchoolCounts &counts() const { return m_counts; }
     QString error() const { return m_error; }
 
 private:
-    void fail(const QSqlQuery &query)
-    {
-        if (m_error.isEmpty())
-            m_error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
-    }
+    QDate yearStart(int year) const { return m_dayZero.addDays(qint64(year) * kDaysPerYear); }
+    bool prepare(QSqlQuery &query, const char *sql);
+    bool run(QSqlQuery &query, const QVariantList &values);
+    bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
+                      const QDate &date);
 
     QSqlDatabase m_db;
+    Random m_random;
+    const QDate m_today;
+    const int m_years;
+    const int m_lines;
+    const int m_perClass;
+    const int m_staff;
+    const QDate m_dayZero;      // the first day of the ten years
+    const int m_firstSession;
+    QVector<Student> m_students;
+    int m_transactionCounter = 0;
+    SchoolCounts m_counts;
     QString m_error;
 };
+
+bool SchoolWriter::prepare(QSqlQuery &query, const char *sql)
+{
+    query = QSqlQuery(m_db);
+    if (query.prepare(QString::fromLatin1(sql)))
+        return true;
+    m_error = QString::fromLatin1(sql) + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool SchoolWriter::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (int position = 0; position < values.size(); ++position)
+        query.bindValue(position, values.at(position));
+    if (query.exec())
+        return true;
+    m_error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool SchoolWriter::institution()
+{
+    QSqlQuery insert;
+    return prepare(insert, "INSERT INTO institution_profile (id, inst_name, tagline, affiliation, contact_no, email, "
+                           "website, address, current_session, principal_name, logo_path, banner_text, banner_path) "
+                           "VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '')")
+        && run(insert, {QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
+                         QStringLiteral("Affiliation No. 2130456"), QStringLiteral("0141-2710045"),
+                         QStringLiteral("office@harbourview.example"), QStringLiteral("www.harbourview.example"),
+                         QStringLiteral("12 Lake Road, Jaipur"), sessionOf(m_today),
+                         QStringLiteral("Dr. Meenakshi Rao")});
+}
+
+bool SchoolWriter::classes()
+{
+    QSqlQuery classInsert, sectionInsert, subjectInsert;
+    if (!prepare(classInsert, "INSERT INTO classes (class_name, class_code) VALUES (?, ?)")
+        || !prepare(sectionInsert, "INSERT INTO sections_table (class_name, section_name) VALUES (?, ?)")
+        || !prepare(subjectInsert, "INSERT INTO subjects (class_name, subject_name, subject_code) VALUES (?, ?, ?)"))
+        return false;
+    for (int c = 0; c < kClassCount; ++c) {
+        const QString name = QString::fromLatin1(kClassNames[c]);
+        if (!run(classInsert, {name, QString::fromLatin1(kClassCodes[c])}))
+            return false;
+        ++m_counts.classes;
+        for (const char *section : kSections) {
+            if (!run(sectionInsert, {name, QString::fromLatin1(section)}))
+                return false;
+            ++m_counts.sections;
+        }
+        int number = 0;
+        for (const char *subject : kSubjects) {
+            const QString code = QStringLiteral("%1-%2").arg(QLatin1String(kClassCodes[c]))
+                                     .arg(++number, 2, 10, QLatin1Char('0'));
+            if (!run(subjectInsert, {name, QString::fromLatin1(subject), code}))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool SchoolWriter::feeHeads()
+{
+    QSqlQuery feeMasterInsert, structureInsert;
+    if (!prepare(feeMasterInsert, "INSERT INTO fee_master (fee_name, amount) VALUES (?, ?)")
+        || !prepare(structureInsert, "INSERT INTO fee_structure_master (class_name, academic_session, "
+                                     "particular_name, amount) VALUES (?, ?, ?, ?)"))
+        return false;
+    const int lastSession = sessionStartYear(m_today);
+    for (int p = 0; p < m_lines; ++p) {
+        if (!run(feeMasterInsert, {QString::fromLatin1(kParticulars[p]), feeAmount(p, 0, lastSession - m_firstSession)}))
+            return false;
+    }
+    for (int session = m_firstSession; session <= lastSession; ++session) {
+        const QString sessionText = QStringLiteral("%1-%2").arg(session).arg(session + 1);
+        for (int c = 0; c < kClassCount; ++c) {
+            for (int p = 0; p < m_lines; ++p) {
+                if (!run(structureInsert, {QString::fromLatin1(kClassNames[c]), sessionText,
+                                           QString::fromLatin1(kParticulars[p]),
+                                           feeAmount(p, c, session - m_firstSession)}))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SchoolWriter::staff()
+{
+    QSqlQuery insert;
+    if (!prepare(insert, "INSERT INTO staff_master (staff_name, designation, mobile, email, gender, dob, doj, "
+                         "qualification, current_address, permanent_address, basic_salary, blood_group, status) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        return false;
+    for (int i = 0; i < m_staff; ++i) {
+        const bool female = m_random.below(100) < 60;
+        const QString name = QStringLiteral("%1 %2").arg(
+            QLatin1String(female ? m_random.pick(kGirlNames) : m_random.pick(kBoyNames)),
+            QLatin1String(m_random.pick(kSurnames)));
+        // Four in five teach; the rest run the office, library and buses.
+        const QString designation = i == 0 ? QStringLiteral("Principal")
+            : QString::fromLatin1(i < m_staff * 4 / 5 ? kStaffDesignations[m_random.below(5)]
+                                                      : kStaffDesignations[5 + m_random.below(5)]);
+        const QString address = QStringLiteral("%1, %2, Jaipur").arg(m_random.below(400) + 1)
+                                    .arg(QLatin1String(m_random.pick(kTowns)));
+        if (!run(insert, {name, designation,
+                          QStringLiteral("98%1").arg(10000000 + i * 7919 % 89999999, 8, 10, QLatin1Char('0')),
+                          QStringLiteral("staff%1@harbourview.example").arg(i + 1),
+                          female ? QStringLiteral("Female") : QStringLiteral("Male"),
+                          m_dayZero.addDays(-365 * (25 + m_random.below(30))).toString(Qt::ISODate),
+                          m_dayZero.addDays(m_random.below(m_years * kDaysPerYear) - 365 * 2).toString(Qt::ISODate),
+                          QStringLiteral("B.Ed."), address, address, double(18000 + 500 * m_random.below(60)),
+                          QString::fromLatin1(m_random.pick(kBloodGroups)),
+                          m_random.below(100) < 92 ? QStringLiteral("Active") : QStringLiteral("Resigned")}))
+            return false;
+        ++m_counts.staff;
+    }
+    return true;
+}
+
+bool SchoolWriter::students()
+{
+    // The first year's roll, then one intake a year into the bottom class.
+    for (int c = 0; c < kClassCount; ++c) {
+        for (int i = 0; i < m_perClass; ++i) {
+            Student s;
+            s.firstClass = c;
+            m_students << s;
+        }
+    }
+    for (int year = 1; year < m_years; ++year) {
+        for (int i = 0; i < m_perClass; ++i) {
+            Student s;
+            s.intakeYear = year;
+            m_students << s;
+        }
+    }
+
+    QSqlQuery insert;
+    if (!prepare(insert, "INSERT INTO student_admissions (admission_date, admission_no, class, section, roll_no, "
+                         "session, student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
+                         "mother_name, mobile, email, current_address, permanent_address, passing_years, "
+                         "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path) "
+                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"))
+        return false;
+    QHash<int, int> admissionsInYear;
+    QHash<QString, int> rollsInSection;
+    QHash<int, int> certificatesInYear;
+    for (int index = 0; index < m_students.size(); ++index) {
+        Student &s = m_students[index];
+        // The first year's upper classes joined the Nursery years before.
+        const int yearsBeforeWindow = s.intakeYear == 0 ? s.firstClass : 0;
+        const QDate admitted = yearStart(s.intakeYear).addDays(-qint64(365) * yearsBeforeWindow - m_random.below(45));
+        const int counter = ++admissionsInYear[admitted.year()];
+        s.admissionNo = QStringLiteral("ADM-%1-%2").arg(admitted.year()).arg(counter, 3, 10, QLatin1Char('0'));
+        s.section = m_random.below(kSectionCount);
+        s.siblingDiscount = m_random.below(100) < 8;
+        s.paysLate = m_random.below(100) < 10;
+
+        const int reached = s.firstClass + (m_years - 1 - s.intakeYear);
+        const QString className = QString::fromLatin1(kClassNames[std::min(kClassCount - 1, reached)]);
+        const QString section = QString::fromLatin1(kSections[s.section]);
+        const int roll = ++rollsInSection[className + QLatin1Char('/') + section];
+        // Those who finished the top class left with a transfer certificate.
+        QString certificate;
+        if (reached >= kClassCount) {
+            const int leftIn = yearStart(s.intakeYear + kClassCount - s.firstClass).year();
+            certificate = QStringLiteral("TC/%1/%2").arg(leftIn).arg(++certificatesInYear[leftIn], 3, 10,
+                                                                     QLatin1Char('0'));
+        }
+
+        int genderRoll = m_random.below(1000);
+        const GenderSpelling *gender = &kGenders[0];
+        for (const GenderSpelling &g : kGenders) {
+            gender = &g;
+            if (genderRoll < g.weight)
+                break;
+            genderRoll -= g.weight;
+        }
+        if (gender->kind == 1)
+            ++m_counts.femaleStudents;
+        else if (gender->kind == 2)
+            ++m_counts.maleStudents;
+        const bool girl = gender->kind == 1 || (gender->kind == 0 && m_random.below(2) == 0);
+        const QString surname = QString::fromLatin1(m_random.pick(kSurnames));
+        const QString name = QStringLiteral("%1 %2").arg(
+            QLatin1String(girl ? m_random.pick(kGirlNames) : m_random.pick(kBoyNames)), surname);
+        const QString father = QStringLiteral("%1 %2").arg(QLatin1String(m_random.pick(kBoyNames)), surname);
+        const QString mother = QStringLiteral("%1 %2").arg(QLatin1String(m_random.pick(kGirlNames)), surname);
+        const QString address = QStringLiteral("House %1, %2, Jaipur, Rajasthan 3020%3")
+                                    .arg(m_random.below(900) + 1)
+                                    .arg(QLatin1String(m_random.pick(kTowns)))
+                                    .arg(10 + m_random.below(80));
+        const int classAtAdmission = s.intakeYear == 0 ? 0 : s.firstClass;
+        const QDate born = admitted.addDays(-365 * (3 + classAtAdmission) - m_random.below(365));
+        const bool transferredIn = s.intakeYear == 0 && s.firstClass > 3 && m_random.below(4) == 0;
+        if (!run(insert, {
+                admitted.toString(Qt::ISODate), s.admissionNo, className, section, QString::number(roll),
+                sessionOf(admitted), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
+                QString::fromLatin1(m_random.pick(kBloodGroups)), QString::fromLatin1(m_random.pick(kCastes)),
+                QString::number(200000000000LL + qint64(index) * 7907 + m_random.below(7000)),
+                father, QString::fromLatin1(m_random.pick(kOccupations)), mother,
+                QStringLiteral("9%1").arg(qint64(100000000) + qint64(index) * 104729 % 899999999, 9, 10,
+                                          QLatin1Char('0')),
+                QStringLiteral("%1.%2@example.in").arg(father.section(QLatin1Char(' '), 0, 0).toLower()).arg(index + 1),
+                address, address,
+                transferredIn ? QString::number(admitted.year()) : QString(),
+                transferredIn ? QStringLiteral("Government School No. %1").arg(m_random.below(40) + 1) : QString(),
+                transferredIn ? QString::fromLatin1(kClassNames[std::max(0, s.firstClass - 1)]) : QString(),
+                transferredIn ? QString::number(55 + m_random.below(45)) : QString(),
+                transferredIn ? QStringLiteral("B") : QString(),
+                certificate,
+                m_random.below(3) == 0 ? QStringLiteral("student_photos/%1.jpg").arg(s.admissionNo) : QString()}))
+            return false;
+        ++m_counts.students;
+    }
+    return true;
+}
+
+bool SchoolWriter::receipts()
+{
+    QSqlQuery receiptInsert, itemInsert;
+    if (!prepare(receiptInsert, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                                "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+        || !prepare(itemInsert, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)"))
+        return false;
+
+    struct Payment
+    {
+        QDate date;
+        int student;
+        int classIndex;
+    };
+    // Month by month, each month's receipts in the order of their dates, as
+    // the office would have entered them.
+    for (int year = 0; year < m_years; ++year) {
+        QVector<QPair<int, int>> roll;   // student, class this year
+        for (int index = 0; index < m_students.size(); ++index) {
+            const Student &s = m_students.at(index);
+            const int classIndex = s.firstClass + (year - s.intakeYear);
+            if (s.intakeYear <= year && classIndex < kClassCount)
+                roll << qMakePair(index, classIndex);
+        }
+        if (year == 0)
+            m_counts.enrolledPerYear = roll.size();
+
+        for (int slot = 0; slot < kSlotsPerYear; ++slot) {
+            const int first = slot * kDaysPerYear / kSlotsPerYear;
+            const int length = (slot + 1) * kDaysPerYear / kSlotsPerYear - first;
+            const QDate slotStart = yearStart(year).addDays(first);
+            // The very last month ends today.
+            const bool lastSlot = year == m_years - 1 && slot == kSlotsPerYear - 1;
+
+            QVector<Payment> payments;
+            payments.reserve(roll.size());
+            for (int k = 0; k < roll.size(); ++k) {
+                const Student &s = m_students.at(roll.at(k).first);
+                QDate date = m_today;
+                if (!lastSlot || k % kTodayEvery != 0) {
+                    // Any day of the month but its last, so only the chosen pay today.
+                    int offset = m_random.below(s.paysLate ? length - 1 : std::min(length - 1, 12));
+                    if (slotStart.addDays(offset).dayOfWeek() == Qt::Sunday)
+                        offset += offset > 0 ? -1 : 1;
+                    date = slotStart.addDays(offset);
+                }
+                payments << Payment{date, roll.at(k).first, roll.at(k).second};
+            }
+            std::stable_sort(payments.begin(), payments.end(),
+                             [](const Payment &a, const Payment &b) { return a.date < b.date; });
+            for (const Payment &payment : payments) {
+                if (!writeReceipt(receiptInsert, itemInsert, m_students[payment.student], payment.classIndex,
+                                  payment.date))
+                    return false;
+            }
+        }
+    }
+    for (const Student &s : m_students)
+        m_counts.pendingDues += s.balance;
+    return true;
+}
+
+// One month's receipt: the month's fee lines; most pay all they owe, some
+// half of it (in hundreds), carrying the rest as the balance.
+bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
+                                const QDate &date)
+{
+    const int sessionIndex = sessionStartYear(date) - m_firstSession;
+    double amounts[kParticularCount];
+    double grandTotal = 0.0;
+    for (int p = 0; p < m_lines; ++p) {
+        amounts[p] = feeAmount(p, classIndex, sessionIndex);
+        grandTotal += amounts[p];
+    }
+    const double discount = student.siblingDiscount ? std::round(amounts[0] * 0.1 / 10.0) * 10.0 : 0.0;
+    const double due = student.balance + grandTotal - discount;
+    const double paid = m_random.below(100) < 86 ? due : std::floor(due * 0.5 / 100.0) * 100.0;
+    student.balance = due - paid;
+
+    const int modeRoll = m_random.below(100);
+    const QString mode = modeRoll < 55 ? QStringLiteral("Cash")
+                       : modeRoll < 85 ? QStringLiteral("UPI")
+                       : modeRoll < 90 ? QStringLiteral("Cheque")
+                                       : QStringLiteral("Bank Transfer");
+    const QString reference = modeRoll < 55
+        ? QString()
+        : QStringLiteral("TXN-%1-%2").arg(date.toString(QStringLiteral("yyMMdd")))
+              .arg(++m_transactionCounter % 10000, 4, 10, QLatin1Char('0'));
+    if (!run(receiptInsert, {student.admissionNo, grandTotal, discount, paid, student.balance, mode, reference,
+                             date.toString(Qt::ISODate), sessionOf(date)}))
+        return false;
+    const QVariant receiptId = receiptInsert.lastInsertId();
+    for (int p = 0; p < m_lines; ++p) {
+        if (!run(itemInsert, {receiptId, QString::fromLatin1(kParticulars[p]), amounts[p]}))
+            return false;
+        ++m_counts.receiptLines;
+    }
+    ++m_counts.receipts;
+    m_counts.paidInTotal += paid;
+    if (date == m_today) {
+        ++m_counts.receiptsToday;
+        m_counts.paidToday += paid;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -184,7 +520,6 @@ SchoolShape shapeForScale(double scale, const QDate &today)
 
 bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *written, QString *error)
 {
-    SchoolCounts counts;
     QString lastError;
     if (!Schema::createSharedTables(db, &lastError)) {
         *error = QStringLiteral("Creating the shared tables failed: ") + lastError;
@@ -196,340 +531,18 @@ bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *
         *error = transaction.errorText();
         return false;
     }
-
-    Writer writer(db);
-    Random random(0x5155494C4CULL);  // fixed seed: the same school every time
-    const int years = std::max(1, shape.years);
-    const int lines = std::clamp(shape.linesPerReceipt, 1, kParticularCount);
-    const int perClass = std::max(1, shape.studentsPerClass);
-    const QDate today = shape.today;
-    const QDate dayZero = today.addDays(-qint64(years) * kDaysPerYear + 1);
-    auto yearStart = [&](int year) { return dayZero.addDays(qint64(year) * kDaysPerYear); };
-    const int firstSession = sessionStartYear(dayZero);
-
-    // The institution, classes, sections, subjects and fee heads.
-    QSqlQuery insert;
-    if (!writer.prepare(insert, "INSERT INTO institution_profile (id, inst_name, tagline, affiliation, contact_no, "
-                                "email, website, address, current_session, principal_name, logo_path, banner_text, "
-                                "banner_path) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '')")
-        || !writer.run(insert, {QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
-                                QStringLiteral("Affiliation No. 2130456"), QStringLiteral("0141-2710045"),
-                                QStringLiteral("office@harbourview.example"), QStringLiteral("www.harbourview.example"),
-                                QStringLiteral("12 Lake Road, Jaipur"), sessionOf(today),
-                                QStringLiteral("Dr. Meenakshi Rao")})) {
-        *error = writer.error();
+    SchoolWriter school(db, shape);
+    if (!(school.institution() && school.classes() && school.feeHeads() && school.staff() && school.students()
+          && school.receipts())) {
+        *error = school.error();
         return false;
     }
-
-    QSqlQuery classInsert, sectionInsert, subjectInsert;
-    if (!writer.prepare(classInsert, "INSERT INTO classes (class_name, class_code) VALUES (?, ?)")
-        || !writer.prepare(sectionInsert, "INSERT INTO sections_table (class_name, section_name) VALUES (?, ?)")
-        || !writer.prepare(subjectInsert,
-                           "INSERT INTO subjects (class_name, subject_name, subject_code) VALUES (?, ?, ?)")) {
-        *error = writer.error();
-        return false;
-    }
-    for (int c = 0; c < kClassCount; ++c) {
-        const QString name = QString::fromLatin1(kClassNames[c]);
-        if (!writer.run(classInsert, {name, QString::fromLatin1(kClassCodes[c])})) {
-            *error = writer.error();
-            return false;
-        }
-        ++counts.classes;
-        for (const char *section : kSections) {
-            if (!writer.run(sectionInsert, {name, QString::fromLatin1(section)})) {
-                *error = writer.error();
-                return false;
-            }
-            ++counts.sections;
-        }
-        int s = 0;
-        for (const char *subject : kSubjects) {
-            const QString code = QStringLiteral("%1-%2").arg(QLatin1String(kClassCodes[c])).arg(++s, 2, 10, QLatin1Char('0'));
-            if (!writer.run(subjectInsert, {name, QString::fromLatin1(subject), code})) {
-                *error = writer.error();
-                return false;
-            }
-        }
-    }
-
-    QSqlQuery feeMasterInsert, structureInsert;
-    if (!writer.prepare(feeMasterInsert, "INSERT INTO fee_master (fee_name, amount) VALUES (?, ?)")
-        || !writer.prepare(structureInsert, "INSERT INTO fee_structure_master (class_name, academic_session, "
-                                            "particular_name, amount) VALUES (?, ?, ?, ?)")) {
-        *error = writer.error();
-        return false;
-    }
-    const int lastSession = sessionStartYear(today);
-    for (int p = 0; p < lines; ++p) {
-        if (!writer.run(feeMasterInsert, {QString::fromLatin1(kParticulars[p]),
-                                          feeAmount(p, 0, lastSession - firstSession)})) {
-            *error = writer.error();
-            return false;
-        }
-    }
-    for (int session = firstSession; session <= lastSession; ++session) {
-        const QString sessionText = QStringLiteral("%1-%2").arg(session).arg(session + 1);
-        for (int c = 0; c < kClassCount; ++c) {
-            for (int p = 0; p < lines; ++p) {
-                if (!writer.run(structureInsert, {QString::fromLatin1(kClassNames[c]), sessionText,
-                                                  QString::fromLatin1(kParticulars[p]),
-                                                  feeAmount(p, c, session - firstSession)})) {
-                    *error = writer.error();
-                    return false;
-                }
-            }
-        }
-    }
-
-    // Staff.
-    QSqlQuery staffInsert;
-    if (!writer.prepare(staffInsert, "INSERT INTO staff_master (staff_name, designation, mobile, email, gender, dob, "
-                                     "doj, qualification, current_address, permanent_address, basic_salary, "
-                                     "blood_group, status) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
-        *error = writer.error();
-        return false;
-    }
-    for (int i = 0; i < shape.staff; ++i) {
-        const bool female = random.below(100) < 60;
-        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(female ? random.pick(kGirlNames)
-                                                                              : random.pick(kBoyNames)),
-                                                         QLatin1String(random.pick(kSurnames)));
-        const QString designation = i == 0 ? QStringLiteral("Principal")
-                                           : QString::fromLatin1(i < shape.staff * 4 / 5
-                                                                     ? kStaffDesignations[random.below(5)]
-                                                                     : kStaffDesignations[5 + random.below(5)]);
-        const QString address = QStringLiteral("%1, %2, Jaipur").arg(random.below(400) + 1).arg(QLatin1String(random.pick(kTowns)));
-        if (!writer.run(staffInsert,
-                        {name, designation, QStringLiteral("98%1").arg(10000000 + i * 7919 % 89999999, 8, 10, QLatin1Char('0')),
-                         QStringLiteral("staff%1@harbourview.example").arg(i + 1),
-                         female ? QStringLiteral("Female") : QStringLiteral("Male"),
-                         dayZero.addDays(-365 * (25 + random.below(30))).toString(Qt::ISODate),
-                         dayZero.addDays(random.below(years * kDaysPerYear) - 365 * 2).toString(Qt::ISODate),
-                         QStringLiteral("B.Ed."), address, address, double(18000 + 500 * random.below(60)),
-                         QString::fromLatin1(random.pick(kBloodGroups)),
-                         random.below(100) < 92 ? QStringLiteral("Active") : QStringLiteral("Resigned")})) {
-            *error = writer.error();
-            return false;
-        }
-        ++counts.staff;
-    }
-
-    // Students: the first year's roll, then one intake a year.
-    QVector<Student> students;
-    students.reserve(perClass * (kClassCount + years - 1));
-    for (int c = 0; c < kClassCount; ++c) {
-        for (int i = 0; i < perClass; ++i) {
-            Student s;
-            s.intakeYear = 0;
-            s.firstClass = c;
-            students << s;
-        }
-    }
-    for (int year = 1; year < years; ++year) {
-        for (int i = 0; i < perClass; ++i) {
-            Student s;
-            s.intakeYear = year;
-            s.firstClass = 0;
-            students << s;
-        }
-    }
-
-    QSqlQuery studentInsert;
-    if (!writer.prepare(studentInsert,
-                        "INSERT INTO student_admissions (admission_date, admission_no, class, section, roll_no, session, "
-                        "student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
-                        "mother_name, mobile, email, current_address, permanent_address, passing_years, "
-                        "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")) {
-        *error = writer.error();
-        return false;
-    }
-    QHash<int, int> admissionsInYear;
-    QHash<QString, int> rollsInSection;
-    QHash<int, int> certificatesInYear;
-    for (int index = 0; index < students.size(); ++index) {
-        Student &s = students[index];
-        const int yearsBeforeWindow = s.intakeYear == 0 ? s.firstClass : 0;
-        const QDate admitted = yearStart(s.intakeYear).addDays(-qint64(365) * yearsBeforeWindow - random.below(45));
-        const int counter = ++admissionsInYear[admitted.year()];
-        s.admissionNo = QStringLiteral("ADM-%1-%2").arg(admitted.year()).arg(counter, 3, 10, QLatin1Char('0'));
-        s.section = random.below(kSectionCount);
-        s.siblingDiscount = random.below(100) < 8;
-        s.paysLate = random.below(100) < 10;
-
-        const int lastClass = std::min(kClassCount - 1, s.firstClass + (years - 1 - s.intakeYear));
-        const QString className = QString::fromLatin1(kClassNames[lastClass]);
-        const QString section = QString::fromLatin1(kSections[s.section]);
-        const int roll = ++rollsInSection[className + QLatin1Char('/') + section];
-        // Those who finished the top class left with a transfer certificate.
-        const bool left = s.firstClass + (years - 1 - s.intakeYear) >= kClassCount;
-        QString certificate;
-        if (left) {
-            const int leftIn = yearStart(s.intakeYear + kClassCount - s.firstClass).year();
-            certificate = QStringLiteral("TC/%1/%2").arg(leftIn).arg(++certificatesInYear[leftIn], 3, 10, QLatin1Char('0'));
-        }
-
-        int genderRoll = random.below(1000);
-        const GenderSpelling *gender = &kGenders[0];
-        for (const GenderSpelling &g : kGenders) {
-            gender = &g;
-            if (genderRoll < g.weight)
-                break;
-            genderRoll -= g.weight;
-        }
-        if (gender->kind == 1)
-            ++counts.femaleStudents;
-        else if (gender->kind == 2)
-            ++counts.maleStudents;
-        const bool girl = gender->kind == 1 || (gender->kind == 0 && random.below(2) == 0);
-        const QString surname = QString::fromLatin1(random.pick(kSurnames));
-        const QString name = QStringLiteral("%1 %2").arg(QLatin1String(girl ? random.pick(kGirlNames)
-                                                                            : random.pick(kBoyNames)),
-                                                         surname);
-        const QString father = QStringLiteral("%1 %2").arg(QLatin1String(random.pick(kBoyNames)), surname);
-        const QString mother = QStringLiteral("%1 %2").arg(QLatin1String(random.pick(kGirlNames)), surname);
-        const QString address = QStringLiteral("House %1, %2, Jaipur, Rajasthan 3020%3")
-                                    .arg(random.below(900) + 1)
-                                    .arg(QLatin1String(random.pick(kTowns)))
-                                    .arg(10 + random.below(80));
-        const int classAtAdmission = s.intakeYear == 0 ? 0 : s.firstClass;
-        const QDate born = admitted.addDays(-365 * (3 + classAtAdmission) - random.below(365));
-        const bool transferredIn = classAtAdmission > 3 || (s.intakeYear == 0 && s.firstClass > 3 && random.below(4) == 0);
-        QVariantList values{
-            admitted.toString(Qt::ISODate), s.admissionNo, className, section, QString::number(roll),
-            sessionOf(admitted), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
-            QString::fromLatin1(random.pick(kBloodGroups)), QString::fromLatin1(random.pick(kCastes)),
-            QStringLiteral("%1").arg(200000000000LL + qint64(index) * 7907 + random.below(7000)),
-            father, QString::fromLatin1(random.pick(kOccupations)), mother,
-            QStringLiteral("9%1").arg(qint64(100000000) + qint64(index) * 104729 % 899999999, 9, 10, QLatin1Char('0')),
-            QStringLiteral("%1.%2@example.in").arg(father.section(QLatin1Char(' '), 0, 0).toLower()).arg(index + 1),
-            address, address,
-            transferredIn ? QString::number(admitted.year()) : QString(),
-            transferredIn ? QStringLiteral("Government School No. %1").arg(random.below(40) + 1) : QString(),
-            transferredIn ? QString::fromLatin1(kClassNames[std::max(0, s.firstClass - 1)]) : QString(),
-            transferredIn ? QString::number(55 + random.below(45)) : QString(),
-            transferredIn ? QStringLiteral("B") : QString(),
-            certificate,
-            random.below(3) == 0 ? QStringLiteral("student_photos/%1.jpg").arg(s.admissionNo) : QString()};
-        for (int i = 0; i < values.size(); ++i)
-            studentInsert.bindValue(i, values.at(i));
-        if (!studentInsert.exec()) {
-            *error = studentInsert.lastError().text();
-            return false;
-        }
-        ++counts.students;
-    }
-
-    // Ten years of receipts, month by month, in the order they were entered.
-    QSqlQuery receiptInsert, itemInsert;
-    if (!writer.prepare(receiptInsert, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
-                                       "balance, payment_mode, ref_no, date, academic_session) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        || !writer.prepare(itemInsert, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)")) {
-        *error = writer.error();
-        return false;
-    }
-    QVector<QString> particularNames;
-    for (int p = 0; p < lines; ++p)
-        particularNames << QString::fromLatin1(kParticulars[p]);
-    int transactionCounter = 0;
-    struct Payment
-    {
-        QDate date;
-        int student;
-        int classIndex;
-    };
-    for (int year = 0; year < years; ++year) {
-        QVector<QPair<int, int>> roll;  // student, class this year
-        for (int index = 0; index < students.size(); ++index) {
-            const Student &s = students.at(index);
-            const int classIndex = s.firstClass + (year - s.intakeYear);
-            if (s.intakeYear <= year && classIndex < kClassCount)
-                roll << qMakePair(index, classIndex);
-        }
-        if (year == 0)
-            counts.enrolledPerYear = roll.size();
-
-        for (int slot = 0; slot < kSlotsPerYear; ++slot) {
-            const int first = slot * kDaysPerYear / kSlotsPerYear;
-            const int length = (slot + 1) * kDaysPerYear / kSlotsPerYear - first;
-            const QDate slotStart = yearStart(year).addDays(first);
-            const bool lastSlot = year == years - 1 && slot == kSlotsPerYear - 1;
-
-            QVector<Payment> payments;
-            payments.reserve(roll.size());
-            for (int k = 0; k < roll.size(); ++k) {
-                const Student &s = students.at(roll.at(k).first);
-                QDate date;
-                if (lastSlot && k % kTodayEvery == 0) {
-                    date = today;
-                } else {
-                    // The last slot ends today; others pay on one of the days before it.
-                    int offset = random.below(s.paysLate ? length - 1 : std::min(length - 1, 12));
-                    if (slotStart.addDays(offset).dayOfWeek() == Qt::Sunday)
-                        offset += offset > 0 ? -1 : 1;
-                    date = slotStart.addDays(offset);
-                }
-                payments << Payment{date, roll.at(k).first, roll.at(k).second};
-            }
-            std::stable_sort(payments.begin(), payments.end(),
-                             [](const Payment &a, const Payment &b) { return a.date < b.date; });
-
-            for (const Payment &payment : payments) {
-                Student &s = students[payment.student];
-                const int sessionIndex = sessionStartYear(payment.date) - firstSession;
-                double amounts[kParticularCount];
-                double grandTotal = 0.0;
-                for (int p = 0; p < lines; ++p) {
-                    amounts[p] = feeAmount(p, payment.classIndex, sessionIndex);
-                    grandTotal += amounts[p];
-                }
-                const double discount = s.siblingDiscount ? std::round(amounts[0] * 0.1 / 10.0) * 10.0 : 0.0;
-                const double due = s.balance + grandTotal - discount;
-                const double paid = random.below(100) < 86 ? due : std::floor(due * 0.5 / 100.0) * 100.0;
-                s.balance = due - paid;
-
-                const int modeRoll = random.below(100);
-                const QString mode = modeRoll < 55 ? QStringLiteral("Cash")
-                                   : modeRoll < 85 ? QStringLiteral("UPI")
-                                   : modeRoll < 90 ? QStringLiteral("Cheque")
-                                                   : QStringLiteral("Bank Transfer");
-                const QString reference = modeRoll < 55
-                    ? QString()
-                    : QStringLiteral("TXN-%1-%2").arg(payment.date.toString(QStringLiteral("yyMMdd")))
-                          .arg(++transactionCounter % 10000, 4, 10, QLatin1Char('0'));
-                if (!writer.run(receiptInsert, {s.admissionNo, grandTotal, discount, paid, s.balance, mode, reference,
-                                                payment.date.toString(Qt::ISODate), sessionOf(payment.date)})) {
-                    *error = writer.error();
-                    return false;
-                }
-                const QVariant receiptId = receiptInsert.lastInsertId();
-                for (int p = 0; p < lines; ++p) {
-                    if (!writer.run(itemInsert, {receiptId, particularNames.at(p), amounts[p]})) {
-                        *error = writer.error();
-                        return false;
-                    }
-                    ++counts.receiptLines;
-                }
-                ++counts.receipts;
-                counts.paidInTotal += paid;
-                if (payment.date == today) {
-                    ++counts.receiptsToday;
-                    counts.paidToday += paid;
-                }
-            }
-        }
-    }
-    for (const Student &s : students)
-        counts.pendingDues += s.balance;
-
     if (!transaction.commit()) {
         *error = transaction.errorText();
         return false;
     }
     if (written)
-        *written = counts;
+        *written = school.counts();
     return true;
 }
 
