@@ -82,7 +82,26 @@ QStringList sharedTables()
 QStringList startupExtras()
 {
     return {
+        // The messaging gateway's settings record (row 1).
         QStringLiteral("CREATE TABLE IF NOT EXISTS gateway_settings (id INTEGER PRIMARY KEY CHECK (id = 1), whatsapp_instance TEXT, wa_connection_status TEXT, wa_qr_code TEXT, base_url TEXT)"),
+        // Indexes for the dashboard, which reloads each time the main window
+        // comes forward and would otherwise read every student and every receipt
+        // the school ever wrote:
+        // - the gender tiles compare LOWER(TRIM(gender)): an index on that very
+        //   expression counts them without reading the students' rows;
+        // - today's sum tests the date with LIKE (served by a NOCASE index, as
+        //   LIKE ignores case) and with date(date) (served by the expression
+        //   index); only when every term of the OR has an index does SQLite look
+        //   up today's rows instead of reading them all;
+        // - pending dues take each student's latest receipt: the admission number
+        //   index hands the GROUP BY its groups in order, without a sort;
+        // - the total still reads every receipt, but from a narrow index on the
+        //   one column it sums rather than from the table.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_gender ON student_admissions (LOWER(TRIM(gender)))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date_nocase ON fee_receipts (date COLLATE NOCASE)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_day ON fee_receipts (date(date))"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_admission_no ON fee_receipts (admission_no)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_paid_amount ON fee_receipts (paid_amount)"),
     };
 }
 

@@ -1,0 +1,197 @@
+// The floor the benchmarks compare with: the program's statements through the bare SQLite C API.
+#include "bench/baresql.h"
+
+#include "core/schema.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+namespace BareSql {
+
+namespace {
+
+// The dashboard's statements, word for word as the program runs them.
+const char *const kCountAll = "SELECT COUNT(*) FROM student_admissions";
+const char *const kCountFemale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
+const char *const kCountMale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
+const char *const kToday =
+    "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
+    "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
+const char *const kTotal = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
+const char *const kPending =
+    "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
+    "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)";
+const char *const kBanner =
+    "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1";
+const char *const kAccessCode = "SELECT access_code FROM institution_profile WHERE id = 1";
+
+QByteArray todayPattern(const QDate &today, const char *format)
+{
+    return today.toString(QLatin1String(format)).toUtf8() + '%';
+}
+
+void bindTodayPatterns(sqlite3_stmt *statement, const QDate &today)
+{
+    static const char *const names[] = {":t1", ":t2", ":t3"};
+    static const char *const formats[] = {"yyyy-MM-dd", "dd-MM-yyyy", "dd/MM/yyyy"};
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray pattern = todayPattern(today, formats[i]);
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, names[i]), pattern.constData(),
+                          int(pattern.size()), SQLITE_TRANSIENT);
+    }
+}
+
+qint64 countOf(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 value = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+double sumOf(sqlite3 *db, const char *sql, const QDate *today = nullptr)
+{
+    sqlite3_stmt *statement = nullptr;
+    double value = 0.0;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        if (today)
+            bindTodayPatterns(statement, *today);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_double(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return value;
+}
+
+// Steps through every row, reading every column as the program's query
+// object does.
+bool readAll(sqlite3 *db, const char *sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return false;
+    }
+    bool gotRow = false;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        gotRow = true;
+        for (int column = 0; column < sqlite3_column_count(statement); ++column)
+            sqlite3_column_text(statement, column);
+    }
+    sqlite3_finalize(statement);
+    return gotRow;
+}
+
+} // namespace
+
+sqlite3 *open(const QString &path, QString *error)
+{
+    sqlite3 *db = nullptr;
+    const int result = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                       nullptr);
+    if (result != SQLITE_OK) {
+        if (error)
+            *error = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(result));
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void close(sqlite3 *db)
+{
+    sqlite3_close(db);
+}
+
+bool exec(sqlite3 *db, const QString &sql, QString *error)
+{
+    char *message = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_exec(db, text.constData(), nullptr, nullptr, &message) == SQLITE_OK)
+        return true;
+    if (error)
+        *error = QString::fromUtf8(message);
+    sqlite3_free(message);
+    return false;
+}
+
+qint64 scalar(sqlite3 *db, const QString &sql)
+{
+    sqlite3_stmt *statement = nullptr;
+    qint64 value = -1;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK
+        && sqlite3_step(statement) == SQLITE_ROW)
+        value = sqlite3_column_int64(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+}
+
+QStringList column(sqlite3 *db, const QString &sql)
+{
+    QStringList values;
+    sqlite3_stmt *statement = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            values << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return values;
+}
+
+Figures dashboard(sqlite3 *db, const QDate &today)
+{
+    Figures figures;
+    figures.totalStudents = countOf(db, kCountAll);
+    figures.femaleStudents = countOf(db, kCountFemale);
+    figures.maleStudents = countOf(db, kCountMale);
+    figures.todaysCollection = sumOf(db, kToday, &today);
+    figures.totalCollection = sumOf(db, kTotal);
+    figures.pendingDues = sumOf(db, kPending);
+    figures.bannerRowRead = readAll(db, kBanner);
+    return figures;
+}
+
+void startup(sqlite3 *db, const QDate &today)
+{
+    for (const QString &pragma : Schema::startupPragmas())
+        exec(db, pragma);
+    for (const QString &statement : Schema::sharedTables() + Schema::startupExtras())
+        exec(db, statement);
+    readAll(db, kAccessCode);
+    dashboard(db, today);
+}
+
+QStringList dashboardPlans(sqlite3 *db, const QDate &today)
+{
+    QStringList blocks;
+    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, kPending}) {
+        QString block = QString::fromLatin1(sql);
+        sqlite3_stmt *statement = nullptr;
+        const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;
+        if (sqlite3_prepare_v2(db, explain.constData(), -1, &statement, nullptr) != SQLITE_OK) {
+            block += QStringLiteral("\n    (cannot explain: %1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        } else {
+            if (sqlite3_bind_parameter_count(statement) > 0)
+                bindTodayPatterns(statement, today);
+            // Rows are (id, parent, unused, detail); indent each under its parent.
+            QHash<int, int> depth;
+            while (sqlite3_step(statement) == SQLITE_ROW) {
+                const int id = sqlite3_column_int(statement, 0);
+                const int parent = sqlite3_column_int(statement, 1);
+                depth[id] = depth.value(parent, 0) + 1;
+                block += QLatin1Char('\n') + QString(4 * depth[id], QLatin1Char(' '))
+                    + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+            }
+        }
+        sqlite3_finalize(statement);
+        blocks << block;
+    }
+    return blocks;
+}
+
+} // namespace BareSql

@@ -1,0 +1,51 @@
+// The floor the benchmarks compare with: the program's statements through the bare SQLite C API.
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+namespace BareSql {
+
+// The dashboard's figures as the bare statements give them.
+struct Figures
+{
+    qint64 totalStudents = 0;
+    qint64 femaleStudents = 0;
+    qint64 maleStudents = 0;
+    double todaysCollection = 0.0;
+    double totalCollection = 0.0;
+    double pendingDues = 0.0;
+    bool bannerRowRead = false;
+};
+
+// A fresh handle on the file (read-write, as the program opens it), or
+// nullptr with *error set.
+sqlite3 *open(const QString &path, QString *error);
+void close(sqlite3 *db);
+
+// The program's reload of the dashboard: the same statements in the same
+// order, each prepared, bound, stepped and finalised as the program does.
+Figures dashboard(sqlite3 *db, const QDate &today);
+
+// What start-up asks of the database on a fresh handle: the connection
+// settings, the shared tables and start-up extras, the access-code read and
+// one dashboard load.
+void startup(sqlite3 *db, const QDate &today);
+
+// Runs one statement; false (with *error) when it fails.
+bool exec(sqlite3 *db, const QString &sql, QString *error = nullptr);
+
+// A single whole number (for counts); -1 when the statement fails.
+qint64 scalar(sqlite3 *db, const QString &sql);
+
+// The first column of every row, as text.
+QStringList column(sqlite3 *db, const QString &sql);
+
+// EXPLAIN QUERY PLAN for each of the dashboard's statements, with the
+// values it binds: one block of indented lines per statement.
+QStringList dashboardPlans(sqlite3 *db, const QDate &today);
+
+} // namespace BareSql

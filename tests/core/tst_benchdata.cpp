@@ -1,0 +1,135 @@
+// The benchmark school: the same rows every time, the counts it promises, the figures it implies.
+#include "bench/benchdata.h"
+#include "core/dashboard.h"
+#include "support/testdatabase.h"
+
+#include <QCryptographicHash>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+// The generator is a bench tool and stays out of the program's library;
+// the test compiles its one source in.
+#include "bench/benchdata.cpp"
+
+class TestBenchData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sameDayGivesTheSameSchool();
+    void tinyScaleHoldsThePromisedCounts();
+    void dashboardShowsTheFiguresWritten();
+};
+
+namespace {
+
+const QDate kDay(2026, 3, 15);
+
+BenchData::SchoolCounts fill(const TestDatabase &fixture, double scale, const QDate &today)
+{
+    BenchData::SchoolCounts counts;
+    QString error;
+    if (!BenchData::fillSchool(fixture.db(), BenchData::shapeForScale(scale, today), &counts, &error))
+        qWarning().noquote() << "filling failed:" << error;
+    return counts;
+}
+
+// Every row of every table, in table and id order, as one digest.
+QByteArray contentDigest(const TestDatabase &fixture)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QList<QStringList> tables = fixture.rows(QStringLiteral(
+        "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+    for (const QStringList &table : tables) {
+        QSqlQuery query(fixture.db());
+        const bool keyed = table.first() != QLatin1String("app_settings");
+        query.exec(QStringLiteral("SELECT * FROM %1%2").arg(table.first(), keyed ? QStringLiteral(" ORDER BY id") : QString()));
+        hash.addData(table.first().toUtf8());
+        while (query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                hash.addData(query.value(i).toString().toUtf8() + '\x1f');
+            hash.addData("\x1e");
+        }
+    }
+    return hash.result();
+}
+
+} // namespace
+
+void TestBenchData::sameDayGivesTheSameSchool()
+{
+    QByteArray first;
+    {
+        TestDatabase fixture;
+        fill(fixture, 0.01, kDay);
+        first = contentDigest(fixture);
+        QVERIFY(fixture.count(QStringLiteral("fee_receipt_items")) > 0);
+    }
+    TestDatabase fixture;
+    fill(fixture, 0.01, kDay);
+    QCOMPARE(contentDigest(fixture), first);
+}
+
+void TestBenchData::tinyScaleHoldsThePromisedCounts()
+{
+    TestDatabase fixture;
+    const BenchData::SchoolCounts counts = fill(fixture, 0.01, kDay);
+
+    // Two students a class: 30 on the roll, 12 receipts each a year for ten
+    // years, 5 lines each; the first year's 30 and nine intakes of 2.
+    QCOMPARE(fixture.count(QStringLiteral("classes")), 15);
+    QCOMPARE(fixture.count(QStringLiteral("sections_table")), 60);
+    QCOMPARE(fixture.count(QStringLiteral("staff_master")), 2);
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 48);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3600);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 18000);
+    QCOMPARE(counts.receipts, qint64(3600));
+    QCOMPARE(counts.receiptLines, qint64(18000));
+    QCOMPARE(counts.students, 48);
+
+    // One student in twenty on the roll pays on the last day.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipts WHERE date = ?"),
+                            {kDay.toString(Qt::ISODate)}).toInt(), 2);
+    // Ten years of dates, all written yyyy-MM-dd, none after the last day,
+    // and entered in date order.
+    const QString firstDate = fixture.scalar(QStringLiteral("SELECT MIN(date) FROM fee_receipts")).toString();
+    QVERIFY2(firstDate >= kDay.addDays(-3649).toString(Qt::ISODate), qPrintable(firstDate));
+    QVERIFY2(firstDate < kDay.addDays(-3649 + 31).toString(Qt::ISODate), qPrintable(firstDate));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT MAX(date) FROM fee_receipts")).toString(),
+             kDay.toString(Qt::ISODate));
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts WHERE date(date) IS NOT date OR length(date) <> 10")).toInt(), 0);
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts a JOIN fee_receipts b ON b.id = a.id + 1 WHERE b.date < a.date")).toInt(), 0);
+    // Every receipt has its five lines, and they add up to its total.
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts r LEFT JOIN (SELECT receipt_id, COUNT(*) AS n, SUM(amount) AS s "
+                 "FROM fee_receipt_items GROUP BY receipt_id) i ON i.receipt_id = r.id "
+                 "WHERE i.n IS NOT 5 OR i.s <> r.grand_total")).toInt(), 0);
+    // Genders come in several spellings, as typed in an office.
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(DISTINCT gender) FROM student_admissions")).toInt() >= 5);
+}
+
+void TestBenchData::dashboardShowsTheFiguresWritten()
+{
+    // Today's sum also tests date(date) against SQLite's own clock, so the
+    // school has to end on the real today here.
+    TestDatabase fixture;
+    const QDate today = QDate::currentDate();
+    const BenchData::SchoolCounts counts = fill(fixture, 0.02, today);
+    QVERIFY(counts.receiptsToday > 0);
+    QVERIFY(counts.pendingDues > 0.0);
+
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
+    QCOMPARE(figures.totalStudents, counts.students);
+    QCOMPARE(figures.femaleStudents, counts.femaleStudents);
+    QCOMPARE(figures.maleStudents, counts.maleStudents);
+    QVERIFY(figures.femaleStudents + figures.maleStudents < figures.totalStudents);
+    QCOMPARE(figures.todaysCollection, counts.paidToday);
+    QCOMPARE(figures.totalCollection, counts.paidInTotal);
+    QCOMPARE(figures.pendingDues, counts.pendingDues);
+}
+
+QTEST_MAIN(TestBenchData)
+#include "tst_benchdata.moc"

@@ -1,0 +1,204 @@
+// The indexes start-up adds: the dashboard's statements use them, and still count what they should.
+#include "core/clock.h"
+#include "core/dashboard.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/startup.h"
+#include "support/testdatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+class TestDashboardIndexes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void dashboardStatementsReadNoWholeTable_data();
+    void dashboardStatementsReadNoWholeTable();
+    void startupAddsTheIndexesToAnOlderFile();
+    void todaysSumCountsEveryDateShape_data();
+    void todaysSumCountsEveryDateShape();
+    void gendersCountInAnySpelling();
+    void pendingDuesTakeEachStudentsLatestReceipt();
+};
+
+namespace {
+
+QString shape(const QDate &day, const char *format)
+{
+    return day.toString(QLatin1String(format));
+}
+
+// The plan's detail lines for a statement, prepared and bound as the
+// dashboard binds it.
+QStringList planOf(const QSqlDatabase &db, const QString &statement, const QDate &today)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement))
+        return {query.lastError().text()};
+    if (statement.contains(QLatin1String(":t1"))) {
+        query.bindValue(QStringLiteral(":t1"), shape(today, "yyyy-MM-dd") + QLatin1Char('%'));
+        query.bindValue(QStringLiteral(":t2"), shape(today, "dd-MM-yyyy") + QLatin1Char('%'));
+        query.bindValue(QStringLiteral(":t3"), shape(today, "dd/MM/yyyy") + QLatin1Char('%'));
+    }
+    if (!query.exec())
+        return {query.lastError().text()};
+    QStringList lines;
+    while (query.next())
+        lines << query.value(3).toString();
+    return lines;
+}
+
+bool addReceipt(const TestDatabase &fixture, const QString &admissionNo, double paid, double balance,
+                const QString &date)
+{
+    return fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
+                                       "balance, payment_mode, ref_no, date, academic_session) "
+                                       "VALUES (?, ?, 0, ?, ?, 'Cash', '', ?, '2026-2027')"),
+                        {admissionNo, paid, paid, balance, date});
+}
+
+} // namespace
+
+void TestDashboardIndexes::dashboardStatementsReadNoWholeTable_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("mustUse");
+    QTest::newRow("female students")
+        << "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'" << "USING INDEX";
+    QTest::newRow("male students")
+        << "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'" << "USING INDEX";
+    QTest::newRow("today's payments")
+        << "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
+           "OR date LIKE :t3 OR date(date) = date('now', 'localtime')"
+        << "MULTI-INDEX OR";
+    QTest::newRow("total collection")
+        << "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts" << "COVERING INDEX";
+    QTest::newRow("pending dues")
+        << "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
+           "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"
+        << "COVERING INDEX";
+}
+
+void TestDashboardIndexes::dashboardStatementsReadNoWholeTable()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, mustUse);
+    TestDatabase fixture;
+    // Without statistics SQLite plans the same for an empty table as for ten
+    // years of receipts.
+    const QStringList plan = planOf(fixture.db(), statement, Clock::today());
+    const QString text = plan.join(QLatin1String(" | "));
+    QVERIFY2(text.contains(mustUse), qPrintable(text));
+    QVERIFY2(!text.contains(QLatin1String("TEMP B-TREE")), qPrintable(text));
+    for (const QString &line : plan) {
+        // A bare "SCAN <table>" reads every row of the table itself.
+        QVERIFY2(!QRegularExpression(QStringLiteral("^SCAN \\w+$")).match(line).hasMatch(), qPrintable(text));
+    }
+}
+
+void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
+{
+    // A file an earlier version wrote: the tables and rows, no indexes.
+    TestDatabase fixture(false);
+    {
+        QSqlDatabase db = takeConnection();
+        QSqlQuery query(db);
+        for (const QString &statement : Schema::sharedTables())
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2026-001"), 500, 0, shape(Clock::today(), "yyyy-MM-dd")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2026-002"), 300, 0, QStringLiteral("01/04/2026")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES ('ADM-2026-001', 'Male')")));
+    const QString indexCount = QStringLiteral(
+        "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
+    QCOMPARE(fixture.scalar(indexCount).toInt(), 0);
+    int startupIndexes = 0;
+    for (const QString &statement : Schema::startupExtras())
+        startupIndexes += statement.startsWith(QLatin1String("CREATE INDEX")) ? 1 : 0;
+    QVERIFY(startupIndexes > 0);
+
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    QCOMPARE(fixture.scalar(indexCount).toInt(), startupIndexes);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
+    // A second start finds them and changes nothing.
+    QString lastError;
+    QVERIFY2(Schema::createSharedTables(fixture.db(), &lastError), qPrintable(lastError));
+    QCOMPARE(fixture.scalar(indexCount).toInt(), startupIndexes);
+}
+
+void TestDashboardIndexes::todaysSumCountsEveryDateShape_data()
+{
+    const QDate today = QDate::currentDate();
+    const QDate yesterday = today.addDays(-1);
+    const QDate tomorrow = today.addDays(1);
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("yyyy-MM-dd") << shape(today, "yyyy-MM-dd") << true;
+    QTest::newRow("with a time") << shape(today, "yyyy-MM-dd") + QStringLiteral(" 10:15:00") << true;
+    QTest::newRow("dd-MM-yyyy") << shape(today, "dd-MM-yyyy") << true;
+    QTest::newRow("dd/MM/yyyy") << shape(today, "dd/MM/yyyy") << true;
+    QTest::newRow("ISO with T") << shape(today, "yyyy-MM-dd") + QStringLiteral("T08:00") << true;
+    QTest::newRow("yesterday") << shape(yesterday, "yyyy-MM-dd") << false;
+    QTest::newRow("yesterday with a time") << shape(yesterday, "yyyy-MM-dd") + QStringLiteral(" 23:59:59") << false;
+    QTest::newRow("tomorrow dd-MM-yyyy") << shape(tomorrow, "dd-MM-yyyy") << false;
+    QTest::newRow("a year ago dd/MM/yyyy") << shape(today.addYears(-1), "dd/MM/yyyy") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestDashboardIndexes::todaysSumCountsEveryDateShape()
+{
+    QFETCH(QString, date);
+    QFETCH(bool, counted);
+    TestDatabase fixture;
+    // Neighbours on both sides of today in the index, which must not count.
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 1, 0, shape(QDate::currentDate().addDays(-1), "yyyy-MM-dd")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 2, 0, shape(QDate::currentDate().addDays(1), "dd/MM/yyyy")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 250.5, 0, date));
+
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate::currentDate());
+    QCOMPARE(figures.todaysCollection, counted ? 250.5 : 0.0);
+    QCOMPARE(figures.totalCollection, 253.5);
+}
+
+void TestDashboardIndexes::gendersCountInAnySpelling()
+{
+    TestDatabase fixture;
+    const QStringList genders{"Female", " female", "FEMALE ", "F", "Male", "male", " MALE ", "M", "Other", "", "Femal"};
+    int number = 0;
+    for (const QString &gender : genders) {
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES (?, ?)"),
+                             {QStringLiteral("ADM-%1").arg(++number), gender}));
+    }
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no) VALUES ('ADM-NULL')")));
+
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate::currentDate());
+    QCOMPARE(figures.totalStudents, 12);
+    QCOMPARE(figures.femaleStudents, 3);
+    QCOMPARE(figures.maleStudents, 3);
+}
+
+void TestDashboardIndexes::pendingDuesTakeEachStudentsLatestReceipt()
+{
+    TestDatabase fixture;
+    // Receipts of several students interleaved, so that the index order
+    // (by admission number) differs from the order they were written in.
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 100, 400, QStringLiteral("2026-04-01")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 100, 500, QStringLiteral("2026-04-02")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-3"), 100, 50, QStringLiteral("2026-04-03")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 500, 0, QStringLiteral("2026-05-02")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("adm-2"), 100, 70, QStringLiteral("2026-05-03")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 100, 300, QStringLiteral("2026-05-04")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-3"), 100, -20, QStringLiteral("2026-06-03")));
+
+    // ADM-1 settled (0), ADM-2 owes 300, "adm-2" is another number (70),
+    // ADM-3 overpaid (-20).
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate(2026, 6, 3));
+    QCOMPARE(figures.pendingDues, 350.0);
+}
+
+QTEST_MAIN(TestDashboardIndexes)
+#include "tst_dashboardindexes.moc"
