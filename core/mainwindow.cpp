@@ -114,16 +114,32 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
         if (watched == this)
-            loadDashboard();
+            reloadDashboardForActivation();
+    } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
+        m_dashboardReloadedForActivation = false;
     }
     return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        loadDashboard();
+    if (event->type() == QEvent::ActivationChange) {
+        if (isActiveWindow())
+            reloadDashboardForActivation();
+        else
+            m_dashboardReloadedForActivation = false;
+    }
     QMainWindow::changeEvent(event);
+}
+
+void MainWindow::reloadDashboardForActivation()
+{
+    // One activation reaches both the application-wide filter and
+    // changeEvent(); the figures are read once for it, not twice.
+    if (m_dashboardReloadedForActivation)
+        return;
+    m_dashboardReloadedForActivation = true;
+    loadDashboard();
 }
 
 void MainWindow::loadDashboard()

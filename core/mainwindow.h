@@ -128,12 +128,14 @@ protected:
 
 private:
     bool passAccessLock();
+    void reloadDashboardForActivation();
     void buildStartupScreens();
     void connectActions();
 
     Ui::MainWindow *ui;
     QSqlDatabase m_db;
     bool m_lockDismissed = false;
+    bool m_dashboardReloadedForActivation = false;
 
     // One pointer per screen, null until built. Screens are parentless; the
     // pointers forget a screen that someone else destroys.

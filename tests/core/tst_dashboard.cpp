@@ -212,6 +212,22 @@ void TestDashboard::activatingTheWindowReloadsTheFigures()
     window.show();
     QApplication::setActiveWindow(&window);
     QTRY_COMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n1"));
+
+    // One activation reaches both handlers but reads the figures once: with
+    // the receipts table gone, each reload logs one line per money figure.
+    QCoreApplication::processEvents();
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipt_items")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
+    g_debugLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&window, &deactivate);
+    QEvent activationChange(QEvent::ActivationChange);
+    QApplication::sendEvent(&window, &activationChange);
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&window, &activate);
+    qInstallMessageHandler(previous);
+    QCOMPARE(g_debugLines.filter(QStringLiteral("Total Collection Query Error:")).size(), 1);
 }
 
 QTEST_MAIN(TestDashboard)
