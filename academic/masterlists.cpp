@@ -1,4 +1,4 @@
-// Pieces shared by the academic master screens' data code: write results, trimmed read-outs, the faculty list.
+// Pieces shared by the academic screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
 #include "academic/masterlists.h"
 
 #include <QSqlError>
@@ -6,17 +6,22 @@
 #include <QSqlRecord>
 #include <QVariant>
 
+bool runBound(QSqlQuery &query, const QString &sql, const Bindings &values)
+{
+    // Stop at a failed prepare: running regardless would replace its error
+    // with a misleading one ("Parameter count mismatch").
+    if (!query.prepare(sql))
+        return false;
+    for (const auto &value : values)
+        query.bindValue(value.first, value.second);
+    return query.exec();
+}
+
 WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings &values, int *rowsAffected)
 {
     WriteResult result;
     QSqlQuery query(db);
-    if (!query.prepare(sql)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    for (const auto &value : values)
-        query.bindValue(value.first, value.second);
-    result.ok = query.exec();
+    result.ok = runBound(query, sql, values);
     if (!result.ok)
         result.error = query.lastError().text();
     else if (rowsAffected)
@@ -24,11 +29,11 @@ WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings
     return result;
 }
 
-RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql)
+RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bindings &values)
 {
     RowsResult result;
     QSqlQuery query(db);
-    if (!query.prepare(sql) || !query.exec()) {
+    if (!runBound(query, sql, values)) {
         result.error = query.lastError().text();
         return result;
     }
@@ -44,16 +49,16 @@ RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql)
     return result;
 }
 
-QStringList readTrimmedColumn(const QSqlDatabase &db, const QString &sql, bool *ok)
+QStringList readTrimmedColumn(const QSqlDatabase &db, const QString &sql, const Bindings &values, bool *ok)
 {
-    const RowsResult read = readTrimmedRows(db, sql);
+    const RowsResult read = readTrimmedRows(db, sql, values);
     if (ok)
         *ok = read.ok;
-    QStringList values;
-    values.reserve(read.rows.size());
+    QStringList column;
+    column.reserve(read.rows.size());
     for (const QStringList &row : read.rows)
-        values << row.value(0);
-    return values;
+        column << row.value(0);
+    return column;
 }
 
 QList<FacultyMember> loadFacultyMembers(const QSqlDatabase &db)

@@ -1,4 +1,4 @@
-// Pieces shared by the academic master screens' data code: write results, trimmed read-outs, the faculty list.
+// Pieces shared by the academic screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
 #pragma once
 
 #include <QList>
@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QPair>
+
+class QSqlQuery;
 
 // The outcome of one write: ok, or the driver's error text.
 struct WriteResult
@@ -17,6 +19,10 @@ struct WriteResult
 
 // Named values bound to a statement, in order.
 using Bindings = QList<QPair<QString, QVariant>>;
+
+// Prepares the statement on the query, binds the named values and runs it;
+// false when preparing or running fails (lastError() then tells which).
+bool runBound(QSqlQuery &query, const QString &sql, const Bindings &values = {});
 
 // Prepares one statement, binds the values and runs it. A failed prepare
 // reports its own error (not the misleading one of running it regardless).
@@ -33,12 +39,13 @@ struct RowsResult
     QList<QStringList> rows;
 };
 
-// Runs a read without input values and returns its rows as trimmed text.
-RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql);
+// Runs a read with its bound values and returns its rows as trimmed text.
+RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bindings &values = {});
 
-// The first column of a read without input values, each value trimmed; empty
-// when the query failed (*ok, when given, tells which).
-QStringList readTrimmedColumn(const QSqlDatabase &db, const QString &sql, bool *ok = nullptr);
+// The first column of a read, each value trimmed; empty when the query
+// failed (*ok, when given, tells which).
+QStringList readTrimmedColumn(const QSqlDatabase &db, const QString &sql, const Bindings &values = {},
+                              bool *ok = nullptr);
 
 // A staff member offered by the faculty pickers.
 struct FacultyMember

@@ -14,7 +14,7 @@ QString createTableStatement()
 QStringList loadClassNames(const QSqlDatabase &db, bool *ok)
 {
     return readTrimmedColumn(db, QStringLiteral(
-        "SELECT DISTINCT class_name FROM classes WHERE class_name IS NOT NULL AND class_name != '' ORDER BY id ASC"), ok);
+        "SELECT DISTINCT class_name FROM classes WHERE class_name IS NOT NULL AND class_name != '' ORDER BY id ASC"), {}, ok);
 }
 
 RowsResult loadSections(const QSqlDatabase &db)

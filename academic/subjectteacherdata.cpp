@@ -29,16 +29,10 @@ QStringList loadSubjectNames(const QSqlDatabase &db)
 
 QStringList loadSectionsOfClass(const QSqlDatabase &db, const QString &className)
 {
-    QStringList sections;
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral(
-        "SELECT DISTINCT section_name FROM sections_table WHERE class_name = :cls ORDER BY section_name ASC"));
-    query.bindValue(QStringLiteral(":cls"), className.trimmed());
-    if (query.exec()) {
-        while (query.next())
-            sections << query.value(0).toString().trimmed();
-    }
-    return sections;
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT section_name FROM sections_table WHERE class_name = :cls "
+                                            "ORDER BY section_name ASC"),
+                             {{QStringLiteral(":cls"), className.trimmed()}});
 }
 
 RowsResult loadAllocations(const QSqlDatabase &db)

@@ -1,6 +1,7 @@
 // The timetables' reads and writes: class choices, teacher look-up, slots, saved class sections, a teacher's week.
 #include "academic/timetabledata.h"
 
+#include "academic/masterlists.h"
 #include "core/database.h"
 #include "core/schema.h"
 
@@ -10,35 +11,6 @@
 
 namespace TimetableData {
 
-namespace {
-
-// Runs a prepared statement with named values; false when it fails.
-bool run(QSqlQuery &query, const QString &sql, const QList<QPair<QString, QVariant>> &values = {})
-{
-    if (!query.prepare(sql))
-        return false;
-    for (const auto &value : values)
-        query.bindValue(value.first, value.second);
-    return query.exec();
-}
-
-QStringList firstColumnTrimmed(const QSqlDatabase &db, const QString &sql,
-                               const QList<QPair<QString, QVariant>> &values = {}, bool *ok = nullptr)
-{
-    QStringList result;
-    QSqlQuery query(db);
-    const bool ran = run(query, sql, values);
-    if (ok)
-        *ok = ran;
-    if (!ran)
-        return result;
-    while (query.next())
-        result << query.value(0).toString().trimmed();
-    return result;
-}
-
-} // namespace
-
 QString createClassTimetablesStatement()
 {
     return QString::fromLatin1(Schema::ClassTimetables);
@@ -46,35 +18,35 @@ QString createClassTimetablesStatement()
 
 QStringList loadClassNames(const QSqlDatabase &db)
 {
-    return firstColumnTrimmed(db, QStringLiteral("SELECT class_name FROM classes ORDER BY id ASC"));
+    return readTrimmedColumn(db, QStringLiteral("SELECT class_name FROM classes ORDER BY id ASC"));
 }
 
 QStringList loadSections(const QSqlDatabase &db, const QString &className)
 {
-    return firstColumnTrimmed(db,
-                              QStringLiteral("SELECT DISTINCT section_name FROM sections_table "
-                                             "WHERE class_name = :cls ORDER BY section_name ASC"),
-                              {{QStringLiteral(":cls"), className}});
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT section_name FROM sections_table "
+                                            "WHERE class_name = :cls ORDER BY section_name ASC"),
+                             {{QStringLiteral(":cls"), className}});
 }
 
 QStringList loadSubjects(const QSqlDatabase &db, const QString &className)
 {
-    return firstColumnTrimmed(db,
-                              QStringLiteral("SELECT DISTINCT subject_name FROM subjects "
-                                             "WHERE class_name = :cls ORDER BY subject_name ASC"),
-                              {{QStringLiteral(":cls"), className}});
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT subject_name FROM subjects "
+                                            "WHERE class_name = :cls ORDER BY subject_name ASC"),
+                             {{QStringLiteral(":cls"), className}});
 }
 
 std::optional<QString> allocatedTeacher(const QSqlDatabase &db, const QString &className,
                                         const QString &sectionName, const QString &subject)
 {
     QSqlQuery query(db);
-    if (!run(query,
-             QStringLiteral("SELECT teacher_name FROM subject_teacher_mapping WHERE class_name = :cls "
-                            "AND section_name = :sec AND subject_name = :sub LIMIT 1"),
-             {{QStringLiteral(":cls"), className},
-              {QStringLiteral(":sec"), sectionName},
-              {QStringLiteral(":sub"), subject}})
+    if (!runBound(query,
+                  QStringLiteral("SELECT teacher_name FROM subject_teacher_mapping WHERE class_name = :cls "
+                                 "AND section_name = :sec AND subject_name = :sub LIMIT 1"),
+                  {{QStringLiteral(":cls"), className},
+                   {QStringLiteral(":sec"), sectionName},
+                   {QStringLiteral(":sub"), subject}})
         || !query.next())
         return std::nullopt;
     return query.value(0).toString().trimmed();
@@ -103,11 +75,11 @@ bool hasPlaceableTeacher(const Slot &slot)
 SaveResult saveSlot(const QSqlDatabase &db, const Slot &slot)
 {
     SaveResult result;
-    const QList<QPair<QString, QVariant>> key{{QStringLiteral(":cls"), slot.className},
+    const Bindings key{{QStringLiteral(":cls"), slot.className},
                                               {QStringLiteral(":sec"), slot.sectionName},
                                               {QStringLiteral(":day"), slot.dayName},
                                               {QStringLiteral(":pIdx"), slot.periodIndex}};
-    QList<QPair<QString, QVariant>> all = key;
+    Bindings all = key;
     all << qMakePair(QStringLiteral(":sub"), QVariant(slot.subject))
         << qMakePair(QStringLiteral(":teach"), QVariant(slot.teacher));
 
@@ -120,10 +92,10 @@ SaveResult saveSlot(const QSqlDatabase &db, const Slot &slot)
     }
 
     QSqlQuery lookup(db);
-    result.updated = run(lookup,
-                         QStringLiteral("SELECT id FROM class_timetables WHERE class_name = :cls AND "
-                                        "section_name = :sec AND day_name = :day AND period_index = :pIdx"),
-                         key)
+    result.updated = runBound(lookup,
+                              QStringLiteral("SELECT id FROM class_timetables WHERE class_name = :cls AND "
+                                             "section_name = :sec AND day_name = :day AND period_index = :pIdx"),
+                              key)
         && lookup.next();
 
     QSqlQuery write(db);
@@ -133,7 +105,7 @@ SaveResult saveSlot(const QSqlDatabase &db, const Slot &slot)
                          "AND period_index = :pIdx")
         : QStringLiteral("INSERT INTO class_timetables (class_name, section_name, day_name, period_index, "
                          "subject_name, teacher_name) VALUES (:cls, :sec, :day, :pIdx, :sub, :teach)");
-    if (!run(write, sql, all)) {
+    if (!runBound(write, sql, all)) {
         result.error = write.lastError().text();
         return result;
     }
@@ -150,10 +122,10 @@ TimetableGrid::Matrix loadClassWeek(const QSqlDatabase &db, const QString &class
 {
     TimetableGrid::Matrix matrix = TimetableGrid::emptyMatrix();
     QSqlQuery query(db);
-    const bool ran = run(query,
-                         QStringLiteral("SELECT day_name, period_index, subject_name, teacher_name FROM "
-                                        "class_timetables WHERE class_name = :cls AND section_name = :sec"),
-                         {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionName}});
+    const bool ran = runBound(query,
+                              QStringLiteral("SELECT day_name, period_index, subject_name, teacher_name FROM "
+                                             "class_timetables WHERE class_name = :cls AND section_name = :sec"),
+                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionName}});
     if (ok)
         *ok = ran;
     if (!ran)
@@ -173,8 +145,8 @@ QList<ClassSection> savedClassSections(const QSqlDatabase &db, bool *ok)
 {
     QList<ClassSection> result;
     QSqlQuery query(db);
-    const bool ran = run(query, QStringLiteral("SELECT DISTINCT class_name, section_name FROM class_timetables "
-                                               "ORDER BY class_name ASC, section_name ASC"));
+    const bool ran = runBound(query, QStringLiteral("SELECT DISTINCT class_name, section_name FROM class_timetables "
+                                                    "ORDER BY class_name ASC, section_name ASC"));
     if (ok)
         *ok = ran;
     if (!ran)
@@ -189,19 +161,19 @@ QString institutionName(const QSqlDatabase &db, const QString &fallback)
     if (!db.isOpen())
         return fallback;
     QSqlQuery query(db);
-    if (!run(query, QStringLiteral("SELECT inst_name FROM institution_profile WHERE id = 1")) || !query.next())
-        return fallback;
+    if (!runBound(query, QStringLiteral("SELECT inst_name FROM institution_profile WHERE id = 1")) || !query.next())
+             return fallback;
     const QString name = query.value(0).toString().trimmed();
     return name.isEmpty() ? fallback : name;
 }
 
 QStringList loadFacultyNames(const QSqlDatabase &db, bool *ok)
 {
-    return firstColumnTrimmed(db,
-                              QStringLiteral("SELECT staff_name FROM staff_master WHERE status = 'Active' AND "
-                                             "(designation LIKE '%Teacher%' OR designation LIKE '%Faculty%' "
-                                             "OR designation LIKE '%Principal%') ORDER BY staff_name ASC"),
-                              {}, ok);
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT staff_name FROM staff_master WHERE status = 'Active' AND "
+                                            "(designation LIKE '%Teacher%' OR designation LIKE '%Faculty%' "
+                                            "OR designation LIKE '%Principal%') ORDER BY staff_name ASC"),
+                             {}, ok);
 }
 
 QString teacherSlotText(const QString &className, const QString &sectionName, const QString &subject)
@@ -214,10 +186,10 @@ TimetableGrid::Matrix loadTeacherWeek(const QSqlDatabase &db, const QString &tea
 {
     TimetableGrid::Matrix matrix = TimetableGrid::emptyMatrix();
     QSqlQuery query(db);
-    const bool ran = run(query,
-                         QStringLiteral("SELECT day_name, period_index, class_name, section_name, subject_name "
-                                        "FROM class_timetables WHERE teacher_name = :teach"),
-                         {{QStringLiteral(":teach"), teacher}});
+    const bool ran = runBound(query,
+                              QStringLiteral("SELECT day_name, period_index, class_name, section_name, subject_name "
+                                             "FROM class_timetables WHERE teacher_name = :teach"),
+                              {{QStringLiteral(":teach"), teacher}});
     if (ok)
         *ok = ran;
     if (!ran) {
