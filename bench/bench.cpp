@@ -1,5 +1,6 @@
 // quillmere_bench: start-up and dashboard reload times on a database file, beside the bare-SQL floor.
 #include "bench/baresql.h"
+#include "bench/benchcase.h"
 
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -29,26 +30,17 @@
 #include <functional>
 #include <vector>
 
+using Bench::median;
+using Bench::ms;
+using Bench::printLine;
+using Bench::verdict;
+
 namespace {
 
 constexpr char kProbeOption[] = "--startup-probe";
 constexpr double kStartupTargetMs = 500.0;
 constexpr double kDashboardTargetMs = 30.0;
 constexpr double kDashboardTargetRatio = 1.5;
-
-double ms(qint64 nanoseconds)
-{
-    return nanoseconds / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
 
 // Notes the end of the first paint of a window: the first paint event of
 // any of its widgets, followed by a zero timer, which runs only once the
@@ -198,15 +190,50 @@ int dropStartupIndexes(const QString &path, QString *error)
     return dropped;
 }
 
-QString verdict(bool met)
+// One dashboard reload: the program's own in this process, interleaved with
+// the bare statements on a handle of their own. Returns the exit status.
+int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, int runs)
 {
-    return met ? QStringLiteral("met") : QStringLiteral("NOT MET");
-}
+    window->loadDashboard();       // warm both before timing
+    BareSql::dashboard(floorDb, today);
+    std::vector<double> reload, reloadFloor;
+    BareSql::Figures floorFigures;
+    for (int run = 0; run < runs; ++run) {
+        QCoreApplication::processEvents();   // let the previous reload's repaint go by, untimed
+        QElapsedTimer clock;
+        clock.start();
+        window->loadDashboard();
+        reload.push_back(ms(clock.nsecsElapsed()));
 
-void printLine(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
+        clock.restart();
+        floorFigures = BareSql::dashboard(floorDb, today);
+        reloadFloor.push_back(ms(clock.nsecsElapsed()));
+    }
+    const double reloadMs = median(reload);
+    const double reloadFloorMs = median(reloadFloor);
+    const double ratio = reloadMs / reloadFloorMs;
+    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor: %2 ms   ratio %3   "
+                             "(targets: within %4x of the floor: %5; under %6 ms: %7)")
+                  .arg(reloadMs, 0, 'f', 2)
+                  .arg(reloadFloorMs, 0, 'f', 2)
+                  .arg(ratio, 0, 'f', 2)
+                  .arg(kDashboardTargetRatio, 0, 'f', 1)
+                  .arg(verdict(ratio <= kDashboardTargetRatio))
+                  .arg(kDashboardTargetMs, 0, 'f', 0)
+                  .arg(verdict(reloadMs < kDashboardTargetMs)));
+
+    // Both ways must agree on the figures, or the floor measured something else.
+    const DashboardFigures shownFigures = loadDashboardFigures(takeConnection(), Clock::today());
+    if (shownFigures.totalStudents != floorFigures.totalStudents
+        || shownFigures.femaleStudents != floorFigures.femaleStudents
+        || shownFigures.maleStudents != floorFigures.maleStudents
+        || !qFuzzyCompare(1.0 + shownFigures.todaysCollection, 1.0 + floorFigures.todaysCollection)
+        || !qFuzzyCompare(1.0 + shownFigures.totalCollection, 1.0 + floorFigures.totalCollection)
+        || !qFuzzyCompare(1.0 + shownFigures.pendingDues, 1.0 + floorFigures.pendingDues)) {
+        std::fprintf(stderr, "warning: the program's figures differ from the bare statements'\n");
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -246,6 +273,10 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("runs"), QStringLiteral("Runs per figure (the median is reported)."),
                       QStringLiteral("n"), QStringLiteral("11")});
     parser.addOption({QStringLiteral("plan"), QStringLiteral("Also print EXPLAIN QUERY PLAN of the dashboard's statements.")});
+    parser.addOption({QStringLiteral("cases"),
+                      QStringLiteral("Run only the screen and report cases whose name contains this text "
+                                     "(start-up and the dashboard are measured only when it matches \"start-up\")."),
+                      QStringLiteral("text")});
     parser.addPositionalArgument(QStringLiteral("file.db"), QStringLiteral("The database file (it is not changed)."));
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -256,6 +287,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
+    const QString caseFilter = parser.value(QStringLiteral("cases"));
+    const bool measureShell = caseFilter.isEmpty() || QStringLiteral("start-up").contains(caseFilter);
     const QDate today = QDate::currentDate();
 
     QString error;
@@ -347,8 +380,8 @@ int main(int argc, char *argv[])
         return true;
     };
 
-    if (!measureStartup(QStringLiteral("start-up to main window shown"), runs,
-                        [&](int, bool) { return dataFolder; })) {
+    if (measureShell && !measureStartup(QStringLiteral("start-up to main window shown"), runs,
+                                        [&](int, bool) { return dataFolder; })) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
@@ -362,7 +395,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    if (dropped > 0) {
+    if (measureShell && dropped > 0) {
         const bool measured = measureStartup(
             QStringLiteral("first start on a file without the start-up indexes (builds %1)").arg(dropped),
             std::min(runs, 5), [&](int run, bool forFloor) {
@@ -395,45 +428,24 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    window->loadDashboard();       // warm both before timing
-    BareSql::dashboard(floorDb, today);
-    std::vector<double> reload, reloadFloor;
-    BareSql::Figures floorFigures;
-    for (int run = 0; run < runs; ++run) {
-        QCoreApplication::processEvents();   // let the previous reload's repaint go by, untimed
-        QElapsedTimer clock;
-        clock.start();
-        window->loadDashboard();
-        reload.push_back(ms(clock.nsecsElapsed()));
+    int result = 0;
+    if (measureShell)
+        result = measureDashboard(window, floorDb, today, runs);
 
-        clock.restart();
-        floorFigures = BareSql::dashboard(floorDb, today);
-        reloadFloor.push_back(ms(clock.nsecsElapsed()));
+    // The screens' and reports' own figures, on the same copy.
+    Bench::Context context;
+    context.app = &app;
+    context.dataFolder = dataFolder;
+    context.databaseFile = copy;
+    context.floorDb = floorDb;
+    context.today = today;
+    context.runs = runs;
+    for (const Bench::Case &benchCase : Bench::registeredCases()) {
+        if (!caseFilter.isEmpty() && !benchCase.name.contains(caseFilter, Qt::CaseInsensitive))
+            continue;
+        if (!benchCase.run(context))
+            result = 1;
     }
     BareSql::close(floorDb);
-    const double reloadMs = median(reload);
-    const double reloadFloorMs = median(reloadFloor);
-    const double ratio = reloadMs / reloadFloorMs;
-    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor: %2 ms   ratio %3   "
-                             "(targets: within %4x of the floor: %5; under %6 ms: %7)")
-                  .arg(reloadMs, 0, 'f', 2)
-                  .arg(reloadFloorMs, 0, 'f', 2)
-                  .arg(ratio, 0, 'f', 2)
-                  .arg(kDashboardTargetRatio, 0, 'f', 1)
-                  .arg(verdict(ratio <= kDashboardTargetRatio))
-                  .arg(kDashboardTargetMs, 0, 'f', 0)
-                  .arg(verdict(reloadMs < kDashboardTargetMs)));
-
-    // Both ways must agree on the figures, or the floor measured something else.
-    const DashboardFigures shownFigures = loadDashboardFigures(takeConnection(), Clock::today());
-    if (shownFigures.totalStudents != floorFigures.totalStudents
-        || shownFigures.femaleStudents != floorFigures.femaleStudents
-        || shownFigures.maleStudents != floorFigures.maleStudents
-        || !qFuzzyCompare(1.0 + shownFigures.todaysCollection, 1.0 + floorFigures.todaysCollection)
-        || !qFuzzyCompare(1.0 + shownFigures.totalCollection, 1.0 + floorFigures.totalCollection)
-        || !qFuzzyCompare(1.0 + shownFigures.pendingDues, 1.0 + floorFigures.pendingDues)) {
-        std::fprintf(stderr, "warning: the program's figures differ from the bare statements'\n");
-        return 1;
-    }
-    return 0;
+    return result;
 }

@@ -75,27 +75,6 @@ const char *const kStaffDesignations[] = {"Teacher", "Senior Teacher", "PGT Teac
                                           "Faculty", "Accountant", "Clerk", "Librarian", "Driver",
                                           "Peon"};
 
-// SplitMix64: the same numbers on every platform and compiler, which the
-// standard distributions do not promise.
-class Random
-{
-public:
-    explicit Random(quint64 seed) : m_state(seed) {}
-    quint64 next()
-    {
-        quint64 z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return bound <= 0 ? 0 : int(next() % quint64(bound)); }
-    template <typename T, int N>
-    const T &pick(const T (&items)[N]) { return items[below(N)]; }
-
-private:
-    quint64 m_state;
-};
-
 struct Student
 {
     QString admissionNo;
@@ -509,6 +488,85 @@ bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert,
 
 } // namespace
 
+namespace {
+
+std::vector<Step> &stepList()
+{
+    static std::vector<Step> steps;
+    return steps;
+}
+
+QStringList &stepReport()
+{
+    static QStringList lines;
+    return lines;
+}
+
+} // namespace
+
+StepContext::StepContext(const QSqlDatabase &db, const SchoolShape &shape, const QDate &firstDay, quint64 seed)
+    : m_db(db)
+    , m_shape(shape)
+    , m_firstDay(firstDay)
+    , m_random(seed)
+{
+}
+
+bool StepContext::prepare(QSqlQuery &query, const QString &sql)
+{
+    query = QSqlQuery(m_db);
+    if (query.prepare(sql))
+        return true;
+    m_error = sql + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool StepContext::run(QSqlQuery &query, const QVariantList &values)
+{
+    for (int position = 0; position < values.size(); ++position)
+        query.bindValue(position, values.at(position));
+    if (query.exec())
+        return true;
+    m_error = query.lastQuery() + QStringLiteral(": ") + query.lastError().text();
+    return false;
+}
+
+bool StepContext::exec(const QString &sql, const QVariantList &values)
+{
+    QSqlQuery query;
+    return prepare(query, sql) && run(query, values);
+}
+
+QVariantList StepContext::column(const QString &sql, const QVariantList &values)
+{
+    QVariantList result;
+    QSqlQuery query;
+    if (!prepare(query, sql) || !run(query, values))
+        return result;
+    while (query.next())
+        result << query.value(0);
+    return result;
+}
+
+StepRegistrar::StepRegistrar(int order, const char *name, StepFunction run)
+{
+    stepList().push_back(Step{order, QString::fromUtf8(name), std::move(run)});
+}
+
+std::vector<Step> registeredSteps()
+{
+    std::vector<Step> steps = stepList();
+    std::stable_sort(steps.begin(), steps.end(), [](const Step &a, const Step &b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    return steps;
+}
+
+QStringList lastStepReport()
+{
+    return stepReport();
+}
+
 SchoolShape shapeForScale(double scale, const QDate &today)
 {
     SchoolShape shape;
@@ -536,6 +594,20 @@ bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *
           && school.receipts())) {
         *error = school.error();
         return false;
+    }
+    stepReport().clear();
+    const QDate firstDay = shape.today.addDays(-qint64(std::max(1, shape.years)) * kDaysPerYear + 1);
+    for (const Step &step : registeredSteps()) {
+        // FNV-1a of the name: the same seed whatever Qt's own hashing does.
+        quint64 seed = 0xcbf29ce484222325ULL;
+        for (const char byte : step.name.toUtf8())
+            seed = (seed ^ quint8(byte)) * 0x100000001b3ULL;
+        StepContext context(db, shape, firstDay, seed);
+        if (!step.run(context)) {
+            *error = step.name + QStringLiteral(": ") + context.error();
+            return false;
+        }
+        stepReport() << context.reportLines();
     }
     if (!transaction.commit()) {
         *error = transaction.errorText();

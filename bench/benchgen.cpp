@@ -85,5 +85,7 @@ int main(int argc, char *argv[])
     std::printf("%lld fee receipts and %lld receipt lines up to %s (%d dated that day), in %.1f s\n",
                 counts.receipts, counts.receiptLines, qPrintable(today.toString(Qt::ISODate)),
                 counts.receiptsToday, timer.elapsed() / 1000.0);
+    for (const QString &line : BenchData::lastStepReport())
+        std::printf("%s\n", qPrintable(line));
     return 0;
 }

@@ -8,10 +8,6 @@
 #include <QSqlRecord>
 #include <QtTest>
 
-// The generator is a bench tool and stays out of the program's library;
-// the test compiles its one source in.
-#include "bench/benchdata.cpp"
-
 class TestBenchData : public QObject
 {
     Q_OBJECT

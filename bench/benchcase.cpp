@@ -1,0 +1,115 @@
+// The benchmark cases' registry and the one way a figure is timed and printed.
+#include "bench/benchcase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace Bench {
+
+namespace {
+
+std::vector<Case> &caseList()
+{
+    static std::vector<Case> cases;
+    return cases;
+}
+
+} // namespace
+
+double ms(qint64 nanoseconds)
+{
+    return nanoseconds / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
+}
+
+QString verdict(bool met)
+{
+    return met ? QStringLiteral("met") : QStringLiteral("NOT MET");
+}
+
+void printLine(const QString &line)
+{
+    std::printf("%s\n", qPrintable(line));
+    std::fflush(stdout);
+}
+
+bool compare(Context &context, const Comparison &comparison)
+{
+    std::vector<double> program, floor;
+    QString error;
+    const int runs = std::max(1, context.runs);
+    // One untimed round of each warms the caches the way a second use of the screen finds them.
+    for (int run = -1; run < runs; ++run) {
+        QCoreApplication::processEvents();
+        if (comparison.prepare)
+            comparison.prepare();
+        QElapsedTimer clock;
+        clock.start();
+        if (!comparison.program(&error)) {
+            printLine(QStringLiteral("%1: FAILED in the program: %2").arg(comparison.label, error));
+            return false;
+        }
+        const double programMs = ms(clock.nsecsElapsed());
+
+        if (comparison.prepare)
+            comparison.prepare();
+        clock.restart();
+        if (!comparison.floor(&error)) {
+            printLine(QStringLiteral("%1: FAILED in the bare SQL: %2").arg(comparison.label, error));
+            return false;
+        }
+        const double floorMs = ms(clock.nsecsElapsed());
+        if (run >= 0) {
+            program.push_back(programMs);
+            floor.push_back(floorMs);
+        }
+    }
+    const double programMs = median(program);
+    const double floorMs = median(floor);
+    const double ratio = floorMs > 0.0 ? programMs / floorMs : 0.0;
+    QStringList targets;
+    if (comparison.targetRatio > 0.0)
+        targets << QStringLiteral("within %1x of the floor: %2")
+                       .arg(comparison.targetRatio, 0, 'f', 1)
+                       .arg(verdict(ratio <= comparison.targetRatio));
+    if (comparison.targetMs > 0.0)
+        targets << QStringLiteral("under %1 ms: %2")
+                       .arg(comparison.targetMs, 0, 'g', 4)
+                       .arg(verdict(programMs < comparison.targetMs));
+    if (!comparison.note.isEmpty())
+        targets << comparison.note;
+    printLine(QStringLiteral("%1: %2 ms   bare SQL floor: %3 ms   ratio %4%5")
+                  .arg(comparison.label)
+                  .arg(programMs, 0, 'f', 2)
+                  .arg(floorMs, 0, 'f', 2)
+                  .arg(ratio, 0, 'f', 2)
+                  .arg(targets.isEmpty() ? QString() : QStringLiteral("   (") + targets.join(QStringLiteral("; ")) + QLatin1Char(')')));
+    return true;
+}
+
+CaseRegistrar::CaseRegistrar(int order, const char *name, CaseFunction run)
+{
+    caseList().push_back(Case{order, QString::fromUtf8(name), std::move(run)});
+}
+
+std::vector<Case> registeredCases()
+{
+    std::vector<Case> cases = caseList();
+    std::stable_sort(cases.begin(), cases.end(), [](const Case &a, const Case &b) {
+        return a.order != b.order ? a.order < b.order : a.name < b.name;
+    });
+    return cases;
+}
+
+} // namespace Bench

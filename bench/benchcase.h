@@ -1,0 +1,74 @@
+// Benchmark cases of the program's screens and reports, each beside the bare-SQL floor of the same work.
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QApplication;
+struct sqlite3;
+
+namespace Bench {
+
+// What a case works on: the program's data folder (a copy of the school, the
+// program's connection already open on it) and a bare SQLite handle on the
+// same file for the floor.
+struct Context
+{
+    QApplication *app = nullptr;
+    QString dataFolder;
+    QString databaseFile;
+    sqlite3 *floorDb = nullptr;
+    QDate today;
+    int runs = 11;
+};
+
+// One figure: the program's way and the floor's way of the same work, run
+// alternately `runs` times; the medians are printed on one line with their
+// ratio and the target. A function returns false (with *error) when the
+// work failed; the line then says so. `prepare`, when given, runs untimed
+// before each timed run of either side (to undo a write, for example).
+struct Comparison
+{
+    QString label;
+    std::function<bool(QString *error)> program;
+    std::function<bool(QString *error)> floor;
+    std::function<void()> prepare;
+    double targetRatio = 0.0;    // 0: no ratio target
+    double targetMs = 0.0;       // 0: no time target
+    QString note;                // printed in brackets after the figures
+};
+
+// Times and prints one comparison. False when either side failed.
+bool compare(Context &context, const Comparison &comparison);
+
+// A case: one or more compare() calls about one screen or report. Each area
+// registers its cases from a file of its own, bench/bench_<area>.cpp, with a
+// static CaseRegistrar; cases run in ascending order, then by name. Orders in
+// use follow the areas: 100 students, 200 fees, 300 staff, 400 payroll,
+// 500 exams, 600 account books, 700 statements, 800 campus services.
+using CaseFunction = std::function<bool(Context &)>;
+
+struct Case
+{
+    int order = 0;
+    QString name;
+    CaseFunction run;
+};
+
+struct CaseRegistrar
+{
+    CaseRegistrar(int order, const char *name, CaseFunction run);
+};
+
+std::vector<Case> registeredCases();
+
+// Shared bits of the benchmark's output.
+double ms(qint64 nanoseconds);
+double median(std::vector<double> values);
+QString verdict(bool met);
+void printLine(const QString &line);
+
+} // namespace Bench
