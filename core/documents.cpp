@@ -3,10 +3,22 @@
 
 #include "core/prompts.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QPrinter>
 #include <QTextDocument>
+
+namespace {
+
+// Documents are laid out at screen resolution, so that font sizes in points
+// and style sizes in px mean what they mean on screen; printing scales the
+// laid-out page up to the printer's resolution. Laid out in the printer's
+// own pixels instead, a 10 pt text would come out a twelfth of its size.
+constexpr int kLayoutDpi = 96;
+
+} // namespace
 
 void applyPageSetup(QPrinter *printer, const PageSetup &page)
 {
@@ -18,9 +30,16 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page)
 
 void printHtml(const QString &html, QPrinter *printer)
 {
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+    layoutDevice.setDotsPerMeterX(dotsPerMeter);
+    layoutDevice.setDotsPerMeterY(dotsPerMeter);
+
     QTextDocument document;
+    document.documentLayout()->setPaintDevice(&layoutDevice);
     document.setHtml(html);
-    document.setPageSize(printer->pageLayout().paintRectPixels(printer->resolution()).size());
+    const QSizeF paintPixels = printer->pageLayout().paintRectPixels(printer->resolution()).size();
+    document.setPageSize(paintPixels * (double(kLayoutDpi) / printer->resolution()));
     document.print(printer);
 }
 
