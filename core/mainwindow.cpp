@@ -26,6 +26,9 @@
 #include "academic/sectionmaster.h"
 #include "academic/subjectmaster.h"
 #include "academic/subjectteacherallocation.h"
+// Screens of subsystem 10
+#include "services/canteen.h"
+#include "services/transport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -88,6 +91,8 @@ void MainWindow::buildStartupScreens()
     m_subjectmaster = new subjectmaster(nullptr);
     // (staffmaster and viewstaff come here)
     m_classteacherassignment = new classteacherassignment(nullptr);
+    m_transport = new transport(nullptr);
+    m_canteen = new canteen(nullptr);
 }
 
 void MainWindow::connectActions()
@@ -319,8 +324,21 @@ void MainWindow::triggerTrialBalance() {}
 void MainWindow::triggerProfitLoss() {}
 void MainWindow::triggerBalanceSheet() {}
 void MainWindow::triggerCashFlow() {}
-void MainWindow::triggerTransport() {}
-void MainWindow::triggerCanteen() {}
+void MainWindow::triggerTransport()
+{
+    if (!m_transport) // built by the constructor; built again if it was destroyed
+        m_transport = new transport(nullptr);
+    m_transport->setWindowTitle(QStringLiteral("Transport Management"));
+    bringForward(m_transport);
+}
+
+void MainWindow::triggerCanteen()
+{
+    if (!m_canteen)
+        m_canteen = new canteen(nullptr);
+    m_canteen->setWindowTitle(QStringLiteral("Canteen Management"));
+    bringForward(m_canteen);
+}
 
 // ---- Quick buttons ----------------------------------------------------------
 

@@ -25,6 +25,9 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 10
+class transport;
+class canteen;
 
 class MainWindow : public QMainWindow
 {
@@ -153,4 +156,7 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 10
+    QPointer<transport> m_transport;
+    QPointer<canteen> m_canteen;
 };

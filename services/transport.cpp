@@ -1,0 +1,240 @@
+// The transport log screen: one vehicle's daily entry, the filtered log with its totals, and its documents.
+#include "services/transport.h"
+#include "ui_transport.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/textformat.h"
+#include "services/servicefiles.h"
+#include "services/servicepdf.h"
+#include "services/transportdata.h"
+#include "services/transportdocuments.h"
+
+#include <QHeaderView>
+#include <QMenu>
+
+using ServiceFiles::cellText;
+using ServiceFiles::readOnlyItem;
+
+namespace {
+
+// The remarks of an entry ride on its first cell; the list shows no column for them.
+constexpr int kRemarksRole = Qt::UserRole + 1;
+
+} // namespace
+
+transport::transport(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::transport)
+{
+    ui->setupUi(this);
+
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+
+    initDatabase();
+    setupReportTable();
+
+    const QDate today = Clock::today();
+    ui->dateFrom->setDate(today.addDays(-30));
+    ui->dateTo->setDate(today);
+    // An entry is most often for today; the edit's own start (1 January
+    // 2000) would file every hurried entry under the wrong year.
+    ui->dateEntry->setDate(today);
+
+    // Made after the dates are set, so building the screen runs no reload.
+    connect(ui->dateFrom, &QDateEdit::dateChanged, this, &transport::onFilterChanged);
+    connect(ui->dateTo, &QDateEdit::dateChanged, this, &transport::onFilterChanged);
+    connect(ui->txtSearch, &QLineEdit::textChanged, this, &transport::onFilterChanged);
+    connect(ui->btnExportAllPDF, &QPushButton::clicked, this, &transport::exportAllToPDF);
+    // The per-entry documents are offered on the list's context menu.
+    ui->tableReport->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->tableReport, &QWidget::customContextMenuRequested, this, &transport::showRowMenu);
+
+    // Every saved entry, although the date filter shows the last 30 days.
+    loadTransportLogs(QString(), QString(), QString());
+}
+
+transport::~transport()
+{
+    delete ui;
+}
+
+void transport::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Plain, this);
+}
+
+void transport::setupReportTable()
+{
+    QTableWidget *table = ui->tableReport;
+    table->setColumnCount(7);
+    table->setHorizontalHeaderLabels({QStringLiteral("S.No"), QStringLiteral("Date"), QStringLiteral("Vehicle Type"),
+                                      QStringLiteral("Vehicle No"), QStringLiteral("Morning (km)"),
+                                      QStringLiteral("Evening (km)"), QStringLiteral("Total (km)")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->verticalHeader()->setDefaultSectionSize(42);
+}
+
+void transport::on_btnSave_clicked()
+{
+    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
+    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
+    // A mistyped reading would otherwise be stored as 0 and turn into a
+    // distance of the whole odometer.
+    if (!morning.ok || !evening.ok) {
+        Prompts::warning(this, QStringLiteral("Validation Error"),
+                         QStringLiteral("%1 reading is not a number. Enter it in km, for example 250.5.")
+                             .arg(!morning.ok ? QStringLiteral("Morning") : QStringLiteral("Evening")));
+        (!morning.ok ? ui->txtMorning : ui->txtEvening)->setFocus();
+        return;
+    }
+
+    TransportData::Entry entry;
+    entry.date = ui->dateEntry->date();
+    entry.vehicleType = ui->cmbVehicleType->currentText();
+    entry.vehicleNo = ui->txtVehicleNo->text();
+    entry.driverName = ui->txtDriver->text();
+    entry.morning = morning.value;
+    entry.evening = evening.value;
+    entry.remarks = ui->txtRemarks->toPlainText();
+
+    QString error;
+    if (!TransportData::saveEntry(m_db, entry, &error)) {
+        Prompts::warning(this, QStringLiteral("Error"), error);
+        return;
+    }
+
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Transport log saved!"));
+    loadTransportLogs(QString(), QString(), QString());
+    ui->txtMorning->clear();
+    ui->txtEvening->clear();
+    ui->txtRemarks->clear();
+}
+
+void transport::loadTransportLogs(const QString &fromDate, const QString &toDate, const QString &search)
+{
+    QTableWidget *table = ui->tableReport;
+    table->setRowCount(0);
+
+    const TransportData::LogResult read = TransportData::loadLogs(m_db, fromDate, toDate, search);
+    if (!read.ok)
+        return;
+
+    for (const TransportData::LogRow &entry : read.rows) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        QTableWidgetItem *number = readOnlyItem(QString::number(row + 1));
+        number->setData(kRemarksRole, entry.remarks);
+        table->setItem(row, 0, number);
+        for (int column = 0; column < entry.cells.size(); ++column)
+            table->setItem(row, column + 1, readOnlyItem(entry.cells.at(column)));
+    }
+    ui->lblTotalTrips->setText(TransportData::tripsText(read.rows.size()));
+    ui->lblTotalDistance->setText(TransportData::distanceText(read.totalDistance));
+}
+
+void transport::onFilterChanged()
+{
+    loadTransportLogs(toStoredDate(ui->dateFrom->date()), toStoredDate(ui->dateTo->date()), ui->txtSearch->text());
+}
+
+void transport::on_btnRefresh_clicked()
+{
+    loadTransportLogs(QString(), QString(), QString());
+}
+
+// ---- Documents --------------------------------------------------------------
+
+TransportDocuments::ListRow transport::listRow(int row) const
+{
+    TransportDocuments::ListRow listed;
+    for (int column = 0; column < 7; ++column)
+        listed.cells << cellText(ui->tableReport, row, column);
+    if (const QTableWidgetItem *first = ui->tableReport->item(row, 0))
+        listed.remarks = first->data(kRemarksRole).toString();
+    return listed;
+}
+
+void transport::showRowMenu(const QPoint &position)
+{
+    const int row = ui->tableReport->rowAt(position.y());
+    if (row < 0)
+        return;
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuTransportRow"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(QStringLiteral("Download PDF"), this, [this, row] { downloadPDF(row); });
+    menu->addAction(QStringLiteral("Export to Excel"), this, [this, row] { exportToExcel(row); });
+    menu->popup(ui->tableReport->viewport()->mapToGlobal(position));
+}
+
+void transport::exportAllToPDF()
+{
+    QTableWidget *table = ui->tableReport;
+    if (table->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("No Data"), QStringLiteral("No records to export."));
+        return;
+    }
+    const QString fileName = ServiceFiles::withExtension(
+        Prompts::getSaveFileName(this, QStringLiteral("Export Transport Report"),
+                                 ServiceFiles::inDocuments(QStringLiteral("Transport_Report.pdf")),
+                                 QStringLiteral("PDF Files (*.pdf)")),
+        QStringLiteral("pdf"));
+    if (fileName.isEmpty())
+        return;
+
+    QList<TransportDocuments::ListRow> rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << listRow(row);
+    if (!ServicePdf::writeA4(TransportDocuments::reportHtml(rows, Clock::today()), fileName, QPageLayout::Landscape,
+                             TransportDocuments::kReportMarginsPoints)) {
+        Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("Full Transport Report exported to PDF successfully!"));
+}
+
+void transport::downloadPDF(int row)
+{
+    if (row < 0 || row >= ui->tableReport->rowCount())
+        return;
+    const TransportDocuments::ListRow entry = listRow(row);
+    const QString fileName = ServiceFiles::withExtension(
+        Prompts::getSaveFileName(this, QStringLiteral("Save PDF"),
+                                 ServiceFiles::inDocuments(QStringLiteral("Transport_") + entry.cells.value(3)
+                                                           + QStringLiteral(".pdf")),
+                                 QStringLiteral("PDF Files (*.pdf)")),
+        QStringLiteral("pdf"));
+    if (fileName.isEmpty())
+        return;
+
+    if (!ServicePdf::writeA4(TransportDocuments::entryPdfHtml(entry, Clock::today()), fileName, QPageLayout::Portrait,
+                             TransportDocuments::kEntryMarginsPoints)) {
+        Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("PDF saved successfully!"));
+}
+
+void transport::exportToExcel(int row)
+{
+    if (row < 0 || row >= ui->tableReport->rowCount())
+        return;
+    const TransportDocuments::ListRow entry = listRow(row);
+    const QString fileName = ServiceFiles::withExtension(
+        Prompts::getSaveFileName(this, QStringLiteral("Export to Excel"),
+                                 ServiceFiles::inDocuments(QStringLiteral("Transport_") + entry.cells.value(3)
+                                                           + QStringLiteral(".xls")),
+                                 QStringLiteral("Excel Files (*.xls)")),
+        QStringLiteral("xls"));
+    if (fileName.isEmpty())
+        return;
+
+    if (!TransportDocuments::writeXls(fileName, TransportDocuments::entryXlsHtml(entry))) {
+        Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Excel file exported successfully!"));
+}

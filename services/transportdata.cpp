@@ -1,0 +1,127 @@
+// The transport log's rules and SQL: readings, distance, saving an entry, the filtered list and its totals.
+#include "services/transportdata.h"
+
+#include "core/textformat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace TransportData {
+
+QStringList vehicleTypes()
+{
+    return {QStringLiteral("Bus"), QStringLiteral("Van"), QStringLiteral("Car"), QStringLiteral("Other")};
+}
+
+Reading readReading(const QString &text)
+{
+    Reading reading;
+    if (text.trimmed().isEmpty()) {
+        reading.ok = true;
+        return reading;
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok); // C number format; blanks around it allowed
+    reading.ok = ok && std::isfinite(value);
+    reading.value = reading.ok ? value : 0.0;
+    return reading;
+}
+
+double distanceRun(double morning, double evening)
+{
+    const double difference = evening - morning;
+    // Only where six decimals still fit a double's precision.
+    if (std::abs(difference) >= 1.0e9)
+        return difference;
+    const double rounded = std::round(difference * 1.0e6) / 1.0e6;
+    return rounded == 0.0 ? 0.0 : rounded; // never -0
+}
+
+bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, "
+                                 "morning_reading, evening_reading, total_distance, remarks) "
+                                 "VALUES (:d, :vt, :vn, :dr, :mr, :er, :td, :rem)"));
+    query.bindValue(QStringLiteral(":d"), toStoredDate(entry.date));
+    query.bindValue(QStringLiteral(":vt"), entry.vehicleType);
+    query.bindValue(QStringLiteral(":vn"), entry.vehicleNo);
+    query.bindValue(QStringLiteral(":dr"), entry.driverName);
+    query.bindValue(QStringLiteral(":mr"), entry.morning);
+    query.bindValue(QStringLiteral(":er"), entry.evening);
+    query.bindValue(QStringLiteral(":td"), distanceRun(entry.morning, entry.evening));
+    query.bindValue(QStringLiteral(":rem"), entry.remarks);
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+QString readingText(const QVariant &value)
+{
+    if (value.isNull())
+        return QString();
+    return value.toString();
+}
+
+LogResult loadLogs(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search)
+{
+    QString sql = QStringLiteral("SELECT log_date, vehicle_type, vehicle_no, morning_reading, evening_reading, "
+                                 "total_distance, remarks FROM transport_log WHERE 1=1");
+    if (!fromDate.isEmpty())
+        sql += QStringLiteral(" AND log_date >= :from");
+    if (!toDate.isEmpty())
+        sql += QStringLiteral(" AND log_date <= :to");
+    if (!search.isEmpty())
+        sql += QStringLiteral(" AND (vehicle_no LIKE :s1 OR driver_name LIKE :s2)");
+    sql += QStringLiteral(" ORDER BY log_date DESC");
+
+    LogResult result;
+    QSqlQuery query(db);
+    if (!query.prepare(sql))
+        return result;
+    if (!fromDate.isEmpty())
+        query.bindValue(QStringLiteral(":from"), fromDate);
+    if (!toDate.isEmpty())
+        query.bindValue(QStringLiteral(":to"), toDate);
+    if (!search.isEmpty()) {
+        const QString pattern = QStringLiteral("%") + search + QStringLiteral("%");
+        query.bindValue(QStringLiteral(":s1"), pattern);
+        query.bindValue(QStringLiteral(":s2"), pattern);
+    }
+    if (!query.exec())
+        return result;
+
+    while (query.next()) {
+        LogRow row;
+        for (int column = 0; column < 3; ++column)
+            row.cells << (query.value(column).isNull() ? QString() : query.value(column).toString());
+        for (int column = 3; column < 6; ++column)
+            row.cells << readingText(query.value(column));
+        row.remarks = query.value(6).toString();
+        row.distance = query.value(5).toDouble();
+        result.totalDistance += row.distance;
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+QString tripsText(int trips)
+{
+    return QStringLiteral("Total Trips: %1").arg(trips);
+}
+
+QString distanceText(double kilometres)
+{
+    double tenths = std::round(kilometres * 10.0) / 10.0;
+    if (tenths == 0.0)
+        tenths = 0.0; // "0.0", never "-0.0"
+    return QStringLiteral("Total Distance: %1 km").arg(QString::number(tenths, 'f', 1));
+}
+
+} // namespace TransportData

@@ -1,0 +1,33 @@
+// The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QMarginsF>
+#include <QString>
+#include <QStringList>
+
+namespace TransportDocuments {
+
+// One list row: its seven cell texts (S.No, Date, Vehicle Type, Vehicle No,
+// Morning, Evening, Total) and the remarks it carries.
+struct ListRow
+{
+    QStringList cells;
+    QString remarks;
+};
+
+// Every value goes into the HTML escaped, so a remark such as "<b>" is
+// printed as typed and cannot break the page.
+QString reportHtml(const QList<ListRow> &rows, const QDate &today);
+QString entryPdfHtml(const ListRow &row, const QDate &today);
+QString entryXlsHtml(const ListRow &row);
+
+// Page margins in points: the report is A4 landscape, one entry A4 portrait.
+inline const QMarginsF kReportMarginsPoints{5, 4, 5, 5};
+inline const QMarginsF kEntryMarginsPoints{20, 20, 20, 20};
+
+// Writes the ".xls" HTML as UTF-8 without a byte-order mark, replacing the file.
+bool writeXls(const QString &path, const QString &html);
+
+} // namespace TransportDocuments

@@ -1,0 +1,250 @@
+// The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
+#include "academic/pdfprobe.h"
+#include "core/clock.h"
+#include "services/transport.h"
+#include "services/transportdocuments.h"
+#include "servicestestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QContextMenuEvent>
+#include <QDateEdit>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStandardPaths>
+#include <QTabWidget>
+
+using namespace ServicesTest;
+
+namespace {
+
+const QDate kToday(2026, 3, 18);
+
+void addEntry(const TestDatabase &fixture, const QString &date, const QString &type, const QString &vehicleNo,
+              double morning, double evening, const QVariant &remarks)
+{
+    fixture.exec("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, morning_reading, "
+                 "evening_reading, total_distance, remarks) VALUES (?, ?, ?, 'Ravi', ?, ?, ?, ?)",
+                 {date, type, vehicleNo, morning, evening, evening - morning, remarks});
+}
+
+// Three entries; the one of 2025 falls outside the default 30 days.
+void seedLog(const TestDatabase &fixture)
+{
+    addEntry(fixture, "2026-03-10", "Bus", "KA 01 AB 1234", 250.5, 330, "Picnic to the zoo");
+    addEntry(fixture, "2026-03-12", "Van", "KA-02", 1000, 1042, QVariant());
+    addEntry(fixture, "2025-11-02", "Car", "KA-03", 5, 6, "old");
+}
+
+QString documents(const QString &name)
+{
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + name;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestTransportDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reportHoldsExactlyTheListedRows();
+    void reportEscapesEveryValue();
+    void entryPdfShowsOneEntry();
+    void entryXlsIsTheEntryTable();
+    void contextMenuOffersBothEntryDocuments();
+    void refusalsCancelsAndUnwritableFiles();
+};
+
+void TestTransportDocuments::reportHoldsExactlyTheListedRows()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kToday, QTime(8, 0)));
+    ScriptedPrompts prompts;
+    seedLog(fixture);
+    transport screen;
+    child<QLineEdit>(&screen, "txtSearch")->setText(QStringLiteral("KA")); // applies the last 30 days
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->rowCount(), 2);
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("Transport_Report.pdf"));
+    prompts.answerFile(path);
+    child<QPushButton>(&screen, "btnExportAllPDF")->click();
+
+    const RecordedPrompt dialog = prompts.prompts().first();
+    QCOMPARE(dialog.title, QStringLiteral("Export Transport Report"));
+    QCOMPARE(dialog.directory, documents(QStringLiteral("Transport_Report.pdf")));
+    QCOMPARE(dialog.filter, QStringLiteral("PDF Files (*.pdf)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Full Transport Report exported to PDF successfully!"));
+
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    QVERIFY2(PdfProbe::pageSize(path).startsWith(QStringLiteral("842 x 595")), qPrintable(PdfProbe::pageSize(path)));
+    const QString text = PdfProbe::text(path);
+    QVERIFY2(text.contains(QStringLiteral("TRANSPORT DAILY LOG REPORT Generated on: 18-Mar-2026")), qPrintable(text));
+    // Listed order, numbered from 1; the remarks in their own column.
+    QVERIFY(text.contains(QStringLiteral("1 2026-03-12 Van KA-02 1000 1042 42 2 2026-03-10 Bus KA 01 AB 1234 250.5 330 "
+                                         "79.5")));
+    QCOMPARE(text.count(QStringLiteral("Picnic to the zoo")), 1);
+    QVERIFY(!text.contains(QStringLiteral("KA-03")));
+    QVERIFY(!text.contains(QStringLiteral("Total Trips")));
+}
+
+void TestTransportDocuments::reportEscapesEveryValue()
+{
+    const TransportDocuments::ListRow row{{"1", "2026-03-10", "Bus", "<KA&1>", "1", "2", "1"}, "<b>late</b> & wet"};
+    const QString report = TransportDocuments::reportHtml({row}, kToday);
+    QVERIFY(report.contains(QStringLiteral("<td>&lt;KA&amp;1&gt;</td>")));
+    QVERIFY(report.contains(QStringLiteral("<td>&lt;b&gt;late&lt;/b&gt; &amp; wet</td></tr>")));
+    QVERIFY(!report.contains(QStringLiteral("<b>late")));
+    const QString entry = TransportDocuments::entryPdfHtml(row, kToday);
+    QVERIFY(entry.contains(QStringLiteral("<tr><th>Vehicle No</th><td>&lt;KA&amp;1&gt;</td></tr>")));
+    QVERIFY(entry.contains(QStringLiteral("<tr><th>Remarks</th><td>&lt;b&gt;late&lt;/b&gt; &amp; wet</td></tr>")));
+    QVERIFY(TransportDocuments::entryXlsHtml(row).contains(QStringLiteral("<h2>Transport Log - &lt;KA&amp;1&gt;</h2>")));
+}
+
+void TestTransportDocuments::entryPdfShowsOneEntry()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kToday, QTime(8, 0)));
+    ScriptedPrompts prompts;
+    seedLog(fixture);
+    transport screen; // lists 2026-03-12, 2026-03-10, 2025-11-02
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("entry.pdf"));
+    prompts.answerFile(path);
+    screen.downloadPDF(1);
+
+    const RecordedPrompt dialog = prompts.prompts().first();
+    QCOMPARE(dialog.title, QStringLiteral("Save PDF"));
+    QCOMPARE(dialog.directory, documents(QStringLiteral("Transport_KA 01 AB 1234.pdf")));
+    QCOMPARE(dialog.filter, QStringLiteral("PDF Files (*.pdf)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("PDF saved successfully!"));
+
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    QVERIFY2(PdfProbe::pageSize(path).startsWith(QStringLiteral("595 x 842")), qPrintable(PdfProbe::pageSize(path)));
+    const QString text = PdfProbe::text(path);
+    QVERIFY2(text.contains(QStringLiteral("Transport Log Details Date 2026-03-10 Vehicle Type Bus Vehicle No KA 01 AB "
+                                          "1234 Morning Reading (km) 250.5 Evening Reading (km) 330 Total Distance "
+                                          "(km) 79.5 Remarks Picnic to the zoo")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Quillmere • Generated on 18-Mar-2026")));
+}
+
+void TestTransportDocuments::entryXlsIsTheEntryTable()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    seedLog(fixture);
+    transport screen;
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("entry"));
+    prompts.answerFile(path); // the extension is added
+    screen.exportToExcel(0);
+
+    const RecordedPrompt dialog = prompts.prompts().first();
+    QCOMPARE(dialog.title, QStringLiteral("Export to Excel"));
+    QCOMPARE(dialog.directory, documents(QStringLiteral("Transport_KA-02.xls")));
+    QCOMPARE(dialog.filter, QStringLiteral("Excel Files (*.xls)"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Excel file exported successfully!"));
+
+    const QString expected = QStringLiteral(
+        "<html><head><style>table { border-collapse: collapse; width: 100%; font-family: Arial; }"
+        "th, td { border: 1px solid #64748B; padding: 8px; text-align: left; }"
+        "th { background-color: #1E3A8A; color: white; }</style></head><body>"
+        "<h2>Transport Log - KA-02</h2><table>"
+        "<tr><th>Date</th><td>2026-03-12</td></tr><tr><th>Vehicle Type</th><td>Van</td></tr>"
+        "<tr><th>Vehicle No</th><td>KA-02</td></tr><tr><th>Morning Reading (km)</th><td>1000</td></tr>"
+        "<tr><th>Evening Reading (km)</th><td>1042</td></tr><tr><th>Total Distance (km)</th><td>42</td></tr>"
+        "<tr><th>Remarks</th><td></td></tr></table>"
+        "<p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p></body></html>");
+    QCOMPARE(readAll(path + QStringLiteral(".xls")), expected);
+}
+
+void TestTransportDocuments::contextMenuOffersBothEntryDocuments()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    seedLog(fixture);
+    transport screen;
+    screen.resize(1280, 820);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    child<QTabWidget>(&screen, "tabWidget")->setCurrentIndex(1);
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+
+    const QPoint at = table->visualRect(table->model()->index(1, 3)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table->viewport(), &event);
+    auto *menu = screen.findChild<QMenu *>(QStringLiteral("menuTransportRow"));
+    QVERIFY(menu);
+    const QList<QAction *> actions = menu->actions();
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions.at(0)->text(), QStringLiteral("Download PDF"));
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("Export to Excel"));
+
+    actions.at(1)->trigger(); // cancelled dialog: nothing else
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.prompts().first().directory, documents(QStringLiteral("Transport_KA 01 AB 1234.xls")));
+    menu->close();
+}
+
+void TestTransportDocuments::refusalsCancelsAndUnwritableFiles()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    transport screen;
+
+    // Nothing listed: a warning and no dialog.
+    child<QPushButton>(&screen, "btnExportAllPDF")->click();
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Data"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("No records to export."));
+
+    // Rows outside the list: nothing at all.
+    prompts.clear();
+    screen.downloadPDF(0);
+    screen.exportToExcel(-1);
+    QVERIFY(prompts.prompts().isEmpty());
+
+    seedLog(fixture);
+    child<QPushButton>(&screen, "btnRefresh")->click();
+    screen.downloadPDF(3);
+    QVERIFY(prompts.prompts().isEmpty());
+
+    // Cancelled dialogs write nothing and show no box.
+    child<QPushButton>(&screen, "btnExportAllPDF")->click();
+    screen.downloadPDF(0);
+    screen.exportToExcel(0);
+    QCOMPARE(prompts.prompts().size(), 3);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(QDir(fixture.directory()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.xls")}).size(), 0);
+
+    // Files that cannot be written are errors, never successes.
+    const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("missing"));
+    prompts.clear();
+    prompts.answerFile(folder + QStringLiteral("/report.pdf"));
+    child<QPushButton>(&screen, "btnExportAllPDF")->click();
+    prompts.answerFile(folder + QStringLiteral("/entry.pdf"));
+    screen.downloadPDF(0);
+    prompts.answerFile(folder + QStringLiteral("/entry.xls"));
+    screen.exportToExcel(0);
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Error", "Error", "Error"}));
+    for (const RecordedPrompt &message : prompts.messages()) {
+        QCOMPARE(message.icon, QMessageBox::Warning);
+        QCOMPARE(message.text, QStringLiteral("Could not create file."));
+    }
+    QVERIFY(!QDir(folder).exists());
+}
+
+QTEST_MAIN(TestTransportDocuments)
+#include "tst_transportdocuments.moc"
