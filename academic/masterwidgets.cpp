@@ -34,6 +34,12 @@ void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role)
     combo->setCurrentIndex(found);
 }
 
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
 QString trimmedCellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);

@@ -22,6 +22,9 @@ void selectTextOrPlaceholder(QComboBox *combo, const QString &text);
 // The same, matching the item data of the given role exactly.
 void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role = Qt::UserRole);
 
+// The text of a list cell; empty when the cell has no item.
+QString cellText(const QTableWidget *table, int row, int column);
+
 // The text of a list cell, trimmed; empty when the cell has no item.
 QString trimmedCellText(const QTableWidget *table, int row, int column);
 

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QStandardPaths>
 
 namespace {
 QString &overriddenDirectory()
@@ -25,6 +26,11 @@ QString dataDirectory()
 QString databaseFilePath()
 {
     return QDir(dataDirectory()).filePath(QStringLiteral("quillmere.db"));
+}
+
+QString documentsFilePath(const QString &fileName)
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName);
 }
 
 void setDataDirectoryForTests(const QString &directory)

@@ -12,6 +12,10 @@ QString dataDirectory();
 // Full path of "quillmere.db" in the data directory.
 QString databaseFilePath();
 
+// The user's Documents folder joined with a suggested file name: where the
+// save dialogs of exports and documents start.
+QString documentsFilePath(const QString &fileName);
+
 // Points the data directory somewhere else for the rest of the process.
 // Only the test fixtures call this (each case gets a fresh folder); the
 // program itself has no option or variable for it. An empty path returns

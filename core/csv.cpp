@@ -19,7 +19,7 @@ QString csvRecord(const QStringList &fields)
     return quoted.join(QLatin1Char(','));
 }
 
-bool writeTextFile(const QString &path, const QStringList &lines, QString *error)
+bool writeUtf8File(const QString &path, const QString &text, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -27,16 +27,23 @@ bool writeTextFile(const QString &path, const QStringList &lines, QString *error
             *error = file.errorString();
         return false;
     }
-    for (const QString &line : lines) {
-        file.write(line.toUtf8());
-        file.write("\n");
-    }
+    file.write(text.toUtf8());
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
         return false;
     }
     return true;
+}
+
+bool writeTextFile(const QString &path, const QStringList &lines, QString *error)
+{
+    QString text;
+    for (const QString &line : lines) {
+        text += line;
+        text += QLatin1Char('\n');
+    }
+    return writeUtf8File(path, text, error);
 }
 
 bool writeCsvFile(const QString &path, const QList<QStringList> &records, QString *error)

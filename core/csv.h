@@ -14,5 +14,8 @@ QString csvRecord(const QStringList &fields);
 // every field quoted. Returns false (with the reason) when the file cannot
 // be written.
 bool writeCsvFile(const QString &path, const QList<QStringList> &records, QString *error = nullptr);
+// Writes the text as it stands, UTF-8 without a byte-order mark (".xls"
+// HTML exports). The file is replaced only once all of it is written.
+bool writeUtf8File(const QString &path, const QString &text, QString *error = nullptr);
 // Writes already formed lines (for files with title lines before the header).
 bool writeTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);

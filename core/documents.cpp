@@ -25,7 +25,7 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page)
     if (!page.keepPrinterPageSize)
         printer->setPageSize(QPageSize(page.size));
     printer->setPageOrientation(page.orientation);
-    printer->setPageMargins(page.marginsMm, QPageLayout::Millimeter);
+    printer->setPageMargins(page.margins, page.marginsUnit);
 }
 
 void printHtml(const QString &html, QPrinter *printer)

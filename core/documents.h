@@ -9,12 +9,14 @@
 class QPrinter;
 class QWidget;
 
-// Page of a document: size, orientation and margins in millimetres.
+// Page of a document: size, orientation and margins (in millimetres unless
+// the document gives its margins in another unit).
 struct PageSetup
 {
     QPageSize::PageSizeId size = QPageSize::A4;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
-    QMarginsF marginsMm{10, 10, 10, 10};
+    QMarginsF margins{10, 10, 10, 10};
+    QPageLayout::Unit marginsUnit = QPageLayout::Millimeter;
     // Keep the printer's own page size (a few documents ask for this).
     bool keepPrinterPageSize = false;
 };

@@ -7,15 +7,15 @@
 #include "core/prompts.h"
 #include "core/textformat.h"
 #include "services/canteendata.h"
+#include "academic/masterwidgets.h"
+#include "core/apppaths.h"
+#include "core/documents.h"
 #include "services/servicefiles.h"
-#include "services/servicepdf.h"
 
 #include <QDebug>
 #include <QHeaderView>
 #include <QKeyEvent>
 
-using ServiceFiles::cellText;
-using ServiceFiles::readOnlyItem;
 
 namespace {
 
@@ -317,7 +317,7 @@ void canteen::exportAllToPDF()
 
     const QString fileName = ServiceFiles::withExtension(
         Prompts::getSaveFileName(this, QStringLiteral("Export Canteen Report"),
-                                 ServiceFiles::inDocuments(QStringLiteral("Canteen_Report.pdf")),
+                                 AppPaths::documentsFilePath(QStringLiteral("Canteen_Report.pdf")),
                                  QStringLiteral("PDF Files (*.pdf)")),
         QStringLiteral("pdf"));
     if (fileName.isEmpty())
@@ -331,8 +331,8 @@ void canteen::exportAllToPDF()
                             cellText(list, row, ReportItems)};
     }
 
-    if (!ServicePdf::writeA4(CanteenData::reportHtml(rows, Clock::today()), fileName, QPageLayout::Landscape,
-                             QMarginsF(12, 12, 12, 12))) {
+    if (!writeHtmlPdf(CanteenData::reportHtml(rows, Clock::today()), fileName,
+                      PageSetup{QPageSize::A4, QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Point})) {
         Prompts::critical(this, QStringLiteral("Export Error"),
                           QStringLiteral("Could not write the PDF file:\n") + fileName);
         return;

@@ -3,19 +3,20 @@
 #include "ui_transport.h"
 
 #include "core/clock.h"
+#include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
+#include "academic/masterwidgets.h"
+#include "core/apppaths.h"
+#include "core/documents.h"
 #include "services/servicefiles.h"
-#include "services/servicepdf.h"
 #include "services/transportdata.h"
 #include "services/transportdocuments.h"
 
 #include <QHeaderView>
 #include <QMenu>
 
-using ServiceFiles::cellText;
-using ServiceFiles::readOnlyItem;
 
 namespace {
 
@@ -178,7 +179,7 @@ void transport::exportAllToPDF()
     }
     const QString fileName = ServiceFiles::withExtension(
         Prompts::getSaveFileName(this, QStringLiteral("Export Transport Report"),
-                                 ServiceFiles::inDocuments(QStringLiteral("Transport_Report.pdf")),
+                                 AppPaths::documentsFilePath(QStringLiteral("Transport_Report.pdf")),
                                  QStringLiteral("PDF Files (*.pdf)")),
         QStringLiteral("pdf"));
     if (fileName.isEmpty())
@@ -187,8 +188,8 @@ void transport::exportAllToPDF()
     QList<TransportDocuments::ListRow> rows;
     for (int row = 0; row < table->rowCount(); ++row)
         rows << listRow(row);
-    if (!ServicePdf::writeA4(TransportDocuments::reportHtml(rows, Clock::today()), fileName, QPageLayout::Landscape,
-                             TransportDocuments::kReportMarginsPoints)) {
+    if (!writeHtmlPdf(TransportDocuments::reportHtml(rows, Clock::today()), fileName,
+                      PageSetup{QPageSize::A4, QPageLayout::Landscape, TransportDocuments::kReportMarginsPoints, QPageLayout::Point})) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }
@@ -203,15 +204,15 @@ void transport::downloadPDF(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = ServiceFiles::withExtension(
         Prompts::getSaveFileName(this, QStringLiteral("Save PDF"),
-                                 ServiceFiles::inDocuments(QStringLiteral("Transport_") + entry.cells.value(3)
+                                 AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3)
                                                            + QStringLiteral(".pdf")),
                                  QStringLiteral("PDF Files (*.pdf)")),
         QStringLiteral("pdf"));
     if (fileName.isEmpty())
         return;
 
-    if (!ServicePdf::writeA4(TransportDocuments::entryPdfHtml(entry, Clock::today()), fileName, QPageLayout::Portrait,
-                             TransportDocuments::kEntryMarginsPoints)) {
+    if (!writeHtmlPdf(TransportDocuments::entryPdfHtml(entry, Clock::today()), fileName,
+                      PageSetup{QPageSize::A4, QPageLayout::Portrait, TransportDocuments::kEntryMarginsPoints, QPageLayout::Point})) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }
@@ -225,14 +226,14 @@ void transport::exportToExcel(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = ServiceFiles::withExtension(
         Prompts::getSaveFileName(this, QStringLiteral("Export to Excel"),
-                                 ServiceFiles::inDocuments(QStringLiteral("Transport_") + entry.cells.value(3)
+                                 AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3)
                                                            + QStringLiteral(".xls")),
                                  QStringLiteral("Excel Files (*.xls)")),
         QStringLiteral("xls"));
     if (fileName.isEmpty())
         return;
 
-    if (!TransportDocuments::writeXls(fileName, TransportDocuments::entryXlsHtml(entry))) {
+    if (!writeUtf8File(fileName, TransportDocuments::entryXlsHtml(entry))) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }

@@ -95,18 +95,4 @@ QString entryXlsHtml(const ListRow &row)
     return html;
 }
 
-bool writeXls(const QString &path, const QString &html)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    QTextStream stream(&file);
-    stream.setEncoding(QStringConverter::Utf8);
-    stream.setGenerateByteOrderMark(false);
-    stream << html;
-    stream.flush();
-    file.close();
-    return stream.status() == QTextStream::Ok && file.error() == QFileDevice::NoError;
-}
-
 } // namespace TransportDocuments

@@ -27,7 +27,4 @@ QString entryXlsHtml(const ListRow &row);
 inline const QMarginsF kReportMarginsPoints{5, 4, 5, 5};
 inline const QMarginsF kEntryMarginsPoints{20, 20, 20, 20};
 
-// Writes the ".xls" HTML as UTF-8 without a byte-order mark, replacing the file.
-bool writeXls(const QString &path, const QString &html);
-
 } // namespace TransportDocuments
