@@ -25,6 +25,8 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 8
+class accounts;
 
 class MainWindow : public QMainWindow
 {
@@ -153,4 +155,6 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 8
+    QPointer<accounts> m_accounts;
 };
