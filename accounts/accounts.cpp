@@ -107,6 +107,9 @@ void accounts::setupLedgerTable()
                                       QStringLiteral("Base Type"), QStringLiteral("Live Av. Balance (₹)"),
                                       QStringLiteral("Remarks")});
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Seven columns share the width: long titles wrap rather than lose letters.
+    table->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    table->horizontalHeader()->setMinimumHeight(2 * table->horizontalHeader()->fontMetrics().height() + 10);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

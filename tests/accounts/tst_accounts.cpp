@@ -4,6 +4,7 @@
 #include "accountstestutil.h"
 #include "support/scriptedprompts.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
@@ -135,6 +136,7 @@ private slots:
     void failedWipeKeepsBothTablesAndSaysWhy();
     void bothConnectionsWriteWithoutLosingRows();
     void saveWaitsForAnotherWritersLock();
+    void unopenableFileIsReportedAndNothingRuns();
 };
 
 void TestAccounts::buildingListsTheSeededHeadsOnItsOwnConnection()
@@ -610,6 +612,26 @@ void TestAccounts::saveWaitsForAnotherWritersLock()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'Waiting Bank'")).toInt(), 1);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Waiting Bank'")).toInt(), 1);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE voucher_no = 'LOCK-1'")).toInt(), 1);
+}
+
+void TestAccounts::unopenableFileIsReportedAndNothingRuns()
+{
+    TestDatabase fixture(false);
+    ScriptedPrompts prompts;
+    QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("quillmere.db")));   // a folder is no database file
+
+    accounts screen;
+    Form form(&screen);
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Database Error"), QStringLiteral("Database Error")}));
+    QVERIFY(prompts.messages().at(0).text.startsWith(QStringLiteral("Unable to open database.\n\nPath: ")));
+    QVERIFY(prompts.messages().at(0).text.contains(QStringLiteral("\n\nError: ")));
+    QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Database is not open."));
+    QCOMPARE(form.list->rowCount(), 0);
+
+    prompts.clear();
+    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("1"), 0);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
 }
 
 QTEST_MAIN(TestAccounts)

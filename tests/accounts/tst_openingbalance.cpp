@@ -5,6 +5,7 @@
 #include "accountstestutil.h"
 #include "support/scriptedprompts.h"
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -69,6 +70,7 @@ private slots:
     void savedOpeningSurvivesLaterHeadSave();
     void accountGoneSinceListWasFilledWarns();
     void failedWriteChangesNeitherTable();
+    void unopenableFileIsReported();
 };
 
 void TestOpeningBalance::gridAndListShowEveryAccount()
@@ -291,6 +293,24 @@ void TestOpeningBalance::failedWriteChangesNeitherTable()
     QCOMPARE(accountOpening(fixture, QStringLiteral("Cash Account")),
              (QList<QStringList>{{QStringLiteral("0"), QStringLiteral("Dr")}}));
     QCOMPARE(form.amount->text(), QStringLiteral("900"));
+}
+
+void TestOpeningBalance::unopenableFileIsReported()
+{
+    TestDatabase fixture(false);
+    ScriptedPrompts prompts;
+    QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("quillmere.db")));
+
+    openingbalance screen;
+    Form form(&screen);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Unable to open database file.\n\nPath: ")));
+    QCOMPARE(form.ledger->count(), 0);
+    QCOMPARE(form.grid->rowCount(), 0);
+
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to update opening balance:\n")));
 }
 
 QTEST_MAIN(TestOpeningBalance)
