@@ -26,6 +26,9 @@
 #include "academic/sectionmaster.h"
 #include "academic/subjectmaster.h"
 #include "academic/subjectteacherallocation.h"
+// Screens of subsystem 8
+#include "accounts/accounts.h"
+#include "accounts/openingbalance.h"
 // Screens of subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -120,6 +123,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::WindowActivate && watched->isWidgetType()) {
         if (watched == this)
             reloadDashboardForActivation();
+        else if (m_accounts && watched == m_accounts)
+            m_accounts->loadLedgerList();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }
@@ -312,10 +317,27 @@ void MainWindow::triggerExamSchedules() {}
 void MainWindow::triggerMarksEntry() {}
 void MainWindow::triggerReportCards() {}
 void MainWindow::triggerToppersList() {}
-void MainWindow::triggerAccountLedgerMaster() {}
+void MainWindow::triggerAccountLedgerMaster()
+{
+    if (!m_accounts) {
+        m_accounts = new accounts(nullptr);
+        connect(m_accounts, &QObject::destroyed, this, [this] { m_accounts = nullptr; });
+    }
+    m_accounts->setWindowTitle(QStringLiteral("Account Head / Ledger Master Configuration"));
+    bringForward(m_accounts);
+}
 void MainWindow::triggerVoucherEntry() {}
 void MainWindow::triggerVoucherPayments() {}
-void MainWindow::triggerOpeningBalance() {}
+// One opening-balance screen per process, outside the main window.
+static QPointer<openingbalance> s_openingbalance;
+
+void MainWindow::triggerOpeningBalance()
+{
+    if (!s_openingbalance)
+        s_openingbalance = new openingbalance(nullptr);
+    s_openingbalance->setWindowTitle(QStringLiteral("Opening Balance"));
+    bringForward(s_openingbalance);
+}
 void MainWindow::triggerDayBook() {}
 void MainWindow::triggerLedgerStatements() {}
 void MainWindow::triggerBankReconciliation() {}

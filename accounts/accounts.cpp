@@ -1,0 +1,316 @@
+// The ledger head master: keeps the cash and bank ledger heads, lists them with live balances, wipes all vouchers.
+#include "accounts/accounts.h"
+#include "ui_accounts.h"
+
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstore.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+namespace {
+
+enum Column { ColId, ColName, ColGroup, ColOpening, ColType, ColLive, ColNotes, ColumnCount };
+
+QTableWidgetItem *listItem(const QString &text, Qt::Alignment horizontal = Qt::AlignLeft)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    item->setTextAlignment(horizontal | Qt::AlignVCenter);
+    return item;
+}
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+// The first item whose text contains the text (any letter case); 0 when none does.
+int firstItemContaining(const QComboBox *combo, const QString &text)
+{
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).contains(text, Qt::CaseInsensitive))
+            return i;
+    }
+    return 0;
+}
+
+} // namespace
+
+accounts::accounts(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::accounts)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    initDatabase();
+    ensureLedgerSchema();
+    setupLedgerTable();
+    clearLedgerForm();
+    loadLedgerList();
+}
+
+accounts::~accounts()
+{
+    delete ui;
+}
+
+// ---- The store on this screen's connection ----------------------------------
+
+void accounts::initDatabase()
+{
+    // Its own connection on the same file, with the voucher screens' strict
+    // settings (busy timeout, WAL, foreign keys).
+    m_db = ::initDatabase(DbForm::Strict, this, {}, {}, QString::fromLatin1(LedgerStore::kConnection));
+}
+
+void accounts::ensureLedgerSchema()
+{
+    LedgerStore::ensureLedgerSchema(m_db);
+}
+
+void accounts::rebuildAccountsMirror()
+{
+    // A failed rebuild leaves the previous copy whole; the next save,
+    // delete or start of this screen tries again.
+    LedgerStore::rebuildAccountsMirror(m_db);
+}
+
+double accounts::liveBalance(const QString &headName, double opening, const QString &balanceType) const
+{
+    return LedgerBalance::liveBalance(m_db, headName, opening, balanceType);
+}
+
+bool accounts::headHasTransactions(const QString &headName) const
+{
+    return LedgerStore::headHasTransactions(m_db, headName);
+}
+
+double accounts::parseAmount(const QString &text, bool *ok)
+{
+    return LedgerStore::parseAmount(text, ok);
+}
+
+// ---- The list ------------------------------------------------------------------
+
+void accounts::setupLedgerTable()
+{
+    QTableWidget *table = ui->tableLedgerList;
+    table->setColumnCount(ColumnCount);
+    table->setHorizontalHeaderLabels({QStringLiteral("Ledger ID"), QStringLiteral("Account Head"),
+                                      QStringLiteral("Group / Type"), QStringLiteral("Opening Bal"),
+                                      QStringLiteral("Base Type"), QStringLiteral("Live Av. Balance (₹)"),
+                                      QStringLiteral("Remarks")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Seven columns share the width: long titles wrap rather than lose letters.
+    table->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
+    table->horizontalHeader()->setMinimumHeight(2 * table->horizontalHeader()->fontMetrics().height() + 10);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setAlternatingRowColors(true);
+}
+
+void accounts::loadLedgerList()
+{
+    QTableWidget *table = ui->tableLedgerList;
+    table->setRowCount(0);
+
+    if (!m_db.isOpen()) {
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Database is not open."));
+        return;
+    }
+    const LedgerStore::HeadList list = LedgerStore::loadActiveHeads(m_db);
+    if (!list.ok) {
+        Prompts::critical(this, QStringLiteral("Load Error"), list.error);
+        return;
+    }
+
+    table->setRowCount(list.heads.size());
+    int row = 0;
+    for (const LedgerStore::Head &head : list.heads) {
+        const double live = liveBalance(head.name, head.opening, head.balanceType);
+        const QString baseType = head.balanceType.isEmpty() ? QString::fromLatin1(LedgerBalance::kAssetType)
+                                                            : head.balanceType;
+        table->setItem(row, ColId, listItem(QString::number(head.id)));
+        table->setItem(row, ColName, listItem(head.name));
+        table->setItem(row, ColGroup, listItem(head.group));
+        table->setItem(row, ColOpening, listItem(formatMoney(head.opening), Qt::AlignRight));
+        table->setItem(row, ColType, listItem(baseType));
+        table->setItem(row, ColLive, listItem(LedgerBalance::balanceText(live), Qt::AlignRight));
+        table->setItem(row, ColNotes, listItem(head.notes));
+        ++row;
+    }
+    table->resizeRowsToContents();
+}
+
+// ---- The form ------------------------------------------------------------------
+
+void accounts::clearLedgerForm()
+{
+    editingHeadId = -1;
+    ui->txtLedgerName->clear();
+    ui->cmbAccountGroup->setCurrentIndex(0);
+    ui->txtOpeningBalance->setText(QStringLiteral("0.00"));
+    ui->cmbBalType->setCurrentIndex(0);
+    ui->txtNotes->clear();
+    ui->btnSaveLedger->setText(QStringLiteral("Save Ledger Head"));
+    ui->btnDeleteLedger->setEnabled(false);
+    ui->tableLedgerList->clearSelection();
+}
+
+void accounts::on_tableLedgerList_itemSelectionChanged()
+{
+    QTableWidget *table = ui->tableLedgerList;
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty()) {
+        clearLedgerForm();
+        return;
+    }
+    const int row = selected.first().row();
+    editingHeadId = cellText(table, row, ColId).toInt();   // 0 when it is no number
+    ui->txtLedgerName->setText(cellText(table, row, ColName));
+    ui->cmbAccountGroup->setCurrentIndex(firstItemContaining(ui->cmbAccountGroup, cellText(table, row, ColGroup)));
+    ui->txtOpeningBalance->setText(cellText(table, row, ColOpening));
+    ui->cmbBalType->setCurrentIndex(firstItemContaining(ui->cmbBalType, cellText(table, row, ColType)));
+    ui->txtNotes->setText(cellText(table, row, ColNotes));
+    ui->btnSaveLedger->setText(QStringLiteral("Update Ledger Head"));
+    ui->btnDeleteLedger->setEnabled(true);
+}
+
+bool accounts::validateLedgerForm(QString &message) const
+{
+    if (ui->txtLedgerName->text().trimmed().isEmpty()) {
+        message = QStringLiteral("Ledger name is required.");
+        return false;
+    }
+    if (ui->cmbAccountGroup->currentText().startsWith(QLatin1String("---"))) {
+        message = QStringLiteral("Please select an account group.");
+        return false;
+    }
+    return true;
+}
+
+// ---- Actions -------------------------------------------------------------------
+
+void accounts::on_btnSaveLedger_clicked()
+{
+    saveLedgerHead();
+}
+
+void accounts::on_btnDeleteLedger_clicked()
+{
+    deleteLedgerHead();
+}
+
+void accounts::on_btnRefreshData_clicked()
+{
+    loadLedgerList();
+}
+
+void accounts::on_btnClearForm_clicked()
+{
+    clearLedgerForm();
+}
+
+void accounts::on_btnDeleteAllTransactions_clicked()
+{
+    wipeAllTransactions();
+}
+
+void accounts::saveLedgerHead()
+{
+    QString message;
+    if (!validateLedgerForm(message)) {
+        Prompts::warning(this, QStringLiteral("Validation"), message);
+        return;
+    }
+
+    LedgerStore::Head values;
+    values.name = ui->txtLedgerName->text().trimmed();
+    values.group = ui->cmbAccountGroup->currentText().trimmed();
+    // Text that is no number counts as 0; a negative opening is refused,
+    // as on the opening-balance screen: the side is chosen separately.
+    values.opening = fromPaise(toPaise(parseAmount(ui->txtOpeningBalance->text())));
+    if (values.opening < 0) {
+        Prompts::warning(this, QStringLiteral("Invalid Amount"), QStringLiteral("Please enter a valid positive number."));
+        return;
+    }
+    values.balanceType = ui->cmbBalType->currentText().contains(QLatin1String("Liability"), Qt::CaseInsensitive)
+        ? QString::fromLatin1(LedgerBalance::kLiabilityType)
+        : QString::fromLatin1(LedgerBalance::kAssetType);
+    values.notes = ui->txtNotes->text().trimmed();
+
+    const LedgerStore::Outcome saved = LedgerStore::saveHead(m_db, editingHeadId, values);
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save ledger head."));
+        return;
+    }
+    rebuildAccountsMirror();
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Ledger head saved successfully."));
+    clearLedgerForm();
+    loadLedgerList();
+}
+
+void accounts::deleteLedgerHead()
+{
+    QTableWidget *table = ui->tableLedgerList;
+    const QModelIndexList selected = table->selectionModel()->selectedRows();
+    if (selected.isEmpty())
+        return;
+    const int row = selected.first().row();
+    const int id = cellText(table, row, ColId).toInt();
+    const QString name = cellText(table, row, ColName);
+
+    if (headHasTransactions(name)) {
+        Prompts::warning(this, QStringLiteral("Locked by Usage"),
+                         QStringLiteral("This ledger head has transactions. Delete its transactions first."));
+        return;
+    }
+    if (Prompts::question(this, QStringLiteral("Delete Head"), QStringLiteral("Delete this ledger head?\n\n%1").arg(name),
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const LedgerStore::Outcome deleted = LedgerStore::deleteHead(m_db, id);
+    if (!deleted.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Failed to delete ledger head:\n") + deleted.error);
+        return;
+    }
+    rebuildAccountsMirror();
+    Prompts::information(this, QStringLiteral("Deleted"), QStringLiteral("Ledger head deleted successfully."));
+    clearLedgerForm();
+    loadLedgerList();
+}
+
+void accounts::wipeAllTransactions()
+{
+    if (Prompts::warning(this, QStringLiteral("Danger Zone"),
+                         QStringLiteral("This will delete all transaction records from the system.\n\n"
+                                        "Type WIPE to continue."),
+                         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel)
+        != QMessageBox::Ok)
+        return;
+
+    bool entered = false;
+    const QString typed = Prompts::getText(this, QStringLiteral("Final Confirmation"),
+                                           QStringLiteral("Type WIPE to delete all transactions:"), QLineEdit::Normal,
+                                           QString(), &entered);
+    if (!entered || typed.trimmed() != QLatin1String("WIPE"))
+        return;
+
+    const LedgerStore::Outcome wiped = LedgerStore::wipeAllTransactions(m_db);
+    if (!wiped.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Failed to delete the transactions:\n") + wiped.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Done"), QStringLiteral("All transactions were deleted."));
+    loadLedgerList();
+}

@@ -1,0 +1,122 @@
+// The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
+#include "accounts/ledgerbalance.h"
+
+#include "accounts/ledgerstore.h"
+#include "core/textformat.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace LedgerBalance {
+
+bool isCreditSide(const QString &side)
+{
+    return side.contains(QLatin1String("Liability"), Qt::CaseInsensitive)
+        || side.trimmed().compare(QLatin1String("Cr"), Qt::CaseInsensitive) == 0;
+}
+
+double signedOpening(double amount, const QString &side)
+{
+    const double magnitude = std::fabs(amount);
+    return isCreditSide(side) ? -magnitude : magnitude;
+}
+
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+{
+    Movement movement;
+    if (!db.isOpen())
+        return movement;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString sql = match == NameMatch::Exact
+        ? QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
+                         "WHERE account_name=:head")
+        : QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
+                         "WHERE TRIM(account_name)=:head");
+    if (!query.prepare(sql))
+        return movement;
+    query.bindValue(QStringLiteral(":head"), ledgerName);
+    if (!query.exec() || !query.next())
+        return movement;
+    movement.ok = true;
+    movement.debits = query.value(0).toDouble();
+    movement.credits = query.value(1).toDouble();
+    return movement;
+}
+
+bool receivesFees(const QString &ledgerName)
+{
+    return ledgerName == QLatin1String(kFeeCashLedger);
+}
+
+double feeCollections(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || !LedgerStore::tableExists(db, QStringLiteral("fee_receipts")))
+        return 0.0;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts")) || !query.next())
+        return 0.0;
+    return query.value(0).toDouble();
+}
+
+double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
+                   NameMatch match)
+{
+    if (!db.isOpen())
+        return 0.0;
+    const Movement movement = voucherMovement(db, ledgerName, match);
+    qint64 paise = toPaise(signedOpening(openingAmount, side)) + toPaise(movement.debits) - toPaise(movement.credits);
+    if (receivesFees(ledgerName))
+        paise += toPaise(feeCollections(db));
+    return fromPaise(paise);
+}
+
+Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+{
+    Opening opening;
+    if (!db.isOpen())
+        return opening;
+    const bool heads = LedgerStore::tableExists(db, QStringLiteral("account_heads"));
+    const QString nameColumn = heads ? QStringLiteral("head_name") : QStringLiteral("account_name");
+    const QString sql = QStringLiteral("SELECT COALESCE(opening_balance,0), COALESCE(%1,'') FROM %2 WHERE %3=:name LIMIT 1")
+                            .arg(heads ? QStringLiteral("balance_type") : QStringLiteral("opening_type"),
+                                 heads ? QStringLiteral("account_heads") : QStringLiteral("accounts"),
+                                 match == NameMatch::Exact ? nameColumn
+                                                           : QStringLiteral("TRIM(%1)").arg(nameColumn));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return opening;
+    query.bindValue(QStringLiteral(":name"), ledgerName);
+    if (!query.exec() || !query.next())
+        return opening;
+    opening.found = true;
+    opening.amount = query.value(0).toDouble();
+    opening.side = query.value(1).toString().trimmed();
+    return opening;
+}
+
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+{
+    const Opening opening = readOpening(db, ledgerName, match);
+    return liveBalance(db, ledgerName, opening.amount, opening.side, match);
+}
+
+bool ensureBalanceIndex(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
+                                     "ON voucher_details (account_name, debit_amt, credit_amt)"));
+}
+
+QString balanceText(double balance)
+{
+    const qint64 paise = toPaise(balance);
+    return formatMoney(fromPaise(paise < 0 ? -paise : paise))
+        + (paise >= 0 ? QStringLiteral(" Dr") : QStringLiteral(" Cr"));
+}
+
+} // namespace LedgerBalance

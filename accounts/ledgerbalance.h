@@ -1,0 +1,85 @@
+// The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Every screen that shows what a cash or bank ledger holds right now (the
+// ledger heads, voucher entry, the payment sources of staff advances, the
+// books) takes the figure from here, so that all of them agree.
+//
+// A balance is one signed number: positive on the debit side (money held),
+// negative on the credit side. The arithmetic runs in whole paise.
+namespace LedgerBalance {
+
+// The one ledger on which fee receipts count as money received. Fee receipts
+// post no voucher, so this ledger alone adds them to its balance; the name is
+// matched exactly, never as "any ledger whose name mentions cash" (that
+// counted the same fees on every such ledger).
+inline constexpr char kFeeCashLedger[] = "Cash Account";
+
+// The two side texts the ledger heads store.
+inline constexpr char kAssetType[] = "Asset/Receivable (+)";
+inline constexpr char kLiabilityType[] = "Liability/Payable (-)";
+
+// How a voucher line's ledger name is compared with the ledger's name.
+enum class NameMatch {
+    Exact,    // account_name = name, character for character (the ledger heads)
+    Trimmed,  // TRIM(account_name) = name (voucher entry's reading)
+};
+
+// True when an opening of this side stands on the credit side: the side text
+// contains "Liability" (any letter case), as the heads store it, or is "Cr"
+// (any letter case), as the ledger accounts table stores it.
+bool isCreditSide(const QString &side);
+
+// The opening with the sign of its side: minus its magnitude on the credit
+// side, plus its magnitude otherwise. The stored sign is not used.
+double signedOpening(double amount, const QString &side);
+
+// The sums of a ledger's voucher lines, of every voucher whatever its number
+// or date (salary and advance vouchers included). ok is false when the read
+// failed; the sums are then 0.
+struct Movement
+{
+    bool ok = false;
+    double debits = 0.0;
+    double credits = 0.0;
+};
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+
+// Whether fee receipts count on this ledger (its name is exactly "Cash Account").
+bool receivesFees(const QString &ledgerName);
+
+// The money received on every fee receipt ever saved; 0 when there is no
+// fee_receipts table or the read fails.
+double feeCollections(const QSqlDatabase &db);
+
+// The live balance: signed opening + debits - credits, + all fee receipts
+// when the ledger is the cash ledger. 0 when the connection is not open.
+double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
+                   NameMatch match = NameMatch::Exact);
+
+// A ledger's stored opening, for callers that know only the name: from
+// account_heads when that table exists, otherwise from the ledger accounts
+// table (accounts). found is false when no row has the name.
+struct Opening
+{
+    bool found = false;
+    double amount = 0.0;
+    QString side;   // balance_type of a head, or opening_type ("Dr"/"Cr") of an account
+};
+Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+
+// readOpening() and liveBalance() in one: 0 opening when the ledger is unknown.
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+
+// The index that lets a ledger's sums be read from the index alone, without
+// touching every voucher line. Idempotent.
+bool ensureBalanceIndex(const QSqlDatabase &db);
+
+// "1200.00 Cr": the magnitude with two decimals, then "Dr" for 0 or more and
+// "Cr" below 0.
+QString balanceText(double balance);
+
+} // namespace LedgerBalance

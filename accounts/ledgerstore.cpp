@@ -1,0 +1,372 @@
+// The ledger heads (account_heads) and their copy in the ledger accounts table: schema, seeds, import, mirror, writes.
+#include "accounts/ledgerstore.h"
+
+#include "accounts/ledgerbalance.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/textformat.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <cmath>
+
+namespace LedgerStore {
+
+namespace {
+
+QString nowText()
+{
+    return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+const char *const kInsertHead =
+    "INSERT OR IGNORE INTO account_heads (head_name, account_group, opening_balance, balance_type, notes, active, "
+    "created_at, updated_at) VALUES (:name, :group, :opening, :baltype, :notes, 1, :created, :updated)";
+
+void insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &group, double opening,
+                     const QString &balanceType, const QString &notes, const QString &now)
+{
+    insert.bindValue(QStringLiteral(":name"), name);
+    insert.bindValue(QStringLiteral(":group"), group);
+    insert.bindValue(QStringLiteral(":opening"), opening);
+    insert.bindValue(QStringLiteral(":baltype"), balanceType);
+    insert.bindValue(QStringLiteral(":notes"), notes);
+    insert.bindValue(QStringLiteral(":created"), now);
+    insert.bindValue(QStringLiteral(":updated"), now);
+    insert.exec();   // a head of that exact name stays as it is
+}
+
+void seedHeads(const QSqlDatabase &db)
+{
+    struct Seed
+    {
+        const char *name;
+        const char *group;
+    };
+    static const Seed seeds[] = {{"Cash Account", "Cash in Hand"},
+                                 {"HDFC Bank Account", "Bank Accounts"},
+                                 {"SBI Bank Account", "Bank Accounts"}};
+    QSqlQuery insert(db);
+    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
+        return;
+    const QString now = nowText();
+    for (const Seed &seed : seeds)
+        insertHeadIfNew(insert, QString::fromLatin1(seed.name), QString::fromLatin1(seed.group), 0.0,
+                        QString::fromLatin1(LedgerBalance::kAssetType), QString(), now);
+}
+
+// Ledger accounts that are no head yet (from an older file, the reset
+// console or another writer) become heads.
+void importLedgerAccounts(const QSqlDatabase &db)
+{
+    if (!tableExists(db, QStringLiteral("accounts")))
+        return;
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts")))
+        return;
+    struct Row
+    {
+        QString name, group, balanceType, notes;
+        double opening;
+    };
+    QList<Row> rows;
+    while (read.next()) {
+        const QString name = read.value(0).toString().trimmed();
+        if (name.isEmpty())
+            continue;
+        QString group = read.value(1).toString().trimmed();
+        if (group.isEmpty())
+            group = QString::fromLatin1(kImportedGroup);
+        bool isNumber = false;
+        double opening = read.value(2).toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(opening))
+            opening = 0.0;
+        rows << Row{name, group, importedBalanceType(read.value(3).toString()), read.value(4).toString().trimmed(),
+                    opening};
+    }
+    read.finish();
+
+    QSqlQuery insert(db);
+    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
+        return;
+    const QString now = nowText();
+    for (const Row &row : rows)
+        insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now);
+}
+
+bool runBound(QSqlQuery &query, const QString &sql, const QList<QPair<QString, QVariant>> &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const auto &value : values)
+        query.bindValue(value.first, value.second);
+    return query.exec();
+}
+
+} // namespace
+
+QString accountHeadsTableStatement()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS account_heads (id INTEGER PRIMARY KEY AUTOINCREMENT, head_name TEXT UNIQUE NOT NULL, "
+        "account_group TEXT NOT NULL, opening_balance REAL DEFAULT 0, balance_type TEXT NOT NULL, notes TEXT, "
+        "active INTEGER DEFAULT 1, created_at TEXT, updated_at TEXT)");
+}
+
+QString accountsTableStatement()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT UNIQUE, "
+        "account_type TEXT DEFAULT '', opening_balance REAL DEFAULT 0, opening_type TEXT DEFAULT 'Dr', "
+        "notes TEXT DEFAULT '')");
+}
+
+QStringList reservedTableStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_transactions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "trans_date TEXT NOT NULL, head_name TEXT NOT NULL, party_name TEXT, narration TEXT, "
+                       "debit_amt REAL DEFAULT 0, credit_amt REAL DEFAULT 0, reference_no TEXT, created_at TEXT NOT NULL)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS account_vouchers (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "voucher_no TEXT UNIQUE NOT NULL, voucher_date TEXT NOT NULL, month_no INTEGER NOT NULL, "
+                       "year_no INTEGER NOT NULL, narration TEXT, created_at TEXT NOT NULL, locked INTEGER DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS account_entries (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "voucher_no TEXT NOT NULL, entry_date TEXT NOT NULL, month_no INTEGER NOT NULL, "
+                       "year_no INTEGER NOT NULL, head_name TEXT NOT NULL, party_name TEXT, txn_side TEXT NOT NULL, "
+                       "mode TEXT NOT NULL, reference_no TEXT, debit_amt REAL DEFAULT 0, credit_amt REAL DEFAULT 0, "
+                       "narration TEXT, locked INTEGER DEFAULT 0)"),
+    };
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return runBound(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:name"),
+                    {{QStringLiteral(":name"), table}})
+        && query.next();
+}
+
+void ensureLedgerSchema(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return;
+    {
+        QSqlQuery create(db);
+        create.exec(accountHeadsTableStatement());
+        for (const QString &statement : reservedTableStatements())
+            create.exec(statement);
+        create.exec(accountsTableStatement());
+    }
+
+    const struct
+    {
+        const char *table, *column, *declaration;
+    } columns[] = {
+        {"account_heads", "notes", "TEXT DEFAULT ''"},
+        {"account_heads", "active", "INTEGER DEFAULT 1"},
+        {"account_heads", "created_at", "TEXT DEFAULT ''"},
+        {"account_heads", "updated_at", "TEXT DEFAULT ''"},
+        {"accounts", "account_type", "TEXT DEFAULT ''"},
+        {"accounts", "notes", "TEXT DEFAULT ''"},
+        // The reset console recreates accounts without its opening columns;
+        // without them neither the import nor the mirror could ever run again.
+        {"accounts", "opening_balance", "REAL DEFAULT 0"},
+        {"accounts", "opening_type", "TEXT DEFAULT 'Dr'"},
+    };
+    for (const auto &column : columns) {
+        const QString table = QString::fromLatin1(column.table);
+        if (tableExists(db, table))
+            ensureColumn(db, table, QString::fromLatin1(column.column), QString::fromLatin1(column.declaration));
+    }
+    LedgerBalance::ensureBalanceIndex(db);
+
+    seedHeads(db);
+    importLedgerAccounts(db);
+    rebuildAccountsMirror(db);
+}
+
+QString importedBalanceType(const QString &openingType)
+{
+    const QString side = openingType.trimmed().toLower();
+    if (side == QLatin1String("cr") || side.contains(QLatin1String("credit")) || side.contains(QLatin1String("liab")))
+        return QString::fromLatin1(LedgerBalance::kLiabilityType);
+    return QString::fromLatin1(LedgerBalance::kAssetType);
+}
+
+Outcome rebuildAccountsMirror(const QSqlDatabase &db)
+{
+    Outcome outcome;
+    if (!db.isOpen()) {
+        outcome.error = db.lastError().text();
+        return outcome;
+    }
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("DELETE FROM accounts"))
+        || !query.exec(QStringLiteral(
+            "INSERT OR REPLACE INTO accounts (account_name, account_type, opening_balance, opening_type, notes) "
+            "SELECT head_name, account_group, opening_balance, CASE WHEN balance_type LIKE '%Liability%' THEN 'Cr' "
+            "ELSE 'Dr' END, COALESCE(notes,'') FROM account_heads WHERE active=1 ORDER BY head_name ASC"))) {
+        outcome.error = query.lastError().text();
+        return outcome;   // rolled back: the previous copy stays
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
+{
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    return runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
+                    {{QStringLiteral(":h"), headName}})
+        && query.next() && query.value(0).toLongLong() > 0;
+}
+
+double parseAmount(const QString &text, bool *ok)
+{
+    bool converted = false;
+    double amount = text.trimmed().toDouble(&converted);
+    // "inf" and "nan" convert too, but are no amount of money.
+    if (!converted || !std::isfinite(amount)) {
+        converted = false;
+        amount = 0.0;
+    }
+    if (ok)
+        *ok = converted;
+    return amount;
+}
+
+HeadList loadActiveHeads(const QSqlDatabase &db)
+{
+    HeadList list;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, head_name, account_group, opening_balance, balance_type, "
+                                   "COALESCE(notes,'') FROM account_heads WHERE COALESCE(active,1)=1 "
+                                   "ORDER BY head_name ASC"))) {
+        list.error = query.lastError().text();
+        return list;
+    }
+    list.ok = true;
+    QSet<QString> listed;
+    while (query.next()) {
+        Head head;
+        head.notes = query.value(5).toString().trimmed();
+        head.balanceType = query.value(4).toString().trimmed();
+        head.group = query.value(2).toString().trimmed();
+        head.name = query.value(1).toString().trimmed();
+        head.opening = query.value(3).toDouble();
+        head.id = query.value(0).toInt();
+        const QString key = head.name.toLower();
+        if (key.isEmpty() || listed.contains(key))
+            continue;
+        listed.insert(key);
+        list.heads << head;
+    }
+    return list;
+}
+
+Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
+{
+    Outcome outcome;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    const QString now = nowText();
+    QSqlQuery query(db);
+    bool written;
+    if (id < 0) {
+        written = runBound(query, QString::fromLatin1(
+                                      "INSERT INTO account_heads (head_name, account_group, opening_balance, "
+                                      "balance_type, notes, active, created_at, updated_at) VALUES (:name, :group, "
+                                      ":opening, :baltype, :notes, 1, :created, :updated)"),
+                           {{QStringLiteral(":name"), values.name},
+                            {QStringLiteral(":group"), values.group},
+                            {QStringLiteral(":opening"), values.opening},
+                            {QStringLiteral(":baltype"), values.balanceType},
+                            {QStringLiteral(":notes"), values.notes},
+                            {QStringLiteral(":created"), now},
+                            {QStringLiteral(":updated"), now}});
+    } else {
+        written = runBound(query, QString::fromLatin1(
+                                      "UPDATE account_heads SET head_name=:name, account_group=:group, "
+                                      "opening_balance=:opening, balance_type=:baltype, notes=:notes, "
+                                      "updated_at=:updated WHERE id=:id"),
+                           {{QStringLiteral(":name"), values.name},
+                            {QStringLiteral(":group"), values.group},
+                            {QStringLiteral(":opening"), values.opening},
+                            {QStringLiteral(":baltype"), values.balanceType},
+                            {QStringLiteral(":notes"), values.notes},
+                            {QStringLiteral(":updated"), now},
+                            {QStringLiteral(":id"), id}});
+    }
+    if (!written) {
+        outcome.error = query.lastError().text();
+        return outcome;   // rolled back
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+Outcome deleteHead(const QSqlDatabase &db, int id)
+{
+    Outcome outcome;
+    QSqlQuery query(db);
+    if (!runBound(query, QStringLiteral("DELETE FROM account_heads WHERE id=:id"), {{QStringLiteral(":id"), id}})) {
+        outcome.error = query.lastError().text();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+Outcome wipeAllTransactions(const QSqlDatabase &db)
+{
+    Outcome outcome;
+    if (!db.isOpen()) {
+        outcome.error = db.lastError().text();
+        return outcome;
+    }
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    QSqlQuery query(db);
+    for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
+        // The table names are the program's own; DELETE cannot bind a name.
+        if (tableExists(db, table) && !query.exec(QStringLiteral("DELETE FROM %1").arg(table))) {
+            outcome.error = query.lastError().text();
+            return outcome;   // rolled back: both tables keep their rows
+        }
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
+}
+
+} // namespace LedgerStore

@@ -1,0 +1,167 @@
+// Benchmark cases of the account books: the ledger head list with live balances, and one live balance.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "accounts/accounts.h"
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstore.h"
+
+#include <QSqlDatabase>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// One statement prepared, bound with text values, stepped to the end and
+// finalised, as the program's query does; calls row() for each row.
+bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,
+                  const std::function<void(sqlite3_stmt *)> &row, QString *error)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    for (int i = 0; i < texts.size(); ++i)
+        sqlite3_bind_text(statement, i + 1, texts.at(i).constData(), int(texts.at(i).size()), SQLITE_TRANSIENT);
+    int rc;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        if (row)
+            row(statement);
+    }
+    sqlite3_finalize(statement);
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+// The live balance of one head in bare SQL: its voucher sums and, for the
+// cash ledger, the fee total (after the same table test).
+bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool credit, double *balance, QString *error)
+{
+    double debits = 0, credits = 0, fees = 0;
+    if (!runStatement(db, "SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
+                          "WHERE account_name=?",
+                      {name},
+                      [&](sqlite3_stmt *s) {
+                          debits = sqlite3_column_double(s, 0);
+                          credits = sqlite3_column_double(s, 1);
+                      },
+                      error))
+        return false;
+    if (name == LedgerBalance::kFeeCashLedger) {
+        bool exists = false;
+        if (!runStatement(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {"fee_receipts"},
+                          [&](sqlite3_stmt *) { exists = true; }, error))
+            return false;
+        if (exists
+            && !runStatement(db, "SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts", {},
+                             [&](sqlite3_stmt *s) { fees = sqlite3_column_double(s, 0); }, error))
+            return false;
+    }
+    *balance = (credit ? -std::abs(opening) : std::abs(opening)) + debits - credits + fees;
+    return true;
+}
+
+bool floorHeadList(sqlite3 *db, int *listed, QString *error)
+{
+    struct Head
+    {
+        QByteArray name;
+        double opening;
+        bool credit;
+    };
+    QList<Head> heads;
+    if (!runStatement(db, "SELECT id, head_name, account_group, opening_balance, balance_type, COALESCE(notes,'') "
+                          "FROM account_heads WHERE COALESCE(active,1)=1 ORDER BY head_name ASC",
+                      {},
+                      [&](sqlite3_stmt *s) {
+                          const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(s, 4)));
+                          heads.push_back({QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))),
+                                           sqlite3_column_double(s, 3), type.contains("Liability")});
+                      },
+                      error))
+        return false;
+    for (const Head &head : heads) {
+        double balance = 0;
+        if (!floorBalance(db, head.name, head.opening, head.credit, &balance, error))
+            return false;
+    }
+    *listed = heads.size();
+    return true;
+}
+
+bool measureLedgerHeads(Bench::Context &context)
+{
+    // The screen as the main window builds it: its own connection, its
+    // schema work (and the balance index) done once before timing.
+    auto screen = std::make_unique<accounts>(nullptr);
+    auto *list = screen->findChild<QTableWidget *>(QStringLiteral("tableLedgerList"));
+    const QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(LedgerStore::kConnection));
+    const qint64 lines = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM voucher_details"));
+
+    int floorRows = 0;
+    bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("ledger heads: head list with live balances (%1 lines)").arg(lines),
+            [&](QString *error) {
+                screen->loadLedgerList();
+                if (list->rowCount() < 5) {
+                    *error = QStringLiteral("the list shows %1 heads").arg(list->rowCount());
+                    return false;
+                }
+                return true;
+            },
+            [&](QString *error) { return floorHeadList(context.floorDb, &floorRows, error); },
+            {}, 1.5, 50.0, QString()});
+
+    const QByteArray cash(LedgerBalance::kFeeCashLedger);
+    ok = Bench::compare(context,
+                        Bench::Comparison{
+                            QStringLiteral("ledger heads: live balance of \"Cash Account\""),
+                            [&](QString *error) {
+                                const double balance = LedgerBalance::liveBalanceOf(db, QString::fromLatin1(cash));
+                                if (balance == 0.0) {
+                                    *error = QStringLiteral("no balance");
+                                    return false;
+                                }
+                                return true;
+                            },
+                            [&](QString *error) {
+                                // The opening as voucher entry looks it up by name, then the sums.
+                                bool heads = false;
+                                double opening = 0, balance = 0;
+                                QByteArray side;
+                                return runStatement(context.floorDb,
+                                                    "SELECT name FROM sqlite_master WHERE type='table' AND name=?",
+                                                    {"account_heads"}, [&](sqlite3_stmt *) { heads = true; }, error)
+                                    && heads
+                                    && runStatement(context.floorDb,
+                                                    "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
+                                                    "FROM account_heads WHERE head_name=? LIMIT 1",
+                                                    {cash},
+                                                    [&](sqlite3_stmt *s) {
+                                                        opening = sqlite3_column_double(s, 0);
+                                                        side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+                                                    },
+                                                    error)
+                                    && floorBalance(context.floorDb, cash, opening, side.contains("Liability"),
+                                                    &balance, error);
+                            },
+                            {}, 1.5, 50.0, QString()})
+        && ok;
+    return ok;
+}
+
+const Bench::CaseRegistrar ledgerHeads(600, "ledger heads", measureLedgerHeads);
+
+} // namespace

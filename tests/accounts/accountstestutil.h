@@ -1,0 +1,77 @@
+// Small helpers the books' tests share: widgets by name, list columns, heads and voucher lines written directly.
+#pragma once
+
+#include "support/testdatabase.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace AccountsTest {
+
+// The named child of a screen; the test stops when the form lacks it.
+template<typename T>
+T *child(QWidget *screen, const char *name)
+{
+    T *widget = screen->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("widget %s not found", name);
+    return widget;
+}
+
+inline QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+inline QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// The row of the list whose column holds the text; -1 when none does.
+inline int rowWith(const QTableWidget *table, int column, const QString &text)
+{
+    return columnTexts(table, column).indexOf(text);
+}
+
+// One voucher line as any writer of the book would store it.
+inline void addLine(const TestDatabase &fixture, const QString &voucherNo, const QString &ledger, double debit,
+                    double credit)
+{
+    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, credit_amt) "
+                                "VALUES (?, ?, 'test', ?, ?)"),
+                 {voucherNo, ledger, debit, credit});
+}
+
+inline void addVoucher(const TestDatabase &fixture, const QString &voucherNo)
+{
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, total_amount) "
+                                "VALUES (?, '2026-04-01', 'Payment', 0)"),
+                 {voucherNo});
+}
+
+inline void addFeeReceipt(const TestDatabase &fixture, double paid)
+{
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                                "payment_mode, ref_no, date, academic_session) "
+                                "VALUES ('ADM-2025-001', ?, 0, ?, 0, 'Cash', '', '2026-04-02', '2026-2027')"),
+                 {paid, paid});
+}
+
+// A head written straight into the table (the screen's schema must exist).
+inline void addHead(const TestDatabase &fixture, const QString &name, const QString &group, double opening,
+                    const QString &balanceType, const QString &notes = QString())
+{
+    fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, balance_type, "
+                                "notes, active, created_at, updated_at) VALUES (?, ?, ?, ?, ?, 1, '', '')"),
+                 {name, group, opening, balanceType, notes});
+}
+
+} // namespace AccountsTest

@@ -1,0 +1,638 @@
+// The ledger head master driven through its widgets: the list with live balances, saving, deleting, the wipe.
+#include "accounts/accounts.h"
+#include "accounts/ledgerbalance.h"
+#include "accountstestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSemaphore>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+using namespace AccountsTest;
+
+namespace {
+
+enum { ColId, ColName, ColGroup, ColOpening, ColType, ColLive, ColNotes };
+
+const QString kAsset = QString::fromLatin1(LedgerBalance::kAssetType);
+const QString kLiability = QString::fromLatin1(LedgerBalance::kLiabilityType);
+
+struct Form
+{
+    explicit Form(accounts *screen)
+        : name(child<QLineEdit>(screen, "txtLedgerName"))
+        , group(child<QComboBox>(screen, "cmbAccountGroup"))
+        , opening(child<QLineEdit>(screen, "txtOpeningBalance"))
+        , side(child<QComboBox>(screen, "cmbBalType"))
+        , notes(child<QLineEdit>(screen, "txtNotes"))
+        , save(child<QPushButton>(screen, "btnSaveLedger"))
+        , remove(child<QPushButton>(screen, "btnDeleteLedger"))
+        , wipe(child<QPushButton>(screen, "btnDeleteAllTransactions"))
+        , list(child<QTableWidget>(screen, "tableLedgerList"))
+    {
+    }
+
+    void fill(const QString &headName, const QString &groupText, const QString &amount, int sideIndex,
+              const QString &remarks = QString())
+    {
+        name->setText(headName);
+        group->setCurrentIndex(group->findText(groupText));
+        opening->setText(amount);
+        side->setCurrentIndex(sideIndex);
+        notes->setText(remarks);
+    }
+
+    void select(const QString &headName) { list->selectRow(rowWith(list, ColName, headName)); }
+
+    QString live(const QString &headName) const
+    {
+        const int row = rowWith(list, ColName, headName);
+        return row < 0 ? QString() : list->item(row, ColLive)->text();
+    }
+
+    QLineEdit *name;
+    QComboBox *group;
+    QLineEdit *opening;
+    QComboBox *side;
+    QLineEdit *notes;
+    QPushButton *save;
+    QPushButton *remove;
+    QPushButton *wipe;
+    QTableWidget *list;
+};
+
+// Holds the file's write lock from a connection of its own in another
+// thread for a while, as another program instance or screen could.
+class LockHolder : public QThread
+{
+public:
+    LockHolder(const QString &file, int holdMs)
+        : m_file(file)
+        , m_holdMs(holdMs)
+    {
+    }
+    QSemaphore locked;
+    bool wrote = false;
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("lock_holder");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_file);
+            if (db.open()) {
+                QSqlQuery query(db);
+                query.exec(QStringLiteral("PRAGMA busy_timeout = 8000;"));
+                if (query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+                    wrote = query.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt) "
+                                                      "VALUES ('LOCK-1', 'Cash Account', 10)"));
+                    locked.release();
+                    QThread::msleep(m_holdMs);
+                    wrote = query.exec(QStringLiteral("COMMIT")) && wrote;
+                } else {
+                    locked.release();
+                }
+            } else {
+                locked.release();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_file;
+    int m_holdMs;
+};
+
+} // namespace
+
+class TestAccounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void buildingListsTheSeededHeadsOnItsOwnConnection();
+    void liveBalanceOfLiabilityHeadReadsCredit();
+    void listShowsEachNameOnceWithStoredOpening();
+    void savingNewHeadStoresTrimmedValuesAndCopiesIt();
+    void incompleteFormRefused_data();
+    void incompleteFormRefused();
+    void duplicateNameRefused();
+    void negativeOpeningRefused();
+    void selectingHeadLoadsFormAndUpdateKeepsCreation();
+    void importedGroupMustBeChosenAgain();
+    void clearFormLeavesNothingSelected();
+    void headInUseIsLockedButOtherCaseIsNot();
+    void deleteAnsweredNoKeepsHead();
+    void failedDeleteReportsDriverText();
+    void wipeNeedsTheTypedWord_data();
+    void wipeNeedsTheTypedWord();
+    void failedWipeKeepsBothTablesAndSaysWhy();
+    void bothConnectionsWriteWithoutLosingRows();
+    void saveWaitsForAnotherWritersLock();
+    void unopenableFileIsReportedAndNothingRuns();
+};
+
+void TestAccounts::buildingListsTheSeededHeadsOnItsOwnConnection()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addFeeReceipt(fixture, 300);
+
+    accounts screen;
+    Form form(&screen);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(form.list->columnCount(), 7);
+    QStringList headers;
+    for (int column = 0; column < 7; ++column)
+        headers << form.list->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{QStringLiteral("Ledger ID"), QStringLiteral("Account Head"),
+                                   QStringLiteral("Group / Type"), QStringLiteral("Opening Bal"),
+                                   QStringLiteral("Base Type"), QStringLiteral("Live Av. Balance (₹)"),
+                                   QStringLiteral("Remarks")}));
+    QCOMPARE(columnTexts(form.list, ColName),
+             (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account"),
+                          QStringLiteral("SBI Bank Account")}));
+    QCOMPARE(columnTexts(form.list, ColLive),
+             (QStringList{QStringLiteral("300.00 Dr"), QStringLiteral("0.00 Dr"), QStringLiteral("0.00 Dr")}));
+    QCOMPARE(columnTexts(form.list, ColOpening), QStringList(3, QStringLiteral("0.00")));
+    QCOMPARE(form.list->item(0, ColLive)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(!(form.list->item(0, ColName)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+
+    // The form starts as a new head.
+    QCOMPARE(form.save->text(), QStringLiteral("Save Ledger Head"));
+    QVERIFY(!form.remove->isEnabled());
+    QCOMPARE(form.opening->text(), QStringLiteral("0.00"));
+    QCOMPARE(comboItems(form.group), (QStringList{QStringLiteral("--- Select Group ---"), QStringLiteral("Cash in Hand"),
+                                                  QStringLiteral("Bank Accounts")}));
+
+    // Its own connection: WAL, the 8-second wait and foreign keys.
+    QVERIFY(QSqlDatabase::contains(QStringLiteral("school_accounts_db")));
+    QSqlQuery query(QSqlDatabase::database(QStringLiteral("school_accounts_db")));
+    for (const auto &[pragma, value] : {std::pair{"journal_mode", "wal"}, std::pair{"busy_timeout", "8000"},
+                                        std::pair{"foreign_keys", "1"}}) {
+        QVERIFY(query.exec(QStringLiteral("PRAGMA %1").arg(QLatin1String(pragma))) && query.next());
+        QCOMPARE(query.value(0).toString(), QString::fromLatin1(value));
+    }
+}
+
+void TestAccounts::liveBalanceOfLiabilityHeadReadsCredit()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addFeeReceipt(fixture, 5000);   // fees belong to "Cash Account" only
+
+    accounts screen;
+    Form form(&screen);
+    form.fill(QStringLiteral("Caution Money Cash"), QStringLiteral("Cash in Hand"), QStringLiteral("1000"), 1);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+
+    addVoucher(fixture, QStringLiteral("VCH-202604-0001"));
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Caution Money Cash"), 0, 200);
+    child<QPushButton>(&screen, "btnRefreshData")->click();
+
+    const int row = rowWith(form.list, ColName, QStringLiteral("Caution Money Cash"));
+    QCOMPARE(form.list->item(row, ColOpening)->text(), QStringLiteral("1000.00"));
+    QCOMPARE(form.list->item(row, ColType)->text(), kLiability);
+    QCOMPARE(form.live(QStringLiteral("Caution Money Cash")), QStringLiteral("1200.00 Cr"));
+    QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("5000.00 Dr"));
+}
+
+void TestAccounts::listShowsEachNameOnceWithStoredOpening()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    {
+        accounts first;   // creates the heads table
+    }
+    addHead(fixture, QStringLiteral("cash account"), QStringLiteral("Cash in Hand"), 10, kAsset);
+    addHead(fixture, QStringLiteral("Old Overdraft"), QStringLiteral("Bank Accounts"), -250, kAsset, QStringLiteral(" od "));
+    addHead(fixture, QStringLiteral("No Side"), QStringLiteral("Bank Accounts"), 0, QStringLiteral(""));
+
+    accounts screen;
+    Form form(&screen);
+    QCOMPARE(columnTexts(form.list, ColName),
+             (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account"), QStringLiteral("No Side"),
+                          QStringLiteral("Old Overdraft"), QStringLiteral("SBI Bank Account")}));
+    const int row = rowWith(form.list, ColName, QStringLiteral("Old Overdraft"));
+    QCOMPARE(form.list->item(row, ColOpening)->text(), QStringLiteral("-250.00"));
+    QCOMPARE(form.list->item(row, ColLive)->text(), QStringLiteral("250.00 Dr"));
+    QCOMPARE(form.list->item(row, ColNotes)->text(), QStringLiteral("od"));
+    QCOMPARE(form.list->item(rowWith(form.list, ColName, QStringLiteral("No Side")), ColType)->text(), kAsset);
+}
+
+void TestAccounts::savingNewHeadStoresTrimmedValuesAndCopiesIt()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.fill(QStringLiteral("  ICICI Bank Account "), QStringLiteral("Bank Accounts"), QStringLiteral(" 2500.456 "), 0,
+              QStringLiteral(" current a/c "));
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Ledger head saved successfully."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type, notes, active FROM account_heads "
+                                         "WHERE head_name = 'ICICI Bank Account'")),
+             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.46"), kAsset,
+                                  QStringLiteral("current a/c"), QStringLiteral("1")}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_type, opening_balance, opening_type FROM accounts "
+                                         "WHERE account_name = 'ICICI Bank Account'")),
+             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.46"), QStringLiteral("Dr")}}));
+    QCOMPARE(form.list->rowCount(), 4);
+    QVERIFY(form.name->text().isEmpty());
+    QCOMPARE(form.group->currentIndex(), 0);
+    QCOMPARE(form.opening->text(), QStringLiteral("0.00"));
+
+    // Text that is no number saves an opening of 0.
+    form.fill(QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), QStringLiteral("abc"), 0);
+    form.save->click();
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'Petty Cash'"))
+                 .toDouble(),
+             0.0);
+}
+
+void TestAccounts::incompleteFormRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no name") << QString() << QStringLiteral("Bank Accounts") << QStringLiteral("Ledger name is required.");
+    QTest::newRow("name of blanks") << QStringLiteral("   ") << QStringLiteral("Cash in Hand")
+                                    << QStringLiteral("Ledger name is required.");
+    QTest::newRow("no group") << QStringLiteral("Axis Bank") << QStringLiteral("--- Select Group ---")
+                              << QStringLiteral("Please select an account group.");
+}
+
+void TestAccounts::incompleteFormRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(QString, message);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.fill(name, group, QStringLiteral("10"), 0);
+    form.save->click();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation"));
+    QCOMPARE(prompts.lastMessage().text, message);
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+}
+
+void TestAccounts::duplicateNameRefused()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.fill(QStringLiteral("Cash Account"), QStringLiteral("Bank Accounts"), QStringLiteral("99"), 1);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT account_group FROM account_heads WHERE head_name = 'Cash Account'"))
+                 .toString(),
+             QStringLiteral("Cash in Hand"));
+    QCOMPARE(form.name->text(), QStringLiteral("Cash Account"));   // kept for correction
+
+    // A name differing only in case is another head; the list shows one of them.
+    form.fill(QStringLiteral("cash account"), QStringLiteral("Cash in Hand"), QStringLiteral("0"), 0);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 4);
+    QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("Cash Account")), 1);
+    QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("cash account")), 0);
+}
+
+void TestAccounts::negativeOpeningRefused()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("-250"), 0);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Amount"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid positive number."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(form.opening->text(), QStringLiteral("-250"));
+}
+
+void TestAccounts::selectingHeadLoadsFormAndUpdateKeepsCreation()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+    fixture.exec(QStringLiteral("UPDATE account_heads SET created_at = '2020-01-01 09:00:00', notes = 'main' "
+                                "WHERE head_name = 'SBI Bank Account'"));
+    child<QPushButton>(&screen, "btnRefreshData")->click();
+
+    form.select(QStringLiteral("SBI Bank Account"));
+    QCOMPARE(form.name->text(), QStringLiteral("SBI Bank Account"));
+    QCOMPARE(form.group->currentText(), QStringLiteral("Bank Accounts"));
+    QCOMPARE(form.opening->text(), QStringLiteral("0.00"));
+    QCOMPARE(form.side->currentIndex(), 0);
+    QCOMPARE(form.notes->text(), QStringLiteral("main"));
+    QCOMPARE(form.save->text(), QStringLiteral("Update Ledger Head"));
+    QVERIFY(form.remove->isEnabled());
+
+    form.name->setText(QStringLiteral("SBI Current Account"));
+    form.opening->setText(QStringLiteral("1e3"));
+    form.side->setCurrentIndex(1);
+    form.save->click();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance, balance_type, created_at, active FROM account_heads "
+                                         "WHERE notes = 'main'")),
+             (QList<QStringList>{{QStringLiteral("SBI Current Account"), QStringLiteral("1000"), kLiability,
+                                  QStringLiteral("2020-01-01 09:00:00"), QStringLiteral("1")}}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_type FROM accounts WHERE account_name = 'SBI Current Account'"))
+                 .toString(),
+             QStringLiteral("Cr"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'SBI Bank Account'")).toInt(),
+             0);
+    QCOMPARE(form.save->text(), QStringLiteral("Save Ledger Head"));
+    QVERIFY(!form.remove->isEnabled());
+    QVERIFY(form.list->selectionModel()->selectedRows().isEmpty());
+    QCOMPARE(form.live(QStringLiteral("SBI Current Account")), QStringLiteral("1000.00 Cr"));
+}
+
+void TestAccounts::importedGroupMustBeChosenAgain()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('Old Ledger', '', 40, 'Dr')"));
+    accounts screen;
+    Form form(&screen);
+
+    form.select(QStringLiteral("Old Ledger"));
+    QCOMPARE(form.list->item(rowWith(form.list, ColName, QStringLiteral("Old Ledger")), ColGroup)->text(),
+             QStringLiteral("Legacy / Imported"));
+    QCOMPARE(form.group->currentIndex(), 0);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select an account group."));
+}
+
+void TestAccounts::clearFormLeavesNothingSelected()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.select(QStringLiteral("HDFC Bank Account"));
+    form.notes->setText(QStringLiteral("typed"));
+    child<QPushButton>(&screen, "btnClearForm")->click();
+    QVERIFY(form.name->text().isEmpty());
+    QCOMPARE(form.group->currentText(), QStringLiteral("--- Select Group ---"));
+    QCOMPARE(form.opening->text(), QStringLiteral("0.00"));
+    QCOMPARE(form.side->currentText(), kAsset);
+    QVERIFY(form.notes->text().isEmpty());
+    QCOMPARE(form.save->text(), QStringLiteral("Save Ledger Head"));
+    QVERIFY(!form.remove->isEnabled());
+    QVERIFY(form.list->selectionModel()->selectedRows().isEmpty());
+
+    // Saving now makes a new head rather than changing the one that was selected.
+    form.fill(QStringLiteral("Kotak Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("5"), 0);
+    form.save->click();
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
+}
+
+void TestAccounts::headInUseIsLockedButOtherCaseIsNot()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("HDFC Bank Account"), 0, 100);
+    addLine(fixture, QStringLiteral("VCH-202604-0002"), QStringLiteral("sbi bank account"), 100, 0);
+    accounts screen;
+    Form form(&screen);
+
+    form.select(QStringLiteral("HDFC Bank Account"));
+    form.remove->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Locked by Usage"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("This ledger head has transactions. Delete its transactions first."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+
+    form.select(QStringLiteral("SBI Bank Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    form.remove->click();
+    QCOMPARE(prompts.messageTitles().mid(1),
+             (QStringList{QStringLiteral("Delete Head"), QStringLiteral("Deleted")}));
+    QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Delete this ledger head?\n\nSBI Bank Account"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Ledger head deleted successfully."));
+    QCOMPARE(columnTexts(form.list, ColName),
+             (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account")}));
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 2);
+    QVERIFY(!form.remove->isEnabled());
+}
+
+void TestAccounts::deleteAnsweredNoKeepsHead()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    form.select(QStringLiteral("Cash Account"));
+    form.remove->click();   // unscripted: No
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Delete Head")});
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(form.name->text(), QStringLiteral("Cash Account"));
+}
+
+void TestAccounts::failedDeleteReportsDriverText()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+    fixture.exec(QStringLiteral("CREATE TRIGGER keep_heads BEFORE DELETE ON account_heads "
+                                "BEGIN SELECT RAISE(ABORT, 'heads kept by test'); END"));
+
+    form.select(QStringLiteral("HDFC Bank Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    form.remove->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to delete ledger head:\n")));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("heads kept by test")), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(form.list->rowCount(), 3);
+}
+
+void TestAccounts::wipeNeedsTheTypedWord_data()
+{
+    QTest::addColumn<bool>("dangerOk");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("typedOk");
+    QTest::addColumn<bool>("wiped");
+    QTest::newRow("WIPE with blanks") << true << QStringLiteral(" WIPE ") << true << true;
+    QTest::newRow("small letters") << true << QStringLiteral("wipe") << true << false;
+    QTest::newRow("input cancelled") << true << QStringLiteral("WIPE") << false << false;
+    QTest::newRow("danger box cancelled") << false << QStringLiteral("WIPE") << true << false;
+}
+
+void TestAccounts::wipeNeedsTheTypedWord()
+{
+    QFETCH(bool, dangerOk);
+    QFETCH(QString, typed);
+    QFETCH(bool, typedOk);
+    QFETCH(bool, wiped);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addFeeReceipt(fixture, 800);
+    for (const char *number : {"VCH-202604-0001", "ADV-20260401-5", "PRL-APR26-9"}) {
+        addVoucher(fixture, QString::fromLatin1(number));
+        addLine(fixture, QString::fromLatin1(number), QStringLiteral("Cash Account"), 0, 100);
+        addLine(fixture, QString::fromLatin1(number), QStringLiteral("Stationery"), 100, 0);
+    }
+    accounts screen;
+    Form form(&screen);
+    QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("500.00 Dr"));
+
+    prompts.answerButton(dangerOk ? QMessageBox::Ok : QMessageBox::Cancel);
+    prompts.answerText(typed, typedOk);
+    form.wipe->click();
+
+    const RecordedPrompt danger = prompts.prompts().first();
+    QCOMPARE(danger.title, QStringLiteral("Danger Zone"));
+    QCOMPARE(danger.text, QStringLiteral("This will delete all transaction records from the system.\n\nType WIPE to continue."));
+    QCOMPARE(danger.buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    if (dangerOk) {
+        QCOMPARE(prompts.prompts().at(1).kind, QStringLiteral("text"));
+        QCOMPARE(prompts.prompts().at(1).title, QStringLiteral("Final Confirmation"));
+        QCOMPARE(prompts.prompts().at(1).text, QStringLiteral("Type WIPE to delete all transactions:"));
+    } else {
+        QCOMPARE(prompts.prompts().size(), 1);
+    }
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), wiped ? 0 : 3);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), wiped ? 0 : 6);
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    if (wiped) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Done"));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("All transactions were deleted."));
+        // Only the opening and, on the cash ledger, the fees are left.
+        QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("800.00 Dr"));
+    } else {
+        QCOMPARE(prompts.messages().size(), 1);
+        QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("500.00 Dr"));
+    }
+}
+
+void TestAccounts::failedWipeKeepsBothTablesAndSaysWhy()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addVoucher(fixture, QStringLiteral("VCH-202604-0001"));
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Cash Account"), 10, 0);
+    fixture.exec(QStringLiteral("CREATE TRIGGER keep_lines BEFORE DELETE ON voucher_details "
+                                "BEGIN SELECT RAISE(ABORT, 'lines kept by test'); END"));
+    accounts screen;
+    Form form(&screen);
+
+    prompts.answerButton(QMessageBox::Ok);
+    prompts.answerText(QStringLiteral("WIPE"));
+    form.wipe->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("lines kept by test")), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 1);   // its delete was rolled back
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 1);
+}
+
+void TestAccounts::bothConnectionsWriteWithoutLosingRows()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    // A read left open on the program's connection does not stop the
+    // ledger screen's writes (WAL), and the writes of the two connections
+    // interleave.
+    for (int i = 0; i < 10; ++i) {
+        QSqlQuery openRead(fixture.db());
+        QVERIFY(openRead.exec(QStringLiteral("SELECT id FROM account_heads")) && openRead.next());
+        form.fill(QStringLiteral("Bank %1").arg(i), QStringLiteral("Bank Accounts"), QString::number(i), 0);
+        form.save->click();
+        openRead.finish();
+        addLine(fixture, QStringLiteral("VCH-%1").arg(i), QStringLiteral("Cash Account"), 10, 0);
+    }
+    child<QPushButton>(&screen, "btnRefreshData")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList(10, QStringLiteral("Success")));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 10);
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 13);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 13);
+    QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("100.00 Dr"));
+}
+
+void TestAccounts::saveWaitsForAnotherWritersLock()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+
+    LockHolder holder(fixture.filePath(), 400);
+    holder.start();
+    holder.locked.acquire();
+    QElapsedTimer clock;
+    clock.start();
+    form.fill(QStringLiteral("Waiting Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("1"), 0);
+    form.save->click();
+    const qint64 waited = clock.elapsed();
+    QVERIFY(holder.wait(10000));
+
+    QVERIFY(holder.wrote);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QVERIFY2(waited >= 200, qPrintable(QString::number(waited)));   // it did wait for the lock
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'Waiting Bank'")).toInt(), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Waiting Bank'")).toInt(), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE voucher_no = 'LOCK-1'")).toInt(), 1);
+}
+
+void TestAccounts::unopenableFileIsReportedAndNothingRuns()
+{
+    TestDatabase fixture(false);
+    ScriptedPrompts prompts;
+    QVERIFY(QDir(fixture.directory()).mkdir(QStringLiteral("quillmere.db")));   // a folder is no database file
+
+    accounts screen;
+    Form form(&screen);
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Database Error"), QStringLiteral("Database Error")}));
+    QVERIFY(prompts.messages().at(0).text.startsWith(QStringLiteral("Unable to open database.\n\nPath: ")));
+    QVERIFY(prompts.messages().at(0).text.contains(QStringLiteral("\n\nError: ")));
+    QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Database is not open."));
+    QCOMPARE(form.list->rowCount(), 0);
+
+    prompts.clear();
+    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("1"), 0);
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+}
+
+QTEST_MAIN(TestAccounts)
+#include "tst_accounts.moc"

@@ -1,0 +1,141 @@
+// The main window's requests for the ledger heads and opening balances: one window each, its title, the activation reload.
+#include "accounts/accounts.h"
+#include "accounts/openingbalance.h"
+#include "accountstestutil.h"
+#include "core/mainwindow.h"
+#include "support/scriptedprompts.h"
+
+#include <QAction>
+#include <QApplication>
+
+using namespace AccountsTest;
+
+namespace {
+
+QList<QWidget *> windowsNamed(const QString &objectName)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == objectName)
+            found << window;
+    }
+    return found;
+}
+
+void activate(QWidget *window)
+{
+    QEvent event(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+} // namespace
+
+class TestBooksTriggers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void screensAreBuiltOnFirstRequestOnly();
+    void menuRequestShowsOneTitledWindow_data();
+    void menuRequestShowsOneTitledWindow();
+    void activatingLedgerHeadsReloadsListWithoutCopying();
+    void destroyedLedgerHeadsScreenIsBuiltAgain();
+};
+
+void TestBooksTriggers::screensAreBuiltOnFirstRequestOnly()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("accounts")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("openingbalance")).isEmpty());
+    // Nothing has created the heads table yet.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'account_heads'")).toInt(), 0);
+}
+
+void TestBooksTriggers::menuRequestShowsOneTitledWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("ledger heads") << QStringLiteral("actionAccount_Head_Ledger_Master") << QStringLiteral("accounts")
+                                  << QStringLiteral("Account Head / Ledger Master Configuration");
+    QTest::newRow("opening balances") << QStringLiteral("actionOpening_Balance_Setup")
+                                      << QStringLiteral("openingbalance") << QStringLiteral("Opening Balance");
+}
+
+void TestBooksTriggers::menuRequestShowsOneTitledWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, screen);
+    QFETCH(QString, title);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QAction *menuAction = window.findChild<QAction *>(action);
+    QVERIFY(menuAction);
+
+    menuAction->trigger();
+    QList<QWidget *> shown = windowsNamed(screen);
+    QCOMPARE(shown.size(), 1);
+    QWidget *first = shown.first();
+    QVERIFY(first->isVisible());
+    QVERIFY(!first->parentWidget());
+    QCOMPARE(first->windowTitle(), title);
+    QVERIFY(first->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(first->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    first->close();
+    first->setWindowTitle(QStringLiteral("changed"));
+    menuAction->trigger();
+    QCOMPARE(windowsNamed(screen), QList<QWidget *>{first});
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), title);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestBooksTriggers::activatingLedgerHeadsReloadsListWithoutCopying()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.triggerAccountLedgerMaster();
+    auto *screen = qobject_cast<accounts *>(windowsNamed(QStringLiteral("accounts")).value(0));
+    QVERIFY(screen);
+    auto *list = child<QTableWidget>(screen, "tableLedgerList");
+    QCOMPARE(list->rowCount(), 3);
+
+    addHead(fixture, QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), 0,
+            QStringLiteral("Asset/Receivable (+)"));
+    addLine(fixture, QStringLiteral("V1"), QStringLiteral("Cash Account"), 25, 0);
+    activate(screen);
+    QCOMPARE(list->rowCount(), 4);
+    QCOMPARE(list->item(rowWith(list, 1, QStringLiteral("Cash Account")), 5)->text(), QStringLiteral("25.00 Dr"));
+    // The reload lists heads; only a save, a delete or a new screen copies them.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Axis Bank'")).toInt(), 0);
+
+    // Activating the opening-balance screen reloads nothing of the heads.
+    window.triggerOpeningBalance();
+    addHead(fixture, QStringLiteral("Kotak Bank"), QStringLiteral("Bank Accounts"), 0,
+            QStringLiteral("Asset/Receivable (+)"));
+    activate(windowsNamed(QStringLiteral("openingbalance")).value(0));
+    QCOMPARE(list->rowCount(), 4);
+}
+
+void TestBooksTriggers::destroyedLedgerHeadsScreenIsBuiltAgain()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.triggerAccountLedgerMaster();
+    delete windowsNamed(QStringLiteral("accounts")).value(0);
+    QVERIFY(windowsNamed(QStringLiteral("accounts")).isEmpty());
+    activate(&window);   // no stale screen is reached
+
+    window.triggerAccountLedgerMaster();
+    QCOMPARE(windowsNamed(QStringLiteral("accounts")).size(), 1);
+    QVERIFY(windowsNamed(QStringLiteral("accounts")).first()->isVisible());
+}
+
+QTEST_MAIN(TestBooksTriggers)
+#include "tst_bookstriggers.moc"

@@ -1,0 +1,164 @@
+// Live balances of ledgers: the signed opening, the exact voucher lines and the fees on the cash ledger alone.
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstore.h"
+#include "accountstestutil.h"
+
+using namespace AccountsTest;
+
+class TestLedgerBalance : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void openingTakesTheSignOfItsSide_data();
+    void openingTakesTheSignOfItsSide();
+    void liabilityHeadWithCreditReadsAsCredit();
+    void everyLineUnderTheExactNameCounts();
+    void trimmedReadingAlsoTakesPaddedNames();
+    void feesCountOnTheCashAccountAlone();
+    void noFeeTableMeansNoFees();
+    void sumsAreKeptInWholePaise();
+    void openingIsReadFromHeadsOrElseAccounts();
+    void closedConnectionGivesZero();
+};
+
+void TestLedgerBalance::openingTakesTheSignOfItsSide_data()
+{
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<double>("signedAmount");
+    QTest::newRow("asset") << 500.0 << QString::fromLatin1(LedgerBalance::kAssetType) << 500.0;
+    QTest::newRow("asset stored negative") << -500.0 << QString::fromLatin1(LedgerBalance::kAssetType) << 500.0;
+    QTest::newRow("liability") << 500.0 << QString::fromLatin1(LedgerBalance::kLiabilityType) << -500.0;
+    QTest::newRow("liability stored negative") << -500.0 << QString::fromLatin1(LedgerBalance::kLiabilityType) << -500.0;
+    QTest::newRow("liability in small letters") << 10.0 << QStringLiteral("liability/payable (-)") << -10.0;
+    QTest::newRow("account side Cr") << 10.0 << QStringLiteral("Cr") << -10.0;
+    QTest::newRow("account side cr padded") << 10.0 << QStringLiteral(" cr ") << -10.0;
+    QTest::newRow("account side Dr") << 10.0 << QStringLiteral("Dr") << 10.0;
+    QTest::newRow("empty side") << 10.0 << QString() << 10.0;
+}
+
+void TestLedgerBalance::openingTakesTheSignOfItsSide()
+{
+    QFETCH(double, amount);
+    QFETCH(QString, side);
+    QFETCH(double, signedAmount);
+    QCOMPARE(LedgerBalance::signedOpening(amount, side), signedAmount);
+}
+
+void TestLedgerBalance::liabilityHeadWithCreditReadsAsCredit()
+{
+    TestDatabase fixture;
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Security Deposits"), 0, 200);
+
+    const double balance = LedgerBalance::liveBalance(fixture.db(), QStringLiteral("Security Deposits"), 1000,
+                                                      QString::fromLatin1(LedgerBalance::kLiabilityType));
+    QCOMPARE(balance, -1200.0);
+    QCOMPARE(LedgerBalance::balanceText(balance), QStringLiteral("1200.00 Cr"));
+    QCOMPARE(LedgerBalance::balanceText(0.0), QStringLiteral("0.00 Dr"));
+    QCOMPARE(LedgerBalance::balanceText(-0.001), QStringLiteral("0.00 Dr"));
+}
+
+void TestLedgerBalance::everyLineUnderTheExactNameCounts()
+{
+    TestDatabase fixture;
+    const QString bank = QStringLiteral("SBI Bank Account");
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), bank, 700, 0);
+    addLine(fixture, QStringLiteral("PRL-APR26-1"), bank, 0, 300);    // salary paid from the bank
+    addLine(fixture, QStringLiteral("ADV-20260401-2"), bank, 0, 50);  // an advance paid from it
+    addLine(fixture, QStringLiteral("VCH-202604-0004"), QStringLiteral("sbi bank account"), 1000, 0);
+    addLine(fixture, QStringLiteral("VCH-202604-0005"), QStringLiteral(" SBI Bank Account"), 1000, 0);
+
+    const LedgerBalance::Movement movement = LedgerBalance::voucherMovement(fixture.db(), bank);
+    QVERIFY(movement.ok);
+    QCOMPARE(movement.debits, 700.0);
+    QCOMPARE(movement.credits, 350.0);
+    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), bank, 100, QString::fromLatin1(LedgerBalance::kAssetType)),
+             450.0);
+}
+
+void TestLedgerBalance::trimmedReadingAlsoTakesPaddedNames()
+{
+    TestDatabase fixture;
+    const QString bank = QStringLiteral("SBI Bank Account");
+    addLine(fixture, QStringLiteral("V1"), bank, 700, 0);
+    addLine(fixture, QStringLiteral("V2"), QStringLiteral(" SBI Bank Account "), 100, 0);
+    addLine(fixture, QStringLiteral("V3"), QStringLiteral("sbi bank account"), 1000, 0);
+
+    const LedgerBalance::Movement movement =
+        LedgerBalance::voucherMovement(fixture.db(), bank, LedgerBalance::NameMatch::Trimmed);
+    QCOMPARE(movement.debits, 800.0);
+}
+
+void TestLedgerBalance::feesCountOnTheCashAccountAlone()
+{
+    TestDatabase fixture;
+    addFeeReceipt(fixture, 1500);
+    addFeeReceipt(fixture, 250.5);
+    const QString asset = QString::fromLatin1(LedgerBalance::kAssetType);
+
+    QCOMPARE(LedgerBalance::feeCollections(fixture.db()), 1750.5);
+    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), QStringLiteral("Cash Account"), 0, asset), 1750.5);
+    // Other ledgers that mention cash do not take the same fees a second time.
+    for (const char *name : {"Petty cash", "cash account", "Cash Account ", "CASH IN HAND"})
+        QCOMPARE(LedgerBalance::liveBalance(fixture.db(), QString::fromLatin1(name), 0, asset), 0.0);
+    QVERIFY(LedgerBalance::receivesFees(QStringLiteral("Cash Account")));
+    QVERIFY(!LedgerBalance::receivesFees(QStringLiteral("Petty Cash Account")));
+}
+
+void TestLedgerBalance::noFeeTableMeansNoFees()
+{
+    TestDatabase fixture;
+    addFeeReceipt(fixture, 900);
+    fixture.exec(QStringLiteral("DROP TABLE fee_receipt_items"));
+    fixture.exec(QStringLiteral("DROP TABLE fee_receipts"));
+    QCOMPARE(LedgerBalance::feeCollections(fixture.db()), 0.0);
+    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), QStringLiteral("Cash Account"), 20, QString()), 20.0);
+}
+
+void TestLedgerBalance::sumsAreKeptInWholePaise()
+{
+    TestDatabase fixture;
+    for (int i = 0; i < 10; ++i)
+        addLine(fixture, QStringLiteral("V%1").arg(i), QStringLiteral("Cash Account"), 0.1, 0);
+    addFeeReceipt(fixture, 0.2);
+    const double balance = LedgerBalance::liveBalance(fixture.db(), QStringLiteral("Cash Account"), 0.1, QString());
+    QCOMPARE(balance, 1.3);
+    QCOMPARE(LedgerBalance::balanceText(balance), QStringLiteral("1.30 Dr"));
+}
+
+void TestLedgerBalance::openingIsReadFromHeadsOrElseAccounts()
+{
+    TestDatabase fixture;
+    // Without the heads table the ledger accounts table stands in.
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('Loan From Trust', 'Loans', 400, 'Cr')"));
+    addLine(fixture, QStringLiteral("V1"), QStringLiteral("Loan From Trust"), 100, 0);
+    LedgerBalance::Opening opening = LedgerBalance::readOpening(fixture.db(), QStringLiteral("Loan From Trust"));
+    QVERIFY(opening.found);
+    QCOMPARE(opening.amount, 400.0);
+    QCOMPARE(opening.side, QStringLiteral("Cr"));
+    QCOMPARE(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Loan From Trust")), -300.0);
+
+    // With it, the head's own opening counts.
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 50, balance_type = ? "
+                                "WHERE head_name = 'Loan From Trust'"),
+                 {QString::fromLatin1(LedgerBalance::kAssetType)});
+    QCOMPARE(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Loan From Trust")), 150.0);
+    QVERIFY(!LedgerBalance::readOpening(fixture.db(), QStringLiteral("Unknown Ledger")).found);
+    QCOMPARE(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Unknown Ledger")), 0.0);
+}
+
+void TestLedgerBalance::closedConnectionGivesZero()
+{
+    TestDatabase fixture;
+    addLine(fixture, QStringLiteral("V1"), QStringLiteral("Cash Account"), 100, 0);
+    QSqlDatabase closed = fixture.db();
+    closed.close();
+    QCOMPARE(LedgerBalance::liveBalance(closed, QStringLiteral("Cash Account"), 100, QString()), 0.0);
+    QVERIFY(!LedgerBalance::voucherMovement(closed, QStringLiteral("Cash Account")).ok);
+}
+
+QTEST_MAIN(TestLedgerBalance)
+#include "tst_ledgerbalance.moc"

@@ -1,0 +1,249 @@
+// The ledger head store: seeds, the import of ledger accounts, the mirror and its all-or-nothing rebuild.
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstore.h"
+#include "accountstestutil.h"
+
+using namespace AccountsTest;
+
+namespace {
+
+QList<QStringList> mirrorRows(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral(
+        "SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts ORDER BY id"));
+}
+
+QStringList row(std::initializer_list<const char *> values)
+{
+    QStringList texts;
+    for (const char *value : values)
+        texts << QString::fromUtf8(value);
+    return texts;
+}
+
+} // namespace
+
+class TestLedgerStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void freshFileHoldsTheThreeSeededHeadsAndTheirCopy();
+    void ledgerAccountsBecomeHeads();
+    void importedSides_data();
+    void importedSides();
+    void resetConsoleAccountsTableIsTakenIn();
+    void deletedSeedComesBackAndHeadsStayAsTheyAre();
+    void mirrorFollowsTheActiveHeadsOnly();
+    void failedRebuildKeepsThePreviousCopy();
+    void usageTestMatchesTheExactName();
+    void amountsParseWithoutGroupSeparators_data();
+    void amountsParseWithoutGroupSeparators();
+};
+
+void TestLedgerStore::freshFileHoldsTheThreeSeededHeadsAndTheirCopy()
+{
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, account_group, opening_balance, balance_type, notes, active "
+                                         "FROM account_heads ORDER BY id")),
+             (QList<QStringList>{row({"Cash Account", "Cash in Hand", "0", "Asset/Receivable (+)", "", "1"}),
+                                 row({"HDFC Bank Account", "Bank Accounts", "0", "Asset/Receivable (+)", "", "1"}),
+                                 row({"SBI Bank Account", "Bank Accounts", "0", "Asset/Receivable (+)", "", "1"})}));
+    QCOMPARE(mirrorRows(fixture),
+             (QList<QStringList>{row({"Cash Account", "Cash in Hand", "0", "Dr", ""}),
+                                 row({"HDFC Bank Account", "Bank Accounts", "0", "Dr", ""}),
+                                 row({"SBI Bank Account", "Bank Accounts", "0", "Dr", ""})}));
+    // Both times are written, as local time.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE length(created_at) = 19 "
+                                           "AND created_at = updated_at")).toInt(), 3);
+    for (const char *table : {"ledger_transactions", "account_vouchers", "account_entries"})
+        QVERIFY2(LedgerStore::tableExists(fixture.db(), QString::fromLatin1(table)), table);
+
+    // Running it again changes nothing.
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+}
+
+void TestLedgerStore::ledgerAccountsBecomeHeads()
+{
+    TestDatabase fixture;
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type, notes) "
+                                "VALUES ('Tuition Fee Revenue', 'Income', 100, 'Cr', ' fees '), "
+                                "('   ', 'Bank Accounts', 5, 'Dr', ''), "
+                                "(' Cash Account ', 'Cash', 999, 'Dr', ''), "
+                                "('Cheque Float', '', 'abc', NULL, NULL)"));
+    LedgerStore::ensureLedgerSchema(fixture.db());
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type, notes FROM account_heads "
+                                         "WHERE head_name = 'Tuition Fee Revenue'")),
+             (QList<QStringList>{row({"Income", "100", "Liability/Payable (-)", "fees"})}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type FROM account_heads "
+                                         "WHERE head_name = 'Cheque Float'")),
+             (QList<QStringList>{row({"Legacy / Imported", "0", "Asset/Receivable (+)"})}));
+    // The blank name and the padded copy of a head are not imported; the
+    // seeded "Cash Account" keeps its own opening.
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 5);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'Cash Account'"))
+                 .toDouble(),
+             0.0);
+    // After the rebuild the copy holds exactly the heads.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, opening_type FROM accounts ORDER BY id")),
+             (QList<QStringList>{row({"Cash Account", "Dr"}), row({"Cheque Float", "Dr"}),
+                                 row({"HDFC Bank Account", "Dr"}), row({"SBI Bank Account", "Dr"}),
+                                 row({"Tuition Fee Revenue", "Cr"})}));
+}
+
+void TestLedgerStore::importedSides_data()
+{
+    QTest::addColumn<QString>("openingType");
+    QTest::addColumn<bool>("liability");
+    QTest::newRow("CR") << QStringLiteral("CR") << true;
+    QTest::newRow("Credit") << QStringLiteral("Credit") << true;
+    QTest::newRow("cr padded") << QStringLiteral(" cr ") << true;
+    QTest::newRow("liabilities") << QStringLiteral("liabilities") << true;
+    QTest::newRow("Dr") << QStringLiteral("Dr") << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("D") << QStringLiteral("D") << false;
+    QTest::newRow("Crore") << QStringLiteral("Crore") << false;
+}
+
+void TestLedgerStore::importedSides()
+{
+    QFETCH(QString, openingType);
+    QFETCH(bool, liability);
+    TestDatabase fixture;
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('Imported Head', 'Bank Accounts', 10, ?)"),
+                 {openingType});
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    const QString expected = QString::fromLatin1(liability ? LedgerBalance::kLiabilityType : LedgerBalance::kAssetType);
+    QCOMPARE(LedgerStore::importedBalanceType(openingType), expected);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance_type FROM account_heads WHERE head_name = 'Imported Head'"))
+                 .toString(),
+             expected);
+}
+
+void TestLedgerStore::resetConsoleAccountsTableIsTakenIn()
+{
+    // The reset console recreates the ledger accounts table without its
+    // opening columns and seeds three rows into it.
+    TestDatabase fixture;
+    fixture.exec(QStringLiteral("DROP TABLE accounts"));
+    fixture.exec(QStringLiteral("CREATE TABLE accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT UNIQUE, "
+                                "account_type TEXT)"));
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type) VALUES "
+                                "('Cash Account', 'Cash-in-Hand / Current Asset'), "
+                                "('Tuition Fee Revenue', 'Direct Revenue Income'), "
+                                "('School Main Bank A/c', 'Bank Accounts / Assets')"));
+    LedgerStore::ensureLedgerSchema(fixture.db());
+
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 5);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, opening_balance, opening_type FROM accounts ORDER BY id")),
+             (QList<QStringList>{row({"Cash Account", "0", "Dr"}), row({"HDFC Bank Account", "0", "Dr"}),
+                                 row({"SBI Bank Account", "0", "Dr"}), row({"School Main Bank A/c", "0", "Dr"}),
+                                 row({"Tuition Fee Revenue", "0", "Dr"})}));
+}
+
+void TestLedgerStore::deletedSeedComesBackAndHeadsStayAsTheyAre()
+{
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 750, notes = 'main till', "
+                                "updated_at = 'kept' WHERE head_name = 'Cash Account'"));
+    fixture.exec(QStringLiteral("DELETE FROM account_heads WHERE head_name = 'SBI Bank Account'"));
+
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT opening_balance, notes, updated_at FROM account_heads "
+                                         "WHERE head_name = 'Cash Account'")),
+             (QList<QStringList>{row({"750", "main till", "kept"})}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'SBI Bank Account'"))
+                 .toString(),
+             QStringLiteral("0"));
+}
+
+void TestLedgerStore::mirrorFollowsTheActiveHeadsOnly()
+{
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    addHead(fixture, QStringLiteral("cash account"), QStringLiteral("Cash in Hand"), 5,
+            QString::fromLatin1(LedgerBalance::kAssetType));
+    addHead(fixture, QStringLiteral("Old Bank"), QStringLiteral("Bank Accounts"), 5,
+            QString::fromLatin1(LedgerBalance::kAssetType));
+    fixture.exec(QStringLiteral("UPDATE account_heads SET active = NULL WHERE head_name = 'Old Bank'"));
+    addHead(fixture, QStringLiteral("Overdraft"), QStringLiteral("Bank Accounts"), -80,
+            QStringLiteral("liability/payable (-)"), QStringLiteral("limit 1 lakh"));
+    // Another screen's opening and a row that is no head.
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, opening_balance) VALUES ('Stray', 1)"));
+    fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 9000, opening_type = 'Cr' "
+                                "WHERE account_name = 'Cash Account'"));
+
+    const LedgerStore::Outcome rebuilt = LedgerStore::rebuildAccountsMirror(fixture.db());
+    QVERIFY2(rebuilt.ok, qPrintable(rebuilt.error));
+    // Names differing only in case are two heads and two copies; the sign of
+    // an opening is copied as stored.
+    QCOMPARE(mirrorRows(fixture),
+             (QList<QStringList>{row({"Cash Account", "Cash in Hand", "0", "Dr", ""}),
+                                 row({"HDFC Bank Account", "Bank Accounts", "0", "Dr", ""}),
+                                 row({"Overdraft", "Bank Accounts", "-80", "Cr", "limit 1 lakh"}),
+                                 row({"SBI Bank Account", "Bank Accounts", "0", "Dr", ""}),
+                                 row({"cash account", "Cash in Hand", "5", "Dr", ""})}));
+}
+
+void TestLedgerStore::failedRebuildKeepsThePreviousCopy()
+{
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    const QList<QStringList> before = mirrorRows(fixture);
+    addHead(fixture, QStringLiteral("Refused Head"), QStringLiteral("Bank Accounts"), 0,
+            QString::fromLatin1(LedgerBalance::kAssetType));
+    fixture.exec(QStringLiteral("CREATE TRIGGER refuse_copy BEFORE INSERT ON accounts WHEN NEW.account_name = 'Refused Head' "
+                                "BEGIN SELECT RAISE(ABORT, 'copy refused by test'); END"));
+
+    const LedgerStore::Outcome rebuilt = LedgerStore::rebuildAccountsMirror(fixture.db());
+    QVERIFY(!rebuilt.ok);
+    QVERIFY2(rebuilt.error.contains(QStringLiteral("copy refused by test")), qPrintable(rebuilt.error));
+    QCOMPARE(mirrorRows(fixture), before);
+    // The connection is left usable: no transaction is left open.
+    QVERIFY(fixture.db().transaction());
+    fixture.db().rollback();
+}
+
+void TestLedgerStore::usageTestMatchesTheExactName()
+{
+    TestDatabase fixture;
+    addLine(fixture, QStringLiteral("V1"), QStringLiteral("cash account"), 10, 0);
+    QVERIFY(!LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
+    addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("Cash Account"), 0, 10);
+    QVERIFY(LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
+}
+
+void TestLedgerStore::amountsParseWithoutGroupSeparators_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("converts");
+    QTest::addColumn<double>("amount");
+    QTest::newRow("plain") << QStringLiteral(" 1250.50 ") << true << 1250.5;
+    QTest::newRow("negative") << QStringLiteral("-250") << true << -250.0;
+    QTest::newRow("exponent") << QStringLiteral("1e3") << true << 1000.0;
+    QTest::newRow("group separator") << QStringLiteral("1,500") << false << 0.0;
+    QTest::newRow("decimal comma") << QStringLiteral("12,5") << false << 0.0;
+    QTest::newRow("words") << QStringLiteral("abc") << false << 0.0;
+    QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
+    QTest::newRow("not a number") << QStringLiteral("nan") << false << 0.0;
+}
+
+void TestLedgerStore::amountsParseWithoutGroupSeparators()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, converts);
+    QFETCH(double, amount);
+    bool ok = !converts;
+    QCOMPARE(LedgerStore::parseAmount(text, &ok), amount);
+    QCOMPARE(ok, converts);
+}
+
+QTEST_MAIN(TestLedgerStore)
+#include "tst_ledgerstore.moc"
