@@ -25,6 +25,10 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 5
+class staffmaster;
+class leavemanagement;
+class staffexitmanager;
 
 class MainWindow : public QMainWindow
 {
@@ -153,4 +157,8 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 5
+    QPointer<staffmaster> m_staffmaster;
+    QPointer<leavemanagement> m_leavemanagement;
+    QPointer<staffexitmanager> m_staffexitmanager;
 };
