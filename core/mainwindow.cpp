@@ -26,6 +26,10 @@
 #include "academic/sectionmaster.h"
 #include "academic/subjectmaster.h"
 #include "academic/subjectteacherallocation.h"
+// Screens of subsystem 5
+#include "staff/leavemanagement.h"
+#include "staff/staffexitmanager.h"
+#include "staff/staffmaster.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -92,7 +96,8 @@ void MainWindow::buildStartupScreens()
     m_classmaster = new classmaster(nullptr);
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
-    // (staffmaster and viewstaff come here)
+    m_staffmaster = new staffmaster(nullptr);
+    // (viewstaff comes here)
     m_classteacherassignment = new classteacherassignment(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
@@ -291,6 +296,32 @@ void MainWindow::triggerTeacherTimetable()
     bringForward(m_teachertimetable);
 }
 
+// ---- Subsystem 5 -----------------------------------------------------------
+
+void MainWindow::triggerStaffMaster()
+{
+    if (!m_staffmaster) // built by the constructor; nothing to show otherwise
+        return;
+    m_staffmaster->setWindowTitle(QStringLiteral("Staff / Faculty Central Directory Master"));
+    bringForward(m_staffmaster);
+}
+
+void MainWindow::triggerLeaveManagement()
+{
+    if (!m_leavemanagement)
+        m_leavemanagement = new leavemanagement(nullptr);
+    m_leavemanagement->loadStaffCombo();
+    bringForward(m_leavemanagement);
+}
+
+void MainWindow::triggerStaffExitManager()
+{
+    if (!m_staffexitmanager)
+        m_staffexitmanager = new staffexitmanager(nullptr);
+    m_staffexitmanager->loadEmployeeCombo();
+    bringForward(m_staffexitmanager);
+}
+
 // ---- Screens of later subsystems: each is added with its subsystem. ---------
 
 void MainWindow::triggerStudentAdmission() {}
@@ -302,11 +333,8 @@ void MainWindow::triggerFeeStructureMaster() {}
 void MainWindow::triggerFeeCollection() {}
 void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}
-void MainWindow::triggerStaffMaster() {}
 void MainWindow::triggerViewStaff() {}
 void MainWindow::triggerStaffAttendance() {}
-void MainWindow::triggerLeaveManagement() {}
-void MainWindow::triggerStaffExitManager() {}
 void MainWindow::triggerStaffIdGenerator() {}
 void MainWindow::triggerSalarySetup() {}
 void MainWindow::triggerGenerateMonthlySalary() {}

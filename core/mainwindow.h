@@ -25,6 +25,10 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 5
+class staffmaster;
+class leavemanagement;
+class staffexitmanager;
 // Screens of subsystem 8
 class accounts;
 // Screens of subsystem 10
@@ -158,6 +162,10 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 5
+    QPointer<staffmaster> m_staffmaster;
+    QPointer<leavemanagement> m_leavemanagement;
+    QPointer<staffexitmanager> m_staffexitmanager;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     // -- subsystem 10

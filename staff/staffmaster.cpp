@@ -1,0 +1,326 @@
+// The staff register: records, corrects and deletes staff members with their photos and lists the active staff.
+#include "staff/staffmaster.h"
+#include "ui_staffmaster.h"
+
+#include "academic/masterwidgets.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "staff/staffmasterdata.h"
+#include "staff/staffprofilecard.h"
+
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTableWidgetItem>
+
+using namespace StaffMasterData;
+
+namespace {
+
+// A date edit at its minimum shows "Not recorded" and stands for a date that
+// is not on file: a record without a readable date of birth or joining is
+// shown so, and saved with the date empty, rather than inheriting the date
+// the previous record left in the field.
+const QDate kUnsetDate(1900, 1, 1);
+
+void prepareDateEdit(QDateEdit *edit)
+{
+    edit->setMinimumDate(kUnsetDate);
+    edit->setSpecialValueText(QStringLiteral("Not recorded"));
+}
+
+void showStoredDate(QDateEdit *edit, const QString &stored)
+{
+    const QDate date = parseStoredDate(stored);
+    edit->setDate(date.isValid() && date > kUnsetDate ? date : kUnsetDate);
+}
+
+QString storedDateOf(const QDateEdit *edit)
+{
+    return edit->date() <= kUnsetDate ? QString() : toStoredDate(edit->date());
+}
+
+// A combo's choice; the placeholder at index 0 stands for none.
+QString chosenText(const QComboBox *combo)
+{
+    return combo->currentIndex() >= 1 ? combo->currentText().trimmed() : QString();
+}
+
+} // namespace
+
+staffmaster::staffmaster(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::staffmaster)
+{
+    ui->setupUi(this);
+
+    setWindowFlags(kScreenWindowFlags);
+
+    QTableWidget *table = ui->tableStaff;
+    table->setColumnCount(8);
+    table->setHorizontalHeaderLabels({QStringLiteral("Staff ID"), QStringLiteral("Staff Name"),
+                                      QStringLiteral("Designation"), QStringLiteral("Gender"), QStringLiteral("Mobile"),
+                                      QStringLiteral("Email"), QStringLiteral("Current Address"),
+                                      QStringLiteral("Action")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    ui->lblPhoto->setText(QStringLiteral("No Photo\nAvailable"));
+
+    prepareDateEdit(ui->dtBirth);
+    prepareDateEdit(ui->dtJoining);
+    ui->dtJoining->setDate(Clock::today());
+    ui->dtBirth->setDate(Clock::today().addYears(-25));
+
+    auto *salaryValidator = new QDoubleValidator(0.0, 99999999.99, 2, ui->txtSalary);
+    salaryValidator->setNotation(QDoubleValidator::StandardNotation);
+    // The text is read back with a point, whatever the desktop's locale.
+    salaryValidator->setLocale(QLocale::c());
+    ui->txtSalary->setValidator(salaryValidator);
+
+    connect(ui->btnAddNewStaff, &QPushButton::clicked, this, &staffmaster::clearForm);
+    saveOnEnterKeys(this, [this] { on_btnSaveStaff_clicked(); });
+
+    initDatabase();
+    loadDesignations();
+    loadQualifications();
+    loadStaffTable();
+}
+
+staffmaster::~staffmaster()
+{
+    delete ui;
+}
+
+void staffmaster::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Plain, this, {createTableStatement()});
+}
+
+void staffmaster::loadDesignations()
+{
+    ui->cmbDesignation->clear();
+    ui->cmbDesignation->addItem(designationPlaceholder());
+    ui->cmbDesignation->addItems(designations());
+}
+
+void staffmaster::loadQualifications()
+{
+    ui->cmbQualification->clear();
+    ui->cmbQualification->addItem(qualificationPlaceholder());
+    ui->cmbQualification->addItems(qualifications());
+}
+
+void staffmaster::loadStaffTable()
+{
+    QTableWidget *table = ui->tableStaff;
+    table->blockSignals(true);
+    table->setRowCount(0);
+
+    const RowsResult read = loadActiveStaff(m_db);
+    for (const QStringList &values : read.rows) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        for (int column = 0; column < 7; ++column)
+            table->setItem(row, column, readOnlyItem(values.value(column)));
+
+        auto *viewButton = new QPushButton(QStringLiteral("View Profile"));
+        viewButton->setCursor(Qt::PointingHandCursor);
+        viewButton->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: transparent; border: none; color: #28a745; font-weight: bold; "
+            "padding: 4px; } QPushButton:hover { color: #1e7e34; text-decoration: underline; }"));
+        const int staffId = values.value(0).toInt();
+        connect(viewButton, &QPushButton::clicked, this, [this, staffId, row] { showProfileDialog(staffId, row); });
+        table->setCellWidget(row, 7, viewButton);
+    }
+
+    table->blockSignals(false);
+    currentStaffId = -1;
+}
+
+void staffmaster::clearForm()
+{
+    ui->txtStaffName->clear();
+    ui->txtMobile->clear();
+    ui->txtEmail->clear();
+    ui->txtCurrentAddress->clear();
+    ui->txtPermanentAddress->clear();
+    ui->txtSalary->clear();
+
+    ui->cmbDesignation->setCurrentIndex(0);
+    ui->cmbQualification->setCurrentIndex(0);
+    ui->cmbGender->setCurrentIndex(0);
+
+    ui->dtBirth->setDate(Clock::today());
+    ui->dtJoining->setDate(Clock::today());
+
+    ui->chkSameAddress->setChecked(false);
+
+    photoData.clear();
+    showPhoto();
+
+    currentStaffId = -1;
+    ui->txtStaffName->setFocus();
+}
+
+void staffmaster::on_btnSaveStaff_clicked()
+{
+    StaffRecord record;
+    record.name = ui->txtStaffName->text().trimmed();
+    record.mobile = ui->txtMobile->text().trimmed();
+    record.email = ui->txtEmail->text().trimmed();
+    record.designation = chosenText(ui->cmbDesignation);
+    record.qualification = chosenText(ui->cmbQualification);
+    record.gender = chosenText(ui->cmbGender);
+    record.dob = storedDateOf(ui->dtBirth);
+    record.doj = storedDateOf(ui->dtJoining);
+    record.currentAddress = ui->txtCurrentAddress->text().trimmed();
+    record.permanentAddress = ui->txtPermanentAddress->text().trimmed();
+    record.basicSalary = salaryFromText(ui->txtSalary->text());
+    record.photo = photoData;
+
+    if (!requiredPresent(record)) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Name, Mobile, and Designation are required!"));
+        return;
+    }
+
+    const WriteResult saved = currentStaffId == -1 ? insertStaff(m_db, record)
+                                                   : updateStaff(m_db, currentStaffId, record);
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Save failed: ") + saved.error);
+        return;
+    }
+
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Staff record saved successfully."));
+    clearForm();
+    loadStaffTable();
+}
+
+void staffmaster::on_tableStaff_cellClicked(int row, int column)
+{
+    Q_UNUSED(column);
+    const QTableWidgetItem *idItem = ui->tableStaff->item(row, 0);
+    if (!idItem)
+        return;
+    currentStaffId = idItem->text().trimmed().toInt();
+    loadCurrentRecord();
+}
+
+void staffmaster::loadStaffById(int staffId)
+{
+    currentStaffId = staffId;
+    loadCurrentRecord();
+}
+
+void staffmaster::loadCurrentRecord()
+{
+    StaffRecord record;
+    if (!loadStaff(m_db, currentStaffId, &record))
+        return; // the form keeps its content; a save then finds no row to update
+
+    ui->txtStaffName->setText(record.name);
+    ui->txtMobile->setText(record.mobile);
+    ui->txtEmail->setText(record.email);
+    ui->txtCurrentAddress->setText(record.currentAddress);
+    ui->txtPermanentAddress->setText(record.permanentAddress);
+    ui->txtSalary->setText(formatMoney(record.basicSalary));
+    showStoredDate(ui->dtBirth, record.dob);
+    showStoredDate(ui->dtJoining, record.doj);
+    selectTextOrPlaceholder(ui->cmbDesignation, record.designation);
+    selectTextOrPlaceholder(ui->cmbQualification, record.qualification);
+    selectTextOrPlaceholder(ui->cmbGender, record.gender);
+    photoData = record.photo;
+    showPhoto();
+}
+
+void staffmaster::showPhoto()
+{
+    const QImage picture = QImage::fromData(photoData);
+    if (photoData.isEmpty() || picture.isNull()) {
+        ui->lblPhoto->clear();
+        ui->lblPhoto->setText(QStringLiteral("No Photo\nAvailable"));
+        return;
+    }
+    ui->lblPhoto->setPixmap(QPixmap::fromImage(coverScaled(picture, kPhotoFrame)));
+}
+
+void staffmaster::on_btnDeleteStaff_clicked()
+{
+    QTableWidget *table = ui->tableStaff;
+    const int row = table->currentRow();
+    if (row < 0 || !table->item(row, 0)) {
+        Prompts::warning(this, QStringLiteral("Selection Error"),
+                         QStringLiteral("Please select a staff member from the list."));
+        return;
+    }
+
+    const QString name = table->item(row, 1) ? table->item(row, 1)->text() : QString();
+    if (Prompts::question(this, QStringLiteral("Confirm"), QStringLiteral("Delete '") + name + QStringLiteral("'?"),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const WriteResult deleted = deleteStaff(m_db, table->item(row, 0)->text());
+    if (!deleted.ok) {
+        // A staff member with advances on file cannot be deleted; say so
+        // rather than leave the operator guessing why the row stays.
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Delete failed: ") + deleted.error);
+        return;
+    }
+    clearForm();
+    loadStaffTable();
+}
+
+void staffmaster::on_chkSameAddress_stateChanged(int arg1)
+{
+    if (arg1 == Qt::Checked) {
+        ui->txtPermanentAddress->setText(ui->txtCurrentAddress->text());
+        ui->txtPermanentAddress->setReadOnly(true);
+    } else {
+        ui->txtPermanentAddress->clear();
+        ui->txtPermanentAddress->setReadOnly(false);
+    }
+}
+
+void staffmaster::on_txtCurrentAddress_textChanged(const QString &arg1)
+{
+    if (ui->chkSameAddress->isChecked())
+        ui->txtPermanentAddress->setText(arg1);
+}
+
+void staffmaster::on_btnUploadPhoto_clicked()
+{
+    const QString fileName = Prompts::getOpenFileName(this, QStringLiteral("Select Staff Photo"), QString(),
+                                                      QStringLiteral("Images (*.png *.jpeg *.jpg)"));
+    if (fileName.isEmpty())
+        return;
+
+    const QImage picture(fileName);
+    if (picture.isNull()) {
+        Prompts::warning(this, QStringLiteral("Image Error"), QStringLiteral("Failed to load the selected image."));
+        return;
+    }
+
+    photoData = photoBytesForUpload(picture);
+    showPhoto();
+}
+
+void staffmaster::showProfileDialog(int staffId, int rowIndex)
+{
+    StaffRecord record;
+    if (!loadStaff(m_db, staffId, &record))
+        return;
+
+    StaffProfileCard card(record, this);
+    connect(&card, &StaffProfileCard::editRequested, this, [this, rowIndex] {
+        on_tableStaff_cellClicked(rowIndex, 0);
+    });
+    Prompts::execDialog(&card);
+}

@@ -1,0 +1,180 @@
+// The staff register's SQL and rules: the active list, one record, saving, deleting and the photo.
+#include "staff/staffmasterdata.h"
+
+#include "core/schema.h"
+#include "core/textformat.h"
+
+#include <QBuffer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace StaffMasterData {
+
+QString createTableStatement()
+{
+    return QString::fromLatin1(Schema::StaffMaster);
+}
+
+QString designationPlaceholder()
+{
+    return QStringLiteral("--- Select Designation ---");
+}
+
+QStringList designations()
+{
+    return {QStringLiteral("Principal"),     QStringLiteral("Vice Principal"), QStringLiteral("PGT Teacher"),
+            QStringLiteral("TGT Teacher"),   QStringLiteral("PRT Teacher"),    QStringLiteral("Accountant"),
+            QStringLiteral("Clerk"),         QStringLiteral("Lab Assistant"),  QStringLiteral("Hostel Warden"),
+            QStringLiteral("Security Guard"), QStringLiteral("Bus Driver"),    QStringLiteral("Peon / Attendant"),
+            QStringLiteral("Sweeper")};
+}
+
+QString qualificationPlaceholder()
+{
+    return QStringLiteral("--- Select Qualification ---");
+}
+
+QStringList qualifications()
+{
+    return {QStringLiteral("High School / 10+2"), QStringLiteral("D.Ed / Diploma"), QStringLiteral("B.A"),
+            QStringLiteral("B.Sc"),  QStringLiteral("B.Com"), QStringLiteral("B.Ed"), QStringLiteral("B.Tech"),
+            QStringLiteral("M.A"),   QStringLiteral("M.Sc"),  QStringLiteral("M.Com"), QStringLiteral("M.Ed"),
+            QStringLiteral("M.Tech"), QStringLiteral("Ph.D"), QStringLiteral("Other")};
+}
+
+bool requiredPresent(const StaffRecord &record)
+{
+    return !record.name.trimmed().isEmpty() && !record.mobile.trimmed().isEmpty()
+        && !record.designation.trimmed().isEmpty();
+}
+
+double salaryFromText(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || value < 0)
+        return 0.0;
+    return fromPaise(toPaise(value));
+}
+
+RowsResult loadActiveStaff(const QSqlDatabase &db)
+{
+    return readTrimmedRows(db, QStringLiteral(
+        "SELECT id, staff_name, designation, gender, mobile, email, current_address FROM staff_master "
+        "WHERE status = 'Active' ORDER BY id ASC"));
+}
+
+bool loadStaff(const QSqlDatabase &db, int id, StaffRecord *record, QString *error)
+{
+    if (error)
+        error->clear();
+    QSqlQuery query(db);
+    if (!runBound(query, QStringLiteral("SELECT * FROM staff_master WHERE id = :id"), {{QStringLiteral(":id"), id}})) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    if (!query.next())
+        return false;
+
+    const QSqlRecord row = query.record();
+    const auto text = [&](const char *column) { return row.value(QLatin1String(column)).toString(); };
+    record->id = row.value(QStringLiteral("id")).toInt();
+    record->name = text("staff_name");
+    record->designation = text("designation");
+    record->mobile = text("mobile");
+    record->email = text("email");
+    record->gender = text("gender");
+    record->dob = text("dob");
+    record->doj = text("doj");
+    record->qualification = text("qualification");
+    record->currentAddress = text("current_address");
+    record->permanentAddress = text("permanent_address");
+    record->basicSalary = row.value(QStringLiteral("basic_salary")).toDouble();
+    record->photo = row.value(QStringLiteral("photo")).toByteArray();
+    record->status = text("status");
+    return true;
+}
+
+namespace {
+
+Bindings recordBindings(const StaffRecord &record)
+{
+    // An empty photo is stored as NULL, not as an empty blob.
+    const QVariant photo = record.photo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(record.photo);
+    return {{QStringLiteral(":name"), record.name.trimmed()},
+            {QStringLiteral(":desig"), record.designation.trimmed()},
+            {QStringLiteral(":mob"), record.mobile.trimmed()},
+            {QStringLiteral(":email"), record.email.trimmed()},
+            {QStringLiteral(":gen"), record.gender.trimmed()},
+            {QStringLiteral(":dob"), record.dob},
+            {QStringLiteral(":doj"), record.doj},
+            {QStringLiteral(":qual"), record.qualification.trimmed()},
+            {QStringLiteral(":cur"), record.currentAddress.trimmed()},
+            {QStringLiteral(":perm"), record.permanentAddress.trimmed()},
+            {QStringLiteral(":sal"), record.basicSalary},
+            {QStringLiteral(":photo"), photo}};
+}
+
+} // namespace
+
+WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
+{
+    return execWrite(db, QStringLiteral(
+        "INSERT INTO staff_master (staff_name, designation, mobile, email, gender, dob, doj, qualification, "
+        "current_address, permanent_address, basic_salary, photo, status) VALUES (:name, :desig, :mob, :email, "
+        ":gen, :dob, :doj, :qual, :cur, :perm, :sal, :photo, 'Active')"),
+                     recordBindings(record));
+}
+
+WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record)
+{
+    Bindings values = recordBindings(record);
+    values.append({QStringLiteral(":id"), id});
+    int touched = 0;
+    WriteResult result = execWrite(db, QStringLiteral(
+        "UPDATE staff_master SET staff_name=:name, designation=:desig, mobile=:mob, email=:email, gender=:gen, "
+        "dob=:dob, doj=:doj, qualification=:qual, current_address=:cur, permanent_address=:perm, "
+        "basic_salary=:sal, photo=:photo WHERE id=:id"),
+                                   values, &touched);
+    if (result.ok && touched == 0) {
+        result.ok = false;
+        result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted.").arg(id);
+    }
+    return result;
+}
+
+WriteResult deleteStaff(const QSqlDatabase &db, const QString &idText)
+{
+    int touched = 0;
+    WriteResult result = execWrite(db, QStringLiteral("DELETE FROM staff_master WHERE id = :id"),
+                                   {{QStringLiteral(":id"), idText.trimmed()}}, &touched);
+    if (result.ok && touched == 0) {
+        result.ok = false;
+        result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted already.")
+                           .arg(idText.trimmed());
+    }
+    return result;
+}
+
+QImage coverScaled(const QImage &picture, const QSize &frame)
+{
+    if (picture.isNull())
+        return {};
+    return picture.scaled(frame, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
+QByteArray photoBytesForUpload(const QImage &picture)
+{
+    const QImage scaled = coverScaled(picture, kPhotoFrame);
+    if (scaled.isNull())
+        return {};
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    scaled.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace StaffMasterData

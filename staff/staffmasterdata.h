@@ -1,0 +1,84 @@
+// The staff register's SQL and rules: the active list, one record, saving, deleting and the photo.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+namespace StaffMasterData {
+
+// The register's own CREATE: the shared definition of staff_master, so that a
+// table this screen has to create is the one every other screen reads.
+QString createTableStatement();
+
+// The fixed choices that follow each combo's placeholder.
+QString designationPlaceholder();
+QStringList designations();
+QString qualificationPlaceholder();
+QStringList qualifications();
+
+// One staff_master row as the register reads and writes it. Texts are stored
+// trimmed; an unchosen gender or qualification and an unset date are empty.
+struct StaffRecord
+{
+    int id = -1;
+    QString name;
+    QString designation;
+    QString mobile;
+    QString email;
+    QString gender;
+    QString dob;   // "yyyy-MM-dd" or empty
+    QString doj;   // "yyyy-MM-dd" or empty
+    QString qualification;
+    QString currentAddress;
+    QString permanentAddress;
+    double basicSalary = 0.0;
+    QByteArray photo; // PNG bytes, empty when there is none
+    QString status;
+};
+
+// Name, mobile and designation each hold something besides blanks.
+bool requiredPresent(const StaffRecord &record);
+
+// The salary field's text as rupees: 0 when empty or not a number.
+double salaryFromText(const QString &text);
+
+// id, staff_name, designation, gender, mobile, email, current_address of the
+// Active staff, oldest first, each trimmed.
+RowsResult loadActiveStaff(const QSqlDatabase &db);
+
+// Reads one row. False when the statement failed (*error holds the driver's
+// text) or no row has the id (*error empty).
+bool loadStaff(const QSqlDatabase &db, int id, StaffRecord *record, QString *error = nullptr);
+
+// Adds an Active staff member. The UNIQUE constraint on mobile is the
+// duplicate check.
+WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
+
+// Rewrites every column but status of the row with this id. An update that
+// reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
+// nothing was saved.
+WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record);
+
+// Removes the one staff_master row; attendance, leave and exit rows stay. A
+// staff member with advances cannot go (the foreign key refuses), and a row
+// already gone is reported rather than passed off as deleted.
+WriteResult deleteStaff(const QSqlDatabase &db, const QString &idText);
+
+// The size a photo is scaled to: the smallest with its aspect ratio that
+// covers the register's 130 x 160 photo frame.
+inline constexpr QSize kPhotoFrame{130, 160};
+// The profile card's frame.
+inline constexpr QSize kProfilePhotoFrame{100, 120};
+
+// The picture scaled smoothly, keeping its aspect ratio, to the smallest size
+// that covers the frame (a 400 x 400 picture becomes 160 x 160).
+QImage coverScaled(const QImage &picture, const QSize &frame);
+
+// The stored form of an uploaded picture: scaled to cover the photo frame and
+// encoded as PNG. Empty for a null picture.
+QByteArray photoBytesForUpload(const QImage &picture);
+
+} // namespace StaffMasterData
