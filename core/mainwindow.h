@@ -25,6 +25,8 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 3
+class StudentAdmission;
 
 class MainWindow : public QMainWindow
 {
@@ -153,4 +155,6 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 3
+    QPointer<StudentAdmission> m_StudentAdmission;
 };
