@@ -26,6 +26,8 @@
 #include "academic/sectionmaster.h"
 #include "academic/subjectmaster.h"
 #include "academic/subjectteacherallocation.h"
+// Screens of subsystem 3
+#include "students/studentadmission.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
@@ -324,7 +326,14 @@ void MainWindow::triggerStaffExitManager()
 
 // ---- Screens of later subsystems: each is added with its subsystem. ---------
 
-void MainWindow::triggerStudentAdmission() {}
+void MainWindow::triggerStudentAdmission()
+{
+    // Built maximised; it reloads its lists in its own show event.
+    if (!m_StudentAdmission)
+        m_StudentAdmission = new StudentAdmission(nullptr);
+    m_StudentAdmission->setWindowTitle(QStringLiteral("Student Enrollment / Admission Entry Form"));
+    bringForward(m_StudentAdmission);
+}
 void MainWindow::triggerStudentList() {}
 void MainWindow::triggerStudentPromotion() {}
 void MainWindow::triggerStudentStrength() {}

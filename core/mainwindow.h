@@ -25,6 +25,8 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 3
+class StudentAdmission;
 // Screens of subsystem 5
 class staffmaster;
 class leavemanagement;
@@ -162,6 +164,8 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 3
+    QPointer<StudentAdmission> m_StudentAdmission;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;

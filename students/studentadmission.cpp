@@ -1,0 +1,584 @@
+// The student admission register: the admission form, the table of all students and their profile cards.
+#include "students/studentadmission.h"
+#include "ui_studentadmission.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/textformat.h"
+#include "students/studentadmissiondata.h"
+#include "students/studentnumbering.h"
+#include "students/studentprofilecard.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QTableWidgetItem>
+
+using namespace StudentAdmissionData;
+
+namespace {
+
+const QString kPhotoFrameStyle =
+    QStringLiteral("border: 2px dashed #CBD5E1; border-radius: 8px; background-color: #F8FAFC;");
+const QString kSaveStyle = QStringLiteral("background-color: #6366F1; color: white;");
+const QString kUpdateStyle = QStringLiteral("background-color: #059669; color: white; border-radius: 8px;");
+const QString kViewProfileStyle = QStringLiteral(
+    "background-color: #6366F1; color: white; border-radius: 6px; padding: 6px 14px; font-weight: 600;");
+
+// The date a date field shows as "no date": a stored date that is empty or
+// does not read as one.
+const QDate kNoDate(1900, 1, 1);
+
+// Items added to a combo box to hold a stored value it does not offer carry
+// this role, so the form can take them out again when it is cleared.
+constexpr int kKeptValueRole = Qt::UserRole + 1;
+
+const QString kScreenStyle = QStringLiteral(R"(
+StudentAdmission { background-color: #F8FAFC; }
+QScrollArea#scrollArea_Form, QWidget#scrollAreaWidgetContents { background: transparent; }
+QGroupBox {
+    background-color: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 10px;
+    margin-top: 16px; padding: 16px 10px 10px 10px; color: #1E293B; font-weight: 600;
+}
+QGroupBox::title {
+    subcontrol-origin: margin; subcontrol-position: top left; left: 14px;
+    padding: 3px 12px; background-color: #6366F1; color: #FFFFFF; border-radius: 6px;
+}
+#groupBox_Form QLabel { color: #334155; font-weight: 500; }
+#groupBox_Form QLineEdit, #groupBox_Form QComboBox, #groupBox_Form QDateEdit, QLineEdit#searchLineEdit {
+    background-color: #FFFFFF; color: #1E293B; border: 1px solid #CBD5E1; border-radius: 6px;
+    padding: 5px 8px; min-height: 22px;
+}
+#groupBox_Form QLineEdit:focus, #groupBox_Form QComboBox:focus, #groupBox_Form QDateEdit:focus,
+QLineEdit#searchLineEdit:focus { border: 2px solid #6366F1; }
+#groupBox_Form QLineEdit:read-only { background-color: #F1F5F9; color: #475569; }
+QTableWidget#Studenttable {
+    background-color: #FFFFFF; alternate-background-color: #F8FAFC; color: #1E293B;
+    border: 1px solid #E2E8F0; border-radius: 8px;
+    selection-background-color: #E0E7FF; selection-color: #1E293B;
+}
+QTableWidget#Studenttable QHeaderView::section {
+    background-color: #FFFFFF; color: #334155; font-weight: 600; padding: 8px 6px;
+    border: none; border-bottom: 2px solid #6366F1;
+}
+QPushButton#btnSaveAdmission, QPushButton#searchButton, QPushButton#btnExportExcel,
+QPushButton#btnDeleteStudent, QPushButton#btnClearForm, QPushButton#btnUploadPhoto,
+QPushButton#btnImportExcel { border: none; border-radius: 8px; padding: 8px 12px; font-weight: 600; }
+QPushButton#searchButton { background-color: #6366F1; color: #FFFFFF; }
+QPushButton#btnExportExcel { background-color: #10B981; color: #FFFFFF; }
+QPushButton#btnDeleteStudent { background-color: #FEE2E2; color: #DC2626; }
+QPushButton#btnClearForm, QPushButton#btnUploadPhoto, QPushButton#btnImportExcel {
+    background-color: #E2E8F0; color: #334155;
+}
+)");
+
+// A line edit's text as it is written: an empty field gives empty text, not NULL.
+QString fieldText(const QString &text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
+// Takes out the items that held a stored value the combo does not offer.
+void removeKeptItems(QComboBox *combo)
+{
+    for (int i = combo->count() - 1; i >= 0; --i) {
+        if (combo->itemData(i, kKeptValueRole).toBool())
+            combo->removeItem(i);
+    }
+}
+
+// Shows a stored value in a combo box. An empty value is the placeholder
+// where the combo has one; a value the combo does not offer is added as an
+// item of its own, so that a save writes it back instead of another choice.
+void showStoredChoice(QComboBox *combo, const QString &value)
+{
+    const int index = combo->findText(value, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    if (value.isEmpty() && combo->count() > 0 && combo->itemText(0) == kSelectPlaceholder) {
+        combo->setCurrentIndex(0);
+        return;
+    }
+    combo->addItem(value);
+    combo->setItemData(combo->count() - 1, true, kKeptValueRole);
+    combo->setCurrentIndex(combo->count() - 1);
+}
+
+} // namespace
+
+StudentAdmission::StudentAdmission(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::StudentAdmission)
+{
+    ui->setupUi(this);
+    initDatabase();
+    setupCustomUi();
+    setWindowState(Qt::WindowMaximized);
+
+    connect(ui->cmbClass, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
+    connect(ui->cmbSection, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
+    connect(ui->cmbClass, &QComboBox::currentTextChanged, this, &StudentAdmission::generateTCNumber);
+
+    on_btnClearForm_clicked();
+}
+
+StudentAdmission::~StudentAdmission()
+{
+    ui->Studenttable->viewport()->removeEventFilter(this);
+    delete ui;
+}
+
+void StudentAdmission::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Reporting, this, {createTableStatement()});
+}
+
+void StudentAdmission::setupCustomUi()
+{
+    setStyleSheet(kScreenStyle);
+    photoPreview = ui->lblPhotoPreview;
+
+    // A date field can show "no date" for a record that holds none.
+    for (QDateEdit *field : {ui->dateAdmission, ui->dateDOB}) {
+        field->setMinimumDate(kNoDate);
+        field->setSpecialValueText(QStringLiteral("\u2014"));
+    }
+
+    QTableWidget *table = ui->Studenttable;
+    table->setColumnCount(tableHeaders().size());
+    table->setHorizontalHeaderLabels(tableHeaders());
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setDefaultSectionSize(150);
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(25, QHeaderView::Fixed);
+    header->resizeSection(25, 120);
+    table->verticalHeader()->setVisible(false);
+    table->verticalHeader()->setDefaultSectionSize(48);
+    table->setAlternatingRowColors(true);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setShowGrid(false);
+    table->viewport()->installEventFilter(this);
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &StudentAdmission::addVisibleProfileButtons);
+}
+
+void StudentAdmission::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadClassSectionCombos();
+    loadStudentTable();
+}
+
+void StudentAdmission::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier) {
+        on_btnSaveAdmission_clicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void StudentAdmission::loadClassSectionCombos()
+{
+    if (!m_db.isOpen())
+        return;
+    // While a record is being edited its class and section stay chosen: a
+    // refill that dropped them would let "Update Record" blank them.
+    const QString keptClass = isEditMode ? storedChoice(ui->cmbClass->currentText()) : QString();
+    const QString keptSection = isEditMode ? storedChoice(ui->cmbSection->currentText()) : QString();
+
+    {
+        const QSignalBlocker blocker(ui->cmbClass);
+        ui->cmbClass->clear();
+        ui->cmbClass->addItem(kSelectPlaceholder);
+        ui->cmbClass->addItems(loadClassNames(m_db));
+        if (isEditMode)
+            showStoredChoice(ui->cmbClass, keptClass);
+    }
+    {
+        const QSignalBlocker blocker(ui->cmbSection);
+        ui->cmbSection->clear();
+        ui->cmbSection->addItem(kSelectPlaceholder);
+        ui->cmbSection->addItems(loadSectionNames(m_db));
+        if (isEditMode)
+            showStoredChoice(ui->cmbSection, keptSection);
+    }
+}
+
+void StudentAdmission::loadStudentTable()
+{
+    if (!m_db.isOpen())
+        return;
+    ui->Studenttable->setRowCount(0);
+    // A failed read leaves the table empty, without a message.
+    const StudentRows read = loadAllStudents(m_db);
+    fillStudentRows(read.rows);
+}
+
+void StudentAdmission::fillStudentRows(const QList<QStringList> &rows)
+{
+    QTableWidget *table = ui->Studenttable;
+    table->setUpdatesEnabled(false);
+    const int first = table->rowCount();
+    table->setRowCount(first + rows.size());
+    {
+        // The rows are new and the table repaints once at the end, so the
+        // change signal of each of the tens of thousands of cells (half the
+        // time of a full load) has nothing to tell anyone.
+        const QSignalBlocker quiet(table->model());
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList &values = rows.at(r);
+            for (int column = 0; column < values.size(); ++column)
+                table->setItem(first + r, column, new QTableWidgetItem(values.at(column)));
+        }
+    }
+    addVisibleProfileButtons();
+    table->setUpdatesEnabled(true);
+    table->viewport()->update();
+}
+
+// Building a button widget for each of several thousand rows up front takes
+// about a second, so each row gets its "View Profile" button when it first
+// comes into view: every row a person can see carries one.
+void StudentAdmission::addVisibleProfileButtons()
+{
+    QTableWidget *table = ui->Studenttable;
+    const int rows = table->rowCount();
+    if (rows == 0)
+        return;
+    int first = table->rowAt(0);
+    int last = table->rowAt(table->viewport()->height() - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    for (int row = first; row <= last; ++row) {
+        if (!table->cellWidget(row, 25))
+            addProfileButton(row);
+    }
+}
+
+void StudentAdmission::addProfileButton(int row)
+{
+    QTableWidgetItem *key = ui->Studenttable->item(row, 0);
+    const QString admissionNo = key ? key->text() : QString(); // as read when the row was filled
+
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *button = new QPushButton(QStringLiteral("View Profile"), cell);
+    button->setObjectName(QStringLiteral("btnViewProfile"));
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(kViewProfileStyle);
+    layout->addWidget(button, 0, Qt::AlignCenter);
+    connect(button, &QPushButton::clicked, this, [this, admissionNo] { showStudentProfile(admissionNo); });
+    ui->Studenttable->setCellWidget(row, 25, cell);
+}
+
+bool StudentAdmission::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->Studenttable->viewport() && event->type() == QEvent::Resize)
+        addVisibleProfileButtons();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StudentAdmission::on_searchButton_clicked()
+{
+    const QString text = ui->searchLineEdit->text().trimmed();
+    if (text.isEmpty()) {
+        loadStudentTable();
+        return;
+    }
+    ui->Studenttable->setRowCount(0);
+    const StudentRows found = searchStudents(m_db, text);
+    if (!found.ok) {
+        Prompts::critical(this, QStringLiteral("Search Error"), found.error);
+        return;
+    }
+    fillStudentRows(found.rows);
+    if (found.rows.isEmpty())
+        Prompts::information(this, QStringLiteral("No Results"), QStringLiteral("No matching records found."));
+}
+
+void StudentAdmission::on_btnClearForm_clicked()
+{
+    for (QLineEdit *field : formLineEdits())
+        field->clear();
+    ui->searchLineEdit->clear();
+    for (QComboBox *combo : formComboBoxes()) {
+        removeKeptItems(combo);
+        combo->setCurrentIndex(0);
+    }
+    m_unreadDates.clear();
+    ui->dateAdmission->setDate(Clock::today());
+    ui->dateDOB->setDate(Clock::today().addYears(-16));
+    ui->txtAdmissionNo->setReadOnly(false);
+    showPhotoPlaceholder();
+    currentPhotoPath.clear();
+    isEditMode = false;
+    ui->btnSaveAdmission->setText(QStringLiteral("Save Admission"));
+    ui->btnSaveAdmission->setStyleSheet(kSaveStyle);
+
+    generateAdmissionNumber();
+    generateRollNumber();
+    generateTCNumber();
+}
+
+void StudentAdmission::on_btnSaveAdmission_clicked()
+{
+    const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    const QString studentName = ui->txtStudentName->text().trimmed();
+    if (admissionNo.isEmpty() || studentName.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Validation Error"),
+                         QStringLiteral("Admission No and Student Name are required."));
+        return;
+    }
+    // A stored number keeps working; only a new one must be fit to name a photo file.
+    if (!isEditMode && !StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+        Prompts::warning(this, QStringLiteral("Validation Error"), StudentNumbering::unsafeAdmissionNumberText());
+        return;
+    }
+
+    StudentRecord values;
+    values.insert(QStringLiteral("admission_date"), dateToStore(ui->dateAdmission));
+    values.insert(QStringLiteral("class"), storedChoice(ui->cmbClass->currentText()));
+    values.insert(QStringLiteral("section"), storedChoice(ui->cmbSection->currentText()));
+    values.insert(QStringLiteral("roll_no"), fieldText(ui->txtRollNumber->text()));
+    values.insert(QStringLiteral("session"), fieldText(ui->cmbSession->currentText()));
+    values.insert(QStringLiteral("student_name"), fieldText(ui->txtStudentName->text()));
+    values.insert(QStringLiteral("dob"), dateToStore(ui->dateDOB));
+    values.insert(QStringLiteral("gender"), storedChoice(ui->cmbGender->currentText()));
+    values.insert(QStringLiteral("blood_group"), fieldText(ui->cmbBloodGroup->currentText()));
+    values.insert(QStringLiteral("caste"), fieldText(ui->cmbCaste->currentText()));
+    values.insert(QStringLiteral("aadhar_no"), fieldText(ui->txtAadharNo->text()));
+    values.insert(QStringLiteral("father_name"), fieldText(ui->txtFatherName->text()));
+    values.insert(QStringLiteral("occupation"), fieldText(ui->txtOccupation->text()));
+    values.insert(QStringLiteral("mother_name"), fieldText(ui->txtMotherName->text()));
+    values.insert(QStringLiteral("mobile"), fieldText(ui->txtEmergencyContact->text()));
+    values.insert(QStringLiteral("email"), fieldText(ui->txtEmailAddress->text()));
+    values.insert(QStringLiteral("current_address"), fieldText(ui->txtCurrentAddress->text()));
+    values.insert(QStringLiteral("permanent_address"), fieldText(ui->txtPermanentAddress->text()));
+    values.insert(QStringLiteral("passing_years"), fieldText(ui->txtPassingYears->text()));
+    values.insert(QStringLiteral("previous_school"), fieldText(ui->txtPreviousSchool->text()));
+    values.insert(QStringLiteral("previous_class"), fieldText(ui->txtPreviousClass->text()));
+    values.insert(QStringLiteral("passing_percentage"), fieldText(ui->txtPassingPercentage->text()));
+    values.insert(QStringLiteral("grade"), fieldText(ui->txtGrade->text()));
+    values.insert(QStringLiteral("tc_number"), fieldText(ui->txtTCNumber->text()));
+    values.insert(QStringLiteral("photo_path"), fieldText(currentPhotoPath));
+    // A loaded record is named by its number exactly as stored: an older row
+    // whose number carries blanks would otherwise never be found again.
+    values.insert(QStringLiteral("admission_no"), isEditMode ? ui->txtAdmissionNo->text() : admissionNo);
+
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values) : insertStudent(m_db, values);
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"),
+                         isEditMode ? QStringLiteral("Record updated successfully!")
+                                    : QStringLiteral("Student admitted successfully!"));
+    loadStudentTable();
+    on_btnClearForm_clicked();
+}
+
+void StudentAdmission::on_btnDeleteStudent_clicked()
+{
+    const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    if (admissionNo.isEmpty() || !isEditMode) {
+        Prompts::warning(this, QStringLiteral("Action Required"),
+                         QStringLiteral("Please select a student from the table first."));
+        return;
+    }
+    if (Prompts::question(this, QStringLiteral("Confirm Delete"), QStringLiteral("Permanently delete this student record?"),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const SaveResult deleted = deleteStudent(m_db, ui->txtAdmissionNo->text()); // as stored, like an update
+    if (!deleted.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), deleted.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Deleted"), QStringLiteral("Student record deleted successfully."));
+    loadStudentTable();
+    on_btnClearForm_clicked();
+}
+
+// ---- Numbering -------------------------------------------------------------
+
+void StudentAdmission::generateAdmissionNumber()
+{
+    if (!m_db.isOpen())
+        return;
+    ui->txtAdmissionNo->setText(StudentNumbering::nextAdmissionNumber(m_db, Clock::today()));
+}
+
+void StudentAdmission::generateRollNumber()
+{
+    if (isEditMode)
+        return;
+    if (!StudentNumbering::rollNumberApplies(ui->cmbClass->currentText(), ui->cmbSection->currentText())) {
+        ui->txtRollNumber->clear();
+        return;
+    }
+    if (!m_db.isOpen())
+        return;
+    const qint64 roll = StudentNumbering::nextRollNumber(m_db, ui->cmbClass->currentText(),
+                                                         ui->cmbSection->currentText(),
+                                                         ui->cmbSession->currentText());
+    ui->txtRollNumber->setText(QString::number(roll));
+}
+
+void StudentAdmission::generateTCNumber()
+{
+    if (isEditMode || !m_db.isOpen())
+        return;
+    ui->txtTCNumber->setText(StudentNumbering::nextCertificateNumber(m_db, Clock::today()));
+}
+
+// ---- Editing a stored record -----------------------------------------------
+
+void StudentAdmission::showStudentProfile(const QString &admissionNo)
+{
+    StudentRecord record;
+    if (!findStudent(m_db, admissionNo, &record))
+        return;
+    StudentProfileCard card(record, this);
+    connect(card.editButton(), &QPushButton::clicked, &card, [this, &card, admissionNo] {
+        card.accept();
+        loadStudentForEdit(admissionNo);
+    });
+    Prompts::execDialog(&card);
+}
+
+void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
+{
+    StudentRecord record;
+    if (!findStudent(m_db, admissionNo, &record))
+        return;
+    // Edit mode first: the choices below must not propose numbers.
+    isEditMode = true;
+    resetFormFields();
+
+    auto text = [&record](const char *column) { return record.value(QLatin1String(column)).toString(); };
+    ui->txtAdmissionNo->setText(admissionNo);
+    ui->txtAdmissionNo->setReadOnly(true);
+    showStoredDate(ui->dateAdmission, record.value(QStringLiteral("admission_date")));
+    showStoredChoice(ui->cmbClass, text("class"));
+    showStoredChoice(ui->cmbSection, text("section"));
+    ui->txtRollNumber->setText(text("roll_no"));
+    showStoredChoice(ui->cmbSession, text("session"));
+    ui->txtStudentName->setText(text("student_name"));
+    showStoredDate(ui->dateDOB, record.value(QStringLiteral("dob")));
+    showStoredChoice(ui->cmbGender, text("gender"));
+    showStoredChoice(ui->cmbBloodGroup, text("blood_group"));
+    showStoredChoice(ui->cmbCaste, text("caste"));
+    ui->txtAadharNo->setText(text("aadhar_no"));
+    ui->txtFatherName->setText(text("father_name"));
+    ui->txtOccupation->setText(text("occupation"));
+    ui->txtMotherName->setText(text("mother_name"));
+    ui->txtEmergencyContact->setText(text("mobile"));
+    ui->txtEmailAddress->setText(text("email"));
+    ui->txtCurrentAddress->setText(text("current_address"));
+    ui->txtPermanentAddress->setText(text("permanent_address"));
+    ui->txtPassingYears->setText(text("passing_years"));
+    ui->txtPreviousSchool->setText(text("previous_school"));
+    ui->txtPreviousClass->setText(text("previous_class"));
+    ui->txtPassingPercentage->setText(text("passing_percentage"));
+    ui->txtGrade->setText(text("grade"));
+    ui->txtTCNumber->setText(text("tc_number"));
+    for (QLineEdit *field : formLineEdits())
+        field->setCursorPosition(0); // long addresses show their beginning
+
+    currentPhotoPath = text("photo_path");
+    if (!currentPhotoPath.isEmpty() && QFileInfo::exists(currentPhotoPath))
+        showPhoto(currentPhotoPath);
+    else
+        showPhotoPlaceholder();
+
+    ui->btnSaveAdmission->setText(QStringLiteral("Update Record"));
+    ui->btnSaveAdmission->setStyleSheet(kUpdateStyle);
+}
+
+void StudentAdmission::resetFormFields()
+{
+    for (QLineEdit *field : formLineEdits())
+        field->clear();
+    for (QComboBox *combo : formComboBoxes()) {
+        removeKeptItems(combo);
+        combo->setCurrentIndex(0);
+    }
+    m_unreadDates.clear();
+    ui->dateAdmission->setDate(kNoDate);
+    ui->dateDOB->setDate(kNoDate);
+}
+
+QList<QLineEdit *> StudentAdmission::formLineEdits() const
+{
+    return {ui->txtAdmissionNo,      ui->txtRollNumber,       ui->txtStudentName,    ui->txtFatherName,
+            ui->txtMotherName,       ui->txtEmergencyContact, ui->txtEmailAddress,   ui->txtAadharNo,
+            ui->txtCurrentAddress,   ui->txtPermanentAddress, ui->txtOccupation,     ui->txtPreviousSchool,
+            ui->txtPreviousClass,    ui->txtPassingYears,     ui->txtPassingPercentage, ui->txtGrade,
+            ui->txtTCNumber};
+}
+
+QList<QComboBox *> StudentAdmission::formComboBoxes() const
+{
+    return {ui->cmbSession, ui->cmbClass, ui->cmbSection, ui->cmbGender, ui->cmbBloodGroup, ui->cmbCaste};
+}
+
+void StudentAdmission::showStoredDate(QDateEdit *field, const QVariant &stored)
+{
+    const QDate date = parseStoredDate(stored.toString());
+    if (date.isValid() && date > kNoDate) {
+        field->setDate(date);
+        m_unreadDates.remove(field);
+    } else {
+        field->setDate(kNoDate);
+        m_unreadDates.insert(field, stored);
+    }
+}
+
+QVariant StudentAdmission::dateToStore(QDateEdit *field) const
+{
+    if (field->date() <= kNoDate)
+        return m_unreadDates.value(field); // what the record held; NULL for a new one
+    return toStoredDate(field->date());
+}
+
+void StudentAdmission::showPhotoPlaceholder()
+{
+    photoPreview->setPixmap(QPixmap());
+    photoPreview->setStyleSheet(kPhotoFrameStyle);
+    photoPreview->setText(QStringLiteral("Student\nPhoto"));
+}
+
+void StudentAdmission::showPhoto(const QString &path)
+{
+    const QPixmap picture(path);
+    if (picture.isNull()) {
+        showPhotoPlaceholder();
+        return;
+    }
+    photoPreview->setPixmap(picture.scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// ---- Photo and workbook commands -------------------------------------------
+// The photo upload and the workbook import and export arrive with their own
+// change; until then the buttons do nothing.
+
+void StudentAdmission::on_btnUploadPhoto_clicked() {}
+void StudentAdmission::on_btnImportExcel_clicked() {}
+void StudentAdmission::on_btnExportExcel_clicked() {}

@@ -1,0 +1,82 @@
+// The student admission register: the admission form, the table of all students and their profile cards.
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QShowEvent;
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class StudentAdmission;
+}
+QT_END_NAMESPACE
+
+class StudentAdmission : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StudentAdmission(QWidget *parent = nullptr);
+    ~StudentAdmission() override;
+
+    // Gives rows that come into view on a resize their profile buttons.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+public slots:
+    void on_btnUploadPhoto_clicked();
+    void on_btnSaveAdmission_clicked();
+    void on_btnImportExcel_clicked();
+    void on_btnDeleteStudent_clicked();
+    void on_btnClearForm_clicked();
+    void on_btnExportExcel_clicked();
+    void on_searchButton_clicked();
+    void generateTCNumber();
+    void generateRollNumber();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void initDatabase();
+    void setupCustomUi();
+    void loadClassSectionCombos();
+    void loadStudentTable();
+    void generateAdmissionNumber();
+    void loadStudentForEdit(const QString &admissionNo);
+    void showStudentProfile(const QString &admissionNo);
+
+    // Row filling shared by the full load and the search.
+    void fillStudentRows(const QList<QStringList> &rows);
+    void addVisibleProfileButtons();
+    void addProfileButton(int row);
+    // Empties every field of the form (the search box excepted) before a
+    // stored record is shown, so nothing of the previous one survives.
+    void resetFormFields();
+    // The form's line edits (the search box is not one of them) and combo boxes.
+    QList<QLineEdit *> formLineEdits() const;
+    QList<QComboBox *> formComboBoxes() const;
+    void showPhotoPlaceholder();
+    void showPhoto(const QString &path);
+    // A date field shows a stored date; one that does not read as a date
+    // shows "no date", and a save writes the stored text back unchanged.
+    void showStoredDate(QDateEdit *field, const QVariant &stored);
+    QVariant dateToStore(QDateEdit *field) const;
+
+    Ui::StudentAdmission *ui;
+    QSqlDatabase m_db;
+    bool isEditMode = false;
+    QLabel *photoPreview = nullptr;
+    QString currentPhotoPath;
+    // What the record held in a date field that shows "no date".
+    QHash<QDateEdit *, QVariant> m_unreadDates;
+};

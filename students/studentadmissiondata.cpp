@@ -1,0 +1,249 @@
+// The admission register's SQL: the student record, the lists it offers, reading, searching, saving and removing students.
+#include "students/studentadmissiondata.h"
+
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace StudentAdmissionData {
+
+namespace {
+
+QStringList readColumn(const QSqlDatabase &db, const QString &sql)
+{
+    QStringList values;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        return values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+// Every row of a SELECT * read, as the texts of the table's columns.
+StudentRows readTableRows(QSqlQuery &query)
+{
+    StudentRows result;
+    const QSqlRecord record = query.record();
+    const QStringList columns = tableColumns();
+    QList<int> positions;
+    positions.reserve(columns.size());
+    for (const QString &column : columns)
+        positions << record.indexOf(column);
+    while (query.next()) {
+        QStringList row;
+        row.reserve(positions.size());
+        for (int position : positions)
+            row << (position < 0 ? QString() : query.value(position).toString());
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+// Runs the save statement with the 26 values in transaction; a write that
+// touches no row fails when mustTouchRow is set.
+SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentRecord &values, bool mustTouchRow)
+{
+    SaveResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    QSqlQuery query(db);
+    if (!query.prepare(sql)) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    for (const QString &column : savedColumns())
+        query.addBindValue(values.value(column));
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result; // the transaction rolls back as it goes out of scope
+    }
+    if (mustTouchRow && query.numRowsAffected() < 1) {
+        result.error = missingRecordText(values.value(QStringLiteral("admission_no")).toString());
+        return result;
+    }
+    if (!transaction.commit()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+QString createTableStatement()
+{
+    return QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS student_admissions (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_date TEXT, "
+        "admission_no TEXT UNIQUE, class TEXT, section TEXT, roll_no TEXT, session TEXT, student_name TEXT, dob TEXT, "
+        "gender TEXT, blood_group TEXT, caste TEXT, aadhar_no TEXT, father_name TEXT, occupation TEXT, mother_name "
+        "TEXT, mobile TEXT, email TEXT, current_address TEXT, permanent_address TEXT, passing_years TEXT, "
+        "previous_school TEXT, previous_class TEXT, passing_percentage TEXT, grade TEXT, tc_number TEXT, photo_path "
+        "TEXT)");
+}
+
+QStringList loadClassNames(const QSqlDatabase &db)
+{
+    return readColumn(db, QStringLiteral("SELECT class_name FROM classes ORDER BY id"));
+}
+
+QStringList loadSectionNames(const QSqlDatabase &db)
+{
+    return readColumn(db, QStringLiteral("SELECT DISTINCT section_name FROM sections_table ORDER BY section_name"));
+}
+
+QStringList tableColumns()
+{
+    return {QStringLiteral("admission_no"),      QStringLiteral("admission_date"),
+            QStringLiteral("session"),           QStringLiteral("roll_no"),
+            QStringLiteral("student_name"),      QStringLiteral("class"),
+            QStringLiteral("section"),           QStringLiteral("dob"),
+            QStringLiteral("gender"),            QStringLiteral("blood_group"),
+            QStringLiteral("caste"),             QStringLiteral("aadhar_no"),
+            QStringLiteral("father_name"),       QStringLiteral("mother_name"),
+            QStringLiteral("occupation"),        QStringLiteral("mobile"),
+            QStringLiteral("email"),             QStringLiteral("current_address"),
+            QStringLiteral("permanent_address"), QStringLiteral("previous_school"),
+            QStringLiteral("previous_class"),    QStringLiteral("passing_years"),
+            QStringLiteral("passing_percentage"), QStringLiteral("grade"),
+            QStringLiteral("tc_number")};
+}
+
+QStringList tableHeaders()
+{
+    return {QStringLiteral("Admission No"), QStringLiteral("Date"),         QStringLiteral("Academic Year"),
+            QStringLiteral("Roll No"),      QStringLiteral("Name"),         QStringLiteral("Class"),
+            QStringLiteral("Section"),      QStringLiteral("DOB"),          QStringLiteral("Gender"),
+            QStringLiteral("Blood Group"),  QStringLiteral("Caste"),        QStringLiteral("Aadhar No"),
+            QStringLiteral("Father's Name"), QStringLiteral("Mother's Name"), QStringLiteral("Occupation"),
+            QStringLiteral("Contact"),      QStringLiteral("Email"),        QStringLiteral("Current Address"),
+            QStringLiteral("Perm Address"), QStringLiteral("Prev School"),  QStringLiteral("Prev Class"),
+            QStringLiteral("Passing Year"), QStringLiteral("Passing %"),    QStringLiteral("Grade"),
+            QStringLiteral("TC Number"),    QStringLiteral("Action")};
+}
+
+StudentRows loadAllStudents(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT * FROM student_admissions ORDER BY id DESC"))) {
+        StudentRows failed;
+        failed.error = query.lastError().text();
+        return failed;
+    }
+    return readTableRows(query);
+}
+
+StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
+{
+    StudentRows failed;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral(
+            "SELECT * FROM student_admissions WHERE student_name LIKE ? OR admission_no LIKE ? OR mobile LIKE ? "
+            "OR roll_no LIKE ? OR father_name LIKE ? OR mother_name LIKE ? ORDER BY id DESC"))) {
+        failed.error = query.lastError().text();
+        return failed;
+    }
+    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    for (int place = 0; place < 6; ++place)
+        query.addBindValue(pattern);
+    if (!query.exec()) {
+        failed.error = query.lastError().text();
+        return failed;
+    }
+    return readTableRows(query);
+}
+
+bool findStudent(const QSqlDatabase &db, const QString &admissionNo, StudentRecord *record)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT * FROM student_admissions WHERE admission_no = ?")))
+        return false;
+    query.addBindValue(admissionNo);
+    if (!query.exec() || !query.next())
+        return false;
+    const QSqlRecord columns = query.record();
+    record->clear();
+    for (int i = 0; i < columns.count(); ++i)
+        record->insert(columns.fieldName(i), query.value(i));
+    return true;
+}
+
+QStringList savedColumns()
+{
+    return {QStringLiteral("admission_date"),  QStringLiteral("class"),           QStringLiteral("section"),
+            QStringLiteral("roll_no"),         QStringLiteral("session"),         QStringLiteral("student_name"),
+            QStringLiteral("dob"),             QStringLiteral("gender"),          QStringLiteral("blood_group"),
+            QStringLiteral("caste"),           QStringLiteral("aadhar_no"),       QStringLiteral("father_name"),
+            QStringLiteral("occupation"),      QStringLiteral("mother_name"),     QStringLiteral("mobile"),
+            QStringLiteral("email"),           QStringLiteral("current_address"), QStringLiteral("permanent_address"),
+            QStringLiteral("passing_years"),   QStringLiteral("previous_school"), QStringLiteral("previous_class"),
+            QStringLiteral("passing_percentage"), QStringLiteral("grade"),       QStringLiteral("tc_number"),
+            QStringLiteral("photo_path"),      QStringLiteral("admission_no")};
+}
+
+QString storedChoice(const QString &comboText)
+{
+    return comboText == kSelectPlaceholder ? QStringLiteral("") : comboText;
+}
+
+SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values)
+{
+    return runSave(db,
+                   QStringLiteral("INSERT INTO student_admissions (admission_date, class, section, roll_no, session, "
+                                  "student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
+                                  "mother_name, mobile, email, current_address, permanent_address, passing_years, "
+                                  "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path, "
+                                  "admission_no) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+                   values, false);
+}
+
+SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values)
+{
+    return runSave(db,
+                   QStringLiteral("UPDATE student_admissions SET admission_date=?, class=?, section=?, roll_no=?, "
+                                  "session=?, student_name=?, dob=?, gender=?, blood_group=?, caste=?, aadhar_no=?, "
+                                  "father_name=?, occupation=?, mother_name=?, mobile=?, email=?, current_address=?, "
+                                  "permanent_address=?, passing_years=?, previous_school=?, previous_class=?, "
+                                  "passing_percentage=?, grade=?, tc_number=?, photo_path=? WHERE admission_no=?"),
+                   values, true);
+}
+
+SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
+{
+    SaveResult result;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("DELETE FROM student_admissions WHERE admission_no = ?"))) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    query.addBindValue(admissionNo);
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    if (query.numRowsAffected() < 1) {
+        result.error = missingRecordText(admissionNo);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+QString missingRecordText(const QString &admissionNo)
+{
+    return QStringLiteral("No student record with Admission No \"%1\" exists any more; it may have been removed "
+                          "elsewhere. Nothing was changed.")
+        .arg(admissionNo);
+}
+
+} // namespace StudentAdmissionData

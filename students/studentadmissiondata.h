@@ -1,0 +1,79 @@
+// The admission register's SQL: the student record, the lists it offers, reading, searching, saving and removing students.
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace StudentAdmissionData {
+
+// The first item of the class, section and gender choices. It stands for
+// "nothing chosen" and is stored as an empty value, never as data.
+inline const QString kSelectPlaceholder = QStringLiteral("--- Select ---");
+
+// One student_admissions row by column name; NULL columns hold a null QVariant.
+using StudentRecord = QHash<QString, QVariant>;
+
+// The screen's own CREATE statement (run when the screen is built).
+QString createTableStatement();
+
+// class_name of every class in list order, and the distinct section names of
+// all classes alphabetically. Empty when the read fails.
+QStringList loadClassNames(const QSqlDatabase &db);
+QStringList loadSectionNames(const QSqlDatabase &db);
+
+// The record columns shown in the student table's columns 0 to 24, and the
+// 26 header texts (the last heads the "View Profile" buttons).
+QStringList tableColumns();
+QStringList tableHeaders();
+
+// Rows for the student table, newest first: per record the texts of
+// tableColumns() as stored (NULL as empty, nothing trimmed).
+struct StudentRows
+{
+    bool ok = false;
+    QString error;
+    QList<QStringList> rows;
+};
+
+StudentRows loadAllStudents(const QSqlDatabase &db);
+
+// Records whose name, admission number, mobile, roll number, father's or
+// mother's name holds the text anywhere (SQL LIKE: ASCII letters in any
+// case; "%" and "_" typed by the operator act as wildcards).
+StudentRows searchStudents(const QSqlDatabase &db, const QString &text);
+
+// The whole record with this admission number; false when the read fails or
+// finds none.
+bool findStudent(const QSqlDatabase &db, const QString &admissionNo, StudentRecord *record);
+
+// The 26 columns a save writes, in the order their values are bound; the
+// admission number, the key, comes last.
+QStringList savedColumns();
+
+// A combo box's current text as stored: the placeholder becomes empty.
+QString storedChoice(const QString &comboText);
+
+struct SaveResult
+{
+    bool ok = false;
+    QString error; // the driver's text, or why nothing was written
+};
+
+// Inserts a new record from the values of savedColumns(), in one transaction.
+SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values);
+
+// Rewrites the record named by the values' admission_no. A record that no
+// longer exists is a failure: nothing was updated.
+SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values);
+
+// Removes the student row only (receipts, marks and certificates keep the
+// number). A record that no longer exists is a failure.
+SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo);
+
+// The text of the failures above for a record that is not there.
+QString missingRecordText(const QString &admissionNo);
+
+} // namespace StudentAdmissionData

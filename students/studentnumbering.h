@@ -1,0 +1,55 @@
+// Admission, roll and transfer-certificate numbers proposed for new students, and the admission-number safety check.
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+// Proposals continue the numbers already stored in student_admissions.
+// Nothing is reserved: a proposal is only text until a record carrying it is
+// saved. The admission screen, the workbook import and the certificate screen
+// all number through these functions.
+namespace StudentNumbering {
+
+// "ADM-2026-" and "TC/2026/": the prefix of a year's numbers.
+QString admissionPrefix(int year);
+QString certificatePrefix(int year);
+
+// The prefix followed by the serial, with leading zeros to three digits
+// (a serial of four or more digits is written in full).
+QString withSerial(const QString &prefix, qint64 serial);
+
+// The serial that follows a stored number. An admission number needs more
+// than two "-"-separated pieces; a certificate number's last "/"-separated
+// piece is read whatever precedes it. The last piece must read as a decimal
+// whole number from 0 to 2147483647, or the serial starts again at 1.
+qint64 admissionSerialAfter(const QString &storedNumber);
+qint64 certificateSerialAfter(const QString &storedNumber);
+
+// The next admission number of today's year: the newest record (highest id)
+// whose number begins with the year's prefix (ASCII letters in any case)
+// decides. A failed read gives serial 1.
+QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today);
+
+// The next transfer-certificate number of today's year, by the same rule.
+QString nextCertificateNumber(const QSqlDatabase &db, const QDate &today);
+
+// A roll number is proposed only for a real class and section choice: both
+// hold text other than blanks and the "--- Select ---" placeholder.
+bool rollNumberApplies(const QString &className, const QString &section);
+
+// One more than the highest roll number of the class, section and session,
+// counting only roll numbers that begin with a digit, each by its leading
+// digits ("12A" counts as 12). 1 when none counts or the read fails.
+qint64 nextRollNumber(const QSqlDatabase &db, const QString &className, const QString &section,
+                      const QString &session);
+
+// Student photos are stored under a file name made of the admission number,
+// so a number must not be able to reach outside the photo folder: no "/",
+// no "\" and no "..".
+bool isSafeAdmissionNumber(const QString &admissionNo);
+
+// The "Validation Error" text shown when an admission number is refused.
+QString unsafeAdmissionNumberText();
+
+} // namespace StudentNumbering

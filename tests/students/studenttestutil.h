@@ -1,0 +1,82 @@
+// What the students' tests share: stored students, a fixed today and the admission screen's widgets.
+#pragma once
+
+#include "academic/academictestutil.h"
+#include "core/clock.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+namespace StudentTest {
+
+using namespace AcademicTest;
+
+// A fresh database on a fixed day: every students' test runs on 15 June 2026
+// (the fixture itself lets the clock run again, so the day is set after it).
+class StudentDatabase : public TestDatabase
+{
+public:
+    explicit StudentDatabase(bool createSchema = true)
+        : TestDatabase(createSchema)
+    {
+        Clock::setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    }
+};
+
+// One student_admissions row with the given columns (the rest NULL).
+inline void addStudent(const TestDatabase &fixture, const QVariantHash &columns)
+{
+    QStringList names;
+    QStringList places;
+    QVariantList values;
+    for (auto it = columns.cbegin(); it != columns.cend(); ++it) {
+        names << it.key();
+        places << QStringLiteral("?");
+        values << it.value();
+    }
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (%1) VALUES (%2)")
+                             .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
+                         values));
+}
+
+inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name)
+{
+    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo}, {QStringLiteral("student_name"), name}});
+}
+
+inline void addClassesAndSections(const TestDatabase &fixture)
+{
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5'), "
+                                "('Class 1', 'C1'), ('Class 10', 'C10')"));
+    fixture.exec(QStringLiteral("INSERT INTO sections_table (class_name, section_name) VALUES ('Class 5', 'B'), "
+                                "('Class 1', 'A'), ('Class 10', 'B'), ('Class 10', 'C')"));
+}
+
+inline QLineEdit *edit(QWidget *screen, const char *name)
+{
+    return child<QLineEdit>(screen, name);
+}
+
+inline QComboBox *combo(QWidget *screen, const char *name)
+{
+    return child<QComboBox>(screen, name);
+}
+
+inline QPushButton *button(QWidget *screen, const char *name)
+{
+    return child<QPushButton>(screen, name);
+}
+
+inline QTableWidget *studentTable(QWidget *screen)
+{
+    return child<QTableWidget>(screen, "Studenttable");
+}
+
+// The "View Profile" button of a table row.
+inline QPushButton *profileButton(QWidget *screen, int row)
+{
+    QWidget *cell = studentTable(screen)->cellWidget(row, 25);
+    return cell ? cell->findChild<QPushButton *>() : nullptr;
+}
+
+} // namespace StudentTest

@@ -1,0 +1,177 @@
+// The student profile card opened from the admission register's table.
+#include "studenttestutil.h"
+#include "students/studentadmission.h"
+#include "support/scriptedprompts.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+
+using namespace StudentTest;
+
+namespace {
+
+struct CardView
+{
+    QString title;
+    QSize size;
+    bool modal = false;
+    QString name;
+    QString classLine;
+    QString photoText;
+    QSize photoSize;
+    QStringList details; // "Title: value" per row, in order
+};
+
+// Opens the card of a table row, reads it and closes it with "Close".
+CardView openCard(ScriptedPrompts &prompts, QWidget *screen, int row)
+{
+    CardView view;
+    prompts.answerDialog([&view](QDialog *card) {
+        view.title = card->windowTitle();
+        view.size = card->size();
+        view.modal = card->windowModality() == Qt::ApplicationModal;
+        view.name = card->findChild<QLabel *>(QStringLiteral("lblProfileName"))->text();
+        view.classLine = card->findChild<QLabel *>(QStringLiteral("lblProfileClass"))->text();
+        auto *photo = card->findChild<QLabel *>(QStringLiteral("lblProfilePhoto"));
+        view.photoText = photo->text();
+        view.photoSize = photo->pixmap().size();
+        auto *group = card->findChild<QGroupBox *>(QStringLiteral("grpProfileDetails"));
+        const QList<QLabel *> labels = group->findChildren<QLabel *>();
+        for (int i = 0; i + 1 < labels.size(); i += 2)
+            view.details << labels.at(i)->text() + QLatin1Char(' ') + labels.at(i + 1)->text();
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileClose"))->click();
+        return card->result();
+    });
+    profileButton(screen, row)->click();
+    return view;
+}
+
+} // namespace
+
+class TestStudentProfile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cardShowsTheStoredRecord();
+    void importedStudentShowsDashesAndNoPhoto();
+    void photoShownWhenItsFileExists();
+    void closeLeavesTheFormAlone();
+    void vanishedRecordOpensNothing();
+};
+
+void TestStudentProfile::cardShowsTheStoredRecord()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2025-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("Asha Verma")},
+                         {QStringLiteral("class"), QStringLiteral("Class 5")},
+                         {QStringLiteral("section"), QStringLiteral("B")},
+                         {QStringLiteral("mobile"), QStringLiteral("9876543210")},
+                         {QStringLiteral("email"), QStringLiteral("ravi@example.in")},
+                         {QStringLiteral("father_name"), QStringLiteral(" Ravi Verma ")},
+                         {QStringLiteral("dob"), QStringLiteral("2015-08-21")},
+                         {QStringLiteral("blood_group"), QStringLiteral("B+")},
+                         {QStringLiteral("aadhar_no"), QStringLiteral("1234 5678 9012")},
+                         {QStringLiteral("current_address"), QStringLiteral("12 Lake Road")}});
+
+    StudentAdmission screen;
+    screen.show();
+    const CardView card = openCard(prompts, &screen, 0);
+
+    QCOMPARE(card.title, QStringLiteral("Student Profile - ADM-2025-001"));
+    QCOMPARE(card.size, QSize(540, 720));
+    QVERIFY(card.modal);
+    QCOMPARE(card.name, QStringLiteral("Asha Verma"));
+    QCOMPARE(card.classLine, QStringLiteral("Class Class 5 \u2022 Section B"));
+    QCOMPARE(card.details,
+             (QStringList{QStringLiteral("Admission No: ADM-2025-001"), QStringLiteral("Mobile: 9876543210"),
+                          QStringLiteral("Email: ravi@example.in"), QStringLiteral("Father's Name:  Ravi Verma "),
+                          QStringLiteral("Date of Birth: 2015-08-21"), QStringLiteral("Blood Group: B+"),
+                          QStringLiteral("Aadhar No: 1234 5678 9012"), QStringLiteral("Current Address: 12 Lake Road")}));
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.prompts().first().kind, QStringLiteral("dialog"));
+}
+
+void TestStudentProfile::importedStudentShowsDashesAndNoPhoto()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-004")},
+                         {QStringLiteral("student_name"), QStringLiteral("Imported")},
+                         {QStringLiteral("father_name"), QStringLiteral("Father")},
+                         {QStringLiteral("mobile"), QStringLiteral("")}});
+
+    StudentAdmission screen;
+    screen.show();
+    const CardView card = openCard(prompts, &screen, 0);
+
+    const QString dash = QStringLiteral("\u2014");
+    QCOMPARE(card.classLine, QStringLiteral("Class  \u2022 Section "));
+    QCOMPARE(card.details,
+             (QStringList{QStringLiteral("Admission No: ADM-2026-004"), QStringLiteral("Mobile: ") + dash,
+                          QStringLiteral("Email: ") + dash, QStringLiteral("Father's Name: Father"),
+                          QStringLiteral("Date of Birth: ") + dash, QStringLiteral("Blood Group: ") + dash,
+                          QStringLiteral("Aadhar No: ") + dash, QStringLiteral("Current Address: ") + dash}));
+    QCOMPARE(card.photoText, QStringLiteral("No Photo"));
+}
+
+void TestStudentProfile::photoShownWhenItsFileExists()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString photo = QDir(fixture.directory()).filePath(QStringLiteral("ADM-2026-001.jpg"));
+    QImage picture(100, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkRed);
+    QVERIFY(picture.save(photo, "JPG"));
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("Pictured")},
+                         {QStringLiteral("photo_path"), photo}});
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-002")},
+                         {QStringLiteral("student_name"), QStringLiteral("Removed photo")},
+                         {QStringLiteral("photo_path"), photo + QStringLiteral("x")}});
+
+    StudentAdmission screen;
+    screen.show();
+    const CardView removed = openCard(prompts, &screen, 0);
+    QCOMPARE(removed.photoText, QStringLiteral("No Photo"));
+    const CardView pictured = openCard(prompts, &screen, 1);
+    QCOMPARE(pictured.photoSize, QSize(60, 120));
+    QVERIFY(pictured.photoText.isEmpty());
+}
+
+void TestStudentProfile::closeLeavesTheFormAlone()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+
+    StudentAdmission screen;
+    screen.show();
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Half typed"));
+    openCard(prompts, &screen, 0);
+
+    QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Half typed"));
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-002"));
+    QCOMPARE(button(&screen, "btnSaveAdmission")->text(), QStringLiteral("Save Admission"));
+}
+
+void TestStudentProfile::vanishedRecordOpensNothing()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+
+    StudentAdmission screen;
+    screen.show();
+    fixture.exec(QStringLiteral("DELETE FROM student_admissions"));
+    profileButton(&screen, 0)->click();
+    QVERIFY(prompts.prompts().isEmpty());
+}
+
+QTEST_MAIN(TestStudentProfile)
+#include "tst_studentprofile.moc"
