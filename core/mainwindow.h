@@ -25,6 +25,9 @@ class sectionmaster;
 class subjectmaster;
 class classteacherassignment;
 class subjectteacherallocation;
+// Screens of subsystem 4
+class feecollection;
+class feestructuremaster;
 
 class MainWindow : public QMainWindow
 {
@@ -153,4 +156,7 @@ private:
     QPointer<subjectmaster> m_subjectmaster;
     QPointer<classteacherassignment> m_classteacherassignment;
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
+    // -- subsystem 4
+    QPointer<feecollection> m_feecollection;
+    QPointer<feestructuremaster> m_feestructuremaster;
 };
