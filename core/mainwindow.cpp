@@ -28,6 +28,9 @@
 #include "academic/subjectteacherallocation.h"
 // Screens of subsystem 3
 #include "students/studentadmission.h"
+// Screens of subsystem 4
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
@@ -95,6 +98,7 @@ void MainWindow::buildStartupScreens()
     // viewstaff, classteacherassignment, salarysetup, generatemonthlysalary,
     // payslip, voucher_payments, transport, canteen (each as its subsystem
     // arrives).
+    m_feecollection = new feecollection(nullptr);
     m_classmaster = new classmaster(nullptr);
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
@@ -132,6 +136,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             reloadDashboardForActivation();
         else if (m_accounts && watched == m_accounts)
             m_accounts->loadLedgerList();
+        else if (m_feecollection && watched == m_feecollection.data())
+            m_feecollection->loadStudentCombo();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }
@@ -298,6 +304,25 @@ void MainWindow::triggerTeacherTimetable()
     bringForward(m_teachertimetable);
 }
 
+// ---- Subsystem 4 -----------------------------------------------------------
+
+void MainWindow::triggerFeeStructureMaster()
+{
+    if (!m_feestructuremaster)
+        m_feestructuremaster = new feestructuremaster(nullptr);
+    m_feestructuremaster->loadClassCombo();
+    bringForward(m_feestructuremaster);
+}
+
+void MainWindow::triggerFeeCollection()
+{
+    if (!m_feecollection) // built by the constructor; nothing to show otherwise
+        return;
+    // The screen reloads its lists in its own show event.
+    m_feecollection->setWindowTitle(QStringLiteral("Scholastic Tuition Fee Counter Desk"));
+    bringForward(m_feecollection);
+}
+
 // ---- Subsystem 5 -----------------------------------------------------------
 
 void MainWindow::triggerStaffMaster()
@@ -338,8 +363,6 @@ void MainWindow::triggerStudentList() {}
 void MainWindow::triggerStudentPromotion() {}
 void MainWindow::triggerStudentStrength() {}
 void MainWindow::openTransferCertificate() {}
-void MainWindow::triggerFeeStructureMaster() {}
-void MainWindow::triggerFeeCollection() {}
 void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}

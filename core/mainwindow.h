@@ -27,6 +27,9 @@ class classteacherassignment;
 class subjectteacherallocation;
 // Screens of subsystem 3
 class StudentAdmission;
+// Screens of subsystem 4
+class feecollection;
+class feestructuremaster;
 // Screens of subsystem 5
 class staffmaster;
 class leavemanagement;
@@ -166,6 +169,9 @@ private:
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
     // -- subsystem 3
     QPointer<StudentAdmission> m_StudentAdmission;
+    // -- subsystem 4
+    QPointer<feecollection> m_feecollection;
+    QPointer<feestructuremaster> m_feestructuremaster;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;

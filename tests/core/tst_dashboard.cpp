@@ -145,6 +145,9 @@ void TestDashboard::missingReceiptsTableGivesZeroMoneyButCounts()
     addStudent(fixture, "ADM-1", "Male");
     QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipt_items")));
     QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
+    // The fee counter, built with the main window, creates a missing receipts
+    // table again; one without the money columns keeps the figures failing.
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE fee_receipts (id INTEGER PRIMARY KEY)")));
     ScriptedPrompts prompts;
     g_debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(captureMessages);

@@ -645,6 +645,9 @@ void TestInstitutionProfile::triggerKeepsOneWindowAndReloadsTheDashboardOncePerS
     TestDatabase fixture;
     ScriptedPrompts prompts;
     QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
+    // The fee counter, built with the main window, creates a missing receipts
+    // table again; one without the money columns keeps the reloads logging.
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE fee_receipts (id INTEGER PRIMARY KEY)")));
     const QString banner = writePicture(fixture.directory(), QStringLiteral("banner.png"), 600, 150);
     MainWindow window;
     auto *dashboardBanner = field<QLabel>(&window, "lblAdBanner");

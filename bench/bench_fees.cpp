@@ -1,0 +1,308 @@
+// Benchmark cases of the fee counter: saving a receipt and looking a student up, beside the bare-SQL floor.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/textformat.h"
+#include "fees/feecollection.h"
+#include "fees/feeledger.h"
+#include "fees/feereceipts.h"
+
+#include <QApplication>
+#include <QMetaObject>
+#include <QWidget>
+
+#include <sqlite3.h>
+
+namespace {
+
+constexpr double kTargetRatio = 1.5;
+constexpr double kScreenTargetMs = 16.0;
+
+// ---- The floor: the program's statements through the C API ---------------------------
+
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~Statement() { sqlite3_finalize(handle); }
+    void text(int index, const QString &value)
+    {
+        const QByteArray bytes = value.toUtf8();
+        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+};
+
+bool fail(sqlite3 *db, QString *error)
+{
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+}
+
+bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString *error)
+{
+    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, error);
+    {
+        Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                             "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        insert.text(1, receipt.admissionNo);
+        sqlite3_bind_double(insert.handle, 2, fromPaise(receipt.grandTotal));
+        sqlite3_bind_double(insert.handle, 3, fromPaise(receipt.discount));
+        sqlite3_bind_double(insert.handle, 4, fromPaise(receipt.paid));
+        sqlite3_bind_double(insert.handle, 5, fromPaise(receipt.balance));
+        insert.text(6, receipt.paymentMode);
+        insert.text(7, receipt.refNo);
+        insert.text(8, toStoredDate(receipt.date));
+        insert.text(9, receipt.session);
+        if (sqlite3_step(insert.handle) != SQLITE_DONE) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(db, error);
+        }
+        const sqlite3_int64 receiptId = sqlite3_last_insert_rowid(db);
+        Statement item(db, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)");
+        for (const FeeLedger::CartLine &line : receipt.lines) {
+            sqlite3_reset(item.handle);
+            sqlite3_bind_int64(item.handle, 1, receiptId);
+            item.text(2, line.name);
+            sqlite3_bind_double(item.handle, 3, fromPaise(line.paise));
+            if (sqlite3_step(item.handle) != SQLITE_DONE) {
+                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+                return fail(db, error);
+            }
+        }
+    }
+    if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return fail(db, error);
+    return true;
+}
+
+// The counter's look-up: the student row (every column), the class's cart
+// lines (and the global default's when the class has none) and what the
+// session's receipts already settled. Returns the cart total and the
+// previously-paid figure in paise.
+bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenSession, qint64 *cart,
+                 qint64 *previous, QString *error)
+{
+    QString className, session;
+    {
+        Statement student(db, "SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(?)");
+        student.text(1, admissionNo);
+        if (sqlite3_step(student.handle) != SQLITE_ROW)
+            return fail(db, error);
+        for (int column = 0; column < sqlite3_column_count(student.handle); ++column) {
+            const QByteArray name = sqlite3_column_name(student.handle, column);
+            const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(student.handle, column)));
+            if (name == "class")
+                className = value;
+            else if (name == "session")
+                session = value;
+        }
+    }
+    if (session.isEmpty())
+        session = chosenSession;
+
+    *cart = 0;
+    for (const QString &target : {className.trimmed(), QString::fromLatin1(FeeLedger::kGlobalClass)}) {
+        Statement lines(db, "SELECT particular_name, amount FROM fee_structure_master WHERE class_name = ? AND "
+                            "academic_session = ? AND amount > 0");
+        lines.text(1, target);
+        lines.text(2, session);
+        bool added = false;
+        while (sqlite3_step(lines.handle) == SQLITE_ROW) {
+            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 0)));
+            if (name.contains(QLatin1String("Admission"), Qt::CaseInsensitive))
+                continue;
+            *cart += toPaise(sqlite3_column_double(lines.handle, 1));
+            added = true;
+        }
+        if (added)
+            break;
+    }
+
+    Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts WHERE "
+                       "UPPER(admission_no) = UPPER(?) AND academic_session = ?");
+    paid.text(1, admissionNo);
+    paid.text(2, session);
+    if (sqlite3_step(paid.handle) != SQLITE_ROW)
+        return fail(db, error);
+    *previous = toPaise(sqlite3_column_double(paid.handle, 0));
+    return true;
+}
+
+// A handle for the floor's writes with the connection settings the program's
+// start-up makes (synchronous NORMAL above all: a commit costs the same).
+sqlite3 *floorWriter(const Bench::Context &context, QString *error)
+{
+    sqlite3 *db = BareSql::open(context.databaseFile, error);
+    if (!db)
+        return nullptr;
+    for (const QString &pragma : Schema::startupPragmas())
+        BareSql::exec(db, pragma);
+    return db;
+}
+
+QString text(sqlite3 *db, const char *sql, const QString &value = QString())
+{
+    Statement statement(db, sql);
+    if (!value.isNull())
+        statement.text(1, value);
+    if (sqlite3_step(statement.handle) != SQLITE_ROW)
+        return QString();
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, 0)));
+}
+
+// The student the office would most likely have at the counter: the newest
+// one whose stored session is the current one, else the last one who paid.
+QString busyStudent(const Bench::Context &context)
+{
+    const QString current = FeeLedger::currentSession(context.today);
+    QString admissionNo = text(context.floorDb, "SELECT admission_no FROM student_admissions WHERE session = ? "
+                                                "ORDER BY id DESC LIMIT 1", current);
+    if (admissionNo.isEmpty())
+        admissionNo = text(context.floorDb, "SELECT admission_no FROM fee_receipts ORDER BY id DESC LIMIT 1");
+    return admissionNo;
+}
+
+feecollection *counterScreen()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<feecollection *>(window))
+            return screen;
+    }
+    return nullptr;
+}
+
+// ---- The cases ------------------------------------------------------------------------
+
+bool saveReceiptCase(Bench::Context &context)
+{
+    QString error;
+    sqlite3 *floorDb = floorWriter(context, &error);
+    if (!floorDb) {
+        Bench::printLine(QStringLiteral("fee receipt save: FAILED: %1").arg(error));
+        return false;
+    }
+    const QSqlDatabase db = takeConnection();
+    const QString admissionNo = busyStudent(context);
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, admissionNo);
+    if (!student) {
+        Bench::printLine(QStringLiteral("fee receipt save: FAILED: no student to pay for"));
+        BareSql::close(floorDb);
+        return false;
+    }
+
+    // Five lines, as the school's monthly receipts carry.
+    FeeReceipts::Receipt receipt;
+    receipt.admissionNo = student->admissionNo;
+    receipt.session = FeeLedger::currentSession(context.today);
+    const QStringList names{QStringLiteral("Tuition Fee"), QStringLiteral("Development Fee"),
+                            QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
+    for (int i = 0; i < names.size(); ++i)
+        receipt.lines << FeeLedger::CartLine{names.at(i), qint64(150000 + 2500 * i)};
+    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 5000, 300000);
+    receipt.grandTotal = totals.grandTotal;
+    receipt.discount = totals.discount;
+    receipt.paid = totals.paid;
+    receipt.balance = totals.balance;
+    receipt.paymentMode = QStringLiteral("Cash");
+    receipt.refNo = FeeReceipts::transactionNumber(db, context.today);
+    receipt.date = context.today;
+
+    const qint64 receiptsBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipts"));
+    const qint64 highestIdBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT MAX(id) FROM fee_receipts"));
+    Bench::Comparison comparison;
+    comparison.label = QStringLiteral("fee receipt of five lines saved (one transaction)");
+    comparison.program = [&](QString *failure) {
+        const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(db, receipt);
+        if (!saved.ok)
+            *failure = saved.error;
+        return saved.ok;
+    };
+    comparison.floor = [&](QString *failure) { return floorSaveReceipt(floorDb, receipt, failure); };
+    comparison.targetRatio = kTargetRatio;
+    const bool ok = Bench::compare(context, comparison);
+
+    // Both ways wrote whole receipts: one receipt row and five lines each run.
+    const qint64 written = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipts")) - receiptsBefore;
+    const qint64 lines = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipt_items WHERE "
+                                                                         "receipt_id > %1").arg(highestIdBefore));
+    BareSql::close(floorDb);
+    if (ok && (written != 2 * (context.runs + 1) || lines != 5 * written)) {
+        Bench::printLine(QStringLiteral("fee receipt save: the two ways wrote %1 receipts with %2 lines").arg(written).arg(lines));
+        return false;
+    }
+    return ok;
+}
+
+bool lookUpCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const QString admissionNo = busyStudent(context);
+    const QString chosenSession = FeeLedger::currentSession(context.today);
+    QString error;
+
+    // The agreement check first: the floor must compute what the counter shows.
+    qint64 floorCart = 0, floorPrevious = 0;
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, admissionNo);
+    if (!student || !floorLookUp(context.floorDb, admissionNo, chosenSession, &floorCart, &floorPrevious, &error)) {
+        Bench::printLine(QStringLiteral("fee counter look-up: FAILED for %1: %2").arg(admissionNo, error));
+        return false;
+    }
+    const FeeLedger::Charge charge = FeeLedger::chargeFor(db, *student, FeeLedger::sessionForStudent(*student, chosenSession));
+    if (charge.grandTotal != floorCart || charge.previouslyPaid != floorPrevious) {
+        Bench::printLine(QStringLiteral("fee counter look-up: the program's figures differ from the bare statements'"));
+        return false;
+    }
+    const QString figures = QStringLiteral("%1, session %2: cart %3, previously paid %4")
+                                .arg(student->admissionNo, charge.session, formatMoney(fromPaise(charge.grandTotal)),
+                                     formatMoney(fromPaise(charge.previouslyPaid)));
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("student look-up at the fee counter (data functions)");
+    functions.program = [&](QString *failure) {
+        const std::optional<FeeLedger::Student> found = FeeLedger::findStudent(db, admissionNo);
+        if (!found) {
+            *failure = QStringLiteral("student not found");
+            return false;
+        }
+        const FeeLedger::Charge result = FeeLedger::chargeFor(db, *found, FeeLedger::sessionForStudent(*found, chosenSession));
+        return result.grandTotal == floorCart;
+    };
+    functions.floor = [&](QString *failure) {
+        qint64 cart = 0, previous = 0;
+        return floorLookUp(context.floorDb, admissionNo, chosenSession, &cart, &previous, failure);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = figures;
+    bool ok = Bench::compare(context, functions);
+
+    feecollection *screen = counterScreen();
+    if (!screen) {
+        Bench::printLine(QStringLiteral("student look-up at the fee counter (screen): FAILED: the main window built no counter"));
+        return false;
+    }
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("student look-up at the fee counter (screen: student, cart, figures)");
+    onScreen.program = [&](QString *failure) {
+        if (!QMetaObject::invokeMethod(screen, "fetchStudentDetails", Q_ARG(QString, admissionNo))) {
+            *failure = QStringLiteral("fetchStudentDetails could not be called");
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = functions.floor;
+    // The screen also rebuilds the cart's rows with their delete buttons and
+    // fills its fields, work the floor has no counterpart for; what counts
+    // there is that typing a number stays smooth: well within one frame.
+    onScreen.targetMs = kScreenTargetMs;
+    onScreen.note = QStringLiteral("the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+const Bench::CaseRegistrar saveRegistrar(200, "fees: receipt save", saveReceiptCase);
+const Bench::CaseRegistrar lookUpRegistrar(201, "fees: student look-up", lookUpCase);
+
+} // namespace

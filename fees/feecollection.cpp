@@ -1,0 +1,493 @@
+// The fee collection counter: pick a student, fill the cart from the fee structure, take the payment as a receipt.
+#include "fees/feecollection.h"
+#include "ui_feecollection.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/textformat.h"
+#include "fees/feecollectiondata.h"
+#include "fees/feeledger.h"
+#include "fees/feereceipts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSqlQueryModel>
+#include <QTableView>
+#include <QTableWidgetItem>
+
+using FeeLedger::Amount;
+
+namespace {
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+} // namespace
+
+feecollection::feecollection(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::feecollection)
+{
+    ui->setupUi(this);
+
+    // A counter window: it can be minimised and closed, not maximised.
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    ui->cmbStudentName->setStyleSheet(QStringLiteral("QComboBox { font-size: 14px; padding: 4px; }"));
+    ui->tableFees->setStyleSheet(QStringLiteral(
+        "QTableWidget#tableFees { background-color: #FFFFFF; border: 1px solid #E2E8F0; }"
+        "QTableWidget#tableFees::item { padding: 6px; border-bottom: 1px solid #E2E8F0; }"
+        "QTableWidget#tableFees::item:selected { background-color: #DBEAFE; color: #1E293B; }"
+        "QTableWidget#tableFees QHeaderView::section { background-color: #F1F5F9; color: #475569; "
+        "font-weight: bold; padding: 6px; border: none; border-bottom: 1px solid #E2E8F0; }"
+        // The rows' delete buttons, styled here once rather than each on its own.
+        "QPushButton#btnDeleteFee { background: transparent; border: none; }"
+        "QPushButton#btnDeleteFee:hover { background-color: #ff6b81; border-radius: 4px; }"));
+    ui->cmbFeeTerm->lineEdit()->setPlaceholderText(QStringLiteral("Type custom fee or select..."));
+
+    QHeaderView *cartHeader = ui->tableFees->horizontalHeader();
+    cartHeader->setSectionResizeMode(0, QHeaderView::Stretch);
+    cartHeader->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    cartHeader->setSectionResizeMode(2, QHeaderView::Fixed);
+    ui->tableFees->setColumnWidth(2, 60);
+
+    ui->dateTransaction->setDate(Clock::today());
+
+    connect(ui->txtPaidAmount, &QLineEdit::returnPressed, this, &feecollection::on_btnSaveReceipt_clicked);
+    connect(ui->txtDiscount, &QLineEdit::returnPressed, this, &feecollection::on_btnSaveReceipt_clicked);
+    connect(ui->txtFeeAmount, &QLineEdit::returnPressed, this, &feecollection::on_btnAddFee_clicked);
+
+    initDatabase();
+    setupSearchWidgets();
+    loadStudentCombo();
+    loadFeeHeads();
+    generateTransactionNumber();
+
+    connect(ui->txtAdmissionNo, &QLineEdit::textChanged, this, &feecollection::fetchStudentDetails);
+    connect(ui->txtDiscount, &QLineEdit::textChanged, this, &feecollection::calculateBalance);
+    connect(ui->txtPaidAmount, &QLineEdit::textChanged, this, &feecollection::calculateBalance);
+    connect(ui->cmbStudentName, &QComboBox::currentIndexChanged, this, &feecollection::onStudentNameSelected);
+    connect(ui->cmbFeeTerm, &QComboBox::currentIndexChanged, this, &feecollection::onFeeGroupSelected);
+}
+
+feecollection::~feecollection()
+{
+    delete ui;
+}
+
+// ---- Schema and numbering ------------------------------------------------------
+
+void feecollection::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Plain, this, FeeReceipts::schemaStatements());
+    ensureColumn(QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
+    ensureColumn(QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
+    // Without it every student picked reads all receipts ever written.
+    FeeReceipts::ensureIndexes(m_db);
+}
+
+void feecollection::ensureColumn(const QString &table, const QString &column, const QString &type)
+{
+    ::ensureColumn(m_db, table, column, type);
+}
+
+void feecollection::generateTransactionNumber()
+{
+    if (!m_db.isOpen())
+        return;
+    ui->txtTransactionNo->setText(FeeReceipts::transactionNumber(m_db, Clock::today()));
+}
+
+// ---- Lists ------------------------------------------------------------------------
+
+void feecollection::setupSearchWidgets()
+{
+    sessionCombo = new QComboBox(this);
+    sessionCombo->setObjectName(QStringLiteral("sessionCombo"));
+    sessionCombo->setStyleSheet(QStringLiteral(
+        "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
+    sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
+    sessionCombo->setCurrentIndex(FeeLedger::kCurrentSessionIndex);
+    connect(sessionCombo, &QComboBox::currentTextChanged, this, [this] {
+        const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+        if (!admissionNo.isEmpty())
+            fetchStudentDetails(admissionNo);
+    });
+
+    searchEdit = new QLineEdit(this);
+    searchEdit->setObjectName(QStringLiteral("searchEdit"));
+    searchEdit->setPlaceholderText(QStringLiteral("🔍 Search Students by Name or Adm No..."));
+
+    studentView = new QTableView(this);
+    studentView->setObjectName(QStringLiteral("studentView"));
+    studentView->setMinimumHeight(200);
+    studentView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    studentView->setSelectionMode(QAbstractItemView::SingleSelection);
+    studentView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    studentView->horizontalHeader()->setStretchLastSection(true);
+    studentView->setAlternatingRowColors(true);
+    studentView->setStyleSheet(QStringLiteral(
+        "QTableView#studentView { selection-background-color: #005A9E; selection-color: white; }"));
+    studentModel = new QSqlQueryModel(this);
+    studentModel->setObjectName(QStringLiteral("studentModel"));
+
+    auto *row = new QWidget(this);
+    auto *rowLayout = new QHBoxLayout(row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->addWidget(sessionCombo, 1);
+    rowLayout->addWidget(searchEdit, 3);
+    ui->verticalLayout_main->addWidget(row);
+    ui->verticalLayout_main->addWidget(studentView);
+
+    connect(searchEdit, &QLineEdit::textChanged, this, &feecollection::onSearchTextChanged);
+    connect(studentView, &QTableView::doubleClicked, this, &feecollection::onStudentDoubleClicked);
+
+    loadStudentSearch(QString());
+}
+
+void feecollection::loadStudentCombo()
+{
+    const QSignalBlocker blocker(ui->cmbStudentName);
+    ui->cmbStudentName->clear();
+    ui->cmbStudentName->addItem(QStringLiteral("--- Select Student ---"), QString());
+    for (const FeeCollectionData::StudentChoice &student : FeeCollectionData::studentChoices(m_db))
+        ui->cmbStudentName->addItem(student.name + QStringLiteral(" (") + student.admissionNo + QLatin1Char(')'),
+                                    student.admissionNo);
+    ui->cmbStudentName->setCurrentIndex(0);
+}
+
+void feecollection::loadStudentSearch(const QString &text)
+{
+    if (!m_db.isOpen())
+        return;
+    bool ok = false;
+    QSqlQuery query = FeeCollectionData::studentSearch(m_db, text, &ok);
+    if (!ok)
+        return;   // the list keeps what it showed
+    studentModel->setQuery(std::move(query));
+    // The model reads rows on demand; a cursor left open on a long list would
+    // hold a read transaction on the shared connection, and a receipt saved
+    // after another connection's write would then fail as "database is locked".
+    while (studentModel->canFetchMore())
+        studentModel->fetchMore();
+    if (studentView->model() != studentModel)
+        studentView->setModel(studentModel);
+}
+
+void feecollection::onSearchTextChanged(QString text)
+{
+    loadStudentSearch(text);
+}
+
+void feecollection::loadFeeHeads()
+{
+    const QSignalBlocker blocker(ui->cmbFeeTerm);
+    ui->cmbFeeTerm->clear();
+    ui->cmbFeeTerm->addItem(QStringLiteral("--- Type New Fee or Select ---"), 0.0);
+    for (const FeeCollectionData::FeeHead &head : FeeCollectionData::feeHeads(m_db))
+        ui->cmbFeeTerm->addItem(head.name, head.amount);
+}
+
+void feecollection::onFeeGroupSelected(int index)
+{
+    if (index <= 0) {
+        ui->txtFeeAmount->clear();
+        return;
+    }
+    ui->txtFeeAmount->setText(formatMoney(ui->cmbFeeTerm->itemData(index).toDouble()));
+}
+
+void feecollection::refreshAll()
+{
+    loadStudentCombo();
+    loadFeeHeads();
+    loadStudentSearch(searchEdit->text());
+    const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    if (!admissionNo.isEmpty())
+        fetchStudentDetails(admissionNo);
+}
+
+void feecollection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refreshAll();
+}
+
+// ---- Picking a student ------------------------------------------------------------
+
+void feecollection::onStudentNameSelected(int index)
+{
+    if (index <= 0) {
+        ui->txtAdmissionNo->clear();
+        return;
+    }
+    ui->txtAdmissionNo->setText(ui->cmbStudentName->itemData(index).toString());
+}
+
+void feecollection::onStudentDoubleClicked(QModelIndex index)
+{
+    if (!index.isValid())
+        return;
+    ui->txtAdmissionNo->setText(index.sibling(index.row(), 0).data().toString());
+    ui->txtPaidAmount->setFocus();
+}
+
+void feecollection::forgetStudent()
+{
+    m_studentAdmissionNo.clear();
+    m_cartSession.clear();
+    {
+        const QSignalBlocker blocker(ui->cmbStudentName);
+        ui->cmbStudentName->setCurrentIndex(0);
+    }
+    ui->txtClass->clear();
+    ui->txtSection->clear();
+    ui->tableFees->setRowCount(0);
+    loadPreviouslyPaid(QString(), QString());
+    calculateBalance();
+}
+
+void feecollection::fetchStudentDetails(QString admNo)
+{
+    const QString typed = admNo.trimmed();
+    // Text that names no student (an empty field, a number half typed or
+    // mistyped) leaves no cart behind: a cart kept from the last student
+    // would otherwise be saved under a number that is nobody's.
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(m_db, typed);
+    if (!student) {
+        forgetStudent();
+        return;
+    }
+
+    ui->txtClass->setText(student->className);
+    ui->txtSection->setText(student->section);
+
+    const QString session = FeeLedger::sessionForStudent(*student, sessionCombo->currentText());
+    const int sessionIndex = sessionCombo->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (sessionIndex >= 0) {
+        const QSignalBlocker blocker(sessionCombo);
+        sessionCombo->setCurrentIndex(sessionIndex);
+    }
+
+    {
+        const QSignalBlocker blocker(ui->cmbStudentName);
+        // MatchFixedString compares whole texts ignoring letter case.
+        const int index = ui->cmbStudentName->findData(student->admissionNo, Qt::UserRole, Qt::MatchFixedString);
+        if (index >= 0)
+            ui->cmbStudentName->setCurrentIndex(index);
+    }
+
+    m_studentAdmissionNo = student->admissionNo;
+    m_cartSession = session;
+    loadFeeCart(student->className, session);
+    loadPreviouslyPaid(student->admissionNo, session);
+}
+
+// ---- The cart and the figures -------------------------------------------------------
+
+void feecollection::loadFeeCart(const QString &className, const QString &session)
+{
+    ui->tableFees->setRowCount(0);
+    for (const FeeLedger::CartLine &line : FeeLedger::cartLines(m_db, className, session))
+        addFeeRow(line.name, line.paise);
+    calculateBalance();
+}
+
+void feecollection::addFeeRow(const QString &name, qint64 paise)
+{
+    QTableWidget *cart = ui->tableFees;
+    const int row = cart->rowCount();
+    cart->insertRow(row);
+    cart->setRowHeight(row, 40);
+    cart->setItem(row, 0, new QTableWidgetItem(name));
+    auto *amount = new QTableWidgetItem(formatMoney(fromPaise(paise)));
+    amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cart->setItem(row, 1, amount);
+
+    auto *holder = new QWidget(cart);
+    auto *layout = new QHBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignCenter);
+    auto *remove = new QPushButton(holder);
+    remove->setObjectName(QStringLiteral("btnDeleteFee"));
+    static const QIcon trash(QStringLiteral(":/icons/trash.png"));
+    remove->setIcon(trash);
+    remove->setIconSize(QSize(18, 18));
+    remove->setToolTip(QStringLiteral("Delete Fee"));
+    remove->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(remove);
+    cart->setCellWidget(row, 2, holder);
+
+    connect(remove, &QPushButton::clicked, this, [this, remove] {
+        QTableWidget *table = ui->tableFees;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            QWidget *cell = table->cellWidget(r, 2);
+            if (cell && cell->isAncestorOf(remove)) {
+                table->removeRow(r);
+                break;
+            }
+        }
+        calculateBalance();
+    });
+}
+
+void feecollection::loadPreviouslyPaid(const QString &admissionNo, const QString &session)
+{
+    if (admissionNo.isEmpty()) {
+        ui->txtPreviouslyPaid->setText(formatMoney(0.0));
+        return;
+    }
+    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(FeeLedger::previouslyPaid(m_db, admissionNo, session))));
+    calculateBalance();
+}
+
+FeeLedger::Totals feecollection::currentTotals() const
+{
+    const QTableWidget *cart = ui->tableFees;
+    qint64 grandTotal = 0;
+    for (int row = 0; row < cart->rowCount(); ++row)
+        grandTotal += FeeLedger::paiseOrZero(cellText(cart, row, 1));
+    return FeeLedger::computeTotals(grandTotal, FeeLedger::paiseOrZero(ui->txtPreviouslyPaid->text()),
+                                    FeeLedger::paiseOrZero(ui->txtDiscount->text()),
+                                    FeeLedger::paiseOrZero(ui->txtPaidAmount->text()));
+}
+
+void feecollection::calculateBalance()
+{
+    const FeeLedger::Totals totals = currentTotals();
+    ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
+    ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
+    ui->txtBalanceDue->setText(formatMoney(fromPaise(totals.balance)));
+}
+
+// ---- Extra fee lines ----------------------------------------------------------------
+
+void feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
+{
+    if (!FeeCollectionData::saveCustomFeeHead(m_db, name, paise))
+        return;
+    loadFeeHeads();
+    ui->cmbFeeTerm->setEditText(name);
+}
+
+void feecollection::on_btnAddFee_clicked()
+{
+    const QString name = ui->cmbFeeTerm->currentText().trimmed();
+    const Amount amount = FeeLedger::parseAmount(ui->txtFeeAmount->text());
+    if (name.isEmpty() || name.startsWith(QLatin1String("---")) || !amount.isNumber() || amount.paise <= 0) {
+        Prompts::warning(this, QStringLiteral("Input Error"), QStringLiteral("Please provide a valid Fee Name and amount."));
+        return;
+    }
+
+    saveCustomFeeHead(name, amount.paise);
+    addFeeRow(name, amount.paise);
+
+    ui->cmbFeeTerm->setCurrentIndex(0);
+    ui->cmbFeeTerm->setEditText(ui->cmbFeeTerm->itemText(0));
+    ui->txtFeeAmount->clear();
+    ui->cmbFeeTerm->setFocus();
+    calculateBalance();
+}
+
+// ---- Saving and clearing -------------------------------------------------------------
+
+void feecollection::on_btnSaveReceipt_clicked()
+{
+    const QString typed = ui->txtAdmissionNo->text().trimmed();
+    const Amount paid = FeeLedger::parseAmount(ui->txtPaidAmount->text());
+    const Amount discount = FeeLedger::parseAmount(ui->txtDiscount->text());
+    QTableWidget *cart = ui->tableFees;
+
+    const QString title = QStringLiteral("Validation Failure");
+    if (typed.isEmpty() || cart->rowCount() == 0 || paid.paise < 0) {
+        Prompts::warning(this, title,
+                         QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount."));
+        return;
+    }
+    if (m_studentAdmissionNo.isEmpty()) {
+        Prompts::warning(this, title,
+                         QStringLiteral("No student has the Admission Number \"%1\".\n\nPick the student from the "
+                                        "list or type an existing Admission Number.")
+                             .arg(typed));
+        return;
+    }
+    // A mistyped figure must not go into the books as 0.
+    if (!paid.isUsable()) {
+        Prompts::warning(this, title,
+                         QStringLiteral("The Amount Paid Now is not a number: \"%1\".\n\nType the amount in rupees, "
+                                        "for example 1500 or 1500.50.")
+                             .arg(ui->txtPaidAmount->text().trimmed()));
+        return;
+    }
+    if (!discount.isUsable() || discount.paise < 0) {
+        Prompts::warning(this, title,
+                         QStringLiteral("The Current Discount must be an amount of 0 or more: \"%1\".\n\nType the "
+                                        "amount in rupees, for example 500 or 500.50, or leave it empty.")
+                             .arg(ui->txtDiscount->text().trimmed()));
+        return;
+    }
+
+    const FeeLedger::Totals totals = currentTotals();
+    FeeReceipts::Receipt receipt;
+    receipt.admissionNo = m_studentAdmissionNo;
+    receipt.grandTotal = totals.grandTotal;
+    receipt.discount = discount.paise;
+    receipt.paid = paid.paise;
+    receipt.balance = totals.balance;
+    receipt.paymentMode = ui->cmbPaymentMode->currentText();
+    receipt.refNo = ui->txtTransactionNo->text();
+    receipt.date = ui->dateTransaction->date();
+    receipt.session = m_cartSession;
+    for (int row = 0; row < cart->rowCount(); ++row)
+        receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
+
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(m_db, receipt);
+    if (!saved.ok) {
+        const QString prefix = saved.failure == FeeReceipts::SaveResult::Item ? QStringLiteral("Item failed: ")
+                                                                              : QStringLiteral("Receipt failed: ");
+        Prompts::critical(this, QStringLiteral("Database Error"), prefix + saved.error);
+        return;
+    }
+
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
+                             .arg(QString::number(saved.receiptId), receipt.session));
+    refreshAll();
+    on_btnClear_clicked();
+}
+
+void feecollection::on_btnClear_clicked()
+{
+    ui->txtAdmissionNo->clear();
+    ui->txtClass->clear();
+    ui->txtSection->clear();
+
+    ui->cmbStudentName->setCurrentIndex(0);
+    ui->cmbFeeTerm->setCurrentIndex(0);
+    ui->cmbFeeTerm->setEditText(ui->cmbFeeTerm->itemText(0));
+
+    ui->txtFeeAmount->clear();
+    ui->txtDiscount->clear();
+    ui->txtPaidAmount->clear();
+    ui->txtTransactionNo->clear();
+    ui->cmbPaymentMode->setCurrentIndex(0);
+    ui->dateTransaction->setDate(Clock::today());
+
+    generateTransactionNumber();
+
+    ui->txtPreviouslyPaid->clear();
+    ui->txtNetPayable->clear();
+    ui->tableFees->setRowCount(0);
+    calculateBalance();
+
+    searchEdit->clear();
+    ui->txtAdmissionNo->setFocus();
+}

@@ -1,0 +1,77 @@
+// The fee collection counter: pick a student, fill the cart from the fee structure, take the payment as a receipt.
+#pragma once
+
+#include <QModelIndex>
+#include <QSqlDatabase>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class feecollection;
+}
+QT_END_NAMESPACE
+
+class QComboBox;
+class QLineEdit;
+class QShowEvent;
+class QSqlQueryModel;
+class QTableView;
+
+namespace FeeLedger {
+struct Totals;
+}
+
+class feecollection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit feecollection(QWidget *parent = nullptr);
+    ~feecollection() override;
+
+    // Refills the student box and leaves it on its placeholder; nothing else
+    // on the screen changes.
+    void loadStudentCombo();
+
+private slots:
+    void on_btnAddFee_clicked();
+    void on_btnSaveReceipt_clicked();
+    void on_btnClear_clicked();
+    void onStudentNameSelected(int index);
+    void onFeeGroupSelected(int index);
+    void fetchStudentDetails(QString admNo);
+    void calculateBalance();
+    void onSearchTextChanged(QString text);
+    void onStudentDoubleClicked(QModelIndex index);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void initDatabase();
+    void ensureColumn(const QString &table, const QString &column, const QString &type);
+    void generateTransactionNumber();
+    void setupSearchWidgets();
+    void refreshAll();
+    void loadStudentSearch(const QString &text);
+    void loadFeeHeads();
+    void saveCustomFeeHead(const QString &name, qint64 paise);
+    void addFeeRow(const QString &name, qint64 paise);
+    void loadFeeCart(const QString &className, const QString &session);
+    void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
+    void forgetStudent();
+    FeeLedger::Totals currentTotals() const;
+
+    Ui::feecollection *ui;
+    QSqlDatabase m_db;
+    QComboBox *sessionCombo = nullptr;
+    QLineEdit *searchEdit = nullptr;
+    QTableView *studentView = nullptr;
+    QSqlQueryModel *studentModel = nullptr;
+
+    // The student the cart belongs to (admission number as stored) and the
+    // session its cart and previously-paid figure were computed for; empty
+    // while no typed number matches a student.
+    QString m_studentAdmissionNo;
+    QString m_cartSession;
+};

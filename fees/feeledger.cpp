@@ -1,0 +1,195 @@
+// What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
+#include "fees/feeledger.h"
+
+#include "core/textformat.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+#include <algorithm>
+#include <cmath>
+
+namespace FeeLedger {
+
+namespace {
+
+// Beyond this many rupees an amount is a typing slip, and its paise would no
+// longer add up exactly in a double.
+constexpr double kLargestAmount = 1e11;
+
+// The value of the first of the named columns the record has; empty text
+// when it has none of them.
+QString columnText(const QSqlQuery &query, std::initializer_list<const char *> names)
+{
+    const QSqlRecord record = query.record();
+    for (const char *name : names) {
+        const int index = record.indexOf(QLatin1String(name));
+        if (index >= 0)
+            return query.value(index).toString();
+    }
+    return QString();
+}
+
+} // namespace
+
+int sessionStartYear(const QDate &day)
+{
+    return day.month() >= 4 ? day.year() : day.year() - 1;
+}
+
+QString sessionText(int startYear)
+{
+    return QStringLiteral("%1-%2").arg(startYear).arg(startYear + 1);
+}
+
+QString currentSession(const QDate &day)
+{
+    return sessionText(sessionStartYear(day));
+}
+
+QStringList sessionsAround(const QDate &day)
+{
+    const int year = sessionStartYear(day);
+    return {sessionText(year - 1), sessionText(year), sessionText(year + 1)};
+}
+
+QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
+{
+    QStringList sessions = sessionsAround(day);
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT DISTINCT academic_session FROM fee_structure_master WHERE academic_session "
+                                  "IS NOT NULL AND academic_session != '' ORDER BY academic_session DESC"))) {
+        while (query.next()) {
+            const QString session = query.value(0).toString();
+            if (!sessions.contains(session))
+                sessions << session;
+        }
+    }
+    return sessions;
+}
+
+Amount parseAmount(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    bool ok = false;
+    const double rupees = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(rupees) || std::fabs(rupees) >= kLargestAmount)
+        return {AmountKind::NotANumber, 0};
+    return {AmountKind::Number, toPaise(rupees)};
+}
+
+qint64 paiseOrZero(const QString &text)
+{
+    return parseAmount(text).paise;
+}
+
+QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
+                                    bool *ok)
+{
+    QList<CartLine> lines;
+    QSqlQuery query(db);
+    bool ran = query.prepare(QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
+                                            "class_name = :cls AND academic_session = :sess AND amount > 0"));
+    if (ran) {
+        query.bindValue(QStringLiteral(":cls"), className);
+        query.bindValue(QStringLiteral(":sess"), session);
+        ran = query.exec();
+    }
+    if (ok)
+        *ok = ran;
+    if (!ran)
+        return lines;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (name.contains(QLatin1String("Admission"), Qt::CaseInsensitive))
+            continue;
+        lines << CartLine{name, toPaise(query.value(1).toDouble())};
+    }
+    return lines;
+}
+
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session)
+{
+    QList<CartLine> lines = classStructureLines(db, className.trimmed(), session);
+    if (lines.isEmpty())
+        lines = classStructureLines(db, QLatin1String(kGlobalClass), session);
+    return lines;
+}
+
+qint64 cartTotal(const QList<CartLine> &lines)
+{
+    qint64 total = 0;
+    for (const CartLine &line : lines)
+        total += line.paise;
+    return total;
+}
+
+qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session)
+{
+    if (admissionNo.isEmpty())
+        return 0;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM "
+                                      "fee_receipts WHERE UPPER(admission_no) = UPPER(:admNo) AND "
+                                      "academic_session = :sess")))
+        return 0;
+    query.bindValue(QStringLiteral(":admNo"), admissionNo);
+    query.bindValue(QStringLiteral(":sess"), session);
+    if (!query.exec() || !query.next())
+        return 0;
+    return toPaise(query.value(0).toDouble());
+}
+
+Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, qint64 paid)
+{
+    Totals totals;
+    totals.grandTotal = grandTotal;
+    totals.previouslyPaid = previouslyPaid;
+    totals.netPayable = std::max<qint64>(0, grandTotal - previouslyPaid);
+    totals.discount = discount;
+    totals.paid = paid;
+    totals.balance = totals.netPayable - discount - paid;
+    return totals;
+}
+
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo)
+{
+    const QString typed = admissionNo.trimmed();
+    if (typed.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)")))
+        return std::nullopt;
+    query.bindValue(QStringLiteral(":admNo"), typed);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+
+    Student student;
+    student.admissionNo = columnText(query, {"admission_no"});
+    student.name = columnText(query, {"student_name"});
+    student.className = columnText(query, {"class_name", "class"});
+    student.section = columnText(query, {"section_name", "section"});
+    student.session = columnText(query, {"session", "academic_session"});
+    return student;
+}
+
+QString sessionForStudent(const Student &student, const QString &chosenSession)
+{
+    return student.session.isEmpty() ? chosenSession : student.session;
+}
+
+Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session)
+{
+    Charge charge;
+    charge.session = session;
+    charge.lines = cartLines(db, student.className, session);
+    charge.grandTotal = cartTotal(charge.lines);
+    charge.previouslyPaid = previouslyPaid(db, student.admissionNo, session);
+    charge.netPayable = computeTotals(charge.grandTotal, charge.previouslyPaid, 0, 0).netPayable;
+    return charge;
+}
+
+} // namespace FeeLedger

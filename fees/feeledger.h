@@ -1,0 +1,136 @@
+// What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace FeeLedger {
+
+// The pseudo-class whose structure is the institution-wide default of a session.
+inline constexpr char kGlobalClass[] = "College Default (Global)";
+
+// ---- Academic sessions ---------------------------------------------------------
+// A session starts on 1 April and is written "2025-2026".
+
+// The first year of the session the day falls in (the previous year from
+// January to March).
+int sessionStartYear(const QDate &day);
+// "2025-2026" for 2025.
+QString sessionText(int startYear);
+// The session the day falls in.
+QString currentSession(const QDate &day);
+// The three sessions both fee screens offer: the previous, the current and
+// the next; the current one is at kCurrentSessionIndex.
+QStringList sessionsAround(const QDate &day);
+inline constexpr int kCurrentSessionIndex = 1;
+// The counter's session list: sessionsAround() followed by every other session
+// stored in a fee structure, newest first. A failed read adds nothing.
+QStringList counterSessions(const QSqlDatabase &db, const QDate &day);
+
+// ---- Amounts ----------------------------------------------------------------------
+// Money is added up in whole paise; rupees with two decimals only at the edges.
+
+enum class AmountKind {
+    Empty,      // nothing but blanks: counts as 0
+    Number,     // a decimal number of rupees
+    NotANumber, // anything else, including amounts too large to be real
+};
+
+struct Amount
+{
+    AmountKind kind = AmountKind::Empty;
+    qint64 paise = 0;   // 0 unless kind is Number
+
+    bool isNumber() const { return kind == AmountKind::Number; }
+    // Usable as typed: empty (0) or a number.
+    bool isUsable() const { return kind != AmountKind::NotANumber; }
+};
+
+// Reads an amount field's text (trimmed) as rupees, rounded to whole paise.
+Amount parseAmount(const QString &text);
+// The figure a total shows for a field: empty and non-numeric text count 0.
+qint64 paiseOrZero(const QString &text);
+
+// ---- The cart -------------------------------------------------------------------------
+
+struct CartLine
+{
+    QString name;
+    qint64 paise = 0;
+
+    bool operator==(const CartLine &other) const { return name == other.name && paise == other.paise; }
+};
+
+// The fee structure lines of one class and session that enter a cart: the
+// particulars with an amount above 0, in the order the table returns them,
+// leaving out every particular whose name contains "Admission" in any letter
+// case (admission particulars are charged at admission, not at the counter).
+// *ok, when given, is false when the read failed (no lines then).
+QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
+                                    bool *ok = nullptr);
+
+// The cart the counter fills for a class and session: the class's own lines,
+// or, when the class yields none, those of "College Default (Global)" for the
+// same session; empty when neither has any.
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session);
+
+qint64 cartTotal(const QList<CartLine> &lines);
+
+// What the student's receipts of the session already settled: their paid
+// amounts plus their discounts, the admission number matched in any letter
+// case. 0 for an empty number or a failed read.
+qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session);
+
+// The counter's figures, all in paise.
+struct Totals
+{
+    qint64 grandTotal = 0;      // every cart line
+    qint64 previouslyPaid = 0;
+    qint64 netPayable = 0;      // grand total less previously paid, never below 0
+    qint64 discount = 0;
+    qint64 paid = 0;
+    qint64 balance = 0;         // net payable less discount and payment; negative when overpaid
+};
+
+Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, qint64 paid);
+
+// ---- The student --------------------------------------------------------------------
+
+// A student as the counter finds one.
+struct Student
+{
+    QString admissionNo;   // as stored, in its own letter case
+    QString name;
+    QString className;     // as stored
+    QString section;       // as stored
+    QString session;       // as stored; may be empty
+};
+
+// The student whose admission number equals the text (trimmed) in any letter
+// case; nothing for empty text, no match or a failed read.
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo);
+
+// The session a student's cart and previously-paid figure are computed for:
+// the stored session, or the one chosen on the screen when none is stored.
+QString sessionForStudent(const Student &student, const QString &chosenSession);
+
+// What the counter would charge a student: the cart of the student's class
+// (with the global fallback) for the session, what the session's receipts
+// already settled, and the net payable before today's discount and payment.
+struct Charge
+{
+    QString session;
+    QList<CartLine> lines;
+    qint64 grandTotal = 0;
+    qint64 previouslyPaid = 0;
+    qint64 netPayable = 0;
+};
+
+Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session);
+
+} // namespace FeeLedger

@@ -1,0 +1,132 @@
+// Fee receipts: the counter's tables, the offered transaction number, and saving and reading one receipt.
+#include "fees/feereceipts.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/textformat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace FeeReceipts {
+
+QStringList schemaStatements()
+{
+    return {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
+            QString::fromLatin1(Schema::FeeMaster)};
+}
+
+void ensureIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
+                              "ON fee_receipts (UPPER(admission_no), academic_session)"));
+}
+
+QString transactionNumber(const QSqlDatabase &db, const QDate &day)
+{
+    if (!db.isOpen())
+        return QString();
+    qint64 counter = 1;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && query.next() && !query.value(0).isNull())
+        counter = query.value(0).toLongLong() + 1;
+    return QStringLiteral("TXN-") + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-')
+        + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
+}
+
+SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
+{
+    SaveResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.failure = SaveResult::Receipt;
+        result.error = transaction.errorText();
+        return result;
+    }
+
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
+                                       "balance, payment_mode, ref_no, date, academic_session) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+        result.failure = SaveResult::Receipt;
+        result.error = insert.lastError().text();
+        return result;
+    }
+    insert.addBindValue(receipt.admissionNo);
+    insert.addBindValue(fromPaise(receipt.grandTotal));
+    insert.addBindValue(fromPaise(receipt.discount));
+    insert.addBindValue(fromPaise(receipt.paid));
+    insert.addBindValue(fromPaise(receipt.balance));
+    insert.addBindValue(receipt.paymentMode);
+    insert.addBindValue(receipt.refNo);
+    insert.addBindValue(toStoredDate(receipt.date));
+    insert.addBindValue(receipt.session);
+    if (!insert.exec()) {
+        result.failure = SaveResult::Receipt;
+        result.error = insert.lastError().text();
+        return result;
+    }
+    const qint64 receiptId = insert.lastInsertId().toLongLong();
+
+    QSqlQuery item(db);
+    if (!item.prepare(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)"))) {
+        result.failure = SaveResult::Item;
+        result.error = item.lastError().text();
+        return result;
+    }
+    for (const FeeLedger::CartLine &line : receipt.lines) {
+        item.bindValue(0, receiptId);
+        item.bindValue(1, line.name);
+        item.bindValue(2, fromPaise(line.paise));
+        if (!item.exec()) {
+            result.failure = SaveResult::Item;
+            result.error = item.lastError().text();
+            return result;   // the transaction rolls the receipt back
+        }
+    }
+
+    if (!transaction.commit()) {
+        result.failure = SaveResult::Receipt;
+        result.error = transaction.errorText();
+        return result;
+    }
+    result.ok = true;
+    result.receiptId = receiptId;
+    return result;
+}
+
+std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id)
+{
+    QSqlQuery query(db);
+    if (!query.prepare(QStringLiteral("SELECT id, admission_no, grand_total, discount, paid_amount, balance, "
+                                      "payment_mode, ref_no, date, academic_session FROM fee_receipts WHERE id = ?")))
+        return std::nullopt;
+    query.addBindValue(id);
+    if (!query.exec() || !query.next())
+        return std::nullopt;
+    Receipt receipt;
+    receipt.id = query.value(0).toLongLong();
+    receipt.admissionNo = query.value(1).toString();
+    receipt.grandTotal = toPaise(query.value(2).toDouble());
+    receipt.discount = toPaise(query.value(3).toDouble());
+    receipt.paid = toPaise(query.value(4).toDouble());
+    receipt.balance = toPaise(query.value(5).toDouble());
+    receipt.paymentMode = query.value(6).toString();
+    receipt.refNo = query.value(7).toString();
+    receipt.date = parseStoredDate(query.value(8).toString());
+    receipt.session = query.value(9).toString();
+
+    QSqlQuery items(db);
+    if (!items.prepare(QStringLiteral("SELECT fee_name, amount FROM fee_receipt_items WHERE receipt_id = ? ORDER BY id")))
+        return std::nullopt;
+    items.addBindValue(id);
+    if (!items.exec())
+        return std::nullopt;
+    while (items.next())
+        receipt.lines << FeeLedger::CartLine{items.value(0).toString(), toPaise(items.value(1).toDouble())};
+    return receipt;
+}
+
+} // namespace FeeReceipts

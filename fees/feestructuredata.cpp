@@ -1,0 +1,118 @@
+// The fee structure of a class (or the global default) and session: its 29 particulars, reading and saving.
+#include "fees/feestructuredata.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/textformat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace FeeStructureData {
+
+QString createTableStatement()
+{
+    return QString::fromLatin1(Schema::FeeStructureMaster);
+}
+
+QStringList particulars()
+{
+    return {
+        QStringLiteral("School / College Dues"),
+        QStringLiteral("Admission / Readmission Fee"),
+        QStringLiteral("Tuition Fee"),
+        QStringLiteral("Coaching Fee"),
+        QStringLiteral("Fines/Late Payment Fee"),
+        QStringLiteral("Transfer Fee"),
+        QStringLiteral("Fine for Late return / damage loss of Library books"),
+        QStringLiteral("Breakage of Laboratory items"),
+        QStringLiteral("Private Fund Collection"),
+        QStringLiteral("Medical Attendance Fee"),
+        QStringLiteral("Athletic Club Subscription"),
+        QStringLiteral("Magazine"),
+        QStringLiteral("Dramatic club"),
+        QStringLiteral("Examination Fees"),
+        QStringLiteral("Keeping Abstract Attendance"),
+        QStringLiteral("Development Fund"),
+        QStringLiteral("Calendar"),
+        QStringLiteral("Identity Card"),
+        QStringLiteral("Dress Code Fee"),
+        QStringLiteral("Recreation / Picnic Fee"),
+        QStringLiteral("Practical Fee"),
+        QStringLiteral("Laboratory Caution Money"),
+        QStringLiteral("Library Fee"),
+        QStringLiteral("Library Caution Money"),
+        QStringLiteral("T.C. Fees"),
+        QStringLiteral("Hostel Rent (Seat & Furniture)"),
+        QStringLiteral("Hostel Electric Charges"),
+        QStringLiteral("Boarding Fee"),
+        QStringLiteral("Miscellaneous"),
+    };
+}
+
+QStringList targetClasses(const QSqlDatabase &db, bool *ok)
+{
+    QStringList classes{QLatin1String(FeeLedger::kGlobalClass)};
+    QSqlQuery query(db);
+    const bool ran = query.exec(QStringLiteral("SELECT DISTINCT class_name FROM classes WHERE class_name IS NOT NULL "
+                                               "AND class_name != '' ORDER BY id ASC"));
+    if (ok)
+        *ok = ran;
+    while (ran && query.next())
+        classes << query.value(0).toString().trimmed();
+    return classes;
+}
+
+QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok)
+{
+    QList<StoredAmount> amounts;
+    QSqlQuery query(db);
+    bool ran = query.prepare(QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
+                                            "class_name = :cls AND academic_session = :sess"));
+    if (ran) {
+        query.bindValue(QStringLiteral(":cls"), className);
+        query.bindValue(QStringLiteral(":sess"), session);
+        ran = query.exec();
+    }
+    if (ok)
+        *ok = ran;
+    while (ran && query.next())
+        amounts << StoredAmount{query.value(0).toString().trimmed(), query.value(1).toDouble()};
+    return amounts;
+}
+
+SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QList<FeeLedger::CartLine> &lines)
+{
+    SaveResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    QSqlQuery insert(db);
+    if (!insert.prepare(QStringLiteral("INSERT OR REPLACE INTO fee_structure_master (class_name, academic_session, "
+                                       "particular_name, amount) VALUES (:cls, :sess, :part, :amt)"))) {
+        result.error = insert.lastError().text();
+        return result;
+    }
+    for (const FeeLedger::CartLine &line : lines) {
+        insert.bindValue(QStringLiteral(":cls"), className);
+        insert.bindValue(QStringLiteral(":sess"), session);
+        insert.bindValue(QStringLiteral(":part"), line.name);
+        insert.bindValue(QStringLiteral(":amt"), fromPaise(line.paise));
+        if (!insert.exec()) {
+            result.error = insert.lastError().text();
+            return result;
+        }
+    }
+    if (!transaction.commit()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace FeeStructureData

@@ -1,0 +1,46 @@
+// The fee structure of a class (or the global default) and session: its 29 particulars, reading and saving.
+#pragma once
+
+#include "fees/feeledger.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace FeeStructureData {
+
+// The screen's own CREATE statement (the one start-up runs).
+QString createTableStatement();
+
+// The 29 fixed particulars, in grid order.
+QStringList particulars();
+
+// The target classes: "College Default (Global)" and then every class name
+// of `classes` (trimmed, oldest first). *ok, when given, tells whether the
+// class read ran; the global entry is there either way.
+QStringList targetClasses(const QSqlDatabase &db, bool *ok = nullptr);
+
+struct StoredAmount
+{
+    QString particular;   // trimmed
+    double amount = 0.0;
+};
+
+// The stored amounts of a class and session; *ok is false when the read failed.
+QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &className, const QString &session,
+                                  bool *ok = nullptr);
+
+struct SaveResult
+{
+    bool ok = false;
+    QString error;   // the driver's text
+};
+
+// Writes every line (zero amounts included) for the class and session in one
+// transaction, replacing the stored amount of the same particular; a failure
+// (the commit's included) leaves nothing of the save.
+SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QList<FeeLedger::CartLine> &lines);
+
+} // namespace FeeStructureData

@@ -1,0 +1,197 @@
+// The fee structure master: the 29 fee particulars of a class (or the global default) and session.
+#include "fees/feestructuremaster.h"
+#include "ui_feestructuremaster.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "fees/feeledger.h"
+#include "fees/feestructuredata.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+namespace {
+
+QString cellText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text().trimmed() : QString();
+}
+
+} // namespace
+
+feestructuremaster::feestructuremaster(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::feestructuremaster)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+
+    initDatabase();
+    loadSessionCombo();
+    loadClassCombo();
+    // The window itself takes the save keys when no control uses them.
+    setFocusPolicy(Qt::StrongFocus);
+
+    QTableWidget *grid = ui->tableFeeStructure;
+    grid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    grid->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+
+    connect(grid, &QTableWidget::cellChanged, this, &feestructuremaster::calculateTotal);
+}
+
+feestructuremaster::~feestructuremaster()
+{
+    delete ui;
+}
+
+void feestructuremaster::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this, {FeeStructureData::createTableStatement()});
+}
+
+void feestructuremaster::loadClassCombo()
+{
+    ui->cmbClass->clear();
+    ui->cmbClass->addItem(QStringLiteral("--- Select Target Class ---"));
+    ui->cmbClass->addItems(FeeStructureData::targetClasses(m_db));
+    ui->cmbClass->setCurrentIndex(0);
+}
+
+void feestructuremaster::loadSessionCombo()
+{
+    ui->cmbSession->clear();
+    ui->cmbSession->addItems(FeeLedger::sessionsAround(Clock::today()));
+    ui->cmbSession->setCurrentIndex(FeeLedger::kCurrentSessionIndex);
+}
+
+void feestructuremaster::loadDefaultParticulars()
+{
+    QTableWidget *grid = ui->tableFeeStructure;
+    grid->setRowCount(0);
+    {
+        const QSignalBlocker blocker(grid);
+        for (const QString &particular : FeeStructureData::particulars()) {
+            const int row = grid->rowCount();
+            grid->insertRow(row);
+            auto *name = new QTableWidgetItem(particular.trimmed());
+            name->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            grid->setItem(row, 0, name);
+            auto *amount = new QTableWidgetItem(QStringLiteral("0.00"));
+            amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, 1, amount);
+        }
+    }
+    calculateTotal();
+}
+
+void feestructuremaster::on_btnLoad_clicked()
+{
+    const QString className = ui->cmbClass->currentText().trimmed();
+    const QString session = ui->cmbSession->currentText().trimmed();
+    if (className.isEmpty() || className.contains(QLatin1String("---"))) {
+        Prompts::warning(this, QStringLiteral("Setup Missing"),
+                         QStringLiteral("Please select a valid active Class standard or College Default."));
+        return;
+    }
+
+    loadDefaultParticulars();
+    m_loadedClass = className;
+    m_loadedSession = session;
+
+    bool ok = false;
+    const QList<FeeStructureData::StoredAmount> stored = FeeStructureData::loadStructure(m_db, className, session, &ok);
+    if (!ok)
+        return;   // the grid keeps its zeros
+    QTableWidget *grid = ui->tableFeeStructure;
+    {
+        const QSignalBlocker blocker(grid);
+        for (const FeeStructureData::StoredAmount &amount : stored) {
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                if (cellText(grid, row, 0) == amount.particular) {
+                    grid->item(row, 1)->setText(formatMoney(amount.amount));
+                    break;
+                }
+            }
+        }
+    }
+    calculateTotal();
+}
+
+void feestructuremaster::calculateTotal()
+{
+    const QTableWidget *grid = ui->tableFeeStructure;
+    qint64 total = 0;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        total += FeeLedger::paiseOrZero(cellText(grid, row, 1));
+    ui->lblTotal->setText(QStringLiteral("Total Course/Class Fee Structure: ") + formatRupees(fromPaise(total)));
+}
+
+void feestructuremaster::on_btnSave_clicked()
+{
+    QTableWidget *grid = ui->tableFeeStructure;
+    const QString className = ui->cmbClass->currentText().trimmed();
+    const QString session = ui->cmbSession->currentText().trimmed();
+    if (grid->rowCount() == 0 || className.isEmpty() || className.contains(QLatin1String("---"))) {
+        Prompts::warning(this, QStringLiteral("Save Blocked"), QStringLiteral("No data loaded or Class not selected."));
+        return;
+    }
+    // The grid holds the amounts of the class and session it was loaded for;
+    // written under another choice they would overwrite that one's structure.
+    if (className != m_loadedClass || session != m_loadedSession) {
+        Prompts::warning(this, QStringLiteral("Save Blocked"),
+                         QStringLiteral("The grid shows the fee structure of %1 for the session %2, but %3 and "
+                                        "the session %4 are selected now.\n\nSelect %1 and %2 again to save the "
+                                        "grid, or press \"Load / Initialize Grid\" to work on the new selection.")
+                             .arg(m_loadedClass, m_loadedSession, className, session));
+        return;
+    }
+
+    QList<FeeLedger::CartLine> lines;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (!grid->item(row, 0) || !grid->item(row, 1))
+            continue;
+        const QString particular = cellText(grid, row, 0);
+        const QString typed = cellText(grid, row, 1);
+        const FeeLedger::Amount amount = FeeLedger::parseAmount(typed);
+        // A mistyped amount would otherwise be stored as 0 without a word.
+        if (!amount.isUsable()) {
+            grid->setCurrentCell(row, 1);
+            Prompts::warning(this, QStringLiteral("Validation Error"),
+                             QStringLiteral("The amount of \"%1\" is not a number: \"%2\".\n\nType the amount in "
+                                            "rupees, for example 1500 or 1500.50. Nothing was saved.")
+                                 .arg(particular, typed));
+            return;
+        }
+        lines << FeeLedger::CartLine{particular, amount.paise};
+    }
+
+    const FeeStructureData::SaveResult saved = FeeStructureData::saveStructure(m_db, className, session, lines);
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save data matrix: ") + saved.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Saved Successfully"),
+                         QStringLiteral("Fee structure saved successfully!\n\nTarget: %1\nSession: %2")
+                             .arg(className, session));
+}
+
+void feestructuremaster::keyPressEvent(QKeyEvent *event)
+{
+    const bool controlS = event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (controlS || enter) {
+        on_btnSave_clicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,44 @@
+// The fee structure master: the 29 fee particulars of a class (or the global default) and session.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class feestructuremaster;
+}
+QT_END_NAMESPACE
+
+class QKeyEvent;
+
+class feestructuremaster : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit feestructuremaster(QWidget *parent = nullptr);
+    ~feestructuremaster() override;
+
+    // Refills the target classes; the placeholder is chosen afterwards.
+    void loadClassCombo();
+
+private slots:
+    void on_btnLoad_clicked();
+    void on_btnSave_clicked();
+    void calculateTotal();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void initDatabase();
+    void loadSessionCombo();
+    void loadDefaultParticulars();
+
+    Ui::feestructuremaster *ui;
+    QSqlDatabase m_db;
+    // What the grid was last loaded for: Save writes only under these.
+    QString m_loadedClass;
+    QString m_loadedSession;
+};

@@ -1,0 +1,668 @@
+// The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
+#include "core/clock.h"
+#include "fees/feecollection.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTableView>
+
+using namespace FeeTest;
+
+namespace {
+
+const QString kGlobal = QStringLiteral("College Default (Global)");
+
+// A small school on 6 October 2025: one earlier receipt (id 1) for Asha.
+void fillSchool(const TestDatabase &fixture)
+{
+    Clock::setNow(QDateTime(QDate(2025, 10, 6), QTime(10, 0)));
+    addStudent(fixture, QStringLiteral("ADM-2025-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStudent(fixture, QStringLiteral("ADM-2024-014"), QStringLiteral("Bharat Das"), QStringLiteral("Class 6"),
+               QStringLiteral("B"), QStringLiteral("2024-2025"));
+    addStudent(fixture, QStringLiteral("ADM-2025-020"), QStringLiteral("Diya Nair"), QStringLiteral("Class 5"),
+               QStringLiteral("B"), QString());
+    addStudent(fixture, QStringLiteral("ADM-2025-030"), QStringLiteral("Esha Bose"), QStringLiteral("Class 7"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStudent(fixture, QStringLiteral("ADM-2018-003"), QStringLiteral("Chirag Old"), QStringLiteral("Class 9"),
+               QStringLiteral("C"), QStringLiteral("2018-2019"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 12000}, {QStringLiteral("Admission / Readmission Fee"), 5000},
+                  {QStringLiteral("Examination Fees"), 1500}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 13000}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2024-2025"), {{QStringLiteral("Tuition Fee"), 11000}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 11500}});
+    addStructure(fixture, QStringLiteral("Class 8"), QStringLiteral("2019-2020"), {{QStringLiteral("Tuition Fee"), 8000}});
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Development Fund"), 700}});
+    addReceipt(fixture, QStringLiteral("adm-2025-001"), QStringLiteral("2025-2026"), 4500, 500, 9000);
+    fixture.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Bus Fee', 600), ('Annual Day', 250)"));
+}
+
+struct Counter
+{
+    feecollection window;
+    QLineEdit *admission = child<QLineEdit>(&window, "txtAdmissionNo");
+    QComboBox *students = child<QComboBox>(&window, "cmbStudentName");
+    QLineEdit *className = child<QLineEdit>(&window, "txtClass");
+    QLineEdit *section = child<QLineEdit>(&window, "txtSection");
+    QTableWidget *cart = child<QTableWidget>(&window, "tableFees");
+    QComboBox *feeTerm = child<QComboBox>(&window, "cmbFeeTerm");
+    QLineEdit *feeAmount = child<QLineEdit>(&window, "txtFeeAmount");
+    QLineEdit *grandTotal = child<QLineEdit>(&window, "txtGrandTotal");
+    QLineEdit *previouslyPaid = child<QLineEdit>(&window, "txtPreviouslyPaid");
+    QLineEdit *netPayable = child<QLineEdit>(&window, "txtNetPayable");
+    QLineEdit *discount = child<QLineEdit>(&window, "txtDiscount");
+    QLineEdit *paid = child<QLineEdit>(&window, "txtPaidAmount");
+    QLineEdit *balance = child<QLineEdit>(&window, "txtBalanceDue");
+    QComboBox *paymentMode = child<QComboBox>(&window, "cmbPaymentMode");
+    QLineEdit *reference = child<QLineEdit>(&window, "txtTransactionNo");
+    QDateEdit *date = child<QDateEdit>(&window, "dateTransaction");
+    QComboBox *sessions = child<QComboBox>(&window, "sessionCombo");
+    QLineEdit *search = child<QLineEdit>(&window, "searchEdit");
+    QTableView *list = child<QTableView>(&window, "studentView");
+
+    void save() { child<QPushButton>(&window, "btnSaveReceipt")->click(); }
+    void addFee(const QString &name, const QString &amount)
+    {
+        feeTerm->setEditText(name);
+        feeAmount->setText(amount);
+        child<QPushButton>(&window, "btnAddFee")->click();
+    }
+    QStringList figures() const
+    {
+        return {grandTotal->text(), previouslyPaid->text(), netPayable->text(), balance->text()};
+    }
+    QList<QStringList> cartLines() const
+    {
+        QList<QStringList> lines;
+        for (int row = 0; row < cart->rowCount(); ++row)
+            lines << QStringList{cart->item(row, 0)->text(), cart->item(row, 1)->text()};
+        return lines;
+    }
+    QStringList listedNumbers() const
+    {
+        QStringList numbers;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            numbers << list->model()->index(row, 0).data().toString();
+        return numbers;
+    }
+};
+
+QList<QStringList> storedItems(const TestDatabase &fixture, qint64 receiptId)
+{
+    return fixture.rows(QStringLiteral("SELECT fee_name, printf('%.2f', amount) FROM fee_receipt_items WHERE "
+                                       "receipt_id = ? ORDER BY id"),
+                        {receiptId});
+}
+
+} // namespace
+
+class TestFeeCollection : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::reset(); }
+
+    void openingState();
+    void typedNumberFillsCartAndFigures();
+    void paymentSavedAsOneReceiptAndFormCleared();
+    void unknownNumberClearsCartAndRefusesSave();
+    void storedSessionDecidesCartAndReceipt();
+    void storedSessionOutsideTheBoxStillDecides();
+    void emptyStoredSessionFollowsTheBox();
+    void classWithoutStructureGetsGlobalDefault();
+    void figuresWhenEarlierReceiptsExceedTheCart();
+    void amountsRefused_data();
+    void amountsRefused();
+    void zeroPaymentAndOverpaymentStored_data();
+    void zeroPaymentAndOverpaymentStored();
+    void extraFeeLinesAndFeeHeads();
+    void extraFeeLineRefused_data();
+    void extraFeeLineRefused();
+    void pickingFromListAndBox();
+    void failedSaveWritesNothingAndKeepsForm_data();
+    void failedSaveWritesNothingAndKeepsForm();
+    void refreshesReloadLists();
+    void longStudentListLeavesSavesFree();
+    void returnKeys();
+};
+
+void TestFeeCollection::openingState()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    QVERIFY(counter.window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(counter.window.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(counter.window.windowTitle(), QStringLiteral("Fee Collection Entry"));
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0002"));
+    QCOMPARE(counter.date->date(), QDate(2025, 10, 6));
+    QCOMPARE(comboItems(counter.sessions), (QStringList{QStringLiteral("2024-2025"), QStringLiteral("2025-2026"),
+                                                        QStringLiteral("2026-2027"), QStringLiteral("2019-2020")}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(comboItems(counter.students),
+             (QStringList{QStringLiteral("--- Select Student ---"), QStringLiteral("Asha Rao (ADM-2025-001)"),
+                          QStringLiteral("Bharat Das (ADM-2024-014)"), QStringLiteral("Chirag Old (ADM-2018-003)"),
+                          QStringLiteral("Diya Nair (ADM-2025-020)"), QStringLiteral("Esha Bose (ADM-2025-030)")}));
+    QCOMPARE(counter.students->itemData(2).toString(), QStringLiteral("ADM-2024-014"));
+    QCOMPARE(comboItems(counter.feeTerm), (QStringList{QStringLiteral("--- Type New Fee or Select ---"),
+                                                       QStringLiteral("Annual Day"), QStringLiteral("Bus Fee")}));
+    QCOMPARE(comboItems(counter.paymentMode), (QStringList{QStringLiteral("Cash"), QStringLiteral("Online / UPI"),
+                                                           QStringLiteral("Net Banking"), QStringLiteral("Cheque / DD")}));
+    QCOMPARE(counter.cart->horizontalHeaderItem(0)->text(), QStringLiteral("Fee Name / Term"));
+    QCOMPARE(counter.cart->columnWidth(2), 60);
+    QCOMPARE(counter.list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adm No"));
+    QCOMPARE(counter.list->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("Section"));
+    QCOMPARE(counter.listedNumbers().size(), 5);
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeCollection::typedNumberFillsCartAndFigures()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    // Typed key by key, in another letter case: only the whole number loads.
+    QTest::keyClicks(counter.admission, QStringLiteral("adm-2025-00"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QTest::keyClicks(counter.admission, QStringLiteral("1"));
+
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 5"));
+    QCOMPARE(counter.section->text(), QStringLiteral("A"));
+    QCOMPARE(counter.students->currentText(), QStringLiteral("Asha Rao (ADM-2025-001)"));
+    QList<QStringList> lines = counter.cartLines();
+    std::sort(lines.begin(), lines.end());
+    QCOMPARE(lines, (QList<QStringList>{{QStringLiteral("Examination Fees"), QStringLiteral("1500.00")},
+                                        {QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")}}));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("5000.00"),
+                                             QStringLiteral("8500.00"), QStringLiteral("8500.00")}));
+
+    counter.discount->setText(QStringLiteral("500"));
+    counter.paid->setText(QStringLiteral("3000"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("5000.00"),
+                                             QStringLiteral("8500.00"), QStringLiteral("5000.00")}));
+
+    // Clearing the number empties the student's part of the screen.
+    counter.admission->clear();
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(counter.className->text().isEmpty());
+    QVERIFY(counter.section->text().isEmpty());
+    QCOMPARE(counter.students->currentIndex(), 0);
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("0.00"));
+    QCOMPARE(counter.previouslyPaid->text(), QStringLiteral("0.00"));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("0.00"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral(" adm-2025-001 "));
+    counter.discount->setText(QStringLiteral("500"));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.paymentMode->setCurrentText(QStringLiteral("Cheque / DD"));
+    counter.date->setDate(QDate(2025, 10, 4));
+    const QList<QStringList> cartOrder = counter.cartLines();
+    counter.save();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026"));
+    // The number as the student record holds it, not as it was typed.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, grand_total, discount, paid_amount, balance, "
+                                         "payment_mode, ref_no, date, academic_session FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{QStringLiteral("ADM-2025-001"), QStringLiteral("13500"), QStringLiteral("500"),
+                                  QStringLiteral("3000"), QStringLiteral("5000"), QStringLiteral("Cheque / DD"),
+                                  QStringLiteral("TXN-251006-0002"), QStringLiteral("2025-10-04"),
+                                  QStringLiteral("2025-2026")}}));
+    QCOMPARE(storedItems(fixture, 2), cartOrder);
+
+    QVERIFY(counter.admission->text().isEmpty());
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(counter.className->text().isEmpty());
+    QVERIFY(counter.previouslyPaid->text().isEmpty());
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("0.00"));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("0.00"));
+    QCOMPARE(counter.balance->text(), QStringLiteral("0.00"));
+    QVERIFY(counter.discount->text().isEmpty());
+    QVERIFY(counter.paid->text().isEmpty());
+    QCOMPARE(counter.paymentMode->currentText(), QStringLiteral("Cash"));
+    QCOMPARE(counter.date->date(), QDate(2025, 10, 6));
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0003"));
+
+    // The next receipt of the session starts from what this one left due.
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("8500.00"),
+                                             QStringLiteral("5000.00"), QStringLiteral("5000.00")}));
+}
+
+void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QCOMPARE(counter.cart->rowCount(), 2);
+    counter.admission->setText(QStringLiteral("ADM-2025-999"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(counter.className->text().isEmpty());
+    QVERIFY(counter.section->text().isEmpty());
+    QCOMPARE(counter.students->currentIndex(), 0);
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("0.00"), QStringLiteral("0.00"), QStringLiteral("0.00"),
+                                             QStringLiteral("0.00")}));
+
+    // Even with a line added by hand, no receipt goes to a number that is nobody's.
+    counter.addFee(QStringLiteral("Bus Fee"), QStringLiteral("600"));
+    counter.paid->setText(QStringLiteral("600"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("No student has the Admission Number \"ADM-2025-999\".")));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(counter.cart->rowCount(), 1);
+}
+
+void TestFeeCollection::storedSessionDecidesCartAndReceipt()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2024-014"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
+
+    counter.sessions->setCurrentText(QStringLiteral("2025-2026"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
+
+    counter.paid->setText(QStringLiteral("11000"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts WHERE id = 2")).toString(),
+             QStringLiteral("2024-2025"));
+}
+
+void TestFeeCollection::storedSessionOutsideTheBoxStillDecides()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    // Written after the counter built its session list.
+    addStructure(fixture, QStringLiteral("Class 9"), QStringLiteral("2018-2019"), {{QStringLiteral("Tuition Fee"), 8000}});
+    addReceipt(fixture, QStringLiteral("ADM-2018-003"), QStringLiteral("2018-2019"), 1000, 0);
+
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("8000.00"), QStringLiteral("1000.00"),
+                                             QStringLiteral("7000.00"), QStringLiteral("7000.00")}));
+
+    // The receipt belongs to the session its figures were worked out for,
+    // not to the one the box happens to show.
+    counter.paid->setText(QStringLiteral("500"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, balance FROM fee_receipts WHERE id = 3")),
+             (QList<QStringList>{{QStringLiteral("2018-2019"), QStringLiteral("6500")}}));
+}
+
+void TestFeeCollection::emptyStoredSessionFollowsTheBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-020"));
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("13500.00"));
+    counter.sessions->setCurrentText(QStringLiteral("2026-2027"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("13000.00")}}));
+    counter.paid->setText(QStringLiteral("13000"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
+}
+
+void TestFeeCollection::classWithoutStructureGetsGlobalDefault()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 7"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Development Fund"), QStringLiteral("700.00")}}));
+}
+
+void TestFeeCollection::figuresWhenEarlierReceiptsExceedTheCart()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    addReceipt(fixture, QStringLiteral("ADM-2025-030"), QStringLiteral("2025-2026"), 900, 0);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+    counter.discount->setText(QStringLiteral("10"));
+    counter.paid->setText(QStringLiteral("20"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("700.00"), QStringLiteral("900.00"), QStringLiteral("0.00"),
+                                             QStringLiteral("-30.00")}));
+}
+
+void TestFeeCollection::amountsRefused_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("payment in letters") << QStringLiteral("abc") << QString()
+                                        << QStringLiteral("The Amount Paid Now is not a number: \"abc\".");
+    QTest::newRow("negative payment") << QStringLiteral("-1") << QString()
+                                      << QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount.");
+    QTest::newRow("discount in letters") << QStringLiteral("100") << QStringLiteral("5O")
+                                         << QStringLiteral("The Current Discount must be an amount of 0 or more: \"5O\".");
+    QTest::newRow("negative discount") << QStringLiteral("100") << QStringLiteral("-50")
+                                       << QStringLiteral("The Current Discount must be an amount of 0 or more: \"-50\".");
+}
+
+void TestFeeCollection::amountsRefused()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, discount);
+    QFETCH(QString, message);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(paid);
+    counter.discount->setText(discount);
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(message), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(counter.paid->text(), paid);
+    QCOMPARE(counter.cart->rowCount(), 2);
+}
+
+void TestFeeCollection::zeroPaymentAndOverpaymentStored_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<QStringList>("stored");   // discount, paid_amount, balance
+    QTest::newRow("nothing paid, a discount") << QString() << QStringLiteral("200")
+                                              << QStringList{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("8300")};
+    QTest::newRow("overpaid") << QStringLiteral("9000") << QString()
+                              << QStringList{QStringLiteral("0"), QStringLiteral("9000"), QStringLiteral("-500")};
+    QTest::newRow("paise") << QStringLiteral("0.1") << QStringLiteral("0.2")
+                           << QStringList{QStringLiteral("0.2"), QStringLiteral("0.1"), QStringLiteral("8499.7")};
+}
+
+void TestFeeCollection::zeroPaymentAndOverpaymentStored()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, discount);
+    QFETCH(QStringList, stored);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(paid);
+    counter.discount->setText(discount);
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT discount, paid_amount, balance FROM fee_receipts WHERE id = 2")),
+             QList<QStringList>{stored});
+}
+
+void TestFeeCollection::extraFeeLinesAndFeeHeads()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));   // one line of 700
+
+    counter.feeTerm->setCurrentIndex(counter.feeTerm->findText(QStringLiteral("Bus Fee")));
+    QCOMPARE(counter.feeAmount->text(), QStringLiteral("600.00"));
+    child<QPushButton>(&counter.window, "btnAddFee")->click();
+    counter.addFee(QStringLiteral("bus fee"), QStringLiteral("650"));
+    counter.addFee(QStringLiteral(" Hostel Laundry "), QStringLiteral("300.5"));
+
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Development Fund"), QStringLiteral("700.00")},
+                                                      {QStringLiteral("Bus Fee"), QStringLiteral("600.00")},
+                                                      {QStringLiteral("bus fee"), QStringLiteral("650.00")},
+                                                      {QStringLiteral("Hostel Laundry"), QStringLiteral("300.50")}}));
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("2250.50"));
+    // Only the new name became a head; an existing head keeps its amount.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT fee_name, amount FROM fee_master ORDER BY fee_name")),
+             (QList<QStringList>{{QStringLiteral("Annual Day"), QStringLiteral("250")},
+                                 {QStringLiteral("Bus Fee"), QStringLiteral("600")},
+                                 {QStringLiteral("Hostel Laundry"), QStringLiteral("300.5")}}));
+    QCOMPARE(comboItems(counter.feeTerm).size(), 4);
+    QCOMPARE(counter.feeTerm->currentIndex(), 0);
+    QCOMPARE(counter.feeTerm->currentText(), QStringLiteral("--- Type New Fee or Select ---"));
+    QVERIFY(counter.feeAmount->text().isEmpty());
+
+    // The row's delete button takes its own line out.
+    auto *remove = counter.cart->cellWidget(1, 2)->findChild<QPushButton *>();
+    QVERIFY(remove);
+    QCOMPARE(remove->toolTip(), QStringLiteral("Delete Fee"));
+    remove->click();
+    QCOMPARE(counter.cart->rowCount(), 3);
+    QCOMPARE(counter.cart->item(1, 0)->text(), QStringLiteral("bus fee"));
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("1650.50"));
+
+    counter.paid->setText(QStringLiteral("1650.50"));
+    counter.save();
+    QCOMPARE(storedItems(fixture, 2),
+             (QList<QStringList>{{QStringLiteral("Development Fund"), QStringLiteral("700.00")},
+                                 {QStringLiteral("bus fee"), QStringLiteral("650.00")},
+                                 {QStringLiteral("Hostel Laundry"), QStringLiteral("300.50")}}));
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+}
+
+void TestFeeCollection::extraFeeLineRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+    QTest::newRow("placeholder name") << QStringLiteral("--- Type New Fee or Select ---") << QStringLiteral("100");
+    QTest::newRow("no name") << QStringLiteral("  ") << QStringLiteral("100");
+    QTest::newRow("zero") << QStringLiteral("Fine") << QStringLiteral("0");
+    QTest::newRow("letters") << QStringLiteral("Fine") << QStringLiteral("ten");
+    QTest::newRow("negative") << QStringLiteral("Fine") << QStringLiteral("-20");
+    QTest::newRow("no amount") << QStringLiteral("Fine") << QString();
+}
+
+void TestFeeCollection::extraFeeLineRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+
+    counter.addFee(name, amount);
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Input Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please provide a valid Fee Name and amount."));
+    QCOMPARE(counter.cart->rowCount(), 1);
+    QCOMPARE(fixture.count(QStringLiteral("fee_master")), 2);
+}
+
+void TestFeeCollection::pickingFromListAndBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&counter.window));
+
+    counter.search->setText(QStringLiteral("bose"));
+    QCOMPARE(counter.listedNumbers(), QStringList{QStringLiteral("ADM-2025-030")});
+    counter.search->setText(QStringLiteral("adm-2025"));
+    QCOMPARE(counter.listedNumbers().size(), 3);
+
+    const QModelIndex second = counter.list->model()->index(1, 1);
+    const QPoint at = counter.list->visualRect(second).center();
+    QTest::mouseClick(counter.list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(counter.list->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(counter.admission->text(), counter.list->model()->index(1, 0).data().toString());
+    QCOMPARE(counter.window.focusWidget(), counter.paid);
+
+    counter.students->setCurrentIndex(counter.students->findText(QStringLiteral("Bharat Das (ADM-2024-014)")));
+    QCOMPARE(counter.admission->text(), QStringLiteral("ADM-2024-014"));
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 6"));
+    counter.students->setCurrentIndex(0);
+    QVERIFY(counter.admission->text().isEmpty());
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeCollection::failedSaveWritesNothingAndKeepsForm_data()
+{
+    QTest::addColumn<bool>("atCommit");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("second line") << false << QStringLiteral("Item failed: line refused by test");
+    QTest::newRow("commit") << true << QStringLiteral("Receipt failed: FOREIGN KEY constraint failed");
+}
+
+void TestFeeCollection::failedSaveWritesNothingAndKeepsForm()
+{
+    QFETCH(bool, atCommit);
+    QFETCH(QString, message);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    if (atCommit)
+        failReceiptCommit(fixture);
+    else
+        failReceiptLine(fixture, 2);
+
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(message), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 0);
+    QCOMPARE(counter.admission->text(), QStringLiteral("ADM-2025-001"));
+    QCOMPARE(counter.paid->text(), QStringLiteral("3000"));
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0002"));
+}
+
+void TestFeeCollection::refreshesReloadLists()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+    counter.addFee(QStringLiteral("Bus Fee"), QStringLiteral("600"));
+    addStudent(fixture, QStringLiteral("ADM-2025-040"), QStringLiteral("Aarav Jain"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    fixture.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Picnic', 400)"));
+
+    // What the main window calls on each activation: the box only.
+    counter.window.loadStudentCombo();
+    QCOMPARE(counter.students->itemText(1), QStringLiteral("Aarav Jain (ADM-2025-040)"));
+    QCOMPARE(counter.students->currentIndex(), 0);
+    QCOMPARE(counter.admission->text(), QStringLiteral("ADM-2025-030"));
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(counter.listedNumbers().size(), 5);
+
+    // Showing reloads everything and rebuilds the cart from the structure.
+    counter.window.show();
+    QCOMPARE(counter.listedNumbers().size(), 6);
+    QVERIFY(comboItems(counter.feeTerm).contains(QStringLiteral("Picnic")));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Development Fund"), QStringLiteral("700.00")}}));
+    QCOMPARE(counter.students->currentText(), QStringLiteral("Esha Bose (ADM-2025-030)"));
+}
+
+void TestFeeCollection::longStudentListLeavesSavesFree()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    for (int i = 0; i < 600; ++i)
+        addStudent(fixture, QStringLiteral("ADM-2020-%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Student %1").arg(i),
+                   QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("2025-2026"));
+    Counter counter;
+    QCOMPARE(counter.listedNumbers().size(), 605);
+
+    // Another connection on the same file writes meanwhile (as the ledger
+    // heads screen does); the counter's next receipt must still go in.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_writer"));
+        other.setDatabaseName(fixture.filePath());
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY(write.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Picnic', 400)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_writer"));
+
+    counter.admission->setText(QStringLiteral("ADM-2020-599"));
+    counter.paid->setText(QStringLiteral("100"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
+}
+
+void TestFeeCollection::returnKeys()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+
+    counter.feeTerm->setEditText(QStringLiteral("Bus Fee"));
+    counter.feeAmount->setText(QStringLiteral("600"));
+    QTest::keyClick(counter.feeAmount, Qt::Key_Return);
+    QCOMPARE(counter.cart->rowCount(), 2);
+
+    counter.discount->setText(QStringLiteral("100"));
+    QTest::keyClick(counter.discount, Qt::Key_Return);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));
+    counter.paid->setText(QStringLiteral("0"));
+    QTest::keyClick(counter.paid, Qt::Key_Return);
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success"), QStringLiteral("Success")}));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3);
+}
+
+QTEST_MAIN(TestFeeCollection)
+#include "tst_feecollection.moc"

@@ -1,0 +1,276 @@
+// The fee counter's rules without widgets: sessions, amounts, the cart with its fallback, previously paid, the balance.
+#include "fees/feeledger.h"
+#include "feetestutil.h"
+
+using namespace FeeLedger;
+using namespace FeeTest;
+
+Q_DECLARE_METATYPE(FeeLedger::AmountKind)
+
+namespace {
+
+QStringList names(const QList<CartLine> &lines)
+{
+    QStringList result;
+    for (const CartLine &line : lines)
+        result << line.name;
+    return result;
+}
+
+} // namespace
+
+class TestFeeLedger : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sessionsOffered_data();
+    void sessionsOffered();
+    void counterAddsStoredSessionsNewestFirst();
+    void amountText_data();
+    void amountText();
+    void cartTakesClassLinesAboveZeroWithoutAdmission();
+    void cartFallsBackToGlobalDefault_data();
+    void cartFallsBackToGlobalDefault();
+    void previouslyPaidCountsPaymentsAndDiscountsOfTheSession();
+    void totals_data();
+    void totals();
+    void studentFoundInAnyLetterCase();
+    void chargeIsWhatTheCounterWouldAsk();
+};
+
+void TestFeeLedger::sessionsOffered_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("sessions");
+    QTest::newRow("15 March") << QDate(2026, 3, 15)
+                              << QStringList{QStringLiteral("2024-2025"), QStringLiteral("2025-2026"),
+                                             QStringLiteral("2026-2027")};
+    QTest::newRow("31 March") << QDate(2026, 3, 31)
+                              << QStringList{QStringLiteral("2024-2025"), QStringLiteral("2025-2026"),
+                                             QStringLiteral("2026-2027")};
+    QTest::newRow("1 April") << QDate(2026, 4, 1)
+                             << QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"),
+                                            QStringLiteral("2027-2028")};
+    QTest::newRow("1 January") << QDate(2027, 1, 1)
+                               << QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"),
+                                              QStringLiteral("2027-2028")};
+}
+
+void TestFeeLedger::sessionsOffered()
+{
+    QFETCH(QDate, day);
+    QFETCH(QStringList, sessions);
+    QCOMPARE(sessionsAround(day), sessions);
+    QCOMPARE(currentSession(day), sessions.at(kCurrentSessionIndex));
+}
+
+void TestFeeLedger::counterAddsStoredSessionsNewestFirst()
+{
+    TestDatabase fixture;
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2019-2020"), {{QStringLiteral("Tuition Fee"), 10}});
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2030-2031"), {{QStringLiteral("Tuition Fee"), 10}});
+    addStructure(fixture, QStringLiteral("Class 2"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 10}});
+    addStructure(fixture, QStringLiteral("Class 2"), QString(), {{QStringLiteral("Tuition Fee"), 10}});
+
+    QCOMPARE(counterSessions(fixture.db(), QDate(2026, 4, 1)),
+             (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028"),
+                          QStringLiteral("2030-2031"), QStringLiteral("2019-2020")}));
+
+    fixture.exec(QStringLiteral("DROP TABLE fee_structure_master"));
+    QCOMPARE(counterSessions(fixture.db(), QDate(2026, 4, 1)), sessionsAround(QDate(2026, 4, 1)));
+}
+
+void TestFeeLedger::amountText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<FeeLedger::AmountKind>("kind");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("empty") << QString() << AmountKind::Empty << qint64(0);
+    QTest::newRow("blanks") << QStringLiteral("   ") << AmountKind::Empty << qint64(0);
+    QTest::newRow("whole") << QStringLiteral("1500") << AmountKind::Number << qint64(150000);
+    QTest::newRow("decimals, padded") << QStringLiteral(" 1500.50 ") << AmountKind::Number << qint64(150050);
+    QTest::newRow("tenth of a rupee") << QStringLiteral("0.1") << AmountKind::Number << qint64(10);
+    QTest::newRow("rounded to paise") << QStringLiteral("10.006") << AmountKind::Number << qint64(1001);
+    QTest::newRow("negative") << QStringLiteral("-250") << AmountKind::Number << qint64(-25000);
+    QTest::newRow("zero") << QStringLiteral("0.00") << AmountKind::Number << qint64(0);
+    QTest::newRow("letters") << QStringLiteral("abc") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("number then letters") << QStringLiteral("12abc") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("thousands separator") << QStringLiteral("1,500") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("infinity") << QStringLiteral("inf") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("not a number") << QStringLiteral("nan") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("absurdly large") << QStringLiteral("1e300") << AmountKind::NotANumber << qint64(0);
+}
+
+void TestFeeLedger::amountText()
+{
+    QFETCH(QString, text);
+    QFETCH(FeeLedger::AmountKind, kind);
+    QFETCH(qint64, paise);
+    const Amount amount = parseAmount(text);
+    QCOMPARE(amount.kind, kind);
+    QCOMPARE(amount.paise, paise);
+    QCOMPARE(paiseOrZero(text), paise);
+}
+
+void TestFeeLedger::cartTakesClassLinesAboveZeroWithoutAdmission()
+{
+    TestDatabase fixture;
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 12000},
+                  {QStringLiteral("Admission / Readmission Fee"), 5000},
+                  {QStringLiteral("Examination Fees"), 1500.5},
+                  {QStringLiteral("Library Fee"), 0},
+                  {QStringLiteral("Late READMISSION charge"), 300},
+                  {QStringLiteral("Magazine"), 250.25}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2024-2025"), {{QStringLiteral("Calendar"), 80}});
+    addStructure(fixture, QString::fromLatin1(kGlobalClass), QStringLiteral("2025-2026"), {{QStringLiteral("Calendar"), 80}});
+
+    bool ok = false;
+    const QList<CartLine> lines = classStructureLines(fixture.db(), QStringLiteral("Class 5"),
+                                                      QStringLiteral("2025-2026"), &ok);
+    QVERIFY(ok);
+    QStringList got = names(lines);
+    got.sort();
+    QCOMPARE(got, (QStringList{QStringLiteral("Examination Fees"), QStringLiteral("Magazine"),
+                               QStringLiteral("Tuition Fee")}));
+    QCOMPARE(cartTotal(lines), qint64(1200000 + 150050 + 25025));
+    // The cart trims the class it is given, as the student's class is stored.
+    QCOMPARE(cartLines(fixture.db(), QStringLiteral(" Class 5 "), QStringLiteral("2025-2026")), lines);
+
+    fixture.exec(QStringLiteral("DROP TABLE fee_structure_master"));
+    QVERIFY(classStructureLines(fixture.db(), QStringLiteral("Class 5"), QStringLiteral("2025-2026"), &ok).isEmpty());
+    QVERIFY(!ok);
+}
+
+void TestFeeLedger::cartFallsBackToGlobalDefault_data()
+{
+    QTest::addColumn<QString>("ownParticular");
+    QTest::addColumn<double>("ownAmount");
+    QTest::addColumn<QString>("ownSession");
+    QTest::addColumn<bool>("globalExists");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList global{QStringLiteral("Development Fund")};
+    QTest::newRow("own structure wins") << QStringLiteral("Tuition Fee") << 900.0 << QStringLiteral("2025-2026")
+                                        << true << QStringList{QStringLiteral("Tuition Fee")};
+    QTest::newRow("no own structure") << QString() << 0.0 << QString() << true << global;
+    QTest::newRow("own only in another session") << QStringLiteral("Tuition Fee") << 900.0
+                                                  << QStringLiteral("2024-2025") << true << global;
+    QTest::newRow("own only admission") << QStringLiteral("Admission / Readmission Fee") << 900.0
+                                        << QStringLiteral("2025-2026") << true << global;
+    QTest::newRow("own only zero") << QStringLiteral("Tuition Fee") << 0.0 << QStringLiteral("2025-2026") << true
+                                   << global;
+    QTest::newRow("neither") << QString() << 0.0 << QString() << false << QStringList();
+}
+
+void TestFeeLedger::cartFallsBackToGlobalDefault()
+{
+    QFETCH(QString, ownParticular);
+    QFETCH(double, ownAmount);
+    QFETCH(QString, ownSession);
+    QFETCH(bool, globalExists);
+    QFETCH(QStringList, expected);
+    TestDatabase fixture;
+    if (!ownParticular.isEmpty())
+        addStructure(fixture, QStringLiteral("Class 3"), ownSession, {{ownParticular, ownAmount}});
+    if (globalExists) {
+        addStructure(fixture, QString::fromLatin1(kGlobalClass), QStringLiteral("2025-2026"),
+                     {{QStringLiteral("Development Fund"), 700}, {QStringLiteral("Admission / Readmission Fee"), 900}});
+        addStructure(fixture, QString::fromLatin1(kGlobalClass), QStringLiteral("2024-2025"), {{QStringLiteral("Calendar"), 50}});
+    }
+    QCOMPARE(names(cartLines(fixture.db(), QStringLiteral("Class 3"), QStringLiteral("2025-2026"))), expected);
+}
+
+void TestFeeLedger::previouslyPaidCountsPaymentsAndDiscountsOfTheSession()
+{
+    TestDatabase fixture;
+    addReceipt(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), 3000.10, 500);
+    addReceipt(fixture, QStringLiteral("adm-7"), QStringLiteral("2025-2026"), 1499.90, 0);
+    addReceipt(fixture, QStringLiteral("ADM-7"), QStringLiteral("2024-2025"), 9999, 0);
+    addReceipt(fixture, QStringLiteral("ADM-70"), QStringLiteral("2025-2026"), 8888, 0);
+
+    const QSqlDatabase db = fixture.db();
+    QCOMPARE(previouslyPaid(db, QStringLiteral("Adm-7"), QStringLiteral("2025-2026")), qint64(500000));
+    QCOMPARE(previouslyPaid(db, QStringLiteral("ADM-7"), QStringLiteral("2024-2025")), qint64(999900));
+    QCOMPARE(previouslyPaid(db, QStringLiteral("ADM-7"), QStringLiteral("2026-2027")), qint64(0));
+    QCOMPARE(previouslyPaid(db, QString(), QStringLiteral("2025-2026")), qint64(0));
+}
+
+void TestFeeLedger::totals_data()
+{
+    QTest::addColumn<qint64>("grandTotal");
+    QTest::addColumn<qint64>("previous");
+    QTest::addColumn<qint64>("discount");
+    QTest::addColumn<qint64>("paid");
+    QTest::addColumn<qint64>("netPayable");
+    QTest::addColumn<qint64>("balance");
+    QTest::newRow("the counter's example") << qint64(1350000) << qint64(500000) << qint64(50000) << qint64(300000)
+                                           << qint64(850000) << qint64(500000);
+    QTest::newRow("paid in full") << qint64(1350000) << qint64(0) << qint64(0) << qint64(1350000) << qint64(1350000)
+                                  << qint64(0);
+    QTest::newRow("overpaid today") << qint64(100000) << qint64(0) << qint64(0) << qint64(120000) << qint64(100000)
+                                    << qint64(-20000);
+    QTest::newRow("earlier receipts exceed the cart") << qint64(100000) << qint64(150000) << qint64(1000)
+                                                      << qint64(2000) << qint64(0) << qint64(-3000);
+    QTest::newRow("paise add up exactly") << qint64(10 + 20) << qint64(0) << qint64(0) << qint64(30) << qint64(30)
+                                          << qint64(0);
+}
+
+void TestFeeLedger::totals()
+{
+    QFETCH(qint64, grandTotal);
+    QFETCH(qint64, previous);
+    QFETCH(qint64, discount);
+    QFETCH(qint64, paid);
+    QFETCH(qint64, netPayable);
+    QFETCH(qint64, balance);
+    const Totals totals = computeTotals(grandTotal, previous, discount, paid);
+    QCOMPARE(totals.grandTotal, grandTotal);
+    QCOMPARE(totals.previouslyPaid, previous);
+    QCOMPARE(totals.netPayable, netPayable);
+    QCOMPARE(totals.balance, balance);
+}
+
+void TestFeeLedger::studentFoundInAnyLetterCase()
+{
+    TestDatabase fixture;
+    addStudent(fixture, QStringLiteral("ADM-2025-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+
+    const std::optional<Student> found = findStudent(fixture.db(), QStringLiteral("  adm-2025-001 "));
+    QVERIFY(found.has_value());
+    QCOMPARE(found->admissionNo, QStringLiteral("ADM-2025-001"));
+    QCOMPARE(found->name, QStringLiteral("Asha Rao"));
+    QCOMPARE(found->className, QStringLiteral("Class 5"));
+    QCOMPARE(found->section, QStringLiteral("A"));
+    QCOMPARE(found->session, QStringLiteral("2025-2026"));
+
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-00")).has_value());
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("   ")).has_value());
+    QCOMPARE(sessionForStudent(*found, QStringLiteral("2026-2027")), QStringLiteral("2025-2026"));
+    Student noSession = *found;
+    noSession.session.clear();
+    QCOMPARE(sessionForStudent(noSession, QStringLiteral("2026-2027")), QStringLiteral("2026-2027"));
+}
+
+void TestFeeLedger::chargeIsWhatTheCounterWouldAsk()
+{
+    TestDatabase fixture;
+    addStudent(fixture, QStringLiteral("ADM-2025-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 12000}, {QStringLiteral("Examination Fees"), 1500},
+                  {QStringLiteral("Admission / Readmission Fee"), 5000}});
+    addReceipt(fixture, QStringLiteral("adm-2025-001"), QStringLiteral("2025-2026"), 4500, 500);
+
+    const Student student = *findStudent(fixture.db(), QStringLiteral("ADM-2025-001"));
+    const Charge charge = chargeFor(fixture.db(), student, sessionForStudent(student, QString()));
+    QCOMPARE(charge.session, QStringLiteral("2025-2026"));
+    QCOMPARE(charge.lines.size(), 2);
+    QCOMPARE(charge.grandTotal, qint64(1350000));
+    QCOMPARE(charge.previouslyPaid, qint64(500000));
+    QCOMPARE(charge.netPayable, qint64(850000));
+}
+
+QTEST_MAIN(TestFeeLedger)
+#include "tst_feeledger.moc"

@@ -1,0 +1,372 @@
+// The fee structure master driven through its widgets: loading, saving, the guards and the save keys.
+#include "core/clock.h"
+#include "fees/feestructuremaster.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace FeeTest;
+
+namespace {
+
+const QString kGlobal = QStringLiteral("College Default (Global)");
+
+// A fresh database on 6 October 2025 (the fixture itself resets the clock).
+struct Fixture : TestDatabase
+{
+    Fixture() { Clock::setNow(QDateTime(QDate(2025, 10, 6), QTime(10, 0))); }
+};
+
+struct Screen
+{
+    feestructuremaster window;
+    QComboBox *classes = child<QComboBox>(&window, "cmbClass");
+    QComboBox *sessions = child<QComboBox>(&window, "cmbSession");
+    QTableWidget *grid = child<QTableWidget>(&window, "tableFeeStructure");
+    QLabel *total = child<QLabel>(&window, "lblTotal");
+
+    void load(const QString &className, const QString &session = QString())
+    {
+        classes->setCurrentIndex(classes->findText(className));
+        if (!session.isEmpty())
+            sessions->setCurrentIndex(sessions->findText(session));
+        child<QPushButton>(&window, "btnLoad")->click();
+    }
+    void save() { child<QPushButton>(&window, "btnSave")->click(); }
+    int rowOf(const QString &particular) const
+    {
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            if (grid->item(row, 0)->text() == particular)
+                return row;
+        }
+        return -1;
+    }
+    void type(const QString &particular, const QString &amount) { grid->item(rowOf(particular), 1)->setText(amount); }
+    QString shown(const QString &particular) const { return grid->item(rowOf(particular), 1)->text(); }
+};
+
+QList<QStringList> stored(const TestDatabase &fixture, const QString &className, const QString &session)
+{
+    return fixture.rows(QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE class_name = ? "
+                                       "AND academic_session = ? ORDER BY particular_name"),
+                        {className, session});
+}
+
+QString storedAmount(const TestDatabase &fixture, const QString &className, const QString &particular)
+{
+    return fixture.scalar(QStringLiteral("SELECT amount FROM fee_structure_master WHERE class_name = ? AND "
+                                         "academic_session = '2025-2026' AND particular_name = ?"),
+                          {className, particular})
+        .toString();
+}
+
+} // namespace
+
+class TestFeeStructureMaster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::reset(); }
+
+    void openingOffersClassesAndSessions();
+    void sessionsBuiltInMarchAndApril_data();
+    void sessionsBuiltInMarchAndApril();
+    void loadShowsAll29ParticularsWithStoredAmounts();
+    void savingTwiceKeeps29RowsWithLatestAmounts();
+    void globalDefaultLoadsAndSavesUnderItsName();
+    void placeholderBlocksLoadAndSave();
+    void selectionDifferentFromGridRefused_data();
+    void selectionDifferentFromGridRefused();
+    void amountThatIsNotANumberRefused();
+    void negativeAmountKeptAsTyped();
+    void saveKeysSave_data();
+    void saveKeysSave();
+    void failedWriteKeepsEarlierStructure();
+};
+
+void TestFeeStructureMaster::openingOffersClassesAndSessions()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (' Class 2 ', 'C2'), "
+                                "('Class 1', 'C1'), ('', 'X'), ('Class 1', 'C1B')"));
+
+    Screen screen;
+    QCOMPARE(comboItems(screen.classes), (QStringList{QStringLiteral("--- Select Target Class ---"), kGlobal,
+                                                      QStringLiteral("Class 2"), QStringLiteral("Class 1")}));
+    QCOMPARE(screen.classes->currentIndex(), 0);
+    QCOMPARE(screen.sessions->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(screen.grid->rowCount(), 0);
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: Rs. 0.00"));
+    QCOMPARE(screen.grid->horizontalHeaderItem(0)->text(), QStringLiteral("Fee Particular Nomenclature Head"));
+    QCOMPARE(screen.grid->horizontalHeaderItem(1)->text(), QStringLiteral("Standard Assigned Amount (₹)"));
+    QVERIFY(screen.window.windowFlags() & Qt::WindowMaximizeButtonHint);
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Each refresh starts from the placeholder again and sees new classes.
+    screen.classes->setCurrentIndex(2);
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 3', 'C3')"));
+    screen.window.loadClassCombo();
+    QCOMPARE(screen.classes->currentIndex(), 0);
+    QCOMPARE(screen.classes->itemText(screen.classes->count() - 1), QStringLiteral("Class 3"));
+}
+
+void TestFeeStructureMaster::sessionsBuiltInMarchAndApril_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("sessions");
+    QTest::newRow("15 March 2026") << QDate(2026, 3, 15)
+                                   << QStringList{QStringLiteral("2024-2025"), QStringLiteral("2025-2026"),
+                                                  QStringLiteral("2026-2027")};
+    QTest::newRow("1 April 2026") << QDate(2026, 4, 1)
+                                  << QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"),
+                                                 QStringLiteral("2027-2028")};
+}
+
+void TestFeeStructureMaster::sessionsBuiltInMarchAndApril()
+{
+    QFETCH(QDate, day);
+    QFETCH(QStringList, sessions);
+    Fixture fixture;
+    Clock::setNow(QDateTime(day, QTime(9, 0)));
+    Screen screen;
+    QCOMPARE(comboItems(screen.sessions), sessions);
+    QCOMPARE(screen.sessions->currentIndex(), 1);
+}
+
+void TestFeeStructureMaster::loadShowsAll29ParticularsWithStoredAmounts()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 1', 'C1')"));
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 1500}, {QStringLiteral(" Magazine "), 120.5},
+                  {QStringLiteral("Bus Fee"), 999}});
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2024-2025"), {{QStringLiteral("Calendar"), 60}});
+
+    Screen screen;
+    screen.load(QStringLiteral("Class 1"));
+    QCOMPARE(screen.grid->rowCount(), 29);
+    QCOMPARE(screen.grid->item(0, 0)->text(), QStringLiteral("School / College Dues"));
+    QCOMPARE(screen.grid->item(6, 0)->text(), QStringLiteral("Fine for Late return / damage loss of Library books"));
+    QCOMPARE(screen.grid->item(28, 0)->text(), QStringLiteral("Miscellaneous"));
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1500.00"));
+    QCOMPARE(screen.shown(QStringLiteral("Magazine")), QStringLiteral("120.50"));
+    QCOMPARE(screen.shown(QStringLiteral("Calendar")), QStringLiteral("0.00"));
+    QCOMPARE(screen.rowOf(QStringLiteral("Bus Fee")), -1);
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1620.50"));
+    QVERIFY(!(screen.grid->item(0, 0)->flags() & Qt::ItemIsEditable));
+    QVERIFY(screen.grid->item(0, 0)->flags() & Qt::ItemIsSelectable);
+    QVERIFY(screen.grid->item(0, 1)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(screen.grid->item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+
+    // An edit updates the total at once; another session loads afresh.
+    screen.type(QStringLiteral("Calendar"), QStringLiteral("79.50"));
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1700.00"));
+    screen.load(QStringLiteral("Class 1"), QStringLiteral("2024-2025"));
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("0.00"));
+    QCOMPARE(screen.shown(QStringLiteral("Calendar")), QStringLiteral("60.00"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeStructureMaster::savingTwiceKeeps29RowsWithLatestAmounts()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 1', 'C1')"));
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2025-2026"), {{QStringLiteral("Bus Fee"), 999}});
+
+    Screen screen;
+    screen.load(QStringLiteral("Class 1"));
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("12000"));
+    screen.type(QStringLiteral("Examination Fees"), QStringLiteral("1500.5"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Fee structure saved successfully!\n\nTarget: Class 1\nSession: 2025-2026"));
+
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("13000"));
+    screen.type(QStringLiteral("Examination Fees"), QStringLiteral(""));
+    screen.save();
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Saved Successfully"), QStringLiteral("Saved Successfully")}));
+
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_structure_master WHERE class_name = 'Class 1' "
+                                           "AND academic_session = '2025-2026' AND particular_name != 'Bus Fee'"))
+                 .toInt(),
+             29);
+    QCOMPARE(storedAmount(fixture, QStringLiteral("Class 1"), QStringLiteral("Tuition Fee")), QStringLiteral("13000"));
+    QCOMPARE(storedAmount(fixture, QStringLiteral("Class 1"), QStringLiteral("Examination Fees")), QStringLiteral("0"));
+    QCOMPARE(storedAmount(fixture, QStringLiteral("Class 1"), QStringLiteral("Miscellaneous")), QStringLiteral("0"));
+    // A row the grid does not show is left alone.
+    QCOMPARE(storedAmount(fixture, QStringLiteral("Class 1"), QStringLiteral("Bus Fee")), QStringLiteral("999"));
+}
+
+void TestFeeStructureMaster::globalDefaultLoadsAndSavesUnderItsName()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2026-2027"), {{QStringLiteral("Development Fund"), 700}});
+
+    Screen screen;
+    screen.load(kGlobal, QStringLiteral("2026-2027"));
+    QCOMPARE(screen.shown(QStringLiteral("Development Fund")), QStringLiteral("700.00"));
+    screen.type(QStringLiteral("Calendar"), QStringLiteral("80"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Fee structure saved successfully!\n\nTarget: College Default (Global)\nSession: 2026-2027"));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2026-2027")).size(), 29);
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 29);
+}
+
+void TestFeeStructureMaster::placeholderBlocksLoadAndSave()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    Screen screen;
+
+    screen.save();   // nothing loaded yet
+    child<QPushButton>(&screen.window, "btnLoad")->click();
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Save Blocked"), QStringLiteral("Setup Missing")}));
+    QCOMPARE(prompts.messages().at(0).text, QStringLiteral("No data loaded or Class not selected."));
+    QCOMPARE(prompts.messages().at(1).text,
+             QStringLiteral("Please select a valid active Class standard or College Default."));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(screen.grid->rowCount(), 0);
+
+    // Loaded, then the refresh returns to the placeholder: the grid stays, saving does not.
+    screen.load(kGlobal);
+    screen.window.loadClassCombo();
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Save Blocked"));
+    QCOMPARE(screen.grid->rowCount(), 29);
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 0);
+}
+
+void TestFeeStructureMaster::selectionDifferentFromGridRefused_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("other class") << QStringLiteral("Class 2") << QStringLiteral("2025-2026");
+    QTest::newRow("other session") << QStringLiteral("Class 1") << QStringLiteral("2026-2027");
+    QTest::newRow("global default") << kGlobal << QStringLiteral("2025-2026");
+}
+
+void TestFeeStructureMaster::selectionDifferentFromGridRefused()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, session);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 1', 'C1'), ('Class 2', 'C2')"));
+    addStructure(fixture, QStringLiteral("Class 1"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
+
+    Screen screen;
+    screen.load(QStringLiteral("Class 1"));
+    screen.classes->setCurrentIndex(screen.classes->findText(className));
+    screen.sessions->setCurrentIndex(screen.sessions->findText(session));
+    screen.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Save Blocked"));
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QStringLiteral("The grid shows the fee structure of Class 1 for the session 2025-2026, but %1 and the "
+                       "session %2 are selected now.")
+            .arg(className, session)));
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 1);
+
+    // Back on what the grid was loaded for, it saves.
+    screen.load(QStringLiteral("Class 1"), QStringLiteral("2025-2026"));
+    screen.classes->setCurrentIndex(screen.classes->findText(className));
+    screen.classes->setCurrentIndex(screen.classes->findText(QStringLiteral("Class 1")));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 29);
+}
+
+void TestFeeStructureMaster::amountThatIsNotANumberRefused()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
+
+    Screen screen;
+    screen.load(kGlobal);
+    screen.type(QStringLiteral("Magazine"), QStringLiteral("12O"));   // a letter O for a zero
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1200.00"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The amount of \"Magazine\" is not a number: \"12O\".")));
+    QCOMPARE(screen.grid->currentRow(), screen.rowOf(QStringLiteral("Magazine")));
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 1);
+}
+
+void TestFeeStructureMaster::negativeAmountKeptAsTyped()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    Screen screen;
+    screen.load(kGlobal);
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("1000"));
+    screen.type(QStringLiteral("Miscellaneous"), QStringLiteral(" -250.75 "));
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 749.25"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Miscellaneous")), QStringLiteral("-250.75"));
+}
+
+void TestFeeStructureMaster::saveKeysSave_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("S alone") << int(Qt::Key_S) << int(Qt::NoModifier) << false;
+}
+
+void TestFeeStructureMaster::saveKeysSave()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, saves);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    Screen screen;
+
+    QTest::keyClick(&screen.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(prompts.messageTitles(), saves ? QStringList{QStringLiteral("Save Blocked")} : QStringList());
+
+    screen.load(kGlobal);
+    QTest::keyClick(&screen.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), saves ? 29 : 0);
+}
+
+void TestFeeStructureMaster::failedWriteKeepsEarlierStructure()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
+    fixture.exec(QStringLiteral("CREATE TRIGGER fail_magazine BEFORE INSERT ON fee_structure_master WHEN "
+                                "NEW.particular_name = 'Magazine' BEGIN SELECT RAISE(ABORT, 'refused by test'); END"));
+
+    Screen screen;
+    screen.load(kGlobal);
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("5000"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save data matrix: refused by test")));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2025-2026")),
+             (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
+}
+
+QTEST_MAIN(TestFeeStructureMaster)
+#include "tst_feestructuremaster.moc"

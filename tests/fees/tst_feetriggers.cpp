@@ -1,0 +1,117 @@
+// The main window's requests for the fee structure master and the fee counter: building, titles, refreshes.
+#include "core/mainwindow.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace FeeTest;
+
+namespace {
+
+QList<QWidget *> windowsNamed(const QString &objectName)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == objectName)
+            found << window;
+    }
+    return found;
+}
+
+void trigger(MainWindow &window, const char *actionName)
+{
+    auto *action = window.findChild<QAction *>(QLatin1String(actionName));
+    QVERIFY2(action, actionName);
+    action->trigger();
+}
+
+} // namespace
+
+class TestFeeTriggers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupBuildsOnlyTheCounter();
+    void counterRequestShowsOneTitledWindow();
+    void counterActivationReloadsStudentBox();
+    void structureRequestBuildsOnceAndResetsClass();
+};
+
+void TestFeeTriggers::startupBuildsOnlyTheCounter()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+
+    const QList<QWidget *> counters = windowsNamed(QStringLiteral("feecollection"));
+    QCOMPARE(counters.size(), 1);
+    QVERIFY(!counters.first()->isVisible());
+    QVERIFY(!counters.first()->parentWidget());
+    QVERIFY(windowsNamed(QStringLiteral("feestructuremaster")).isEmpty());
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeTriggers::counterRequestShowsOneTitledWindow()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+
+    trigger(window, "actionFee_Collection");
+    child<QPushButton>(&window, "pushButton_5")->click();   // the dashboard's quick button
+    const QList<QWidget *> counters = windowsNamed(QStringLiteral("feecollection"));
+    QCOMPARE(counters.size(), 1);
+    QVERIFY(counters.first()->isVisible());
+    QCOMPARE(counters.first()->windowTitle(), QStringLiteral("Scholastic Tuition Fee Counter Desk"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeTriggers::counterActivationReloadsStudentBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QWidget *counter = windowsNamed(QStringLiteral("feecollection")).value(0);
+    QVERIFY(counter);
+    auto *students = child<QComboBox>(counter, "cmbStudentName");
+    QCOMPARE(students->count(), 1);
+
+    addStudent(fixture, QStringLiteral("ADM-2025-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    child<QLineEdit>(counter, "txtAdmissionNo")->setText(QStringLiteral("ADM-2025-001"));
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(counter, &activate);
+    QCOMPARE(comboItems(students), (QStringList{QStringLiteral("--- Select Student ---"),
+                                                QStringLiteral("Asha Rao (ADM-2025-001)")}));
+    QCOMPARE(students->currentIndex(), 0);
+    QCOMPARE(child<QLineEdit>(counter, "txtClass")->text(), QStringLiteral("Class 5"));
+}
+
+void TestFeeTriggers::structureRequestBuildsOnceAndResetsClass()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+
+    trigger(window, "actionFee_Structure_Master");
+    QList<QWidget *> screens = windowsNamed(QStringLiteral("feestructuremaster"));
+    QCOMPARE(screens.size(), 1);
+    QVERIFY(screens.first()->isVisible());
+    QCOMPARE(screens.first()->windowTitle(), QStringLiteral("Class-wise Fee Structure Configuration Master"));
+    auto *classes = child<QComboBox>(screens.first(), "cmbClass");
+    classes->setCurrentIndex(1);
+
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 1', 'C1')"));
+    trigger(window, "actionFee_Structure_Master");
+    QCOMPARE(windowsNamed(QStringLiteral("feestructuremaster")), screens);
+    QCOMPARE(classes->currentIndex(), 0);
+    QCOMPARE(comboItems(classes).last(), QStringLiteral("Class 1"));
+}
+
+QTEST_MAIN(TestFeeTriggers)
+#include "tst_feetriggers.moc"
