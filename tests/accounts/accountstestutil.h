@@ -1,6 +1,7 @@
 // Small helpers the books' tests share: widgets by name, list columns, heads and voucher lines written directly.
 #pragma once
 
+#include "support/screentest.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -9,37 +10,7 @@
 
 namespace AccountsTest {
 
-// The named child of a screen; the test stops when the form lacks it.
-template<typename T>
-T *child(QWidget *screen, const char *name)
-{
-    T *widget = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("widget %s not found", name);
-    return widget;
-}
-
-inline QStringList columnTexts(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
-    return texts;
-}
-
-inline QStringList comboItems(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-// The row of the list whose column holds the text; -1 when none does.
-inline int rowWith(const QTableWidget *table, int column, const QString &text)
-{
-    return columnTexts(table, column).indexOf(text);
-}
+using namespace ScreenTest;
 
 // One voucher line as any writer of the book would store it.
 inline void addLine(const TestDatabase &fixture, const QString &voucherNo, const QString &ledger, double debit,

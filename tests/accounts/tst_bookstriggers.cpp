@@ -12,16 +12,6 @@ using namespace AccountsTest;
 
 namespace {
 
-QList<QWidget *> windowsNamed(const QString &objectName)
-{
-    QList<QWidget *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == objectName)
-            found << window;
-    }
-    return found;
-}
-
 void activate(QWidget *window)
 {
     QEvent event(QEvent::WindowActivate);

@@ -1,6 +1,7 @@
 // Small helpers the fee screens' tests share: widgets by name, students, structures and receipts in the fixture.
 #pragma once
 
+#include "support/screentest.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
@@ -10,31 +11,7 @@
 
 namespace FeeTest {
 
-// The named child of a screen; the test stops when the form lacks it.
-template<typename T>
-T *child(QWidget *screen, const char *name)
-{
-    T *widget = screen->findChild<T *>(QString::fromLatin1(name));
-    if (!widget)
-        qFatal("widget %s not found", name);
-    return widget;
-}
-
-inline QStringList comboItems(const QComboBox *combo)
-{
-    QStringList items;
-    for (int i = 0; i < combo->count(); ++i)
-        items << combo->itemText(i);
-    return items;
-}
-
-inline QStringList columnTexts(const QTableWidget *table, int column)
-{
-    QStringList texts;
-    for (int row = 0; row < table->rowCount(); ++row)
-        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
-    return texts;
-}
+using namespace ScreenTest;
 
 inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name,
                        const QString &className, const QString &section, const QString &session)

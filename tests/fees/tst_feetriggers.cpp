@@ -12,16 +12,6 @@ using namespace FeeTest;
 
 namespace {
 
-QList<QWidget *> windowsNamed(const QString &objectName)
-{
-    QList<QWidget *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == objectName)
-            found << window;
-    }
-    return found;
-}
-
 void trigger(MainWindow &window, const char *actionName)
 {
     auto *action = window.findChild<QAction *>(QLatin1String(actionName));

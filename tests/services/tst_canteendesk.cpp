@@ -2,7 +2,8 @@
 #include "core/clock.h"
 #include "services/canteen.h"
 #include "services/canteendata.h"
-#include "servicestestutil.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QTabWidget>
 
-using namespace ServicesTest;
+using namespace ScreenTest;
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "core/clock.h"
 #include "services/canteen.h"
 #include "services/canteendata.h"
-#include "servicestestutil.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -12,7 +13,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 
-using namespace ServicesTest;
+using namespace ScreenTest;
 
 namespace {
 

@@ -1,26 +1,13 @@
 // The main window's requests for the canteen and transport screens: built at start-up, one window each, titled.
 #include "core/mainwindow.h"
-#include "servicestestutil.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>
 #include <QApplication>
 
-using namespace ServicesTest;
-
-namespace {
-
-QList<QWidget *> windowsNamed(const QString &objectName)
-{
-    QList<QWidget *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == objectName)
-            found << window;
-    }
-    return found;
-}
-
-} // namespace
+using namespace ScreenTest;
 
 class TestServicesTriggers : public QObject
 {

@@ -3,7 +3,8 @@
 #include "core/clock.h"
 #include "services/transport.h"
 #include "services/transportdocuments.h"
-#include "servicestestutil.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
 
 #include <QContextMenuEvent>
@@ -14,7 +15,7 @@
 #include <QStandardPaths>
 #include <QTabWidget>
 
-using namespace ServicesTest;
+using namespace ScreenTest;
 
 namespace {
 

@@ -2,7 +2,8 @@
 #include "core/clock.h"
 #include "services/transport.h"
 #include "services/transportdata.h"
-#include "servicestestutil.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -13,7 +14,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 
-using namespace ServicesTest;
+using namespace ScreenTest;
 
 namespace {
 

@@ -1,0 +1,120 @@
+// Driving screens in tests: widgets by object name, combo items, list cells and clicks, top-level windows.
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace ScreenTest {
+
+// The named child of a screen; the test stops when the form lacks it.
+template<typename T>
+T *child(QWidget *screen, const char *name)
+{
+    T *widget = screen->findChild<T *>(QString::fromLatin1(name));
+    if (!widget)
+        qFatal("widget %s not found", name);
+    return widget;
+}
+
+inline QStringList comboItems(const QComboBox *combo)
+{
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    return items;
+}
+
+// Selects the item with this exact text; false when the combo lacks it.
+inline bool choose(QComboBox *combo, const QString &text)
+{
+    const int index = combo->findText(text);
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+inline QString itemText(const QTableWidget *table, int row, int column)
+{
+    const QTableWidgetItem *item = table->item(row, column);
+    return item ? item->text() : QString();
+}
+
+inline QStringList columnTexts(const QTableWidget *table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table->rowCount(); ++row)
+        texts << itemText(table, row, column);
+    return texts;
+}
+
+inline QStringList rowTexts(const QTableWidget *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << itemText(table, row, column);
+    return texts;
+}
+
+inline QStringList headerTexts(const QTableWidget *table)
+{
+    QStringList texts;
+    for (int column = 0; column < table->columnCount(); ++column)
+        texts << (table->horizontalHeaderItem(column) ? table->horizontalHeaderItem(column)->text() : QString());
+    return texts;
+}
+
+// The row of the list whose column holds the text; -1 when none does.
+inline int rowWith(const QTableWidget *table, int column, const QString &text)
+{
+    return columnTexts(table, column).indexOf(text);
+}
+
+inline QPoint cellCentre(QTableWidget *table, int row, int column)
+{
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+// A person's click on a visible cell (the table's screen must be shown).
+inline void clickCell(QTableWidget *table, int row, int column)
+{
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, cellCentre(table, row, column));
+}
+
+// QTest's double click sends only the second press; a person's double click
+// starts with a whole first click, which the view needs to know the cell.
+inline void doubleClickCell(QTableWidget *table, int row, int column)
+{
+    const QPoint at = cellCentre(table, row, column);
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(table->viewport(), Qt::LeftButton, {}, at);
+}
+
+// The push button placed in a list cell.
+inline QPushButton *cellButton(QTableWidget *table, int row, int column)
+{
+    return qobject_cast<QPushButton *>(table->cellWidget(row, column));
+}
+
+// Top-level windows with this object name (screens are parentless).
+inline QList<QWidget *> windowsNamed(const QString &objectName)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == objectName)
+            found << window;
+    }
+    return found;
+}
+
+// The one top-level window with this object name; null when there is none or more than one.
+inline QWidget *onlyWindow(const QString &objectName)
+{
+    const QList<QWidget *> windows = windowsNamed(objectName);
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
+} // namespace ScreenTest
