@@ -28,8 +28,32 @@ if [ -n "$missing" ]; then
     echo "Installing:$missing"
     as_root=""
     [ "$(id -u)" -eq 0 ] || as_root="sudo"
-    $as_root apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $as_root apt-get install -y -q --no-install-recommends $missing
+    # Another installation (apt-get, unattended upgrades) holds the package
+    # manager's locks while it runs: wait for it instead of failing. apt-get
+    # waits for the dpkg lock by itself when given a timeout, but not for the
+    # lock on the package lists that a running update holds, so a command
+    # refused for a lock is tried again until the other one has finished.
+    # (env passes the settings through sudo, which would drop them.)
+    lock_wait=600
+    apt_get() {
+        errors=$(mktemp)
+        waited=0
+        while ! $as_root env LC_ALL=C DEBIAN_FRONTEND=noninteractive \
+                apt-get -o DPkg::Lock::Timeout=$lock_wait "$@" 2>"$errors"; do
+            cat "$errors" >&2
+            if ! grep -q "Could not get lock" "$errors" || [ "$waited" -ge "$lock_wait" ]; then
+                rm -f "$errors"
+                return 1
+            fi
+            echo "Another package installation is running; waiting for it to finish..."
+            sleep 5
+            waited=$((waited + 5))
+        done
+        cat "$errors" >&2
+        rm -f "$errors"
+    }
+    apt_get update -q
+    apt_get install -y -q --no-install-recommends $missing
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -42,8 +66,13 @@ if [ "$mode" = test ]; then
     exit $?
 fi
 
-# No display (a server or a container): run on a virtual one.
+# No display (a server or a container): run on a virtual one, and say so,
+# since nothing will appear on this screen.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1600x1000x24" ./build/quillmere
+    echo "No display found: Quillmere runs on a virtual display (Xvfb, 1600x1000), so its"
+    echo "window cannot be seen here; run ./setup.sh run in a desktop session to use it."
+    # The program's own process id: ending it also ends the virtual display.
+    exec xvfb-run -a -s "-screen 0 1600x1000x24" sh -c \
+        'echo "Quillmere is running. Stop it with Ctrl+C, or from another terminal with: kill $$"; exec ./build/quillmere'
 fi
 exec ./build/quillmere

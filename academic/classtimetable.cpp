@@ -11,6 +11,7 @@
 #include "core/prompts.h"
 
 #include <QDesktopServices>
+#include <QHeaderView>
 #include <QPixmap>
 #include <QShowEvent>
 #include <QSignalBlocker>
@@ -82,6 +83,20 @@ void ClassTimetable::setupTimetableGrid()
         return;
     for (int c = 0; c < TimetableGrid::kDayCount; ++c)
         ui->tableTimetableGrid->setColumnWidth(c, 130);
+    // Fixed 130-pixel columns behind a wide row header hid Saturday and
+    // Sunday at the form's size and left a narrow grid in a maximised window.
+    // The seven days share the width there is instead, and the rows the
+    // height, each down to a readable minimum; the lunch row's long header
+    // wraps rather than widening the header column.
+    QHeaderView *days = ui->tableTimetableGrid->horizontalHeader();
+    days->setMinimumSectionSize(90);
+    days->setSectionResizeMode(QHeaderView::Stretch);
+    days->setStretchLastSection(false); // it would keep its own width, not an equal share
+    QHeaderView *periods = ui->tableTimetableGrid->verticalHeader();
+    periods->setMinimumSectionSize(65);
+    periods->setSectionResizeMode(QHeaderView::Stretch);
+    periods->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter | Qt::Alignment(Qt::TextWordWrap));
+    periods->setMaximumWidth(140);
     resetTimetableGrid();
 }
 

@@ -13,6 +13,7 @@
 #include "core/screenwindow.h"
 
 #include <QDebug>
+#include <QHeaderView>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
@@ -53,6 +54,16 @@ teachertimetable::teachertimetable(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     // The window's own background comes from the style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
+    // Eight 75-pixel rows cut the last period off at the form's size: the
+    // rows share the height there is (and the days the width), each down to
+    // a size that still shows a taught slot's two lines.
+    QHeaderView *days = ui->tableTimetable->horizontalHeader();
+    days->setMinimumSectionSize(110);
+    days->setSectionResizeMode(QHeaderView::Stretch);
+    days->setStretchLastSection(false); // it would keep its own width, not an equal share
+    QHeaderView *periods = ui->tableTimetable->verticalHeader();
+    periods->setMinimumSectionSize(58);
+    periods->setSectionResizeMode(QHeaderView::Stretch);
     initDatabase();
     resetRoutineGrid();
 }

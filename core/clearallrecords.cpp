@@ -46,7 +46,7 @@ void clearallrecords::on_btnExecuteTruncate_clicked()
         QStringLiteral("This will permanently delete ALL entries: Admissions, Student Profiles, Classes master, "
                        "Sections master, Staff directories, and all Accounts records.\n\n"
                        "Are you absolutely sure you want a 100% blank database?"),
-        QMessageBox::Yes | QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter must not purge the records
     if (answer != QMessageBox::Yes) {
         setStatus(QStringLiteral("Operation Canceled."));
         return;

@@ -11,7 +11,7 @@ bool confirmAndWipeAllData(QWidget *window)
         window, QStringLiteral("Logout & Clear Data"),
         QStringLiteral("Are you sure you want to clear all data?\n\n"
                        "This permanently deletes every record of the institution and cannot be undone."),
-        QMessageBox::Yes | QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter must not wipe everything
     if (answer != QMessageBox::Yes)
         return false;
 

@@ -64,6 +64,8 @@ MainWindow::MainWindow(QWidget *parent)
     connectActions();
     qApp->installEventFilter(this);
     loadDashboard();
+    // The size and place the window returns to when it is un-maximised.
+    placeOnScreen(this);
     setWindowState(Qt::WindowMaximized);
 }
 

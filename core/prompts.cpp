@@ -2,16 +2,72 @@
 #include "core/prompts.h"
 
 #include <QDialog>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
+#include <QWindow>
+
+namespace {
+
+// The concrete extensions a name filter offers, lower-cased and in order:
+// "Images (*.png *.JPG)" gives "png", "jpg"; "All Files (*)" gives none.
+// Several filters may be given, separated by ";;".
+QStringList filterExtensions(const QString &filters)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_.-]+)"));
+    QStringList extensions;
+    for (const QString &filter : filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts)) {
+        // Only the patterns count, not the filter's description.
+        const int open = filter.lastIndexOf(QLatin1Char('('));
+        const int close = filter.lastIndexOf(QLatin1Char(')'));
+        const QString patterns = open >= 0 && close > open ? filter.mid(open + 1, close - open - 1) : filter;
+        auto match = pattern.globalMatch(patterns);
+        while (match.hasNext()) {
+            const QString extension = match.next().captured(1).toLower();
+            if (!extensions.contains(extension))
+                extensions << extension;
+        }
+    }
+    return extensions;
+}
+
+// The save dialog with the extension rule applied before it accepts, so that
+// its own overwrite question asks about the file that will be written.
+class ExtendingSaveDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        const QStringList files = selectedFiles();
+        if (files.size() == 1 && !QFileInfo(files.first()).isDir()) {
+            const QString extended =
+                Prompts::withFilterExtension(files.first(), selectedNameFilter(), nameFilters().join(QStringLiteral(";;")));
+            if (extended != files.first()) {
+                selectFile(extended);
+                // selectFile() leaves the name field alone while it has the
+                // focus, which it has when the operator pressed Enter in it.
+                if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(extended);
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
+} // namespace
 
 QMessageBox::StandardButton WidgetPromptHandler::message(QMessageBox::Icon icon, QWidget *parent,
                                                          const QString &title, const QString &text,
                                                          QMessageBox::StandardButtons buttons,
                                                          QMessageBox::StandardButton defaultButton)
 {
-    QMessageBox box(icon, title, text, buttons, parent);
+    QMessageBox box(icon, title, text, buttons);
+    Prompts::attachToScreen(&box, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     if (box.exec() == -1)
@@ -22,36 +78,79 @@ QMessageBox::StandardButton WidgetPromptHandler::message(QMessageBox::Icon icon,
 QString WidgetPromptHandler::openFileName(QWidget *parent, const QString &caption,
                                           const QString &directory, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+    QFileDialog dialog(nullptr, caption, directory, filter);
+    Prompts::attachToScreen(&dialog, parent);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetPromptHandler::saveFileName(QWidget *parent, const QString &caption,
                                           const QString &directory, const QString &filter)
 {
-    return QFileDialog::getSaveFileName(parent, caption, directory, filter);
+    ExtendingSaveDialog dialog(nullptr, caption, directory, filter);
+    Prompts::attachToScreen(&dialog, parent);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A desktop's own save dialog adds this suffix itself.
+    const auto followFilter = [&dialog](const QString &chosen) {
+        dialog.setDefaultSuffix(filterExtensions(chosen).value(0));
+    };
+    followFilter(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, followFilter);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return Prompts::withFilterExtension(dialog.selectedFiles().value(0), dialog.selectedNameFilter(), filter);
 }
 
 QString WidgetPromptHandler::existingDirectory(QWidget *parent, const QString &caption,
                                                const QString &directory, QFileDialog::Options options)
 {
-    return QFileDialog::getExistingDirectory(parent, caption, directory, options);
+    QFileDialog dialog(nullptr, caption, directory);
+    Prompts::attachToScreen(&dialog, parent);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(options);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 QString WidgetPromptHandler::text(QWidget *parent, const QString &title, const QString &label,
                                   QLineEdit::EchoMode echo, const QString &initial, bool *ok)
 {
-    return QInputDialog::getText(parent, title, label, echo, initial, ok);
+    QInputDialog dialog;
+    Prompts::attachToScreen(&dialog, parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setTextValue(initial);
+    dialog.setTextEchoMode(echo);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : QString();
 }
 
 QString WidgetPromptHandler::item(QWidget *parent, const QString &title, const QString &label,
                                   const QStringList &items, int current, bool *ok)
 {
-    return QInputDialog::getItem(parent, title, label, items, current, false, ok);
+    QInputDialog dialog;
+    Prompts::attachToScreen(&dialog, parent);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(label);
+    dialog.setComboBoxItems(items);
+    dialog.setTextValue(items.value(current));
+    dialog.setComboBoxEditable(false);
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    if (ok)
+        *ok = accepted;
+    return accepted ? dialog.textValue() : items.value(current);
 }
 
 bool WidgetPromptHandler::print(QPrinter *printer, QWidget *parent)
 {
-    QPrintDialog dialog(printer, parent);
+    QPrintDialog dialog(printer);
+    Prompts::attachToScreen(&dialog, parent);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -156,6 +255,36 @@ bool execPrintDialog(QPrinter *printer, QWidget *parent)
 int execDialog(QDialog *dialog)
 {
     return handler()->dialog(dialog);
+}
+
+void attachToScreen(QDialog *dialog, QWidget *screen)
+{
+    if (!dialog || !screen)
+        return;
+    QWindow *above = screen->window()->windowHandle();
+    if (!above)
+        return; // a screen never shown has no window to stay above
+    dialog->winId(); // the dialog's own window, so that it can be tied to the screen's
+    if (QWindow *own = dialog->windowHandle())
+        own->setTransientParent(above);
+}
+
+QString withFilterExtension(const QString &fileName, const QString &chosenFilter, const QString &allFilters)
+{
+    if (fileName.isEmpty())
+        return fileName;
+    const QString added = filterExtensions(chosenFilter).value(0);
+    if (added.isEmpty())
+        return fileName;
+    const QString name = QFileInfo(fileName).fileName();
+    if (name.isEmpty())
+        return fileName; // a folder, not a file name
+    const QStringList offered = filterExtensions(chosenFilter + QStringLiteral(";;") + allFilters);
+    for (const QString &extension : offered) {
+        if (name.endsWith(QLatin1Char('.') + extension, Qt::CaseInsensitive))
+            return fileName;
+    }
+    return fileName.endsWith(QLatin1Char('.')) ? fileName + added : fileName + QLatin1Char('.') + added;
 }
 
 } // namespace Prompts

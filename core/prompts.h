@@ -39,7 +39,12 @@ public:
     virtual int dialog(QDialog *dialog) = 0;
 };
 
-// Qt's own dialogs, exactly as asked.
+// Qt's own dialogs, as asked, with two rules of the house. A dialog is never
+// a child of the screen that asks (a child would inherit the screen's style
+// sheet, and a bare "QPushButton { color: #ffffff; }" there turns the OK
+// button white on grey); it stays above that screen and opens centred over
+// it instead. A save dialog's name without an extension gets the chosen
+// filter's extension.
 class WidgetPromptHandler : public PromptHandler
 {
 public:
@@ -95,5 +100,19 @@ QString getItem(QWidget *parent, const QString &title, const QString &label, con
                 int current = 0, bool *ok = nullptr);
 bool execPrintDialog(QPrinter *printer, QWidget *parent);
 int execDialog(QDialog *dialog);
+
+// Ties a parentless dialog to the screen that asked for it: it stays above
+// the screen's window and opens centred over it, yet inherits nothing of the
+// screen's style sheet. Nothing happens when there is no such screen.
+void attachToScreen(QDialog *dialog, QWidget *screen);
+
+// The save dialogs' extension rule: a file name whose extension is none of
+// those the dialog's filters offer gets the chosen filter's first extension
+// ("Faculty_Schedule_Asha" with "CSV Files (*.csv)" becomes
+// "Faculty_Schedule_Asha.csv"). An empty name, a filter without a concrete
+// extension ("All Files (*)") and a name that already carries one of the
+// offered extensions, in any letter case, are left as they are.
+QString withFilterExtension(const QString &fileName, const QString &chosenFilter,
+                            const QString &allFilters = QString());
 
 } // namespace Prompts

@@ -23,7 +23,7 @@ bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const Restor
     }
 
     if (Prompts::warning(desk, QStringLiteral("Destructive Overwrite Notice"), texts.confirmation,
-                         QMessageBox::Yes | QMessageBox::No)
+                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) // Enter must not overwrite the data
         != QMessageBox::Yes) {
         if (!texts.cancelledStatus.isEmpty())
             setStatus(texts.cancelledStatus);

@@ -1,6 +1,9 @@
-// Window set-up the task screens share.
+// Window set-up the task screens share: flags, placement on the screen, bringing forward.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 // A normal top-level window with minimise, maximise and close buttons, as
@@ -8,9 +11,27 @@
 inline constexpr Qt::WindowFlags kScreenWindowFlags =
     Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
 
-// Brings a screen to the front: shown, raised and activated.
+// Where a window goes so that all of it, frame and title bar included, lies
+// inside the available area of the screen. `client` is the window's own
+// geometry without the frame, `frame` what the window manager adds around it.
+// The window shrinks to the area when it is larger (never below `minimum`),
+// opens centred when `centre` is set, and otherwise keeps its place unless
+// part of it is off the area. When even the minimum does not fit, the frame's
+// top-left corner stays inside, so the title bar can always be reached.
+// Returns the new client geometry.
+QRect fittedClientGeometry(const QRect &client, const QMargins &frame, const QRect &available,
+                           const QSize &minimum = QSize(), bool centre = false);
+
+// Applies that rule to a top-level window on the screen it is on (or, before
+// its first showing, the screen of the active window): a window nobody has
+// placed yet is centred; a maximised or full-screen window is left alone.
+void placeOnScreen(QWidget *window);
+
+// Brings a screen to the front: placed on the screen, shown, raised and
+// activated. Every screen the main window opens goes through here.
 inline void bringForward(QWidget *screen)
 {
+    placeOnScreen(screen);
     screen->show();
     screen->raise();
     screen->activateWindow();

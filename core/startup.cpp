@@ -32,8 +32,10 @@ bool installApplicationFont(QApplication &app)
     font.setWeight(QFont::Medium);
     font.setPointSize(10);
     QApplication::setFont(font);
-    app.setStyleSheet(QStringLiteral("* {   font-family: '%1';   font-size: 10pt;   font-weight: 500;}").arg(family));
-    app.setStyleSheet(app.styleSheet() + QLatin1Char(' ') + QStringLiteral("* { font-family: '%1'; }").arg(family));
+    // The size and weight come from the application font alone: in the style
+    // sheet they would override every font a form gives its titles (a 15 pt
+    // bold header would show at 10 pt regular).
+    app.setStyleSheet(QStringLiteral("* { font-family: '%1'; }").arg(family));
     return true;
 }
 

@@ -4,6 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QWindow>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -19,6 +23,12 @@ private slots:
     void scriptedDialogIsDrivenWithoutBlocking();
     void defaultHandlerShowsQtMessageBoxAsAsked();
     void defaultHandlerShowsQtTextInput();
+    void saveNameGetsTheChosenFilterExtension_data();
+    void saveNameGetsTheChosenFilterExtension();
+    void saveDialogAddsTheExtensionToATypedName_data();
+    void saveDialogAddsTheExtensionToATypedName();
+    void saveDialogAsksBeforeReplacingTheExtendedFile_data();
+    void saveDialogAsksBeforeReplacingTheExtendedFile();
 };
 
 void TestPrompts::scriptedAnswerRecordsEachPrompt()
@@ -82,16 +92,20 @@ void TestPrompts::scriptedDialogIsDrivenWithoutBlocking()
 void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()
 {
     QWidget parent;
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
     QString seenTitle, seenText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
-    QWidget *seenParent = nullptr;
+    QWindow *seenParent = nullptr;
     QTimer::singleShot(0, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
-        seenParent = box->parentWidget();
+        // Tied to the asking screen's window, not its child (see the dialog
+        // readability test).
+        seenParent = box->windowHandle()->transientParent();
         box->button(QMessageBox::Yes)->click();
     });
     const auto answer = Prompts::question(&parent, QStringLiteral("Confirm Deletion"),
@@ -100,7 +114,7 @@ void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()
     QCOMPARE(seenTitle, QStringLiteral("Confirm Deletion"));
     QCOMPARE(seenText, QStringLiteral("Are you sure?"));
     QCOMPARE(seenIcon, QMessageBox::Question);
-    QCOMPARE(seenParent, &parent);
+    QCOMPARE(seenParent, parent.windowHandle());
 }
 
 void TestPrompts::defaultHandlerShowsQtTextInput()
@@ -116,6 +130,118 @@ void TestPrompts::defaultHandlerShowsQtTextInput()
                               QString(), &ok),
              QStringLiteral("typed"));
     QVERIFY(ok);
+}
+
+void TestPrompts::saveNameGetsTheChosenFilterExtension_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("expected");
+
+    const QString csv = QStringLiteral("CSV Files (*.csv)");
+    const QString images = QStringLiteral("PNG Images (*.png);;JPEG Images (*.jpg)");
+    QTest::newRow("no extension") << "/home/office/Faculty_Schedule_Asha" << csv << csv
+                                  << "/home/office/Faculty_Schedule_Asha.csv";
+    QTest::newRow("already there") << "/tmp/report.csv" << csv << csv << "/tmp/report.csv";
+    QTest::newRow("other letter case") << "/tmp/REPORT.CSV" << csv << csv << "/tmp/REPORT.CSV";
+    QTest::newRow("dot inside a teacher's name") << "/tmp/Faculty_Schedule_Dr._Asha" << csv << csv
+                                                 << "/tmp/Faculty_Schedule_Dr._Asha.csv";
+    QTest::newRow("an extension the dialog does not offer") << "/tmp/notes.txt" << csv << csv << "/tmp/notes.txt.csv";
+    QTest::newRow("another offered filter's extension") << "/tmp/snap.jpg" << "PNG Images (*.png)" << images
+                                                         << "/tmp/snap.jpg";
+    QTest::newRow("second filter chosen") << "/tmp/snap" << "JPEG Images (*.jpg)" << images << "/tmp/snap.jpg";
+    QTest::newRow("several patterns in one filter") << "/tmp/logo" << "Images (*.png *.jpg *.jpeg)"
+                                                    << "Images (*.png *.jpg *.jpeg)" << "/tmp/logo.png";
+    QTest::newRow("trailing dot") << "/tmp/report." << csv << csv << "/tmp/report.csv";
+    QTest::newRow("relative name") << "Timetable_Class 10_A" << "PDF Documents (*.pdf)" << "PDF Documents (*.pdf)"
+                                   << "Timetable_Class 10_A.pdf";
+    QTest::newRow("all files") << "/tmp/anything" << "All Files (*)" << "All Files (*)" << "/tmp/anything";
+    QTest::newRow("no filter") << "/tmp/anything" << QString() << QString() << "/tmp/anything";
+    QTest::newRow("cancelled") << QString() << csv << csv << QString();
+}
+
+void TestPrompts::saveNameGetsTheChosenFilterExtension()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, chosen);
+    QFETCH(QString, offered);
+    QFETCH(QString, expected);
+    QCOMPARE(Prompts::withFilterExtension(name, chosen, offered), expected);
+}
+
+void TestPrompts::saveDialogAddsTheExtensionToATypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("suggested name kept") << QString() << "Faculty_Schedule_Asha.csv";
+    QTest::newRow("name typed without extension") << "Asha_Week" << "Asha_Week.csv";
+    QTest::newRow("name with a dot typed") << "Dr._Asha" << "Dr._Asha.csv";
+    QTest::newRow("name with the extension typed") << "Asha.csv" << "Asha.csv";
+}
+
+// Qt's own save dialog, answered by pressing Enter in its name field.
+void TestPrompts::saveDialogAddsTheExtensionToATypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expectedName);
+    Prompts::setHandler(nullptr);
+    QTemporaryDir folder;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(name);
+        name->setFocus();
+        if (!typed.isEmpty())
+            name->setText(typed);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    const QString chosen = Prompts::getSaveFileName(nullptr, QStringLiteral("Export to Excel (CSV)"),
+                                                    folder.filePath(QStringLiteral("Faculty_Schedule_Asha")),
+                                                    QStringLiteral("CSV Files (*.csv)"));
+    QCOMPARE(chosen, folder.filePath(expectedName));
+}
+
+// The extended name is the one the dialog asks about when it already exists.
+void TestPrompts::saveDialogAsksBeforeReplacingTheExtendedFile_data()
+{
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("plain name") << "Faculty_Schedule_Asha";
+    QTest::newRow("name with a dot") << "Faculty_Schedule_Dr._Asha";
+}
+
+void TestPrompts::saveDialogAsksBeforeReplacingTheExtendedFile()
+{
+    QFETCH(QString, suggested);
+    Prompts::setHandler(nullptr);
+    QTemporaryDir folder;
+    QFile existing(folder.filePath(suggested + QStringLiteral(".csv")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QString question;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        QTimer::singleShot(0, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+        // Refusing to replace leaves the dialog open.
+        QVERIFY(dialog->isVisible());
+        dialog->reject();
+    });
+    const QString chosen = Prompts::getSaveFileName(nullptr, QStringLiteral("Export to Excel (CSV)"),
+                                                    folder.filePath(suggested), QStringLiteral("CSV Files (*.csv)"));
+    QVERIFY2(question.contains(suggested + QStringLiteral(".csv")), qPrintable(question));
+    QVERIFY(chosen.isEmpty());
 }
 
 QTEST_MAIN(TestPrompts)

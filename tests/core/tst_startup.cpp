@@ -131,9 +131,7 @@ void TestStartup::applicationFontAndStyleSheetAreInstalled()
     QCOMPARE(font.family(), QStringLiteral("Open Sans"));
     QCOMPARE(font.pointSize(), 10);
     QCOMPARE(font.weight(), QFont::Medium);
-    QCOMPARE(application().styleSheet(),
-             QStringLiteral("* {   font-family: 'Open Sans';   font-size: 10pt;   font-weight: 500;} "
-                            "* { font-family: 'Open Sans'; }"));
+    QCOMPARE(application().styleSheet(), QStringLiteral("* { font-family: 'Open Sans'; }"));
     application().setStyleSheet(QString());
 }
 

@@ -40,7 +40,7 @@ QStringList ScriptedPrompts::messageTitles() const
 
 QMessageBox::StandardButton ScriptedPrompts::message(QMessageBox::Icon icon, QWidget *, const QString &title,
                                                      const QString &text, QMessageBox::StandardButtons buttons,
-                                                     QMessageBox::StandardButton)
+                                                     QMessageBox::StandardButton defaultButton)
 {
     RecordedPrompt prompt;
     prompt.kind = QStringLiteral("message");
@@ -48,6 +48,7 @@ QMessageBox::StandardButton ScriptedPrompts::message(QMessageBox::Icon icon, QWi
     prompt.title = title;
     prompt.text = text;
     prompt.buttons = buttons;
+    prompt.defaultButton = defaultButton;
     m_prompts << prompt;
 
     if (!m_buttons.isEmpty())

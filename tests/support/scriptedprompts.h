@@ -17,6 +17,7 @@ struct RecordedPrompt
     QString title;                     // box title or dialog caption
     QString text;                      // box text or label
     QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // what Enter would choose, when given
     QString directory;                 // starting folder of file dialogs
     QString filter;                    // file dialogs' filter
 };

@@ -1,0 +1,108 @@
+// Window set-up the task screens share: placement of a window inside the screen's available area.
+#include "core/screenwindow.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+
+namespace {
+
+// What the window manager added around a shown window (nothing before it is framed).
+QMargins frameOf(const QWidget *window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// A common title bar and border, for when no framed window shows what the
+// window manager adds. Too much only leaves a small gap at the screen's edge;
+// too little would push the title bar off it.
+constexpr QMargins kAssumedFrame(8, 32, 8, 8);
+
+// The frame a window has or will get: its own once it is framed, otherwise
+// the largest frame of the other windows on show (all get the same
+// decoration), otherwise the assumed one.
+QMargins expectedFrame(const QWidget *window)
+{
+    if (window->isVisible()) {
+        const QMargins own = frameOf(window);
+        if (own.top() > 0)
+            return own;
+    }
+    QMargins seen;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        if (other == window || !other->isVisible() || other->isFullScreen())
+            continue;
+        if (other->windowType() != Qt::Window && other->windowType() != Qt::Dialog)
+            continue;
+        const QMargins frame = frameOf(other);
+        seen = QMargins(qMax(seen.left(), frame.left()), qMax(seen.top(), frame.top()),
+                        qMax(seen.right(), frame.right()), qMax(seen.bottom(), frame.bottom()));
+    }
+    return seen.top() > 0 ? seen : kAssumedFrame;
+}
+
+// The screen a window is on, or before its first showing the one the
+// operator works on (that of the active window).
+QScreen *screenFor(const QWidget *window)
+{
+    if (window->isVisible() && window->screen())
+        return window->screen();
+    if (const QWidget *active = QApplication::activeWindow())
+        return active->screen();
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QRect fittedClientGeometry(const QRect &client, const QMargins &frame, const QRect &available,
+                           const QSize &minimum, bool centre)
+{
+    const QSize room(qMax(1, available.width() - frame.left() - frame.right()),
+                     qMax(1, available.height() - frame.top() - frame.bottom()));
+    const QSize size = client.size().boundedTo(room).expandedTo(minimum);
+
+    QRect outer(client.topLeft() - QPoint(frame.left(), frame.top()), size.grownBy(frame));
+    if (centre)
+        outer.moveCenter(available.center());
+    if (outer.right() > available.right())
+        outer.moveRight(available.right());
+    if (outer.bottom() > available.bottom())
+        outer.moveBottom(available.bottom());
+    // Last, so that a window larger than the area keeps its title bar on it.
+    if (outer.left() < available.left())
+        outer.moveLeft(available.left());
+    if (outer.top() < available.top())
+        outer.moveTop(available.top());
+    return outer.marginsRemoved(frame);
+}
+
+void placeOnScreen(QWidget *window)
+{
+    if (!window || !window->isWindow())
+        return;
+    if (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return;
+    QScreen *screen = screenFor(window);
+    if (!screen)
+        return;
+
+    // The layout sets the window's minimum size once it has been activated.
+    window->ensurePolished();
+    if (QLayout *layout = window->layout())
+        layout->activate();
+    const QSize minimum = window->minimumSize();
+    const QSize size = window->testAttribute(Qt::WA_Resized) ? window->size()
+                                                              : window->sizeHint().expandedTo(minimum);
+    // A window that nobody has placed opens centred; one that has a place
+    // (the operator's, or ours from an earlier showing) keeps it.
+    const bool centre = !window->testAttribute(Qt::WA_Moved);
+    const QRect placed = fittedClientGeometry(QRect(window->geometry().topLeft(), size), expectedFrame(window),
+                                              screen->availableGeometry(), minimum, centre);
+    if (placed != window->geometry() || centre)
+        window->setGeometry(placed);
+}

@@ -1,0 +1,55 @@
+// Every window class of the program, one row each, for the tests that go through all screens.
+#include "support/screencatalogue.h"
+
+// Subsystem 1
+#include "core/aboutpage.h"
+#include "core/clearallrecords.h"
+#include "core/databasebackup.h"
+#include "core/databaserestore.h"
+#include "core/institutionprofile.h"
+#include "core/mainwindow.h"
+#include "core/pindialog.h"
+#include "core/whatsapplinkpanel.h"
+// Subsystem 2
+#include "academic/classmaster.h"
+#include "academic/classteacherassignment.h"
+#include "academic/classtimetable.h"
+#include "academic/sectionmaster.h"
+#include "academic/subjectmaster.h"
+#include "academic/subjectteacherallocation.h"
+#include "academic/teachertimetable.h"
+
+// One row: the class's name and a factory building it without a parent.
+#define SCREEN_ROW(Class) ScreenRow{QStringLiteral(#Class), [] { return static_cast<QWidget *>(new Class(nullptr)); }}
+
+const QList<ScreenRow> &allScreens()
+{
+    static const QList<ScreenRow> rows = {
+        // Subsystem 1: application core
+        SCREEN_ROW(MainWindow),
+        SCREEN_ROW(PinDialog),
+        SCREEN_ROW(AboutPage),
+        SCREEN_ROW(InstitutionProfile),
+        SCREEN_ROW(databasebackup),
+        SCREEN_ROW(databaserestore),
+        SCREEN_ROW(clearallrecords),
+        SCREEN_ROW(WhatsAppLinkPanel),
+        // Subsystem 2: academic structure and timetables
+        SCREEN_ROW(classmaster),
+        SCREEN_ROW(sectionmaster),
+        SCREEN_ROW(subjectmaster),
+        SCREEN_ROW(classteacherassignment),
+        SCREEN_ROW(subjectteacherallocation),
+        SCREEN_ROW(ClassTimetable),
+        SCREEN_ROW(teachertimetable),
+        // Subsystem 3: students
+        // Subsystem 4: fees
+        // Subsystem 5: staff administration
+        // Subsystem 6: payroll
+        // Subsystem 7: examinations and results
+        // Subsystem 8: accounting books
+        // Subsystem 9: financial statements
+        // Subsystem 10: campus services
+    };
+    return rows;
+}
