@@ -10,7 +10,6 @@
 #include "academic/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/documents.h"
-#include "services/servicefiles.h"
 
 #include <QDebug>
 #include <QHeaderView>
@@ -315,11 +314,9 @@ void canteen::exportAllToPDF()
         return;
     }
 
-    const QString fileName = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(this, QStringLiteral("Export Canteen Report"),
+    const QString fileName = Prompts::getSaveFileName(this, QStringLiteral("Export Canteen Report"),
                                  AppPaths::documentsFilePath(QStringLiteral("Canteen_Report.pdf")),
-                                 QStringLiteral("PDF Files (*.pdf)")),
-        QStringLiteral("pdf"));
+                                 QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty())
         return;
 

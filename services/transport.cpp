@@ -10,7 +10,6 @@
 #include "academic/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/documents.h"
-#include "services/servicefiles.h"
 #include "services/transportdata.h"
 #include "services/transportdocuments.h"
 
@@ -177,11 +176,9 @@ void transport::exportAllToPDF()
         Prompts::warning(this, QStringLiteral("No Data"), QStringLiteral("No records to export."));
         return;
     }
-    const QString fileName = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(this, QStringLiteral("Export Transport Report"),
+    const QString fileName = Prompts::getSaveFileName(this, QStringLiteral("Export Transport Report"),
                                  AppPaths::documentsFilePath(QStringLiteral("Transport_Report.pdf")),
-                                 QStringLiteral("PDF Files (*.pdf)")),
-        QStringLiteral("pdf"));
+                                 QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty())
         return;
 
@@ -202,12 +199,10 @@ void transport::downloadPDF(int row)
     if (row < 0 || row >= ui->tableReport->rowCount())
         return;
     const TransportDocuments::ListRow entry = listRow(row);
-    const QString fileName = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(this, QStringLiteral("Save PDF"),
-                                 AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3)
-                                                           + QStringLiteral(".pdf")),
-                                 QStringLiteral("PDF Files (*.pdf)")),
-        QStringLiteral("pdf"));
+    const QString fileName = Prompts::getSaveFileName(
+        this, QStringLiteral("Save PDF"),
+        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".pdf")),
+        QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty())
         return;
 
@@ -224,12 +219,10 @@ void transport::exportToExcel(int row)
     if (row < 0 || row >= ui->tableReport->rowCount())
         return;
     const TransportDocuments::ListRow entry = listRow(row);
-    const QString fileName = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(this, QStringLiteral("Export to Excel"),
-                                 AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3)
-                                                           + QStringLiteral(".xls")),
-                                 QStringLiteral("Excel Files (*.xls)")),
-        QStringLiteral("xls"));
+    const QString fileName = Prompts::getSaveFileName(
+        this, QStringLiteral("Export to Excel"),
+        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".xls")),
+        QStringLiteral("Excel Files (*.xls)"));
     if (fileName.isEmpty())
         return;
 

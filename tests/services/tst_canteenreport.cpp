@@ -290,8 +290,8 @@ void TestCanteenReport::reportHoldsListedSalesWithGrandTotal()
     child<QDateEdit>(&screen, "dateFrom")->setDate(QDate(2026, 3, 5));     // leaves 4 and 2: 7.25 + 5.50
     QCOMPARE(listedIds(screen), (QStringList{"4", "2"}));
 
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("canteen"));
-    prompts.answerFile(path); // no extension typed
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("canteen.pdf"));
+    prompts.answerFile(path);
     child<QPushButton>(&screen, "btnExportPDF")->click();
 
     const RecordedPrompt dialog = prompts.prompts().first();
@@ -302,9 +302,9 @@ void TestCanteenReport::reportHoldsListedSalesWithGrandTotal()
     QCOMPARE(dialog.filter, QStringLiteral("PDF Files (*.pdf)"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Canteen Report exported successfully!\n\nFile: ") + path + QStringLiteral(".pdf"));
+             QStringLiteral("Canteen Report exported successfully!\n\nFile: ") + path);
 
-    const QString pdf = path + QStringLiteral(".pdf");
+    const QString pdf = path;
     QCOMPARE(PdfProbe::pageCount(pdf), 1);
     QVERIFY2(PdfProbe::pageSize(pdf).startsWith(QStringLiteral("842 x 595")), qPrintable(PdfProbe::pageSize(pdf)));
     const QString text = PdfProbe::text(pdf);

@@ -147,8 +147,8 @@ void TestTransportDocuments::entryXlsIsTheEntryTable()
     seedLog(fixture);
     transport screen;
 
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("entry"));
-    prompts.answerFile(path); // the extension is added
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("entry.xls"));
+    prompts.answerFile(path);
     screen.exportToExcel(0);
 
     const RecordedPrompt dialog = prompts.prompts().first();
@@ -167,7 +167,7 @@ void TestTransportDocuments::entryXlsIsTheEntryTable()
         "<tr><th>Evening Reading (km)</th><td>1042</td></tr><tr><th>Total Distance (km)</th><td>42</td></tr>"
         "<tr><th>Remarks</th><td></td></tr></table>"
         "<p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p></body></html>");
-    QCOMPARE(readAll(path + QStringLiteral(".xls")), expected);
+    QCOMPARE(readAll(path), expected);
 }
 
 void TestTransportDocuments::contextMenuOffersBothEntryDocuments()

@@ -18,6 +18,21 @@
 #include "academic/subjectmaster.h"
 #include "academic/subjectteacherallocation.h"
 #include "academic/teachertimetable.h"
+// Subsystem 3
+#include "students/studentadmission.h"
+// Subsystem 4
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
+// Subsystem 5
+#include "staff/leavemanagement.h"
+#include "staff/staffexitmanager.h"
+#include "staff/staffmaster.h"
+// Subsystem 8
+#include "accounts/accounts.h"
+#include "accounts/openingbalance.h"
+// Subsystem 10
+#include "services/canteen.h"
+#include "services/transport.h"
 
 // One row: the class's name and a factory building it without a parent.
 #define SCREEN_ROW(Class) ScreenRow{QStringLiteral(#Class), [] { return static_cast<QWidget *>(new Class(nullptr)); }}
@@ -43,13 +58,23 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(ClassTimetable),
         SCREEN_ROW(teachertimetable),
         // Subsystem 3: students
+        SCREEN_ROW(StudentAdmission),
         // Subsystem 4: fees
+        SCREEN_ROW(feestructuremaster),
+        SCREEN_ROW(feecollection),
         // Subsystem 5: staff administration
+        SCREEN_ROW(staffmaster),
+        SCREEN_ROW(staffexitmanager),
+        SCREEN_ROW(leavemanagement),
         // Subsystem 6: payroll
         // Subsystem 7: examinations and results
         // Subsystem 8: accounting books
+        SCREEN_ROW(accounts),
+        SCREEN_ROW(openingbalance),
         // Subsystem 9: financial statements
         // Subsystem 10: campus services
+        SCREEN_ROW(transport),
+        SCREEN_ROW(canteen),
     };
     return rows;
 }
