@@ -3,14 +3,13 @@
 
 #include "core/apppaths.h"
 #include "core/database.h"
+#include "core/databasemaintenance.h"
 #include "core/mainwindow.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QSqlError>
@@ -65,22 +64,6 @@ QString unusableReason(const QSqlDatabase &db)
     return reason;
 }
 
-const QStringList kSideFileSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
-
-// A read-only connection leaves an empty log and its index behind (it may
-// not check the log back in). Only files this attempt made go, and a log
-// only while it is empty, so no committed page is ever thrown away.
-void removeSideFilesMadeBy(const QString &databasePath, const QStringList &existedBefore)
-{
-    const QString wal = databasePath + QStringLiteral("-wal");
-    if (!existedBefore.contains(QStringLiteral("-wal")) && QFileInfo::exists(wal) && QFileInfo(wal).size() > 0)
-        return;
-    for (const QString &suffix : kSideFileSuffixes) {
-        if (!existedBefore.contains(suffix))
-            QFile::remove(databasePath + suffix);
-    }
-}
-
 void reportOpenFailure(const QString &path, const QString &errorText)
 {
     Prompts::critical(nullptr, QStringLiteral("Database Error"),
@@ -99,15 +82,12 @@ bool openStartupDatabase()
     // Side files SQLite makes for this attempt; a failed start removes them
     // again (below), so they can never stand beside the file at the next start.
     const QString databasePath = AppPaths::databaseFilePath();
-    QStringList sideFilesBefore;
-    for (const QString &suffix : kSideFileSuffixes)
-        if (QFileInfo::exists(databasePath + suffix))
-            sideFilesBefore << suffix;
+    const QStringList sideFilesBefore = DatabaseMaintenance::existingSideFiles(databasePath);
 
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kMainConnection))
         ? QSqlDatabase::database(QLatin1String(kMainConnection), true)
         : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kMainConnection));
-    db.setDatabaseName(AppPaths::databaseFilePath());
+    db.setDatabaseName(databasePath);
     if (!db.open()) {
         const QString path = db.databaseName();
         const QString errorText = db.lastError().text();
@@ -134,7 +114,8 @@ bool openStartupDatabase()
         // (a connection, a lock, a side file) outlasts the box.
         db = QSqlDatabase();
         removeConnection();
-        removeSideFilesMadeBy(path, sideFilesBefore);
+        // A read-only connection leaves an empty log and its index behind.
+        DatabaseMaintenance::removeSideFilesMadeSince(path, sideFilesBefore);
         reportOpenFailure(path, reason);
         return false;
     }
