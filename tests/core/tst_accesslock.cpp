@@ -201,6 +201,9 @@ void TestAccessLock::unreadableCodeKeepsTheMainWindowShut()
     QVERIFY(!PinDialog::passedThisRun());
     QCOMPARE(prompts.prompts().first().title, QStringLiteral("Security Lock"));
     QCOMPARE(prompts.messageTitles(), (QStringList{"Access Denied", "Access Denied", "Access Denied"}));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Incorrect 4-Digit Access Code.\n\n"
+                            "The stored access code cannot be read; the program stays locked until it can be."));
 
     // Once the code reads again the program opens with the right code only.
     QVERIFY(fixture.exec(QStringLiteral("DROP VIEW institution_profile")));
