@@ -310,11 +310,18 @@ QNetworkReply *startGatewayRequest(QNetworkAccessManager *manager, QNetworkReque
             giveUp(reply, tooLargeText());
     });
     // Nothing is read until the reply has finished, so what is buffered is
-    // all that came; the buffer is held to just over the limit, so a huge
-    // reply never fills the memory.
-    reply->setReadBufferSize(kGatewayReplyLimit + 1);
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply] {
+    // all that came. The buffer is bounded (a huge reply never fills the
+    // memory) but with room past the limit: the network layer stops filling
+    // it a chunk short of its size, and the reply must still be seen to
+    // pass the limit rather than wait for the deadline.
+    reply->setReadBufferSize(2 * kGatewayReplyLimit);
+    const auto checkSize = [reply] {
         if (reply->bytesAvailable() > kGatewayReplyLimit)
+            giveUp(reply, tooLargeText());
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kGatewayReplyLimit)
             giveUp(reply, tooLargeText());
     });
     return reply;
