@@ -16,7 +16,7 @@ cd "$(dirname "$0")"
 
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
 libqt6network6 libqt6printsupport6 qt6-qpa-plugins libgl-dev libxlsxwriter-dev libzip-dev
-libsqlite3-dev fonts-open-sans fonts-noto-color-emoji poppler-utils openssl xvfb xauth"
+libsqlite3-dev fonts-open-sans fonts-noto-color-emoji fonts-noto-core poppler-utils openssl xvfb xauth"
 
 missing=""
 for package in $PACKAGES; do

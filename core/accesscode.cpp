@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
@@ -73,6 +74,26 @@ bool readStored(const QSqlDatabase &db, QString *stored)
     if (query.next())
         *stored = query.value(0).toString();
     return true;
+}
+
+LockState lockState(const QSqlDatabase &db)
+{
+    QString stored;
+    if (readStored(db, &stored))
+        return stored.trimmed().isEmpty() ? LockState::Open : LockState::Locked;
+    if (!db.isOpen())
+        return LockState::Unreadable;
+    // The code column is added the first time the profile screen is built;
+    // until then no code can have been set. Only a table info that reads
+    // and lacks the column counts as that.
+    QSqlQuery columns(db);
+    if (!columns.exec(QStringLiteral("PRAGMA table_info(institution_profile)")))
+        return LockState::Unreadable;
+    while (columns.next()) {
+        if (columns.value(1).toString().compare(QLatin1String("access_code"), Qt::CaseInsensitive) == 0)
+            return LockState::Unreadable;
+    }
+    return columns.lastError().isValid() ? LockState::Unreadable : LockState::Open;
 }
 
 bool storeHashed(const QSqlDatabase &db, const QString &code)

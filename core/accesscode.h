@@ -22,6 +22,19 @@ bool matches(const QString &typed, const QString &stored);
 // connection, no column, query error); *stored is empty for no row or NULL.
 bool readStored(const QSqlDatabase &db, QString *stored);
 
+// Whether start-up must ask for the code.
+enum class LockState {
+    Open,       // no code is set (empty, NULL, blanks, no row, or no code column yet)
+    Locked,     // a code is set
+    Unreadable, // the stored code cannot be read: the lock is asked, and stays shut
+};
+
+// Reads row 1's code on db. A profile table or code column that does not
+// exist yet means no code; any other failure (connection closed, statement
+// failing) is Unreadable, so the program never opens without the code just
+// because it could not read it.
+LockState lockState(const QSqlDatabase &db);
+
 // Replaces a plain stored code by its hash. Returns true when written.
 bool storeHashed(const QSqlDatabase &db, const QString &code);
 

@@ -4,6 +4,7 @@
 #include "core/textformat.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -108,10 +109,17 @@ QString paymentTileText(const DashboardFigures &figures)
 
 QString bannerStyleSheet(const QString &bannerPath)
 {
-    QString path = bannerPath;
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    // A path written with backslashes names the same file once converted.
-    if (!bannerPath.isEmpty() && (QFileInfo::exists(bannerPath) || QFileInfo::exists(path))) {
+    // A path written with backslashes names the same file once converted,
+    // unless the name itself holds a backslash.
+    QString path = QDir::fromNativeSeparators(bannerPath);
+    if (!QFileInfo::exists(path))
+        path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!bannerPath.isEmpty() && QFileInfo::exists(path)) {
+        // Inside the quoted url() a quote or a backslash of the file name
+        // would end the string or start an escape: both are escaped, so
+        // any name shows its picture.
+        path.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+        path.replace(QLatin1Char('\''), QLatin1String("\\'"));
         return QStringLiteral(
                    "border-image: url('%1') 0 0 0 0 stretch stretch;border: 2px solid #8FA5C7;border-radius: 8px;")
             .arg(path);

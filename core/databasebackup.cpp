@@ -61,9 +61,19 @@ void databasebackup::on_btnExecuteBackup_clicked()
         return;
     }
 
+    const QString failureText = QStringLiteral("Local system blocked file compilation at target vector location directory.");
+    if (result.status == DatabaseMaintenance::BackupStatus::TargetExists) {
+        // Names carry the second; a second backup within it is no write
+        // failure, and the file already there is left as it was.
+        setStatus(QStringLiteral("Backup Not Written: A backup of this second already exists at:\n") + result.targetPath);
+        Prompts::critical(this, QStringLiteral("Storage Failure"),
+                          failureText + QStringLiteral("\n\nReason: a backup of this second already exists (")
+                              + QFileInfo(result.targetPath).fileName()
+                              + QStringLiteral("). Wait a moment and back up again."));
+        return;
+    }
     setStatus(QStringLiteral("Write Permission Exception: Access denied or storage full at selected drive pathway destination."));
-    Prompts::critical(this, QStringLiteral("Storage Failure"),
-                      QStringLiteral("Local system blocked file compilation at target vector location directory."));
+    Prompts::critical(this, QStringLiteral("Storage Failure"), failureText);
 }
 
 void databasebackup::on_btnExecuteRestore_clicked()

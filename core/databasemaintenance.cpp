@@ -8,8 +8,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -38,12 +40,14 @@ const QStringList kSideFileSuffixes{QStringLiteral("-wal"), QStringLiteral("-shm
 class PrivateConnection
 {
 public:
-    explicit PrivateConnection(const QString &filePath)
+    explicit PrivateConnection(const QString &filePath, bool readOnly = false)
     {
         static int serial = 0;
         m_name = QStringLiteral("quillmere_maintenance_%1").arg(++serial);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(filePath);
+        if (readOnly)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         m_open = db.open();
         if (m_open)
             QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = 8000;"));
@@ -127,15 +131,54 @@ bool tableExists(const QSqlDatabase &db, const QString &table)
 
 // ---- Backup -----------------------------------------------------------------
 
-QString backupFileName(const QDateTime &moment)
+namespace {
+
+// The temporary names a backup writes under before the final rename, and
+// the staged copies of a restore beside the database.
+const QString kPartialPattern = QStringLiteral("backup_Quillmere_*.db.partial-*");
+const QString kStagedSuffix = QStringLiteral(".restore-");
+
+void removeMatching(const QString &folder, const QString &pattern)
 {
-    return QStringLiteral("backup_Quillmere_%1.db").arg(moment.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+    const QDir dir(folder);
+    const QStringList leftovers = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : leftovers)
+        QFile::remove(dir.filePath(name));
 }
 
-BackupResult backupDatabase(const QString &databasePath, const QString &folder, const QDateTime &moment)
+// SQLite's primary result code of a failed statement (the driver reports
+// the code as text).
+int sqliteCode(const QSqlError &error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : -1;
+}
+
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
+constexpr int kSqliteNotADatabase = 26;
+
+// VACUUM INTO an empty file: SQLite writes a consistent, compact copy of
+// what the connection sees, the write-ahead log's transactions included.
+bool vacuumInto(const QSqlDatabase &source, const QString &target, QSqlError *error)
+{
+    QSqlQuery vacuum(source);
+    vacuum.prepare(QStringLiteral("VACUUM INTO :target"));
+    vacuum.bindValue(QStringLiteral(":target"), QDir::toNativeSeparators(target));
+    if (vacuum.exec())
+        return true;
+    *error = vacuum.lastError();
+    return false;
+}
+
+// The copy step of a backup: databasePath into folder/fileName, through a
+// temporary name and a rename that never replaces an existing file.
+BackupResult writeBackup(const QString &databasePath, const QString &folder, const QString &fileName,
+                         QSqlError *sqlError = nullptr)
 {
     BackupResult result;
-    result.targetPath = QDir(folder).filePath(backupFileName(moment));
+    result.targetPath = QDir(folder).filePath(fileName);
 
     if (!QFileInfo::exists(databasePath)) {
         result.status = BackupStatus::SourceMissing;
@@ -146,11 +189,15 @@ BackupResult backupDatabase(const QString &databasePath, const QString &folder, 
         return result;
     }
 
+    // A backup cut short (the program killed, the power gone) leaves its
+    // temporary file; nothing else writes these names.
+    removeMatching(folder, kPartialPattern);
+
     // A unique, empty file in the chosen folder: VACUUM INTO accepts an
     // empty target and refuses any other existing one.
     QString partialPath;
     {
-        QTemporaryFile partial(QDir(folder).filePath(backupFileName(moment) + QStringLiteral(".partial-XXXXXX")));
+        QTemporaryFile partial(QDir(folder).filePath(fileName + QStringLiteral(".partial-XXXXXX")));
         partial.setAutoRemove(false);
         if (!partial.open()) {
             result.errorText = partial.errorString();
@@ -165,12 +212,13 @@ BackupResult backupDatabase(const QString &databasePath, const QString &folder, 
         if (!source.isOpen()) {
             result.errorText = source.errorText();
         } else {
-            QSqlQuery vacuum(source.db());
-            vacuum.prepare(QStringLiteral("VACUUM INTO :target"));
-            vacuum.bindValue(QStringLiteral(":target"), QDir::toNativeSeparators(partialPath));
-            written = vacuum.exec();
-            if (!written)
-                result.errorText = vacuum.lastError().text();
+            QSqlError error;
+            written = vacuumInto(source.db(), partialPath, &error);
+            if (!written) {
+                result.errorText = error.text();
+                if (sqlError)
+                    *sqlError = error;
+            }
         }
     }
 
@@ -197,7 +245,107 @@ BackupResult backupDatabase(const QString &databasePath, const QString &folder, 
     return result;
 }
 
+bool copyWhole(const QString &from, const QString &to, QString *errorText)
+{
+    QFile source(from);
+    if (!source.copy(to)) {
+        *errorText = source.errorString();
+        return false;
+    }
+    if (!syncToDisk(to)) {
+        *errorText = QStringLiteral("The copy could not be written to the disk.");
+        return false;
+    }
+    return true;
+}
+
+QString readableSize(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
+}
+
+qint64 sizeWithLog(const QString &databasePath)
+{
+    const QFileInfo log(databasePath + QStringLiteral("-wal"));
+    return QFileInfo(databasePath).size() + (log.exists() ? log.size() : 0);
+}
+
+} // namespace
+
+QString backupFileName(const QDateTime &moment)
+{
+    return QStringLiteral("backup_Quillmere_%1.db").arg(moment.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+}
+
+BackupResult backupDatabase(const QString &databasePath, const QString &folder, const QDateTime &moment)
+{
+    return writeBackup(databasePath, folder, backupFileName(moment));
+}
+
+BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment)
+{
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    const QString firstName = backupFileName(moment);
+    QString fileName = firstName;
+    for (int n = 2; QFileInfo(QDir(folder).filePath(fileName)).exists()
+                    || QFileInfo(QDir(folder).filePath(fileName)).isSymLink();
+         ++n) {
+        fileName = firstName.chopped(3) + QStringLiteral("_%1.db").arg(n);
+    }
+
+    QSqlError sqlError;
+    BackupResult result = writeBackup(databasePath, folder, fileName, &sqlError);
+    if (result.status != BackupStatus::Failed)
+        return result;
+    const int code = sqliteCode(sqlError);
+    if (code != kSqliteCorrupt && code != kSqliteNotADatabase)
+        return result;
+
+    // SQLite cannot read the file whole: keep its bytes as they are, with
+    // the log beside the copy under the matching name, so that nothing the
+    // operator had is lost by the restore.
+    QString errorText;
+    const QString log = databasePath + QStringLiteral("-wal");
+    const bool copied = copyWhole(databasePath, result.targetPath, &errorText)
+        && (!QFileInfo::exists(log) || copyWhole(log, result.targetPath + QStringLiteral("-wal"), &errorText));
+    if (!copied) {
+        removeWithSideFiles(result.targetPath);
+        result.errorText = errorText;
+        return result;
+    }
+    QFile::setPermissions(result.targetPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser);
+    result.status = BackupStatus::Written;
+    result.errorText.clear();
+    return result;
+}
+
 // ---- Restore ----------------------------------------------------------------
+
+QStringList programTables()
+{
+    return {QStringLiteral("institution_profile"), QStringLiteral("student_admissions"), QStringLiteral("classes"),
+            QStringLiteral("fee_receipts")};
+}
+
+QStringList existingSideFiles(const QString &databasePath)
+{
+    QStringList existing;
+    for (const QString &suffix : kSideFileSuffixes)
+        if (QFileInfo::exists(databasePath + suffix))
+            existing << suffix;
+    return existing;
+}
+
+void removeSideFilesMadeSince(const QString &databasePath, const QStringList &existedBefore)
+{
+    const QFileInfo log(databasePath + QStringLiteral("-wal"));
+    if (!existedBefore.contains(QStringLiteral("-wal")) && log.exists() && log.size() > 0)
+        return;
+    for (const QString &suffix : kSideFileSuffixes) {
+        if (!existedBefore.contains(suffix))
+            QFile::remove(databasePath + suffix);
+    }
+}
 
 StagedRestore::StagedRestore(const QString &chosenPath, const QString &databasePath)
     : m_databasePath(databasePath)
@@ -215,6 +363,30 @@ StagedRestore::~StagedRestore()
         removeWithSideFiles(m_stagedPath);
 }
 
+QString StagedRestore::refusalReason() const
+{
+    const QString detail = m_errorText.section(QLatin1Char('\n'), 0, 0).trimmed();
+    switch (m_status) {
+    case StageStatus::Ready:
+        return QString();
+    case StageStatus::Unreadable:
+        return QStringLiteral("Reason: the chosen file cannot be read (%1).").arg(detail);
+    case StageStatus::NotADatabase:
+        return QStringLiteral("Reason: not a database. The chosen file is no SQLite database.");
+    case StageStatus::Damaged:
+        return QStringLiteral("Reason: damaged. SQLite found faults in the chosen file (%1).").arg(detail);
+    case StageStatus::NotThisProgram:
+        return QStringLiteral("Reason: not a backup of this program. The chosen file lacks the tables %1.").arg(detail);
+    case StageStatus::NotEnoughSpace:
+        return QStringLiteral("Reason: not enough space. %1").arg(detail);
+    case StageStatus::LiveDatabase:
+        return QStringLiteral("Reason: the chosen file is the database in use.");
+    case StageStatus::CopyFailed:
+        return QStringLiteral("Reason: the copy beside the database could not be written (%1).").arg(detail);
+    }
+    return QString();
+}
+
 void StagedRestore::stage(const QString &chosenPath)
 {
     if (sameFile(chosenPath, m_databasePath)) {
@@ -223,53 +395,106 @@ void StagedRestore::stage(const QString &chosenPath)
         return;
     }
 
-    QFile source(chosenPath);
-    if (!source.open(QIODevice::ReadOnly)) {
-        m_status = StageStatus::Unreadable;
-        m_errorText = source.errorString();
-        return;
-    }
-    if (source.read(kSqliteHeader.size()) != kSqliteHeader) {
-        m_status = StageStatus::NotADatabase;
-        m_errorText = QStringLiteral("The chosen file is not an SQLite database.");
-        return;
-    }
-    source.seek(0);
-
-    // The copy goes beside the database so that the final rename stays on
-    // one file system and replaces the database in one step.
-    const QFileInfo database(m_databasePath);
-    QTemporaryFile staged(database.dir().filePath(database.fileName() + QStringLiteral(".restore-XXXXXX")));
-    staged.setAutoRemove(false);
-    if (!staged.open()) {
-        m_status = StageStatus::CopyFailed;
-        m_errorText = staged.errorString();
-        return;
-    }
-    m_stagedPath = staged.fileName();
-
-    constexpr qint64 kChunk = 1 << 20;
-    while (!source.atEnd()) {
-        const QByteArray chunk = source.read(kChunk);
-        if (source.error() != QFileDevice::NoError) {
+    {
+        QFile source(chosenPath);
+        if (!source.open(QIODevice::ReadOnly)) {
             m_status = StageStatus::Unreadable;
             m_errorText = source.errorString();
             return;
         }
-        if (chunk.isEmpty())
-            break;
-        if (staged.write(chunk) != chunk.size()) {
+        if (source.read(kSqliteHeader.size()) != kSqliteHeader) {
+            m_status = StageStatus::NotADatabase;
+            m_errorText = QStringLiteral("The chosen file is not an SQLite database.");
+            return;
+        }
+    }
+
+    // The staged copy and the safety copy of the current database both go
+    // beside the database; a file that cannot fit is refused before any
+    // long copy starts.
+    const QFileInfo database(m_databasePath);
+    const qint64 needed = sizeWithLog(chosenPath) + (database.exists() ? sizeWithLog(m_databasePath) : 0);
+    QStorageInfo storage(database.absolutePath());
+    storage.refresh();
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && needed > storage.bytesAvailable()) {
+        m_status = StageStatus::NotEnoughSpace;
+        m_errorText = QStringLiteral("Restoring needs %1 beside the database, but only %2 are free.")
+                          .arg(readableSize(needed), readableSize(storage.bytesAvailable()));
+        return;
+    }
+
+    // Staged copies of restores cut short earlier; nothing else uses these names.
+    removeMatching(database.absolutePath(), database.fileName() + kStagedSuffix + QLatin1Char('*'));
+
+    // The copy goes beside the database so that the final rename stays on
+    // one file system and replaces the database in one step.
+    {
+        QTemporaryFile staged(database.dir().filePath(database.fileName() + kStagedSuffix + QStringLiteral("XXXXXX")));
+        staged.setAutoRemove(false);
+        if (!staged.open()) {
             m_status = StageStatus::CopyFailed;
             m_errorText = staged.errorString();
             return;
         }
+        m_stagedPath = staged.fileName();
     }
-    if (!staged.flush()) {
-        m_status = StageStatus::CopyFailed;
-        m_errorText = staged.errorString();
+
+    // The chosen file is read through SQLite on a read-only connection, so
+    // a copy that still has its own write-ahead log beside it is restored
+    // with the transactions in that log, and the file itself is never
+    // written.
+    const QStringList chosenSideFiles = existingSideFiles(chosenPath);
+    QSqlError failure;
+    bool checked = false;
+    bool copied = false;
+    {
+        PrivateConnection source(chosenPath, true);
+        if (!source.isOpen()) {
+            m_status = StageStatus::Unreadable;
+            m_errorText = source.errorText();
+        } else {
+            QSqlQuery integrity(source.db());
+            QStringList findings;
+            if (integrity.exec(QStringLiteral("PRAGMA integrity_check"))) {
+                while (integrity.next())
+                    findings << integrity.value(0).toString();
+                checked = findings == QStringList{QStringLiteral("ok")};
+                if (!checked) {
+                    m_status = StageStatus::Damaged;
+                    m_errorText = findings.join(QLatin1Char('\n'));
+                }
+            } else {
+                failure = integrity.lastError();
+            }
+            integrity.finish();
+            if (checked)
+                copied = vacuumInto(source.db(), m_stagedPath, &failure);
+        }
+    }
+    removeSideFilesMadeSince(chosenPath, chosenSideFiles);
+
+    if (failure.isValid()) {
+        m_errorText = failure.databaseText().isEmpty() ? failure.text() : failure.databaseText();
+        switch (sqliteCode(failure)) {
+        case kSqliteNotADatabase:
+            m_status = StageStatus::NotADatabase;
+            break;
+        case kSqliteCorrupt:
+            m_status = StageStatus::Damaged;
+            break;
+        case kSqliteFull:
+            m_status = StageStatus::NotEnoughSpace;
+            m_errorText = QStringLiteral("The disk beside the database is full.");
+            break;
+        default:
+            m_status = checked ? StageStatus::CopyFailed : StageStatus::Damaged;
+            break;
+        }
         return;
     }
-    staged.close();
+    if (!checked || !copied)
+        return;
+
     if (!syncToDisk(m_stagedPath)) {
         m_status = StageStatus::CopyFailed;
         m_errorText = QStringLiteral("The copy could not be written to the disk.");
@@ -278,20 +503,20 @@ void StagedRestore::stage(const QString &chosenPath)
 
     {
         PrivateConnection check(m_stagedPath);
-        if (!check.isOpen()) {
-            m_status = StageStatus::Damaged;
-            m_errorText = check.errorText();
+        QStringList missing = programTables();
+        QSqlQuery tables(check.db());
+        if (!check.isOpen() || !tables.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+            m_status = StageStatus::CopyFailed;
+            m_errorText = check.isOpen() ? tables.lastError().text() : check.errorText();
         } else {
-            QSqlQuery integrity(check.db());
-            QStringList findings;
-            if (integrity.exec(QStringLiteral("PRAGMA integrity_check"))) {
-                while (integrity.next())
-                    findings << integrity.value(0).toString();
-                m_status = findings == QStringList{QStringLiteral("ok")} ? StageStatus::Ready : StageStatus::Damaged;
-                m_errorText = m_status == StageStatus::Ready ? QString() : findings.join(QLatin1Char('\n'));
+            while (tables.next())
+                missing.removeAll(tables.value(0).toString());
+            if (missing.isEmpty()) {
+                m_status = StageStatus::Ready;
+                m_errorText.clear();
             } else {
-                m_status = StageStatus::Damaged;
-                m_errorText = integrity.lastError().text();
+                m_status = StageStatus::NotThisProgram;
+                m_errorText = missing.join(QStringLiteral(", "));
             }
         }
     }

@@ -18,7 +18,7 @@ QString backupFileName(const QDateTime &moment);
 enum class BackupStatus {
     Written,       // the copy is in place under its final name
     SourceMissing, // no database file to copy
-    TargetExists,  // a file of the final name is already there; it was left alone
+    TargetExists,  // a file of the final name (a backup of that second) is already there; it was left alone
     Failed,        // the copy could not be written (errorText says why)
 };
 
@@ -34,18 +34,33 @@ struct BackupResult
 // every committed transaction, also those still in the write-ahead log of
 // the open connection. It is written under a temporary name in the same
 // folder and then renamed; an existing file of the final name is never
-// overwritten and the temporary file never stays behind.
+// overwritten and the temporary file never stays behind. Temporary files
+// that an interrupted earlier backup left in the folder are removed first.
 BackupResult backupDatabase(const QString &databasePath, const QString &folder, const QDateTime &moment);
+
+// Keeps the database as it is now beside it, under a name of the backup
+// family for the moment ("backup_Quillmere_<moment>.db", or with "_2", "_3"
+// ... added when a file of that name exists: nothing is overwritten). The
+// copy is made by SQLite; a file SQLite cannot read whole (the damage a
+// restore is often meant to repair) is copied byte for byte instead, its
+// write-ahead log with it. On success targetPath names the copy.
+BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment);
 
 // ---- Restore ----------------------------------------------------------------
 
+// Tables every database of this program holds: a file without them is not a
+// backup of this program, whatever else it contains.
+QStringList programTables();
+
 enum class StageStatus {
-    Ready,         // the staged copy is a sound database, waiting to replace the live one
-    Unreadable,    // the chosen file cannot be read
-    NotADatabase,  // the chosen file is no SQLite database
-    Damaged,       // the copy fails SQLite's integrity check
-    LiveDatabase,  // the chosen file is the live database file itself
-    CopyFailed,    // the copy beside the database could not be written
+    Ready,          // the staged copy is a sound database, waiting to replace the live one
+    Unreadable,     // the chosen file cannot be read
+    NotADatabase,   // the chosen file is no SQLite database
+    Damaged,        // the file or its copy fails SQLite's checks
+    NotThisProgram, // a sound database, but not one of this program (programTables() missing)
+    NotEnoughSpace, // the copies would not fit beside the database
+    LiveDatabase,   // the chosen file is the live database file itself
+    CopyFailed,     // the copy beside the database could not be written
 };
 
 // A copy of a chosen backup file beside the live database, checked before
@@ -64,6 +79,9 @@ public:
     bool isReady() const { return m_status == StageStatus::Ready; }
     QString errorText() const { return m_errorText; }
     QString stagedPath() const { return m_stagedPath; }
+    // Why the file is refused, for the operator: one sentence starting
+    // "Reason: " (empty when ready).
+    QString refusalReason() const;
 
     // Puts the staged copy in place of the database in one rename, so the
     // old file stays whole until the new one is there. Refused while another
@@ -89,6 +107,16 @@ QStringList closeConnectionsOn(const QString &databasePath);
 
 // Opens the named connections again with start-up's connection settings.
 void reopenConnections(const QStringList &connectionNames);
+
+// The SQLite side files ("-wal", "-shm", "-journal") that exist beside a
+// database file now, to hand to removeSideFilesMadeSince() later.
+QStringList existingSideFiles(const QString &databasePath);
+
+// Removes the side files that did not exist at the time existingSideFiles()
+// was taken (a read-only connection leaves an empty log and its index
+// behind). A log that holds anything is left alone, with its index, so no
+// committed page is ever thrown away.
+void removeSideFilesMadeSince(const QString &databasePath, const QStringList &existedBefore);
 
 // ---- Logout wipe -----------------------------------------------------------
 

@@ -7,12 +7,14 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QUrlQuery>
 #include <QWidget>
 
@@ -61,10 +63,22 @@ bool isLoopbackHost(const QString &host)
 
 } // namespace
 
+GatewayAddress checkedGatewayAddress()
+{
+    GatewayAddress checked;
+    const QString stored = withoutTrailingSlashes(readGatewaySettings(sharedConnection()).baseUrl.trimmed());
+    checked.address = stored.isEmpty() ? QString::fromLatin1(kDefaultGatewayAddress) : stored;
+    // The settings screen checks what it saves, but the record can be
+    // written by anything that opens the file; the token goes nowhere
+    // unchecked.
+    checked.acceptable = isAcceptableGatewayAddress(checked.address, &checked.reason);
+    return checked;
+}
+
 QString gatewayBaseAddress()
 {
-    const QString stored = withoutTrailingSlashes(readGatewaySettings(sharedConnection()).baseUrl.trimmed());
-    return stored.isEmpty() ? QString::fromLatin1(kDefaultGatewayAddress) : stored;
+    const GatewayAddress checked = checkedGatewayAddress();
+    return checked.acceptable ? checked.address : QString();
 }
 
 GatewaySettings readGatewaySettings(const QSqlDatabase &db)
@@ -171,20 +185,164 @@ QUrl whatsAppLinkStateUrl(const QString &baseAddress, const QString &token)
     return gatewayUrl(baseAddress, QStringLiteral("/dashboard/plovan_qr"), {{QStringLiteral("token"), token}});
 }
 
-QString hideToken(QString text, const QString &token)
+namespace {
+
+int hexValue(QChar c)
+{
+    if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+        return c.unicode() - '0';
+    if (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+        return c.unicode() - 'a' + 10;
+    if (c >= QLatin1Char('A') && c <= QLatin1Char('F'))
+        return c.unicode() - 'A' + 10;
+    return -1;
+}
+
+// The end of a run of text starting at start that decodes to the token's
+// UTF-8 bytes from byte k on, each character read as itself, as a "%XY"
+// escape or (for a blank) as "+"; -1 when there is none.
+qsizetype encodedTokenEnd(const QString &text, qsizetype start, const QByteArray &token, qsizetype k)
+{
+    if (k == token.size())
+        return start;
+    if (start >= text.size())
+        return -1;
+    const QChar c = text.at(start);
+    if (c == QLatin1Char('%') && start + 2 < text.size()) {
+        const int high = hexValue(text.at(start + 1));
+        const int low = hexValue(text.at(start + 2));
+        if (high >= 0 && low >= 0 && static_cast<char>(high * 16 + low) == token.at(k)) {
+            const qsizetype end = encodedTokenEnd(text, start + 3, token, k + 1);
+            if (end >= 0)
+                return end;
+        }
+    }
+    if (c == QLatin1Char('+') && token.at(k) == ' ') {
+        const qsizetype end = encodedTokenEnd(text, start + 1, token, k + 1);
+        if (end >= 0)
+            return end;
+    }
+    const qsizetype width = c.isHighSurrogate() && start + 1 < text.size() ? 2 : 1;
+    const QByteArray bytes = text.mid(start, width).toUtf8();
+    if (token.mid(k, bytes.size()) != bytes)
+        return -1;
+    return encodedTokenEnd(text, start + width, token, k + bytes.size());
+}
+
+} // namespace
+
+QString hideToken(const QString &text, const QString &token)
 {
     if (token.isEmpty())
         return text;
+    const QByteArray bytes = token.toUtf8();
     const QString mask = maskedToken(token);
-    const QString encoded = encodedValue(token);
-    text.replace(encoded, mask);
-    text.replace(token, mask);
-    return text;
+    QString hidden;
+    hidden.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype end = encodedTokenEnd(text, i, bytes, 0);
+        if (end > i) {
+            hidden += mask;
+            i = end;
+        } else {
+            hidden += text.at(i);
+            ++i;
+        }
+    }
+    return hidden;
+}
+
+// ---- Bounds on every gateway request ------------------------------------------
+
+namespace {
+
+int g_timeoutMs = 20000;
+const char kRefusalProperty[] = "quillmereGatewayRefusal";
+
+void giveUp(QNetworkReply *reply, const QString &reason)
+{
+    if (reply->isFinished() || !reply->property(kRefusalProperty).toString().isEmpty())
+        return;
+    reply->setProperty(kRefusalProperty, reason);
+    reply->abort();
+}
+
+QString tooLargeText()
+{
+    return QStringLiteral("The gateway's reply is larger than 1 MB; it was refused and nothing of it was used.");
+}
+
+} // namespace
+
+int gatewayTimeoutMs()
+{
+    return g_timeoutMs;
+}
+
+void setGatewayTimeoutMs(int milliseconds)
+{
+    g_timeoutMs = milliseconds > 0 ? milliseconds : 20000;
+}
+
+QNetworkReply *startGatewayRequest(QNetworkAccessManager *manager, QNetworkRequest request)
+{
+    // Another host (or plain http) could be anyone: the token in the query
+    // must not follow a redirect there.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    QNetworkReply *reply = manager->get(request);
+
+    // One deadline for the whole request: a gateway that accepts the
+    // connection and then says nothing (or trickles) must not leave the
+    // operator waiting for ever.
+    const int timeoutMs = gatewayTimeoutMs();
+    auto *deadline = new QTimer(reply);
+    deadline->setSingleShot(true);
+    QObject::connect(deadline, &QTimer::timeout, reply, [reply, timeoutMs] {
+        giveUp(reply, QStringLiteral("The gateway did not answer within %1 seconds.")
+                          .arg(QLocale::c().toString(timeoutMs / 1000.0, 'g', 3)));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, deadline, &QTimer::stop);
+    deadline->start(timeoutMs);
+
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > kGatewayReplyLimit)
+            giveUp(reply, tooLargeText());
+    });
+    // Nothing is read until the reply has finished, so what is buffered is
+    // all that came. The buffer is bounded (a huge reply never fills the
+    // memory) but with room past the limit: the network layer stops filling
+    // it a chunk short of its size, and the reply must still be seen to
+    // pass the limit rather than wait for the deadline.
+    reply->setReadBufferSize(2 * kGatewayReplyLimit);
+    const auto checkSize = [reply] {
+        if (reply->bytesAvailable() > kGatewayReplyLimit)
+            giveUp(reply, tooLargeText());
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, checkSize);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
+        if (received > kGatewayReplyLimit)
+            giveUp(reply, tooLargeText());
+    });
+    return reply;
+}
+
+QString gatewayReplyRefusal(const QNetworkReply *reply)
+{
+    const QString refusal = reply->property(kRefusalProperty).toString();
+    if (refusal.isEmpty() && reply->bytesAvailable() > kGatewayReplyLimit)
+        return tooLargeText();
+    return refusal;
 }
 
 GatewaySendOutcome interpretSendReply(QNetworkReply *reply, const QString &token)
 {
     GatewaySendOutcome outcome;
+    const QString refusal = gatewayReplyRefusal(reply);
+    if (!refusal.isEmpty()) {
+        outcome.errorText = refusal;
+        return outcome;
+    }
     outcome.body = reply->readAll();
     if (reply->error() != QNetworkReply::NoError) {
         outcome.errorText = hideToken(reply->errorString(), token);
@@ -223,13 +381,23 @@ QNetworkReply *sendGatewayMessage(QWidget *screen, const QString &token, const Q
         return nullptr;
     }
 
-    QNetworkRequest request(whatsAppSendUrl(gatewayBaseAddress(), token, mobile, message));
+    const GatewayAddress address = checkedGatewayAddress();
+    if (!address.acceptable) {
+        // The token is not sent to an address that could expose it.
+        if (reported)
+            Prompts::critical(screen, QStringLiteral("Failed"),
+                              QStringLiteral("Could not send message:\n") + address.reason
+                                  + QStringLiteral("\n\nServer Response: "));
+        return nullptr;
+    }
+
+    QNetworkRequest request(whatsAppSendUrl(address.address, token, mobile, message));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
 
     // Certificate errors are never ignored: a gateway whose certificate does
     // not verify gets no token.
     auto *manager = new QNetworkAccessManager(screen);
-    QNetworkReply *reply = manager->get(request);
+    QNetworkReply *reply = startGatewayRequest(manager, request);
     const QPointer<QWidget> sender(screen);
     QObject::connect(reply, &QNetworkReply::finished, manager, [=] {
         if (reported) {
@@ -238,9 +406,13 @@ QNetworkReply *sendGatewayMessage(QWidget *screen, const QString &token, const Q
                 Prompts::information(sender, QStringLiteral("Success"),
                                      QStringLiteral("WhatsApp reminder sent successfully to %1!").arg(recipientName));
             else
+                // The whole text, the gateway's answer included, shows the
+                // token only masked.
                 Prompts::critical(sender, QStringLiteral("Failed"),
-                                  QStringLiteral("Could not send message:\n") + outcome.errorText
-                                      + QStringLiteral("\n\nServer Response: ") + QString::fromUtf8(outcome.body));
+                                  hideToken(QStringLiteral("Could not send message:\n") + outcome.errorText
+                                                + QStringLiteral("\n\nServer Response: ")
+                                                + QString::fromUtf8(outcome.body),
+                                            token));
         }
         reply->deleteLater();
         manager->deleteLater();

@@ -6,14 +6,27 @@
 #include <QString>
 #include <QUrl>
 
+class QNetworkAccessManager;
 class QNetworkReply;
+class QNetworkRequest;
 class QWidget;
 
 // Used when no address is stored in the settings record.
 inline constexpr char kDefaultGatewayAddress[] = "https://gateway.quillmere.in";
 
-// The gateway's base address: the stored deployment setting, or the built-in
-// default when none is stored. Every request and the web-site button read it here.
+// The gateway's base address, read from the settings record and checked on
+// every use (whatever wrote it): https, or plain http only to this computer.
+struct GatewayAddress
+{
+    bool acceptable = false;
+    QString address; // the stored address, or the built-in default when none is stored
+    QString reason;  // why an address is not used (empty when acceptable)
+};
+GatewayAddress checkedGatewayAddress();
+
+// The checked base address; empty when the stored one is not acceptable,
+// so that nothing (token or browser) is sent to it. Every request and the
+// web-site button read it here.
 QString gatewayBaseAddress();
 
 // ---- The settings record (gateway_settings, row 1) ----------------------------
@@ -64,9 +77,33 @@ QUrl whatsAppSendUrl(const QString &baseAddress, const QString &token, const QSt
 // "<base>/dashboard/plovan_qr?token=..", the token percent-encoded.
 QUrl whatsAppLinkStateUrl(const QString &baseAddress, const QString &token);
 
-// Replaces every readable form of the token in a text with its masked form
-// (Qt's network error texts quote the whole URL).
-QString hideToken(QString text, const QString &token);
+// Replaces every readable form of the token in a text with its masked form:
+// as written, percent-encoded (either letter case of the hex digits, fully
+// or partly) and form-encoded ("+" for a blank). Qt's network error texts
+// quote the whole URL, and a gateway may echo the token in its reply.
+QString hideToken(const QString &text, const QString &token);
+
+// ---- Bounds on every gateway request ------------------------------------------
+
+// How long a gateway request may take in all before it is given up and
+// reported as failed (20 seconds; tests shorten it).
+int gatewayTimeoutMs();
+void setGatewayTimeoutMs(int milliseconds);
+
+// The largest reply the program takes from the gateway; a larger one is cut
+// off and nothing of it is used.
+inline constexpr qint64 kGatewayReplyLimit = 1024 * 1024;
+
+// Sends one GET with the bounds every gateway request has: redirects are
+// followed only to the same scheme, host and port (never to another host or
+// down to plain http), the request is aborted when the time is up or the
+// reply grows past kGatewayReplyLimit. The reply finishes with an error in
+// those cases, and gatewayReplyRefusal() says why.
+QNetworkReply *startGatewayRequest(QNetworkAccessManager *manager, QNetworkRequest request);
+
+// Why the program gave a reply up (time out, reply too large); empty when it
+// did not.
+QString gatewayReplyRefusal(const QNetworkReply *reply);
 
 // What became of a send.
 struct GatewaySendOutcome
@@ -79,7 +116,8 @@ struct GatewaySendOutcome
 // A send is delivered when the reply finished without a network error (HTTP
 // error statuses count as errors) and its body does not say
 // {"success": false}: a gateway that answers 200 but refuses the message
-// must not be reported as a success.
+// must not be reported as a success. A reply given up for time or size
+// keeps no body.
 GatewaySendOutcome interpretSendReply(QNetworkReply *reply, const QString &token);
 
 // How the outcome reaches the operator.

@@ -79,11 +79,9 @@ MainWindow::~MainWindow()
 bool MainWindow::passAccessLock()
 {
     m_db = takeConnection();
-    if (!m_db.isOpen())
-        return true;
-
-    QString stored;
-    if (!AccessCode::readStored(m_db, &stored) || stored.trimmed().isEmpty() || PinDialog::passedThisRun())
+    // Fails closed: a code that cannot be read is asked for like a set one,
+    // and the lock lets nobody in until it can be read.
+    if (PinDialog::passedThisRun() || AccessCode::lockState(m_db) == AccessCode::LockState::Open)
         return true;
 
     PinDialog lock(this);

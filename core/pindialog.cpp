@@ -65,8 +65,10 @@ void PinDialog::on_btnUnlock_clicked()
         return;
     }
 
-    Prompts::critical(this, QStringLiteral("Access Denied"),
-                      QStringLiteral("Incorrect 4-Digit Access Code."));
+    QString text = QStringLiteral("Incorrect 4-Digit Access Code.");
+    if (!readable)
+        text += QStringLiteral("\n\nThe stored access code cannot be read; the program stays locked until it can be.");
+    Prompts::critical(this, QStringLiteral("Access Denied"), text);
     ui->txtPin->clear();
     ui->txtPin->setFocus();
 }

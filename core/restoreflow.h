@@ -26,11 +26,16 @@ struct RestoreTexts
 };
 
 // Asks for a backup file and a confirmation, then puts the file in place of
-// the database. The chosen file is copied beside the database and checked
-// first (an SQLite database that passes the integrity check, not the live
-// file); the old database stays whole until the checked copy replaces it in
-// one rename. A restore that stops opens the closed connections again, so
-// the program goes on working. After a replacement and the success box the
-// event loop is told to end with exit code 0, and true is returned.
+// the database. The chosen file is read through SQLite (its own write-ahead
+// log included) into a copy beside the database and checked first: an
+// SQLite database that passes the integrity check, holds this program's
+// tables, fits in the free space and is not the live file. A refusal keeps
+// the desk's failure texts and adds the reason on a line of its own. The
+// records in use are kept as a dated safety copy beside the database, named
+// in the success box; the old database stays whole until the checked copy
+// replaces it in one rename. A restore that stops opens the closed
+// connections again, so the program goes on working. After a replacement
+// and the success box the event loop is told to end with exit code 0, and
+// true is returned.
 bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const RestoreTexts &texts,
                         const std::function<void(const QString &)> &setStatus);

@@ -12,10 +12,17 @@ void initQuillmereResources();
 // sheet. False (and a debug line) when the font cannot be loaded.
 bool installApplicationFont(QApplication &app);
 
-// Opens "class_master_db" on the database file, sets its PRAGMAs and creates
-// the shared tables. On an open failure shows the "Database Error" box and
-// returns false.
+// Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
+// the file can be read and written, and creates the shared tables. A file
+// that cannot be opened, is no database, cannot be written (read-only file or
+// folder) or stays locked past the busy timeout is an open failure: the
+// "Database Error" box is shown, the connection is closed and unregistered,
+// and false is returned.
 bool openStartupDatabase();
+
+// Tests only: the busy timeout start-up waits on a locked file (a negative
+// value restores the usual 8000 ms), so that a held lock fails fast.
+void setStartupBusyTimeoutForTests(int milliseconds);
 
 // Steps 2 to 9 of start-up. Returns the main window (not yet shown), or
 // nullptr when the program must end; *exitCode then holds its status (-1

@@ -86,8 +86,27 @@ void WhatsAppLinkPanel::fetchWaConnectionStatus()
                         QStringLiteral("color: #475569; font-weight: bold;"));
     ui->lblQrCode->clear();
     ui->lblQrCode->setText(QStringLiteral("Loading..."));
-    // Certificate errors are never ignored; an unverified gateway counts as unreachable.
-    m_statusManager->get(QNetworkRequest(whatsAppLinkStateUrl(gatewayBaseAddress(), m_currentToken)));
+    const GatewayAddress address = checkedGatewayAddress();
+    if (!address.acceptable) {
+        // The token is not sent to an address that could expose it.
+        showRequestFailure(address.reason);
+        return;
+    }
+    // Certificate errors are never ignored; an unverified gateway counts as
+    // unreachable. The request is bounded in time and size.
+    startGatewayRequest(m_statusManager, QNetworkRequest(whatsAppLinkStateUrl(address.address, m_currentToken)));
+}
+
+void WhatsAppLinkPanel::showRequestFailure(const QString &reason)
+{
+    showCachedWaStatus();
+    // Whatever the cache held, "Checking..." and "Loading..." do not stay:
+    // the operator sees that the request has ended and why.
+    if (ui->lblWaConnectionStatus->text() == QLatin1String("Checking connection status..."))
+        setConnectionStatus(QStringLiteral("Offline: Unable to verify status."),
+                            QStringLiteral("color: #64748B; font-weight: bold;"));
+    if (ui->lblQrCode->text() == QLatin1String("Loading..."))
+        ui->lblQrCode->setText(hideToken(reason, m_currentToken));
 }
 
 void WhatsAppLinkPanel::on_btnRefreshQr_clicked()
@@ -97,8 +116,11 @@ void WhatsAppLinkPanel::on_btnRefreshQr_clicked()
 
 void WhatsAppLinkPanel::onQrNetworkReplyFinished(QNetworkReply *reply)
 {
-    if (reply->error() != QNetworkReply::NoError) {
-        showCachedWaStatus();
+    const QString refusal = gatewayReplyRefusal(reply);
+    if (!refusal.isEmpty() || reply->error() != QNetworkReply::NoError) {
+        // Given up for time or size, or a network error: the cache is shown
+        // and nothing of the reply is used or stored.
+        showRequestFailure(refusal.isEmpty() ? reply->errorString() : refusal);
         reply->deleteLater();
         return;
     }
@@ -111,6 +133,8 @@ void WhatsAppLinkPanel::onQrNetworkReplyFinished(QNetworkReply *reply)
     if (!success) {
         setConnectionStatus(QStringLiteral("Error: Invalid response from server."),
                             QStringLiteral("color: #EF4444; font-weight: bold;"));
+        if (ui->lblQrCode->text() == QLatin1String("Loading..."))
+            ui->lblQrCode->clear();
     } else if (status == QLatin1String(kStatusConnected)) {
         setConnectionStatus(QStringLiteral("✅ WhatsApp is Connected!"),
                             QStringLiteral("color: #10B981; font-weight: bold; font-size: 14px;"));

@@ -48,6 +48,9 @@ private slots:
 
 private:
     void setConnectionStatus(const QString &text, const QString &style);
+    // A link-state request that ended without an answer: the stored state,
+    // and the reason where "Loading..." stood.
+    void showRequestFailure(const QString &reason);
 
     Ui::WhatsAppLinkPanel *ui;
     QString m_currentToken;

@@ -2,6 +2,7 @@
 #include "core/accesscode.h"
 #include "core/mainwindow.h"
 #include "core/pindialog.h"
+#include "core/schema.h"
 #include "core/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
@@ -63,6 +64,7 @@ private slots:
     void typedCodeIsTrimmedAndCaseSensitive();
     void plainCodeOfAnOlderFileIsAcceptedAndStoredHashed();
     void unreadableCodeIsRefused();
+    void unreadableCodeKeepsTheMainWindowShut();
     void dismissingEndsTheProgramWithStatusZero();
     void lockDialogHasNoCloseButton();
 };
@@ -74,6 +76,7 @@ void TestAccessLock::noStoredCodeOpensDirectly_data()
     QTest::newRow("no profile row") << 1;
     QTest::newRow("NULL code") << 2;
     QTest::newRow("blank code") << 3;
+    QTest::newRow("no profile table") << 4;
 }
 
 void TestAccessLock::noStoredCodeOpensDirectly()
@@ -86,6 +89,8 @@ void TestAccessLock::noStoredCodeOpensDirectly()
         storeCode(fixture, QVariant());
     if (situation == 3)
         storeCode(fixture, QStringLiteral("   "));
+    if (situation == 4)
+        QVERIFY(fixture.exec(QStringLiteral("DROP TABLE institution_profile")));
     ScriptedPrompts prompts;
     MainWindow window;
     QVERIFY(!window.lockDismissed());
@@ -175,6 +180,39 @@ void TestAccessLock::unreadableCodeIsRefused()
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE institution_profile RENAME TO institution_profile_old")));
     QCOMPARE(typing({QStringLiteral("2468"), QStringLiteral("0000")})(&lock), int(QDialog::Rejected));
     QCOMPARE(prompts.messageTitles(), (QStringList{"Access Denied", "Access Denied"}));
+}
+
+// The main window used to open unlocked when it could not read the code,
+// while the lock itself refused: both now stay shut.
+void TestAccessLock::unreadableCodeKeepsTheMainWindowShut()
+{
+    TestDatabase fixture;
+    // A profile whose code column exists but cannot be read: every read of
+    // it fails at run time.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE institution_profile")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE VIEW institution_profile AS "
+                                        "SELECT 1 AS id, 'School' AS inst_name, abs(-9223372036854775808) AS access_code")));
+    QCOMPARE(AccessCode::lockState(fixture.db()), AccessCode::LockState::Unreadable);
+
+    ScriptedPrompts prompts;
+    prompts.answerDialog(typing({QString(), QStringLiteral("0000"), QStringLiteral("2468")}));
+    MainWindow window;
+    QVERIFY(window.lockDismissed());
+    QVERIFY(!PinDialog::passedThisRun());
+    QCOMPARE(prompts.prompts().first().title, QStringLiteral("Security Lock"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Access Denied", "Access Denied", "Access Denied"}));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Incorrect 4-Digit Access Code.\n\n"
+                            "The stored access code cannot be read; the program stays locked until it can be."));
+
+    // Once the code reads again the program opens with the right code only.
+    QVERIFY(fixture.exec(QStringLiteral("DROP VIEW institution_profile")));
+    QVERIFY(fixture.exec(QString::fromLatin1(Schema::InstitutionProfile)));
+    storeCode(fixture, AccessCode::hash(QStringLiteral("2468")));
+    QCOMPARE(AccessCode::lockState(fixture.db()), AccessCode::LockState::Locked);
+    prompts.answerDialog(typing({QStringLiteral("2468")}));
+    MainWindow second;
+    QVERIFY(!second.lockDismissed());
 }
 
 void TestAccessLock::dismissingEndsTheProgramWithStatusZero()

@@ -62,6 +62,7 @@ private slots:
     void backupHoldsTheLatestCommittedRow();
     void secondBackupInTheSameSecondFailsAndKeepsTheFirst();
     void unwritableFolderReportsStorageFailure();
+    void interruptedBackupLeftoversGoWithTheNextBackup();
 };
 
 void TestDatabaseBackup::missingDatabaseStopsBeforeAnyDialog()
@@ -142,11 +143,15 @@ void TestDatabaseBackup::secondBackupInTheSameSecondFailsAndKeepsTheFirst()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Later', 'LAT')")));
     clickBackup(&desk);
 
+    // Told what happened, not that the folder refused the write.
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Storage Failure"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Local system blocked file compilation at target vector location directory."));
-    QCOMPARE(statusOf(&desk), QLatin1String(kStorageFailureStatus));
+             QStringLiteral("Local system blocked file compilation at target vector location directory.\n\n"
+                            "Reason: a backup of this second already exists (backup_Quillmere_20260305_140709.db). "
+                            "Wait a moment and back up again."));
+    QCOMPARE(statusOf(&desk), QStringLiteral("Backup Not Written: A backup of this second already exists at:\n") + target);
+    QVERIFY(!statusOf(&desk).contains(QStringLiteral("Access denied")));
     QCOMPARE(fileBytes(target), first);
     QCOMPARE(classCodesIn(target), QStringList{QStringLiteral("NUR")});
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QFileInfo(target).fileName()});
@@ -170,6 +175,41 @@ void TestDatabaseBackup::unwritableFolderReportsStorageFailure()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Storage Failure"));
     QCOMPARE(statusOf(&desk), QLatin1String(kStorageFailureStatus));
     QCOMPARE(QFileInfo(notAFolder).size(), 0);
+}
+
+// A backup killed half-way leaves its temporary file (and perhaps its
+// journal) in the folder; the next backup there clears them.
+void TestDatabaseBackup::interruptedBackupLeftoversGoWithTheNextBackup()
+{
+    TestDatabase fixture;
+    const QString folder = fixture.directory() + QStringLiteral("/backups");
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList leftovers{QStringLiteral("backup_Quillmere_20260305_140000.db.partial-Ab12Cd"),
+                                QStringLiteral("backup_Quillmere_20260305_140000.db.partial-Ab12Cd-journal")};
+    for (const QString &name : leftovers) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half a copy");
+    }
+    // The operator's own files are never touched.
+    const QString own = QDir(folder).filePath(QStringLiteral("backup_Quillmere_20260101_090000.db"));
+    {
+        QFile file(own);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an older backup");
+    }
+    Clock::setNow(QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+    ScriptedPrompts prompts;
+    prompts.answerDirectory(folder);
+    databasebackup desk;
+
+    clickBackup(&desk);
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Manual Storage Locked"));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{QStringLiteral("backup_Quillmere_20260101_090000.db"),
+                          QStringLiteral("backup_Quillmere_20260305_140709.db")}));
+    QCOMPARE(fileBytes(own), QByteArray("an older backup"));
 }
 
 QTEST_MAIN(TestDatabaseBackup)

@@ -62,6 +62,8 @@ private slots:
     void unusableRestoreFilesAreRefused();
     void soundBackupIsStagedAndReplacesTheDatabase();
     void replacementRefusedWhileAnotherConnectionHoldsTheDatabase();
+    void safetyCopyTakesAFreeNameOfTheFamily();
+    void safetyCopyOfADamagedDatabaseKeepsItsBytes();
 
     void wipeRemovesEveryTableIndexAndTrigger();
     void wipeFailureKeepsEverything();
@@ -221,7 +223,8 @@ void TestDatabaseMaintenance::soundBackupIsStagedAndReplacesTheDatabase()
     QVERIFY(!QFileInfo::exists(staged.stagedPath()));
     for (const char *side : {"-wal", "-shm", "-journal"})
         QVERIFY(!QFileInfo::exists(fixture.filePath() + QLatin1String(side)));
-    QCOMPARE(fileBytes(fixture.filePath()), fileBytes(backup));
+    QCOMPARE(valueInFile(fixture.filePath(), QStringLiteral("SELECT group_concat(class_code) FROM classes")).toString(),
+             QStringLiteral("NUR"));
 
     reopenConnections(closed);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_code FROM classes")), QList<QStringList>{{QStringLiteral("NUR")}});
@@ -257,6 +260,48 @@ void TestDatabaseMaintenance::replacementRefusedWhileAnotherConnectionHoldsTheDa
     QCOMPARE(fixture.count(QStringLiteral("classes")), 2);
     QStringList leftovers = filesIn(fixture.directory()).filter(QStringLiteral(".restore-"));
     QVERIFY(leftovers.isEmpty());
+}
+
+void TestDatabaseMaintenance::safetyCopyTakesAFreeNameOfTheFamily()
+{
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
+    const QDateTime moment(QDate(2026, 3, 5), QTime(14, 7, 9));
+    const BackupResult first = keepSafetyCopy(fixture.filePath(), moment);
+    const BackupResult second = keepSafetyCopy(fixture.filePath(), moment);
+    QCOMPARE(int(first.status), int(BackupStatus::Written));
+    QCOMPARE(int(second.status), int(BackupStatus::Written));
+    QCOMPARE(QFileInfo(first.targetPath).fileName(), QStringLiteral("backup_Quillmere_20260305_140709.db"));
+    QCOMPARE(QFileInfo(second.targetPath).fileName(), QStringLiteral("backup_Quillmere_20260305_140709_2.db"));
+    QCOMPARE(QFileInfo(first.targetPath).absolutePath(), QFileInfo(fixture.filePath()).absolutePath());
+    for (const QString &copy : {first.targetPath, second.targetPath})
+        QCOMPARE(valueInFile(copy, QStringLiteral("SELECT class_code FROM classes")).toString(), QStringLiteral("NUR"));
+}
+
+// The file a restore is meant to repair may be one SQLite cannot read whole;
+// its safety copy then keeps its bytes, so nothing is lost either way.
+void TestDatabaseMaintenance::safetyCopyOfADamagedDatabaseKeepsItsBytes()
+{
+    TestDatabase fixture;
+    for (int i = 0; i < 200; ++i)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES (?, ?)"),
+                             {QStringLiteral("Fee %1 ").arg(i).repeated(20), i}));
+    removeConnection();
+    {
+        // Scribble over the middle pages.
+        QFile file(fixture.filePath());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.size() > 40000);
+        file.seek(8192);
+        file.write(QByteArray(16384, '\x5a'));
+    }
+    const QByteArray damaged = fileBytes(fixture.filePath());
+
+    const BackupResult kept = keepSafetyCopy(fixture.filePath(), QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)));
+    QCOMPARE(int(kept.status), int(BackupStatus::Written));
+    QCOMPARE(fileBytes(kept.targetPath), damaged);
+    QCOMPARE(filesIn(fixture.directory()),
+             (QStringList{QStringLiteral("backup_Quillmere_20260305_140709.db"), QStringLiteral("quillmere.db")}));
 }
 
 void TestDatabaseMaintenance::wipeRemovesEveryTableIndexAndTrigger()

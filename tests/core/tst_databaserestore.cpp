@@ -1,19 +1,24 @@
 // The restore desk and the backup desk's restore button: what a restore keeps, replaces and reports.
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/databasebackup.h"
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
+#include "core/schema.h"
 #include "core/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -57,6 +62,36 @@ QString prepareBackup(TestDatabase &fixture)
                                .targetPath;
     fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Later', 'LAT')"));
     return backup;
+}
+
+// The class names in a database file, sorted, read on a connection of their
+// own. With a second path, that file is read as a bare copy of the first
+// (without the first's side files).
+QStringList classNamesIn(const QString &path, const QString &copyOf = QString())
+{
+    if (!copyOf.isEmpty()) {
+        QFile::remove(path);
+        QFile::copy(copyOf, path);
+    }
+    QStringList names;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("class names"));
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            if (query.exec(QStringLiteral("SELECT class_name FROM classes ORDER BY class_name")))
+                while (query.next())
+                    names << query.value(0).toString();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("class names"));
+    if (!copyOf.isEmpty()) {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+    }
+    return names;
 }
 
 QString statusOf(QWidget *desk)
@@ -122,6 +157,7 @@ private slots:
     void unusableFileChangesNothing_data();
     void unusableFileChangesNothing();
     void goodRestoreEndsWithZeroAndNextStartShowsItsRows();
+    void copyWithItsOwnLogIsRestoredWhole();
     void failedCopyKeepsOldDatabaseAndProgramWorking();
     void blockedReplacementKeepsOldDatabaseAndProgramWorking();
 
@@ -174,14 +210,23 @@ void TestDatabaseRestore::refusedConfirmationChangesNothing()
 void TestDatabaseRestore::unusableFileChangesNothing_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("text file") << "text";
-    QTest::newRow("truncated database") << "truncated";
-    QTest::newRow("the live file itself") << "live";
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("text file") << "text" << "Reason: not a database.";
+    QTest::newRow("truncated database") << "truncated" << "Reason: damaged.";
+    QTest::newRow("the live file itself") << "live" << "Reason: the chosen file is the database in use.";
+    QTest::newRow("another program's database")
+        << "recipes"
+        << "Reason: not a backup of this program. The chosen file lacks the tables "
+           "institution_profile, student_admissions, classes, fee_receipts.";
+    QTest::newRow("larger than the free space") << "huge" << "Reason: not enough space. Restoring needs ";
 }
 
+// A refused file leaves the live records, the open connections and the
+// folder as they were, and the box says why on a line of its own.
 void TestDatabaseRestore::unusableFileChangesNothing()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, reason);
     TestDatabase fixture;
     const QString backup = prepareBackup(fixture);
     QString chosen = fixture.directory() + QStringLiteral("/chosen.db");
@@ -193,23 +238,51 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         QFile file(chosen);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(fileBytes(backup).left(6000));
+    } else if (kind == QLatin1String("recipes")) {
+        // A healthy SQLite file of some other program.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recipes"));
+        other.setDatabaseName(chosen);
+        QVERIFY(other.open());
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)")));
+        QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO recipes (name) VALUES ('Upma')")));
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
+    } else if (kind == QLatin1String("huge")) {
+        // A sparse file that claims more room than the disk has left.
+        QFile file(chosen);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileBytes(backup).left(100));
+        const qint64 free = QStorageInfo(fixture.directory()).bytesAvailable();
+        if (!file.resize(free + (qint64(1) << 30)))
+            QSKIP("This file system cannot hold a sparse file that large.");
     } else {
         chosen = fixture.filePath();
     }
     QSqlDatabase held = fixture.db();
+    const QStringList besideBefore = QDir(fixture.directory()).entryList(QDir::Files);
     ScriptedPrompts prompts;
     prompts.answerFile(chosen);
     prompts.answerButton(QMessageBox::Yes);
     databaserestore desk;
 
+    QElapsedTimer timer;
+    timer.start();
     clickRestore(&desk);
+    if (kind == QLatin1String("huge"))
+        QVERIFY2(timer.elapsed() < 2000, "the size is known without reading the file");
 
-    QCOMPARE(statusOf(&desk),
-             QStringLiteral("Fatal Recovery Failure: Binary reconstruction of the selected backup file failed."));
+    const QString status = QStringLiteral("Fatal Recovery Failure: Binary reconstruction of the selected backup file failed.");
+    QVERIFY2(statusOf(&desk).startsWith(status + QStringLiteral("\n\n") + reason), qPrintable(statusOf(&desk)));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Write Error"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Bit stream extraction crashed due to write permission issues or target space limitations."));
+    const QString text = prompts.lastMessage().text;
+    const QString partText =
+        QStringLiteral("Bit stream extraction crashed due to write permission issues or target space limitations.");
+    QVERIFY2(text.startsWith(partText + QStringLiteral("\n\n") + reason), qPrintable(text));
+    QCOMPARE(text.count(QLatin1Char('\n')), 2); // the reason is one line of its own
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(QDir(fixture.directory()).entryList(QDir::Files), besideBefore); // no safety copy, no staged file
     checkOldDatabaseWorks(fixture, held);
 }
 
@@ -217,6 +290,15 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
 {
     TestDatabase fixture;
     const QString backup = prepareBackup(fixture);
+    // A file of the safety copy's first name is there already: it is kept
+    // and the copy takes the next name of the family.
+    Clock::setNow(QDateTime(QDate(2026, 3, 6), QTime(9, 30, 0)));
+    const QString taken = QDir(fixture.directory()).filePath(QStringLiteral("backup_Quillmere_20260306_093000.db"));
+    {
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("an earlier copy");
+    }
     ScriptedPrompts prompts;
     prompts.answerFile(backup);
     prompts.answerButton(QMessageBox::Yes);
@@ -224,18 +306,25 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
 
     QCOMPARE(exitCodeWhile([&] { clickRestore(&desk); }), 0);
 
+    const QString safetyCopy = QDir(fixture.directory()).filePath(QStringLiteral("backup_Quillmere_20260306_093000_2.db"));
     QCOMPARE(prompts.messageTitles(),
              (QStringList{QStringLiteral("Destructive Overwrite Notice"), QLatin1String(kRestoreTitle)}));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Database records rollback processed fully.\n\nThe application will now automatically "
-                            "close to complete connection relinking. Please restart your software application now."));
+                            "close to complete connection relinking. Please restart your software application now.\n\n"
+                            "The records in use before this restore were kept as:\n")
+                 + QDir::toNativeSeparators(safetyCopy));
     QCOMPARE(statusOf(&desk),
              QStringLiteral("Restoration successfully compiled! Relinking internal tables pipeline nodes..."));
+    QVERIFY(!QApplication::overrideCursor());
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
     const QStringList beside = QDir(fixture.directory()).entryList(QDir::Files);
-    QCOMPARE(beside, QStringList{QStringLiteral("quillmere.db")});
-    QCOMPARE(fileBytes(fixture.filePath()), fileBytes(backup));
+    QCOMPARE(beside, (QStringList{QStringLiteral("backup_Quillmere_20260306_093000.db"),
+                                  QStringLiteral("backup_Quillmere_20260306_093000_2.db"), QStringLiteral("quillmere.db")}));
+    QCOMPARE(fileBytes(taken), QByteArray("an earlier copy"));
+    // The safety copy holds the records as they were, both classes.
+    QCOMPARE(classNamesIn(safetyCopy), (QStringList{QStringLiteral("Later"), QStringLiteral("Nursery")}));
     const QFileDevice::Permissions permissions = QFile::permissions(fixture.filePath());
     QVERIFY(permissions.testFlag(QFileDevice::ReadOwner) && permissions.testFlag(QFileDevice::WriteOwner));
 
@@ -243,6 +332,52 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
     QVERIFY(openStartupDatabase());
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), QList<QStringList>{{QStringLiteral("Nursery")}});
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Two', 'TWO')")));
+}
+
+// A copy taken while its program was still running keeps recent rows in
+// its own "-wal" beside it; those rows are restored too.
+void TestDatabaseRestore::copyWithItsOwnLogIsRestoredWhole()
+{
+    TestDatabase fixture;
+    const QString folder = fixture.directory() + QStringLiteral("/copies");
+    QVERIFY(QDir().mkpath(folder));
+    const QString source = QDir(folder).filePath(QStringLiteral("running.db"));
+    const QString chosen = QDir(folder).filePath(QStringLiteral("backup_Quillmere_20260305_140709.db"));
+    {
+        QSqlDatabase running = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("running"));
+        running.setDatabaseName(source);
+        QVERIFY(running.open());
+        QSqlQuery query(running);
+        QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+        for (const QString &statement : Schema::sharedTables())
+            QVERIFY(query.exec(statement));
+        QVERIFY(query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)")));
+        // These rows live only in the log.
+        for (int i = 1; i <= 40; ++i)
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class %1', 'C%1')").arg(i)));
+        query.finish();
+        QVERIFY(QFileInfo(source + QStringLiteral("-wal")).size() > 0);
+        // The copy of the file and its log, as a copy tool takes them.
+        QVERIFY(QFile::copy(source, chosen));
+        QVERIFY(QFile::copy(source + QStringLiteral("-wal"), chosen + QStringLiteral("-wal")));
+        running.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("running"));
+    QCOMPARE(classNamesIn(chosen + QStringLiteral("-main-only"), chosen), QStringList()); // the main file alone has no class
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(chosen);
+    prompts.answerButton(QMessageBox::Yes);
+    databaserestore desk;
+    QCOMPARE(exitCodeWhile([&] { clickRestore(&desk); }), 0);
+    QCOMPARE(prompts.lastMessage().title, QLatin1String(kRestoreTitle));
+
+    QVERIFY(openStartupDatabase());
+    QCOMPARE(fixture.count(QStringLiteral("classes")), 40);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT class_name FROM classes WHERE class_code = 'C40'")).toString(),
+             QStringLiteral("Class 40"));
+    QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 void TestDatabaseRestore::failedCopyKeepsOldDatabaseAndProgramWorking()
@@ -266,8 +401,10 @@ void TestDatabaseRestore::failedCopyKeepsOldDatabaseAndProgramWorking()
     }
 
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Write Error"));
-    QCOMPARE(statusOf(&desk),
-             QStringLiteral("Fatal Recovery Failure: Binary reconstruction of the selected backup file failed."));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("\n\nReason: ")));
+    QVERIFY2(statusOf(&desk).startsWith(QStringLiteral(
+                 "Fatal Recovery Failure: Binary reconstruction of the selected backup file failed.\n\nReason: ")),
+             qPrintable(statusOf(&desk)));
     QCOMPARE(fileBytes(fixture.filePath()), liveBefore);
     checkOldDatabaseWorks(fixture, held);
 #endif
@@ -315,8 +452,10 @@ void TestDatabaseRestore::blockedReplacementKeepsOldDatabaseAndProgramWorking()
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("System core resources are currently locked by application memory channels.\n\n"
                             "Please close any open active components or secondary SQL tools and restart the software "
-                            "application to enforce restoration pathways."));
-    QCOMPARE(statusOf(&desk), QStringLiteral("Fatal Error: Main active system instance file 'quillmere.db' is locked by another process thread."));
+                            "application to enforce restoration pathways.\n\n"
+                            "Reason: The database file is still in use by another connection."));
+    QCOMPARE(statusOf(&desk), QStringLiteral("Fatal Error: Main active system instance file 'quillmere.db' is locked by another "
+                                             "process thread.\n\nReason: The database file is still in use by another connection."));
     checkOldDatabaseWorks(fixture, held);
 }
 
@@ -338,9 +477,11 @@ void TestDatabaseRestore::backupDeskRestoreUsesItsOwnTexts()
     prompts.answerButton(QMessageBox::Yes);
     clickRestore(&desk);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Fatal Restoring Crash"));
-    QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Binary reconstruction aborted. Please check source backup structure integrity path."));
-    QCOMPARE(statusOf(&desk), QStringLiteral("Recovery Failure: Certified snapshot file bit-stream extraction crashed."));
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QStringLiteral("Binary reconstruction aborted. Please check source backup structure integrity path.\n\n"
+                       "Reason: damaged.")));
+    QVERIFY(statusOf(&desk).startsWith(
+        QStringLiteral("Recovery Failure: Certified snapshot file bit-stream extraction crashed.\n\nReason: damaged.")));
     checkOldDatabaseWorks(fixture, held);
     held = QSqlDatabase();
 
@@ -352,11 +493,13 @@ void TestDatabaseRestore::backupDeskRestoreUsesItsOwnTexts()
              QStringLiteral("Are you absolutely sure you want to perform records restoration?\n"
                             "All your current inputs from last data sync session will be overwritten permanently!"));
     QCOMPARE(prompts.lastMessage().title, QLatin1String(kRestoreTitle));
-    QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Database records rollback processed fully.\n\nThe system must now close to initialize fresh "
-                            "storage connections framework. Please open application again."));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("Database records rollback processed fully.\n\nThe system must now close to initialize fresh "
+                                "storage connections framework. Please open application again.\n\n"
+                                "The records in use before this restore were kept as:\n")),
+             qPrintable(prompts.lastMessage().text));
     QCOMPARE(statusOf(&desk), QStringLiteral("Restoration completely compiled! Relinking internal pipelines..."));
-    QCOMPARE(fileBytes(fixture.filePath()), fileBytes(backup));
+    QCOMPARE(classNamesIn(fixture.filePath()), QStringList{QStringLiteral("Nursery")});
 }
 
 QTEST_MAIN(TestDatabaseRestore)

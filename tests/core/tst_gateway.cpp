@@ -11,7 +11,9 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSslConfiguration>
+#include <QElapsedTimer>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QWidget>
 #include <QtTest>
@@ -87,6 +89,18 @@ private slots:
     void tokenIsNeverLogged();
     void untrustedCertificateIsRefused_data();
     void untrustedCertificateIsRefused();
+
+    void silentGatewayEndsInATimeout_data();
+    void silentGatewayEndsInATimeout();
+    void oversizedReplyIsRefusedAndNotShown_data();
+    void oversizedReplyIsRefusedAndNotShown();
+    void redirectIsFollowedOnlyToTheSameOrigin_data();
+    void redirectIsFollowedOnlyToTheSameOrigin();
+    void unsafeStoredAddressIsRefusedOnEveryUse_data();
+    void unsafeStoredAddressIsRefusedOnEveryUse();
+    void tokenIsMaskedInEveryEncoding_data();
+    void tokenIsMaskedInEveryEncoding();
+    void echoedTokenIsMaskedInTheFailedBox();
 };
 
 void TestGateway::storedTokenIsReadTrimmed_data()
@@ -504,6 +518,230 @@ void TestGateway::untrustedCertificateIsRefused()
         QVERIFY(server.targets().isEmpty()); // the token never reached the server
     }
     QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, kReplyTimeoutMs);
+}
+
+void TestGateway::silentGatewayEndsInATimeout_data()
+{
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("fee reminder") << true;
+    QTest::newRow("salary notice") << false;
+}
+
+// A gateway that takes the connection and never answers: the send ends as
+// failed after the time set, and its manager and reply go.
+void TestGateway::silentGatewayEndsInATimeout()
+{
+    QFETCH(bool, reported);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket *> held;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] { held << silent.nextPendingConnection(); });
+    storeSettings(fixture, QStringLiteral("inst-42"), QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()));
+    setGatewayTimeoutMs(400);
+    QWidget screen;
+
+    QElapsedTimer timer;
+    timer.start();
+    QPointer<QNetworkReply> reply = sendGatewayMessage(&screen, QStringLiteral("inst-42"), QStringLiteral("9876543210"),
+                                                       QStringLiteral("Fee due"), QStringLiteral("Asha"),
+                                                       reported ? GatewayNotice::Reported : GatewayNotice::Silent);
+    QVERIFY(reply);
+    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, kReplyTimeoutMs);
+    setGatewayTimeoutMs(-1);
+    QVERIFY(timer.elapsed() >= 400);
+    QVERIFY(!held.isEmpty());
+    if (!reported) {
+        QVERIFY(prompts.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Failed")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Could not send message:\nThe gateway did not answer within 0.4 seconds.\n\nServer Response: "));
+}
+
+void TestGateway::oversizedReplyIsRefusedAndNotShown_data()
+{
+    QTest::addColumn<bool>("declaresLength");
+    QTest::newRow("length declared") << true;
+    QTest::newRow("streamed without a length") << false;
+}
+
+void TestGateway::oversizedReplyIsRefusedAndNotShown()
+{
+    QFETCH(bool, declaresLength);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QByteArray body = QByteArray("{\"success\": true, \"pad\": \"") + QByteArray(kGatewayReplyLimit + 1000, 'x') + "\"}";
+    // A server of its own, so that the reply can come without a length.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        connect(socket, &QTcpSocket::readyRead, socket, [socket, body, declaresLength] {
+            if (!socket->readAll().contains("\r\n\r\n"))
+                return;
+            QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+            if (declaresLength)
+                head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+            socket->write(head + "\r\n" + body);
+            socket->disconnectFromHost();
+        });
+        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    });
+    storeSettings(fixture, QStringLiteral("inst-42"), QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()));
+    QWidget screen;
+
+    QVERIFY(sendGatewayMessage(&screen, QStringLiteral("inst-42"), QStringLiteral("9876543210"), QStringLiteral("Fee due"),
+                               QStringLiteral("Asha"), GatewayNotice::Reported));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.messages().size(), 1, kReplyTimeoutMs);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Failed"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Could not send message:\nThe gateway's reply is larger than 1 MB; it was refused and nothing "
+                            "of it was used.\n\nServer Response: "));
+    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, kReplyTimeoutMs);
+}
+
+void TestGateway::redirectIsFollowedOnlyToTheSameOrigin_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("same host and port") << "same" << true;
+    QTest::newRow("another host") << "localhost" << false;
+    QTest::newRow("another port") << "port" << false;
+}
+
+void TestGateway::redirectIsFollowedOnlyToTheSameOrigin()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, followed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer elsewhere;
+    QVERIFY(elsewhere.start());
+    elsewhere.setResponse({200, "{\"success\": true}"});
+    TinyHttpServer gateway;
+    QVERIFY(gateway.start());
+    QByteArray location;
+    if (target == QLatin1String("same"))
+        location = gateway.baseUrl().toLatin1() + "/moved";
+    else if (target == QLatin1String("localhost"))
+        location = "http://localhost:" + QByteArray::number(elsewhere.port()) + "/collect";
+    else
+        location = elsewhere.baseUrl().toLatin1() + "/collect";
+    gateway.setResponder([location](const HttpRequest &request) {
+        if (request.path == "/moved")
+            return HttpResponse{200, "{\"success\": true}"};
+        return HttpResponse{302, QByteArray(), "text/plain", {{"Location", location + "?" + request.rawQuery}}};
+    });
+    const QString token = QStringLiteral("SECRET-TOKEN-0042");
+    storeSettings(fixture, token, gateway.baseUrl());
+    QWidget screen;
+
+    QVERIFY(sendGatewayMessage(&screen, token, QStringLiteral("9876543210"), QStringLiteral("Fee due"),
+                               QStringLiteral("Asha"), GatewayNotice::Reported));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.messages().size(), 1, kReplyTimeoutMs);
+    QCOMPARE(prompts.lastMessage().title, followed ? QStringLiteral("Success") : QStringLiteral("Failed"));
+    QCOMPARE(gateway.requests().size(), followed ? 2 : 1);
+    QVERIFY(elsewhere.requests().isEmpty()); // the token never went there
+    QVERIFY2(!prompts.lastMessage().text.contains(token), qPrintable(prompts.lastMessage().text));
+    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, kReplyTimeoutMs);
+}
+
+void TestGateway::unsafeStoredAddressIsRefusedOnEveryUse_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("reported");
+    QTest::newRow("plain http elsewhere, reminder") << "http://gw.example.org" << true;
+    QTest::newRow("plain http elsewhere, notice") << "http://gw.example.org" << false;
+    QTest::newRow("plain http on the LAN") << "http://192.168.1.20:8080" << true;
+    QTest::newRow("no scheme") << "gw.example.org" << true;
+    QTest::newRow("with a query") << "https://gw.example.org/?token=x" << true;
+}
+
+// The settings screen checks what it saves, but the record may have been
+// written by anything: every send checks the address again.
+void TestGateway::unsafeStoredAddressIsRefusedOnEveryUse()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, reported);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    storeSettings(fixture, QStringLiteral("inst-42"), address);
+    QWidget screen;
+
+    QVERIFY(gatewayBaseAddress().isEmpty());
+    QVERIFY(!checkedGatewayAddress().acceptable);
+    QVERIFY(!sendGatewayMessage(&screen, QStringLiteral("inst-42"), QStringLiteral("9876543210"), QStringLiteral("Fee due"),
+                                QStringLiteral("Asha"), reported ? GatewayNotice::Reported : GatewayNotice::Silent));
+    QCOMPARE(managersOf(screen), 0);
+    if (!reported) {
+        QVERIFY(prompts.messages().isEmpty());
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Failed")});
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Could not send message:\nThe gateway address must")));
+}
+
+void TestGateway::tokenIsMaskedInEveryEncoding_data()
+{
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<QString>("text");
+    const QString token = QStringLiteral("ab+c/d e=f%1&g");
+    QTest::newRow("as written") << token << QStringLiteral("token=ab+c/d e=f%1&g!");
+    QTest::newRow("percent-encoded") << token << QStringLiteral("token=ab%2Bc%2Fd%20e%3Df%251%26g&to=1");
+    QTest::newRow("lower-case escapes") << token << QStringLiteral("token=ab%2bc%2fd%20e%3df%251%26g&to=1");
+    QTest::newRow("form-encoded") << token << QStringLiteral("token=ab%2Bc%2Fd+e%3Df%251%26g&to=1");
+    QTest::newRow("partly encoded, as QUrl shows it") << token << QStringLiteral("Error transferring http://h/d?token=ab%2Bc/d%20e%3Df%251%26g - refused");
+    QTest::newRow("twice") << QStringLiteral("SECRET-TOKEN-0042")
+                           << QStringLiteral("SECRET-TOKEN-0042 and SECRET%2DTOKEN%2D0042");
+}
+
+void TestGateway::tokenIsMaskedInEveryEncoding()
+{
+    QFETCH(QString, token);
+    QFETCH(QString, text);
+    const QString hidden = hideToken(text, token);
+    QVERIFY2(hidden.contains(maskedToken(token)), qPrintable(hidden));
+    QVERIFY2(!hidden.contains(token), qPrintable(hidden));
+    // Nothing that decodes to the token is left.
+    const QString decoded = QUrl::fromPercentEncoding(hidden.toUtf8());
+    QVERIFY2(!decoded.contains(token), qPrintable(decoded));
+    QString formDecoded = hidden;
+    formDecoded.replace(QLatin1Char('+'), QLatin1Char(' '));
+    QVERIFY2(!QUrl::fromPercentEncoding(formDecoded.toUtf8()).contains(token), qPrintable(formDecoded));
+    // Text around it stays.
+    QVERIFY(hideToken(QStringLiteral("nothing secret here"), token) == QStringLiteral("nothing secret here"));
+}
+
+// A gateway that echoes the request in its error page does not get the
+// token shown.
+void TestGateway::echoedTokenIsMaskedInTheFailedBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    server.setResponder([](const HttpRequest &request) {
+        const QByteArray token = QUrlQuery(QString::fromLatin1(request.rawQuery))
+                                     .queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded)
+                                     .toUtf8();
+        return HttpResponse{400, "bad request " + request.rawQuery + " for " + token + " / " + QByteArray(token).replace(' ', '+'),
+                            "text/plain"};
+    });
+    const QString token = QStringLiteral("SECRET TOKEN+0042");
+    storeSettings(fixture, token, server.baseUrl());
+    QWidget screen;
+
+    QVERIFY(sendGatewayMessage(&screen, token, QStringLiteral("9876543210"), QStringLiteral("Fee due"),
+                               QStringLiteral("Asha"), GatewayNotice::Reported));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.messages().size(), 1, kReplyTimeoutMs);
+    const QString text = prompts.lastMessage().text;
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Failed"));
+    QVERIFY2(text.contains(QStringLiteral("Server Response: bad request")), qPrintable(text));
+    QVERIFY(text.count(maskedToken(token)) >= 4); // Qt's error text quotes the URL, the body has three forms
+    QVERIFY2(!text.contains(QStringLiteral("SECRET")), qPrintable(text));
 }
 
 QTEST_MAIN(TestGateway)

@@ -10,8 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -27,6 +32,50 @@ QApplication &application()
     return *static_cast<QApplication *>(QCoreApplication::instance());
 }
 
+// Makes a file or folder unwritable, or writable again. Permission bits do
+// not stop root, so as root the immutable attribute is used instead.
+bool setUnwritable(const QString &path, bool unwritable)
+{
+    if (::geteuid() == 0)
+        return QProcess::execute(QStringLiteral("chattr"), {unwritable ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+    const bool folder = QFileInfo(path).isDir();
+    const mode_t mode = unwritable ? (folder ? 0555 : 0444) : (folder ? 0755 : 0644);
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Lifts an unwritable mark however the test ends, so the folder can go.
+struct WritableAgain
+{
+    QStringList paths;
+    ~WritableAgain()
+    {
+        for (const QString &path : paths)
+            setUnwritable(path, false);
+    }
+};
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+bool anyMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (qobject_cast<MainWindow *>(widget))
+            return true;
+    return false;
+}
+
+// A database of the program's own with one class in it, left closed.
+void seedDatabase(const QString &folder)
+{
+    AppPaths::setDataDirectoryForTests(folder);
+    QVERIFY(openStartupDatabase());
+    QVERIFY(QSqlQuery(takeConnection()).exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 7', 'C7')")));
+    removeConnection();
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -36,6 +85,8 @@ class TestStartup : public QObject
 private slots:
     void firstStartCreatesTheFileBesideTheProgram();
     void unopenableDatabaseShowsOneBoxAndEndsWithMinusOne();
+    void unusableDatabaseIsAnOpenFailure_data();
+    void unusableDatabaseIsAnOpenFailure();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
 };
@@ -99,6 +150,105 @@ void TestStartup::unopenableDatabaseShowsOneBoxAndEndsWithMinusOne()
     QVERIFY(box.text.size() > expectedStart.size());
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY(!qobject_cast<MainWindow *>(widget));
+}
+
+enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder, LockedPastTimeout };
+
+void TestStartup::unusableDatabaseIsAnOpenFailure_data()
+{
+    QTest::addColumn<Unusable>("cause");
+    QTest::addColumn<QString>("driverText");
+    QTest::newRow("not a database") << Unusable::NotADatabase << "not a database";
+    QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly";
+    QTest::newRow("read-only folder") << Unusable::ReadOnlyFolder << "";
+    QTest::newRow("lock held past the busy timeout") << Unusable::LockedPastTimeout << "locked";
+}
+
+// A file the program can open but not use must not give a main window with
+// empty figures that looks like a new school: it is an open failure.
+void TestStartup::unusableDatabaseIsAnOpenFailure()
+{
+    QFETCH(Unusable, cause);
+    QFETCH(QString, driverText);
+    TestDatabase fixture(false);
+    const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("app"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath(QStringLiteral("quillmere.db"));
+    const QByteArray garbage = QByteArray("This is a letter to the parents, not a database.\n").repeated(200);
+
+    WritableAgain writable;
+    if (cause == Unusable::NotADatabase) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(garbage);
+        file.close();
+    } else {
+        seedDatabase(folder);
+    }
+    if (cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyFolder) {
+        const QString target = cause == Unusable::ReadOnlyFile ? path : folder;
+        if (!setUnwritable(target, true))
+            QSKIP("This file system cannot make a file unwritable.");
+        writable.paths << target;
+    }
+    const QString holderName = QStringLiteral("lock_holder");
+    if (cause == Unusable::LockedPastTimeout) {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(path);
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
+        QVERIFY(lock.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")));
+        setStartupBusyTimeoutForTests(300);
+    }
+    const QStringList filesBefore = filesIn(folder);
+    AppPaths::setDataDirectoryForTests(folder);
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    setStartupBusyTimeoutForTests(-1);
+
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QVERIFY(!anyMainWindow());
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    const QString expectedStart = QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path);
+    QVERIFY2(box.text.startsWith(expectedStart), qPrintable(box.text));
+    const QString error = box.text.mid(expectedStart.size());
+    QVERIFY2(!error.trimmed().isEmpty(), qPrintable(box.text));
+    QVERIFY2(error.contains(driverText, Qt::CaseInsensitive), qPrintable(box.text));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
+
+    // Nothing was left beside the file, and once the cause is gone the next
+    // start opens the same records.
+    QCOMPARE(filesIn(folder), filesBefore);
+    if (cause == Unusable::NotADatabase) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), garbage);
+        return;
+    }
+    for (const QString &target : std::as_const(writable.paths))
+        QVERIFY(setUnwritable(target, false));
+    if (cause == Unusable::LockedPastTimeout) {
+        {
+            QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+            QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
+            holder.close();
+        }
+        QSqlDatabase::removeDatabase(holderName);
+    }
+    prompts.clear();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), (QList<QStringList>{{"Class 7"}}));
 }
 
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()

@@ -16,7 +16,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QUrlQuery>
 #include <QtTest>
 
@@ -111,6 +114,11 @@ private slots:
     void unreachableGatewayShowsTheOfflineCache_data();
     void unreachableGatewayShowsTheOfflineCache();
     void closedConnectionStoresNothing();
+    void silentGatewayEndsInATimeout_data();
+    void silentGatewayEndsInATimeout();
+    void oversizedReplyIsStoredNowhere();
+    void unsafeStoredAddressIsNeverAsked_data();
+    void unsafeStoredAddressIsNeverAsked();
     void refreshButtonAsksAgain();
     void savedSettingsAreUsedAndTokenNeverShownBack();
     void unsafeAddressIsRefused();
@@ -273,7 +281,7 @@ void TestWhatsAppLinkPanel::invalidReplyChangesNothing()
     panel.show();
     QTRY_COMPARE_WITH_TIMEOUT(connectionText(panel), QStringLiteral("Error: Invalid response from server."), kReplyTimeoutMs);
     QCOMPARE(child<QLabel>(panel, "lblWaConnectionStatus")->styleSheet(), QStringLiteral("color: #EF4444; font-weight: bold;"));
-    QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QStringLiteral("Loading..."));
+    QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QString()); // "Loading..." ends with the answer
     QVERIFY(!child<QPushButton>(panel, "btnRefreshQr")->isHidden());
     QCOMPARE(storedState(fixture), (QStringList{"connected", ""}));
 }
@@ -318,7 +326,8 @@ void TestWhatsAppLinkPanel::unreachableGatewayShowsTheOfflineCache()
     QTRY_COMPARE_WITH_TIMEOUT(connectionText(panel), expected, kReplyTimeoutMs);
     if (expected.startsWith(QLatin1String("Offline"))) {
         QCOMPARE(child<QLabel>(panel, "lblWaConnectionStatus")->styleSheet(), QStringLiteral("color: #64748B; font-weight: bold;"));
-        QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QStringLiteral("Loading..."));
+        // "Loading..." gives way to why nothing came.
+        QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QStringLiteral("Connection refused"));
     }
     QCOMPARE(storedState(fixture).value(0), storedStatus.toString());
 }
@@ -335,6 +344,78 @@ void TestWhatsAppLinkPanel::closedConnectionStoresNothing()
     fixture.db().close(); // before the reply arrives
     QTRY_COMPARE_WITH_TIMEOUT(connectionText(panel), QStringLiteral("✅ WhatsApp is Connected!"), kReplyTimeoutMs);
     QCOMPARE(storedState(fixture), (QStringList{"", ""}));
+}
+
+void TestWhatsAppLinkPanel::silentGatewayEndsInATimeout_data()
+{
+    QTest::addColumn<QVariant>("storedStatus");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("nothing stored") << QVariant() << "Offline: Unable to verify status.";
+    QTest::newRow("connected stored") << QVariant(QStringLiteral("connected")) << "✅ WhatsApp Connected (Offline Cache)";
+}
+
+// A gateway that takes the connection and never answers.
+void TestWhatsAppLinkPanel::silentGatewayEndsInATimeout()
+{
+    QFETCH(QVariant, storedStatus);
+    QFETCH(QString, expected);
+    TestDatabase fixture;
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+    QList<QTcpSocket *> held;
+    connect(&silent, &QTcpServer::newConnection, &silent, [&] { held << silent.nextPendingConnection(); });
+    storeSettings(fixture, kToken, QStringLiteral("http://127.0.0.1:%1").arg(silent.serverPort()), storedStatus, QVariant());
+    setGatewayTimeoutMs(400);
+
+    WhatsAppLinkPanel panel;
+    QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QStringLiteral("Loading..."));
+    QTRY_COMPARE_WITH_TIMEOUT(connectionText(panel), expected, kReplyTimeoutMs);
+    setGatewayTimeoutMs(-1);
+    QVERIFY(!held.isEmpty()); // it was asked, and said nothing
+    if (storedStatus.isNull())
+        QCOMPARE(child<QLabel>(panel, "lblQrCode")->text(), QStringLiteral("The gateway did not answer within 0.4 seconds."));
+    QCOMPARE(storedState(fixture).value(0), storedStatus.toString());
+}
+
+// A reply over the limit is cut off: neither shown nor stored.
+void TestWhatsAppLinkPanel::oversizedReplyIsStoredNowhere()
+{
+    TestDatabase fixture;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    const QByteArray hugeQr = qrPictureBase64().repeated(1 + int(kGatewayReplyLimit / qrPictureBase64().size()));
+    server.setResponse({200, linkReply("awaiting_scan", hugeQr)});
+    storeSettings(fixture, kToken, server.baseUrl(), QStringLiteral("connected"), QString(""));
+
+    WhatsAppLinkPanel panel;
+    QTRY_COMPARE_WITH_TIMEOUT(connectionText(panel), QStringLiteral("✅ WhatsApp Connected (Offline Cache)"), kReplyTimeoutMs);
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(storedState(fixture), (QStringList{"connected", ""}));
+}
+
+void TestWhatsAppLinkPanel::unsafeStoredAddressIsNeverAsked_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("plain http elsewhere") << "http://gw.example.org";
+    QTest::newRow("plain http on the LAN") << "http://192.168.1.20:8080";
+    QTest::newRow("another scheme") << "ftp://gw.example.org";
+}
+
+// Whatever wrote the stored address, the token goes only to https (or to
+// this computer).
+void TestWhatsAppLinkPanel::unsafeStoredAddressIsNeverAsked()
+{
+    QFETCH(QString, address);
+    TestDatabase fixture;
+    storeSettings(fixture, kToken, address);
+    WhatsAppLinkPanel panel;
+    QNetworkAccessManager *manager = panel.findChild<QNetworkAccessManager *>();
+    QVERIFY(manager);
+    QVERIFY(manager->findChildren<QNetworkReply *>().isEmpty()); // nothing was sent
+    QCOMPARE(connectionText(panel), QStringLiteral("Offline: Unable to verify status."));
+    QVERIFY2(child<QLabel>(panel, "lblQrCode")->text().contains(QStringLiteral("https://")),
+             qPrintable(child<QLabel>(panel, "lblQrCode")->text()));
+    QVERIFY(gatewayBaseAddress().isEmpty());
 }
 
 void TestWhatsAppLinkPanel::refreshButtonAsksAgain()

@@ -80,6 +80,8 @@ bool TinyHttpServer::tryAnswer(QTcpSocket *socket, QByteArray &buffer)
     QByteArray reply = "HTTP/1.1 " + QByteArray::number(response.status) + " Status\r\n";
     reply += "Content-Type: " + response.contentType + "\r\n";
     reply += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+    for (const auto &header : response.extraHeaders)
+        reply += header.first + ": " + header.second + "\r\n";
     reply += "Connection: close\r\n\r\n";
     reply += response.body;
     socket->write(reply);

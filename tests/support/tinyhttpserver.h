@@ -24,6 +24,7 @@ struct HttpResponse
     int status = 200;
     QByteArray body;
     QByteArray contentType = "application/json";
+    QList<QPair<QByteArray, QByteArray>> extraHeaders; // for example {"Location", "..."}
 };
 
 class TinyHttpServer : public QTcpServer
