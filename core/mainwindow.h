@@ -29,6 +29,9 @@ class subjectteacherallocation;
 class staffmaster;
 class leavemanagement;
 class staffexitmanager;
+// Screens of subsystem 6
+class salarysetup;
+class generatemonthlysalary;
 // Screens of subsystem 8
 class accounts;
 // Screens of subsystem 10
@@ -166,6 +169,9 @@ private:
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
+    // -- subsystem 6
+    QPointer<salarysetup> m_salarysetup;
+    QPointer<generatemonthlysalary> m_generatemonthlysalary;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     // -- subsystem 10
