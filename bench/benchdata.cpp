@@ -571,7 +571,7 @@ SchoolShape shapeForScale(double scale, const QDate &today)
 {
     SchoolShape shape;
     shape.studentsPerClass = std::max(1, int(std::lround(200 * scale)));
-    shape.staff = std::max(1, int(std::lround(150 * scale)));
+    shape.staff = std::max(1, int(std::lround(200 * scale)));
     shape.today = today;
     return shape;
 }

@@ -35,6 +35,9 @@
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffmaster.h"
+// Screens of subsystem 6
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/salarysetup.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -105,6 +108,8 @@ void MainWindow::buildStartupScreens()
     m_staffmaster = new staffmaster(nullptr);
     // (viewstaff comes here)
     m_classteacherassignment = new classteacherassignment(nullptr);
+    m_salarysetup = new salarysetup(nullptr);
+    m_generatemonthlysalary = new generatemonthlysalary(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
 }
@@ -368,8 +373,24 @@ void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}
 void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerStaffIdGenerator() {}
-void MainWindow::triggerSalarySetup() {}
-void MainWindow::triggerGenerateMonthlySalary() {}
+void MainWindow::triggerSalarySetup()
+{
+    if (!m_salarysetup) // built by the constructor; built again if it was destroyed
+        m_salarysetup = new salarysetup(nullptr);
+    m_salarysetup->loadStaffCombo();
+    m_salarysetup->setWindowTitle(QStringLiteral("Staff Base Salary Structure Setup Panel"));
+    bringForward(m_salarysetup);
+}
+
+void MainWindow::triggerGenerateMonthlySalary()
+{
+    if (!m_generatemonthlysalary)
+        m_generatemonthlysalary = new generatemonthlysalary(nullptr);
+    m_generatemonthlysalary->loadMonthYearCombos();
+    m_generatemonthlysalary->setWindowTitle(QStringLiteral("Monthly Automated Payroll Generation Pipeline Engine"));
+    bringForward(m_generatemonthlysalary);
+}
+
 void MainWindow::triggerPaySlip() {}
 void MainWindow::triggerStaffAdvance() {}
 void MainWindow::triggerStaffSalaryReport() {}

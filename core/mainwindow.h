@@ -34,6 +34,9 @@ class feestructuremaster;
 class staffmaster;
 class leavemanagement;
 class staffexitmanager;
+// Screens of subsystem 6
+class salarysetup;
+class generatemonthlysalary;
 // Screens of subsystem 8
 class accounts;
 // Screens of subsystem 10
@@ -176,6 +179,9 @@ private:
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
+    // -- subsystem 6
+    QPointer<salarysetup> m_salarysetup;
+    QPointer<generatemonthlysalary> m_generatemonthlysalary;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     // -- subsystem 10

@@ -1,0 +1,273 @@
+// The monthly salary sheet: every salary profile for a month, live net pay, and paying one row at a time.
+#include "payroll/generatemonthlysalary.h"
+#include "ui_generatemonthlysalary.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/gateway.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "payroll/salaryprocessing.h"
+#include "payroll/salarysheet.h"
+
+#include <QColor>
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+namespace {
+
+enum Column { ColName, ColGross, ColDays, ColPresent, ColLoan, ColNet, ColStatus, ColumnCount };
+
+const QString kPending = QStringLiteral("⏳ Pending");
+const QString kLocked = QStringLiteral("✅ Locked");
+
+QString paiseText(qint64 paise)
+{
+    return formatMoney(fromPaise(paise));
+}
+
+QTableWidgetItem *cell(const QString &text, bool editable)
+{
+    auto *item = new QTableWidgetItem(text);
+    if (!editable)
+        item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    return item;
+}
+
+QTableWidgetItem *amountCell(const QString &text, bool editable)
+{
+    QTableWidgetItem *item = cell(text, editable);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem *netCell(const QString &text, bool editable)
+{
+    QTableWidgetItem *item = amountCell(text, editable);
+    QFont bold(QStringLiteral("Segoe UI"));
+    bold.setBold(true);
+    item->setFont(bold);
+    return item;
+}
+
+std::optional<QString> textOf(const QTableWidget *table, int row, int column)
+{
+    if (const QTableWidgetItem *item = table->item(row, column))
+        return item->text();
+    return std::nullopt;
+}
+
+} // namespace
+
+generatemonthlysalary::generatemonthlysalary(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::generatemonthlysalary)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+
+    QTableWidget *table = ui->tablePayroll;
+    table->setColumnCount(ColumnCount);
+    table->setHorizontalHeaderLabels({QStringLiteral("Staff Name"), QStringLiteral("Base Gross (₹)"),
+                                      QStringLiteral("Month Days"), QStringLiteral("Present Days"),
+                                      QStringLiteral("Loan Deduct (₹)"), QStringLiteral("Final Net Pay (₹)"),
+                                      QStringLiteral("Status")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    initDatabase();
+    loadMonthYearCombos();
+    connect(table, &QTableWidget::cellChanged, this, &generatemonthlysalary::handleLiveCellRecalculation);
+}
+
+generatemonthlysalary::~generatemonthlysalary()
+{
+    delete ui;
+}
+
+void generatemonthlysalary::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this, {SalarySheet::createTableStatement()});
+}
+
+void generatemonthlysalary::loadMonthYearCombos()
+{
+    const QDate today = Clock::today();
+    ui->cmbMonth->clear();
+    ui->cmbMonth->addItems(SalarySheet::monthNames());
+    ui->cmbYear->clear();
+    ui->cmbYear->addItems(SalarySheet::yearChoices(today.year()));
+    ui->cmbMonth->setCurrentIndex(today.month() - 1);
+    ui->cmbYear->setCurrentText(QString::number(today.year()));
+}
+
+void generatemonthlysalary::on_btnLoadStaff_clicked()
+{
+    QTableWidget *table = ui->tablePayroll;
+    const QSignalBlocker quiet(table);
+    table->setRowCount(0);
+
+    m_fetchedMonth = ui->cmbMonth->currentText().trimmed();
+    m_fetchedYear = ui->cmbYear->currentText().trimmed();
+    const QList<SalarySheet::SheetRow> rows =
+        SalarySheet::loadSheet(m_db, m_fetchedMonth, m_fetchedYear, ui->cmbMonth->currentIndex());
+
+    const QColor lockedBackground(QStringLiteral("#f5f5f5"));
+    for (const SalarySheet::SheetRow &sheetRow : rows) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        const bool editable = !sheetRow.locked;
+        table->setItem(row, ColName, cell(sheetRow.name, false));
+        table->setItem(row, ColGross, amountCell(paiseText(sheetRow.grossPaise), false));
+        table->setItem(row, ColDays, cell(QString::number(sheetRow.totalDays), editable));
+        table->setItem(row, ColPresent, cell(QString::number(sheetRow.presentDays), editable));
+        table->setItem(row, ColLoan, amountCell(paiseText(sheetRow.loanPaise), editable));
+        table->setItem(row, ColNet, netCell(paiseText(sheetRow.netPaise), editable));
+        QTableWidgetItem *status = cell(sheetRow.locked ? kLocked : kPending, false);
+        status->setForeground(QColor(sheetRow.locked ? QStringLiteral("#008000") : QStringLiteral("#FF0000")));
+        table->setItem(row, ColStatus, status);
+        if (sheetRow.locked) {
+            for (int column = 0; column < ColumnCount; ++column)
+                table->item(row, column)->setBackground(lockedBackground);
+        }
+    }
+}
+
+void generatemonthlysalary::handleLiveCellRecalculation(int row, int column)
+{
+    QTableWidget *table = ui->tablePayroll;
+    if (column != ColDays && column != ColPresent && column != ColLoan)
+        return;
+    if (!table->item(row, ColName) || !table->item(row, ColStatus) || table->item(row, ColStatus)->text() == kLocked)
+        return;
+
+    const QSignalBlocker quiet(table);
+    const std::optional<QString> gross = textOf(table, row, ColGross);
+    const std::optional<QString> days = textOf(table, row, ColDays);
+    const std::optional<QString> present = textOf(table, row, ColPresent);
+    const std::optional<QString> loan = textOf(table, row, ColLoan);
+    const qint64 net = SalarySheet::liveNetPaise(gross ? SalarySheet::amountPaise(*gross) : 0,
+                                                 days ? SalarySheet::dayCount(*days) : 30,
+                                                 present ? SalarySheet::dayCount(*present) : 0,
+                                                 loan ? SalarySheet::amountPaise(*loan) : 0);
+    if (QTableWidgetItem *item = table->item(row, ColNet))
+        item->setText(paiseText(net));
+    else
+        table->setItem(row, ColNet, netCell(paiseText(net), true));
+}
+
+void generatemonthlysalary::on_btnProcessSalary_clicked()
+{
+    QTableWidget *table = ui->tablePayroll;
+    const int row = table->currentRow();
+    if (row < 0) {
+        Prompts::warning(this, QStringLiteral("No Selection"), QStringLiteral("Please select one staff row first."));
+        return;
+    }
+    if (!table->item(row, ColName) || !table->item(row, ColStatus)) {
+        Prompts::warning(this, QStringLiteral("Invalid Row"), QStringLiteral("Selected row is incomplete."));
+        return;
+    }
+    // The row's figures belong to the month it was fetched for: booking them
+    // under a month chosen since would pay the wrong period.
+    const QString month = ui->cmbMonth->currentText().trimmed();
+    const QString year = ui->cmbYear->currentText().trimmed();
+    if (month != m_fetchedMonth || year != m_fetchedYear) {
+        Prompts::warning(this, QStringLiteral("Fetch Again"),
+                         QStringLiteral("The sheet on screen was fetched for %1 %2.\n"
+                                        "Press \"Fetch Structure Details\" to load %3 %4 before processing.")
+                             .arg(m_fetchedMonth, m_fetchedYear, month, year));
+        return;
+    }
+    if (table->item(row, ColStatus)->text().trimmed() == kLocked) {
+        Prompts::information(this, QStringLiteral("Already Paid"),
+                             QStringLiteral("This salary is already locked for the selected month."));
+        return;
+    }
+
+    const SalaryProcessing::RowCells cells{textOf(table, row, ColDays), textOf(table, row, ColPresent),
+                                           textOf(table, row, ColLoan), textOf(table, row, ColNet)};
+    const QString name = table->item(row, ColName)->text().trimmed();
+    if (SalaryProcessing::hasNegativeFigures(cells)) {
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Present days and loan deduction cannot be negative.\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name));
+        return;
+    }
+    SalaryProcessing::SalaryPayment payment =
+        SalaryProcessing::paymentFromCells(name, m_fetchedMonth, m_fetchedYear, cells);
+
+    if (payment.netPaise > 0) {
+        const RowsResult accounts = SalaryProcessing::paymentAccounts(m_db);
+        if (!accounts.ok) {
+            Prompts::critical(this, QStringLiteral("Database Error"), accounts.error);
+            return;
+        }
+        QStringList names;
+        for (const QStringList &account : accounts.rows)
+            names << account.value(0);
+        if (names.isEmpty()) {
+            Prompts::warning(this, QStringLiteral("No Accounts"),
+                             QStringLiteral("No Cash or Bank accounts found. Please create one first."));
+            return;
+        }
+        bool chosen = false;
+        const QString account = Prompts::getItem(
+            this, QStringLiteral("Salary Payment Source"),
+            QStringLiteral("Selected Staff: %1\nSalary Pay: ₹ %2\nSelect account to deduct from:")
+                .arg(payment.staffName, paiseText(payment.netPaise)),
+            names, 0, &chosen);
+        if (!chosen || account.isEmpty())
+            return;
+        payment.paymentAccount = account;
+    }
+
+    if (Prompts::question(this, QStringLiteral("Confirm Individual Salary"),
+                          QStringLiteral("Pay salary to %1 for %2 %3?\n\nNet Pay: ₹ %4\nDeduct from: %5")
+                              .arg(payment.staffName, payment.month, payment.year, paiseText(payment.netPaise),
+                                   payment.paymentAccount.isEmpty() ? QStringLiteral("-") : payment.paymentAccount),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    const SalaryProcessing::ProcessResult result =
+        SalaryProcessing::processSalaryPayment(m_db, payment, Clock::now());
+    switch (result.outcome) {
+    case SalaryProcessing::Outcome::AlreadyPaid:
+        Prompts::information(this, QStringLiteral("Already Paid"),
+                             QStringLiteral("This salary is already locked for the selected month."));
+        on_btnLoadStaff_clicked();
+        return;
+    case SalaryProcessing::Outcome::RecordFailed:
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save salary record.\n") + result.error);
+        return;
+    case SalaryProcessing::Outcome::VoucherFailed:
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to process individual salary. Changes rolled back."));
+        on_btnLoadStaff_clicked();
+        return;
+    case SalaryProcessing::Outcome::Paid:
+        break;
+    }
+
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("Salary processed for %1.\nNet Paid: ₹ %2")
+                             .arg(payment.staffName, paiseText(payment.netPaise)));
+    sendSalaryNotice(payment);
+    on_btnLoadStaff_clicked();
+}
+
+void generatemonthlysalary::sendSalaryNotice(const SalaryProcessing::SalaryPayment &payment)
+{
+    const QString token = fetchWhatsAppToken();
+    const QString mobile = SalaryProcessing::staffMobile(m_db, payment.staffName);
+    if (!isWhatsAppTokenConfigured(token) || mobile.isEmpty())
+        return;
+    const QString notice = SalaryProcessing::salaryNotice(SalaryProcessing::institutionName(m_db), payment);
+    // Silent: neither the send nor its failure is shown; the salary stays paid.
+    sendGatewayMessage(this, token, mobile, notice, payment.staffName, GatewayNotice::Silent);
+}

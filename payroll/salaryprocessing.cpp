@@ -1,0 +1,138 @@
+// Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
+#include "payroll/salaryprocessing.h"
+
+#include "core/database.h"
+#include "core/institutionprofiledata.h"
+#include "core/textformat.h"
+#include "payroll/salarysheet.h"
+#include "payroll/salaryvoucher.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace SalaryProcessing {
+
+SalaryPayment paymentFromCells(const QString &staffName, const QString &month, const QString &year,
+                               const RowCells &cells)
+{
+    SalaryPayment payment;
+    payment.staffName = staffName.trimmed();
+    payment.month = month.trimmed();
+    payment.year = year.trimmed();
+    const int days = cells.days ? SalarySheet::dayCount(*cells.days) : 30;
+    payment.totalDays = days < 1 ? 30 : days;
+    const int present = cells.present ? SalarySheet::dayCount(*cells.present) : 0;
+    payment.presentDays = std::clamp(present, 0, payment.totalDays);
+    payment.loanPaise = cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
+    payment.netPaise = std::max<qint64>(0, cells.net ? SalarySheet::amountPaise(*cells.net) : 0);
+    return payment;
+}
+
+bool hasNegativeFigures(const RowCells &cells)
+{
+    return (cells.present && SalarySheet::dayCount(*cells.present) < 0)
+        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
+}
+
+RowsResult paymentAccounts(const QSqlDatabase &db)
+{
+    return readTrimmedRows(db, QStringLiteral(
+        "SELECT account_name FROM accounts WHERE account_type LIKE '%Bank%' OR account_type LIKE '%Cash%' "
+        "OR account_name LIKE '%Cash%' OR account_name LIKE '%Bank%' ORDER BY account_name"));
+}
+
+ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment)
+{
+    ProcessResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+
+    // Looked up inside the transaction, so that a second press (or a second
+    // window) can never pay the same month twice.
+    QSqlQuery existing(db);
+    if (!runBound(existing, QStringLiteral("SELECT 1 FROM monthly_salary_generation WHERE pay_month=:m AND "
+                                           "pay_year=:y AND staff_name=:n"),
+                  {{QStringLiteral(":m"), payment.month},
+                   {QStringLiteral(":y"), payment.year},
+                   {QStringLiteral(":n"), payment.staffName}})) {
+        result.error = existing.lastError().text();
+        return result;
+    }
+    const bool alreadyPaid = existing.next();
+    existing.finish();
+    if (alreadyPaid) {
+        result.outcome = Outcome::AlreadyPaid;
+        return result;
+    }
+
+    const QString today = toStoredDate(moment.date());
+    const WriteResult stored = execWrite(db, QStringLiteral(
+        "INSERT OR REPLACE INTO monthly_salary_generation (pay_month, pay_year, staff_name, total_days, present_days, "
+        "loan_deduction, net_paid, process_date) VALUES (:m, :y, :name, :tdays, :pdays, :loan, :paid, :pdate)"),
+                                         {{QStringLiteral(":m"), payment.month},
+                                          {QStringLiteral(":y"), payment.year},
+                                          {QStringLiteral(":name"), payment.staffName},
+                                          {QStringLiteral(":tdays"), payment.totalDays},
+                                          {QStringLiteral(":pdays"), payment.presentDays},
+                                          {QStringLiteral(":loan"), fromPaise(payment.loanPaise)},
+                                          {QStringLiteral(":paid"), fromPaise(payment.netPaise)},
+                                          {QStringLiteral(":pdate"), today}});
+    if (!stored.ok) {
+        result.error = stored.error;
+        return result;
+    }
+
+    if (SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
+        result.voucherNo = SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay());
+        const WriteResult posted = SalaryVoucher::postSalaryVoucher(
+            db, result.voucherNo, today,
+            SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
+                                        payment.netPaise, payment.loanPaise));
+        if (!posted.ok) {
+            result.outcome = Outcome::VoucherFailed;
+            result.error = posted.error;
+            result.voucherNo.clear();
+            return result;
+        }
+    }
+
+    if (!transaction.commit()) {
+        result.outcome = Outcome::VoucherFailed;
+        result.error = transaction.errorText();
+        result.voucherNo.clear();
+        return result;
+    }
+    result.outcome = Outcome::Paid;
+    return result;
+}
+
+QString staffMobile(const QSqlDatabase &db, const QString &staffName)
+{
+    const QStringList mobiles = readTrimmedColumn(db, QStringLiteral(
+        "SELECT mobile FROM staff_master WHERE TRIM(staff_name) = TRIM(:name) AND status = 'Active'"),
+                                                  {{QStringLiteral(":name"), staffName}});
+    return mobiles.value(0);
+}
+
+QString institutionName(const QSqlDatabase &db)
+{
+    const auto profile = loadInstitutionProfile(db);
+    const QString name = profile ? profile->instName.trimmed() : QString();
+    return name.isEmpty() ? QStringLiteral("Institution") : name;
+}
+
+QString salaryNotice(const QString &institution, const SalaryPayment &payment)
+{
+    return QStringLiteral("[%1] *SALARY DISBURSED*\n\nDear *%2*,\nYour salary for the period of *%3 %4* has been "
+                          "processed.\n\n▪ *Month Total Days:* %5 Days\n▪ *Total Attended Days:* %6 Days\n"
+                          "▪ *Loan/Advance Recovery:* ₹ %7\n▪ *Net Deposited Payout:* ₹ %8\n\nAccounts Department")
+        .arg(institution, payment.staffName, payment.month, payment.year, QString::number(payment.totalDays),
+             QString::number(payment.presentDays), formatMoney(fromPaise(payment.loanPaise)),
+             formatMoney(fromPaise(payment.netPaise)));
+}
+
+} // namespace SalaryProcessing

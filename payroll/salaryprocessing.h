@@ -1,0 +1,80 @@
+// Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace SalaryProcessing {
+
+// What one payment stores and books.
+struct SalaryPayment
+{
+    QString staffName;
+    QString month;        // "January" ... "December"
+    QString year;         // four digits
+    int totalDays = 30;   // 1 or more
+    int presentDays = 0;  // 0 ... totalDays
+    qint64 loanPaise = 0; // the advance recovered, 0 or more
+    qint64 netPaise = 0;  // the pay handed out, 0 or more
+    QString paymentAccount; // the cash or bank ledger; empty when the net is 0
+};
+
+// The texts of a sheet row's cells; nothing for a missing cell.
+struct RowCells
+{
+    std::optional<QString> days;
+    std::optional<QString> present;
+    std::optional<QString> loan;
+    std::optional<QString> net;
+};
+
+// The payment a row's cells describe. Days below 1 store 30; present days
+// are held to 0 ... days; the net is the figure the cell shows, a negative
+// one counting 0. The loan is taken as entered (see hasNegativeFigures).
+SalaryPayment paymentFromCells(const QString &staffName, const QString &month, const QString &year,
+                               const RowCells &cells);
+
+// A present-days or loan cell below 0. Such a row is refused: a negative
+// recovery would credit the staff member's advance account with money never
+// recovered, and a negative attendance has no meaning.
+bool hasNegativeFigures(const RowCells &cells);
+
+// Cash and bank ledgers that can pay salaries, in name order.
+RowsResult paymentAccounts(const QSqlDatabase &db);
+
+enum class Outcome {
+    Paid,
+    AlreadyPaid,   // the month already has its record for this name: nothing written
+    RecordFailed,  // the month record (or the transaction) could not be started or written
+    VoucherFailed, // a voucher statement or the commit failed; everything rolled back
+};
+
+struct ProcessResult
+{
+    Outcome outcome = Outcome::RecordFailed;
+    QString error;     // the driver's text
+    QString voucherNo; // set when a voucher was written
+};
+
+// In one transaction: refuses a month that already has its record for the
+// name, stores the month record, and posts the payroll voucher when the net
+// or the recovery is above 0 (numbered from `moment`, dated its day). The
+// commit's result decides; any failure rolls everything back.
+ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment);
+
+// The mobile number of the Active staff record with this name (names
+// compared trimmed), trimmed; empty when there is none or the read fails.
+QString staffMobile(const QSqlDatabase &db, const QString &staffName);
+
+// The institution's name for the notice heading: "Institution" when there is
+// no profile row or the name is blank.
+QString institutionName(const QSqlDatabase &db);
+
+// The WhatsApp salary notice.
+QString salaryNotice(const QString &institution, const SalaryPayment &payment);
+
+} // namespace SalaryProcessing

@@ -1,0 +1,326 @@
+// The salary set-up screen: one salary profile per staff name (basic, HRA, PF, gross, bank details).
+#include "payroll/salarysetup.h"
+#include "ui_salarysetup.h"
+
+#include "academic/masterwidgets.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "payroll/salarysetupdata.h"
+
+#include <QDialog>
+#include <QDoubleValidator>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+#include <QVBoxLayout>
+
+namespace {
+
+enum Column { ColId, ColName, ColJoining, ColGross, ColBank, ColIfsc, ColAction, ColumnCount };
+
+const char *const kViewButtonStyle =
+    "QPushButton { color: #28a745; background-color: transparent; border: none; text-decoration: underline; "
+    "font-weight: bold; font-family: 'Segoe UI'; }QPushButton:hover { color: #1e7e34; }";
+
+const char *const kDetailsStyle =
+    "QDialog { background-color: #f8f9fa; }QLabel { font-family: 'Segoe UI'; font-size: 14px; }"
+    "QGroupBox { font-weight: bold; border: 1px solid #ced4da; border-radius: 8px; margin-top: 10px; "
+    "background-color: #ffffff; }QGroupBox::title { subcontrol-origin: margin; left: 10px; padding: 0 3px 0 3px; "
+    "color: #495057; }";
+
+const char *const kCloseButtonStyle =
+    "QPushButton { background-color: #6c757d; color: white; border-radius: 4px; padding: 6px 12px; "
+    "font-weight: bold; }QPushButton:hover { background-color: #5a6268; }";
+
+QString paiseText(qint64 paise)
+{
+    return formatMoney(fromPaise(paise));
+}
+
+QFrame *sunkenLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+QLabel *valueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText); // a name is shown as typed, never read as markup
+    label->setStyleSheet(QStringLiteral("color: #212529; font-weight: 500;"));
+    return label;
+}
+
+} // namespace
+
+salarysetup::salarysetup(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::salarysetup)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+
+    auto *amounts = new QDoubleValidator(0.0, 99999999.99, 2, this);
+    amounts->setNotation(QDoubleValidator::StandardNotation);
+    // Amounts are typed and stored with a point, whatever the desktop's language.
+    amounts->setLocale(QLocale::c());
+    for (QLineEdit *field : {ui->txtBasicSalary, ui->txtHRA, ui->txtPF, ui->txtGrossPay})
+        field->setValidator(amounts);
+
+    QTableWidget *table = ui->tableSalary;
+    table->setColumnCount(ColumnCount);
+    table->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Staff Name"),
+                                      QStringLiteral("Joining Date"), QStringLiteral("Gross Pay (₹)"),
+                                      QStringLiteral("Bank A/C"), QStringLiteral("IFSC"), QStringLiteral("Action")});
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(ColId, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ColName, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColJoining, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ColGross, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ColBank, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColIfsc, QHeaderView::Stretch);
+    header->setSectionResizeMode(ColAction, QHeaderView::ResizeToContents);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    initDatabase();
+    loadStaffCombo();
+    loadSalaryTable();
+}
+
+salarysetup::~salarysetup()
+{
+    delete ui;
+}
+
+void salarysetup::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Plain, this, SalarySetupData::schemaStatements());
+}
+
+void salarysetup::clearFormFields()
+{
+    {
+        const QSignalBlocker holdOff(ui->cmbStaff);
+        ui->cmbStaff->setCurrentIndex(0);
+    }
+    for (QLineEdit *field : {ui->txtBasicSalary, ui->txtHRA, ui->txtPF, ui->txtGrossPay, ui->txtBankAcc, ui->txtIFSC})
+        field->clear();
+    ui->dateDOJ->setDate(Clock::today());
+    currentSalaryId = -1;
+}
+
+void salarysetup::loadStaffCombo()
+{
+    {
+        const QSignalBlocker holdOff(ui->cmbStaff);
+        ui->cmbStaff->clear();
+        ui->cmbStaff->addItem(SalarySetupData::staffPlaceholder());
+        ui->cmbStaff->addItems(SalarySetupData::activeStaffNames(m_db));
+    }
+    clearFormFields();
+}
+
+void salarysetup::on_cmbStaff_currentIndexChanged(int index)
+{
+    if (index < 1) {
+        clearFormFields();
+        return;
+    }
+    const QString name = ui->cmbStaff->currentText().trimmed();
+
+    const SalarySetupData::StaffJoining joining = SalarySetupData::loadStaffJoining(m_db, name);
+    if (joining.found) {
+        // An empty or unreadable joining date leaves the date edit as it was.
+        const QDate doj = QDate::fromString(joining.doj.trimmed(), QStringLiteral("yyyy-MM-dd"));
+        if (doj.isValid())
+            ui->dateDOJ->setDate(doj);
+        ui->txtBasicSalary->setText(formatMoney(joining.basicSalary));
+    }
+
+    if (const auto profile = SalarySetupData::loadProfileByName(m_db, name)) {
+        // The profile's figures replace the staff record's basic salary; the
+        // date edit keeps the staff record's joining date.
+        currentSalaryId = profile->id;
+        ui->txtBasicSalary->setText(formatMoney(profile->basicSalary));
+        ui->txtHRA->setText(formatMoney(profile->hraAllowance));
+        ui->txtPF->setText(formatMoney(profile->pfDeduction));
+        ui->txtBankAcc->setText(profile->bankAccount);
+        ui->txtIFSC->setText(profile->ifscCode);
+    } else {
+        currentSalaryId = -1;
+        for (QLineEdit *field : {ui->txtHRA, ui->txtPF, ui->txtBankAcc, ui->txtIFSC})
+            field->clear();
+    }
+    on_btnCalculate_clicked();
+}
+
+void salarysetup::on_btnCalculate_clicked()
+{
+    const qint64 gross = SalarySetupData::grossPaise(SalarySetupData::amountPaise(ui->txtBasicSalary->text()),
+                                                     SalarySetupData::amountPaise(ui->txtHRA->text()),
+                                                     SalarySetupData::amountPaise(ui->txtPF->text()));
+    ui->txtGrossPay->setText(paiseText(gross));
+}
+
+void salarysetup::loadSalaryTable()
+{
+    QTableWidget *table = ui->tableSalary;
+    table->setRowCount(0);
+
+    const RowsResult read = SalarySetupData::loadProfileList(m_db);
+    QFont grossFont(QStringLiteral("Segoe UI"));
+    grossFont.setBold(true);
+    for (const QStringList &values : read.rows) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+
+        QTableWidgetItem *id = readOnlyItem(values.value(0));
+        id->setTextAlignment(Qt::AlignCenter);
+        table->setItem(row, ColId, id);
+        table->setItem(row, ColName, readOnlyItem(values.value(1)));
+        table->setItem(row, ColJoining, readOnlyItem(values.value(2)));
+        QTableWidgetItem *gross = readOnlyItem(formatMoney(values.value(3).toDouble()));
+        gross->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        gross->setFont(grossFont);
+        table->setItem(row, ColGross, gross);
+        table->setItem(row, ColBank, readOnlyItem(values.value(4)));
+        table->setItem(row, ColIfsc, readOnlyItem(values.value(5)));
+
+        auto *view = new QPushButton(QStringLiteral("View"), table);
+        view->setCursor(Qt::PointingHandCursor);
+        view->setStyleSheet(QString::fromLatin1(kViewButtonStyle));
+        const int profileId = values.value(0).toInt();
+        connect(view, &QPushButton::clicked, this, [this, profileId] { showSalaryDetails(profileId); });
+        table->setCellWidget(row, ColAction, view);
+    }
+}
+
+void salarysetup::on_tableSalary_cellClicked(int row, int column)
+{
+    Q_UNUSED(column);
+    QTableWidget *table = ui->tableSalary;
+    if (!table->item(row, ColId))
+        return;
+    // A name the staff choice does not hold (someone who left, or an old
+    // name) changes nothing; the row's own name already chosen reloads nothing.
+    const int index = ui->cmbStaff->findText(cellText(table, row, ColName));
+    if (index >= 0)
+        ui->cmbStaff->setCurrentIndex(index);
+}
+
+void salarysetup::on_btnSaveSalary_clicked()
+{
+    if (ui->cmbStaff->currentIndex() < 1 || ui->txtBasicSalary->text().trimmed().isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
+        return;
+    }
+    on_btnCalculate_clicked();
+
+    SalarySetupData::ProfileEntry entry;
+    entry.staffName = ui->cmbStaff->currentText().trimmed();
+    entry.basicPaise = SalarySetupData::amountPaise(ui->txtBasicSalary->text());
+    entry.hraPaise = SalarySetupData::amountPaise(ui->txtHRA->text());
+    entry.pfPaise = SalarySetupData::amountPaise(ui->txtPF->text());
+    entry.grossPaise = SalarySetupData::amountPaise(ui->txtGrossPay->text());
+    entry.joiningDate = toStoredDate(ui->dateDOJ->date());
+    entry.bankAccount = ui->txtBankAcc->text().trimmed();
+    entry.ifscCode = ui->txtIFSC->text().trimmed();
+
+    const WriteResult saved = currentSalaryId == -1 ? SalarySetupData::insertProfile(m_db, entry)
+                                                    : SalarySetupData::updateProfile(m_db, currentSalaryId, entry);
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Save failed: ") + saved.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("Salary profile successfully saved for: %1.").arg(entry.staffName));
+    clearFormFields();
+    loadSalaryTable();
+}
+
+void salarysetup::on_btnDeleteSalary_clicked()
+{
+    QTableWidget *table = ui->tableSalary;
+    const int row = table->currentRow();
+    if (row < 0 || !table->item(row, ColId)) {
+        Prompts::warning(this, QStringLiteral("Selection Error"),
+                         QStringLiteral("Please select a row from the grid below to remove."));
+        return;
+    }
+    const QString id = cellText(table, row, ColId);
+    const QString name = cellText(table, row, ColName);
+    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
+                          QStringLiteral("Delete salary setup for '%1'?").arg(name))
+        != QMessageBox::Yes)
+        return;
+
+    const WriteResult deleted = SalarySetupData::deleteProfile(m_db, id);
+    if (!deleted.ok) {
+        Prompts::critical(this, QStringLiteral("Delete Error"), deleted.error);
+        return;
+    }
+    clearFormFields();
+    loadSalaryTable();
+}
+
+void salarysetup::showSalaryDetails(int id)
+{
+    const auto profile = SalarySetupData::loadProfileById(m_db, id);
+    if (!profile) {
+        Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not fetch details for this record."));
+        return;
+    }
+
+    auto *dialog = new QDialog(this);
+    dialog->setWindowTitle(profile->staffName + QStringLiteral(" - Salary Profile"));
+    dialog->setMinimumWidth(400);
+    dialog->setStyleSheet(QString::fromLatin1(kDetailsStyle));
+
+    auto *layout = new QVBoxLayout(dialog);
+    auto *group = new QGroupBox(QStringLiteral("Complete Remuneration Details"), dialog);
+    auto *form = new QFormLayout(group);
+    form->setLabelAlignment(Qt::AlignRight);
+    form->setVerticalSpacing(12);
+    const auto addRow = [&](const QString &label, QLabel *value) { form->addRow(new QLabel(label, group), value); };
+    addRow(QStringLiteral("<b>Staff Name:</b>"), valueLabel(profile->staffName, group));
+    addRow(QStringLiteral("<b>Joining Date:</b>"), valueLabel(profile->joiningDate, group));
+    form->addRow(sunkenLine(group));
+    addRow(QStringLiteral("<b>Basic Salary:</b>"), valueLabel(formatRupees(profile->basicSalary), group));
+    addRow(QStringLiteral("<b>HRA Allowance:</b>"), valueLabel(formatRupees(profile->hraAllowance), group));
+    addRow(QStringLiteral("<b>PF Deduction:</b>"),
+           valueLabel(QStringLiteral("- ") + formatRupees(profile->pfDeduction), group));
+    form->addRow(sunkenLine(group));
+    auto *gross = new QLabel(formatRupees(profile->grossPay), group);
+    gross->setTextFormat(Qt::PlainText);
+    gross->setStyleSheet(QStringLiteral("color: #28a745; font-weight: bold; font-size: 16px;"));
+    addRow(QStringLiteral("<b>Net Gross Pay:</b>"), gross);
+    form->addRow(sunkenLine(group));
+    addRow(QStringLiteral("<b>Bank Account:</b>"), valueLabel(profile->bankAccount, group));
+    addRow(QStringLiteral("<b>IFSC Code:</b>"), valueLabel(profile->ifscCode, group));
+    layout->addWidget(group);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto *close = new QPushButton(QStringLiteral("Close"), dialog);
+    close->setStyleSheet(QString::fromLatin1(kCloseButtonStyle));
+    connect(close, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+
+    Prompts::execDialog(dialog);
+    delete dialog;
+}

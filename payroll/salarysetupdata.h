@@ -1,0 +1,82 @@
+// The salary profiles' SQL and arithmetic: schema, staff look-ups, gross pay, saving and deleting.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <optional>
+
+namespace SalarySetupData {
+
+// CREATE TABLE salary_setup, then the three columns added later; the screen
+// runs them all at every start and ignores the ALTER errors once the columns
+// exist.
+QStringList schemaStatements();
+
+// The staff choice's first item.
+QString staffPlaceholder();
+
+// Names of the Active staff in name order, each trimmed.
+QStringList activeStaffNames(const QSqlDatabase &db);
+
+// What the staff register says of a name: its joining date as stored and its
+// basic salary. found is false when no staff record has exactly that name.
+struct StaffJoining
+{
+    bool found = false;
+    QString doj;
+    double basicSalary = 0.0;
+};
+StaffJoining loadStaffJoining(const QSqlDatabase &db, const QString &name);
+
+// One salary_setup row. Amounts are rupees as stored.
+struct SalaryProfile
+{
+    int id = -1;
+    QString staffName;
+    double basicSalary = 0.0;
+    double hraAllowance = 0.0;
+    double pfDeduction = 0.0;
+    double grossPay = 0.0;
+    QString joiningDate;
+    QString bankAccount;
+    QString ifscCode;
+};
+
+// The profile of a name, or of an id; nothing when there is none or the read fails.
+std::optional<SalaryProfile> loadProfileByName(const QSqlDatabase &db, const QString &name);
+std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id);
+
+// An amount field's text in paise: blank counts 0, as does text that is not a
+// number or is out of any sensible range.
+qint64 amountPaise(const QString &text);
+
+// Basic + HRA - PF, never below 0 (HRA and PF are amounts, not percentages).
+qint64 grossPaise(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise);
+
+// id, staff_name, joining_date, gross_pay, bank_account, ifsc_code of every
+// profile, newest first, as trimmed text.
+RowsResult loadProfileList(const QSqlDatabase &db);
+
+// What the save writes: the amounts in paise, the rest as given (trimmed by the caller).
+struct ProfileEntry
+{
+    QString staffName;
+    qint64 basicPaise = 0;
+    qint64 hraPaise = 0;
+    qint64 pfPaise = 0;
+    qint64 grossPaise = 0;
+    QString joiningDate; // "yyyy-MM-dd"
+    QString bankAccount;
+    QString ifscCode;
+};
+
+// A new profile; the UNIQUE staff_name refuses a second one for a name.
+WriteResult insertProfile(const QSqlDatabase &db, const ProfileEntry &entry);
+
+// Rewrites the loaded profile by id, never its name. An update that reaches
+// no row (the profile was deleted meanwhile) is a failure: nothing was saved.
+WriteResult updateProfile(const QSqlDatabase &db, int id, const ProfileEntry &entry);
+
+WriteResult deleteProfile(const QSqlDatabase &db, const QString &idText);
+
+} // namespace SalarySetupData

@@ -1,0 +1,56 @@
+// The monthly salary sheet's rules: the pay periods, the month records, outstanding advances and the net pay.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace SalarySheet {
+
+// The monthly_salary_generation table (shared with the reset console).
+QString createTableStatement();
+
+// "January" ... "December", as the month box lists them and the records store them.
+QStringList monthNames();
+
+// The year box: current year - 2 ... current year + 2.
+QStringList yearChoices(int currentYear);
+
+// Days of the month at monthIndex (0 = January) in the year the text names,
+// by the Gregorian calendar; 30 when the text is no year.
+int monthDays(int monthIndex, const QString &yearText);
+
+// Advances paid to staff records of exactly this name, less every loan
+// deduction stored for it in any month, never below 0; 0 when the read fails.
+qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name);
+
+// One row of the sheet.
+struct SheetRow
+{
+    QString name;            // salary_setup.staff_name, trimmed
+    qint64 grossPaise = 0;   // the profile's gross pay now
+    int totalDays = 0;
+    int presentDays = 0;
+    qint64 loanPaise = 0;
+    qint64 netPaise = 0;
+    bool locked = false;     // a month record exists: the figures are the stored ones
+};
+
+// Every salary profile in creation order: locked with the stored figures
+// when the month has its record, otherwise pending at full attendance with
+// the whole outstanding advance to recover. A failed profile read gives no rows.
+QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);
+
+// A day-count cell: a whole number in the 32-bit range, anything else 0.
+int dayCount(const QString &text);
+
+// An amount cell (a point as decimal separator) in paise; text that is not a
+// number, or whose size is beyond any pay, counts 0.
+qint64 amountPaise(const QString &text);
+
+// The live net of a pending row: gross / days (30 when days is below 1)
+// times the present days held to 0 ... days, less the loan, never below 0.
+qint64 liveNetPaise(qint64 grossPaise, int days, int present, qint64 loanPaise);
+
+} // namespace SalarySheet

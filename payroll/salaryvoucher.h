@@ -1,0 +1,46 @@
+// The payroll voucher a salary payment posts in the voucher book: its number, its lines and the writing of them.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <QList>
+#include <QString>
+
+namespace SalaryVoucher {
+
+// The ledgers the books recognise salary vouchers by.
+inline constexpr char kSalaryLedger[] = "Staff Salary";
+inline constexpr char kAdvanceLedger[] = "Staff Advances";
+
+// "PRL-" + the pay month's first three letters in capitals + the year text's
+// last two characters + "-" + the milliseconds since midnight of the moment of
+// processing ("PRL-MAR26-37845120").
+QString voucherNumber(const QString &month, const QString &year, int msecsSinceMidnight);
+
+// True when a payment has anything to book: a net pay or a recovery above 0.
+bool needsVoucher(qint64 netPaise, qint64 loanPaise);
+
+struct Line
+{
+    QString accountName;
+    QString narration;
+    qint64 debitPaise = 0;
+    qint64 creditPaise = 0;
+};
+
+// The voucher's lines, in the order they are written:
+//   the paying account credited the net (only when the net is above 0),
+//   "Staff Salary" debited the net plus the recovery,
+//   "Staff Advances" credited the recovery (only when it is above 0).
+// The debit always equals the sum of the credits. Empty when needsVoucher()
+// is false. A recovery below 0 is not booked (the screen refuses one).
+QList<Line> voucherLines(const QString &staffName, const QString &month, const QString &year,
+                         const QString &paymentAccount, qint64 netPaise, qint64 loanPaise);
+
+// Writes the header (number and date; the voucher book's defaults for the
+// rest) and each line. Runs inside the caller's transaction; the first
+// failing statement stops it and its driver text is returned.
+WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
+                              const QList<Line> &lines);
+
+} // namespace SalaryVoucher

@@ -1,0 +1,137 @@
+// The main window's requests for the salary set-up and the monthly salary sheet: built at start-up, titled, refreshed.
+#include "core/mainwindow.h"
+#include "payrolltestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+
+using namespace PayrollTest;
+
+namespace {
+
+QList<QWidget *> windowsNamed(const QString &objectName)
+{
+    QList<QWidget *> found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->objectName() == objectName)
+            found << window;
+    }
+    return found;
+}
+
+QWidget *onlyWindow(const QString &objectName)
+{
+    const QList<QWidget *> windows = windowsNamed(objectName);
+    return windows.size() == 1 ? windows.first() : nullptr;
+}
+
+} // namespace
+
+class TestPayrollTriggers : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupBuildsBothScreensHidden();
+    void menuRequestShowsOneTitledWindow_data();
+    void menuRequestShowsOneTitledWindow();
+    void setupRequestRefreshesStaffAndResetsForm();
+    void sheetRequestResetsPeriodButKeepsRows();
+};
+
+void TestPayrollTriggers::startupBuildsBothScreensHidden()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 25000);
+    MainWindow window;
+
+    for (const char *name : {"salarysetup", "generatemonthlysalary"}) {
+        QWidget *screen = onlyWindow(QLatin1String(name));
+        QVERIFY2(screen, name);
+        QVERIFY(!screen->isVisible());
+        QVERIFY(!screen->parentWidget());
+    }
+    // Their first loads ran: the profile list is filled, the sheet's table exists.
+    QCOMPARE(child<QTableWidget>(onlyWindow(QStringLiteral("salarysetup")), "tableSalary")->rowCount(), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'monthly_salary_generation'"))
+                 .toInt(),
+             1);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestPayrollTriggers::menuRequestShowsOneTitledWindow_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("salary set-up") << "actionSalary_Setup" << "salarysetup" << "Staff Base Salary Structure Setup Panel";
+    QTest::newRow("monthly salary") << "actionGenerate_Monthly_Salary" << "generatemonthlysalary"
+                                    << "Monthly Automated Payroll Generation Pipeline Engine";
+}
+
+void TestPayrollTriggers::menuRequestShowsOneTitledWindow()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, screen);
+    QFETCH(QString, title);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+
+    QAction *menuAction = window.findChild<QAction *>(action);
+    QVERIFY(menuAction);
+    menuAction->trigger();
+    QWidget *first = onlyWindow(screen);
+    QVERIFY(first);
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), title);
+
+    first->close();
+    QVERIFY(!first->isVisible());
+    menuAction->trigger();
+    QCOMPARE(onlyWindow(screen), first);
+    QVERIFY(first->isVisible());
+}
+
+void TestPayrollTriggers::setupRequestRefreshesStaffAndResetsForm()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"), 25000);
+    MainWindow window;
+    window.triggerSalarySetup();
+    QWidget *screen = onlyWindow(QStringLiteral("salarysetup"));
+    auto *staff = child<QComboBox>(screen, "cmbStaff");
+    QVERIFY(choose(staff, QStringLiteral("Asha Rao")));
+    child<QLineEdit>(screen, "txtHRA")->setText(QStringLiteral("1000"));
+
+    insertStaff(fixture, QStringLiteral("Binu Das"), QStringLiteral("9000000002"));
+    window.triggerSalarySetup();
+    QCOMPARE(comboItems(staff), (QStringList{"--- Select Staff Member ---", "Asha Rao", "Binu Das"}));
+    QCOMPARE(staff->currentIndex(), 0);
+    QVERIFY(child<QLineEdit>(screen, "txtHRA")->text().isEmpty());
+}
+
+void TestPayrollTriggers::sheetRequestResetsPeriodButKeepsRows()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 25000);
+    MainWindow window;
+    window.triggerGenerateMonthlySalary();
+    QWidget *screen = onlyWindow(QStringLiteral("generatemonthlysalary"));
+    QVERIFY(choose(child<QComboBox>(screen, "cmbMonth"), QStringLiteral("June")));
+    child<QPushButton>(screen, "btnLoadStaff")->click();
+
+    window.triggerGenerateMonthlySalary();
+    QCOMPARE(child<QComboBox>(screen, "cmbMonth")->currentText(), QStringLiteral("March"));
+    auto *sheet = child<QTableWidget>(screen, "tablePayroll");
+    QCOMPARE(sheet->rowCount(), 1);
+    QCOMPARE(sheet->item(0, 2)->text(), QStringLiteral("30")); // June's days, until the next fetch
+}
+
+QTEST_MAIN(TestPayrollTriggers)
+#include "tst_payrolltriggers.moc"

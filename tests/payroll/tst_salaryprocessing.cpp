@@ -1,0 +1,602 @@
+// Paying one row of the salary sheet: the month record and its balanced payroll voucher in one transaction, the refusals, the notice.
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/salaryprocessing.h"
+#include "payroll/salaryvoucher.h"
+#include "payrolltestutil.h"
+#include "support/scriptedprompts.h"
+#include "support/tinyhttpserver.h"
+
+#include <QNetworkAccessManager>
+#include <QUrlQuery>
+
+using namespace PayrollTest;
+
+namespace {
+
+const QString kVoucherNo = QStringLiteral("PRL-MAR26-37845120");
+
+// A profile, its Active staff record and two paying ledgers beside an income one.
+void seedAsha(const TestDatabase &fixture, double gross, const QString &mobile = QStringLiteral("9876543210"))
+{
+    insertProfile(fixture, QStringLiteral("Asha Rao"), gross);
+    insertStaff(fixture, QStringLiteral("Asha Rao"), mobile);
+    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash-in-Hand / Current Asset"));
+    insertAccount(fixture, QStringLiteral("HDFC Current"), QStringLiteral("Bank Accounts"));
+    insertAccount(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Direct Revenue Income"));
+}
+
+QTableWidget *sheetOf(generatemonthlysalary &screen)
+{
+    return child<QTableWidget>(&screen, "tablePayroll");
+}
+
+// Fetches March 2026 and makes the named row current.
+void fetchAndSelect(generatemonthlysalary &screen, int row = 0)
+{
+    child<QPushButton>(&screen, "btnLoadStaff")->click();
+    sheetOf(screen)->setCurrentCell(row, 0);
+}
+
+void press(generatemonthlysalary &screen)
+{
+    child<QPushButton>(&screen, "btnProcessSalary")->click();
+}
+
+QList<QStringList> voucherLines(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT voucher_no, line_no, account_name, narration, debit_amt, credit_amt, "
+                                       "bank_clear_date FROM voucher_details ORDER BY id"));
+}
+
+QList<QStringList> monthRecords(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT pay_month, pay_year, staff_name, total_days, present_days, "
+                                       "loan_deduction, net_paid, process_date FROM monthly_salary_generation"));
+}
+
+int count(const TestDatabase &fixture, const char *table)
+{
+    return fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))).toInt();
+}
+
+void expectNothingWritten(const TestDatabase &fixture)
+{
+    QCOMPARE(count(fixture, "monthly_salary_generation"), 0);
+    QCOMPARE(count(fixture, "voucher_headers"), 0);
+    QCOMPARE(count(fixture, "voucher_details"), 0);
+}
+
+int managersOf(const QWidget &screen)
+{
+    return screen.findChildren<QNetworkAccessManager *>().size();
+}
+
+} // namespace
+
+class TestSalaryProcessing : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void voucherNumberPattern_data();
+    void voucherNumberPattern();
+    void paymentPostsBalancedVoucher_data();
+    void paymentPostsBalancedVoucher();
+    void storedFiguresFollowTheCells_data();
+    void storedFiguresFollowTheCells();
+    void lockedRowIsAlreadyPaid();
+    void monthPaidMeanwhileIsAlreadyPaidAndWritesNothing();
+    void changedPeriodAsksForFetchFirst();
+    void negativeFiguresRefused_data();
+    void negativeFiguresRefused();
+    void rowChecksComeFirst();
+    void paymentSourceChoice_data();
+    void paymentSourceChoice();
+    void forcedLineFailureLeavesNothing();
+    void failedMonthRecordLeavesSheetAsItWas();
+    void takenVoucherNumberRollsPaymentBack();
+    void failedCommitRollsRecordAndVoucherBack();
+    void noticeIsOneGatewayRequest();
+    void noNoticeWithoutTokenOrNumber_data();
+    void noNoticeWithoutTokenOrNumber();
+};
+
+void TestSalaryProcessing::voucherNumberPattern_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<int>("msecs");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("March") << "March" << "2026" << 37845120 << "PRL-MAR26-37845120";
+    QTest::newRow("midnight") << "January" << "2030" << 0 << "PRL-JAN30-0";
+    QTest::newRow("last millisecond") << "December" << "1999" << 86399999 << "PRL-DEC99-86399999";
+}
+
+void TestSalaryProcessing::voucherNumberPattern()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(int, msecs);
+    QFETCH(QString, number);
+    QCOMPARE(SalaryVoucher::voucherNumber(month, year, msecs), number);
+}
+
+void TestSalaryProcessing::paymentPostsBalancedVoucher_data()
+{
+    QTest::addColumn<double>("gross");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("loan");
+    QTest::addColumn<bool>("asksAccount");
+    QTest::addColumn<QString>("confirmation");
+    QTest::addColumn<QList<QStringList>>("lines");
+
+    const QString period = QStringLiteral(" - March 2026");
+    QTest::newRow("net 2000, no recovery")
+        << 2000.0 << "31" << "0" << true
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 2000.00\nDeduct from: HDFC Current"
+        << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "2000"},
+                              {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "2000", "0"}};
+    QTest::newRow("net 2000, recovery 500")
+        << 2500.0 << "31" << "500" << true
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 2000.00\nDeduct from: HDFC Current"
+        << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "2000"},
+                              {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "2500", "0"},
+                              {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "500"}};
+    QTest::newRow("net 0, recovery 500")
+        << 500.0 << "31" << "500" << false
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 0.00\nDeduct from: -"
+        << QList<QStringList>{{"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "500", "0"},
+                              {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "500"}};
+    QTest::newRow("net 0, recovery 0")
+        << 3100.0 << "0" << "0" << false
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 0.00\nDeduct from: -" << QList<QStringList>{};
+    QTest::newRow("paise kept whole")
+        << 1000.1 << "31" << "0.2" << true
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 999.90\nDeduct from: HDFC Current"
+        << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "999.9"},
+                              {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "1000.1", "0"},
+                              {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "0.2"}};
+}
+
+void TestSalaryProcessing::paymentPostsBalancedVoucher()
+{
+    QFETCH(double, gross);
+    QFETCH(QString, present);
+    QFETCH(QString, loan);
+    QFETCH(bool, asksAccount);
+    QFETCH(QString, confirmation);
+    QFETCH(QList<QStringList>, lines);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, gross);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QTableWidget *sheet = sheetOf(screen);
+    sheet->item(0, 3)->setText(present);
+    sheet->item(0, 4)->setText(loan);
+    const QString net = sheet->item(0, 5)->text();
+
+    if (asksAccount)
+        prompts.answerItem(QStringLiteral("HDFC Current"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QStringList kinds;
+    for (const RecordedPrompt &prompt : prompts.prompts())
+        kinds << prompt.kind + QLatin1Char(':') + prompt.title;
+    QStringList expectedKinds;
+    if (asksAccount)
+        expectedKinds << QStringLiteral("item:Salary Payment Source");
+    expectedKinds << QStringLiteral("message:Confirm Individual Salary") << QStringLiteral("message:Success");
+    QCOMPARE(kinds, expectedKinds);
+    if (asksAccount)
+        QCOMPARE(prompts.prompts().first().text,
+                 QStringLiteral("Selected Staff: Asha Rao\nSalary Pay: ₹ %1\nSelect account to deduct from:").arg(net));
+    QCOMPARE(prompts.messages().first().text, confirmation);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Asha Rao.\nNet Paid: ₹ %1").arg(net));
+
+    QCOMPARE(monthRecords(fixture),
+             (QList<QStringList>{{"March", "2026", "Asha Rao", "31", present,
+                                  QString::number(loan.toDouble()), QString::number(net.toDouble()), "2026-03-31"}}));
+    if (lines.isEmpty()) {
+        QCOMPARE(count(fixture, "voucher_headers"), 0);
+        QCOMPARE(count(fixture, "voucher_details"), 0);
+    } else {
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date, voucher_type IS NULL, party_name, "
+                                             "total_amount FROM voucher_headers")),
+                 (QList<QStringList>{{kVoucherNo, "2026-03-31", "1", "", "0"}}));
+        QList<QStringList> written = voucherLines(fixture);
+        for (QStringList &line : written) {
+            QCOMPARE(line.takeFirst(), kVoucherNo);
+            QCOMPARE(line.takeLast(), QString()); // bank clearance date left empty
+        }
+        QCOMPARE(written, lines);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ROUND(SUM(debit_amt) - SUM(credit_amt), 6) FROM voucher_details"))
+                     .toDouble(),
+                 0.0);
+    }
+    // Reloaded: the row is now locked with the stored figures.
+    QCOMPARE(sheet->item(0, 6)->text(), QStringLiteral("✅ Locked"));
+    QCOMPARE(sheet->item(0, 5)->text(), net);
+}
+
+void TestSalaryProcessing::storedFiguresFollowTheCells_data()
+{
+    QTest::addColumn<QString>("profileName");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("stored"); // staff_name, total_days, present_days, net_paid
+    QTest::newRow("month days 0 stored as 30") << "Asha Rao" << 2 << "0" << QStringList{"Asha Rao", "30", "30", "3100"};
+    QTest::newRow("present above month days") << "Asha Rao" << 3 << "45" << QStringList{"Asha Rao", "31", "31", "3100"};
+    QTest::newRow("net typed by hand") << "Asha Rao" << 5 << "1234.5" << QStringList{"Asha Rao", "31", "31", "1234.5"};
+    QTest::newRow("net typed below 0") << "Asha Rao" << 5 << "-10" << QStringList{"Asha Rao", "31", "31", "0"};
+    QTest::newRow("profile name trimmed") << "  Asha Rao " << 3 << "31" << QStringList{"Asha Rao", "31", "31", "3100"};
+}
+
+void TestSalaryProcessing::storedFiguresFollowTheCells()
+{
+    QFETCH(QString, profileName);
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QStringList, stored);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, profileName, 3100);
+    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, column)->setText(text);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name, total_days, present_days, net_paid FROM "
+                                         "monthly_salary_generation")),
+             QList<QStringList>{stored});
+    if (stored.last() != QLatin1String("0"))
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT credit_amt FROM voucher_details WHERE account_name = "
+                                               "'Cash Account'")).toString(),
+                 stored.last());
+}
+
+void TestSalaryProcessing::lockedRowIsAlreadyPaid()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    insertMonthRecord(fixture, QStringLiteral("March"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 31, 31, 0,
+                      31000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Already Paid"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("This salary is already locked for the selected month."));
+    QCOMPARE(count(fixture, "voucher_headers"), 0);
+}
+
+void TestSalaryProcessing::monthPaidMeanwhileIsAlreadyPaidAndWritesNothing()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    // Paid from another window after this sheet was fetched.
+    insertMonthRecord(fixture, QStringLiteral("March"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 31, 30, 0,
+                      30000);
+
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Already Paid"}));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("This salary is already locked for the selected month."));
+    QCOMPARE(monthRecords(fixture),
+             (QList<QStringList>{{"March", "2026", "Asha Rao", "31", "30", "0", "30000", "2026-02-28"}}));
+    QCOMPARE(count(fixture, "voucher_headers"), 0);
+    QCOMPARE(count(fixture, "voucher_details"), 0);
+    QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("✅ Locked"));
+    QCOMPARE(sheetOf(screen)->item(0, 5)->text(), QStringLiteral("30000.00"));
+}
+
+void TestSalaryProcessing::changedPeriodAsksForFetchFirst()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QVERIFY(choose(child<QComboBox>(&screen, "cmbMonth"), QStringLiteral("April")));
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Fetch Again"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("The sheet on screen was fetched for March 2026.\n"
+                            "Press \"Fetch Structure Details\" to load April 2026 before processing."));
+    expectNothingWritten(fixture);
+
+    // Fetched for April, the row is paid under April with April's figures.
+    fetchAndSelect(screen);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, total_days, net_paid FROM monthly_salary_generation")),
+             (QList<QStringList>{{"April", "30", "31000"}}));
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT voucher_no FROM voucher_headers")).toString()
+                .startsWith(QStringLiteral("PRL-APR26-")));
+}
+
+void TestSalaryProcessing::negativeFiguresRefused_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("present days") << 3 << "-1";
+    QTest::newRow("loan recovery") << 4 << "-500";
+}
+
+void TestSalaryProcessing::negativeFiguresRefused()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, column)->setText(text);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Present days and loan deduction cannot be negative.\n"
+                                                        "Correct the row of Asha Rao before processing."));
+    expectNothingWritten(fixture);
+}
+
+void TestSalaryProcessing::rowChecksComeFirst()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    generatemonthlysalary screen;
+    press(screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Selection"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select one staff row first."));
+
+    fetchAndSelect(screen);
+    delete sheetOf(screen)->takeItem(0, 6);
+    press(screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Row"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Selected row is incomplete."));
+    QCOMPARE(prompts.prompts().size(), 2);
+    expectNothingWritten(fixture);
+}
+
+void TestSalaryProcessing::paymentSourceChoice_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<bool>("itemChosen");
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("no cash or bank ledger") << "DELETE FROM accounts WHERE account_name <> 'Tuition Fee Revenue'"
+                                            << true << QStringList{"No Accounts"};
+    QTest::newRow("ledger list unreadable") << "DROP TABLE accounts" << true << QStringList{"Database Error"};
+    QTest::newRow("choice cancelled") << "" << false << QStringList{};
+    QTest::newRow("confirmation refused") << "" << true << QStringList{"Confirm Individual Salary"};
+}
+
+void TestSalaryProcessing::paymentSourceChoice()
+{
+    QFETCH(QString, setup);
+    QFETCH(bool, itemChosen);
+    QFETCH(QStringList, titles);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    if (!setup.isEmpty())
+        QVERIFY(fixture.exec(setup));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    prompts.answerItem(QStringLiteral("Cash Account"), itemChosen);
+    prompts.answerButton(QMessageBox::No);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), titles);
+    if (titles == QStringList{QStringLiteral("No Accounts")})
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("No Cash or Bank accounts found. Please create one first."));
+    if (titles == QStringList{QStringLiteral("Database Error")})
+        QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("no such table")));
+    expectNothingWritten(fixture);
+    QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
+}
+
+void TestSalaryProcessing::forcedLineFailureLeavesNothing()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 2500);
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_recovery BEFORE INSERT ON voucher_details "
+                                        "WHEN NEW.account_name = 'Staff Advances' "
+                                        "BEGIN SELECT RAISE(ABORT, 'forced line failure'); END")));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to process individual salary. Changes rolled back."));
+    expectNothingWritten(fixture);
+    // The sheet was reloaded: the row is pending again at its fetched figures.
+    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("0.00"));
+    QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
+}
+
+void TestSalaryProcessing::failedMonthRecordLeavesSheetAsItWas()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 3100);
+    generatemonthlysalary screen; // creates the month records' table
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_record BEFORE INSERT ON monthly_salary_generation "
+                                        "BEGIN SELECT RAISE(ABORT, 'forced record failure'); END")));
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, 3)->setText(QStringLiteral("20"));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save salary record.\n")));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("forced record failure")));
+    expectNothingWritten(fixture);
+    QCOMPARE(sheetOf(screen)->item(0, 3)->text(), QStringLiteral("20")); // not reloaded
+}
+
+void TestSalaryProcessing::takenVoucherNumberRollsPaymentBack()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 3100);
+    insertProfile(fixture, QStringLiteral("Binu Das"), 2000);
+    generatemonthlysalary screen;
+
+    // Both paid within the same millisecond (the clock stands still).
+    for (int row : {0, 1}) {
+        fetchAndSelect(screen, row);
+        prompts.answerItem(QStringLiteral("Cash Account"));
+        prompts.answerButton(QMessageBox::Yes);
+        press(screen);
+    }
+    QCOMPARE(prompts.messageTitles(),
+             (QStringList{"Confirm Individual Salary", "Success", "Confirm Individual Salary", "Error"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM monthly_salary_generation")),
+             (QList<QStringList>{{"Asha Rao"}}));
+    QCOMPARE(count(fixture, "voucher_headers"), 1);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE narration LIKE '%Binu%'")).toInt(),
+             0);
+    QCOMPARE(sheetOf(screen)->item(1, 6)->text(), QStringLiteral("⏳ Pending"));
+}
+
+void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 2500);
+    // A row that breaks a deferred foreign key is only refused at COMMIT.
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE commit_probe (id INTEGER PRIMARY KEY, staff_id INTEGER "
+                                        "REFERENCES staff_master(id) DEFERRABLE INITIALLY DEFERRED)")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER break_commit AFTER INSERT ON voucher_headers "
+                                        "BEGIN INSERT INTO commit_probe (staff_id) VALUES (987654); END")));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to process individual salary. Changes rolled back."));
+    expectNothingWritten(fixture);
+    QCOMPARE(count(fixture, "commit_probe"), 0);
+    // The connection is usable afterwards: no transaction was left open.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER break_commit")));
+    fetchAndSelect(screen);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(count(fixture, "monthly_salary_generation"), 1);
+}
+
+void TestSalaryProcessing::noticeIsOneGatewayRequest()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    server.setResponse({500, "{\"success\": false}"}); // whatever the gateway answers, nothing is shown
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO gateway_settings (id, whatsapp_instance, base_url) VALUES (1, ?, ?)"),
+                         {QStringLiteral("  inst-42 "), server.baseUrl()}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name) VALUES (1, ?)"),
+                         {QStringLiteral("Harbourview & Co School")}));
+    seedAsha(fixture, 2500, QStringLiteral(" +91 98765 43210 "));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QVERIFY(server.waitForRequests(1));
+    const HttpRequest &request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QByteArray("/dashboard"));
+    QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    const QUrlQuery query(QString::fromLatin1(request.rawQuery));
+    const QString notice = QStringLiteral(
+        "[Harbourview & Co School] *SALARY DISBURSED*\n\nDear *Asha Rao*,\nYour salary for the period of "
+        "*March 2026* has been processed.\n\n▪ *Month Total Days:* 31 Days\n▪ *Total Attended Days:* 31 Days\n"
+        "▪ *Loan/Advance Recovery:* ₹ 500.00\n▪ *Net Deposited Payout:* ₹ 2000.00\n\nAccounts Department");
+    QCOMPARE(query.queryItems(QUrl::FullyDecoded),
+             (QList<QPair<QString, QString>>{{"api_v1", "send-whatsapp"},
+                                             {"token", "inst-42"},
+                                             {"to", "+91 98765 43210"},
+                                             {"message", notice}}));
+    // The reply is released with its manager; the operator saw only the payment's boxes.
+    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, 10000);
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
+    QCOMPARE(server.requests().size(), 1);
+}
+
+void TestSalaryProcessing::noNoticeWithoutTokenOrNumber_data()
+{
+    QTest::addColumn<QVariant>("token");
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no token stored") << QVariant() << "9876543210" << "Active";
+    QTest::newRow("empty token") << QVariant(QStringLiteral("  ")) << "9876543210" << "Active";
+    QTest::newRow("token NULL") << QVariant(QStringLiteral("NULL")) << "9876543210" << "Active";
+    QTest::newRow("token Null") << QVariant(QStringLiteral("Null")) << "9876543210" << "Active";
+    QTest::newRow("no mobile number") << QVariant(QStringLiteral("inst-42")) << "" << "Active";
+    QTest::newRow("blank mobile number") << QVariant(QStringLiteral("inst-42")) << "   " << "Active";
+    QTest::newRow("staff record not Active") << QVariant(QStringLiteral("inst-42")) << "9876543210" << "Left";
+}
+
+void TestSalaryProcessing::noNoticeWithoutTokenOrNumber()
+{
+    QFETCH(QVariant, token);
+    QFETCH(QString, mobile);
+    QFETCH(QString, status);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO gateway_settings (id, whatsapp_instance, base_url) VALUES (1, ?, ?)"),
+                         {token, server.baseUrl()}));
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 3100);
+    insertStaff(fixture, QStringLiteral("Asha Rao"), mobile, QString(), 0, status);
+    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
+    QCOMPARE(count(fixture, "monthly_salary_generation"), 1);
+    QCOMPARE(managersOf(screen), 0);
+    QTest::qWait(100);
+    QVERIFY(server.requests().isEmpty());
+}
+
+QTEST_MAIN(TestSalaryProcessing)
+#include "tst_salaryprocessing.moc"
