@@ -29,6 +29,7 @@ class subjectteacherallocation;
 class staffmaster;
 class leavemanagement;
 class staffexitmanager;
+class staffidgenerator;
 // Screens of subsystem 8
 class accounts;
 // Screens of subsystem 10
@@ -166,6 +167,7 @@ private:
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
+    QPointer<staffidgenerator> m_staffidgenerator;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     // -- subsystem 10
