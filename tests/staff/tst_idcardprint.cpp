@@ -119,14 +119,18 @@ void TestIdCardPrint::eachDesignFitsItsCardPage_data()
     QTest::addColumn<int>("design");
     QTest::addColumn<QSizeF>("millimetres");
     QTest::addColumn<QStringList>("frontWords");
-    QTest::newRow("1 landscape blue") << 1 << QSizeF(85.6, 54.0)
-                                      << QStringList{"GLOBAL UNIVERSITY", "ACADEMIC YEAR 2024/2025", "MATRIC"};
-    QTest::newRow("2 portrait maroon") << 2 << QSizeF(54.0, 85.6)
-                                       << QStringList{"GOVERNMENT COLLEGE", "AUTHORIZED SIGNATURE", "ID NO"};
-    QTest::newRow("3 landscape charcoal") << 3 << QSizeF(85.6, 54.0)
-                                          << QStringList{"GLOBAL UNIVERSITY", "ACADEMIC YEAR 2024/2025", "MATRIC"};
-    QTest::newRow("4 portrait teal") << 4 << QSizeF(54.0, 85.6)
-                                     << QStringList{"GOVERNMENT COLLEGE", "AUTHORIZED SIGNATURE", "ID NO"};
+    QTest::addColumn<QString>("name");
+    const QStringList landscape{"GLOBAL UNIVERSITY", "ACADEMIC YEAR 2024/2025", "MATRIC"};
+    const QStringList portrait{"GOVERNMENT COLLEGE", "AUTHORIZED SIGNATURE", "ID NO"};
+    const QString name = QStringLiteral("Asha Ramakrishnan");
+    // A name in two lines makes the card taller than its size: it still fits.
+    const QString longName = QStringLiteral("Venkataraman Subramanian Ramachandran Iyer");
+    QTest::newRow("1 landscape blue") << 1 << QSizeF(85.6, 54.0) << landscape << name;
+    QTest::newRow("2 portrait maroon") << 2 << QSizeF(54.0, 85.6) << portrait << name;
+    QTest::newRow("3 landscape charcoal") << 3 << QSizeF(85.6, 54.0) << landscape << name;
+    QTest::newRow("4 portrait teal") << 4 << QSizeF(54.0, 85.6) << portrait << name;
+    QTest::newRow("1 with a long name") << 1 << QSizeF(85.6, 54.0) << landscape << longName;
+    QTest::newRow("2 with a long name") << 2 << QSizeF(54.0, 85.6) << portrait << longName;
 }
 
 void TestIdCardPrint::eachDesignFitsItsCardPage()
@@ -134,9 +138,10 @@ void TestIdCardPrint::eachDesignFitsItsCardPage()
     QFETCH(int, design);
     QFETCH(QSizeF, millimetres);
     QFETCH(QStringList, frontWords);
+    QFETCH(QString, name);
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    const QString id = insertCardRow(fixture, {QStringLiteral("Asha Ramakrishnan"), QStringLiteral("Senior Clerk"),
+    const QString id = insertCardRow(fixture, {name, QStringLiteral("Senior Clerk"),
                                                QStringLiteral("9876500012"), QStringLiteral("asha.r@school.in"),
                                                QStringLiteral("1990-04-12"), QStringLiteral("B+"), photoBytes()});
     staffidgenerator screen;
@@ -161,14 +166,14 @@ void TestIdCardPrint::eachDesignFitsItsCardPage()
     const auto squeezed = [](QString text) { return text.remove(QLatin1Char(' ')); };
     for (const QString &word : frontWords)
         QVERIFY2(squeezed(front).contains(squeezed(word)), qPrintable(word + QStringLiteral(" in ") + front));
-    QVERIFY(front.contains(QStringLiteral("Asha Ramakrishnan")));
+    QVERIFY(front.contains(name.section(QLatin1Char(' '), 0, 1)));
     QVERIFY(front.contains(QStringLiteral("ADMINISTRATION")));
     QVERIFY(!front.contains(QStringLiteral("TERMS")));
     const QString back = PdfProbe::text(path, 2);
     QVERIFY(back.contains(QStringLiteral("TERMS & CONDITIONS")));
     QVERIFY(back.contains(QStringLiteral("B.G: B+")));
     QVERIFY(back.contains(QStringLiteral("SCAN TO VERIFY")));
-    QVERIFY(!back.contains(QStringLiteral("Asha Ramakrishnan")));
+    QVERIFY(!back.contains(name.section(QLatin1Char(' '), 0, 0)));
     verifyWordsInsidePage(path, 1);
     verifyWordsInsidePage(path, 2);
 }
