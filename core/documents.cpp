@@ -22,8 +22,15 @@ constexpr int kLayoutDpi = 96;
 
 void applyPageSetup(QPrinter *printer, const PageSetup &page)
 {
-    if (!page.keepPrinterPageSize)
+    if (page.customSizeMm.isValid() && !page.customSizeMm.isEmpty()) {
+        // Qt turns a custom size by the orientation as given, so a landscape
+        // size set with the landscape orientation would come out upright.
+        const QSizeF upright(qMin(page.customSizeMm.width(), page.customSizeMm.height()),
+                             qMax(page.customSizeMm.width(), page.customSizeMm.height()));
+        printer->setPageSize(QPageSize(upright, QPageSize::Millimeter));
+    } else if (!page.keepPrinterPageSize) {
         printer->setPageSize(QPageSize(page.size));
+    }
     printer->setPageOrientation(page.orientation);
     printer->setPageMargins(page.margins, page.marginsUnit);
 }

@@ -4,6 +4,7 @@
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QSizeF>
 #include <QString>
 
 class QPrinter;
@@ -19,6 +20,11 @@ struct PageSetup
     QPageLayout::Unit marginsUnit = QPageLayout::Millimeter;
     // Keep the printer's own page size (a few documents ask for this).
     bool keepPrinterPageSize = false;
+    // A paper of its own in millimetres (a plastic card), used instead of
+    // size when valid. Given either way round, it is taken upright, as the
+    // standard sizes are, and the orientation turns it: 54 x 85.6 in
+    // landscape is a page 85.6 mm wide and 54 mm high.
+    QSizeF customSizeMm = QSizeF();
 };
 
 // Lays the HTML out on the printer's pages.

@@ -34,6 +34,7 @@
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
+#include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
@@ -354,6 +355,14 @@ void MainWindow::triggerStaffExitManager()
     bringForward(m_staffexitmanager);
 }
 
+void MainWindow::triggerStaffIdGenerator()
+{
+    if (!m_staffidgenerator)
+        m_staffidgenerator = new staffidgenerator(nullptr);
+    m_staffidgenerator->refreshStaffList();
+    bringForward(m_staffidgenerator);
+}
+
 // ---- Screens of later subsystems: each is added with its subsystem. ---------
 
 void MainWindow::triggerStudentAdmission()
@@ -372,7 +381,6 @@ void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}
 void MainWindow::triggerStaffAttendance() {}
-void MainWindow::triggerStaffIdGenerator() {}
 void MainWindow::triggerSalarySetup()
 {
     if (!m_salarysetup) // built by the constructor; built again if it was destroyed

@@ -34,6 +34,7 @@ class feestructuremaster;
 class staffmaster;
 class leavemanagement;
 class staffexitmanager;
+class staffidgenerator;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
@@ -179,6 +180,7 @@ private:
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
+    QPointer<staffidgenerator> m_staffidgenerator;
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;

@@ -9,26 +9,6 @@
 
 using namespace PayrollTest;
 
-namespace {
-
-QList<QWidget *> windowsNamed(const QString &objectName)
-{
-    QList<QWidget *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == objectName)
-            found << window;
-    }
-    return found;
-}
-
-QWidget *onlyWindow(const QString &objectName)
-{
-    const QList<QWidget *> windows = windowsNamed(objectName);
-    return windows.size() == 1 ? windows.first() : nullptr;
-}
-
-} // namespace
-
 class TestPayrollTriggers : public QObject
 {
     Q_OBJECT

@@ -16,14 +16,6 @@ void fetch(generatemonthlysalary &screen, const QString &month, const QString &y
     child<QPushButton>(&screen, "btnLoadStaff")->click();
 }
 
-QStringList rowTexts(const QTableWidget *table, int row)
-{
-    QStringList texts;
-    for (int column = 0; column < table->columnCount(); ++column)
-        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
-    return texts;
-}
-
 } // namespace
 
 class TestSalarySheet : public QObject

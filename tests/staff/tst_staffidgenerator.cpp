@@ -1,0 +1,472 @@
+// The identity card desk: its form, the staff list, choosing the design by hand or by role, the stored default and zoom.
+#include "core/mainwindow.h"
+#include "idcardtestutil.h"
+#include "staff/idcarddata.h"
+#include "staff/idcarddesigns.h"
+#include "staff/staffidgenerator.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QWheelEvent>
+
+using namespace IdCardTest;
+
+namespace {
+
+struct Desk
+{
+    staffidgenerator *screen;
+    QComboBox *layout;
+    QComboBox *role;
+    QTableWidget *table;
+    QListWidget *designs;
+    QTextEdit *front;
+    QTextEdit *back;
+    QLabel *detected;
+};
+
+Desk desk(staffidgenerator *screen)
+{
+    return {screen,
+            child<QComboBox>(screen, "cmbTemplate"),
+            child<QComboBox>(screen, "cmbRole"),
+            child<QTableWidget>(screen, "tableStaffList"),
+            child<QListWidget>(screen, "lstDesigns"),
+            child<QTextEdit>(screen, "txtFrontPreview"),
+            child<QTextEdit>(screen, "txtBackPreview"),
+            child<QLabel>(screen, "lblDetectedType")};
+}
+
+// Selects the table row whose Staff ID is id, as a click would.
+void selectStaff(const Desk &d, const QString &id)
+{
+    const int row = columnTexts(d.table, 0).indexOf(id);
+    QVERIFY2(row >= 0, qPrintable(id));
+    d.table->selectRow(row);
+}
+
+QString frontText(const Desk &d)
+{
+    return d.front->toPlainText().simplified();
+}
+
+void sendWheel(QWidget *target, int deltaY, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(target->width() / 2.0, target->height() / 2.0);
+    QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, deltaY), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(target, &wheel);
+}
+
+} // namespace
+
+class TestStaffIdGenerator : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formStartsAtAutoWithFourDesigns();
+    void listsActiveStaffWithCategories();
+    void roleFilterNarrowsTheListUntilRefresh();
+    void selectingRendersFrontAndBack();
+    void autoTakesFirstCardsDesignThenHoldsIt();
+    void choosingAutoAgainDetectsEachTime();
+    void comboAndListStayInStep();
+    void departmentFollowsCategoryNotDesign();
+    void refreshKeepsLastCard();
+    void missingStaffRendersNothing();
+    void defaultDesignIsStored();
+    void storedDefaultStartsTheScreen_data();
+    void storedDefaultStartsTheScreen();
+    void controlWheelZoomsPreview();
+    void zoomButtonsZoomCurrentPage();
+    void mainWindowBuildsOnFirstRequestMaximised();
+};
+
+void TestStaffIdGenerator::formStartsAtAutoWithFourDesigns()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+
+    QCOMPARE(screen.objectName(), QStringLiteral("staffidgenerator"));
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Institutional Staff ID Issuance System"));
+    QVERIFY(screen.windowState() & Qt::WindowMaximized);
+    QCOMPARE(comboItems(d.layout), IdCardDesigns::layoutChoices());
+    QCOMPARE(d.layout->currentIndex(), 0);
+    QCOMPARE(comboItems(d.role), IdCardData::roleFilters());
+    QCOMPARE(d.designs->count(), 4);
+    QCOMPARE(d.designs->item(0)->text(), QStringLiteral("1. Landscape - University"));
+    QCOMPARE(d.designs->item(3)->text(), QStringLiteral("4. Portrait - Tech/Modern"));
+    QCOMPARE(d.designs->item(2)->data(Qt::UserRole).toInt(), 3);
+    QVERIFY(!d.designs->item(1)->icon().isNull());
+    QCOMPARE(d.designs->currentRow(), 0);
+    QCOMPARE(d.table->columnCount(), 4);
+    QCOMPARE(d.table->horizontalHeaderItem(0)->text(), QStringLiteral("Staff ID"));
+    QCOMPARE(d.table->horizontalHeaderItem(1)->text(), QStringLiteral("Employee Name"));
+    QCOMPARE(d.table->rowCount(), 0);
+    QCOMPARE(d.front->placeholderText(), QStringLiteral("Awaiting personnel selection for rendering..."));
+    QVERIFY(d.front->toPlainText().isEmpty());
+    QVERIFY(d.front->isReadOnly());
+    QCOMPARE(child<QTabWidget>(&screen, "tabPreview")->currentWidget(), child<QWidget>(&screen, "tabFront"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM app_settings")).toInt(), 0);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStaffIdGenerator::listsActiveStaffWithCategories()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("  Asha Rao "), QStringLiteral(" PGT Teacher ")});
+    insertCardRow(fixture, {QStringLiteral("Gone"), QStringLiteral("Clerk"), {}, {}, {}, {}, {}, QStringLiteral("Left")});
+    const QString clerk = insertCardRow(fixture, {QStringLiteral("Binu Das"), QStringLiteral("Clerk")});
+    const QString guard = insertCardRow(fixture, {QStringLiteral("Chetan"), QStringLiteral("Security Guard")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    d.detected->setText(QStringLiteral("ACADEMIC"));
+
+    screen.refreshStaffList();
+    QCOMPARE(columnTexts(d.table, 0), (QStringList{teacher, clerk, guard}));
+    QCOMPARE(columnTexts(d.table, 1), (QStringList{"Asha Rao", "Binu Das", "Chetan"}));
+    QCOMPARE(columnTexts(d.table, 2), (QStringList{"PGT Teacher", "Clerk", "Security Guard"}));
+    QCOMPARE(columnTexts(d.table, 3), (QStringList{"ACADEMIC", "ADMINISTRATION", "OPERATIONS"}));
+    QVERIFY(d.table->selectedItems().isEmpty());
+    QVERIFY(!(d.table->item(0, 1)->flags() & Qt::ItemIsEditable));
+    QCOMPARE(d.detected->text(), QStringLiteral("STANDARD"));
+    QVERIFY(child<QFrame>(&screen, "frmColorSwatch")->styleSheet().contains(IdCardDesigns::designColor(1)));
+}
+
+void TestStaffIdGenerator::roleFilterNarrowsTheListUntilRefresh()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    insertCardRow(fixture, {QStringLiteral("Asha"), QStringLiteral("TGT Teacher")});
+    insertCardRow(fixture, {QStringLiteral("Binu"), QStringLiteral("Lab Assistant")});
+    insertCardRow(fixture, {QStringLiteral("Chetan"), QStringLiteral("Principal")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+
+    QVERIFY(choose(d.role, QStringLiteral("Technical Staff")));
+    child<QPushButton>(&screen, "btnFetchStaff")->click();
+    QCOMPARE(columnTexts(d.table, 1), QStringList{QStringLiteral("Binu")});
+
+    // The main window's refresh lists everyone again.
+    screen.refreshStaffList();
+    QCOMPARE(d.role->currentText(), QStringLiteral("All Categories"));
+    QCOMPARE(columnTexts(d.table, 1), (QStringList{"Asha", "Binu", "Chetan"}));
+}
+
+void TestStaffIdGenerator::selectingRendersFrontAndBack()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString id = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("Lab Assistant"),
+                                               QStringLiteral("9876500012"), QStringLiteral("asha@school.in"),
+                                               QStringLiteral("1990-04-12"), QString(), photoBytes()});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, id);
+
+    // A technician in Auto: design 4, portrait, teal.
+    QCOMPARE(d.layout->currentIndex(), 4);
+    QCOMPARE(d.designs->currentRow(), 3);
+    QCOMPARE(d.detected->text(), QStringLiteral("TECHNICAL"));
+    const QString front = frontText(d);
+    for (const QString &expected : {QStringLiteral("GOVERNMENT COLLEGE"), QStringLiteral("TECHNICAL ID CARD"),
+                                    QStringLiteral("Asha Rao"), QStringLiteral("Lab Assistant"),
+                                    QStringLiteral("ID NO : ") + id, QStringLiteral("PHONE : 9876500012"),
+                                    QStringLiteral("DEPT : General Dept")})
+        QVERIFY2(front.contains(expected), qPrintable(expected + QStringLiteral(" in ") + front));
+    QVERIFY(!front.contains(QStringLiteral("PHOTO")));
+    QVERIFY(d.front->toHtml().contains(QStringLiteral("data:image/png;base64,")));
+
+    const QString back = d.back->toPlainText().simplified();
+    QVERIFY(back.contains(QStringLiteral("DOB: 1990-04-12")));
+    QVERIFY(back.contains(QStringLiteral("EMAIL: asha@school.in")));
+    QVERIFY(back.contains(QStringLiteral("SCAN TO VERIFY")));
+    // The mended blood group: nothing stored, nothing printed.
+    QVERIFY(!back.contains(QStringLiteral("O+")));
+}
+
+void TestStaffIdGenerator::autoTakesFirstCardsDesignThenHoldsIt()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString clerk = insertCardRow(fixture, {QStringLiteral("Binu Das"), QStringLiteral("Clerk")});
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+
+    selectStaff(d, clerk);
+    QCOMPARE(d.layout->currentText(), QStringLiteral("Portrait - Medical/Govt (Maroon)"));
+    QCOMPARE(d.designs->currentRow(), 1);
+    QVERIFY(frontText(d).contains(QStringLiteral("ADMINISTRATION ID CARD")));
+
+    // The first card's design is now a chosen one: the teacher gets it too.
+    selectStaff(d, teacher);
+    QCOMPARE(d.layout->currentIndex(), 2);
+    QVERIFY(frontText(d).contains(QStringLiteral("ACADEMIC ID CARD")));
+    QVERIFY(frontText(d).contains(QStringLiteral("GOVERNMENT COLLEGE")));
+    QCOMPARE(d.detected->text(), QStringLiteral("ACADEMIC"));
+    // The swatch shows the category's own design colour, not the chosen one.
+    QVERIFY(child<QFrame>(&screen, "frmColorSwatch")->styleSheet().contains(IdCardDesigns::designColor(1)));
+}
+
+void TestStaffIdGenerator::choosingAutoAgainDetectsEachTime()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString guard = insertCardRow(fixture, {QStringLiteral("Chetan"), QStringLiteral("Security Guard")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+
+    // Auto with no row selected: the combo stays at Auto, nothing is drawn.
+    d.layout->setCurrentIndex(2);
+    d.layout->setCurrentIndex(0);
+    QCOMPARE(d.layout->currentIndex(), 0);
+    QVERIFY(d.front->toPlainText().isEmpty());
+
+    screen.refreshStaffList();
+    selectStaff(d, guard);
+    d.layout->setCurrentIndex(4);
+    QVERIFY(frontText(d).contains(QStringLiteral("GOVERNMENT COLLEGE")));
+    // Auto with the guard selected: drawn at once in the guard's design 3.
+    d.layout->setCurrentIndex(0);
+    QCOMPARE(d.layout->currentIndex(), 3);
+    QCOMPARE(d.designs->currentRow(), 2);
+    QVERIFY(frontText(d).contains(QStringLiteral("GLOBAL UNIVERSITY")));
+    QVERIFY(frontText(d).contains(QStringLiteral("OPERATIONS IDENTITY CARD")));
+}
+
+void TestStaffIdGenerator::comboAndListStayInStep()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, teacher);
+
+    d.designs->setCurrentRow(2);
+    QCOMPARE(d.layout->currentIndex(), 3);
+    QVERIFY(d.front->toHtml().contains(IdCardDesigns::designColor(3)));
+    d.layout->setCurrentIndex(4);
+    QCOMPARE(d.designs->currentRow(), 3);
+    QVERIFY(d.front->toHtml().contains(IdCardDesigns::designColor(4)));
+    QVERIFY(frontText(d).contains(QStringLiteral("ACADEMIC ID CARD")));
+}
+
+void TestStaffIdGenerator::departmentFollowsCategoryNotDesign()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    const QString clerk = insertCardRow(fixture, {QStringLiteral("Binu Das"), QStringLiteral("Clerk")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    d.layout->setCurrentIndex(3);
+
+    selectStaff(d, teacher);
+    QVERIFY(frontText(d).contains(QStringLiteral("DEPT : Academic Sciences")));
+    QVERIFY(frontText(d).contains(QStringLiteral("ACADEMIC YEAR 2024/2025")));
+    selectStaff(d, clerk);
+    QVERIFY(frontText(d).contains(QStringLiteral("DEPT : General Dept")));
+}
+
+void TestStaffIdGenerator::refreshKeepsLastCard()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, teacher);
+    const QString front = d.front->toHtml();
+
+    child<QPushButton>(&screen, "btnFetchStaff")->click();
+    QVERIFY(d.table->selectedItems().isEmpty());
+    QCOMPARE(d.table->currentRow(), -1);
+    QCOMPARE(d.front->toHtml(), front);
+    QCOMPARE(d.detected->text(), QStringLiteral("STANDARD"));
+}
+
+void TestStaffIdGenerator::missingStaffRendersNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    const QString clerk = insertCardRow(fixture, {QStringLiteral("Binu Das"), QStringLiteral("Clerk")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, teacher);
+    const QString front = d.front->toHtml();
+
+    fixture.exec(QStringLiteral("DELETE FROM staff_master WHERE id = ?"), {clerk});
+    selectStaff(d, clerk);
+    QCOMPARE(d.front->toHtml(), front);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStaffIdGenerator::defaultDesignIsStored()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString technician = insertCardRow(fixture, {QStringLiteral("Binu"), QStringLiteral("Lab Assistant")});
+    {
+        staffidgenerator screen;
+        const Desk d = desk(&screen);
+        screen.refreshStaffList();
+        selectStaff(d, technician);
+        // Saved after a render in Auto: the detected design, not Auto.
+        child<QPushButton>(&screen, "btnSaveDefault")->click();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved"));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Default template saved successfully."));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT setting_key, setting_value FROM app_settings")),
+                 (QList<QStringList>{{QStringLiteral("default_id_template"), QStringLiteral("4")}}));
+
+        d.layout->setCurrentIndex(1);
+        child<QPushButton>(&screen, "btnSaveDefault")->click();
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT setting_key, setting_value FROM app_settings")),
+                 (QList<QStringList>{{QStringLiteral("default_id_template"), QStringLiteral("1")}}));
+    }
+    staffidgenerator reopened;
+    QCOMPARE(child<QComboBox>(&reopened, "cmbTemplate")->currentIndex(), 1);
+
+    // A failed save says nothing and leaves the stored default alone.
+    prompts.clear();
+    fixture.exec(QStringLiteral("CREATE TRIGGER refuse_settings BEFORE INSERT ON app_settings "
+                                "BEGIN SELECT RAISE(ABORT, 'read only'); END"));
+    child<QComboBox>(&reopened, "cmbTemplate")->setCurrentIndex(2);
+    child<QPushButton>(&reopened, "btnSaveDefault")->click();
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT setting_value FROM app_settings")).toString(), QStringLiteral("1"));
+}
+
+void TestStaffIdGenerator::storedDefaultStartsTheScreen_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("row");
+    QTest::newRow("teal") << "4" << 4 << 3;
+    QTest::newRow("auto") << "0" << 0 << 0;
+    QTest::newRow("too large") << "7" << 0 << 0;
+    QTest::newRow("negative") << "-1" << 0 << 0;
+    QTest::newRow("not a number") << "teal" << 0 << 0;
+}
+
+void TestStaffIdGenerator::storedDefaultStartsTheScreen()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, index);
+    QFETCH(int, row);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO app_settings (setting_key, setting_value) VALUES ('default_id_template', ?)"),
+                 {stored});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    QCOMPARE(d.layout->currentIndex(), index);
+    QCOMPARE(d.designs->currentRow(), row);
+    QVERIFY(d.front->toPlainText().isEmpty());
+}
+
+void TestStaffIdGenerator::controlWheelZoomsPreview()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, teacher);
+    // The window's style sheet fixes every widget's font, so a zoom step is
+    // seen on the edit's font only without it.
+    screen.setStyleSheet(QString());
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+
+    const qreal size = d.front->font().pointSizeF();
+    sendWheel(d.front->viewport(), 120, Qt::ControlModifier);
+    QCOMPARE(d.front->font().pointSizeF(), size + 1);
+    sendWheel(d.front->viewport(), -360, Qt::ControlModifier);
+    QCOMPARE(d.front->font().pointSizeF(), size);
+    sendWheel(d.front->viewport(), 0, Qt::ControlModifier); // no direction counts as out
+    QCOMPARE(d.front->font().pointSizeF(), size - 1);
+
+    // Without Control the wheel scrolls and leaves the size alone.
+    for (int line = 0; line < 200; ++line)
+        d.front->append(QStringLiteral("line %1").arg(line));
+    const qreal zoomed = d.front->font().pointSizeF();
+    QScrollBar *scroll = d.front->verticalScrollBar();
+    QVERIFY(scroll->maximum() > 0);
+    sendWheel(d.front->viewport(), -120, Qt::NoModifier);
+    QCOMPARE(d.front->font().pointSizeF(), zoomed);
+    QVERIFY(scroll->value() > 0);
+}
+
+void TestStaffIdGenerator::zoomButtonsZoomCurrentPage()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    staffidgenerator screen;
+    screen.setStyleSheet(QString()); // lets the step show in the edit's font
+    const Desk d = desk(&screen);
+    const qreal frontSize = d.front->font().pointSizeF();
+    const qreal backSize = d.back->font().pointSizeF();
+
+    child<QPushButton>(&screen, "btnZoomIn")->click();
+    QCOMPARE(d.front->font().pointSizeF(), frontSize + 1);
+    child<QTabWidget>(&screen, "tabPreview")->setCurrentIndex(1);
+    child<QPushButton>(&screen, "btnZoomOut")->click();
+    child<QPushButton>(&screen, "btnZoomOut")->click();
+    QCOMPARE(d.back->font().pointSizeF(), backSize - 2);
+    QCOMPARE(d.front->font().pointSizeF(), frontSize + 1);
+}
+
+void TestStaffIdGenerator::mainWindowBuildsOnFirstRequestMaximised()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("staffidgenerator")).isEmpty());
+
+    QAction *action = window.findChild<QAction *>(QStringLiteral("actionStaff_ID_Card_Generator"));
+    QVERIFY(action);
+    action->trigger();
+    const QList<QWidget *> built = windowsNamed(QStringLiteral("staffidgenerator"));
+    QCOMPARE(built.size(), 1);
+    QWidget *screen = built.first();
+    QVERIFY(screen->isVisible());
+    QVERIFY(!screen->parentWidget());
+    QVERIFY(screen->windowState() & Qt::WindowMaximized);
+    auto *table = child<QTableWidget>(screen, "tableStaffList");
+    QCOMPARE(table->rowCount(), 1);
+
+    // Each request lists the staff again with the filter back at All.
+    insertCardRow(fixture, {QStringLiteral("Binu Das"), QStringLiteral("Clerk")});
+    QVERIFY(choose(child<QComboBox>(screen, "cmbRole"), QStringLiteral("Academic Staff")));
+    screen->close();
+    action->trigger();
+    QCOMPARE(windowsNamed(QStringLiteral("staffidgenerator")), built);
+    QVERIFY(screen->isVisible());
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(child<QComboBox>(screen, "cmbRole")->currentIndex(), 0);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+QTEST_MAIN(TestStaffIdGenerator)
+#include "tst_staffidgenerator.moc"
