@@ -678,11 +678,13 @@ void StudentAdmission::on_btnExportExcel_clicked()
         Prompts::warning(this, QStringLiteral("Export Error"), QStringLiteral("No data available to export."));
         return;
     }
-    const QString path = Prompts::getSaveFileName(this, QStringLiteral("Export Students to Excel"),
-                                                  StudentWorkbook::suggestedExportPath(Clock::today()),
-                                                  QStringLiteral("Excel Files (*.xlsx)"));
+    QString path = Prompts::getSaveFileName(this, QStringLiteral("Export Students to Excel"),
+                                            StudentWorkbook::suggestedExportPath(Clock::today()),
+                                            QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx"); // a name typed without the filter's extension gets it
 
     constexpr int kExportedColumns = 25; // the "Action" column of buttons stays behind
     QStringList headers;

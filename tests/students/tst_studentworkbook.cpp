@@ -333,7 +333,7 @@ void TestStudentWorkbook::exportWritesShownRowsUnderBoldHeaders()
     QCOMPARE(studentTable(&screen)->rowCount(), 2);
 
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("students.xlsx"));
-    prompts.answerFile(path);
+    prompts.answerFile(QDir(fixture.directory()).filePath(QStringLiteral("students"))); // typed without ".xlsx"
     button(&screen, "btnExportExcel")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Data successfully exported to Excel!"));
