@@ -28,6 +28,9 @@
 #include "academic/subjectteacherallocation.h"
 // Screens of subsystem 3
 #include "students/studentadmission.h"
+#include "students/studentlist.h"
+#include "students/studentpromotion.h"
+#include "students/studentstrength.h"
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
@@ -373,9 +376,33 @@ void MainWindow::triggerStudentAdmission()
     m_StudentAdmission->setWindowTitle(QStringLiteral("Student Enrollment / Admission Entry Form"));
     bringForward(m_StudentAdmission);
 }
-void MainWindow::triggerStudentList() {}
-void MainWindow::triggerStudentPromotion() {}
-void MainWindow::triggerStudentStrength() {}
+
+void MainWindow::triggerStudentList()
+{
+    // The list reloads its filters and rows in its own show event.
+    if (!m_StudentList)
+        m_StudentList = new StudentList(nullptr);
+    m_StudentList->setWindowTitle(QStringLiteral("Student Directories Master Register Directory"));
+    bringForward(m_StudentList);
+}
+
+void MainWindow::triggerStudentPromotion()
+{
+    if (!m_studentpromotion)
+        m_studentpromotion = new studentpromotion(nullptr);
+    m_studentpromotion->loadClassCombos();
+    m_studentpromotion->setWindowTitle(QStringLiteral("Student Mass Promotion & Academic Roll-Over Engine"));
+    bringForward(m_studentpromotion);
+}
+
+void MainWindow::triggerStudentStrength()
+{
+    if (!m_studentstrength)
+        m_studentstrength = new studentstrength(nullptr);
+    m_studentstrength->loadClassFilter();
+    bringForward(m_studentstrength);
+}
+
 void MainWindow::openTransferCertificate() {}
 void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}

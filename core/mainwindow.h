@@ -27,6 +27,9 @@ class classteacherassignment;
 class subjectteacherallocation;
 // Screens of subsystem 3
 class StudentAdmission;
+class StudentList;
+class studentpromotion;
+class studentstrength;
 // Screens of subsystem 4
 class feecollection;
 class feestructuremaster;
@@ -173,6 +176,9 @@ private:
     QPointer<subjectteacherallocation> m_subjectteacherallocation;
     // -- subsystem 3
     QPointer<StudentAdmission> m_StudentAdmission;
+    QPointer<StudentList> m_StudentList;
+    QPointer<studentpromotion> m_studentpromotion;
+    QPointer<studentstrength> m_studentstrength;
     // -- subsystem 4
     QPointer<feecollection> m_feecollection;
     QPointer<feestructuremaster> m_feestructuremaster;

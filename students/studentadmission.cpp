@@ -8,8 +8,11 @@
 #include "core/textformat.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentnumbering.h"
+#include "students/studentphoto.h"
 #include "students/studentprofilecard.h"
+#include "students/studentworkbook.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -327,6 +330,7 @@ void StudentAdmission::on_btnClearForm_clicked()
     ui->txtAdmissionNo->setReadOnly(false);
     showPhotoPlaceholder();
     currentPhotoPath.clear();
+    pendingPhotoSource.clear();
     isEditMode = false;
     ui->btnSaveAdmission->setText(QStringLiteral("Save Admission"));
     ui->btnSaveAdmission->setStyleSheet(kSaveStyle);
@@ -379,11 +383,40 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     values.insert(QStringLiteral("photo_path"), fieldText(currentPhotoPath));
     // A loaded record is named by its number exactly as stored: an older row
     // whose number carries blanks would otherwise never be found again.
-    values.insert(QStringLiteral("admission_no"), isEditMode ? ui->txtAdmissionNo->text() : admissionNo);
+    const QString key = isEditMode ? ui->txtAdmissionNo->text() : admissionNo;
+    values.insert(QStringLiteral("admission_no"), key);
 
-    const SaveResult saved = isEditMode ? updateStudent(m_db, values) : insertStudent(m_db, values);
+    // A chosen photo is copied only with the record it belongs to, under the
+    // number that record is saved with, and only once the record is written:
+    // an admission number that belongs to someone else fails the insert first
+    // and so never overwrites that student's picture.
+    StudentPhoto::PhotoCopy photoCopy;
+    BeforeCommit copyPhoto;
+    if (!pendingPhotoSource.isEmpty()) {
+        if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+            Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
+            return;
+        }
+        const QString target = StudentPhoto::photoPathFor(admissionNo);
+        values.insert(QStringLiteral("photo_path"), target);
+        copyPhoto = [this, &photoCopy, target, key](QString *error) {
+            if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
+                *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
+                return false;
+            }
+            return photoCopy.write(pendingPhotoSource, target, error);
+        };
+    }
+
+    const SaveResult saved =
+        isEditMode ? updateStudent(m_db, values, copyPhoto) : insertStudent(m_db, values, copyPhoto);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
+        photoCopy.undo(); // a commit that failed after the copy leaves no new picture behind
+        if (saved.beforeCommitFailed)
+            Prompts::warning(this, QStringLiteral("Error"),
+                             StudentPhoto::copyFailedText() + QStringLiteral("\n\n") + saved.error);
+        else
+            Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
         return;
     }
     Prompts::information(this, QStringLiteral("Success"),
@@ -503,6 +536,7 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
         field->setCursorPosition(0); // long addresses show their beginning
 
     currentPhotoPath = text("photo_path");
+    pendingPhotoSource.clear();
     if (!currentPhotoPath.isEmpty() && QFileInfo::exists(currentPhotoPath))
         showPhoto(currentPhotoPath);
     else
@@ -576,9 +610,105 @@ void StudentAdmission::showPhoto(const QString &path)
 }
 
 // ---- Photo and workbook commands -------------------------------------------
-// The photo upload and the workbook import and export arrive with their own
-// change; until then the buttons do nothing.
 
-void StudentAdmission::on_btnUploadPhoto_clicked() {}
-void StudentAdmission::on_btnImportExcel_clicked() {}
-void StudentAdmission::on_btnExportExcel_clicked() {}
+void StudentAdmission::on_btnUploadPhoto_clicked()
+{
+    const QString chosen = Prompts::getOpenFileName(this, QStringLiteral("Select Student Photo"), QDir::currentPath(),
+                                                    QStringLiteral("Images (*.png *.jpg *.jpeg)"));
+    if (chosen.isEmpty())
+        return;
+    const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    if (admissionNo.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Error"), StudentPhoto::missingNumberText());
+        return;
+    }
+    // The number names the photo file: one that could reach outside the
+    // photo folder is refused before anything is kept.
+    if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+        Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
+        return;
+    }
+    if (!QFileInfo(chosen).isFile() || !QFileInfo(chosen).isReadable()) {
+        Prompts::warning(this, QStringLiteral("Error"), StudentPhoto::copyFailedText());
+        return;
+    }
+    pendingPhotoSource = chosen;
+    showPhoto(chosen);
+}
+
+void StudentAdmission::on_btnImportExcel_clicked()
+{
+    const QString path = Prompts::getOpenFileName(this, QStringLiteral("Import Students from Excel"),
+                                                  QDir::currentPath(), QStringLiteral("Excel Files (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    if (!sheet.ok) {
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);
+        return;
+    }
+    if (sheet.sheetNames.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("No worksheet found in Excel file!"));
+        return;
+    }
+
+    // The rows are numbered by the import itself: the form, which may hold a
+    // record being edited, is left as it is.
+    const StudentWorkbook::ImportOutcome outcome = StudentWorkbook::importStudents(
+        m_db, StudentWorkbook::importRows(sheet), ui->cmbSession->currentText(), Clock::today());
+    if (!outcome.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("No student was imported.\n\n") + outcome.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Import Complete"), StudentWorkbook::importReport(outcome));
+    loadStudentTable();
+
+    // A proposal that an imported row has taken would fail the next save.
+    StudentRecord holder;
+    if (!isEditMode && findStudent(m_db, ui->txtAdmissionNo->text().trimmed(), &holder))
+        generateAdmissionNumber();
+}
+
+void StudentAdmission::on_btnExportExcel_clicked()
+{
+    QTableWidget *table = ui->Studenttable;
+    if (table->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Export Error"), QStringLiteral("No data available to export."));
+        return;
+    }
+    QString path = Prompts::getSaveFileName(this, QStringLiteral("Export Students to Excel"),
+                                            StudentWorkbook::suggestedExportPath(Clock::today()),
+                                            QStringLiteral("Excel Files (*.xlsx)"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".xlsx"); // a name typed without the filter's extension gets it
+
+    constexpr int kExportedColumns = 25; // the "Action" column of buttons stays behind
+    QStringList headers;
+    for (int column = 0; column < kExportedColumns; ++column) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+        headers << (header ? header->text() : QString());
+    }
+    QList<QStringList> rows;
+    rows.reserve(table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList values;
+        values.reserve(kExportedColumns);
+        for (int column = 0; column < kExportedColumns; ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            values << (item ? item->text() : QString());
+        }
+        rows << values;
+    }
+
+    if (!StudentWorkbook::exportStudents(path, headers, rows)) {
+        Prompts::critical(this, QStringLiteral("Export Error"),
+                          QStringLiteral("Failed to save Excel file. Make sure it is not currently open in another "
+                                         "program."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Export Success"), QStringLiteral("Data successfully exported to Excel!"));
+}

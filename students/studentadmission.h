@@ -77,6 +77,9 @@ private:
     bool isEditMode = false;
     QLabel *photoPreview = nullptr;
     QString currentPhotoPath;
+    // The picture chosen with "Upload Photo", copied into the photo folder
+    // only when the record is saved (empty: none chosen).
+    QString pendingPhotoSource;
     // What the record held in a date field that shows "no date".
     QHash<QDateEdit *, QVariant> m_unreadDates;
 };

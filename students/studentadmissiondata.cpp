@@ -46,7 +46,8 @@ StudentRows readTableRows(QSqlQuery &query)
 
 // Runs the save statement with the 26 values in transaction; a write that
 // touches no row fails when mustTouchRow is set.
-SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentRecord &values, bool mustTouchRow)
+SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentRecord &values, bool mustTouchRow,
+                   const BeforeCommit &beforeCommit)
 {
     SaveResult result;
     ScopedTransaction transaction(db);
@@ -67,6 +68,10 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentReco
     }
     if (mustTouchRow && query.numRowsAffected() < 1) {
         result.error = missingRecordText(values.value(QStringLiteral("admission_no")).toString());
+        return result;
+    }
+    if (beforeCommit && !beforeCommit(&result.error)) {
+        result.beforeCommitFailed = true;
         return result;
     }
     if (!transaction.commit()) {
@@ -196,7 +201,7 @@ QString storedChoice(const QString &comboText)
     return comboText == kSelectPlaceholder ? QStringLiteral("") : comboText;
 }
 
-SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values)
+SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit)
 {
     return runSave(db,
                    QStringLiteral("INSERT INTO student_admissions (admission_date, class, section, roll_no, session, "
@@ -204,10 +209,10 @@ SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values)
                                   "mother_name, mobile, email, current_address, permanent_address, passing_years, "
                                   "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path, "
                                   "admission_no) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   values, false);
+                   values, false, beforeCommit);
 }
 
-SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values)
+SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit)
 {
     return runSave(db,
                    QStringLiteral("UPDATE student_admissions SET admission_date=?, class=?, section=?, roll_no=?, "
@@ -215,7 +220,7 @@ SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values)
                                   "father_name=?, occupation=?, mother_name=?, mobile=?, email=?, current_address=?, "
                                   "permanent_address=?, passing_years=?, previous_school=?, previous_class=?, "
                                   "passing_percentage=?, grade=?, tc_number=?, photo_path=? WHERE admission_no=?"),
-                   values, true);
+                   values, true, beforeCommit);
 }
 
 SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace StudentAdmissionData {
 
 // The first item of the class, section and gender choices. It stands for
@@ -60,14 +62,22 @@ struct SaveResult
 {
     bool ok = false;
     QString error; // the driver's text, or why nothing was written
+    bool beforeCommitFailed = false; // the failure was the caller's own step (error holds its reason)
 };
 
+// The caller's own step of a save (the photo copy): it runs inside the save's
+// transaction once the record is written, before the commit. Returning false
+// with a reason rolls the record back.
+using BeforeCommit = std::function<bool(QString *error)>;
+
 // Inserts a new record from the values of savedColumns(), in one transaction.
-SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values);
+SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values,
+                         const BeforeCommit &beforeCommit = {});
 
 // Rewrites the record named by the values' admission_no. A record that no
 // longer exists is a failure: nothing was updated.
-SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values);
+SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values,
+                         const BeforeCommit &beforeCommit = {});
 
 // Removes the student row only (receipts, marks and certificates keep the
 // number). A record that no longer exists is a failure.

@@ -1,0 +1,116 @@
+// The student list's SQL: the directory of every student, its filters and its four footer counters.
+#include "students/studentlistdata.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace StudentListData {
+
+namespace {
+
+const QString kSelect = QStringLiteral(
+    "SELECT admission_no, roll_no, student_name, class, section, session, father_name, mother_name, mobile, dob, "
+    "gender, blood_group, aadhar_no, current_address FROM student_admissions");
+
+int countOf(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql) || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+// The list's rows, read forward only (the list can hold thousands).
+RowsResult readRows(const QSqlDatabase &db, const QString &sql, const Bindings &values = {})
+{
+    RowsResult result;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, sql, values)) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    constexpr int kColumns = 14;
+    while (query.next()) {
+        QStringList row;
+        row.reserve(kColumns);
+        for (int i = 0; i < kColumns; ++i)
+            row << query.value(i).toString().trimmed();
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace
+
+QStringList listColumns()
+{
+    return {QStringLiteral("admission_no"), QStringLiteral("roll_no"),        QStringLiteral("student_name"),
+            QStringLiteral("class"),        QStringLiteral("section"),        QStringLiteral("session"),
+            QStringLiteral("father_name"),  QStringLiteral("mother_name"),    QStringLiteral("mobile"),
+            QStringLiteral("dob"),          QStringLiteral("gender"),         QStringLiteral("blood_group"),
+            QStringLiteral("aadhar_no"),    QStringLiteral("current_address")};
+}
+
+RowsResult loadAllStudents(const QSqlDatabase &db)
+{
+    return readRows(db, kSelect + QStringLiteral(" ORDER BY id DESC"));
+}
+
+RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
+{
+    // Every value is bound: a quote in a surname or a class name is text.
+    QString sql = kSelect + QStringLiteral(" WHERE 1=1");
+    Bindings values;
+    if (!filter.text.isEmpty()) {
+        sql += QStringLiteral(" AND (student_name LIKE :s1 OR admission_no LIKE :s2 OR roll_no LIKE :s3 "
+                              "OR father_name LIKE :s4 OR aadhar_no LIKE :s5)");
+        const QString pattern = QLatin1Char('%') + filter.text + QLatin1Char('%');
+        for (int i = 1; i <= 5; ++i)
+            values << qMakePair(QStringLiteral(":s%1").arg(i), QVariant(pattern));
+    }
+    if (!filter.session.isEmpty()) {
+        sql += QStringLiteral(" AND session = :session");
+        values << qMakePair(QStringLiteral(":session"), QVariant(filter.session));
+    }
+    if (!filter.className.isEmpty()) {
+        sql += QStringLiteral(" AND class = :cls");
+        values << qMakePair(QStringLiteral(":cls"), QVariant(filter.className));
+    }
+    if (!filter.section.isEmpty()) {
+        sql += QStringLiteral(" AND section = :sec");
+        values << qMakePair(QStringLiteral(":sec"), QVariant(filter.section));
+    }
+    sql += QStringLiteral(" ORDER BY id DESC");
+    return readRows(db, sql, values);
+}
+
+Counters loadCounters(const QSqlDatabase &db)
+{
+    Counters counters;
+    counters.total = countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
+    counters.previousSession =
+        countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = '2025-2026'"));
+    counters.currentSession =
+        countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = '2026-2027'"));
+    counters.newAdmissions = countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE "
+                                                        "LOWER(TRIM(class)) LIKE '%1st yr%' OR "
+                                                        "LOWER(TRIM(class)) LIKE '%11th%'"));
+    return counters;
+}
+
+QStringList loadClassNames(const QSqlDatabase &db)
+{
+    return readTrimmedColumn(db, QStringLiteral("SELECT class_name FROM classes ORDER BY id ASC"));
+}
+
+QStringList loadSectionNames(const QSqlDatabase &db)
+{
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT section_name FROM sections_table ORDER BY section_name ASC"));
+}
+
+} // namespace StudentListData

@@ -1,0 +1,49 @@
+// The student list's SQL: the directory of every student, its filters and its four footer counters.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace StudentListData {
+
+// The two sessions the screen offers and counts.
+inline const QString kPreviousSession = QStringLiteral("2025-2026");
+inline const QString kCurrentSession = QStringLiteral("2026-2027");
+
+// The 14 columns the list shows, in order.
+QStringList listColumns();
+
+// Every student, newest first, each value trimmed (NULL as empty).
+RowsResult loadAllStudents(const QSqlDatabase &db);
+
+// The conditions of a search; an empty value adds no condition.
+struct Filter
+{
+    QString text;      // anywhere in name, admission no, roll no, father's name or Aadhar no (LIKE)
+    QString session;   // exact
+    QString className; // exact, case included
+    QString section;   // exact, case included
+};
+
+RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter);
+
+// The footer's counters; a failed count is 0.
+struct Counters
+{
+    int total = 0;
+    int previousSession = 0;
+    int currentSession = 0;
+    int newAdmissions = 0; // class contains "1st yr" or "11th" (trimmed, any case), every session
+};
+
+Counters loadCounters(const QSqlDatabase &db);
+
+// Class names in list order and the distinct section names of all classes,
+// trimmed. Empty when the read fails.
+QStringList loadClassNames(const QSqlDatabase &db);
+QStringList loadSectionNames(const QSqlDatabase &db);
+
+} // namespace StudentListData

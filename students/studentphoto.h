@@ -1,0 +1,42 @@
+// Student photos: one picture per admission number in "student_photos/" beside the database, stored with the record.
+#pragma once
+
+#include <QByteArray>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace StudentPhoto {
+
+// "student_photos" in the data directory (beside the database file).
+QString photoFolder();
+
+// The absolute path of a student's picture: the folder, the admission
+// number and ".jpg". Only for numbers that pass isSafeAdmissionNumber.
+QString photoPathFor(const QString &admissionNo);
+
+// True when a student other than admissionNo has photoPath as its photo
+// (older records may carry a picture named after an earlier number).
+bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo);
+
+// Puts a byte copy of a chosen picture in place as a student's photo, whatever
+// its own format (a PNG keeps its PNG bytes under the ".jpg" name). The file
+// is replaced only once all of it is written, and undo() puts back what was
+// there before (or removes the new file), for a save that fails afterwards.
+class PhotoCopy
+{
+public:
+    bool write(const QString &source, const QString &target, QString *error);
+    void undo();
+
+private:
+    QString m_target;
+    bool m_written = false;
+    bool m_hadPrevious = false;
+    QByteArray m_previous;
+};
+
+// The warning texts of the photo commands.
+QString missingNumberText();   // "Please enter Admission Number first."
+QString copyFailedText();      // "Failed to save photo."
+
+} // namespace StudentPhoto

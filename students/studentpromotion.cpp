@@ -1,0 +1,197 @@
+// Student promotion: moves the ticked students of a class and section to another session, class and section at once.
+#include "students/studentpromotion.h"
+#include "ui_studentpromotion.h"
+
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "students/studentpromotiondata.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+using namespace StudentPromotionData;
+
+namespace {
+
+QTableWidgetItem *plainItem(const QString &text)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+void refill(QComboBox *combo, const QString &placeholder, const QStringList &names = {})
+{
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItem(placeholder);
+    combo->addItems(names);
+}
+
+} // namespace
+
+studentpromotion::studentpromotion(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::studentpromotion)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    initDatabase();
+
+    QTableWidget *table = ui->tableStudents;
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels({QStringLiteral("Promotion Status"), QStringLiteral("Admission Number"),
+                                      QStringLiteral("Student Full Name"), QStringLiteral("Assigned Roll No"),
+                                      QStringLiteral("Father's Name")});
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    loadClassCombos();
+}
+
+studentpromotion::~studentpromotion()
+{
+    delete ui;
+}
+
+void studentpromotion::initDatabase()
+{
+    m_db = takeConnection();
+}
+
+void studentpromotion::loadClassCombos()
+{
+    const QSignalBlocker fromBlocker(ui->cmbFromClass);
+    const QSignalBlocker toBlocker(ui->cmbToClass);
+    refill(ui->cmbFromClass, QStringLiteral("--- Select Class/Sem ---"));
+    refill(ui->cmbToClass, QStringLiteral("--- Target Class/Sem ---"));
+    refill(ui->cmbFromSection, QStringLiteral("--- Select Branch ---"));
+    refill(ui->cmbToSection, QStringLiteral("--- Target Branch ---"));
+    const QStringList classes = loadClassNames(m_db);
+    ui->cmbFromClass->addItems(classes);
+    ui->cmbToClass->addItems(classes);
+}
+
+void studentpromotion::on_cmbFromClass_currentTextChanged(QString className)
+{
+    const bool real = !className.isEmpty() && !isPlaceholder(className);
+    refill(ui->cmbFromSection, QStringLiteral("--- Select Branch ---"),
+           real ? loadSourceSections(m_db, className) : QStringList());
+}
+
+void studentpromotion::on_cmbToClass_currentTextChanged(QString className)
+{
+    const bool real = !className.isEmpty() && !isPlaceholder(className);
+    refill(ui->cmbToSection, QStringLiteral("--- Target Branch ---"), real ? loadTargetSections(m_db) : QStringList());
+}
+
+void studentpromotion::on_btnFetch_clicked()
+{
+    QTableWidget *table = ui->tableStudents;
+    table->setRowCount(0);
+
+    const QString session = ui->cmbFromSession->currentText().trimmed();
+    const QString className = ui->cmbFromClass->currentText().trimmed();
+    const QString section = ui->cmbFromSection->currentText().trimmed();
+    if (isPlaceholder(className) || isPlaceholder(section) || session.isEmpty() || section.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Coordinates Missing"),
+                         QStringLiteral("Please select a valid Session, Class/Sem, and Branch before fetching "
+                                        "students."));
+        return;
+    }
+
+    const RowsResult fetched = fetchStudents(m_db, session, className, section);
+    if (!fetched.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Data extraction failed: ") + fetched.error);
+        return;
+    }
+
+    {
+        const QSignalBlocker quiet(table);
+        table->setRowCount(fetched.rows.size());
+        for (int row = 0; row < fetched.rows.size(); ++row) {
+            const QStringList &values = fetched.rows.at(row);
+            auto *tick = new QTableWidgetItem(QStringLiteral("  Promote"));
+            tick->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            tick->setCheckState(Qt::Checked);
+            table->setItem(row, 0, tick);
+            table->setItem(row, 1, plainItem(values.value(0)));
+            table->setItem(row, 2, plainItem(values.value(1)));
+            QTableWidgetItem *roll = plainItem(values.value(2));
+            roll->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, 3, roll);
+            table->setItem(row, 4, plainItem(values.value(3)));
+        }
+    }
+
+    if (fetched.rows.isEmpty())
+        Prompts::information(this, QStringLiteral("No Records"),
+                             QStringLiteral("No active student registrations found for this specific "
+                                            "semester/session."));
+}
+
+void studentpromotion::on_btnPromote_clicked()
+{
+    QTableWidget *table = ui->tableStudents;
+    if (table->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Data Missing"),
+                         QStringLiteral("The table is empty. Please fetch students first."));
+        return;
+    }
+
+    const QString fromSession = ui->cmbFromSession->currentText().trimmed();
+    const QString fromClass = ui->cmbFromClass->currentText().trimmed();
+    Target target;
+    target.session = ui->cmbToSession->currentText().trimmed();
+    target.className = ui->cmbToClass->currentText().trimmed();
+    target.section = ui->cmbToSection->currentText().trimmed();
+
+    if (isPlaceholder(target.className) || isPlaceholder(target.section) || target.session.isEmpty()
+        || target.section.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Target Missing"),
+                         QStringLiteral("Please select a valid Target Session, Target Class/Sem, and Target "
+                                        "Branch."));
+        return;
+    }
+    if (target.session == fromSession && target.className == fromClass) {
+        Prompts::warning(this, QStringLiteral("Logical Error"),
+                         QStringLiteral("Invalid Promotion: You cannot promote students into the exact same "
+                                        "Semester and Academic Session."));
+        return;
+    }
+    if (Prompts::question(this, QStringLiteral("Confirm Academic Promotion"),
+                          QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
+                                         "Period (%3)?")
+                              .arg(target.className, target.section, target.session),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    QStringList ticked;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QTableWidgetItem *tick = table->item(row, 0);
+        const QTableWidgetItem *number = table->item(row, 1);
+        if (!tick || !number || tick->checkState() != Qt::Checked)
+            continue;
+        ticked << number->text().trimmed();
+    }
+
+    const PromotionResult promoted = promoteStudents(m_db, ticked, target);
+    if (!promoted.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + promoted.error);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("%1 students successfully promoted! Their roll numbers have been reset.")
+                             .arg(promoted.promoted));
+    on_btnFetch_clicked();
+}

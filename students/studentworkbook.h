@@ -1,0 +1,59 @@
+// Students in and out of xlsx workbooks: the import of new students from a sheet and the export of the student table.
+#pragma once
+
+#include "core/xlsxreader.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace StudentWorkbook {
+
+// One row of the import sheet (row 1 is a header and never read): columns A
+// to E hold the student's name, father's name, class, section and mobile.
+struct ImportRow
+{
+    int sheetRow = 0;
+    QString studentName;
+    QString fatherName;
+    QString className;
+    QString section;
+    QString mobile;
+};
+
+// Rows 2 to the sheet's last row, each cell trimmed, without the rows whose
+// column A is empty after trimming.
+QList<ImportRow> importRows(const XlsxReader::Sheet &sheet);
+
+struct ImportOutcome
+{
+    bool ok = false;        // false: nothing was written (error says why)
+    QString error;
+    int imported = 0;
+    QStringList skipped;    // "Row 7 (Asha Verma): <the driver's text>", one per row not imported
+    QString lastNumber;     // the admission number of the last imported row
+};
+
+// Adds the rows as new students in one transaction, each in a savepoint of
+// its own: a row whose insert fails is skipped and reported, the others
+// stay. Each student gets the next admission number of today's year (a
+// number that a stored record already holds is passed over), today's date
+// and the session given; all other columns stay NULL.
+ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &rows, const QString &session,
+                             const QDate &today);
+
+// The import's closing message: the count and, after it, the skipped rows.
+QString importReport(const ImportOutcome &outcome);
+
+// The suggested export file: the home folder, "Students_Export_", today as
+// "yyyy_MM_dd" and ".xlsx".
+QString suggestedExportPath(const QDate &today);
+
+// Writes the headers and rows (the student table's columns 0 to 24) as the
+// export workbook: bold headers on "#E2E8F0", columns 15 wide, text cells.
+bool exportStudents(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
+                    QString *error = nullptr);
+
+} // namespace StudentWorkbook

@@ -1,0 +1,326 @@
+// The xlsx reader and table writer: workbooks saved by other programs, the parts a reader must follow, and damaged files.
+#include "core/xlsxreader.h"
+#include "core/xlsxtablewriter.h"
+#include "support/xlsxpackage.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using XlsxReader::Sheet;
+
+class TestXlsxReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void workbooksOfOtherPrograms_data();
+    void workbooksOfOtherPrograms();
+    void richTextRunsReadAsOneText();
+    void cellKinds_data();
+    void cellKinds();
+    void lastRowFromDimensionOrHighestRow_data();
+    void lastRowFromDimensionOrHighestRow();
+    void firstSheetFollowsWorkbookOrderAndRelationships();
+    void workbookWithoutSheetsHasNoNames();
+    void unreadableFilesReported_data();
+    void unreadableFilesReported();
+    void writtenTableReadsBack();
+    void cellReferences_data();
+    void cellReferences();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestXlsxReader::workbooksOfOtherPrograms_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("booleanCell");
+    // python3-openpyxl writes inline strings; LibreOffice shared strings and
+    // a formula over its boolean.
+    QTest::newRow("openpyxl") << QStringLiteral("students_openpyxl.xlsx") << QStringLiteral("TRUE");
+    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx") << QStringLiteral("TRUE");
+}
+
+void TestXlsxReader::workbooksOfOtherPrograms()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, booleanCell);
+    const QString path = QFINDTESTDATA(QStringLiteral("../students/workbooks/") + file);
+    QVERIFY(!path.isEmpty());
+
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.sheetNames, (QStringList{QStringLiteral("Students"), QStringLiteral("Notes")}));
+    QCOMPARE(sheet.name, QStringLiteral("Students"));
+    QCOMPARE(sheet.lastRow, 9);
+    QCOMPARE(sheet.cell(1, 1), QStringLiteral("Student Name"));
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("  Asha Verma ")); // blanks are the reader's caller's business
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Kabir O'Neil"));
+    QCOMPARE(sheet.cell(3, 3), QStringLiteral("10"));             // a number cell
+    QCOMPARE(sheet.cell(3, 5), QStringLiteral("9812345678"));     // plain digits, no exponent
+    QCOMPARE(sheet.cell(4, 1), QStringLiteral("   "));
+    QCOMPARE(sheet.cell(5, 1), QString());
+    QCOMPARE(sheet.cell(7, 2), booleanCell);
+    QCOMPARE(sheet.cell(7, 5), QStringLiteral("98.5"));
+    QCOMPARE(sheet.cell(8, 1), QString());
+    QCOMPARE(sheet.cell(9, 3), QStringLiteral("+2 1st Yr Arts"));
+    QCOMPARE(sheet.cell(1, 6), QString());
+}
+
+void TestXlsxReader::richTextRunsReadAsOneText()
+{
+    const QString path = QFINDTESTDATA(QStringLiteral("../students/workbooks/richtext_libreoffice.xlsx"));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.name, QStringLiteral("Admissions"));
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("Rohan Mehta")); // bold and italic runs joined
+    QCOMPARE(sheet.cell(2, 5), QStringLiteral("9123456780"));
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("Priya & Co"));
+    QCOMPARE(sheet.cell(3, 5), QStringLiteral("0.1"));
+}
+
+void TestXlsxReader::cellKinds_data()
+{
+    QTest::addColumn<QByteArray>("cellXml");
+    QTest::addColumn<QByteArray>("sharedStrings");
+    QTest::addColumn<QString>("expected");
+
+    const QByteArray strings = "<si><t>plain</t></si>"
+                               "<si><r><rPr><b/></rPr><t>Ro</t></r><r><t xml:space=\"preserve\">han </t></r></si>"
+                               "<si><t>\xe6\x9d\xb1\xe4\xba\xac</t><rPh sb=\"0\" eb=\"2\"><t>TOUKYOU</t></rPh></si>"
+                               "<si><t>line_x000D_break</t></si>";
+    QTest::newRow("shared string") << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c>") << strings << QStringLiteral("plain");
+    QTest::newRow("shared rich runs") << QByteArray("<c r=\"A1\" t=\"s\"><v>1</v></c>") << strings
+                                      << QStringLiteral("Rohan ");
+    QTest::newRow("phonetic guide left out") << QByteArray("<c r=\"A1\" t=\"s\"><v>2</v></c>") << strings
+                                             << QString::fromUtf8("\xe6\x9d\xb1\xe4\xba\xac");
+    QTest::newRow("escaped character") << QByteArray("<c r=\"A1\" t=\"s\"><v>3</v></c>") << strings
+                                       << QStringLiteral("line\rbreak");
+    QTest::newRow("shared index out of range") << QByteArray("<c r=\"A1\" t=\"s\"><v>9</v></c>") << strings
+                                               << QString();
+    QTest::newRow("inline string") << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><t>Inline</t></is></c>")
+                                   << QByteArray() << QStringLiteral("Inline");
+    QTest::newRow("inline rich runs")
+        << QByteArray("<c r=\"A1\" t=\"inlineStr\"><is><r><t>In</t></r><r><rPr><i/></rPr><t>line</t></r></is></c>")
+        << QByteArray() << QStringLiteral("Inline");
+    QTest::newRow("whole number") << QByteArray("<c r=\"A1\"><v>9876543210</v></c>") << QByteArray()
+                                  << QStringLiteral("9876543210");
+    QTest::newRow("number in exponent form") << QByteArray("<c r=\"A1\" t=\"n\"><v>9.87654321E9</v></c>")
+                                             << QByteArray() << QStringLiteral("9876543210");
+    QTest::newRow("fraction") << QByteArray("<c r=\"A1\"><v>81.25</v></c>") << QByteArray() << QStringLiteral("81.25");
+    QTest::newRow("float noise") << QByteArray("<c r=\"A1\"><v>0.30000000000000004</v></c>") << QByteArray()
+                                 << QStringLiteral("0.3");
+    QTest::newRow("negative") << QByteArray("<c r=\"A1\"><v>-12</v></c>") << QByteArray() << QStringLiteral("-12");
+    QTest::newRow("true") << QByteArray("<c r=\"A1\" t=\"b\"><v>1</v></c>") << QByteArray() << QStringLiteral("TRUE");
+    QTest::newRow("false") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << QByteArray() << QStringLiteral("FALSE");
+    QTest::newRow("formula text") << QByteArray("<c r=\"A1\" t=\"str\"><f>A2&amp;A3</f><v>joined</v></c>")
+                                  << QByteArray() << QStringLiteral("joined");
+    QTest::newRow("error") << QByteArray("<c r=\"A1\" t=\"e\"><v>#N/A</v></c>") << QByteArray() << QStringLiteral("#N/A");
+    QTest::newRow("styled empty cell") << QByteArray("<c r=\"A1\" s=\"3\"/>") << QByteArray() << QString();
+}
+
+void TestXlsxReader::cellKinds()
+{
+    QFETCH(QByteArray, cellXml);
+    QFETCH(QByteArray, sharedStrings);
+    QFETCH(QString, expected);
+    const QString path = m_dir.filePath(QStringLiteral("kinds.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook("<row r=\"1\">" + cellXml + "</row>",
+                                                                         sharedStrings)));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.cell(1, 1), expected);
+}
+
+void TestXlsxReader::lastRowFromDimensionOrHighestRow_data()
+{
+    QTest::addColumn<QByteArray>("beforeSheetData");
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::addColumn<int>("lastRow");
+    QTest::addColumn<QString>("cellB3");
+
+    const QByteArray rows = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>";
+    QTest::newRow("no dimension: highest row") << QByteArray() << rows << 3 << QStringLiteral("2");
+    QTest::newRow("dimension beyond the cells") << QByteArray("<dimension ref=\"A1:E40\"/>") << rows << 40
+                                                << QStringLiteral("2");
+    QTest::newRow("dimension short of the cells") << QByteArray("<dimension ref=\"A1\"/>") << rows << 3
+                                                  << QStringLiteral("2");
+    // Rows and cells may leave out their references: they follow on.
+    QTest::newRow("positions without references")
+        << QByteArray() << QByteArray("<row><c><v>1</v></c></row><row/><row><c/><c><v>2</v></c></row>") << 3
+        << QStringLiteral("2");
+    QTest::newRow("empty sheet") << QByteArray() << QByteArray() << 0 << QString();
+}
+
+void TestXlsxReader::lastRowFromDimensionOrHighestRow()
+{
+    QFETCH(QByteArray, beforeSheetData);
+    QFETCH(QByteArray, sheetData);
+    QFETCH(int, lastRow);
+    QFETCH(QString, cellB3);
+    const QString path = m_dir.filePath(QStringLiteral("rows.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(sheetData, {}, beforeSheetData)));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.lastRow, lastRow);
+    QCOMPARE(sheet.cell(3, 2), cellB3);
+}
+
+void TestXlsxReader::firstSheetFollowsWorkbookOrderAndRelationships()
+{
+    // The first sheet of the workbook lives in "sheet2.xml", named through an
+    // absolute target; the workbook part itself is not where it usually is.
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook("<row r=\"1\"><c r=\"A1\"><v>2</v></c></row>");
+    const QByteArray workbook = parts.take(QStringLiteral("xl/workbook.xml"))
+                                    .replace("<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>",
+                                             "<sheet name=\"Front\" sheetId=\"2\" r:id=\"rId7\"/>"
+                                             "<sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/>");
+    parts.insert(QStringLiteral("book/main.xml"), workbook);
+    parts.insert(QStringLiteral("_rels/.rels"),
+                 parts.value(QStringLiteral("_rels/.rels")).replace("xl/workbook.xml", "book/main.xml"));
+    parts.insert(QStringLiteral("book/_rels/main.xml.rels"),
+                 parts.take(QStringLiteral("xl/_rels/workbook.xml.rels"))
+                     .replace("Target=\"worksheets/sheet1.xml\"", "Target=\"/xl/worksheets/sheet1.xml\"")
+                     .replace("</Relationships>",
+                              "<Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/officeDocument/"
+                              "2006/relationships/worksheet\" Target=\"../xl/worksheets/sheet2.xml\"/></Relationships>"));
+    parts.insert(QStringLiteral("xl/worksheets/sheet2.xml"),
+                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                 "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>front</t></is></c></row></sheetData></worksheet>");
+    const QString path = m_dir.filePath(QStringLiteral("order.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, parts));
+
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.sheetNames, (QStringList{QStringLiteral("Front"), QStringLiteral("Data")}));
+    QCOMPARE(sheet.cell(1, 1), QStringLiteral("front"));
+}
+
+void TestXlsxReader::workbookWithoutSheetsHasNoNames()
+{
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook({});
+    parts.insert(QStringLiteral("xl/workbook.xml"),
+                 "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>");
+    const QString path = m_dir.filePath(QStringLiteral("nosheets.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, parts));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY(sheet.ok);
+    QVERIFY(sheet.sheetNames.isEmpty());
+    QCOMPARE(sheet.lastRow, 0);
+}
+
+void TestXlsxReader::unreadableFilesReported_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("reason");
+
+    QFile real(QFINDTESTDATA(QStringLiteral("../students/workbooks/students_libreoffice.xlsx")));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+
+    QTest::newRow("text file") << QStringLiteral("notes.xlsx") << QByteArray("Name,Class\nAsha,5\n")
+                               << QStringLiteral("zip");
+    QTest::newRow("cut short") << QStringLiteral("cut.xlsx") << whole.left(whole.size() / 2) << QStringLiteral("zip");
+    QTest::newRow("empty file") << QStringLiteral("empty.xlsx") << QByteArray() << QStringLiteral("readable xlsx");
+
+    QMap<QString, QByteArray> onlyText;
+    onlyText.insert(QStringLiteral("readme.txt"), "hello");
+    const QString noWorkbook = QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere_noworkbook.zip"));
+    QVERIFY(XlsxPackage::writePackage(noWorkbook, onlyText));
+    QFile zipFile(noWorkbook);
+    QVERIFY(zipFile.open(QIODevice::ReadOnly));
+    QTest::newRow("zip without workbook") << QStringLiteral("other.xlsx") << zipFile.readAll()
+                                          << QStringLiteral("no workbook");
+    zipFile.close();
+    QFile::remove(noWorkbook);
+
+    const QString broken = QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere_brokensheet.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(broken, XlsxPackage::minimalWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></row>")));
+    QFile brokenFile(broken);
+    QVERIFY(brokenFile.open(QIODevice::ReadOnly));
+    QTest::newRow("sheet not XML") << QStringLiteral("broken.xlsx") << brokenFile.readAll()
+                                   << QStringLiteral("not valid XML");
+    brokenFile.close();
+    QFile::remove(broken);
+}
+
+void TestXlsxReader::unreadableFilesReported()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, reason);
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY(!sheet.ok);
+    QVERIFY(sheet.cells.isEmpty());
+    QVERIFY2(sheet.error.contains(reason), qPrintable(sheet.error));
+    QVERIFY(!XlsxReader::readFirstSheet(m_dir.filePath(QStringLiteral("missing.xlsx"))).ok);
+}
+
+void TestXlsxReader::writtenTableReadsBack()
+{
+    XlsxTable table;
+    table.headers = {QStringLiteral("Admission No"), QStringLiteral("Name"), QStringLiteral("Passing %")};
+    table.rows = {{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha <Verma> & \"Sons\""), QStringLiteral("81.5")},
+                  {QStringLiteral("ADM-2026-002"), QString(), QStringLiteral("0042")}};
+    const QString path = m_dir.filePath(QStringLiteral("written.xlsx"));
+    QString error;
+    QVERIFY2(writeXlsxTable(path, table, &error), qPrintable(error));
+
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.lastRow, 3);
+    QCOMPARE(sheet.cell(1, 3), QStringLiteral("Passing %"));
+    QCOMPARE(sheet.cell(2, 2), QStringLiteral("Asha <Verma> & \"Sons\""));
+    QCOMPARE(sheet.cell(3, 2), QString());
+    QCOMPARE(sheet.cell(3, 3), QStringLiteral("0042")); // text cells keep leading zeros
+
+    // A workbook that cannot be written leaves nothing behind and says so.
+    const QString unwritable = m_dir.filePath(QStringLiteral("no/such/folder/out.xlsx"));
+    QVERIFY(!writeXlsxTable(unwritable, table, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(unwritable));
+}
+
+void TestXlsxReader::cellReferences_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::newRow("A1") << QStringLiteral("A1") << true << 1 << 1;
+    QTest::newRow("Y25") << QStringLiteral("Y25") << true << 25 << 25;
+    QTest::newRow("AA10") << QStringLiteral("AA10") << true << 10 << 27;
+    QTest::newRow("absolute") << QStringLiteral("$B$7") << true << 7 << 2;
+    QTest::newRow("last cell") << QStringLiteral("XFD1048576") << true << 1048576 << 16384;
+    QTest::newRow("column too far") << QStringLiteral("XFE1") << false << 0 << 0;
+    QTest::newRow("row too far") << QStringLiteral("A1048577") << false << 0 << 0;
+    QTest::newRow("no row") << QStringLiteral("B") << false << 0 << 0;
+    QTest::newRow("no column") << QStringLiteral("12") << false << 0 << 0;
+    QTest::newRow("row zero") << QStringLiteral("A0") << false << 0 << 0;
+}
+
+void TestXlsxReader::cellReferences()
+{
+    QFETCH(QString, reference);
+    QFETCH(bool, valid);
+    QFETCH(int, row);
+    QFETCH(int, column);
+    int gotRow = 0;
+    int gotColumn = 0;
+    QCOMPARE(XlsxReader::parseCellReference(reference, &gotRow, &gotColumn), valid);
+    if (valid) {
+        QCOMPARE(gotRow, row);
+        QCOMPARE(gotColumn, column);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestXlsxReader)
+#include "tst_xlsxreader.moc"

@@ -1,0 +1,412 @@
+// The admission register's xlsx import and export: workbooks of other programs, numbering, bad rows and files, the export read back.
+#include "studenttestutil.h"
+#include "core/xlsxreader.h"
+#include "core/xlsxtablewriter.h"
+#include "students/studentadmission.h"
+#include "students/studentadmissiondata.h"
+#include "support/scriptedprompts.h"
+#include "support/xlsxpackage.h"
+
+#include <QDialog>
+#include <QDir>
+
+using namespace StudentTest;
+
+namespace {
+
+QString workbook(const QString &name)
+{
+    return QFINDTESTDATA(QStringLiteral("workbooks/") + name);
+}
+
+// Presses "Import" and answers its file dialog.
+void importFile(ScriptedPrompts &prompts, QWidget *screen, const QString &path)
+{
+    prompts.answerFile(path);
+    button(screen, "btnImportExcel")->click();
+}
+
+void editFromTable(ScriptedPrompts &prompts, QWidget *screen, const QString &admissionNo)
+{
+    prompts.answerDialog([](QDialog *card) {
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return card->result();
+    });
+    const int row = columnTexts(studentTable(screen), 0).indexOf(admissionNo);
+    QVERIFY(row >= 0);
+    profileButton(screen, row)->click();
+}
+
+QString writeFile(const QString &directory, const QString &name, const QByteArray &content)
+{
+    const QString path = QDir(directory).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+const QString kImported = QStringLiteral(
+    "SELECT admission_no, student_name, father_name, class, section, mobile, admission_date, session, roll_no IS NULL, "
+    "dob IS NULL, gender IS NULL, photo_path IS NULL, tc_number IS NULL FROM student_admissions ORDER BY id");
+
+} // namespace
+
+class TestStudentWorkbook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void importsWorkbookOfAnotherProgram_data();
+    void importsWorkbookOfAnotherProgram();
+    void numberingContinuesAfterNewestNumber();
+    void importLeavesRecordBeingEditedAlone();
+    void importInNewModeLeavesFreeNumberProposed();
+    void badRowSkippedAndReportedGoodRowsStay();
+    void unreadableFileWritesNothing_data();
+    void unreadableFileWritesNothing();
+    void sheetWithoutDataImportsNothing_data();
+    void sheetWithoutDataImportsNothing();
+    void cancelledDialogsDoNothing();
+    void exportWritesShownRowsUnderBoldHeaders();
+    void exportRefusedWithoutRows();
+    void exportFailureReported();
+};
+
+void TestStudentWorkbook::importsWorkbookOfAnotherProgram_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::newRow("openpyxl") << QStringLiteral("students_openpyxl.xlsx");
+    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx");
+}
+
+void TestStudentWorkbook::importsWorkbookOfAnotherProgram()
+{
+    QFETCH(QString, file);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    choose(combo(&screen, "cmbSession"), QStringLiteral("2026-2027"));
+
+    importFile(prompts, &screen, workbook(file));
+    const RecordedPrompt dialog = prompts.prompts().first();
+    QCOMPARE(dialog.title, QStringLiteral("Import Students from Excel"));
+    QCOMPARE(dialog.filter, QStringLiteral("Excel Files (*.xlsx)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("5 students imported successfully!"));
+
+    // Row 4 (name of blanks) and row 5 (no name) are skipped; the header and
+    // the second sheet are never read.
+    const QString day = QStringLiteral("2026-06-15");
+    const QString session = QStringLiteral("2026-2027");
+    const QString yes = QStringLiteral("1");
+    QCOMPARE(fixture.rows(kImported),
+             (QList<QStringList>{
+                 {QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma"), QStringLiteral("Ravi Verma"),
+                  QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("9876543210"), day, session, yes, yes,
+                  yes, yes, yes},
+                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir O'Neil"), QStringLiteral("Sunil Kumar"),
+                  QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("9812345678"), day, session, yes, yes, yes,
+                  yes, yes},
+                 {QStringLiteral("ADM-2026-003"), QStringLiteral("Meera"), QString(), QString(), QString(), QString(),
+                  day, session, yes, yes, yes, yes, yes},
+                 {QStringLiteral("ADM-2026-004"), QStringLiteral("Tarun"), QStringLiteral("TRUE"),
+                  QStringLiteral("Class 1"), QStringLiteral("A"), QStringLiteral("98.5"), day, session, yes, yes, yes,
+                  yes, yes},
+                 {QStringLiteral("ADM-2026-005"), QStringLiteral("Zoya Khan"), QString(), QStringLiteral("+2 1st Yr Arts"),
+                  QString(), QString(), day, session, yes, yes, yes, yes, yes}}));
+    // The table shows the imported students, newest first.
+    QCOMPARE(columnTexts(studentTable(&screen), 0).first(), QStringLiteral("ADM-2026-005"));
+    QCOMPARE(studentTable(&screen)->rowCount(), 5);
+}
+
+void TestStudentWorkbook::numberingContinuesAfterNewestNumber()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    // The newest record of the year decides (007); 009 was typed by hand
+    // earlier and is passed over rather than failing the rows after it.
+    addStudent(fixture, QStringLiteral("ADM-2026-009"), QStringLiteral("Typed earlier"));
+    addStudent(fixture, QStringLiteral("ADM-2026-007"), QStringLiteral("Newest"));
+    addStudent(fixture, QStringLiteral("ADM-2025-500"), QStringLiteral("Last year"));
+    StudentAdmission screen;
+    screen.show();
+
+    importFile(prompts, &screen, workbook(QStringLiteral("richtext_libreoffice.xlsx")));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("2 students imported successfully!"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name, class, mobile FROM student_admissions "
+                                         "WHERE id > 3 ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("ADM-2026-008"), QStringLiteral("Rohan Mehta"),
+                                  QStringLiteral("Class 10"), QStringLiteral("9123456780")},
+                                 {QStringLiteral("ADM-2026-010"), QStringLiteral("Priya & Co"), QStringLiteral("11"),
+                                  QStringLiteral("0.1")}}));
+
+    // A second import continues after the last imported number.
+    importFile(prompts, &screen, workbook(QStringLiteral("richtext_libreoffice.xlsx")));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT admission_no FROM student_admissions ORDER BY id DESC LIMIT 1")),
+             QVariant(QStringLiteral("ADM-2026-012")));
+}
+
+void TestStudentWorkbook::importLeavesRecordBeingEditedAlone()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("Asha")},
+                         {QStringLiteral("session"), QStringLiteral("2026-2027")},
+                         {QStringLiteral("admission_date"), QStringLiteral("2026-04-02")}});
+    StudentAdmission screen;
+    screen.show();
+    editFromTable(prompts, &screen, QStringLiteral("ADM-2026-001"));
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha Rani"));
+
+    importFile(prompts, &screen, workbook(QStringLiteral("students_openpyxl.xlsx")));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("5 students imported successfully!"));
+    // The form still holds the loaded student, in edit mode.
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-001"));
+    QVERIFY(edit(&screen, "txtAdmissionNo")->isReadOnly());
+    QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Asha Rani"));
+    QCOMPARE(button(&screen, "btnSaveAdmission")->text(), QStringLiteral("Update Record"));
+
+    // The update writes the loaded student only; the imported ones keep theirs.
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name, session FROM student_admissions ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rani"), QStringLiteral("2026-2027")},
+                                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Asha Verma"), QStringLiteral("2026-2027")},
+                                 {QStringLiteral("ADM-2026-003"), QStringLiteral("Kabir O'Neil"), QStringLiteral("2026-2027")},
+                                 {QStringLiteral("ADM-2026-004"), QStringLiteral("Meera"), QStringLiteral("2026-2027")},
+                                 {QStringLiteral("ADM-2026-005"), QStringLiteral("Tarun"), QStringLiteral("2026-2027")},
+                                 {QStringLiteral("ADM-2026-006"), QStringLiteral("Zoya Khan"), QStringLiteral("2026-2027")}}));
+}
+
+void TestStudentWorkbook::importInNewModeLeavesFreeNumberProposed()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-001"));
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Typed before the import"));
+
+    importFile(prompts, &screen, workbook(QStringLiteral("students_libreoffice.xlsx")));
+    // The proposal the import took is replaced by the next free one; the rest
+    // of the form is kept, so the new student saves.
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-006"));
+    QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Typed before the import"));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 6);
+
+    // A number the operator typed that no import row took stays as typed.
+    edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("MANUAL-1"));
+    importFile(prompts, &screen, workbook(QStringLiteral("richtext_libreoffice.xlsx")));
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("MANUAL-1"));
+}
+
+void TestStudentWorkbook::badRowSkippedAndReportedGoodRowsStay()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_meera BEFORE INSERT ON student_admissions "
+                                        "WHEN NEW.student_name = 'Meera' BEGIN SELECT RAISE(ABORT, 'Meera refused'); END")));
+    StudentAdmission screen;
+    screen.show();
+
+    importFile(prompts, &screen, workbook(QStringLiteral("students_openpyxl.xlsx")));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.startsWith(QStringLiteral("4 students imported successfully!\n\n1 row(s) could not be imported")),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Row 6 (Meera): Meera refused")), qPrintable(text));
+    // The rows after the bad one go on with the numbers it did not use.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma")},
+                                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir O'Neil")},
+                                 {QStringLiteral("ADM-2026-003"), QStringLiteral("Tarun")},
+                                 {QStringLiteral("ADM-2026-004"), QStringLiteral("Zoya Khan")}}));
+}
+
+void TestStudentWorkbook::unreadableFileWritesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QFile real(workbook(QStringLiteral("students_openpyxl.xlsx")));
+    QVERIFY(real.open(QIODevice::ReadOnly));
+    const QByteArray whole = real.readAll();
+    QTest::newRow("CSV renamed") << QStringLiteral("list.xlsx") << QByteArray("Student Name,Class\nAsha,5\n");
+    QTest::newRow("HTML table saved as xlsx") << QStringLiteral("table.xlsx")
+                                              << QByteArray("<table><tr><td>Asha</td></tr></table>");
+    QTest::newRow("workbook cut short") << QStringLiteral("cut.xlsx") << whole.left(whole.size() - 300);
+}
+
+void TestStudentWorkbook::unreadableFileWritesNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+    StudentAdmission screen;
+    screen.show();
+
+    importFile(prompts, &screen, writeFile(fixture.directory(), name, content));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to open Excel file!\n\nThe file is not a "
+                                                                  "readable xlsx workbook")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-002"));
+}
+
+void TestStudentWorkbook::sheetWithoutDataImportsNothing_data()
+{
+    QTest::addColumn<QByteArray>("sheetData");
+    QTest::newRow("header only") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>");
+    QTest::newRow("empty sheet") << QByteArray();
+    QTest::newRow("names of blanks") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t> </t></is></c>"
+                                                   "<c r=\"B2\" t=\"inlineStr\"><is><t>Father</t></is></c></row>");
+}
+
+void TestStudentWorkbook::sheetWithoutDataImportsNothing()
+{
+    QFETCH(QByteArray, sheetData);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("empty.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(sheetData)));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("0 students imported successfully!"));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+}
+
+void TestStudentWorkbook::cancelledDialogsDoNothing()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+    StudentAdmission screen;
+    screen.show();
+
+    button(&screen, "btnImportExcel")->click(); // no file chosen
+    button(&screen, "btnExportExcel")->click(); // no file name given
+    QCOMPARE(prompts.prompts().size(), 2);
+    QVERIFY(prompts.messages().isEmpty());
+    const RecordedPrompt save = prompts.prompts().at(1);
+    QCOMPARE(save.kind, QStringLiteral("save"));
+    QCOMPARE(save.title, QStringLiteral("Export Students to Excel"));
+    QCOMPARE(save.directory, QDir::homePath() + QStringLiteral("/Students_Export_2026_06_15.xlsx"));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
+
+    // A workbook without any sheet is refused by name.
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook({});
+    parts.insert(QStringLiteral("xl/workbook.xml"),
+                 "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheets/></workbook>");
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("nosheet.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, parts));
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("No worksheet found in Excel file!"));
+}
+
+void TestStudentWorkbook::exportWritesShownRowsUnderBoldHeaders()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("Asha Verma")},
+                         {QStringLiteral("admission_date"), QStringLiteral("2026-04-02")},
+                         {QStringLiteral("mobile"), QStringLiteral("09876543210")},
+                         {QStringLiteral("tc_number"), QStringLiteral("TC/2026/001")}});
+    addStudent(fixture, QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir"));
+    addStudent(fixture, QStringLiteral("ADM-2026-003"), QStringLiteral("Ashok <&> \"Rao\""));
+    StudentAdmission screen;
+    screen.show();
+    edit(&screen, "searchLineEdit")->setText(QStringLiteral("ash"));
+    button(&screen, "searchButton")->click();
+    QCOMPARE(studentTable(&screen)->rowCount(), 2);
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("students.xlsx"));
+    prompts.answerFile(QDir(fixture.directory()).filePath(QStringLiteral("students"))); // typed without ".xlsx"
+    button(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Data successfully exported to Excel!"));
+
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.sheetNames.size(), 1);
+    QCOMPARE(sheet.lastRow, 3);
+    QCOMPARE(sheet.lastColumn, 25);
+    const QStringList headers = StudentAdmissionData::tableHeaders().mid(0, 25);
+    for (int column = 1; column <= 25; ++column)
+        QCOMPARE(sheet.cell(1, column), headers.at(column - 1));
+    QCOMPARE(sheet.cell(1, 26), QString()); // no "Action" column
+    // The rows shown, in the order shown; a NULL leaves its cell empty.
+    QCOMPARE(sheet.cell(2, 1), QStringLiteral("ADM-2026-003"));
+    QCOMPARE(sheet.cell(2, 5), QStringLiteral("Ashok <&> \"Rao\""));
+    QCOMPARE(sheet.cell(2, 2), QString());
+    QCOMPARE(sheet.cell(3, 1), QStringLiteral("ADM-2026-001"));
+    QCOMPARE(sheet.cell(3, 2), QStringLiteral("2026-04-02"));
+    QCOMPARE(sheet.cell(3, 16), QStringLiteral("09876543210")); // a text cell keeps its leading zero
+    QCOMPARE(sheet.cell(3, 25), QStringLiteral("TC/2026/001"));
+
+    // Header cells carry a style of their own: bold on a solid "#E2E8F0";
+    // data cells none. Columns A to Y are 15 wide.
+    const QByteArray sheetXml = XlsxPackage::readPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QRegularExpression headerStyle(QStringLiteral("<c r=\"([A-Z]+)1\" s=\"(\\d+)\""));
+    QSet<QString> styles;
+    int headerCells = 0;
+    for (auto match = headerStyle.globalMatch(QString::fromUtf8(sheetXml)); match.hasNext(); ++headerCells)
+        styles << match.next().captured(2);
+    QCOMPARE(headerCells, 25);
+    QCOMPARE(styles.size(), 1);
+    QVERIFY(!sheetXml.contains("r=\"A2\" s="));
+    QVERIFY(sheetXml.contains("<col min=\"1\" max=\"25\" width=\"15.7109375\" customWidth=\"1\"/>"));
+    const QByteArray stylesXml = XlsxPackage::readPart(path, QStringLiteral("xl/styles.xml"));
+    QVERIFY(stylesXml.contains("<b/>"));
+    QVERIFY(stylesXml.contains("<patternFill patternType=\"solid\"><fgColor rgb=\"FFE2E8F0\"/>"));
+}
+
+void TestStudentWorkbook::exportRefusedWithoutRows()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+    StudentAdmission screen;
+    screen.show();
+    edit(&screen, "searchLineEdit")->setText(QStringLiteral("nobody"));
+    button(&screen, "searchButton")->click();
+    prompts.clear();
+
+    button(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.prompts().size(), 1); // no save dialog
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("No data available to export."));
+}
+
+void TestStudentWorkbook::exportFailureReported()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+    StudentAdmission screen;
+    screen.show();
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("missing/folder/students.xlsx"));
+    prompts.answerFile(path);
+    button(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Error"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to save Excel file. Make sure it is not currently open in another program."));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestStudentWorkbook)
+#include "tst_studentworkbook.moc"
