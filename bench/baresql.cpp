@@ -1,6 +1,8 @@
 // The floor the benchmarks compare with: the program's statements through the bare SQLite C API.
 #include "bench/baresql.h"
 
+#include "core/dashboard.h"
+#include "core/dashboardtotals.h"
 #include "core/schema.h"
 
 #include <QHash>
@@ -15,13 +17,10 @@ namespace {
 const char *const kCountAll = "SELECT COUNT(*) FROM student_admissions";
 const char *const kCountFemale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
 const char *const kCountMale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-const char *const kToday =
-    "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
-    "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
-const char *const kTotal = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
-const char *const kPending =
-    "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-    "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)";
+const char *const kToday = DashboardSql::TodaysCollection;
+const char *const kTotal = DashboardSql::TotalCollection;
+const char *const kPending = DashboardSql::PendingDues;
+const char *const kPendingOfLatest = DashboardSql::PendingDuesOfLatest;
 const char *const kBanner =
     "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1";
 const char *const kAccessCode = "SELECT access_code FROM institution_profile WHERE id = 1";
@@ -143,7 +142,7 @@ QStringList column(sqlite3 *db, const QString &sql)
     return values;
 }
 
-Figures dashboard(sqlite3 *db, const QDate &today)
+Figures dashboardOverEveryReceipt(sqlite3 *db, const QDate &today)
 {
     Figures figures;
     figures.totalStudents = countOf(db, kCountAll);
@@ -156,12 +155,44 @@ Figures dashboard(sqlite3 *db, const QDate &today)
     return figures;
 }
 
+Figures dashboard(sqlite3 *db, const QDate &today)
+{
+    Figures figures;
+    // The running figures beside the trigger checks: one row.
+    {
+        const QByteArray sql = DashboardTotals::readStatement().toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW) {
+            figures.totalCollection = double(sqlite3_column_int64(statement, 3)) / 100.0;
+            figures.pendingDues = double(sqlite3_column_int64(statement, 6)) / 100.0;
+            figures.totalStudents = sqlite3_column_int64(statement, 10);
+            figures.femaleStudents = sqlite3_column_int64(statement, 11);
+            figures.maleStudents = sqlite3_column_int64(statement, 12);
+        }
+        sqlite3_finalize(statement);
+    }
+    figures.todaysCollection = sumOf(db, kToday, &today);
+    figures.bannerRowRead = readAll(db, kBanner);
+    return figures;
+}
+
 void startup(sqlite3 *db, const QDate &today)
 {
     for (const QString &pragma : Schema::startupPragmas())
         exec(db, pragma);
     for (const QString &statement : Schema::sharedTables() + Schema::startupExtras())
         exec(db, statement);
+    // The running figures' check, and their one-time build on a file an
+    // earlier version wrote.
+    const qsizetype expected =
+        DashboardTotals::tableStatements().size() + 1 /* their index */ + DashboardTotals::triggerNames().size();
+    if (column(db, DashboardTotals::presenceStatement()).size() != expected) {
+        exec(db, QStringLiteral("SAVEPOINT dashboard_totals"));
+        for (const QString &statement : DashboardTotals::rebuildStatements())
+            exec(db, statement);
+        exec(db, QStringLiteral("RELEASE dashboard_totals"));
+    }
     readAll(db, kAccessCode);
     dashboard(db, today);
 }
@@ -169,7 +200,9 @@ void startup(sqlite3 *db, const QDate &today)
 QStringList dashboardPlans(sqlite3 *db, const QDate &today)
 {
     QStringList blocks;
-    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, kPending}) {
+    const QByteArray running = DashboardTotals::readStatement().toUtf8();
+    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, kPending, running.constData(),
+                            kPendingOfLatest}) {
         QString block = QString::fromLatin1(sql);
         sqlite3_stmt *statement = nullptr;
         const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;

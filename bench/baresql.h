@@ -26,13 +26,19 @@ struct Figures
 sqlite3 *open(const QString &path, QString *error);
 void close(sqlite3 *db);
 
+// The dashboard's reload as it was read before the running figures: the
+// counts over every student, the all-time total and the pending dues over
+// every receipt. Each statement prepared, bound, stepped and finalised as
+// the program does.
+Figures dashboardOverEveryReceipt(sqlite3 *db, const QDate &today);
+
 // The program's reload of the dashboard: the same statements in the same
-// order, each prepared, bound, stepped and finalised as the program does.
+// order as the program runs them while the running figures are live.
 Figures dashboard(sqlite3 *db, const QDate &today);
 
 // What start-up asks of the database on a fresh handle: the connection
-// settings, the shared tables and start-up extras, the access-code read and
-// one dashboard load.
+// settings, the shared tables and start-up extras, the running figures'
+// completeness check, the access-code read and one dashboard load.
 void startup(sqlite3 *db, const QDate &today);
 
 // Runs one statement; false (with *error) when it fails.
@@ -44,8 +50,8 @@ qint64 scalar(sqlite3 *db, const QString &sql);
 // The first column of every row, as text.
 QStringList column(sqlite3 *db, const QString &sql);
 
-// EXPLAIN QUERY PLAN for each of the dashboard's statements, with the
-// values it binds: one block of indented lines per statement.
+// EXPLAIN QUERY PLAN for each of the dashboard's statements (both ways),
+// with the values it binds: one block of indented lines per statement.
 QStringList dashboardPlans(sqlite3 *db, const QDate &today);
 
 } // namespace BareSql

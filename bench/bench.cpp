@@ -5,10 +5,12 @@
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/mainwindow.h"
 #include "core/schema.h"
 #include "core/startup.h"
+#include "core/textformat.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -17,6 +19,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -37,9 +41,19 @@ using Bench::verdict;
 
 namespace {
 
+// The processor time this process has used so far. On a machine shared with
+// other work the wall clock also counts the time spent waiting for a
+// processor; this does not.
+double cpuMs()
+{
+    return 1000.0 * double(std::clock()) / CLOCKS_PER_SEC;
+}
+
 constexpr char kProbeOption[] = "--startup-probe";
+constexpr char kBareWindowOption[] = "--bare-window-probe";
 constexpr double kStartupTargetMs = 500.0;
-constexpr double kDashboardTargetMs = 30.0;
+constexpr double kStartupTargetRatio = 2.0;     // of a bare window plus the SQL floor
+constexpr double kDashboardTargetMs = 15.0;
 constexpr double kDashboardTargetRatio = 1.5;
 
 // Notes the end of the first paint of a window: the first paint event of
@@ -90,8 +104,8 @@ bool showAndWaitForPaint(QApplication &app, QWidget *window, const QElapsedTimer
 
 // The child process of the start-up measurement: the program's own start-up
 // on the folder given, timed from main() to the end of the main window's
-// first paint. Prints "probe <application> <window built> <shown> <painted>"
-// in milliseconds since main().
+// first paint. Prints "probe <application> <window built> <shown> <painted>
+// <processor time>" in milliseconds since main().
 int startupProbe(int argc, char *argv[], const QElapsedTimer &sinceMain)
 {
     QApplication app(argc, argv);
@@ -109,7 +123,28 @@ int startupProbe(int argc, char *argv[], const QElapsedTimer &sinceMain)
     if (!showAndWaitForPaint(app, window, sinceMain, &shownNs))
         return 4;
     const qint64 paintedNs = sinceMain.nsecsElapsed();
-    std::printf("probe %.3f %.3f %.3f %.3f\n", ms(applicationNs), ms(builtNs), ms(shownNs), ms(paintedNs));
+    std::printf("probe %.3f %.3f %.3f %.3f %.3f\n", ms(applicationNs), ms(builtNs), ms(shownNs), ms(paintedNs),
+                cpuMs());
+    std::fflush(stdout);
+    return 0;
+}
+
+// The child process of the bare-window measurement: a QApplication and an
+// empty main window, maximised, timed from main() to the end of its first
+// paint. Prints "probe <application> <built> <shown> <painted>" as above.
+int bareWindowProbe(int argc, char *argv[], const QElapsedTimer &sinceMain)
+{
+    QApplication app(argc, argv);
+    const qint64 applicationNs = sinceMain.nsecsElapsed();
+    QMainWindow window;
+    window.setWindowState(Qt::WindowMaximized);
+    const qint64 builtNs = sinceMain.nsecsElapsed();
+    qint64 shownNs = 0;
+    if (!showAndWaitForPaint(app, &window, sinceMain, &shownNs))
+        return 4;
+    const qint64 paintedNs = sinceMain.nsecsElapsed();
+    std::printf("probe %.3f %.3f %.3f %.3f %.3f\n", ms(applicationNs), ms(builtNs), ms(shownNs), ms(paintedNs),
+                cpuMs());
     std::fflush(stdout);
     return 0;
 }
@@ -121,23 +156,27 @@ struct StartupRun
     double built = 0.0;
     double shown = 0.0;
     double painted = 0.0;
+    double cpu = 0.0;             // processor time of the whole child process
 };
 
-// One program start in a child process on the folder; false when it fails.
+// One program start in a child process on the folder (or, with an empty
+// folder, a bare window); false when it fails.
 bool runStartupProbe(const QString &folder, StartupRun *run, QString *error)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     QElapsedTimer clock;
     clock.start();
-    child.start(QCoreApplication::applicationFilePath(), {QLatin1String(kProbeOption), folder});
+    child.start(QCoreApplication::applicationFilePath(),
+                folder.isEmpty() ? QStringList{QLatin1String(kBareWindowOption)}
+                                 : QStringList{QLatin1String(kProbeOption), folder});
     QByteArray line;
     while (!line.contains('\n') && child.waitForReadyRead(30000))
         line += child.readAllStandardOutput();
     const qint64 launchNs = clock.nsecsElapsed();
     child.waitForFinished(30000);
     const QList<QByteArray> parts = line.trimmed().split(' ');
-    if (parts.size() != 5 || parts.at(0) != "probe") {
+    if (parts.size() != 6 || parts.at(0) != "probe") {
         *error = QStringLiteral("start-up probe failed (exit %1): %2")
                      .arg(child.exitCode())
                      .arg(QString::fromLocal8Bit(child.readAllStandardError().right(400)));
@@ -148,6 +187,7 @@ bool runStartupProbe(const QString &folder, StartupRun *run, QString *error)
     run->built = parts.at(2).toDouble();
     run->shown = parts.at(3).toDouble();
     run->painted = parts.at(4).toDouble();
+    run->cpu = parts.at(5).toDouble();
     return true;
 }
 
@@ -167,7 +207,8 @@ bool copyDatabase(const QString &source, const QString &folder, QString *error)
 }
 
 // Turns a copy into a file as an earlier version left it, without the
-// indexes start-up creates. Returns how many were dropped, -1 on failure.
+// indexes start-up creates and without the fee receipts' running figures.
+// Returns how many indexes were dropped, -1 on failure.
 int dropStartupIndexes(const QString &path, QString *error)
 {
     sqlite3 *db = BareSql::open(path, error);
@@ -175,64 +216,133 @@ int dropStartupIndexes(const QString &path, QString *error)
         return -1;
     int dropped = 0;
     static const QRegularExpression createIndex(QStringLiteral("^CREATE INDEX IF NOT EXISTS (\\w+) ON "));
+    static const QRegularExpression createTable(QStringLiteral("^CREATE TABLE IF NOT EXISTS (\\w+) "));
+    QStringList drops;
+    for (const QString &name : DashboardTotals::triggerNames())
+        drops << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name);
+    for (const QString &statement : DashboardTotals::tableStatements()) {
+        const QRegularExpressionMatch match = createTable.match(statement);
+        if (match.hasMatch())
+            drops << QStringLiteral("DROP TABLE IF EXISTS %1").arg(match.captured(1));
+    }
     for (const QString &statement : Schema::startupExtras()) {
         const QRegularExpressionMatch match = createIndex.match(statement);
         if (!match.hasMatch())
             continue;
-        if (!BareSql::exec(db, QStringLiteral("DROP INDEX IF EXISTS %1").arg(match.captured(1)), error)) {
+        drops << QStringLiteral("DROP INDEX IF EXISTS %1").arg(match.captured(1));
+        ++dropped;
+    }
+    for (const QString &drop : std::as_const(drops)) {
+        if (!BareSql::exec(db, drop, error)) {
             BareSql::close(db);
             return -1;
         }
-        ++dropped;
     }
     BareSql::exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     BareSql::close(db);
     return dropped;
 }
 
+// Whether the program shows what the statements over every receipt show:
+// the same counts and the same money to the paisa (today's sum is even the
+// same double; the all-time total and the pending dues are exact paise
+// totals).
+bool sameFigures(const DashboardFigures &shown, const BareSql::Figures &everyReceipt, QString *difference)
+{
+    QStringList differences;
+    if (shown.totalStudents != everyReceipt.totalStudents || shown.femaleStudents != everyReceipt.femaleStudents
+        || shown.maleStudents != everyReceipt.maleStudents)
+        differences << QStringLiteral("student counts");
+    if (shown.todaysCollection != everyReceipt.todaysCollection)
+        differences << QStringLiteral("today %1 / %2").arg(shown.todaysCollection, 0, 'f', 6).arg(everyReceipt.todaysCollection, 0, 'f', 6);
+    if (formatMoney(shown.totalCollection) != formatMoney(everyReceipt.totalCollection))
+        differences << QStringLiteral("total %1 / %2").arg(shown.totalCollection, 0, 'f', 6).arg(everyReceipt.totalCollection, 0, 'f', 6);
+    if (formatMoney(shown.pendingDues) != formatMoney(everyReceipt.pendingDues))
+        differences << QStringLiteral("pending %1 / %2").arg(shown.pendingDues, 0, 'f', 6).arg(everyReceipt.pendingDues, 0, 'f', 6);
+    *difference = differences.join(QStringLiteral(", "));
+    return differences.isEmpty();
+}
+
 // One dashboard reload: the program's own in this process, interleaved with
-// the bare statements on a handle of their own. Returns the exit status.
+// the bare statements (today's over every receipt, and the new ones) on a
+// handle of their own. Returns the exit status.
 int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, int runs)
 {
-    window->loadDashboard();       // warm both before timing
+    window->loadDashboard();       // warm all three before timing
     BareSql::dashboard(floorDb, today);
-    std::vector<double> reload, reloadFloor;
-    BareSql::Figures floorFigures;
-    for (int run = 0; run < runs; ++run) {
-        QCoreApplication::processEvents();   // let the previous reload's repaint go by, untimed
+    BareSql::dashboardOverEveryReceipt(floorDb, today);
+    std::vector<double> reload, reloadFloor, everyReceiptFloor, reloadCpu, reloadFloorCpu, everyReceiptFloorCpu;
+    BareSql::Figures everyReceipt;
+    // Each timed part starts after the event loop has run (the previous
+    // reload's repaint goes by untimed), so none of them finds the processor's
+    // caches warmed by the one before it; the order turns each run.
+    auto timed = [](const std::function<void()> &work, std::vector<double> *wall, std::vector<double> *cpu) {
+        QCoreApplication::processEvents();
         QElapsedTimer clock;
         clock.start();
-        window->loadDashboard();
-        reload.push_back(ms(clock.nsecsElapsed()));
-
-        clock.restart();
-        floorFigures = BareSql::dashboard(floorDb, today);
-        reloadFloor.push_back(ms(clock.nsecsElapsed()));
+        const double cpuBefore = cpuMs();
+        work();
+        wall->push_back(ms(clock.nsecsElapsed()));
+        cpu->push_back(cpuMs() - cpuBefore);
+    };
+    for (int run = 0; run < runs; ++run) {
+        std::vector<std::function<void()>> parts{
+            [&] { timed([&] { window->loadDashboard(); }, &reload, &reloadCpu); },
+            [&] { timed([&] { BareSql::dashboard(floorDb, today); }, &reloadFloor, &reloadFloorCpu); },
+            [&] {
+                timed([&] { everyReceipt = BareSql::dashboardOverEveryReceipt(floorDb, today); }, &everyReceiptFloor,
+                      &everyReceiptFloorCpu);
+            },
+        };
+        std::rotate(parts.begin(), parts.begin() + run % 3, parts.end());
+        for (const auto &part : parts)
+            part();
     }
     const double reloadMs = median(reload);
     const double reloadFloorMs = median(reloadFloor);
+    const double everyReceiptMs = median(everyReceiptFloor);
     const double ratio = reloadMs / reloadFloorMs;
-    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor: %2 ms   ratio %3   "
-                             "(targets: within %4x of the floor: %5; under %6 ms: %7)")
+    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor of the new statements: %2 ms   "
+                             "of today's statements (over every row): %3 ms   ratio %4 to the new floor   "
+                             "(targets: within %5x of the floor: %6; under %7 ms: %8)")
                   .arg(reloadMs, 0, 'f', 2)
                   .arg(reloadFloorMs, 0, 'f', 2)
+                  .arg(everyReceiptMs, 0, 'f', 2)
                   .arg(ratio, 0, 'f', 2)
                   .arg(kDashboardTargetRatio, 0, 'f', 1)
                   .arg(verdict(ratio <= kDashboardTargetRatio))
                   .arg(kDashboardTargetMs, 0, 'f', 0)
                   .arg(verdict(reloadMs < kDashboardTargetMs)));
+    printLine(QStringLiteral("    the same in processor time: %1 ms   new floor: %2 ms   today's floor: %3 ms")
+                  .arg(median(reloadCpu), 0, 'f', 2)
+                  .arg(median(reloadFloorCpu), 0, 'f', 2)
+                  .arg(median(everyReceiptFloorCpu), 0, 'f', 2));
 
-    // Both ways must agree on the figures, or the floor measured something else.
-    const DashboardFigures shownFigures = loadDashboardFigures(takeConnection(), Clock::today());
-    if (shownFigures.totalStudents != floorFigures.totalStudents
-        || shownFigures.femaleStudents != floorFigures.femaleStudents
-        || shownFigures.maleStudents != floorFigures.maleStudents
-        || !qFuzzyCompare(1.0 + shownFigures.todaysCollection, 1.0 + floorFigures.todaysCollection)
-        || !qFuzzyCompare(1.0 + shownFigures.totalCollection, 1.0 + floorFigures.totalCollection)
-        || !qFuzzyCompare(1.0 + shownFigures.pendingDues, 1.0 + floorFigures.pendingDues)) {
-        std::fprintf(stderr, "warning: the program's figures differ from the bare statements'\n");
+    // The program must show what today's statements over every receipt show,
+    // or the new way measured something else.
+    const QSqlDatabase db = takeConnection();
+    const DashboardFigures shown = loadDashboardFigures(db, Clock::today());
+    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    QString difference;
+    if (!running.receiptsLive || !running.studentsLive || !running.totalCollection || !running.pendingDues) {
+        std::fprintf(stderr, "warning: the running figures are not live on this file\n");
         return 1;
     }
+    if (!sameFigures(shown, everyReceipt, &difference)) {
+        std::fprintf(stderr, "warning: the program's figures differ from today's statements: %s\n",
+                     qPrintable(difference));
+        return 1;
+    }
+    printLine(QStringLiteral("dashboard figures equal to today's statements over every row: %1 students "
+                             "(%2 female, %3 male), today %4, total %5 (double sum of the receipts %6), "
+                             "pending dues %7 (double sum %8)")
+                  .arg(shown.totalStudents)
+                  .arg(shown.femaleStudents)
+                  .arg(shown.maleStudents)
+                  .arg(formatMoney(shown.todaysCollection), formatMoney(shown.totalCollection))
+                  .arg(everyReceipt.totalCollection, 0, 'f', 6)
+                  .arg(formatMoney(shown.pendingDues))
+                  .arg(everyReceipt.pendingDues, 0, 'f', 6));
     return 0;
 }
 
@@ -244,6 +354,8 @@ int main(int argc, char *argv[])
     sinceMain.start();
     if (argc == 3 && qstrcmp(argv[1], kProbeOption) == 0)
         return startupProbe(argc, argv, sinceMain);
+    if (argc == 2 && qstrcmp(argv[1], kBareWindowOption) == 0)
+        return bareWindowProbe(argc, argv, sinceMain);
 
     // A maximised window is painted at a desktop's size, not the offscreen
     // platform's default 800 x 600; the start-up children inherit this.
@@ -275,7 +387,8 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("plan"), QStringLiteral("Also print EXPLAIN QUERY PLAN of the dashboard's statements.")});
     parser.addOption({QStringLiteral("cases"),
                       QStringLiteral("Run only the screen and report cases whose name contains this text "
-                                     "(start-up and the dashboard are measured only when it matches \"start-up\")."),
+                                     "(start-up and the dashboard are measured only when it matches \"start-up\", "
+                                     "the dashboard alone when it matches \"dashboard\")."),
                       QStringLiteral("text")});
     parser.addPositionalArgument(QStringLiteral("file.db"), QStringLiteral("The database file (it is not changed)."));
     parser.process(app);
@@ -289,6 +402,7 @@ int main(int argc, char *argv[])
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
     const QString caseFilter = parser.value(QStringLiteral("cases"));
     const bool measureShell = caseFilter.isEmpty() || QStringLiteral("start-up").contains(caseFilter);
+    const bool measureDashboardReload = measureShell || QStringLiteral("dashboard").contains(caseFilter);
     const QDate today = QDate::currentDate();
 
     QString error;
@@ -336,12 +450,19 @@ int main(int argc, char *argv[])
     // `prepare` gives the folder for a run (the same copy, or a fresh one).
     auto measureStartup = [&](const QString &label, int runCount,
                               const std::function<QString(int run, bool forFloor)> &prepare) {
-        std::vector<double> launch, beforeMain, application, built, shown, painted, floor;
+        std::vector<double> launch, beforeMain, application, built, shown, painted, floor, bare;
+        std::vector<double> cpu, bareCpu, floorCpu;
         for (int run = 0; run < runCount; ++run) {
             StartupRun result;
             const QString folder = prepare(run, false);
             if (folder.isEmpty() || !runStartupProbe(folder, &result, &error))
                 return false;
+            StartupRun bareResult;
+            if (!runStartupProbe(QString(), &bareResult, &error))
+                return false;
+            bare.push_back(bareResult.launchToPaint);
+            cpu.push_back(result.cpu);
+            bareCpu.push_back(bareResult.cpu);
             launch.push_back(result.launchToPaint);
             beforeMain.push_back(result.launchToPaint - result.painted);
             application.push_back(result.application);
@@ -354,22 +475,30 @@ int main(int argc, char *argv[])
                 return false;
             QElapsedTimer clock;
             clock.start();
+            const double cpuBefore = cpuMs();
             sqlite3 *db = BareSql::open(QDir(floorFolder).filePath(QStringLiteral("quillmere.db")), &error);
             if (!db)
                 return false;
             BareSql::startup(db, today);
             BareSql::close(db);
             floor.push_back(ms(clock.nsecsElapsed()));
+            floorCpu.push_back(cpuMs() - cpuBefore);
         }
         const double startupMs = median(launch);
         const double floorMs = median(floor);
-        printLine(QStringLiteral("%1: %2 ms   bare SQL floor: %3 ms   ratio %4   (target under %5 ms: %6; "
-                                 "launch to main(): %7 ms, application %8 ms, fonts, database, schema and main "
-                                 "window %9 ms, show %10 ms, first paint %11 ms)")
+        const double bareMs = median(bare);
+        const double ratio = startupMs / (bareMs + floorMs);
+        printLine(QStringLiteral("%1: %2 ms   bare QApplication window: %3 ms + bare SQL floor: %4 ms   ratio %5   "
+                                 "(targets: within %6x of the bare window plus the floor: %7; under %8 ms: %9; "
+                                 "launch to main(): %10 ms, application %11 ms, fonts, database, schema and main "
+                                 "window %12 ms, show %13 ms, first paint %14 ms)")
                       .arg(label)
                       .arg(startupMs, 0, 'f', 1)
+                      .arg(bareMs, 0, 'f', 1)
                       .arg(floorMs, 0, 'f', 2)
-                      .arg(startupMs / floorMs, 0, 'f', 1)
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(kStartupTargetRatio, 0, 'f', 1)
+                      .arg(verdict(ratio <= kStartupTargetRatio))
                       .arg(kStartupTargetMs, 0, 'f', 0)
                       .arg(verdict(startupMs < kStartupTargetMs))
                       .arg(median(beforeMain), 0, 'f', 1)
@@ -377,6 +506,15 @@ int main(int argc, char *argv[])
                       .arg(median(built), 0, 'f', 1)
                       .arg(median(shown), 0, 'f', 1)
                       .arg(median(painted), 0, 'f', 1));
+        const double cpuRatio = median(cpu) / (median(bareCpu) + median(floorCpu));
+        printLine(QStringLiteral("    the same in processor time: %1 ms   bare QApplication window: %2 ms + bare SQL floor: "
+                                 "%3 ms   ratio %4   (target within %5x: %6)")
+                      .arg(median(cpu), 0, 'f', 1)
+                      .arg(median(bareCpu), 0, 'f', 1)
+                      .arg(median(floorCpu), 0, 'f', 2)
+                      .arg(cpuRatio, 0, 'f', 2)
+                      .arg(kStartupTargetRatio, 0, 'f', 1)
+                      .arg(verdict(cpuRatio <= kStartupTargetRatio)));
         return true;
     };
 
@@ -387,7 +525,8 @@ int main(int argc, char *argv[])
     }
 
     // The first start of a new version on a file an earlier one wrote builds
-    // the start-up indexes once; every start after it finds them.
+    // the start-up indexes and the fee receipts' running figures once; every
+    // start after it finds them.
     const QString olderFile = QDir(work.path()).filePath(QStringLiteral("older.db"));
     QFile::copy(copy, olderFile);
     const int dropped = dropStartupIndexes(olderFile, &error);
@@ -397,7 +536,8 @@ int main(int argc, char *argv[])
     }
     if (measureShell && dropped > 0) {
         const bool measured = measureStartup(
-            QStringLiteral("first start on a file without the start-up indexes (builds %1)").arg(dropped),
+            QStringLiteral("first start on a file an earlier version wrote (builds %1 indexes and the running figures)")
+                .arg(dropped),
             std::min(runs, 5), [&](int run, bool forFloor) {
                 const QString folder = QDir(work.path()).filePath(
                     QStringLiteral("older-%1-%2").arg(run).arg(forFloor ? "floor" : "program"));
@@ -429,7 +569,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     int result = 0;
-    if (measureShell)
+    if (measureDashboardReload)
         result = measureDashboard(window, floorDb, today, runs);
 
     // The screens' and reports' own figures, on the same copy.

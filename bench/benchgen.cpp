@@ -69,6 +69,9 @@ int main(int argc, char *argv[])
         for (const QString &pragma : Schema::startupPragmas())
             settings.exec(pragma);
         settings.exec(QStringLiteral("PRAGMA cache_size = -262144"));
+        // Each insert fires the dashboard's bookkeeping triggers, so SQLite
+        // keeps a statement journal for it; in memory, not in a temporary file.
+        settings.exec(QStringLiteral("PRAGMA temp_store = MEMORY"));
         filled = BenchData::fillSchool(db, BenchData::shapeForScale(scale, today), &counts, &error);
         db.close();
     }

@@ -1,6 +1,7 @@
 // The dashboard's figures: students, fee money today, in total and still due.
 #include "core/dashboard.h"
 
+#include "core/dashboardtotals.h"
 #include "core/textformat.h"
 
 #include <QDebug>
@@ -31,34 +32,82 @@ double sumOf(QSqlQuery &query, const char *errorPrefix)
 
 } // namespace
 
+namespace DashboardSql {
+
+const char *const TodaysCollection =
+    "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
+    "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
+const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
+const char *const PendingDues =
+    "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
+    "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)";
+// For when a latest balance is no whole number of paise. The table's rows are
+// in receipt-id order, the order in which the statement over every receipt
+// adds the same balances up, so the sums are equal to the last bit.
+const char *const PendingDuesOfLatest = "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipt_latest";
+
+} // namespace DashboardSql
+
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today)
 {
     DashboardFigures figures;
     QSqlQuery query(db);
 
-    figures.totalStudents = countOf(query, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
-    figures.femaleStudents = countOf(
-        query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'"));
-    figures.maleStudents = countOf(
-        query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'"));
+    // The counts, the all-time total and the pending dues would read every
+    // student and every receipt ever written; the running figures hold them
+    // while their triggers are live.
+    const DashboardTotals::Reading running = DashboardTotals::read(db);
 
-    query.prepare(QStringLiteral(
-        "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
-        "OR date LIKE :t3 OR date(date) = date('now', 'localtime')"));
+    if (running.studentsLive) {
+        figures.totalStudents = running.totalStudents;
+        figures.femaleStudents = running.femaleStudents;
+        figures.maleStudents = running.maleStudents;
+    } else {
+        figures.totalStudents = countOf(query, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
+        figures.femaleStudents = countOf(
+            query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'"));
+        figures.maleStudents = countOf(
+            query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'"));
+    }
+
+    query.prepare(QString::fromLatin1(DashboardSql::TodaysCollection));
     query.bindValue(QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%'));
     query.bindValue(QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%'));
     query.bindValue(QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%'));
     figures.todaysCollection = sumOf(query, "Today's Payment Query Error:");
 
-    query.prepare(QStringLiteral("SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts"));
-    figures.totalCollection = sumOf(query, "Total Collection Query Error:");
+    if (running.totalCollection) {
+        figures.totalCollection = *running.totalCollection;
+    } else {
+        query.prepare(QString::fromLatin1(DashboardSql::TotalCollection));
+        figures.totalCollection = sumOf(query, "Total Collection Query Error:");
+    }
 
-    query.prepare(QStringLiteral(
-        "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"));
-    figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
+    if (running.pendingDues) {
+        figures.pendingDues = *running.pendingDues;
+    } else {
+        query.prepare(QString::fromLatin1(running.receiptsLive ? DashboardSql::PendingDuesOfLatest
+                                                               : DashboardSql::PendingDues));
+        figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
+    }
 
     return figures;
+}
+
+std::optional<DashboardDataMark> dashboardDataMark(const QSqlDatabase &db, const QDate &today)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                                   "(SELECT schema_version FROM pragma_schema_version)"))
+        || !query.next())
+        return std::nullopt;
+    DashboardDataMark mark;
+    mark.connection = db.driver();
+    mark.ownChanges = query.value(0).toLongLong();
+    mark.dataVersion = query.value(1).toLongLong();
+    mark.schemaVersion = query.value(2).toLongLong();
+    mark.day = today;
+    return mark;
 }
 
 std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db)

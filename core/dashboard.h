@@ -17,8 +17,39 @@ struct DashboardFigures
 };
 
 // Reads every figure from the database; a failed count gives 0, a failed
-// sum gives 0 and a debug line naming the figure.
+// sum gives 0 and a debug line naming the figure. The counts, the all-time
+// total and the pending dues come from the running figures when those are
+// live (DashboardTotals), otherwise from every student and every receipt.
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
+
+// The money statements, word for word.
+namespace DashboardSql {
+extern const char *const TodaysCollection;   // binds :t1, :t2, :t3
+extern const char *const TotalCollection;    // over every receipt
+extern const char *const PendingDues;        // over every receipt
+extern const char *const PendingDuesOfLatest; // over the kept latest receipts (same balances, same order)
+} // namespace DashboardSql
+
+// A mark of what the figures are read from: the connection, its own writes,
+// other connections' commits, the schema and the day. While the mark stays
+// the same, reading the figures again gives the same figures.
+struct DashboardDataMark
+{
+    const void *connection = nullptr;
+    qint64 ownChanges = -1;
+    qint64 dataVersion = -1;
+    qint64 schemaVersion = -1;
+    QDate day;
+
+    bool operator==(const DashboardDataMark &other) const
+    {
+        return connection == other.connection && ownChanges == other.ownChanges
+            && dataVersion == other.dataVersion && schemaVersion == other.schemaVersion && day == other.day;
+    }
+};
+
+// The mark now, or nothing when it cannot be read.
+std::optional<DashboardDataMark> dashboardDataMark(const QSqlDatabase &db, const QDate &today);
 
 struct DashboardBanner
 {

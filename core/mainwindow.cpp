@@ -71,6 +71,7 @@ MainWindow::MainWindow(QWidget *parent)
     connectActions();
     qApp->installEventFilter(this);
     loadDashboard();
+    m_dashboardMarkAtConstruction = dashboardDataMark(takeConnection(), Clock::today());
     // The size and place the window returns to when it is un-maximised.
     placeOnScreen(this);
     setWindowState(Qt::WindowMaximized);
@@ -171,6 +172,16 @@ void MainWindow::reloadDashboardForActivation()
     if (m_dashboardReloadedForActivation)
         return;
     m_dashboardReloadedForActivation = true;
+    // The constructor read the figures just before the window was shown; its
+    // first activation reads them again only when something has changed
+    // since (a write, another connection's commit, the schema, the day).
+    if (m_dashboardMarkAtConstruction) {
+        const DashboardDataMark atConstruction = *m_dashboardMarkAtConstruction;
+        m_dashboardMarkAtConstruction.reset();
+        const QSqlDatabase db = takeConnection();
+        if (db.isOpen() && dashboardDataMark(db, Clock::today()) == atConstruction)
+            return;
+    }
     loadDashboard();
 }
 
@@ -188,7 +199,11 @@ void MainWindow::loadDashboard()
     ui->pushButton_16->setText(maleTileText(figures.maleStudents));
 
     if (const std::optional<DashboardBanner> banner = loadBanner(db)) {
-        ui->lblAdBanner->setStyleSheet(bannerStyleSheet(banner->picturePath));
+        // Setting a style sheet polishes the label again even when it is the
+        // same one, which would cost every reload a restyle.
+        const QString style = bannerStyleSheet(banner->picturePath);
+        if (ui->lblAdBanner->styleSheet() != style)
+            ui->lblAdBanner->setStyleSheet(style);
         ui->lblAdBanner->setText(bannerLabelHtml(banner->text));
     }
 

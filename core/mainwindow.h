@@ -1,9 +1,13 @@
 // The application's shell: dashboard, menus, quick buttons and screen launching.
 #pragma once
 
+#include "core/dashboard.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <QSqlDatabase>
+
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -157,6 +161,8 @@ private:
     QSqlDatabase m_db;
     bool m_lockDismissed = false;
     bool m_dashboardReloadedForActivation = false;
+    // What the constructor read the figures from, until the first activation.
+    std::optional<DashboardDataMark> m_dashboardMarkAtConstruction;
 
     // One pointer per screen, null until built. Screens are parentless; the
     // pointers forget a screen that someone else destroys.

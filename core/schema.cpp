@@ -1,6 +1,8 @@
 // The shared tables every start creates, as named statements.
 #include "core/schema.h"
 
+#include "core/dashboardtotals.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -81,7 +83,7 @@ QStringList sharedTables()
 
 QStringList startupExtras()
 {
-    return {
+    return QStringList{
         // The messaging gateway's settings record (row 1).
         QStringLiteral("CREATE TABLE IF NOT EXISTS gateway_settings (id INTEGER PRIMARY KEY CHECK (id = 1), whatsapp_instance TEXT, wa_connection_status TEXT, wa_qr_code TEXT, base_url TEXT)"),
         // Indexes for the dashboard, which reloads each time the main window
@@ -94,15 +96,21 @@ QStringList startupExtras()
         //   index); only when every term of the OR has an index does SQLite look
         //   up today's rows instead of reading them all;
         // - pending dues take each student's latest receipt: the admission number
-        //   index hands the GROUP BY its groups in order, without a sort;
-        // - the total still reads every receipt, but from a narrow index on the
-        //   one column it sums rather than from the table.
+        //   index hands the GROUP BY its groups in order, without a sort (and
+        //   lets the running figures' triggers find a student's latest receipt);
+        // - the total, when it cannot come from the running total (see
+        //   DashboardTotals), reads a narrow index on the one column it sums
+        //   rather than the table.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_gender ON student_admissions (LOWER(TRIM(gender)))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date_nocase ON fee_receipts (date COLLATE NOCASE)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_day ON fee_receipts (date(date))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_admission_no ON fee_receipts (admission_no)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_paid_amount ON fee_receipts (paid_amount)"),
-    };
+    }
+    // The dashboard's running figures of the fee receipts and the students,
+    // which spare it reading every row (their triggers are made with them
+    // afterwards, see createSharedTables).
+    + DashboardTotals::tableStatements();
 }
 
 QStringList startupPragmas()
@@ -124,6 +132,15 @@ bool createSharedTables(const QSqlDatabase &db, QString *lastError)
         allCreated = query.exec(statement) && allCreated;
     if (lastError)
         *lastError = query.lastError().text();
+    query.finish();
+    // The running figures' triggers, and the figures themselves when they are
+    // missing (a new file, one an earlier version wrote, one wiped).
+    QString totalsError;
+    if (!DashboardTotals::ensure(db, &totalsError)) {
+        allCreated = false;
+        if (lastError)
+            *lastError = totalsError;
+    }
     return allCreated;
 }
 

@@ -42,9 +42,11 @@ QStringList startupExtras();
 QStringList startupPragmas();
 
 // Runs every statement of sharedTables() and then startupExtras(), each
-// whatever the others gave. Returns true when all succeeded; otherwise
-// *lastError gets the error text of the last statement run (empty when
-// that one succeeded), as start-up reports it.
+// whatever the others gave, then makes the dashboard's running figures
+// complete (DashboardTotals::ensure). Returns true when all succeeded;
+// otherwise *lastError gets the error text of the last statement run (empty
+// when that one succeeded), or the running figures' error, as start-up
+// reports it.
 bool createSharedTables(const QSqlDatabase &db, QString *lastError = nullptr);
 
 } // namespace Schema

@@ -1,4 +1,5 @@
 // The dashboard: student counts, today's and total fee money, pending dues, banner.
+#include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/mainwindow.h"
 #include "support/scriptedprompts.h"
@@ -8,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -56,6 +58,8 @@ private slots:
     void bannerShowsBannerTextOrNameAndTagline_data();
     void bannerShowsBannerTextOrNameAndTagline();
     void activatingTheWindowReloadsTheFigures();
+    void firstActivationReadsAgainOnlyWhatChanged_data();
+    void firstActivationReadsAgainOnlyWhatChanged();
 };
 
 void TestDashboard::bannerShowsBannerTextOrNameAndTagline_data()
@@ -231,6 +235,58 @@ void TestDashboard::activatingTheWindowReloadsTheFigures()
     QApplication::sendEvent(&window, &activate);
     qInstallMessageHandler(previous);
     QCOMPARE(g_debugLines.filter(QStringLiteral("Total Collection Query Error:")).size(), 1);
+}
+
+void TestDashboard::firstActivationReadsAgainOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<bool>("readAgain");
+    QTest::newRow("nothing") << "" << false;
+    QTest::newRow("a write of the program") << "own write" << true;
+    QTest::newRow("a commit of another connection") << "other connection" << true;
+    QTest::newRow("midnight") << "next day" << true;
+}
+
+void TestDashboard::firstActivationReadsAgainOnlyWhatChanged()
+{
+    QFETCH(QString, between);
+    QFETCH(bool, readAgain);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 12, 14), QTime(23, 59, 59)));
+    ScriptedPrompts prompts;
+    MainWindow window;
+    // The constructor has read the figures; a second read would overwrite this.
+    auto *tile = window.findChild<QPushButton *>(QStringLiteral("pushButton_13"));
+    tile->setText(QStringLiteral("read once"));
+
+    if (between == QLatin1String("own write")) {
+        addStudent(fixture, "ADM-1", "Male");
+    } else if (between == QLatin1String("other connection")) {
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+            other.setDatabaseName(fixture.filePath());
+            QVERIFY(other.open());
+            QVERIFY(QSqlQuery(other).exec(QStringLiteral("INSERT INTO student_admissions (admission_no) VALUES ('ADM-1')")));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+    } else if (between == QLatin1String("next day")) {
+        Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(0, 0, 1)));
+    }
+
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+    QCOMPARE(tile->text() != QStringLiteral("read once"), readAgain);
+
+    // Every later activation reads them.
+    tile->setText(QStringLiteral("read once"));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QCoreApplication::processEvents();
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(tile->text().startsWith(QStringLiteral("Total Enrolled Students\n")));
 }
 
 QTEST_MAIN(TestDashboard)

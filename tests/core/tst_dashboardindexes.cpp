@@ -1,6 +1,7 @@
 // The indexes start-up adds: the dashboard's statements use them, and still count what they should.
 #include "core/clock.h"
 #include "core/dashboard.h"
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/startup.h"
@@ -116,7 +117,8 @@ void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
     QCOMPARE(fixture.scalar(indexCount).toInt(), 0);
     int startupIndexes = 0;
-    for (const QString &statement : Schema::startupExtras())
+    // The extras' own, and the one the running figures' triggers look up by.
+    for (const QString &statement : Schema::startupExtras() + DashboardTotals::rebuildStatements())
         startupIndexes += statement.startsWith(QLatin1String("CREATE INDEX")) ? 1 : 0;
     QVERIFY(startupIndexes > 0);
 

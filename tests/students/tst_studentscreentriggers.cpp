@@ -9,20 +9,6 @@
 
 using namespace StudentTest;
 
-namespace {
-
-QList<QWidget *> windowsNamed(const QString &objectName)
-{
-    QList<QWidget *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->objectName() == objectName)
-            found << window;
-    }
-    return found;
-}
-
-} // namespace
-
 class TestStudentScreenTriggers : public QObject
 {
     Q_OBJECT

@@ -20,13 +20,20 @@
 #include "academic/teachertimetable.h"
 // Subsystem 3
 #include "students/studentadmission.h"
+#include "students/studentlist.h"
+#include "students/studentpromotion.h"
+#include "students/studentstrength.h"
 // Subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
 // Subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
+#include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
+// Subsystem 6
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/salarysetup.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -59,6 +66,9 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(teachertimetable),
         // Subsystem 3: students
         SCREEN_ROW(StudentAdmission),
+        SCREEN_ROW(StudentList),
+        SCREEN_ROW(studentpromotion),
+        SCREEN_ROW(studentstrength),
         // Subsystem 4: fees
         SCREEN_ROW(feestructuremaster),
         SCREEN_ROW(feecollection),
@@ -66,7 +76,10 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(staffmaster),
         SCREEN_ROW(staffexitmanager),
         SCREEN_ROW(leavemanagement),
+        SCREEN_ROW(staffidgenerator),
         // Subsystem 6: payroll
+        SCREEN_ROW(salarysetup),
+        SCREEN_ROW(generatemonthlysalary),
         // Subsystem 7: examinations and results
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),

@@ -1,0 +1,533 @@
+// Running figures of the fee receipts and the students kept by triggers, so the dashboard need not read every row.
+#include "core/dashboardtotals.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// The dashboard once read every fee receipt ever written (the all-time total
+// and the pending dues) and every student (the three counts) at each return
+// to the main window. These figures are now kept up to date by triggers:
+//
+// - The all-time total: the sum of every receipt's paid amount, kept as a
+//   running total in whole paise.
+// - The pending dues: the balances of each admission number's latest receipt
+//   (highest id; receipts of deleted students count, NULL admission numbers
+//   are one group as in GROUP BY). The latest receipt of every admission
+//   number is kept with its balance in fee_receipt_latest, and its own
+//   triggers keep the dues as a running total in whole paise.
+// - The students, the female and the male students: running counts, with the
+//   same test of the gender as the counting statements.
+//
+// Whole paise add up exactly in any order, so a running total is the exact
+// sum; the receipts' own double sums differ from it only by float rounding
+// far below half a paisa, so both show the same two decimals. An amount that
+// is no whole number of paise (more decimals than money has, or beyond 1e11)
+// cannot be kept exactly this way; it is counted instead, and while any such
+// amount exists the dashboard sums as before (the dues then over
+// fee_receipt_latest, whose rows are in receipt-id order: the same balances
+// added in the same order as over every receipt, so the very same double).
+//
+// The triggers follow every insert, update and delete, whoever writes them
+// (an earlier version of the program or any other SQLite tool runs the
+// triggers stored in the file too). One write bypasses row triggers: the
+// delete that INSERT OR REPLACE (or UPDATE OR REPLACE) does to make room for
+// a row whose key is taken, which fires no delete trigger unless recursive
+// triggers are on. The BEFORE triggers therefore note the rows such a write
+// may delete, and the AFTER triggers take off those that are gone; a note
+// left by a write that was ignored or failed is refreshed before it can be
+// used, or dropped with its row.
+//
+// Dropping the watched table drops its triggers: the figures are then not
+// live, the dashboard counts and sums the rows as before, and the next start
+// builds them afresh (ensure()).
+
+namespace DashboardTotals {
+
+namespace {
+
+// One set of running figures: its tables (made among start-up's extras), the
+// index and triggers made with it, and the statements that fill its tables
+// from scratch.
+struct Part
+{
+    QString triggerPrefix;
+    QStringList tables;
+    QStringList indexes;
+    QStringList triggers;
+    QStringList fills;
+};
+
+// ---- Fee receipts -----------------------------------------------------------
+
+// The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL
+// when it is no whole number of paise. It is read as the dashboard reads it,
+// CAST(... AS REAL). round(v, 2) = v holds for the double nearest to a
+// two-decimal figure; an amount that fails it only sends the dashboard back
+// to summing.
+QString paiseOf(const QString &value)
+{
+    const QString v = QStringLiteral("CAST(%1 AS REAL)").arg(value);
+    return QStringLiteral("(CASE WHEN %1 IS NULL THEN 0 WHEN abs(%1) < 1e11 AND round(%1, 2) = %1 "
+                          "THEN CAST(round(%1 * 100) AS INTEGER) END)")
+        .arg(v);
+}
+
+// Adds an amount to a running total (sign 1) or takes it off (-1); `total`
+// is "paid" or "dues". The row appears with the first receipt, so an empty
+// file has none.
+QString addToTotal(const char *total, const QString &value, const char *sign)
+{
+    const QString paise = paiseOf(value);
+    return QStringLiteral(
+               "INSERT INTO fee_receipt_totals (id, %3_paise, %3_inexact) "
+               "VALUES (1, %2 * IFNULL(%1, 0), %2 * (%1 IS NULL)) "
+               "ON CONFLICT (id) DO UPDATE SET %3_paise = %3_paise + excluded.%3_paise, "
+               "%3_inexact = %3_inexact + excluded.%3_inexact;")
+        .arg(paise, QLatin1String(sign), QLatin1String(total));
+}
+
+// The receipt `id` of admission number `admissionNo` is gone (or moved):
+// when it was that number's latest, the number's next latest takes its
+// place. `IS` puts the NULL admission numbers in one group, as GROUP BY does.
+QString dropFromLatest(const QString &id, const QString &admissionNo)
+{
+    return QStringLiteral(
+               "DELETE FROM fee_receipt_latest WHERE receipt_id = %1; "
+               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+               "SELECT id, admission_no, balance FROM fee_receipts WHERE admission_no IS %2 "
+               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS %2) "
+               "ORDER BY id DESC LIMIT 1;")
+        .arg(id, admissionNo);
+}
+
+// The receipt NEW is there: it becomes its admission number's latest unless
+// that number has a receipt with a higher id.
+QString addToLatest()
+{
+    return QStringLiteral(
+        "DELETE FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no AND receipt_id < NEW.id; "
+        "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+        "SELECT NEW.id, NEW.admission_no, NEW.balance "
+        "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
+}
+
+// Notes the receipt that holds the id NEW.id now, which a REPLACE is about to
+// delete without a delete trigger.
+QString noteReplacedReceipt()
+{
+    return QStringLiteral(
+        "DELETE FROM fee_receipt_replaced WHERE id = NEW.id; "
+        "INSERT INTO fee_receipt_replaced (id, admission_no, paid_amount) "
+        "SELECT id, admission_no, paid_amount FROM fee_receipts WHERE id = NEW.id;");
+}
+
+// Takes off the receipt a REPLACE deleted to make room for NEW.id, when one
+// was noted (`condition` limits it to the writes that can replace).
+QString takeOffReplacedReceipt(const QString &condition)
+{
+    return QStringLiteral(
+               "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
+               "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
+               "WHERE r.id = NEW.id AND %1 "
+               "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
+               "paid_inexact = paid_inexact + excluded.paid_inexact; "
+               "DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
+               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+               "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
+               "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
+               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS r.admission_no) "
+               "ORDER BY f.id DESC LIMIT 1; "
+               "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;")
+        .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
+}
+
+Part receiptsPart()
+{
+    Part part;
+    part.triggerPrefix = QStringLiteral("fee_receipts_totals_");
+    part.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0, "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, "
+                       "admission_no, balance)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_replaced (id INTEGER PRIMARY KEY, admission_no, "
+                       "paid_amount)"),
+    };
+    part.indexes = {QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_fee_receipt_latest_admission_no ON fee_receipt_latest (admission_no)")};
+    part.triggers = {
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + takeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
+            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QLatin1Char(' ') + addToLatest()
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE OF id, admission_no, "
+                       "paid_amount, balance ON fee_receipts BEGIN ")
+            + takeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
+            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QLatin1Char(' ')
+            + dropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
+            + addToLatest() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
+            + dropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
+        // The latest receipts come and go only by the triggers above; the dues
+        // follow them.
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_insert AFTER INSERT ON fee_receipt_latest BEGIN ")
+            + addToTotal("dues", QStringLiteral("NEW.balance"), "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_delete AFTER DELETE ON fee_receipt_latest BEGIN ")
+            + addToTotal("dues", QStringLiteral("OLD.balance"), "-1") + QStringLiteral(" END"),
+    };
+    // The paid total first (it makes the row); filling the latest receipts
+    // then adds the dues through their triggers.
+    part.fills = {
+        QStringLiteral("INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
+                       "SELECT 1, SUM(IFNULL(%1, 0)), SUM(%1 IS NULL) FROM fee_receipts HAVING COUNT(*) > 0")
+            .arg(paiseOf(QStringLiteral("paid_amount"))),
+        QStringLiteral("INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+                       "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
+                       "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"),
+    };
+    return part;
+}
+
+// ---- Students ---------------------------------------------------------------
+
+// The three counts a student `row` (NEW or OLD) adds, with `sign`; the gender
+// is tested as the counting statements test it.
+QString addToCounts(const QString &row, const char *sign)
+{
+    return QStringLiteral(
+               "INSERT INTO student_counts (id, total, female, male) "
+               "VALUES (1, %2, %2 * ((LOWER(TRIM(%1.gender)) = 'female') IS 1), "
+               "%2 * ((LOWER(TRIM(%1.gender)) = 'male') IS 1)) "
+               "ON CONFLICT (id) DO UPDATE SET total = total + excluded.total, "
+               "female = female + excluded.female, male = male + excluded.male;")
+        .arg(row, QLatin1String(sign));
+}
+
+// Notes the students a REPLACE is about to delete without a delete trigger:
+// those holding the new row's id or admission number (`others` leaves out
+// the row being updated).
+QString noteReplacedStudents(const QString &condition, const QString &others)
+{
+    // (Notes are dropped before they are written: a conflict clause of the
+    // outer statement would override one of ours.)
+    const QString match = QStringLiteral("%2 ((id = NEW.id AND %1) OR admission_no = NEW.admission_no)")
+                              .arg(condition, others);
+    return QStringLiteral(
+               "DELETE FROM student_replaced WHERE id = NEW.id AND %1; "
+               "DELETE FROM student_replaced WHERE id IN (SELECT id FROM student_admissions WHERE %2); "
+               "INSERT INTO student_replaced (id, gender) SELECT id, gender FROM student_admissions WHERE %2;")
+        .arg(condition, match);
+}
+
+// Takes off the noted students a REPLACE deleted: the one whose id the new
+// row took, and any that is gone.
+QString takeOffReplacedStudents(const QString &condition)
+{
+    // (`note` names the note's row: a trigger's DELETE takes no alias.)
+    auto gone = [&](const char *note) {
+        return QStringLiteral("((%1.id = NEW.id AND %2) OR NOT EXISTS "
+                              "(SELECT 1 FROM student_admissions s WHERE s.id = %1.id))")
+            .arg(QLatin1String(note), condition);
+    };
+    return QStringLiteral(
+               "INSERT INTO student_counts (id, total, female, male) "
+               "SELECT 1, -COUNT(*), -COUNT(CASE WHEN LOWER(TRIM(r.gender)) = 'female' THEN 1 END), "
+               "-COUNT(CASE WHEN LOWER(TRIM(r.gender)) = 'male' THEN 1 END) FROM student_replaced r WHERE %1 "
+               "HAVING COUNT(*) > 0 "
+               "ON CONFLICT (id) DO UPDATE SET total = total + excluded.total, "
+               "female = female + excluded.female, male = male + excluded.male; "
+               "DELETE FROM student_replaced WHERE %2;")
+        .arg(gone("r"), gone("student_replaced"));
+}
+
+Part studentsPart()
+{
+    Part part;
+    part.triggerPrefix = QStringLiteral("student_counts_");
+    part.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_counts (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "total INTEGER NOT NULL DEFAULT 0, female INTEGER NOT NULL DEFAULT 0, "
+                       "male INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_replaced (id INTEGER PRIMARY KEY, gender)"),
+    };
+    part.triggers = {
+        QStringLiteral("CREATE TRIGGER student_counts_before_insert BEFORE INSERT ON student_admissions BEGIN ")
+            + noteReplacedStudents(QStringLiteral("1"), QString()) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_counts_after_insert AFTER INSERT ON student_admissions BEGIN ")
+            + takeOffReplacedStudents(QStringLiteral("1")) + QLatin1Char(' ') + addToCounts(QStringLiteral("NEW"), "1")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_counts_before_update BEFORE UPDATE OF id, admission_no "
+                       "ON student_admissions BEGIN ")
+            + noteReplacedStudents(QStringLiteral("NEW.id IS NOT OLD.id"), QStringLiteral("id <> OLD.id AND"))
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_counts_after_update AFTER UPDATE OF id, admission_no, gender "
+                       "ON student_admissions BEGIN "
+                       "DELETE FROM student_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + takeOffReplacedStudents(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + addToCounts(QStringLiteral("OLD"), "-1") + QLatin1Char(' ') + addToCounts(QStringLiteral("NEW"), "1")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_counts_after_delete AFTER DELETE ON student_admissions BEGIN ")
+            + addToCounts(QStringLiteral("OLD"), "-1")
+            + QStringLiteral(" DELETE FROM student_replaced WHERE id = OLD.id; END"),
+    };
+    part.fills = {QStringLiteral(
+        "INSERT INTO student_counts (id, total, female, male) "
+        "SELECT 1, COUNT(*), COUNT(CASE WHEN LOWER(TRIM(gender)) = 'female' THEN 1 END), "
+        "COUNT(CASE WHEN LOWER(TRIM(gender)) = 'male' THEN 1 END) FROM student_admissions HAVING COUNT(*) > 0")};
+    return part;
+}
+
+const QList<Part> &parts()
+{
+    static const QList<Part> all{receiptsPart(), studentsPart()};
+    return all;
+}
+
+// ---- Keeping the parts complete --------------------------------------------
+
+// How SQLite keeps a CREATE ... IF NOT EXISTS statement in sqlite_master.
+QString storedForm(QString statement)
+{
+    statement.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
+    statement.replace(QStringLiteral("CREATE INDEX IF NOT EXISTS "), QStringLiteral("CREATE INDEX "));
+    return statement;
+}
+
+QString nameOf(const QString &createStatement)
+{
+    // "CREATE TABLE name (" / "CREATE INDEX name ON" / "CREATE TRIGGER name BEFORE"
+    return storedForm(createStatement).split(QLatin1Char(' ')).value(2);
+}
+
+// name -> sql of the bookkeeping objects present.
+QHash<QString, QString> presentObjects(const QSqlDatabase &db, bool *ok)
+{
+    QHash<QString, QString> objects;
+    QSqlQuery query(db);
+    *ok = query.exec(presenceStatement());
+    while (*ok && query.next())
+        objects.insert(query.value(0).toString(), query.value(1).toString());
+    return objects;
+}
+
+bool partIsComplete(const Part &part, const QHash<QString, QString> &present)
+{
+    const QStringList expected = part.tables + part.indexes + part.triggers;
+    int triggersPresent = 0;
+    for (auto it = present.cbegin(); it != present.cend(); ++it)
+        triggersPresent += it.key().startsWith(part.triggerPrefix) ? 1 : 0;
+    if (triggersPresent != part.triggers.size())
+        return false;   // also a trigger of an earlier definition under another name
+    for (const QString &statement : expected) {
+        if (present.value(nameOf(statement)) != storedForm(statement))
+            return false;
+    }
+    return true;
+}
+
+bool run(QSqlQuery &query, const QString &statement, QString *error)
+{
+    if (query.exec(statement))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+// Makes the part's triggers again and fills its tables afresh.
+bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &present, QString *error)
+{
+    // Triggers first, so that nothing counts while the tables are emptied
+    // and filled.
+    for (auto it = present.cbegin(); it != present.cend(); ++it) {
+        if (it.key().startsWith(part.triggerPrefix)
+            && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(it.key()), error))
+            return false;
+    }
+    // Tables and indexes of another definition are made again; the tables
+    // that match are emptied.
+    for (const QString &statement : part.tables + part.indexes) {
+        const QString name = nameOf(statement);
+        const bool isTable = statement.startsWith(QLatin1String("CREATE TABLE"));
+        if (present.contains(name) && present.value(name) == storedForm(statement)) {
+            if (isTable && !run(query, QStringLiteral("DELETE FROM %1").arg(name), error))
+                return false;
+        } else if (!run(query, QStringLiteral("DROP %1 IF EXISTS %2").arg(isTable ? "TABLE" : "INDEX", name),
+                        error)) {
+            return false;
+        }
+    }
+    for (const QString &statement : part.tables + part.indexes + part.triggers + part.fills) {
+        if (!run(query, statement, error))
+            return false;
+    }
+    return true;
+}
+
+// A running total in rupees, when it is exact: no inexact amount in it, and
+// an integer (an overflow would have made it REAL) that a double holds
+// exactly.
+std::optional<double> fromRunningTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact)
+{
+    constexpr qint64 kExactInDouble = qint64(1) << 53;
+    const qint64 value = paise.toLongLong();
+    if (type.toString() != QLatin1String("integer") || inexact.toLongLong() != 0 || value > kExactInDouble
+        || value < -kExactInDouble)
+        return std::nullopt;
+    return double(value) / 100.0;
+}
+
+QString quotedNames(const Part &part)
+{
+    QStringList names;
+    for (const QString &statement : part.triggers)
+        names << QLatin1Char('\'') + nameOf(statement) + QLatin1Char('\'');
+    return names.join(QLatin1String(", "));
+}
+
+} // namespace
+
+QStringList tableStatements()
+{
+    QStringList statements;
+    for (const Part &part : parts())
+        statements << part.tables;
+    return statements;
+}
+
+QStringList triggerNames()
+{
+    QStringList names;
+    for (const Part &part : parts()) {
+        for (const QString &statement : part.triggers)
+            names << nameOf(statement);
+    }
+    return names;
+}
+
+bool isComplete(const QSqlDatabase &db)
+{
+    bool ok = false;
+    const QHash<QString, QString> present = presentObjects(db, &ok);
+    if (!ok)
+        return false;
+    for (const Part &part : parts()) {
+        if (!partIsComplete(part, present))
+            return false;
+    }
+    return true;
+}
+
+bool ensure(const QSqlDatabase &db, QString *error)
+{
+    bool ok = false;
+    const QHash<QString, QString> present = presentObjects(db, &ok);
+    if (!ok) {
+        if (error)
+            *error = QStringLiteral("The database's schema cannot be read.");
+        return false;
+    }
+    QList<const Part *> incomplete;
+    for (const Part &part : parts()) {
+        if (!partIsComplete(part, present))
+            incomplete << &part;
+    }
+    if (incomplete.isEmpty())
+        return true;
+
+    // Each part in a savepoint of its own, which starts a transaction or
+    // nests in the caller's: one that cannot be built (its table missing)
+    // leaves the other built.
+    QSqlQuery query(db);
+    bool allBuilt = true;
+    for (const Part *part : std::as_const(incomplete)) {
+        QString partError;
+        bool built = run(query, QStringLiteral("SAVEPOINT dashboard_totals"), &partError)
+            && rebuild(query, *part, present, &partError);
+        query.finish();
+        built = built && run(query, QStringLiteral("RELEASE dashboard_totals"), &partError);
+        if (!built) {
+            query.exec(QStringLiteral("ROLLBACK TO dashboard_totals"));
+            query.exec(QStringLiteral("RELEASE dashboard_totals"));
+            allBuilt = false;
+            if (error)
+                *error = partError;
+        }
+    }
+    return allBuilt;
+}
+
+QStringList rebuildStatements()
+{
+    QStringList statements;
+    for (const Part &part : parts())
+        statements << part.indexes << part.triggers << part.fills;
+    return statements;
+}
+
+QString presenceStatement()
+{
+    QStringList names;
+    QStringList prefixes;
+    for (const Part &part : parts()) {
+        for (const QString &statement : part.tables + part.indexes)
+            names << QLatin1Char('\'') + nameOf(statement) + QLatin1Char('\'');
+        prefixes << QStringLiteral("substr(name, 1, %1) = '%2'").arg(part.triggerPrefix.size()).arg(part.triggerPrefix);
+    }
+    return QStringLiteral("SELECT name, sql FROM sqlite_master WHERE name IN (%1) OR (type = 'trigger' AND (%2))")
+        .arg(names.join(QLatin1String(", ")), prefixes.join(QLatin1String(" OR ")));
+}
+
+QString readStatement()
+{
+    static const QString statement =
+        QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)), "
+                       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%2)), "
+                       "t.id, t.paid_paise, typeof(t.paid_paise), t.paid_inexact, "
+                       "t.dues_paise, typeof(t.dues_paise), t.dues_inexact, c.id, c.total, c.female, c.male "
+                       "FROM (SELECT 1) LEFT JOIN fee_receipt_totals t ON t.id = 1 "
+                       "LEFT JOIN student_counts c ON c.id = 1")
+            .arg(quotedNames(parts().at(0)), quotedNames(parts().at(1)));
+    return statement;
+}
+
+Reading read(const QSqlDatabase &db)
+{
+    Reading reading;
+    QSqlQuery query(db);
+    if (!query.exec(readStatement()) || !query.next())
+        return reading;
+
+    reading.receiptsLive = query.value(0).toInt() == parts().at(0).triggers.size();
+    if (reading.receiptsLive) {
+        if (query.value(2).isNull()) {
+            // No receipt was ever written since the bookkeeping was made.
+            reading.totalCollection = 0.0;
+            reading.pendingDues = 0.0;
+        } else {
+            reading.totalCollection = fromRunningTotal(query.value(3), query.value(4), query.value(5));
+            reading.pendingDues = fromRunningTotal(query.value(6), query.value(7), query.value(8));
+        }
+    }
+
+    reading.studentsLive = query.value(1).toInt() == parts().at(1).triggers.size();
+    if (reading.studentsLive && !query.value(9).isNull()) {
+        reading.totalStudents = query.value(10).toInt();
+        reading.femaleStudents = query.value(11).toInt();
+        reading.maleStudents = query.value(12).toInt();
+    }
+    return reading;
+}
+
+} // namespace DashboardTotals

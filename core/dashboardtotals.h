@@ -1,0 +1,63 @@
+// Running figures of the fee receipts and the students kept by triggers, so the dashboard need not read every row.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace DashboardTotals {
+
+// The bookkeeping tables (CREATE TABLE IF NOT EXISTS). Start-up runs them
+// among its extras; ensure() adds their index and the triggers.
+QStringList tableStatements();
+
+// The names of the triggers that keep the tables in step.
+QStringList triggerNames();
+
+// True when the tables and every trigger are present with today's
+// definitions, so the figures they hold are complete.
+bool isComplete(const QSqlDatabase &db);
+
+// Makes the bookkeeping complete: when anything of the receipts' or the
+// students' figures is missing or differs (a new file, a file an earlier
+// version wrote, a table dropped and made again by a wipe, a reset or another
+// tool), its triggers are made again and its tables are filled afresh from
+// the rows, all in one savepoint (so it also works inside a caller's
+// transaction). Nothing is done when everything is complete. False with
+// *error when it could not be made complete; nothing changes then.
+bool ensure(const QSqlDatabase &db, QString *error = nullptr);
+
+// What the dashboard can take from the bookkeeping.
+struct Reading
+{
+    // Every trigger on the fee receipts is present, so their kept figures
+    // follow the receipts (the latest receipt of each admission number is in
+    // fee_receipt_latest).
+    bool receiptsLive = false;
+    // The all-time sum of the paid amounts, when it is live and every paid
+    // amount is a whole number of paise; otherwise the receipts are summed.
+    std::optional<double> totalCollection;
+    // The sum of the latest receipts' balances, when it is live and every
+    // such balance is a whole number of paise; otherwise they are summed.
+    std::optional<double> pendingDues;
+
+    // Every trigger on the students is present: the counts below are theirs.
+    bool studentsLive = false;
+    int totalStudents = 0;
+    int femaleStudents = 0;
+    int maleStudents = 0;
+};
+
+// One look at the triggers and the running figures. A failed read is not live.
+Reading read(const QSqlDatabase &db);
+
+// The statements behind read() and isComplete(), and those ensure() runs on
+// a file without any bookkeeping once the tables exist (index, triggers,
+// filling), for the benchmark's floor.
+QString readStatement();
+QString presenceStatement();
+QStringList rebuildStatements();
+
+} // namespace DashboardTotals

@@ -1,0 +1,188 @@
+// Checks shared by the running-figures tests: the dashboard against the counts and sums over every row.
+#pragma once
+
+#include "core/dashboard.h"
+#include "core/dashboardtotals.h"
+#include "core/database.h"
+#include "core/startup.h"
+#include "core/textformat.h"
+#include "support/testdatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <cmath>
+
+using Receipts = QList<QVariantList>;   // each: id (or null for a new one), admission no, paid, balance
+Q_DECLARE_METATYPE(Receipts)
+
+namespace ReceiptFigures {
+
+inline QVariant null()
+{
+    return QVariant();
+}
+
+inline bool insertReceipt(const QSqlDatabase &db, const QVariantList &receipt, const char *verb = "INSERT")
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("%1 INTO fee_receipts (id, admission_no, grand_total, discount, paid_amount, balance, "
+                                 "payment_mode, date) VALUES (?, ?, 0, 0, ?, ?, 'Cash', '2026-04-01')")
+                      .arg(QLatin1String(verb)));
+    for (const QVariant &value : receipt)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+inline QVariant valueOf(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (query.exec(sql) && query.next())
+        return query.value(0);
+    return QVariant(QStringLiteral("query failed: %1").arg(query.lastError().text()));
+}
+
+// The figures as the statements over every receipt give them.
+struct EveryReceipt
+{
+    double total = 0.0;
+    double pending = 0.0;
+};
+
+inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
+{
+    return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(),
+            valueOf(db, QString::fromLatin1(DashboardSql::PendingDues)).toDouble()};
+}
+
+// The running figures against the rows themselves: the kept latest receipts
+// are exactly each admission number's highest id with its balance, the
+// running totals are the paise sums, and no note of a replaced row is left
+// for an id nobody holds.
+inline QString bookkeepingDifference(const QSqlDatabase &db)
+{
+    const QString latest = QStringLiteral(
+        "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
+        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)");
+    const QString kept = QStringLiteral("SELECT receipt_id, admission_no, balance FROM fee_receipt_latest");
+    const int missing = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(latest, kept)).toInt();
+    const int extra = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, latest)).toInt();
+    if (missing || extra)
+        return QStringLiteral("latest receipts: %1 missing, %2 extra").arg(missing).arg(extra);
+
+    // Whole paise as the rule says: the double nearest to a two-decimal
+    // figure below 1e11 in size counts in paise, anything else is inexact.
+    const QString inPaise = QStringLiteral(
+        "SELECT IFNULL(SUM(CASE WHEN v IS NULL THEN 0 WHEN abs(v) < 1e11 AND round(v, 2) = v "
+        "THEN CAST(round(v * 100) AS INTEGER) ELSE 0 END), 0), "
+        "IFNULL(SUM(v IS NOT NULL AND NOT (abs(v) < 1e11 AND round(v, 2) = v)), 0) "
+        "FROM (SELECT CAST(%1 AS REAL) AS v FROM fee_receipts %2)");
+    const struct
+    {
+        const char *total;
+        QString expected;
+    } totals[] = {
+        {"paid", inPaise.arg(QStringLiteral("paid_amount"), QString())},
+        {"dues", inPaise.arg(QStringLiteral("balance"),
+                             QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
+    };
+    for (const auto &total : totals) {
+        QSqlQuery expected(db);
+        if (!expected.exec(total.expected) || !expected.next())
+            return expected.lastError().text();
+        const QString name = QLatin1String(total.total);
+        const QVariant keptPaise =
+            valueOf(db, QStringLiteral("SELECT IFNULL((SELECT %1_paise FROM fee_receipt_totals), 0)").arg(name));
+        const QVariant keptInexact =
+            valueOf(db, QStringLiteral("SELECT IFNULL((SELECT %1_inexact FROM fee_receipt_totals), 0)").arg(name));
+        if (keptPaise.toLongLong() != expected.value(0).toLongLong()
+            || keptInexact.toLongLong() != expected.value(1).toLongLong())
+            return QStringLiteral("running %1 total %2 paise (%3 inexact), receipts %4 (%5)")
+                .arg(name, keptPaise.toString(), keptInexact.toString(), expected.value(0).toString(),
+                     expected.value(1).toString());
+    }
+
+    const int staleNotes = valueOf(db, QStringLiteral(
+        "SELECT (SELECT COUNT(*) FROM fee_receipt_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
+        "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
+    if (staleNotes)
+        return QStringLiteral("%1 notes of replaced rows for ids nobody holds").arg(staleNotes);
+    return QString();
+}
+
+// The dashboard's figures against the statements over every row: the same
+// counts, the same money to the paisa; a sum taken from the receipts rather
+// than from a running total must even be the very same double.
+inline QString figuresDifference(const QSqlDatabase &db)
+{
+    const DashboardFigures shown = loadDashboardFigures(db, QDate(2026, 12, 14));
+    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    const EveryReceipt every = overEveryReceipt(db);
+    QStringList differences;
+    auto compare = [&](const char *name, double shownValue, double everyValue, bool fromRunningTotal) {
+        const bool same = fromRunningTotal
+            ? formatMoney(shownValue) == formatMoney(everyValue)
+                && std::abs(shownValue - everyValue) <= 1e-6 * std::max(1.0, std::abs(everyValue))
+            : shownValue == everyValue;
+        if (!same)
+            differences << QStringLiteral("%1 %2 / %3").arg(QLatin1String(name)).arg(shownValue, 0, 'g', 17).arg(everyValue, 0, 'g', 17);
+    };
+    compare("total", shown.totalCollection, every.total, bool(running.totalCollection));
+    compare("pending", shown.pendingDues, every.pending, bool(running.pendingDues));
+
+    const int students = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions")).toInt();
+    const int female = valueOf(db, QStringLiteral(
+        "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'")).toInt();
+    const int male = valueOf(db, QStringLiteral(
+        "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'")).toInt();
+    if (shown.totalStudents != students || shown.femaleStudents != female || shown.maleStudents != male)
+        differences << QStringLiteral("students %1 (%2 female, %3 male) / %4 (%5, %6)")
+                           .arg(shown.totalStudents).arg(shown.femaleStudents).arg(shown.maleStudents)
+                           .arg(students).arg(female).arg(male);
+    return differences.join(QStringLiteral("; "));
+}
+
+inline void checkExact(const QSqlDatabase &db, const QString &step = QString())
+{
+    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    QVERIFY2(running.receiptsLive && running.studentsLive, qPrintable(step));
+    const QString bookkeeping = bookkeepingDifference(db);
+    QVERIFY2(bookkeeping.isEmpty(), qPrintable(step + QStringLiteral(": ") + bookkeeping));
+    const QString figures = figuresDifference(db);
+    QVERIFY2(figures.isEmpty(), qPrintable(step + QStringLiteral(": ") + figures));
+}
+
+
+// A few receipts of several students, with fractions that binary doubles
+// cannot hold exactly.
+inline void addSomeReceipts(const QSqlDatabase &db, int from)
+{
+    const QStringList students{QStringLiteral("ADM-1"), QStringLiteral("ADM-2"), QStringLiteral("ADM-3")};
+    for (int i = from; i < from + 9; ++i)
+        QVERIFY(insertReceipt(db, {null(), students.at(i % 3), 100.1 * i + 0.07, 1000.3 - 111.1 * i}));
+}
+
+// A few students, numbered from `from`, of every spelling of gender.
+inline void addSomeStudents(const QSqlDatabase &db, int from)
+{
+    const QVariantList genders{QStringLiteral("Female"), QStringLiteral(" male "), QStringLiteral("FEMALE"),
+                               QStringLiteral("Other"), QVariant()};
+    for (int i = from; i < from + 7; ++i) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES (?, ?)"));
+        query.addBindValue(QStringLiteral("STU-%1").arg(i));
+        query.addBindValue(genders.at(i % genders.size()));
+        QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+    }
+}
+
+// The figures a next start shows, against those over every receipt.
+inline void startAgainAndCheck(TestDatabase &fixture, const QString &step)
+{
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    checkExact(fixture.db(), step);
+}
+
+} // namespace ReceiptFigures

@@ -1,0 +1,274 @@
+// The fee receipts' running figures across starts: built when missing and only then, and right after a restore, the logout wipe and the reset console.
+#include "core/clearallrecords.h"
+#include "core/dashboard.h"
+#include "core/dashboardtotals.h"
+#include "core/database.h"
+#include "core/databasemaintenance.h"
+#include "core/databaserestore.h"
+#include "core/mainwindow.h"
+#include "core/schema.h"
+#include "core/startup.h"
+#include "core/textformat.h"
+#include "receiptfigures.h"
+#include "support/scriptedprompts.h"
+#include "support/testdatabase.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace ReceiptFigures;
+
+namespace {
+
+// Runs the step inside the application's event loop and returns the code the
+// loop ended with; -2 when nothing ended it within five seconds.
+int exitCodeWhile(const std::function<void()> &step)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
+    guard.start(5000);
+    QTimer::singleShot(0, qApp, step);
+    return QCoreApplication::exec();
+}
+
+} // namespace
+
+class TestDashboardTotalsStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startupBuildsWhatIsMissingAndOnlyThen_data();
+    void startupBuildsWhatIsMissingAndOnlyThen();
+    void missingTriggersSendTheDashboardBackToEveryReceipt();
+    void figuresStayRightAfterARestore_data();
+    void figuresStayRightAfterARestore();
+    void figuresStayRightAfterTheLogoutWipe();
+    void figuresStayRightAfterTheResetConsole();
+};
+
+void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("writesAfterIt");
+    QTest::newRow("a file an earlier version wrote") << "earlier version" << true;
+    QTest::newRow("a trigger missing") << "DROP TRIGGER fee_receipts_totals_after_delete" << true;
+    QTest::newRow("the receipts table dropped and made again") << "receipts made again" << true;
+    QTest::newRow("the students table dropped and made again") << "students made again" << true;
+    QTest::newRow("a trigger of another definition")
+        << "DROP TRIGGER fee_receipts_totals_after_update\n"
+           "CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE ON fee_receipts BEGIN SELECT 1; END"
+        << true;
+    // (the triggers cannot write into it, so nothing is written before the start)
+    QTest::newRow("a bookkeeping table of other columns")
+        << "DROP TABLE fee_receipt_latest\nCREATE TABLE fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, balance)"
+        << false;
+}
+
+void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, writesAfterIt);
+    TestDatabase fixture;
+    addSomeReceipts(fixture.db(), 1);
+    addSomeStudents(fixture.db(), 1);
+    QVERIFY(DashboardTotals::isComplete(fixture.db()));
+
+    // A start that finds everything in place builds nothing: a row planted in
+    // the kept receipts survives it.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_latest VALUES (999, 'PLANTED', 1)")));
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    QSqlDatabase db = fixture.db();
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipt_latest WHERE receipt_id = 999")).toInt(), 1);
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipt_latest WHERE receipt_id = 999")));
+
+    // Writes that the triggers no longer see, then the damage.
+    if (damage == QLatin1String("earlier version")) {
+        for (const QString &name : DashboardTotals::triggerNames())
+            QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
+        for (const char *table : {"fee_receipt_totals", "fee_receipt_latest", "fee_receipt_replaced",
+                                  "student_counts", "student_replaced"})
+            QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+        addSomeReceipts(db, 20);
+        addSomeStudents(db, 20);
+    } else if (damage == QLatin1String("students made again")) {
+        QVERIFY(fixture.exec(QStringLiteral("DROP TABLE student_admissions")));
+        QVERIFY(fixture.exec(QString::fromLatin1(Schema::StudentAdmissions)));
+        addSomeStudents(db, 30);
+    } else if (damage == QLatin1String("receipts made again")) {
+        // As a tool that rebuilds a table does: the triggers go with the old one.
+        QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE receipts_copy AS SELECT * FROM fee_receipts")));
+        QVERIFY(fixture.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+        QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
+        QVERIFY(fixture.exec(QString::fromLatin1(Schema::FeeReceipts)));
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts SELECT * FROM receipts_copy WHERE id <> 5")));
+        addSomeReceipts(db, 30);
+    } else {
+        for (const QString &statement : damage.split(QLatin1Char('\n')))
+            QVERIFY2(fixture.exec(statement), qPrintable(statement));
+        if (writesAfterIt) {
+            QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipts WHERE id IN (3, 4)")));
+            addSomeReceipts(db, 40);
+            QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET balance = 1.5 WHERE id = 9")));
+        }
+    }
+    QVERIFY(!DashboardTotals::isComplete(db));
+    db = QSqlDatabase();
+
+    startAgainAndCheck(fixture, damage);
+    QVERIFY(DashboardTotals::isComplete(fixture.db()));
+    addSomeReceipts(fixture.db(), 50);
+    addSomeStudents(fixture.db(), 50);
+    checkExact(fixture.db(), QStringLiteral("after the start"));
+}
+
+void TestDashboardTotalsStartup::missingTriggersSendTheDashboardBackToEveryReceipt()
+{
+    TestDatabase fixture;
+    const QSqlDatabase db = fixture.db();
+    addSomeReceipts(db, 1);
+    // While the program runs, someone drops a trigger and writes on: the
+    // kept figures fall behind, and the dashboard no longer uses them.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
+    addSomeReceipts(db, 20);
+    QVERIFY(!DashboardTotals::read(db).receiptsLive);
+    QCOMPARE(figuresDifference(db), QString());
+}
+
+void TestDashboardTotalsStartup::figuresStayRightAfterARestore_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    QTest::newRow("a backup of this version") << false;
+    QTest::newRow("a file an earlier version wrote") << true;
+}
+
+void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
+{
+    QFETCH(bool, earlierVersion);
+    TestDatabase fixture;
+    addSomeReceipts(fixture.db(), 1);
+    addSomeStudents(fixture.db(), 1);
+    const QString folder = fixture.directory() + QStringLiteral("/backups");
+    QDir().mkpath(folder);
+    const QString backup = DatabaseMaintenance::backupDatabase(fixture.filePath(), folder,
+                                                               QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)))
+                               .targetPath;
+    QVERIFY(QFileInfo::exists(backup));
+    if (earlierVersion) {
+        // The backup as an earlier version would have left it: receipts
+        // written with no bookkeeping at all.
+        const QString name = QStringLiteral("earlier");
+        {
+            QSqlDatabase earlier = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            earlier.setDatabaseName(backup);
+            QVERIFY(earlier.open());
+            QSqlQuery query(earlier);
+            for (const QString &trigger : DashboardTotals::triggerNames())
+                QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_latest")));
+            addSomeReceipts(earlier, 60);
+            addSomeStudents(earlier, 60);
+            query.finish();
+            earlier.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+    const EveryReceipt inBackup = [&] {
+        const QString name = QStringLiteral("look");
+        EveryReceipt figures;
+        {
+            QSqlDatabase look = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            look.setDatabaseName(backup);
+            look.open();
+            figures = overEveryReceipt(look);
+            look.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        return figures;
+    }();
+    // Written after the backup, so the restore must take them away again.
+    addSomeReceipts(fixture.db(), 30);
+    addSomeStudents(fixture.db(), 30);
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(backup);
+    prompts.answerButton(QMessageBox::Yes);
+    databaserestore desk;
+    QCOMPARE(exitCodeWhile([&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }), 0);
+
+    startAgainAndCheck(fixture, QStringLiteral("restored"));
+    const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
+    QCOMPARE(formatMoney(shown.totalCollection), formatMoney(inBackup.total));
+    QVERIFY(shown.pendingDues == inBackup.pending);
+    addSomeReceipts(fixture.db(), 90);
+    checkExact(fixture.db(), QStringLiteral("written after the restore"));
+}
+
+void TestDashboardTotalsStartup::figuresStayRightAfterTheLogoutWipe()
+{
+    TestDatabase fixture;
+    addSomeReceipts(fixture.db(), 1);
+    addSomeStudents(fixture.db(), 1);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    {
+        MainWindow window;
+        window.show();
+        QCOMPARE(exitCodeWhile([&] { window.findChild<QAction *>(QStringLiteral("actionClear_All_Dats"))->trigger(); }), 0);
+    }
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Logout & Clear Data")});
+
+    startAgainAndCheck(fixture, QStringLiteral("wiped"));
+    const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
+    QCOMPARE(shown.totalCollection, 0.0);
+    QCOMPARE(shown.pendingDues, 0.0);
+    QCOMPARE(shown.totalStudents, 0);
+    addSomeReceipts(fixture.db(), 1);
+    addSomeStudents(fixture.db(), 1);
+    checkExact(fixture.db(), QStringLiteral("written after the wipe"));
+}
+
+void TestDashboardTotalsStartup::figuresStayRightAfterTheResetConsole()
+{
+    TestDatabase fixture;
+    addSomeReceipts(fixture.db(), 1);
+    addSomeStudents(fixture.db(), 1);
+    const EveryReceipt before = overEveryReceipt(fixture.db());
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+    console.findChild<QLineEdit *>(QStringLiteral("txtVerifyCode"))->setText(QStringLiteral("JSLRA IAG"));
+    console.findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Format Complete"));
+
+    // The reset keeps the receipts and their figures; it makes the students'
+    // table anew, without the triggers, so the students are counted until
+    // the next start builds their counts again.
+    const DashboardTotals::Reading afterReset = DashboardTotals::read(fixture.db());
+    QVERIFY(afterReset.receiptsLive);
+    QVERIFY(!afterReset.studentsLive);
+    QCOMPARE(figuresDifference(fixture.db()), QString());
+    const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
+    QCOMPARE(formatMoney(shown.totalCollection), formatMoney(before.total));
+    QCOMPARE(shown.totalStudents, 0);
+    addSomeReceipts(fixture.db(), 20);
+    addSomeStudents(fixture.db(), 20);
+    QCOMPARE(figuresDifference(fixture.db()), QString());
+
+    startAgainAndCheck(fixture, QStringLiteral("next start after the reset"));
+    addSomeStudents(fixture.db(), 40);
+    checkExact(fixture.db(), QStringLiteral("admitted after the next start"));
+}
+
+QTEST_MAIN(TestDashboardTotalsStartup)
+#include "tst_dashboardtotalsstartup.moc"
