@@ -31,6 +31,8 @@
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
+#include "fees/dailyfeereport.h"
+#include "fees/feedefaulters.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
@@ -323,6 +325,22 @@ void MainWindow::triggerFeeCollection()
     bringForward(m_feecollection);
 }
 
+void MainWindow::triggerDailyFeeReport()
+{
+    if (!m_dailyfeereport)
+        m_dailyfeereport = new dailyfeereport(nullptr);
+    m_dailyfeereport->resetFilters();
+    bringForward(m_dailyfeereport);
+}
+
+void MainWindow::triggerFeeDefaulters()
+{
+    if (!m_feedefaulters)
+        m_feedefaulters = new feedefaulters(nullptr);
+    m_feedefaulters->loadClassFilter();
+    bringForward(m_feedefaulters);
+}
+
 // ---- Subsystem 5 -----------------------------------------------------------
 
 void MainWindow::triggerStaffMaster()
@@ -363,8 +381,6 @@ void MainWindow::triggerStudentList() {}
 void MainWindow::triggerStudentPromotion() {}
 void MainWindow::triggerStudentStrength() {}
 void MainWindow::openTransferCertificate() {}
-void MainWindow::triggerDailyFeeReport() {}
-void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}
 void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerStaffIdGenerator() {}
