@@ -12,6 +12,7 @@
 #include "core/textformat.h"
 #include "fees/dailyfeereportdata.h"
 #include "fees/feereceiptdocument.h"
+#include "fees/rowcellwidgets.h"
 #include "services/servicefiles.h"
 
 #include <QHBoxLayout>
@@ -65,6 +66,10 @@ dailyfeereport::dailyfeereport(QWidget *parent)
     ui->grpGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->tableReport->verticalHeader()->setDefaultSectionSize(50);
     ui->tableReport->verticalHeader()->setMinimumSectionSize(45);
+    // A month holds thousands of receipts: the row buttons are made as their
+    // rows come into view, not all at each keystroke of the search.
+    m_rowButtons =
+        new RowCellWidgets(ui->tableReport, ColActions, [this](int row) { return createActionWidget(row); });
 
     resetFilters();
 }
@@ -94,6 +99,9 @@ void dailyfeereport::setupTable()
     for (int column = 0; column < ColumnCount; ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(ColStudentName, QHeaderView::Stretch);
+    // Widths from the first rows and those in view: measuring every cell of a
+    // month's receipts on each keystroke of the search is what made it slow.
+    header->setResizeContentsPrecision(100);
     table->setStyleSheet(QStringLiteral(
         "QTableWidget#tableReport { background-color: #FFFFFF; alternate-background-color: #F8FAFC; "
         "border: 1px solid #E2E8F0; border-radius: 6px; color: #1E293B; }"
@@ -160,9 +168,9 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
         QTableWidgetItem *amount = reportItem(formatMoney(receipt.paidAmount), Qt::AlignRight | Qt::AlignVCenter);
         amount->setFont(boldAmount);
         table->setItem(row, ColPaidAmount, amount);
-        table->setCellWidget(row, ColActions, createActionWidget(row));
         totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
     }
+    m_rowButtons->place();
     table->setUpdatesEnabled(true);
 
     ui->txtTotalCash->setText(formatRupees(fromPaise(totals.cash)));

@@ -10,6 +10,8 @@ class dailyfeereport;
 }
 QT_END_NAMESPACE
 
+class RowCellWidgets;
+
 class dailyfeereport : public QWidget
 {
     Q_OBJECT
@@ -38,4 +40,5 @@ private:
 
     Ui::dailyfeereport *ui;
     QSqlDatabase m_db;
+    RowCellWidgets *m_rowButtons = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "core/textformat.h"
 #include "fees/feedefaultersdata.h"
 #include "fees/feereceipts.h"
+#include "fees/rowcellwidgets.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -89,6 +90,8 @@ void feedefaulters::setupTable()
     table->setAlternatingRowColors(true);
     table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    header->setResizeContentsPrecision(100);
+    m_reminderCells = new RowCellWidgets(table, ColAction, [this](int row) { return createReminderCell(row); });
     table->setStyleSheet(QStringLiteral(
         "QTableWidget#tableDefaulters { background-color: white; border: 1px solid #e5e7eb; border-radius: 8px; "
         "font-size: 13px; }"
@@ -115,12 +118,14 @@ void feedefaulters::on_btnFetchDefaulters_clicked()
 {
     QTableWidget *table = ui->tableDefaulters;
     table->setRowCount(0);
+    m_listed.clear();
 
     const QString className = ui->cmbClass->currentData().toString().trimmed();
     const FeeDefaultersData::DefaultersResult result =
         FeeDefaultersData::loadDefaulters(m_db, className, Clock::today());
     if (!result.ok)
         return;
+    m_listed = result.rows;
 
     table->setUpdatesEnabled(false);
     table->setRowCount(int(result.rows.size()));
@@ -128,7 +133,6 @@ void feedefaulters::on_btnFetchDefaulters_clicked()
     outstandingFont.setBold(true);
     for (int row = 0; row < result.rows.size(); ++row) {
         const FeeDefaultersData::Defaulter &student = result.rows.at(row);
-        table->setRowHeight(row, kRowHeight);
         // Default item flags: an edit in place changes only the text shown.
         table->setItem(row, ColAdmissionNo, new QTableWidgetItem(student.admissionNo));
         table->setItem(row, ColRollNo, new QTableWidgetItem(student.rollNo));
@@ -143,24 +147,31 @@ void feedefaulters::on_btnFetchDefaulters_clicked()
         outstanding->setForeground(QColor(220, 38, 38));
         table->setItem(row, ColOutstanding, outstanding);
 
-        auto *cell = new QWidget;
-        auto *layout = new QHBoxLayout(cell);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setAlignment(Qt::AlignCenter);
-        auto *remind = new QPushButton(QStringLiteral("Remind / Notify"), cell);
-        remind->setObjectName(QStringLiteral("btnRemind"));
-        remind->setCursor(Qt::PointingHandCursor);
-        layout->addWidget(remind);
-        table->setCellWidget(row, ColAction, cell);
-        // The values are fixed when the row is made.
-        const QString name = student.studentName;
-        const QString mobile = student.mobile;
-        const double amount = fromPaise(student.outstanding);
-        const QString admissionNo = student.admissionNo;
-        connect(remind, &QPushButton::clicked, this,
-                [this, name, mobile, amount, admissionNo] { showReminderDialog(name, mobile, amount, admissionNo); });
     }
+    m_reminderCells->place();
     table->setUpdatesEnabled(true);
+}
+
+QWidget *feedefaulters::createReminderCell(int row)
+{
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setAlignment(Qt::AlignCenter);
+    auto *remind = new QPushButton(QStringLiteral("Remind / Notify"), cell);
+    remind->setObjectName(QStringLiteral("btnRemind"));
+    remind->setCursor(Qt::PointingHandCursor);
+    layout->addWidget(remind);
+    // The values are those the search listed; an edit of the row's cells
+    // changes only the text shown.
+    const FeeDefaultersData::Defaulter &student = m_listed.at(row);
+    const QString name = student.studentName;
+    const QString mobile = student.mobile;
+    const double amount = fromPaise(student.outstanding);
+    const QString admissionNo = student.admissionNo;
+    connect(remind, &QPushButton::clicked, this,
+            [this, name, mobile, amount, admissionNo] { showReminderDialog(name, mobile, amount, admissionNo); });
+    return cell;
 }
 
 // ---- The reminder ---------------------------------------------------------------------

@@ -1,6 +1,9 @@
 // The fee defaulters: students who still owe fees, by class, with a WhatsApp reminder for each.
 #pragma once
 
+#include "fees/feedefaultersdata.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -9,6 +12,8 @@ namespace Ui {
 class feedefaulters;
 }
 QT_END_NAMESPACE
+
+class RowCellWidgets;
 
 class feedefaulters : public QWidget
 {
@@ -27,6 +32,7 @@ private slots:
 private:
     void initDatabase();
     void setupTable();
+    QWidget *createReminderCell(int row);
     void showReminderDialog(const QString &studentName, const QString &mobile, double outstanding,
                             const QString &admissionNo);
     // Hands the message to the messaging gateway; the gateway's answer is
@@ -35,4 +41,8 @@ private:
 
     Ui::feedefaulters *ui;
     QSqlDatabase m_db;
+    // The students listed by the last search, row by row; each row's
+    // reminder button takes its values from here when it is made.
+    QList<FeeDefaultersData::Defaulter> m_listed;
+    RowCellWidgets *m_reminderCells = nullptr;
 };

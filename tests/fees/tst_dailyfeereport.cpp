@@ -5,7 +5,9 @@
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QDir>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -83,6 +85,7 @@ private slots:
     void generateOnEmptyRangeSaysNoRecordsOnce();
     void failedQueryKeepsTotals();
     void resetFiltersReturnsToTheLastWeek();
+    void rowButtonsComeWithTheirRowsIntoView();
 };
 
 void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
@@ -283,6 +286,35 @@ void TestDailyFeeReport::resetFiltersReturnsToTheLastWeek()
     QCOMPARE(child<QDateEdit>(&screen, "dateTo")->date(), QDate(2026, 3, 19));
     QCOMPARE(field(&screen, "txtStudentSearch"), QString());
     QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), (QStringList{"6", "4", "3", "2"}));
+}
+
+void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    for (int i = 1; i <= 80; ++i)
+        receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), i);
+    dailyfeereport screen;
+    screen.resize(1000, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QCOMPARE(table->rowCount(), 80);
+    QVERIFY(table->cellWidget(0, 7));
+    QVERIFY(!table->cellWidget(79, 7));
+
+    table->scrollToBottom();
+    QApplication::processEvents();
+    QWidget *last = table->cellWidget(79, 7);
+    QVERIFY(last);
+    // The last row's button exports the last row's receipt.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("last.xls"));
+    prompts.answerFile(path);
+    last->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
+    QCOMPARE(prompts.prompts().first().directory.section(QLatin1Char('/'), -1), QStringLiteral("Receipt_1.xls"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
 }
 
 QTEST_MAIN(TestDailyFeeReport)
