@@ -27,9 +27,11 @@ struct LatestReceipt
 QHash<QString, LatestReceipt> latestReceipts(const QSqlDatabase &db, const QString &className, bool *ok)
 {
     QHash<QString, LatestReceipt> receipts;
-    QString latestIds = QStringLiteral("SELECT MAX(id) FROM fee_receipts WHERE admission_no IS NOT NULL");
+    // Grouped on the index of UPPER(admission_no) alone, without reading the
+    // receipts themselves; the group of receipts without a number is skipped below.
+    QString latestIds = QStringLiteral("SELECT MAX(id) FROM fee_receipts");
     if (!className.isEmpty())
-        latestIds += QStringLiteral(" AND UPPER(admission_no) IN "
+        latestIds += QStringLiteral(" WHERE UPPER(admission_no) IN "
                                     "(SELECT UPPER(admission_no) FROM student_admissions WHERE class = :cls)");
     latestIds += QStringLiteral(" GROUP BY UPPER(admission_no)");
 
@@ -46,6 +48,8 @@ QHash<QString, LatestReceipt> latestReceipts(const QSqlDatabase &db, const QStri
     if (!*ok)
         return receipts;
     while (query.next()) {
+        if (query.isNull(0))
+            continue;
         receipts.insert(query.value(0).toString(),
                         LatestReceipt{toPaise(query.value(1).toDouble()), toPaise(query.value(2).toDouble()),
                                       toPaise(query.value(3).toDouble()), toPaise(query.value(4).toDouble())});
