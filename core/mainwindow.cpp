@@ -34,6 +34,8 @@
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
+#include "fees/dailyfeereport.h"
+#include "fees/feedefaulters.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
 #include "staff/staffexitmanager.h"
@@ -347,6 +349,22 @@ void MainWindow::triggerFeeCollection()
     bringForward(m_feecollection);
 }
 
+void MainWindow::triggerDailyFeeReport()
+{
+    if (!m_dailyfeereport)
+        m_dailyfeereport = new dailyfeereport(nullptr);
+    m_dailyfeereport->resetFilters();
+    bringForward(m_dailyfeereport);
+}
+
+void MainWindow::triggerFeeDefaulters()
+{
+    if (!m_feedefaulters)
+        m_feedefaulters = new feedefaulters(nullptr);
+    m_feedefaulters->loadClassFilter();
+    bringForward(m_feedefaulters);
+}
+
 // ---- Subsystem 5 -----------------------------------------------------------
 
 void MainWindow::triggerStaffMaster()
@@ -419,8 +437,6 @@ void MainWindow::triggerStudentStrength()
 }
 
 void MainWindow::openTransferCertificate() {}
-void MainWindow::triggerDailyFeeReport() {}
-void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}
 void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerSalarySetup()

@@ -37,6 +37,8 @@ class studentstrength;
 // Screens of subsystem 4
 class feecollection;
 class feestructuremaster;
+class dailyfeereport;
+class feedefaulters;
 // Screens of subsystem 5
 class staffmaster;
 class leavemanagement;
@@ -188,6 +190,8 @@ private:
     // -- subsystem 4
     QPointer<feecollection> m_feecollection;
     QPointer<feestructuremaster> m_feestructuremaster;
+    QPointer<dailyfeereport> m_dailyfeereport;
+    QPointer<feedefaulters> m_feedefaulters;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
     QPointer<leavemanagement> m_leavemanagement;

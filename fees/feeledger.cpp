@@ -104,19 +104,30 @@ QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &class
         return lines;
     while (query.next()) {
         const QString name = query.value(0).toString();
-        if (name.contains(QLatin1String("Admission"), Qt::CaseInsensitive))
+        if (isAdmissionParticular(name))
             continue;
         lines << CartLine{name, toPaise(query.value(1).toDouble())};
     }
     return lines;
 }
 
+bool isAdmissionParticular(const QString &particularName)
+{
+    return particularName.contains(QLatin1String("Admission"), Qt::CaseInsensitive);
+}
+
+QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<CartLine> &globalLines)
+{
+    return classLines.isEmpty() ? globalLines : classLines;
+}
+
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session)
 {
-    QList<CartLine> lines = classStructureLines(db, className.trimmed(), session);
-    if (lines.isEmpty())
-        lines = classStructureLines(db, QLatin1String(kGlobalClass), session);
-    return lines;
+    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session);
+    // The global default is read only when it is needed.
+    return cartWithFallback(classLines, classLines.isEmpty()
+                                            ? classStructureLines(db, QLatin1String(kGlobalClass), session)
+                                            : QList<CartLine>());
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)

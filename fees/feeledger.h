@@ -74,6 +74,15 @@ struct CartLine
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
                                     bool *ok = nullptr);
 
+// The name half of the rule above: true for a particular that never enters a
+// cart because it is charged at admission. Readers that fetch many classes'
+// structures at once (amount > 0 in their SQL, as above) apply this same test.
+bool isAdmissionParticular(const QString &particularName);
+
+// The fallback rule of the cart: the class's own lines, or, when the class
+// has none, the global default's lines of the same session.
+QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<CartLine> &globalLines);
+
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
 // same session; empty when neither has any.

@@ -30,6 +30,8 @@ private slots:
     void counterRequestShowsOneTitledWindow();
     void counterActivationReloadsStudentBox();
     void structureRequestBuildsOnceAndResetsClass();
+    void dailyReportRequestBuildsOnceAndResetsFilters();
+    void defaultersRequestBuildsOnceAndRefillsClassFilter();
 };
 
 void TestFeeTriggers::startupBuildsOnlyTheCounter()
@@ -101,6 +103,52 @@ void TestFeeTriggers::structureRequestBuildsOnceAndResetsClass()
     QCOMPARE(windowsNamed(QStringLiteral("feestructuremaster")), screens);
     QCOMPARE(classes->currentIndex(), 0);
     QCOMPARE(comboItems(classes).last(), QStringLiteral("Class 1"));
+}
+
+void TestFeeTriggers::dailyReportRequestBuildsOnceAndResetsFilters()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("dailyfeereport")).isEmpty());
+
+    trigger(window, "actionpayment_Report");
+    QList<QWidget *> screens = windowsNamed(QStringLiteral("dailyfeereport"));
+    QCOMPARE(screens.size(), 1);
+    QVERIFY(screens.first()->isVisible());
+    QVERIFY(!screens.first()->parentWidget());
+    QCOMPARE(screens.first()->windowTitle(), QStringLiteral("Daily Fee Collection Report"));
+    auto *search = child<QLineEdit>(screens.first(), "txtStudentSearch");
+    search->setText(QStringLiteral("Asha"));
+
+    screens.first()->close();
+    trigger(window, "actionpayment_Report");
+    QCOMPARE(windowsNamed(QStringLiteral("dailyfeereport")), screens);
+    QVERIFY(screens.first()->isVisible());
+    QCOMPARE(search->text(), QString());
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeTriggers::defaultersRequestBuildsOnceAndRefillsClassFilter()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("feedefaulters")).isEmpty());
+
+    trigger(window, "actionFee_Defaulters_List");
+    QList<QWidget *> screens = windowsNamed(QStringLiteral("feedefaulters"));
+    QCOMPARE(screens.size(), 1);
+    QVERIFY(screens.first()->isVisible());
+    QCOMPARE(screens.first()->windowTitle(), QStringLiteral("Fee Defaulters - Quillmere"));
+    auto *classes = child<QComboBox>(screens.first(), "cmbClass");
+    QCOMPARE(comboItems(classes), QStringList{QStringLiteral("All Classes")});
+
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 1', 'C1')"));
+    child<QPushButton>(&window, "pushButton_9")->click();   // the dashboard's quick button
+    QCOMPARE(windowsNamed(QStringLiteral("feedefaulters")), screens);
+    QCOMPARE(comboItems(classes), (QStringList{QStringLiteral("All Classes"), QStringLiteral("Class 1")}));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 QTEST_MAIN(TestFeeTriggers)

@@ -1,0 +1,305 @@
+// Benchmark cases of the fee reports: a month of the daily fee report and the whole defaulters list, beside one bare statement each.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "core/database.h"
+#include "core/textformat.h"
+#include "fees/dailyfeereport.h"
+#include "fees/dailyfeereportdata.h"
+#include "fees/feedefaulters.h"
+#include "fees/feedefaultersdata.h"
+#include "fees/feeledger.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr double kTargetRatio = 2.0;
+// The daily report's screen also lays out and paints a grid of thousands of
+// rows, work the floor has no counterpart for: what counts there is that a
+// keystroke in the search answers at once.
+constexpr double kScreenTargetMs = 100.0;
+
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    int prepared = SQLITE_ERROR;
+    Statement(sqlite3 *db, const char *sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
+    ~Statement() { sqlite3_finalize(handle); }
+    void text(int index, const QString &value)
+    {
+        const QByteArray bytes = value.toUtf8();
+        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+};
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)));
+}
+
+// ---- The daily fee report ---------------------------------------------------------------
+
+// The last whole calendar month before today.
+QPair<QDate, QDate> lastWholeMonth(const QDate &today)
+{
+    const QDate first = QDate(today.year(), today.month(), 1).addMonths(-1);
+    return {first, first.addMonths(1).addDays(-1)};
+}
+
+struct ReportFigures
+{
+    int rows = 0;
+    qint64 gross = 0;
+};
+
+// The report's rows in one statement, each row made into the same texts and
+// figures the program's rows hold (what any reader must do to list them).
+bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error)
+{
+    Statement query(db, "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
+                        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
+                        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+                        "WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC");
+    if (query.prepared != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    query.text(1, from);
+    query.text(2, to);
+    *figures = ReportFigures();
+    QList<DailyFeeReportData::ReceiptRow> rows;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
+        DailyFeeReportData::ReceiptRow row;
+        row.id = sqlite3_column_int64(query.handle, 0);
+        row.storedDate = columnText(query.handle, 1);
+        row.admissionNo = columnText(query.handle, 2);
+        row.studentName = columnText(query.handle, 3);
+        row.classSection = columnText(query.handle, 4);
+        row.paymentMode = columnText(query.handle, 5);
+        row.paidAmount = sqlite3_column_double(query.handle, 6);
+        figures->gross += toPaise(row.paidAmount);
+        rows << row;
+    }
+    figures->rows = int(rows.size());
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+bool dailyReportCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    // The index the report's screen makes when it is built.
+    DailyFeeReportData::ensureIndexes(db);
+    const QPair<QDate, QDate> month = lastWholeMonth(context.today);
+    const QString from = toStoredDate(month.first);
+    const QString to = toStoredDate(month.second);
+
+    ReportFigures floorFigures;
+    QString error;
+    if (!floorDailyReport(context.floorDb, from, to, &floorFigures, &error)) {
+        Bench::printLine(QStringLiteral("daily fee report: FAILED: %1").arg(error));
+        return false;
+    }
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("daily fee report, one month (data functions: rows and totals)");
+    functions.program = [&](QString *failure) {
+        const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(db, from, to, QString());
+        if (!result.ok) {
+            *failure = result.error;
+            return false;
+        }
+        DailyFeeReportData::Totals totals;
+        for (const DailyFeeReportData::ReceiptRow &row : result.rows)
+            totals.add(row.paymentMode, toPaise(row.paidAmount));
+        if (result.rows.size() != floorFigures.rows || totals.gross != floorFigures.gross) {
+            *failure = QStringLiteral("%1 rows, %2 gross; the bare statement %3 rows, %4 gross")
+                           .arg(result.rows.size()).arg(formatMoney(fromPaise(totals.gross)))
+                           .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.gross)));
+            return false;
+        }
+        return true;
+    };
+    functions.floor = [&](QString *failure) {
+        ReportFigures figures;
+        return floorDailyReport(context.floorDb, from, to, &figures, failure);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = QStringLiteral("%1 to %2: %3 receipts, gross %4")
+                         .arg(from, to).arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.gross)));
+    bool ok = Bench::compare(context, functions);
+
+    // The screen as the operator sees it: the same month chosen in the filter,
+    // the grid filled with its row buttons.
+    auto screen = std::make_unique<dailyfeereport>(nullptr);
+    auto *fromEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"));
+    auto *toEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateTo"));
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
+    screen->show();
+    QApplication::processEvents();
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("daily fee report, one month (screen: grid with row buttons, totals)");
+    onScreen.prepare = [&] {
+        screen->resetFilters();
+        toEdit->setDate(month.second);
+        QApplication::processEvents();
+    };
+    onScreen.program = [&](QString *failure) {
+        fromEdit->setDate(month.first);   // the live filter reloads
+        QApplication::processEvents();
+        if (table->rowCount() != floorFigures.rows) {
+            *failure = QStringLiteral("the grid shows %1 rows").arg(table->rowCount());
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = functions.floor;
+    onScreen.targetMs = kScreenTargetMs;
+    onScreen.note = QStringLiteral("filled, laid out and painted; the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+// ---- The defaulters list ------------------------------------------------------------------
+
+// What each student still owes, in one statement: the latest receipt's
+// balance, or for a student without receipts the cart of the student's
+// class and session (global default when the class has none), admission
+// particulars left out. Returns admission number and outstanding amount of
+// every listed student, in list order. The latest receipts are gathered once
+// (left to itself SQLite would look them up again for every student).
+bool floorDefaulters(sqlite3 *db, const QString &currentSession, QStringList *listed, QString *error)
+{
+    Statement query(db, R"(
+WITH latest AS MATERIALIZED (
+    SELECT UPPER(admission_no) AS adm, grand_total, paid_amount, discount, balance FROM fee_receipts
+    WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY UPPER(admission_no)) AND admission_no IS NOT NULL),
+carts AS (
+    SELECT class_name, academic_session, SUM(amount) AS total FROM fee_structure_master
+    WHERE amount > 0 AND particular_name NOT LIKE '%admission%' GROUP BY class_name, academic_session),
+owed AS (
+    SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile,
+           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.grand_total END AS total_fee,
+           CASE WHEN l.adm IS NULL THEN 0 ELSE l.discount END AS discount,
+           CASE WHEN l.adm IS NULL THEN 0 ELSE l.paid_amount END AS paid,
+           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.balance END AS outstanding
+    FROM student_admissions s
+    LEFT JOIN latest l ON l.adm = UPPER(s.admission_no)
+    LEFT JOIN carts c ON c.class_name = TRIM(s.class) AND c.academic_session = COALESCE(NULLIF(s.session, ''), ?1)
+    LEFT JOIN carts g ON g.class_name = 'College Default (Global)' AND g.academic_session = COALESCE(NULLIF(s.session, ''), ?1))
+SELECT admission_no, roll_no, student_name, class, mobile, total_fee, discount, paid, outstanding
+FROM owed WHERE outstanding > 0.5 ORDER BY admission_no)");
+    if (query.prepared != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    query.text(1, currentSession);
+    listed->clear();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
+        for (int column = 1; column <= 4; ++column)
+            sqlite3_column_text(query.handle, column);
+        for (int column = 5; column <= 7; ++column)
+            sqlite3_column_double(query.handle, column);
+        *listed << columnText(query.handle, 0) + QLatin1Char(' ')
+                       + formatMoney(fromPaise(toPaise(sqlite3_column_double(query.handle, 8))));
+    }
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+QStringList programListed(const FeeDefaultersData::DefaultersResult &result)
+{
+    QStringList listed;
+    for (const FeeDefaultersData::Defaulter &row : result.rows)
+        listed << row.admissionNo + QLatin1Char(' ') + formatMoney(fromPaise(row.outstanding));
+    return listed;
+}
+
+bool defaultersCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const QString currentSession = FeeLedger::currentSession(context.today);
+    QStringList floorListed;
+    QString error;
+    if (!floorDefaulters(context.floorDb, currentSession, &floorListed, &error)) {
+        Bench::printLine(QStringLiteral("fee defaulters: FAILED: %1").arg(error));
+        return false;
+    }
+    // The agreement check first: the same students owing the same amounts.
+    const QStringList listed = programListed(FeeDefaultersData::loadDefaulters(db, QString(), context.today));
+    if (listed != floorListed) {
+        int first = 0;
+        while (first < listed.size() && first < floorListed.size() && listed.at(first) == floorListed.at(first))
+            ++first;
+        Bench::printLine(QStringLiteral("fee defaulters: the program lists %1 students, the bare statement %2; "
+                                        "first difference: \"%3\" / \"%4\"")
+                             .arg(listed.size()).arg(floorListed.size())
+                             .arg(listed.value(first), floorListed.value(first)));
+        return false;
+    }
+    const qint64 students = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("fee defaulters of all classes (data functions)");
+    functions.program = [&](QString *failure) {
+        const FeeDefaultersData::DefaultersResult result = FeeDefaultersData::loadDefaulters(db, QString(), context.today);
+        if (!result.ok || result.rows.size() != floorListed.size()) {
+            *failure = QStringLiteral("%1 students listed").arg(result.rows.size());
+            return false;
+        }
+        return true;
+    };
+    functions.floor = [&](QString *failure) {
+        QStringList rows;
+        return floorDefaulters(context.floorDb, currentSession, &rows, failure);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = QStringLiteral("%1 of %2 students owe").arg(floorListed.size()).arg(students);
+    bool ok = Bench::compare(context, functions);
+
+    // The screen's Submit: the list rebuilt with its reminder buttons.
+    auto screen = std::make_unique<feedefaulters>(nullptr);
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableDefaulters"));
+    screen->show();
+    QApplication::processEvents();
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("fee defaulters of all classes (screen: Submit, rows with buttons)");
+    onScreen.program = [&](QString *failure) {
+        if (!QMetaObject::invokeMethod(screen.get(), "on_btnFetchDefaulters_clicked")) {
+            *failure = QStringLiteral("the search could not be called");
+            return false;
+        }
+        QApplication::processEvents();
+        if (table->rowCount() != floorListed.size()) {
+            *failure = QStringLiteral("the table shows %1 rows").arg(table->rowCount());
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = functions.floor;
+    // Here the reads outweigh the grid, so the screen is held to the ratio too.
+    onScreen.targetRatio = kTargetRatio;
+    onScreen.note = QStringLiteral("filled, laid out and painted; the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+const Bench::CaseRegistrar dailyReportRegistrar(210, "fees: daily fee report", dailyReportCase);
+const Bench::CaseRegistrar defaultersRegistrar(211, "fees: defaulters", defaultersCase);
+
+} // namespace

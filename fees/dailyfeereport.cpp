@@ -1,0 +1,298 @@
+// The daily fee report: the receipts of a date range with a live search, totals per payment mode and per-row documents.
+#include "fees/dailyfeereport.h"
+#include "ui_dailyfeereport.h"
+
+#include "academic/masterwidgets.h"
+#include "core/apppaths.h"
+#include "core/clock.h"
+#include "core/csv.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "fees/dailyfeereportdata.h"
+#include "fees/feereceiptdocument.h"
+#include "fees/rowcellwidgets.h"
+#include "services/servicefiles.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QIcon>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+namespace {
+
+enum Column { ColReceiptNo, ColDate, ColAdmissionNo, ColStudentName, ColClassSection, ColPaymentMode, ColPaidAmount,
+              ColActions, ColumnCount };
+
+// The columns a receipt document is made from: all but the buttons.
+constexpr int kDocumentColumns = ColActions;
+
+QTableWidgetItem *reportItem(const QString &text, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+QFont amountFont()
+{
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setBold(true);
+    return font;
+}
+
+} // namespace
+
+dailyfeereport::dailyfeereport(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::dailyfeereport)
+{
+    // The Generate button reaches its slot through setupUi's connection by name, once.
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+
+    initDatabase();
+    setupTable();
+
+    connect(ui->dateFrom, &QDateEdit::dateChanged, this, &dailyfeereport::onFilterChanged);
+    connect(ui->dateTo, &QDateEdit::dateChanged, this, &dailyfeereport::onFilterChanged);
+    connect(ui->txtStudentSearch, &QLineEdit::textChanged, this, &dailyfeereport::onFilterChanged);
+
+    ui->tableReport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui->grpGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    ui->tableReport->verticalHeader()->setDefaultSectionSize(50);
+    ui->tableReport->verticalHeader()->setMinimumSectionSize(45);
+    // A month holds thousands of receipts: the row buttons are made as their
+    // rows come into view, not all at each keystroke of the search.
+    m_rowButtons =
+        new RowCellWidgets(ui->tableReport, ColActions, [this](int row) { return createActionWidget(row); });
+
+    resetFilters();
+}
+
+dailyfeereport::~dailyfeereport()
+{
+    delete ui;
+}
+
+void dailyfeereport::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this);
+    // An index of the program's own for the date range; the screen's query is unchanged.
+    if (m_db.isOpen())
+        DailyFeeReportData::ensureIndexes(m_db);
+}
+
+void dailyfeereport::setupTable()
+{
+    QTableWidget *table = ui->tableReport;
+    table->setColumnCount(ColumnCount);
+    table->setHorizontalHeaderLabels({QStringLiteral("Receipt No"), QStringLiteral("Date"),
+                                      QStringLiteral("Admission No"), QStringLiteral("Student Name"),
+                                      QStringLiteral("Class & Sec"), QStringLiteral("Payment Mode"),
+                                      QStringLiteral("Paid Amount (₹)"), QStringLiteral("Actions")});
+    QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < ColumnCount; ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(ColStudentName, QHeaderView::Stretch);
+    // Widths from the first rows and those in view: measuring every cell of a
+    // month's receipts on each keystroke of the search is what made it slow.
+    header->setResizeContentsPrecision(100);
+    table->setStyleSheet(QStringLiteral(
+        "QTableWidget#tableReport { background-color: #FFFFFF; alternate-background-color: #F8FAFC; "
+        "border: 1px solid #E2E8F0; border-radius: 6px; color: #1E293B; }"
+        "QTableWidget#tableReport::item { padding: 8px; }"
+        "QTableWidget#tableReport::item:selected { background-color: #DBEAFE; color: #0F172A; }"
+        "QTableWidget#tableReport QHeaderView::section { background-color: #F1F5F9; color: #334155; "
+        "font-weight: bold; padding: 8px; border: none; border-bottom: 3px solid #CBD5E1; }"
+        // The rows' buttons, styled here once rather than each on its own.
+        "QPushButton#btnRowPdf { background-color: #10B981; border: none; border-radius: 6px; }"
+        "QPushButton#btnRowPdf:hover { background-color: #059669; }"
+        "QPushButton#btnRowExcel { background-color: #3B82F6; border: none; border-radius: 6px; }"
+        "QPushButton#btnRowExcel:hover { background-color: #2563EB; }"));
+}
+
+// ---- Loading --------------------------------------------------------------------
+
+void dailyfeereport::resetFilters()
+{
+    {
+        // One load below rather than one per changed filter.
+        const QSignalBlocker blockFrom(ui->dateFrom);
+        const QSignalBlocker blockTo(ui->dateTo);
+        const QSignalBlocker blockSearch(ui->txtStudentSearch);
+        const QDate today = Clock::today();
+        ui->dateFrom->setDate(today.addDays(-6));
+        ui->dateTo->setDate(today);
+        ui->txtStudentSearch->clear();
+    }
+    onFilterChanged();
+}
+
+void dailyfeereport::onFilterChanged()
+{
+    loadReceipts(toStoredDate(ui->dateFrom->date()), toStoredDate(ui->dateTo->date()),
+                 ui->txtStudentSearch->text().trimmed());
+}
+
+void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate, const QString &search)
+{
+    if (!m_db.isOpen())
+        return;
+    QTableWidget *table = ui->tableReport;
+    table->setRowCount(0);
+
+    const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
+    if (!result.ok) {
+        // The totals keep their previous figures.
+        Prompts::critical(this, QStringLiteral("Query Error"), result.error);
+        return;
+    }
+
+    table->setUpdatesEnabled(false);
+    table->setRowCount(int(result.rows.size()));
+    const QFont boldAmount = amountFont();
+    DailyFeeReportData::Totals totals;
+    for (int row = 0; row < result.rows.size(); ++row) {
+        const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
+        table->setItem(row, ColReceiptNo, reportItem(QString::number(receipt.id)));
+        table->setItem(row, ColDate, reportItem(DailyFeeReportData::displayedDate(receipt.storedDate)));
+        table->setItem(row, ColAdmissionNo, reportItem(receipt.admissionNo));
+        table->setItem(row, ColStudentName, reportItem(receipt.studentName));
+        table->setItem(row, ColClassSection, reportItem(receipt.classSection));
+        table->setItem(row, ColPaymentMode, reportItem(receipt.paymentMode));
+        QTableWidgetItem *amount = reportItem(formatMoney(receipt.paidAmount), Qt::AlignRight | Qt::AlignVCenter);
+        amount->setFont(boldAmount);
+        table->setItem(row, ColPaidAmount, amount);
+        totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
+    }
+    m_rowButtons->place();
+    table->setUpdatesEnabled(true);
+
+    ui->txtTotalCash->setText(formatRupees(fromPaise(totals.cash)));
+    ui->txtTotalOnline->setText(formatRupees(fromPaise(totals.online)));
+    ui->txtTotalCheque->setText(formatRupees(fromPaise(totals.cheque)));
+    ui->txtGrossTotal->setText(formatRupees(fromPaise(totals.gross)));
+}
+
+void dailyfeereport::on_btnGenerateReport_clicked()
+{
+    onFilterChanged();
+    if (ui->tableReport->rowCount() == 0) {
+        Prompts::information(this, QStringLiteral("No Records"),
+                             QStringLiteral("No fee collection entries found between %1 and %2.")
+                                 .arg(displayDate(ui->dateFrom->date()), displayDate(ui->dateTo->date())));
+    }
+}
+
+QWidget *dailyfeereport::createActionWidget(int row)
+{
+    static const QIcon pdfIcon(QStringLiteral(":/icons/pdf.png"));
+    static const QIcon excelIcon(QStringLiteral(":/icons/excel.png"));
+
+    auto *cell = new QWidget;
+    auto *layout = new QHBoxLayout(cell);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(6);
+
+    const auto makeButton = [cell](const char *name, const QIcon &icon, const QString &tip) {
+        auto *button = new QPushButton(cell);
+        button->setObjectName(QLatin1String(name));
+        button->setFixedSize(34, 30);
+        button->setIcon(icon);
+        button->setIconSize(QSize(20, 20));
+        button->setToolTip(tip);
+        button->setCursor(Qt::PointingHandCursor);
+        return button;
+    };
+    QPushButton *pdf = makeButton("btnRowPdf", pdfIcon, QStringLiteral("Download Receipt (PDF)"));
+    QPushButton *excel = makeButton("btnRowExcel", excelIcon, QStringLiteral("Export this record to Excel"));
+    layout->addWidget(pdf);
+    layout->addWidget(excel);
+    layout->addStretch();
+
+    connect(pdf, &QPushButton::clicked, this, [this, row] {
+        QTableWidget *table = ui->tableReport;
+        if (row < 0 || row >= table->rowCount())
+            return;
+        table->setCurrentCell(row, ColReceiptNo, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        on_btnDownloadReceipt_clicked();
+    });
+    connect(excel, &QPushButton::clicked, this, [this, row] { exportRowToExcel(row); });
+    return cell;
+}
+
+// ---- Documents ----------------------------------------------------------------------
+
+void dailyfeereport::on_btnDownloadReceipt_clicked()
+{
+    QTableWidget *table = ui->tableReport;
+    const int row = table->currentRow();
+    if (row < 0) {
+        Prompts::warning(this, QStringLiteral("Selection Required"),
+                         QStringLiteral("Please select a payment record from the table first."));
+        return;
+    }
+
+    FeeReceiptDocument::ReceiptFields receipt;
+    receipt.receiptNo = cellText(table, row, ColReceiptNo);
+    receipt.date = cellText(table, row, ColDate);
+    receipt.admissionNo = cellText(table, row, ColAdmissionNo);
+    receipt.studentName = cellText(table, row, ColStudentName);
+    receipt.classSection = cellText(table, row, ColClassSection);
+    receipt.paymentMode = cellText(table, row, ColPaymentMode);
+    receipt.paidAmount = cellText(table, row, ColPaidAmount);
+    const FeeReceiptDocument::Heading heading = FeeReceiptDocument::readHeading(m_db);
+
+    const QString filePath = ServiceFiles::withExtension(
+        Prompts::getSaveFileName(
+            this, QStringLiteral("Save Receipt as PDF"),
+            AppPaths::documentsFilePath(FeeReceiptDocument::pdfFileName(receipt.receiptNo, receipt.studentName)),
+            QStringLiteral("PDF Files (*.pdf)")),
+        QStringLiteral("pdf"));
+    if (filePath.isEmpty())
+        return;
+
+    if (!FeeReceiptDocument::writeReceiptPdf(filePath, FeeReceiptDocument::receiptHtml(receipt, heading),
+                                             heading.name)) {
+        Prompts::critical(this, QStringLiteral("File Error"),
+                          QStringLiteral("Could not write the receipt PDF:\n") + filePath);
+        return;
+    }
+    Prompts::information(this, QStringLiteral("✅ Receipt Generated"),
+                         QStringLiteral("Receipt saved successfully!\n") + filePath);
+}
+
+void dailyfeereport::exportRowToExcel(int row)
+{
+    QTableWidget *table = ui->tableReport;
+    if (row < 0 || row >= table->rowCount())
+        return;
+
+    const QString filePath = ServiceFiles::withExtension(
+        Prompts::getSaveFileName(
+            this, QStringLiteral("Export Record to Excel"),
+            AppPaths::documentsFilePath(FeeReceiptDocument::xlsFileName(cellText(table, row, ColReceiptNo))),
+            QStringLiteral("Excel Files (*.xls);;All Files (*)")),
+        QStringLiteral("xls"));
+    if (filePath.isEmpty())
+        return;
+
+    QStringList headers;
+    QStringList cells;
+    for (int column = 0; column < kDocumentColumns; ++column) {
+        const QTableWidgetItem *header = table->horizontalHeaderItem(column);
+        headers << (header ? header->text() : QString());
+        cells << cellText(table, row, column);
+    }
+    // Written whole or not at all: a file that cannot be made is never reported as exported.
+    if (!writeUtf8File(filePath, FeeReceiptDocument::rowExportHtml(headers, cells))) {
+        Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot create the file."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("✅ Exported"), QStringLiteral("Record exported successfully!\n") + filePath);
+}

@@ -1,0 +1,44 @@
+// The daily fee report: the receipts of a date range with a live search, totals per payment mode and per-row documents.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QWidget>
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class dailyfeereport;
+}
+QT_END_NAMESPACE
+
+class RowCellWidgets;
+
+class dailyfeereport : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit dailyfeereport(QWidget *parent = nullptr);
+    ~dailyfeereport() override;
+
+    // Back to the last seven days and an empty search, then reloads.
+    void resetFilters();
+
+    // The receipt PDF of the grid's current row (reached from the rows' PDF
+    // buttons; no button of the form bears its name).
+    void on_btnDownloadReceipt_clicked();
+
+private slots:
+    void on_btnGenerateReport_clicked();
+    void onFilterChanged();
+
+private:
+    void initDatabase();
+    void setupTable();
+    void loadReceipts(const QString &fromDate, const QString &toDate, const QString &search);
+    QWidget *createActionWidget(int row);
+    void exportRowToExcel(int row);
+
+    Ui::dailyfeereport *ui;
+    QSqlDatabase m_db;
+    RowCellWidgets *m_rowButtons = nullptr;
+};

@@ -1,0 +1,101 @@
+// The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
+#include "fees/dailyfeereportdata.h"
+
+#include "core/textformat.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace DailyFeeReportData {
+
+void ensureIndexes(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date ON fee_receipts (date)"));
+}
+
+ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
+                            const QString &search)
+{
+    ReceiptsResult result;
+    QString sql = QStringLiteral("SELECT r.id, r.date, r.admission_no, "
+                                 "COALESCE(s.student_name, 'Unknown / Deleted'), "
+                                 "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
+                                 "r.payment_mode, r.paid_amount "
+                                 "FROM fee_receipts r "
+                                 "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+                                 "WHERE r.date BETWEEN :fromDate AND :toDate");
+    if (!search.isEmpty())
+        sql += QStringLiteral(" AND (s.student_name LIKE :search OR r.admission_no LIKE :search) ");
+    sql += QStringLiteral(" ORDER BY r.id DESC");
+
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    query.bindValue(QStringLiteral(":fromDate"), fromDate);
+    query.bindValue(QStringLiteral(":toDate"), toDate);
+    if (!search.isEmpty())
+        query.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        ReceiptRow row;
+        row.id = query.value(0).toLongLong();
+        row.storedDate = query.value(1).toString();
+        row.admissionNo = query.value(2).toString();
+        row.studentName = query.value(3).toString();
+        row.classSection = query.value(4).toString();
+        row.paymentMode = query.value(5).toString();
+        row.paidAmount = query.value(6).toDouble();
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+QString displayedDate(const QString &storedDate)
+{
+    const QDate date = QDate::fromString(storedDate, QStringLiteral("yyyy-MM-dd"));
+    return date.isValid() ? displayDate(date) : QString();
+}
+
+ModeGroup modeGroup(const QString &paymentMode)
+{
+    const auto has = [&paymentMode](const char *word) {
+        return paymentMode.contains(QLatin1String(word), Qt::CaseInsensitive);
+    };
+    if (has("Cash"))
+        return ModeGroup::Cash;
+    if (has("Online") || has("Net") || has("UPI"))
+        return ModeGroup::Online;
+    if (has("Cheque") || has("DD"))
+        return ModeGroup::Cheque;
+    return ModeGroup::Other;
+}
+
+void Totals::add(const QString &paymentMode, qint64 paise)
+{
+    gross += paise;
+    switch (modeGroup(paymentMode)) {
+    case ModeGroup::Cash:
+        cash += paise;
+        break;
+    case ModeGroup::Online:
+        online += paise;
+        break;
+    case ModeGroup::Cheque:
+        cheque += paise;
+        break;
+    case ModeGroup::Other:
+        break;
+    }
+}
+
+} // namespace DailyFeeReportData

@@ -1,0 +1,60 @@
+// The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace DailyFeeReportData {
+
+// The index behind the report's date range (the shared date index compares
+// without letter case and cannot serve a plain BETWEEN). Failures are ignored.
+void ensureIndexes(const QSqlDatabase &db);
+
+// One listed receipt, as the report's query gives it.
+struct ReceiptRow
+{
+    qint64 id = 0;
+    QString storedDate;     // "yyyy-MM-dd" as the counter stores it
+    QString admissionNo;    // as typed at the counter
+    QString studentName;    // "Unknown / Deleted" when no student row matches
+    QString classSection;   // "Class 5 - A"; "N/A - " without a student row
+    QString paymentMode;    // as stored
+    double paidAmount = 0.0;
+};
+
+struct ReceiptsResult
+{
+    bool ok = false;
+    QString error;   // the driver's text when not ok
+    QList<ReceiptRow> rows;
+};
+
+// The receipts dated from..to (both "yyyy-MM-dd", both included), newest
+// first. A non-empty search (already trimmed) keeps the receipts whose
+// student name or admission number contains it (LIKE: letter case of ASCII
+// letters ignored, "%" and "_" acting as wildcards).
+ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
+                            const QString &search);
+
+// A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
+QString displayedDate(const QString &storedDate);
+
+// Which collection total a payment mode counts in, by the first test that
+// holds (letter case ignored): "Cash"; then "Online", "Net" or "UPI"; then
+// "Cheque" or "DD"; any other mode counts in the gross total alone.
+enum class ModeGroup { Cash, Online, Cheque, Other };
+ModeGroup modeGroup(const QString &paymentMode);
+
+// The four figures of the teller summary, in paise.
+struct Totals
+{
+    qint64 cash = 0;
+    qint64 online = 0;
+    qint64 cheque = 0;
+    qint64 gross = 0;
+
+    void add(const QString &paymentMode, qint64 paise);
+};
+
+} // namespace DailyFeeReportData

@@ -1,0 +1,74 @@
+// The fee defaulters' rules and SQL: what each student still owes, the class filter, the reminder text and its setting.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace FeeDefaultersData {
+
+// A student is listed when the amount still owed is above 0.50.
+inline constexpr qint64 kListedAbovePaise = 50;
+
+// Where the fee reminder's default message is kept (per user).
+inline constexpr char kSettingsOrganisation[] = "Quillmere";
+inline constexpr char kSettingsApplication[] = "FeeReminder";
+inline constexpr char kDefaultMessageKey[] = "defaultMessage";
+
+// One listed student; money in paise.
+struct Defaulter
+{
+    QString admissionNo;
+    QString rollNo;
+    QString studentName;
+    QString className;
+    QString mobile;        // as stored, not trimmed
+    qint64 totalFee = 0;
+    qint64 discount = 0;
+    qint64 paid = 0;
+    qint64 outstanding = 0;
+};
+
+struct DefaultersResult
+{
+    bool ok = false;       // false when the students could not be read
+    QList<Defaulter> rows;
+};
+
+// The students of a class (all students for an empty class) who owe more
+// than 0.50, in admission-number order (text order).
+// - A student with receipts (admission number matched in any letter case,
+//   every session) owes the balance of the latest receipt, and that receipt
+//   gives the total fee, discount and paid amount.
+// - A student without receipts owes what the fee counter would charge: the
+//   cart of the student's class and stored session (today's session when
+//   none is stored), falling back to "College Default (Global)", admission
+//   particulars left out; discount and paid are 0.
+// Three set-based reads serve the whole list. When the receipts cannot be
+// read every student is judged by the fee structure; when the structure
+// cannot be read the students without receipts are left out.
+DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
+
+// The class filter's names: distinct class names in list order, trimmed;
+// empty when the read fails.
+QStringList classNames(const QSqlDatabase &db);
+
+// The reminder's signature: the institution's and the principal's names as
+// stored, "Quillmere" and "Principal" when empty, missing or unreadable.
+struct Signature
+{
+    QString institution;
+    QString principal;
+};
+Signature readSignature(const QSqlDatabase &db);
+
+// The default reminder text for one student.
+QString reminderText(const Signature &signature, const QString &studentName, const QString &admissionNo,
+                     qint64 outstandingPaise);
+
+// Keeps the message as the operator's default reminder text.
+void storeDefaultMessage(const QString &message);
+
+} // namespace FeeDefaultersData

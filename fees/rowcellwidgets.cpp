@@ -1,0 +1,46 @@
+// Button cells of a long result list, made only for the rows in view and as further rows scroll into view.
+#include "fees/rowcellwidgets.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QTableWidget>
+
+#include <algorithm>
+
+RowCellWidgets::RowCellWidgets(QTableWidget *table, int column, Factory factory)
+    : QObject(table)
+    , m_table(table)
+    , m_column(column)
+    , m_factory(std::move(factory))
+{
+    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowCellWidgets::place);
+    table->viewport()->installEventFilter(this);
+}
+
+void RowCellWidgets::place()
+{
+    const int rows = m_table->rowCount();
+    if (rows == 0)
+        return;
+    int first = m_table->rowAt(0);
+    int last = m_table->rowAt(m_table->viewport()->height() - 1);
+    if (first < 0)
+        first = 0;
+    if (last < 0)
+        last = rows - 1;
+    const auto placeRow = [this](int row) {
+        if (!m_table->cellWidget(row, m_column))
+            m_table->setCellWidget(row, m_column, m_factory(row));
+    };
+    for (int row = 0; row < std::min(rows, kFirstRows); ++row)
+        placeRow(row);
+    for (int row = first; row <= last; ++row)
+        placeRow(row);
+}
+
+bool RowCellWidgets::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        place();
+    return QObject::eventFilter(watched, event);
+}

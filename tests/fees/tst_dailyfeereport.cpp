@@ -1,0 +1,321 @@
+// The daily fee report: the listed receipts of a date range, the live search, the totals per payment mode.
+#include "core/clock.h"
+#include "fees/dailyfeereport.h"
+#include "fees/dailyfeereportdata.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QDir>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace FeeTest;
+
+namespace {
+
+const QDate kToday(2026, 3, 18);
+
+// A fresh database with the clock stopped on kToday (the plain fixture lets the clock run).
+class Fixture : public TestDatabase
+{
+public:
+    Fixture() { Clock::setNow(QDateTime(kToday, QTime(9, 30))); }
+};
+
+void receipt(const TestDatabase &fixture, const QString &admissionNo, const QString &date, const QString &mode,
+             double paid)
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
+                                        "balance, payment_mode, ref_no, date, academic_session) "
+                                        "VALUES (?, ?, 0, ?, 0, ?, '', ?, '2025-2026')"),
+                         {admissionNo, paid, paid, mode, date}));
+}
+
+// Two students and five receipts (ids 1 to 5) in the last seven days, one
+// before them and one of a student whose row is gone.
+void seedReceipts(const TestDatabase &fixture)
+{
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 7"),
+               QString(), QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-12"), QStringLiteral("Cash"), 1000);    // 1
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-15"), QStringLiteral("Online / UPI"), 250.5); // 2
+    receipt(fixture, QStringLiteral("GONE-9"), QStringLiteral("2026-03-16"), QStringLiteral("Cheque / DD"), 300); // 3
+    receipt(fixture, QStringLiteral("adm-1"), QStringLiteral("2026-03-18"), QStringLiteral("Card"), 40);     // 4
+    receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-11"), QStringLiteral("Cash"), 5);      // 5: too early
+}
+
+QString field(QWidget *screen, const char *name)
+{
+    return child<QLineEdit>(screen, name)->text();
+}
+
+QStringList totals(QWidget *screen)
+{
+    return {field(screen, "txtTotalCash"), field(screen, "txtTotalOnline"), field(screen, "txtTotalCheque"),
+            field(screen, "txtGrossTotal")};
+}
+
+QStringList rowTexts(const QTableWidget *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < 7; ++column)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+} // namespace
+
+class TestDailyFeeReport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnLastSevenDaysNewestFirst();
+    void modeGroups_data();
+    void modeGroups();
+    void totalsFollowTheListedRows();
+    void searchNarrowsLive_data();
+    void searchNarrowsLive();
+    void rangeEdges();
+    void generateOnEmptyRangeSaysNoRecordsOnce();
+    void failedQueryKeepsTotals();
+    void resetFiltersReturnsToTheLastWeek();
+    void rowButtonsComeWithTheirRowsIntoView();
+};
+
+void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    // A stored date that is not yyyy-MM-dd falls inside the range as text.
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-13x"), QStringLiteral("Cash"), 1); // 6
+    dailyfeereport screen;
+
+    QCOMPARE(child<QDateEdit>(&screen, "dateFrom")->date(), QDate(2026, 3, 12));
+    QCOMPARE(child<QDateEdit>(&screen, "dateTo")->date(), kToday);
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers << table->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Receipt No", "Date", "Admission No", "Student Name", "Class & Sec", "Payment Mode",
+                                   "Paid Amount (₹)", "Actions"}));
+    QCOMPARE(columnTexts(table, 0), (QStringList{"6", "4", "3", "2", "1"}));
+    QCOMPARE(rowTexts(table, 0), (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "1.00"}));
+    // The report joins the admission number exactly: other letter case finds no student.
+    QCOMPARE(rowTexts(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "Card",
+                                              "40.00"}));
+    QCOMPARE(rowTexts(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "N/A - ",
+                                              "Cheque / DD", "300.00"}));
+    QCOMPARE(rowTexts(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash",
+                                              "1000.00"}));
+
+    QTableWidgetItem *amount = table->item(4, 6);
+    QCOMPARE(amount->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(amount->font().bold());
+    QCOMPARE(amount->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QVERIFY(table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowPdf")));
+    QVERIFY(table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowExcel")));
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table->verticalHeader()->minimumSectionSize(), 45);
+    QCOMPARE(table->rowHeight(0), 50);
+
+    QCOMPARE(totals(&screen), (QStringList{"₹ 1001.00", "₹ 250.50", "₹ 300.00", "₹ 1591.50"}));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestDailyFeeReport::modeGroups_data()
+{
+    using DailyFeeReportData::ModeGroup;
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<ModeGroup>("group");
+    QTest::newRow("Cash") << "Cash" << ModeGroup::Cash;
+    QTest::newRow("cash and cheque counts as cash") << "Cash / Cheque" << ModeGroup::Cash;
+    QTest::newRow("Online / UPI") << "Online / UPI" << ModeGroup::Online;
+    QTest::newRow("Net Banking") << "Net Banking" << ModeGroup::Online;
+    QTest::newRow("online in lower case") << "paid online" << ModeGroup::Online;
+    QTest::newRow("upi") << "upi" << ModeGroup::Online;
+    QTest::newRow("Cheque / DD") << "Cheque / DD" << ModeGroup::Cheque;
+    QTest::newRow("dd inside a word") << "Add-on" << ModeGroup::Cheque;
+    QTest::newRow("Card") << "Card" << ModeGroup::Other;
+    QTest::newRow("empty") << "" << ModeGroup::Other;
+}
+
+void TestDailyFeeReport::modeGroups()
+{
+    QFETCH(QString, mode);
+    QFETCH(DailyFeeReportData::ModeGroup, group);
+    QCOMPARE(DailyFeeReportData::modeGroup(mode), group);
+}
+
+void TestDailyFeeReport::totalsFollowTheListedRows()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    const QList<QPair<QString, double>> payments{
+        {"Cash / Cheque", 100.10}, {"online", 20.20}, {"Net Banking", 3.03}, {"Add-on", 0.07},
+        {"Cheque / DD", 400}, {"Card", 55.55}, {"", 1.01}, {"Cash", 0.1}, {"Cash", 0.2}};
+    for (const auto &payment : payments)
+        receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-17"), payment.first, payment.second);
+    dailyfeereport screen;
+
+    QCOMPARE(totals(&screen), (QStringList{"₹ 100.40", "₹ 23.23", "₹ 400.07", "₹ 580.26"}));
+    // The gross total is the sum of the listed amounts, to the paisa.
+    qint64 listed = 0;
+    for (const QString &amount : columnTexts(child<QTableWidget>(&screen, "tableReport"), 6))
+        listed += qRound64(amount.toDouble() * 100);
+    QCOMPARE(listed, qint64(58026));
+
+    // Narrowed to nothing, the four totals read zero.
+    child<QLineEdit>(&screen, "txtStudentSearch")->setText(QStringLiteral("nobody"));
+    QCOMPARE(totals(&screen), (QStringList{"₹ 0.00", "₹ 0.00", "₹ 0.00", "₹ 0.00"}));
+}
+
+void TestDailyFeeReport::searchNarrowsLive_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("ids");
+    QTest::newRow("part of a name, any case") << "rao" << QStringList{"1"};
+    QTest::newRow("admission number, any case") << "adm-" << QStringList{"4", "2", "1"};
+    QTest::newRow("deleted student by number") << "GONE" << QStringList{"3"};
+    QTest::newRow("deleted student not by name") << "Unknown" << QStringList{};
+    QTest::newRow("blanks only is no search") << "   " << QStringList{"4", "3", "2", "1"};
+    QTest::newRow("surrounding blanks trimmed") << "  Sethi " << QStringList{"2"};
+    QTest::newRow("underscore is a wildcard") << "ADM_2" << QStringList{"2"};
+    QTest::newRow("percent is a wildcard") << "A%o" << QStringList{"1"};
+}
+
+void TestDailyFeeReport::searchNarrowsLive()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, ids);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+
+    child<QLineEdit>(&screen, "txtStudentSearch")->setText(search);
+    QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), ids);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestDailyFeeReport::rangeEdges()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    auto *from = child<QDateEdit>(&screen, "dateFrom");
+    auto *to = child<QDateEdit>(&screen, "dateTo");
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+
+    // Both ends are included.
+    from->setDate(QDate(2026, 3, 11));
+    to->setDate(QDate(2026, 3, 12));
+    QCOMPARE(columnTexts(table, 0), (QStringList{"5", "1"}));
+    // A start after the end lists nothing, and the live filter says nothing.
+    from->setDate(QDate(2026, 3, 13));
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestDailyFeeReport::generateOnEmptyRangeSaysNoRecordsOnce()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    child<QDateEdit>(&screen, "dateFrom")->setDate(QDate(2026, 1, 5));
+    child<QDateEdit>(&screen, "dateTo")->setDate(QDate(2026, 2, 28));
+
+    child<QPushButton>(&screen, "btnGenerateReport")->click();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Records"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("No fee collection entries found between 05-Jan-2026 and 28-Feb-2026."));
+
+    // With rows listed, Generate only reloads.
+    prompts.clear();
+    child<QDateEdit>(&screen, "dateTo")->setDate(kToday);
+    fixture.exec(QStringLiteral("UPDATE fee_receipts SET paid_amount = 7 WHERE id = 1"));
+    child<QPushButton>(&screen, "btnGenerateReport")->click();
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(field(&screen, "txtTotalCash"), QStringLiteral("₹ 12.00"));
+}
+
+void TestDailyFeeReport::failedQueryKeepsTotals()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    const QStringList before = totals(&screen);
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    child<QLineEdit>(&screen, "txtStudentSearch")->setText(QStringLiteral("Asha"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Query Error"));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("student_admissions")));
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->rowCount(), 0);
+    QCOMPARE(totals(&screen), before);
+}
+
+void TestDailyFeeReport::resetFiltersReturnsToTheLastWeek()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    child<QDateEdit>(&screen, "dateFrom")->setDate(QDate(2026, 3, 1));
+    child<QLineEdit>(&screen, "txtStudentSearch")->setText(QStringLiteral("Rao"));
+    QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), (QStringList{"5", "1"}));
+
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-18"), QStringLiteral("Cash"), 9); // 6
+    Clock::setNow(QDateTime(QDate(2026, 3, 19), QTime(8, 0)));
+    screen.resetFilters();
+    QCOMPARE(child<QDateEdit>(&screen, "dateFrom")->date(), QDate(2026, 3, 13));
+    QCOMPARE(child<QDateEdit>(&screen, "dateTo")->date(), QDate(2026, 3, 19));
+    QCOMPARE(field(&screen, "txtStudentSearch"), QString());
+    QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), (QStringList{"6", "4", "3", "2"}));
+}
+
+void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    for (int i = 1; i <= 80; ++i)
+        receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), i);
+    dailyfeereport screen;
+    screen.resize(1000, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QCOMPARE(table->rowCount(), 80);
+    QVERIFY(table->cellWidget(0, 7));
+    QVERIFY(!table->cellWidget(79, 7));
+
+    table->scrollToBottom();
+    QApplication::processEvents();
+    QWidget *last = table->cellWidget(79, 7);
+    QVERIFY(last);
+    // The last row's button exports the last row's receipt.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("last.xls"));
+    prompts.answerFile(path);
+    last->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
+    QCOMPARE(prompts.prompts().first().directory.section(QLatin1Char('/'), -1), QStringLiteral("Receipt_1.xls"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
+}
+
+QTEST_MAIN(TestDailyFeeReport)
+#include "tst_dailyfeereport.moc"

@@ -1,0 +1,522 @@
+// The fee defaulters list: what each student still owes, the class filter, and the WhatsApp reminder with its setting.
+#include "core/clock.h"
+#include "core/gateway.h"
+#include "core/textformat.h"
+#include "fees/feedefaulters.h"
+#include "fees/feedefaultersdata.h"
+#include "fees/feeledger.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+#include "support/tinyhttpserver.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QUrl>
+#include <QUrlQuery>
+
+using namespace FeeTest;
+
+namespace {
+
+const QDate kToday(2026, 3, 18);   // in the session 2025-2026
+
+// A fresh database with the clock stopped on kToday (the plain fixture lets the clock run).
+class Fixture : public TestDatabase
+{
+public:
+    Fixture() { Clock::setNow(QDateTime(kToday, QTime(11, 0))); }
+};
+constexpr int kReplyTimeoutMs = 10000;
+
+void student(const TestDatabase &fixture, const QString &admissionNo, const QString &name, const QString &className,
+             const QString &session, const QString &mobile = QStringLiteral("9876543210"))
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, roll_no, student_name, class, "
+                                        "section, session, mobile) VALUES (?, ?, ?, ?, 'A', ?, ?)"),
+                         {admissionNo, QStringLiteral("R-") + admissionNo, name, className, session, mobile}));
+}
+
+void receipt(const TestDatabase &fixture, const QString &admissionNo, double grandTotal, double discount, double paid,
+             double balance, const QString &session = QStringLiteral("2025-2026"))
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
+                                        "balance, payment_mode, ref_no, date, academic_session) "
+                                        "VALUES (?, ?, ?, ?, ?, 'Cash', '', '2026-01-10', ?)"),
+                         {admissionNo, grandTotal, discount, paid, balance, session}));
+}
+
+QStringList rowTexts(const QTableWidget *table, int row)
+{
+    QStringList texts;
+    for (int column = 0; column < 7; ++column)
+        texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+    return texts;
+}
+
+QPushButton *remindButton(feedefaulters &screen, int row)
+{
+    QWidget *cell = child<QTableWidget>(&screen, "tableDefaulters")->cellWidget(row, 7);
+    QPushButton *button = cell ? cell->findChild<QPushButton *>(QStringLiteral("btnRemind")) : nullptr;
+    if (!button)
+        qFatal("row %d has no reminder button", row);
+    return button;
+}
+
+QString storedDefaultMessage()
+{
+    QSettings settings(QStringLiteral("Quillmere"), QStringLiteral("FeeReminder"));
+    return settings.value(QStringLiteral("defaultMessage")).toString();
+}
+
+// Answers the reminder dialog: optionally replaces the message, ticks the
+// box, then presses the named button.
+void answerReminder(ScriptedPrompts &prompts, const QString &button, bool tick = false,
+                    const QString &newText = QString(), QString *shownText = nullptr)
+{
+    prompts.answerDialog([=](QDialog *dialog) {
+        auto *message = dialog->findChild<QTextEdit *>(QStringLiteral("txtMessage"));
+        if (shownText)
+            *shownText = message->toPlainText();
+        if (!newText.isNull())
+            message->setPlainText(newText);
+        dialog->findChild<QCheckBox *>(QStringLiteral("chkSaveDefault"))->setChecked(tick);
+        dialog->findChild<QPushButton *>(button)->click();
+        return dialog->result();
+    });
+}
+
+} // namespace
+
+class TestFeeDefaulters : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void latestReceiptBalanceDecides_data();
+    void latestReceiptBalanceDecides();
+    void latestReceiptOfAnySessionAndLetterCase();
+    void withoutReceiptsOwesWhatTheCounterCharges_data();
+    void withoutReceiptsOwesWhatTheCounterCharges();
+    void rowsShowStudentAndAmounts();
+    void classFilterNarrowsAndReopenKeepsRows();
+    void failedReadsFollowTheirRules();
+    void signatureFallbacks_data();
+    void signatureFallbacks();
+    void reminderSendsOneExactRequest();
+    void reminderWithoutMobileIsNotSent_data();
+    void reminderWithoutMobileIsNotSent();
+    void unconfiguredGatewayWarnsAndDialogCloses();
+    void defaultMessageStoredOnlyWhenTickedAndSent_data();
+    void defaultMessageStoredOnlyWhenTickedAndSent();
+
+private:
+    QTemporaryDir m_settingsDir;
+};
+
+void TestFeeDefaulters::initTestCase()
+{
+    // The per-user setting goes to a folder of the test's own, never to the
+    // user's real settings.
+    QVERIFY(m_settingsDir.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    QSettings probe(QStringLiteral("Quillmere"), QStringLiteral("FeeReminder"));
+    QVERIFY2(probe.fileName().startsWith(m_settingsDir.path()), qPrintable(probe.fileName()));
+}
+
+void TestFeeDefaulters::init()
+{
+    QSettings(QStringLiteral("Quillmere"), QStringLiteral("FeeReminder")).clear();
+}
+
+void TestFeeDefaulters::latestReceiptBalanceDecides_data()
+{
+    QTest::addColumn<QList<double>>("balances");   // the student's receipts, oldest first
+    QTest::addColumn<QString>("outstanding");      // empty: not listed
+    QTest::newRow("0.50 is not listed") << QList<double>{0.50} << "";
+    QTest::newRow("0.51 is listed") << QList<double>{0.51} << "0.51";
+    QTest::newRow("paid up after an earlier balance") << QList<double>{500, 0} << "";
+    QTest::newRow("the latest balance, not the largest") << QList<double>{900, 120.75} << "120.75";
+    QTest::newRow("overpaid") << QList<double>{-40} << "";
+}
+
+void TestFeeDefaulters::latestReceiptBalanceDecides()
+{
+    QFETCH(QList<double>, balances);
+    QFETCH(QString, outstanding);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    for (double balance : balances)
+        receipt(fixture, QStringLiteral("ADM-1"), 5000, 100, 4900 - balance, balance);
+
+    const FeeDefaultersData::DefaultersResult result =
+        FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday);
+    QVERIFY(result.ok);
+    feedefaulters screen;
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    if (outstanding.isEmpty()) {
+        QVERIFY(result.rows.isEmpty());
+        QCOMPARE(table->rowCount(), 0);
+        return;
+    }
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(table->item(0, 6)->text(), outstanding);
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("5000.00"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("100.00"));
+    QCOMPARE(table->item(0, 5)->text(), formatMoney(4900 - balances.last()));
+}
+
+void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
+{
+    Fixture fixture;
+    // The counter would charge 8000 for this session, but the latest receipt,
+    // of the session before, says 300 is owed.
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 8000}});
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), 7000, 0, 6700, 300, QStringLiteral("2024-2025"));
+    // Receipts typed in other letter case count for the student.
+    student(fixture, QStringLiteral("Adm-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-2"), 8000, 0, 1000, 7000);
+    receipt(fixture, QStringLiteral("adm-2"), 8000, 0, 8000, 0);
+
+    const auto rows = FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows;
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().admissionNo, QStringLiteral("ADM-1"));
+    QCOMPARE(rows.first().outstanding, qint64(30000));
+    QCOMPARE(rows.first().totalFee, qint64(700000));
+}
+
+void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("owed");   // empty: not listed
+    QTest::newRow("own class and session, admission particulars left out") << "Class 5" << "2025-2026" << "1250.00";
+    QTest::newRow("stored earlier session") << "Class 5" << "2024-2025" << "900.00";
+    QTest::newRow("class stored with blanks") << " Class 5 " << "2025-2026" << "1250.00";
+    QTest::newRow("no stored session: today's") << "Class 5" << "" << "1250.00";
+    QTest::newRow("only admission particulars: global default") << "Class 6" << "2025-2026" << "750.00";
+    QTest::newRow("class without structure: global default") << "Class 9" << "2025-2026" << "750.00";
+    QTest::newRow("nothing for the session") << "Class 9" << "2023-2024" << "";
+}
+
+void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, session);
+    QFETCH(QString, owed);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 1000}, {QStringLiteral("Admission / Readmission Fee"), 5000},
+                           {QStringLiteral("readmission charge"), 100}, {QStringLiteral("Lab Fee"), 0},
+                           {QStringLiteral("Sports Fee"), 250}});
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2024-2025"),
+                          {{QStringLiteral("Tuition Fee"), 900}});
+    FeeTest::addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Admission / Readmission Fee"), 3000}});
+    FeeTest::addStructure(fixture, QString::fromLatin1(FeeLedger::kGlobalClass), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 700}, {QStringLiteral("Exam Fee"), 50}});
+    FeeTest::addStructure(fixture, QString::fromLatin1(FeeLedger::kGlobalClass), QStringLiteral("2026-2027"),
+                          {{QStringLiteral("Tuition Fee"), 9999}});
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), className, session);
+
+    // The very figure the counter would show as net payable.
+    const auto found = FeeLedger::findStudent(fixture.db(), QStringLiteral("ADM-1"));
+    QVERIFY(found);
+    const FeeLedger::Charge charge = FeeLedger::chargeFor(
+        fixture.db(), *found, FeeLedger::sessionForStudent(*found, FeeLedger::currentSession(kToday)));
+    QCOMPARE(formatMoney(fromPaise(charge.netPayable)), owed.isEmpty() ? QStringLiteral("0.00") : owed);
+
+    feedefaulters screen;
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    if (owed.isEmpty()) {
+        QCOMPARE(table->rowCount(), 0);
+        return;
+    }
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(rowTexts(table, 0).mid(3), (QStringList{owed, "0.00", "0.00", owed}));
+}
+
+void TestFeeDefaulters::rowsShowStudentAndAmounts()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 7"),
+            QStringLiteral("2025-2026"));
+    student(fixture, QStringLiteral("ADM-10"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-2"), 12000, 500.5, 3000, 8499.5);
+    receipt(fixture, QStringLiteral("ADM-10"), 900, 0, 100, 800);
+    feedefaulters screen;
+
+    QCOMPARE(screen.windowTitle(), QStringLiteral("Fee Defaulters - Quillmere"));
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QStringList headers;
+    for (int column = 0; column < table->columnCount(); ++column)
+        headers << table->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Admission No", "Roll No", "Student Name", "Total Fee (₹)", "Discount (₹)",
+                                   "Paid (₹)", "Outstanding (₹)", "Action"}));
+    // Text order of admission numbers: "ADM-10" before "ADM-2".
+    QCOMPARE(rowTexts(table, 0), (QStringList{"ADM-10", "R-ADM-10", "Asha Rao (Class 5)", "900.00", "0.00", "100.00",
+                                              "800.00"}));
+    QCOMPARE(rowTexts(table, 1), (QStringList{"ADM-2", "R-ADM-2", "Vikram Sethi (Class 7)", "12000.00", "500.50",
+                                              "3000.00", "8499.50"}));
+    QTableWidgetItem *outstanding = table->item(1, 6);
+    QCOMPARE(outstanding->foreground().color(), QColor(220, 38, 38));
+    QVERIFY(outstanding->font().bold());
+    QCOMPARE(outstanding->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QVERIFY(outstanding->flags() & Qt::ItemIsEditable);
+    QCOMPARE(table->rowHeight(0), 80);
+    QCOMPARE(table->columnWidth(7), 160);
+    QCOMPARE(remindButton(screen, 1)->text(), QStringLiteral("Remind / Notify"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeDefaulters::classFilterNarrowsAndReopenKeepsRows()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    for (const char *name : {"Class 5", " Class 6 ", "Class 7", "Class 5"})
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, ?)"),
+                             {QString::fromLatin1(name), QStringLiteral("C%1").arg(fixture.count("classes"))}));
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 6"),
+            QStringLiteral("2025-2026"));
+    student(fixture, QStringLiteral("ADM-3"), QStringLiteral("Meera Iyer"), QStringLiteral("Class 7"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), 1000, 0, 0, 1000);
+    receipt(fixture, QStringLiteral("ADM-2"), 1000, 0, 400, 600);
+    receipt(fixture, QStringLiteral("ADM-3"), 1000, 0, 1000, 0);
+    feedefaulters screen;
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    auto *classes = child<QComboBox>(&screen, "cmbClass");
+
+    QCOMPARE(comboItems(classes), (QStringList{"All Classes", "Class 5", "Class 6", "Class 7"}));
+    QCOMPARE(classes->itemData(0).toString(), QString());
+    QCOMPARE(columnTexts(table, 0), (QStringList{"ADM-1", "ADM-2"}));
+
+    classes->setCurrentIndex(2);
+    QCOMPARE(columnTexts(table, 0), QStringList{"ADM-2"});
+    classes->setCurrentIndex(3);   // everyone in it has paid
+    QCOMPARE(table->rowCount(), 0);
+    classes->setCurrentIndex(2);
+
+    // Reopening puts the filter back on "All Classes" and keeps the rows.
+    screen.loadClassFilter();
+    QCOMPARE(classes->currentText(), QStringLiteral("All Classes"));
+    QCOMPARE(columnTexts(table, 0), QStringList{"ADM-2"});
+    child<QPushButton>(&screen, "btnFetchDefaulters")->click();
+    QCOMPARE(columnTexts(table, 0), (QStringList{"ADM-1", "ADM-2"}));
+}
+
+void TestFeeDefaulters::failedReadsFollowTheirRules()
+{
+    Fixture fixture;
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 1000}});
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), 1000, 0, 1000, 0);
+    student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+
+    // Without readable receipts every student is judged by the structure.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts RENAME TO receipts_elsewhere")));
+    auto rows = FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows;
+    QCOMPARE(rows.size(), 2);
+    // Without a readable structure as well, no student can be judged.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO structure_elsewhere")));
+    QVERIFY(FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows.isEmpty());
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    QVERIFY(!FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).ok);
+}
+
+void TestFeeDefaulters::signatureFallbacks_data()
+{
+    QTest::addColumn<bool>("profileRow");
+    QTest::addColumn<QVariant>("institution");
+    QTest::addColumn<QVariant>("principal");
+    QTest::addColumn<QString>("firstLines");
+    QTest::newRow("no profile row") << false << QVariant() << QVariant() << "Quillmere\nPrincipal: Principal\n";
+    QTest::newRow("empty names") << true << QVariant(QString("")) << QVariant() << "Quillmere\nPrincipal: Principal\n";
+    QTest::newRow("names kept as stored") << true << QVariant(" Green Valley ") << QVariant("Dr. Mehta")
+                                          << " Green Valley \nPrincipal: Dr. Mehta\n";
+}
+
+void TestFeeDefaulters::signatureFallbacks()
+{
+    QFETCH(bool, profileRow);
+    QFETCH(QVariant, institution);
+    QFETCH(QVariant, principal);
+    QFETCH(QString, firstLines);
+    Fixture fixture;
+    if (profileRow)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, principal_name) "
+                                            "VALUES (1, ?, ?)"),
+                             {institution, principal}));
+
+    const FeeDefaultersData::Signature signature = FeeDefaultersData::readSignature(fixture.db());
+    const QString text = FeeDefaultersData::reminderText(signature, QStringLiteral("Asha %1 Rao"),
+                                                         QStringLiteral("ADM-1"), 123450);
+    QCOMPARE(text, firstLines
+                       + QStringLiteral("\nDear Parent,\n\nThis is a gentle reminder that Asha %1 Rao (Adm No: ADM-1) "
+                                        "has an outstanding fee of ₹1234.50.\n\nKindly clear the dues at the earliest "
+                                        "to avoid any inconvenience.\n\nThank you,\n")
+                       + signature.institution + QStringLiteral(" Team"));
+}
+
+void TestFeeDefaulters::reminderSendsOneExactRequest()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    server.setResponse(HttpResponse{200, "{\"success\": true}"});
+    QVERIFY(saveGatewaySettings(fixture.db(), QStringLiteral("tok-42"), server.baseUrl()));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, principal_name) "
+                                        "VALUES (1, 'Green Valley', 'Dr. Mehta')")));
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"), QStringLiteral("+91 98765 43210"));
+    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 3765.5, 1234.5);
+    feedefaulters screen;
+
+    QString shown;
+    QSize dialogSize;
+    prompts.answerDialog([&](QDialog *dialog) {
+        dialogSize = dialog->size();
+        shown = dialog->findChild<QTextEdit *>(QStringLiteral("txtMessage"))->toPlainText();
+        dialog->findChild<QPushButton *>(QStringLiteral("btnSendNow"))->click();
+        return dialog->result();
+    });
+    remindButton(screen, 0)->click();
+    QCOMPARE(prompts.prompts().first().title, QStringLiteral("Send Fee Reminder"));
+    QCOMPARE(dialogSize, QSize(540, 530));
+    const QString expected = QStringLiteral(
+        "Green Valley\nPrincipal: Dr. Mehta\n\nDear Parent,\n\nThis is a gentle reminder that Asha Rao (Adm No: ADM-1) "
+        "has an outstanding fee of ₹1234.50.\n\nKindly clear the dues at the earliest to avoid any inconvenience.\n\n"
+        "Thank you,\nGreen Valley Team");
+    QCOMPARE(shown, expected);
+
+    QVERIFY(server.waitForRequests(1, kReplyTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(prompts.messageTitles(), QStringList{QStringLiteral("Success")}, kReplyTimeoutMs);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("WhatsApp reminder sent successfully to Asha Rao!"));
+    QCOMPARE(server.requests().size(), 1);
+    const HttpRequest request = server.requests().first();
+    QCOMPARE(request.method, QByteArray("GET"));
+    QCOMPARE(request.path, QByteArray("/dashboard"));
+    QCOMPARE(request.headers.value("content-type"), QByteArray("application/x-www-form-urlencoded"));
+    QCOMPARE(request.rawQuery, QByteArray("api_v1=send-whatsapp&token=tok-42&to=%2B91%2098765%2043210&message=")
+                                   + QUrl::toPercentEncoding(expected));
+    const QUrlQuery decoded(QString::fromLatin1(request.rawQuery));
+    QCOMPARE(decoded.queryItemValue(QStringLiteral("to"), QUrl::FullyDecoded), QStringLiteral("+91 98765 43210"));
+    QCOMPARE(decoded.queryItemValue(QStringLiteral("message"), QUrl::FullyDecoded), expected);
+}
+
+void TestFeeDefaulters::reminderWithoutMobileIsNotSent_data()
+{
+    QTest::addColumn<QString>("mobile");
+    QTest::newRow("empty") << "";
+    QTest::newRow("blanks") << "   ";
+}
+
+void TestFeeDefaulters::reminderWithoutMobileIsNotSent()
+{
+    QFETCH(QString, mobile);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    TinyHttpServer server;
+    QVERIFY(server.start());
+    QVERIFY(saveGatewaySettings(fixture.db(), QStringLiteral("tok-42"), server.baseUrl()));
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"), mobile);
+    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    feedefaulters screen;
+    QDialog::DialogCode result = QDialog::Rejected;
+    prompts.answerDialog([&](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("btnSendNow"))->click();
+        result = QDialog::DialogCode(dialog->result());
+        return dialog->result();
+    });
+
+    remindButton(screen, 0)->click();
+    QCOMPARE(result, QDialog::Accepted);
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Mobile Number"));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("Asha Rao")));
+    QVERIFY(!server.waitForRequests(1, 300));
+}
+
+void TestFeeDefaulters::unconfiguredGatewayWarnsAndDialogCloses()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    feedefaulters screen;
+    QDialog::DialogCode result = QDialog::Rejected;
+    prompts.answerDialog([&](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("btnSendNow"))->click();
+        result = QDialog::DialogCode(dialog->result());
+        return dialog->result();
+    });
+
+    remindButton(screen, 0)->click();
+    QCOMPARE(result, QDialog::Accepted);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("WhatsApp Not Configured")});
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("No active WhatsApp instance found.\n\n")));
+}
+
+void TestFeeDefaulters::defaultMessageStoredOnlyWhenTickedAndSent_data()
+{
+    QTest::addColumn<bool>("tick");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("ticked and sent") << true << "btnSendNow" << true;
+    QTest::newRow("ticked and cancelled") << true << "btnCancel" << false;
+    QTest::newRow("sent without the tick") << false << "btnSendNow" << false;
+}
+
+void TestFeeDefaulters::defaultMessageStoredOnlyWhenTickedAndSent()
+{
+    QFETCH(bool, tick);
+    QFETCH(QString, button);
+    QFETCH(bool, stored);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    feedefaulters screen;
+    const QString edited = QStringLiteral("Dear Parent,\nPlease pay.\n");
+    answerReminder(prompts, button, tick, edited);
+
+    remindButton(screen, 0)->click();
+    QCOMPARE(storedDefaultMessage(), stored ? edited : QString());
+    // Nothing reads it back: the next dialog starts from the default text.
+    QString shown;
+    answerReminder(prompts, QStringLiteral("btnCancel"), false, QString(), &shown);
+    remindButton(screen, 0)->click();
+    QVERIFY(shown.startsWith(QStringLiteral("Quillmere\nPrincipal: Principal\n")));
+}
+
+QTEST_MAIN(TestFeeDefaulters)
+#include "tst_feedefaulters.moc"

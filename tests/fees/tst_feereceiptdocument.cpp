@@ -1,0 +1,275 @@
+// A listed receipt as documents: the A4 receipt PDF from the row's button, and the one-row ".xls" export.
+#include "academic/pdfprobe.h"
+#include "core/apppaths.h"
+#include "core/clock.h"
+#include "fees/dailyfeereport.h"
+#include "fees/feereceiptdocument.h"
+#include "feetestutil.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+
+using namespace FeeTest;
+
+namespace {
+
+const QDate kToday(2026, 3, 18);
+
+// A fresh database with the clock stopped on kToday (the plain fixture lets the clock run).
+class Fixture : public TestDatabase
+{
+public:
+    Fixture() { Clock::setNow(QDateTime(kToday, QTime(9, 30))); }
+};
+
+void seedProfile(const TestDatabase &fixture, const QVariantList &values)
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, address, affiliation, "
+                                        "contact_no, email) VALUES (1, ?, ?, ?, ?, ?)"),
+                         values));
+}
+
+// One receipt (id 4711) of a student with a two-word name.
+void seedReceipt(const TestDatabase &fixture, const QString &name = QStringLiteral("Asha Rao"))
+{
+    addStudent(fixture, QStringLiteral("ADM-7"), name, QStringLiteral("Class 5"), QStringLiteral("B"),
+               QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, grand_total, discount, paid_amount, "
+                                        "balance, payment_mode, ref_no, date, academic_session) VALUES "
+                                        "(4711, 'ADM-7', 5000, 0, 1234.5, 3765.5, 'Online / UPI', '', '2026-03-16', "
+                                        "'2025-2026')")));
+}
+
+QPushButton *rowButton(dailyfeereport &screen, int row, const char *name)
+{
+    QWidget *cell = child<QTableWidget>(&screen, "tableReport")->cellWidget(row, 7);
+    QPushButton *button = cell ? cell->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
+    if (!button)
+        qFatal("row %d has no %s button", row, name);
+    return button;
+}
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestFeeReceiptDocument : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rowButtonWritesOneA4Receipt();
+    void headingFallbacks_data();
+    void headingFallbacks();
+    void markupInNamesPrintsLiterally();
+    void escapeHtmlReplacesFiveCharacters();
+    void receiptNeedsACurrentRow();
+    void cancelledSaveWritesNothing();
+    void unwritablePdfIsAnErrorNotSuccess();
+    void rowExportWritesOneRowTable();
+    void unwritableExportIsAFileError();
+};
+
+void TestFeeReceiptDocument::rowButtonWritesOneA4Receipt()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedProfile(fixture, {QStringLiteral("  green valley school "), QStringLiteral("12 Mall Road, Shimla"),
+                          QStringLiteral("CBSE 530123"), QStringLiteral("0177-2650000"),
+                          QStringLiteral("admin@gvs.example")});
+    seedReceipt(fixture, QStringLiteral("Asha  Devi Rao"));
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("receipt.pdf"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowPdf")->click();
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->currentRow(), 0);
+    const RecordedPrompt save = prompts.prompts().first();
+    QCOMPARE(save.kind, QStringLiteral("save"));
+    QCOMPARE(save.title, QStringLiteral("Save Receipt as PDF"));
+    // One "_" per space; the receipt itself keeps the spaces.
+    QCOMPARE(save.directory, AppPaths::documentsFilePath(QStringLiteral("Receipt_4711_Asha__Devi_Rao.pdf")));
+    QCOMPARE(save.filter, QStringLiteral("PDF Files (*.pdf)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Receipt Generated"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Receipt saved successfully!\n") + path);
+
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    QVERIFY2(PdfProbe::pageSize(path).contains(QStringLiteral("(A4)")), qPrintable(PdfProbe::pageSize(path)));
+    const QString text = PdfProbe::text(path);
+    // pdftotext reads the table cells in an order of its own; each piece is looked for alone.
+    for (const QString &expected :
+         {QStringLiteral("GREEN VALLEY SCHOOL"), QStringLiteral("12 Mall Road, Shimla • CBSE 530123"),
+          QStringLiteral("Ph: 0177-2650000 | Email: admin@gvs.example"), QStringLiteral("FEE RECEIPT"),
+          QStringLiteral("Receipt No:"), QStringLiteral("4711"), QStringLiteral("Date:"), QStringLiteral("16-Mar-2026"),
+          QStringLiteral("Student Name: Asha Devi Rao"), QStringLiteral("Admission No: ADM-7"),
+          QStringLiteral("Class & Sec:"), QStringLiteral("Class 5 - B"), QStringLiteral("Payment Mode: Online / UPI"),
+          QStringLiteral("STUDENT DETAILS"), QStringLiteral("FEE PARTICULARS"), QStringLiteral("Amount (₹)"),
+          QStringLiteral("Academic / Semester Fees"), QStringLiteral("(Consolidated payment as per fee structure)"),
+          QStringLiteral("GROSS TOTAL PAID"), QStringLiteral("₹ 1234.50"), QStringLiteral("Terms & Conditions:"),
+          QStringLiteral("• Please contact the Accounts Department within 7 working days for any discrepancy."),
+          QStringLiteral("Student / Parent Signature"), QStringLiteral("INSTITUTION SEAL"),
+          QStringLiteral("Authorized Signatory Accounts Department")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from: ") + text));
+    // (pdftotext folds the two blanks of the name into one.)
+    QCOMPARE(text.count(QStringLiteral("1234.50")), 2);
+}
+
+void TestFeeReceiptDocument::headingFallbacks_data()
+{
+    QTest::addColumn<bool>("profileRow");
+    QTest::addColumn<QVariantList>("profile");
+    QTest::addColumn<QStringList>("heading");
+
+    QTest::newRow("no profile row") << false << QVariantList{}
+                                    << QStringList{"MY INSTITUTION", "City, State", "Affiliated to University",
+                                                   "+91-XXXX-XXXXXX", "info@institution.edu"};
+    QTest::newRow("empty name and e-mail")
+        << true << QVariantList{"  ", " Shimla ", QVariant(), "0177", ""}
+        << QStringList{"MY INSTITUTION", "Shimla", "", "0177", ""};
+}
+
+void TestFeeReceiptDocument::headingFallbacks()
+{
+    QFETCH(bool, profileRow);
+    QFETCH(QVariantList, profile);
+    QFETCH(QStringList, heading);
+    Fixture fixture;
+    if (profileRow)
+        seedProfile(fixture, profile);
+
+    const FeeReceiptDocument::Heading read = FeeReceiptDocument::readHeading(fixture.db());
+    QCOMPARE((QStringList{read.name, read.address, read.affiliation, read.contactNo, read.email}), heading);
+    const QString html = FeeReceiptDocument::receiptHtml({}, read);
+    QVERIFY(html.contains(QStringLiteral("%1 &bull; %2<br>Ph: %3 | Email: %4")
+                              .arg(heading.at(1), heading.at(2), heading.at(3), heading.at(4))));
+}
+
+void TestFeeReceiptDocument::markupInNamesPrintsLiterally()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedProfile(fixture, {QStringLiteral("St. <Mary> & \"Joseph's\""), QStringLiteral("A&B Road"), QString(),
+                          QString(), QString()});
+    seedReceipt(fixture, QStringLiteral("Ravi <b>Kumar</b> & 'Co'"));
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("marked.pdf"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowPdf")->click();
+    const QString text = PdfProbe::text(path);
+    QVERIFY2(text.contains(QStringLiteral("ST. <MARY> & \"JOSEPH'S\"")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("A&B Road")));
+    QVERIFY(text.contains(QStringLiteral("Ravi <b>Kumar</b> & 'Co'")));
+}
+
+void TestFeeReceiptDocument::escapeHtmlReplacesFiveCharacters()
+{
+    QCOMPARE(FeeReceiptDocument::escapeHtml(QStringLiteral("a&b <c> \"d\" 'e' &amp;")),
+             QStringLiteral("a&amp;b &lt;c&gt; &quot;d&quot; &#39;e&#39; &amp;amp;"));
+}
+
+void TestFeeReceiptDocument::receiptNeedsACurrentRow()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture);
+    dailyfeereport screen;
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->currentRow(), -1);
+
+    screen.on_btnDownloadReceipt_clicked();
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Required"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select a payment record from the table first."));
+}
+
+void TestFeeReceiptDocument::cancelledSaveWritesNothing()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture);
+    dailyfeereport screen;
+
+    rowButton(screen, 0, "btnRowPdf")->click();    // no file chosen
+    rowButton(screen, 0, "btnRowExcel")->click();  // no file chosen
+    QCOMPARE(prompts.prompts().size(), 2);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeReceiptDocument::unwritablePdfIsAnErrorNotSuccess()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture);
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("no-such-folder/receipt.pdf"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowPdf")->click();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Error"));
+    QVERIFY(prompts.lastMessage().text.contains(path));
+    QVERIFY(!QFile::exists(path));
+}
+
+void TestFeeReceiptDocument::rowExportWritesOneRowTable()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture, QStringLiteral("Ravi <Kumar> & \"Sons\""));
+    dailyfeereport screen;
+    // A name typed without an extension gets ".xls".
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("record"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowExcel")->click();
+    const RecordedPrompt save = prompts.prompts().first();
+    QCOMPARE(save.title, QStringLiteral("Export Record to Excel"));
+    QCOMPARE(save.directory, AppPaths::documentsFilePath(QStringLiteral("Receipt_4711.xls")));
+    QCOMPARE(save.filter, QStringLiteral("Excel Files (*.xls);;All Files (*)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record exported successfully!\n") + path + ".xls");
+
+    QCOMPARE(readAll(path + ".xls"),
+             QStringLiteral(
+                 "<html><head><meta charset='UTF-8'></head><body>"
+                 "<h2 style='color:#1e3a8a;'>Fee Receipt Record</h2>"
+                 "<table border='1' cellpadding='8' style='border-collapse:collapse; font-family:Arial;'>"
+                 "<tr style='background-color:#166534; color:white; font-weight:bold;'>"
+                 "<th>Receipt No</th><th>Date</th><th>Admission No</th><th>Student Name</th><th>Class &amp; Sec</th>"
+                 "<th>Payment Mode</th><th>Paid Amount (₹)</th></tr>"
+                 "<tr><td>4711</td><td>16-Mar-2026</td><td>ADM-7</td><td>Ravi &lt;Kumar&gt; &amp; &quot;Sons&quot;</td>"
+                 "<td>Class 5 - B</td><td>Online / UPI</td>"
+                 "<td align='right' style='font-weight:bold; color:#1e40af;'>1234.50</td></tr></table>"
+                 "<p style='color:#64748b; font-size:11px; margin-top:15px;'>Exported from Quillmere</p>"
+                 "</body></html>"));
+}
+
+void TestFeeReceiptDocument::unwritableExportIsAFileError()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture);
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("no-such-folder/Receipt_4711.xls"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowExcel")->click();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Cannot create the file."));
+    QVERIFY(!QFile::exists(path));
+}
+
+QTEST_MAIN(TestFeeReceiptDocument)
+#include "tst_feereceiptdocument.moc"
