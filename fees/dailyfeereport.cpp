@@ -13,7 +13,6 @@
 #include "fees/dailyfeereportdata.h"
 #include "fees/feereceiptdocument.h"
 #include "fees/rowcellwidgets.h"
-#include "services/servicefiles.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -248,12 +247,10 @@ void dailyfeereport::on_btnDownloadReceipt_clicked()
     receipt.paidAmount = cellText(table, row, ColPaidAmount);
     const FeeReceiptDocument::Heading heading = FeeReceiptDocument::readHeading(m_db);
 
-    const QString filePath = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(
-            this, QStringLiteral("Save Receipt as PDF"),
-            AppPaths::documentsFilePath(FeeReceiptDocument::pdfFileName(receipt.receiptNo, receipt.studentName)),
-            QStringLiteral("PDF Files (*.pdf)")),
-        QStringLiteral("pdf"));
+    const QString filePath = Prompts::getSaveFileName(
+        this, QStringLiteral("Save Receipt as PDF"),
+        AppPaths::documentsFilePath(FeeReceiptDocument::pdfFileName(receipt.receiptNo, receipt.studentName)),
+        QStringLiteral("PDF Files (*.pdf)"));
     if (filePath.isEmpty())
         return;
 
@@ -273,12 +270,10 @@ void dailyfeereport::exportRowToExcel(int row)
     if (row < 0 || row >= table->rowCount())
         return;
 
-    const QString filePath = ServiceFiles::withExtension(
-        Prompts::getSaveFileName(
-            this, QStringLiteral("Export Record to Excel"),
-            AppPaths::documentsFilePath(FeeReceiptDocument::xlsFileName(cellText(table, row, ColReceiptNo))),
-            QStringLiteral("Excel Files (*.xls);;All Files (*)")),
-        QStringLiteral("xls"));
+    const QString filePath = Prompts::getSaveFileName(
+        this, QStringLiteral("Export Record to Excel"),
+        AppPaths::documentsFilePath(FeeReceiptDocument::xlsFileName(cellText(table, row, ColReceiptNo))),
+        QStringLiteral("Excel Files (*.xls);;All Files (*)"));
     if (filePath.isEmpty())
         return;
 

@@ -60,7 +60,8 @@ QStringList totals(QWidget *screen)
             field(screen, "txtGrossTotal")};
 }
 
-QStringList rowTexts(const QTableWidget *table, int row)
+// The seven data cells of a row (the rest hold buttons).
+QStringList dataCells(const QTableWidget *table, int row)
 {
     QStringList texts;
     for (int column = 0; column < 7; ++column)
@@ -106,13 +107,13 @@ void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
     QCOMPARE(headers, (QStringList{"Receipt No", "Date", "Admission No", "Student Name", "Class & Sec", "Payment Mode",
                                    "Paid Amount (₹)", "Actions"}));
     QCOMPARE(columnTexts(table, 0), (QStringList{"6", "4", "3", "2", "1"}));
-    QCOMPARE(rowTexts(table, 0), (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "1.00"}));
+    QCOMPARE(dataCells(table, 0), (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "1.00"}));
     // The report joins the admission number exactly: other letter case finds no student.
-    QCOMPARE(rowTexts(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "Card",
+    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "Card",
                                               "40.00"}));
-    QCOMPARE(rowTexts(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "N/A - ",
+    QCOMPARE(dataCells(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "N/A - ",
                                               "Cheque / DD", "300.00"}));
-    QCOMPARE(rowTexts(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash",
+    QCOMPARE(dataCells(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash",
                                               "1000.00"}));
 
     QTableWidgetItem *amount = table->item(4, 6);

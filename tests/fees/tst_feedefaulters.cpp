@@ -50,7 +50,8 @@ void receipt(const TestDatabase &fixture, const QString &admissionNo, double gra
                          {admissionNo, grandTotal, discount, paid, balance, session}));
 }
 
-QStringList rowTexts(const QTableWidget *table, int row)
+// The seven data cells of a row (the rest hold buttons).
+QStringList dataCells(const QTableWidget *table, int row)
 {
     QStringList texts;
     for (int column = 0; column < 7; ++column)
@@ -250,7 +251,7 @@ void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
         return;
     }
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(rowTexts(table, 0).mid(3), (QStringList{owed, "0.00", "0.00", owed}));
+    QCOMPARE(dataCells(table, 0).mid(3), (QStringList{owed, "0.00", "0.00", owed}));
 }
 
 void TestFeeDefaulters::rowsShowStudentAndAmounts()
@@ -273,9 +274,9 @@ void TestFeeDefaulters::rowsShowStudentAndAmounts()
     QCOMPARE(headers, (QStringList{"Admission No", "Roll No", "Student Name", "Total Fee (₹)", "Discount (₹)",
                                    "Paid (₹)", "Outstanding (₹)", "Action"}));
     // Text order of admission numbers: "ADM-10" before "ADM-2".
-    QCOMPARE(rowTexts(table, 0), (QStringList{"ADM-10", "R-ADM-10", "Asha Rao (Class 5)", "900.00", "0.00", "100.00",
+    QCOMPARE(dataCells(table, 0), (QStringList{"ADM-10", "R-ADM-10", "Asha Rao (Class 5)", "900.00", "0.00", "100.00",
                                               "800.00"}));
-    QCOMPARE(rowTexts(table, 1), (QStringList{"ADM-2", "R-ADM-2", "Vikram Sethi (Class 7)", "12000.00", "500.50",
+    QCOMPARE(dataCells(table, 1), (QStringList{"ADM-2", "R-ADM-2", "Vikram Sethi (Class 7)", "12000.00", "500.50",
                                               "3000.00", "8499.50"}));
     QTableWidgetItem *outstanding = table->item(1, 6);
     QCOMPARE(outstanding->foreground().color(), QColor(220, 38, 38));

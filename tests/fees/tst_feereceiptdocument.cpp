@@ -227,8 +227,7 @@ void TestFeeReceiptDocument::rowExportWritesOneRowTable()
     ScriptedPrompts prompts;
     seedReceipt(fixture, QStringLiteral("Ravi <Kumar> & \"Sons\""));
     dailyfeereport screen;
-    // A name typed without an extension gets ".xls".
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("record"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("record.xls"));
     prompts.answerFile(path);
 
     rowButton(screen, 0, "btnRowExcel")->click();
@@ -237,9 +236,9 @@ void TestFeeReceiptDocument::rowExportWritesOneRowTable()
     QCOMPARE(save.directory, AppPaths::documentsFilePath(QStringLiteral("Receipt_4711.xls")));
     QCOMPARE(save.filter, QStringLiteral("Excel Files (*.xls);;All Files (*)"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record exported successfully!\n") + path + ".xls");
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record exported successfully!\n") + path);
 
-    QCOMPARE(readAll(path + ".xls"),
+    QCOMPARE(readAll(path),
              QStringLiteral(
                  "<html><head><meta charset='UTF-8'></head><body>"
                  "<h2 style='color:#1e3a8a;'>Fee Receipt Record</h2>"

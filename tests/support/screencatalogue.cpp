@@ -24,7 +24,9 @@
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
 // Subsystem 4
+#include "fees/dailyfeereport.h"
 #include "fees/feecollection.h"
+#include "fees/feedefaulters.h"
 #include "fees/feestructuremaster.h"
 // Subsystem 5
 #include "staff/leavemanagement.h"
@@ -72,6 +74,8 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 4: fees
         SCREEN_ROW(feestructuremaster),
         SCREEN_ROW(feecollection),
+        SCREEN_ROW(dailyfeereport),
+        SCREEN_ROW(feedefaulters),
         // Subsystem 5: staff administration
         SCREEN_ROW(staffmaster),
         SCREEN_ROW(staffexitmanager),
