@@ -33,6 +33,8 @@
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherentry.h"
 // Screens of subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -93,12 +95,14 @@ void MainWindow::buildStartupScreens()
     // viewstaff, classteacherassignment, salarysetup, generatemonthlysalary,
     // payslip, voucher_payments, transport, canteen (each as its subsystem
     // arrives).
+    m_voucherentry = new voucherentry(nullptr);
     m_classmaster = new classmaster(nullptr);
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
     m_staffmaster = new staffmaster(nullptr);
     // (viewstaff comes here)
     m_classteacherassignment = new classteacherassignment(nullptr);
+    m_voucher_payments = new voucher_payments(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
 }
@@ -130,6 +134,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             reloadDashboardForActivation();
         else if (m_accounts && watched == m_accounts)
             m_accounts->loadLedgerList();
+        else if (m_voucherentry && watched == m_voucherentry)
+            m_voucherentry->loadAccountHeads();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }
@@ -354,8 +360,23 @@ void MainWindow::triggerAccountLedgerMaster()
     m_accounts->setWindowTitle(QStringLiteral("Account Head / Ledger Master Configuration"));
     bringForward(m_accounts);
 }
-void MainWindow::triggerVoucherEntry() {}
-void MainWindow::triggerVoucherPayments() {}
+void MainWindow::triggerVoucherEntry()
+{
+    if (!m_voucherentry) // built by the constructor; nothing to show otherwise
+        return;
+    m_voucherentry->setWindowTitle(QStringLiteral("Day Book Financial Voucher Entry System"));
+    m_voucherentry->loadAccountHeads();
+    m_voucherentry->generateVoucherNumber();
+    bringForward(m_voucherentry);
+}
+
+void MainWindow::triggerVoucherPayments()
+{
+    if (!m_voucher_payments) // built by the constructor; built again if it was destroyed
+        m_voucher_payments = new voucher_payments(nullptr);
+    m_voucher_payments->setWindowTitle(QStringLiteral("Voucher Payments Report"));
+    bringForward(m_voucher_payments);
+}
 // One opening-balance screen per process, outside the main window.
 static QPointer<openingbalance> s_openingbalance;
 

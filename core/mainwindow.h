@@ -31,6 +31,8 @@ class leavemanagement;
 class staffexitmanager;
 // Screens of subsystem 8
 class accounts;
+class voucherentry;
+class voucher_payments;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -168,6 +170,8 @@ private:
     QPointer<staffexitmanager> m_staffexitmanager;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
+    QPointer<voucherentry> m_voucherentry;
+    QPointer<voucher_payments> m_voucher_payments;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;
