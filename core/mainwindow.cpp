@@ -47,6 +47,8 @@
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherentry.h"
 // Screens of subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -109,6 +111,7 @@ void MainWindow::buildStartupScreens()
     // payslip, voucher_payments, transport, canteen (each as its subsystem
     // arrives).
     m_feecollection = new feecollection(nullptr);
+    m_voucherentry = new voucherentry(nullptr);
     m_classmaster = new classmaster(nullptr);
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
@@ -117,6 +120,7 @@ void MainWindow::buildStartupScreens()
     m_classteacherassignment = new classteacherassignment(nullptr);
     m_salarysetup = new salarysetup(nullptr);
     m_generatemonthlysalary = new generatemonthlysalary(nullptr);
+    m_voucher_payments = new voucher_payments(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
 }
@@ -150,6 +154,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_accounts->loadLedgerList();
         else if (m_feecollection && watched == m_feecollection.data())
             m_feecollection->loadStudentCombo();
+        else if (m_voucherentry && watched == m_voucherentry)
+            m_voucherentry->loadAccountHeads();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }
@@ -473,8 +479,23 @@ void MainWindow::triggerAccountLedgerMaster()
     m_accounts->setWindowTitle(QStringLiteral("Account Head / Ledger Master Configuration"));
     bringForward(m_accounts);
 }
-void MainWindow::triggerVoucherEntry() {}
-void MainWindow::triggerVoucherPayments() {}
+void MainWindow::triggerVoucherEntry()
+{
+    if (!m_voucherentry) // built by the constructor; nothing to show otherwise
+        return;
+    m_voucherentry->setWindowTitle(QStringLiteral("Day Book Financial Voucher Entry System"));
+    m_voucherentry->loadAccountHeads();
+    m_voucherentry->generateVoucherNumber();
+    bringForward(m_voucherentry);
+}
+
+void MainWindow::triggerVoucherPayments()
+{
+    if (!m_voucher_payments) // built by the constructor; built again if it was destroyed
+        m_voucher_payments = new voucher_payments(nullptr);
+    m_voucher_payments->setWindowTitle(QStringLiteral("Voucher Payments Report"));
+    bringForward(m_voucher_payments);
+}
 // One opening-balance screen per process, outside the main window.
 static QPointer<openingbalance> s_openingbalance;
 

@@ -49,6 +49,8 @@ class salarysetup;
 class generatemonthlysalary;
 // Screens of subsystem 8
 class accounts;
+class voucherentry;
+class voucher_payments;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -202,6 +204,8 @@ private:
     QPointer<generatemonthlysalary> m_generatemonthlysalary;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
+    QPointer<voucherentry> m_voucherentry;
+    QPointer<voucher_payments> m_voucher_payments;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;

@@ -39,6 +39,8 @@
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherentry.h"
 // Subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -88,6 +90,8 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),
+        SCREEN_ROW(voucherentry),
+        SCREEN_ROW(voucher_payments),
         // Subsystem 9: financial statements
         // Subsystem 10: campus services
         SCREEN_ROW(transport),

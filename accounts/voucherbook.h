@@ -1,0 +1,127 @@
+// The voucher book: its tables, voucher numbers, posting a balanced voucher, the heads voucher entry offers.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// Every writer of vouchers (voucher entry, salaries, staff advances) can post
+// through postVoucher(): the header and its lines go in together or not at
+// all, and a voucher whose debits and credits differ is refused.
+namespace VoucherBook {
+
+// ---- Tables -------------------------------------------------------------------
+
+// Creates the voucher tables (and the ledger accounts table) when missing and
+// adds the columns older files lack; every statement's failure is passed
+// over. Also creates the indexes that keep posting, the register and the
+// live balance quick on a book of many years.
+void ensureVoucherSchema(const QSqlDatabase &db);
+
+// The ledger table voucher entry reads its heads from: "account_heads" when
+// that table exists, otherwise the older "accounts". Looked up at each call.
+QString ledgerTable(const QSqlDatabase &db);
+// That table's name column ("head_name" / "account_name") and side column
+// ("balance_type" / "opening_type").
+QString ledgerNameColumn(const QSqlDatabase &db);
+QString ledgerTypeColumn(const QSqlDatabase &db);
+
+// The names of the heads voucher entry offers, trimmed, empty ones left out,
+// in name order: the active heads, or every ledger account when the file has
+// no heads table. ok is false when the read failed (the list is then empty).
+QStringList loadHeadNames(const QSqlDatabase &db, bool *ok = nullptr);
+
+// ---- Numbers ------------------------------------------------------------------
+
+// The counter of the next voucher: the highest voucher_headers id (0 when
+// there is none, the read fails or the value is below 0) plus 1. It runs
+// over vouchers of every kind and never restarts.
+qint64 nextCounter(const QSqlDatabase &db);
+
+// "VCH-" + the month as "yyyyMM" + "-" + the counter with at least four
+// digits: (12, Apr 2026) -> "VCH-202604-0012"; 12345 keeps all its digits.
+QString voucherNumber(qint64 counter, const QDate &month);
+
+// The next voucher entry number for today's month; empty while the
+// connection is closed.
+QString nextVoucherNumber(const QSqlDatabase &db, const QDate &today);
+
+// ---- Posting ------------------------------------------------------------------
+
+// One line of a voucher.
+struct Line
+{
+    QString account;           // the ledger's name, by exact text
+    QString narration;
+    double debit = 0.0;
+    double credit = 0.0;
+    int lineNo = 1;
+    QString paidTo;
+    QString receivedFrom;
+};
+
+// One voucher: its header and its lines.
+struct Voucher
+{
+    QString number;
+    QString date;              // "yyyy-MM-dd"
+    QVariant type;             // "Receipt", "Payment", or null (salary vouchers carry none)
+    QString party;
+    QString remarks;
+    double total = 0.0;
+    QVariant createdAt;        // "yyyy-MM-dd HH:mm:ss"; null takes the database's current time
+    bool withHeader = true;    // false writes the lines alone
+    QList<Line> lines;
+};
+
+// What happens when a header with the same number is already in the book.
+enum class SameNumber {
+    Replace,   // the header is replaced (with a new id) and its old lines removed
+    Refuse,    // the post fails on the unique number and nothing changes
+};
+
+struct Outcome
+{
+    bool ok = false;
+    QString error;             // the driver's text, or why the voucher was refused
+};
+
+// Whether the lines' debits equal their credits (to the paisa), each amount
+// is 0 or more and there is at least one line.
+bool isBalanced(const Voucher &voucher);
+
+// The statements of one voucher, for a caller that runs them inside a
+// transaction of its own (a salary row and its voucher together, say):
+// header, then (when replacing) the removal of old lines, then each line.
+// Stops at the first failure; the caller rolls back. Refuses, writing
+// nothing, a voucher that is not balanced.
+Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber sameNumber);
+
+// writeVoucher() in a transaction of its own: all of it is committed, or
+// (on any failure, a failed commit included) none of it.
+Outcome postVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber sameNumber);
+
+// ---- The vouchers of voucher entry ----------------------------------------------
+
+// A type that contains "Receipt" in any letter case is a receipt; every
+// other type is a payment.
+bool isReceiptType(const QString &type);
+
+// The two-line voucher that voucher entry posts for number N, date D, type T,
+// head H, party P, remarks category C and amount A: line 1 on the head
+// (narration P + " - " + C), line 2 on the category (H + " Trans. To " + P);
+// a receipt debits the head and credits the category, a payment the other way
+// round. Both lines carry the party as paid-to and received-from.
+Voucher entryVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
+                     const QString &party, const QString &category, double amount, const QString &createdAt);
+
+// The live balance of a head as voucher entry shows it: the head's signed
+// opening plus its voucher lines (names compared with surrounding blanks
+// removed) and, for "Cash Account", the fee receipts. 0 for an empty name
+// or a closed connection.
+double liveBalance(const QSqlDatabase &db, const QString &headName);
+
+} // namespace VoucherBook

@@ -1,0 +1,187 @@
+// Voucher entry: posts one receipt or payment as a balanced two-line voucher and shows the head's live balance.
+#include "accounts/voucherentry.h"
+#include "ui_voucherentry.h"
+
+#include "accounts/voucherbook.h"
+#include "accounts/voucherentrydata.h"
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+
+#include <QDoubleValidator>
+#include <QKeySequence>
+#include <QLocale>
+#include <QShortcut>
+#include <QSignalBlocker>
+
+voucherentry::voucherentry(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::voucherentry)
+{
+    // The form connects the type choice, save and clear by their names.
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    ui->dateEditVoucher->setDate(Clock::today());
+
+    auto *amountValidator = new QDoubleValidator(0.0, 999999999.99, 2, ui->txtAmount);
+    amountValidator->setNotation(QDoubleValidator::StandardNotation);
+    amountValidator->setLocale(QLocale::c());
+    ui->txtAmount->setValidator(amountValidator);
+    ui->txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    initDatabase();
+    ensureVoucherSchema();
+    loadAccountHeads();
+
+    ui->cmbVoucherType->setCurrentText(QStringLiteral("Receipt"));
+    updatePartyFields(ui->cmbVoucherType->currentText());
+
+    generateVoucherNumber();
+
+    connect(ui->cmbAccountHead, &QComboBox::currentTextChanged, this, &voucherentry::refreshBalanceLabel);
+    connect(ui->txtAmount, &QLineEdit::returnPressed, this, &voucherentry::on_btnSaveVoucher_clicked);
+
+    auto *save = new QShortcut(QKeySequence(QStringLiteral("Ctrl+S")), this);
+    connect(save, &QShortcut::activated, this, &voucherentry::on_btnSaveVoucher_clicked);
+    auto *clear = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(clear, &QShortcut::activated, this, &voucherentry::on_btnClear_clicked);
+}
+
+voucherentry::~voucherentry()
+{
+    delete ui;
+}
+
+// ---- The book on this screen's connection ------------------------------------
+
+void voucherentry::initDatabase()
+{
+    // The shared connection with busy timeout, WAL and foreign keys.
+    m_db = ::initDatabase(DbForm::Strict, this);
+}
+
+void voucherentry::ensureVoucherSchema()
+{
+    VoucherBook::ensureVoucherSchema(m_db);
+}
+
+double voucherentry::liveBalance(const QString &headName) const
+{
+    return VoucherBook::liveBalance(m_db, headName);
+}
+
+bool voucherentry::postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
+                               const QString &party, const QString &category, double amount)
+{
+    const QString createdAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return VoucherBook::postVoucher(m_db,
+                                    VoucherBook::entryVoucher(number, date, type, head, party, category, amount,
+                                                              createdAt),
+                                    VoucherBook::SameNumber::Replace)
+        .ok;
+}
+
+double voucherentry::parseAmount(const QString &text)
+{
+    return VoucherEntryData::parseAmount(text);
+}
+
+// ---- The form ------------------------------------------------------------------
+
+void voucherentry::loadAccountHeads()
+{
+    if (!m_db.isOpen())
+        return;
+    QComboBox *combo = ui->cmbAccountHead;
+    const QSignalBlocker blocker(combo);
+    const QString remembered = combo->currentText();
+
+    combo->clear();
+    combo->addItem(QString::fromUtf8(VoucherEntryData::kHeadPlaceholder));
+    combo->addItems(VoucherBook::loadHeadNames(m_db));   // a failed read leaves the placeholder alone
+
+    const int again = combo->findText(remembered, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    combo->setCurrentIndex(again >= 0 ? again : 0);
+    refreshBalanceLabel(combo->currentText());
+}
+
+void voucherentry::generateVoucherNumber()
+{
+    if (!m_db.isOpen())
+        return;
+    ui->txtVoucherNo->setText(VoucherBook::nextVoucherNumber(m_db, Clock::today()));
+    ui->txtVoucherNo->setReadOnly(true);
+}
+
+void voucherentry::updatePartyFields(const QString &typeText)
+{
+    const VoucherEntryData::PartyField field = VoucherEntryData::partyField(typeText);
+    ui->lblPaidTo->setText(field.label);
+    ui->txtPaidTo->setPlaceholderText(field.placeholder);
+}
+
+void voucherentry::refreshBalanceLabel(const QString &headText)
+{
+    const QString head = headText.trimmed();
+    const double balance = VoucherEntryData::isHeadChosen(head) ? liveBalance(head) : 0.0;
+    ui->lblAccountHead->setText(VoucherEntryData::headLabel(head, balance));
+}
+
+void voucherentry::on_cmbVoucherType_currentTextChanged(const QString &text)
+{
+    updatePartyFields(text);
+}
+
+void voucherentry::on_btnSaveVoucher_clicked()
+{
+    if (!m_db.isOpen()) {
+        Prompts::warning(this, QStringLiteral("Database"), QStringLiteral("Database is not open."));
+        return;
+    }
+
+    const QString type = ui->cmbVoucherType->currentText().trimmed();
+    const QString head = ui->cmbAccountHead->currentText().trimmed();
+    const QString category = ui->cmbRemarks->currentText().trimmed();
+    const double amount = parseAmount(ui->txtAmount->text());
+
+    const QString problem = VoucherEntryData::validationMessage(type, head, category, amount);
+    if (!problem.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Validation"), problem);
+        return;
+    }
+
+    const QString number = ui->txtVoucherNo->text().trimmed();
+    const QString date = toStoredDate(ui->dateEditVoucher->date());
+    const QString party = ui->txtPaidTo->text().trimmed();
+
+    if (Prompts::question(this, QStringLiteral("Confirm Save"),
+                          VoucherEntryData::confirmationText(number, head, amount, category),
+                          QMessageBox::Yes | QMessageBox::No)
+        != QMessageBox::Yes)
+        return;
+
+    if (!postVoucher(number, date, type, head, party, category, amount)) {
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save voucher."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Voucher saved successfully."));
+    emit databaseUpdated();
+    on_btnClear_clicked();
+}
+
+void voucherentry::on_btnClear_clicked()
+{
+    ui->txtAmount->clear();
+    ui->txtPaidTo->clear();
+    ui->cmbAccountHead->setCurrentIndex(0);   // resets the balance label
+    ui->cmbRemarks->setCurrentIndex(0);
+    ui->cmbVoucherType->setCurrentText(QStringLiteral("Receipt"));
+    updatePartyFields(ui->cmbVoucherType->currentText());
+    generateVoucherNumber();
+    ui->cmbAccountHead->setFocus();
+    // The date stays: the next voucher often belongs to the same day.
+}

@@ -1,0 +1,46 @@
+// Voucher entry's rules without widgets: the remarks categories, the checks in order, the texts it shows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace VoucherEntryData {
+
+// The voucher type choice, placeholder first.
+QStringList voucherTypes();
+// The remarks choice: the placeholder, then the nineteen categories that
+// become the ledger names of the vouchers' second lines.
+QStringList remarksItems();
+
+// The head choice's placeholder.
+inline constexpr char kHeadPlaceholder[] = "Select Account Head (Cash/Bank)";
+
+// The typed amount: blanks trimmed, read with a point for decimals; 0 when
+// it is no finite number.
+double parseAmount(const QString &text);
+
+// The first check that fails, as its warning text ("Please select a voucher
+// type.", "Please select an Account Head.", "Please select Remarks.",
+// "Please enter a valid amount."); empty when all pass. Texts come trimmed.
+QString validationMessage(const QString &type, const QString &head, const QString &category, double amount);
+
+// The head label: "Account Head (Cash/Bank):*" while no head is chosen (an
+// empty text, or one beginning "---" or "Select"), otherwise
+// "Account Head (Live Balance: ₹ 1200.50 Due):*" ("Available" for 0 or more).
+bool isHeadChosen(const QString &headText);
+QString headLabel(const QString &headText, double balance);
+
+// The party label and placeholder for a type: "Received From:" /
+// "e.g., Student / Parent" for a receipt, "Paid To:" / "e.g., Vendor / Staff"
+// otherwise.
+struct PartyField
+{
+    QString label;
+    QString placeholder;
+};
+PartyField partyField(const QString &typeText);
+
+// The confirmation's question.
+QString confirmationText(const QString &number, const QString &head, double amount, const QString &category);
+
+} // namespace VoucherEntryData

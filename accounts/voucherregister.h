@@ -1,0 +1,55 @@
+// The voucher register's read: vouchers of a date range with their first line's ledger, and the receipt and payment sums.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace VoucherRegister {
+
+// The register's columns, "Actions" last.
+enum Column { ColNumber, ColDate, ColType, ColHead, ColParty, ColAmount, ColRemarks, ColActions, ColumnCount };
+QStringList columnHeaders();
+
+// One row as the register shows it (and as the documents print it).
+struct Row
+{
+    QString number;
+    QString date;        // "dd-MMM-yyyy"; empty when the stored date is not "yyyy-MM-dd"
+    QString type;
+    QString head;        // the ledger of the voucher's line 1; empty when it has none
+    QString party;
+    QString amount;      // "1250.00": two decimals, no currency sign ("0.00" for none)
+    QString remarks;
+    qint64 amountPaise = 0;
+};
+
+struct Result
+{
+    bool ok = false;
+    QString error;       // the driver's text when the read failed
+    QList<Row> rows;
+    qint64 receiptsPaise = 0;
+    qint64 paymentsPaise = 0;
+};
+
+// Vouchers dated from..to (both "yyyy-MM-dd", both ends included, compared
+// as text), newest first. A voucher shows once per line numbered 1, or once
+// with no ledger when it has none: salary and advance vouchers, whose every
+// line is numbered 1 and whose header total is 0, show once per line at
+// 0.00. A search text (already trimmed; empty for none) keeps the rows
+// whose number, party, line-1 ledger or remarks contain it, any letter case.
+Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
+
+// A row counts as a receipt when its type contains "Receipt" in any letter
+// case; every other row, one without a type included, as a payment.
+bool isReceiptRow(const Row &row);
+
+// "₹ 1250.00"; a negative figure keeps its minus sign after the sign.
+QString summaryText(qint64 paise);
+
+// The net box's style: green for 0 or more, red below 0.
+QString netStyleSheet(qint64 netPaise);
+
+} // namespace VoucherRegister

@@ -1,0 +1,251 @@
+// Benchmark cases of the voucher book: posting one voucher, and the voucher register of one month.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherbook.h"
+#include "core/database.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A prepared statement, finalised when it goes.
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    ~Statement() { sqlite3_finalize(handle); }
+};
+
+bool failed(sqlite3 *db, QString *error)
+{
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+}
+
+bool prepare(sqlite3 *db, const char *sql, Statement *statement, QString *error)
+{
+    return sqlite3_prepare_v2(db, sql, -1, &statement->handle, nullptr) == SQLITE_OK || failed(db, error);
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+{
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// The statements of one post, each prepared, bound, stepped and finalised
+// as the program's query does, in one transaction.
+bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
+{
+    if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
+        return false;
+    const auto rollback = [&] {
+        BareSql::exec(db, QStringLiteral("ROLLBACK"));
+        return false;
+    };
+    const QByteArray number = voucher.number.toUtf8();
+    {
+        Statement header;
+        if (!prepare(db, "INSERT OR REPLACE INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
+                         "remarks, total_amount, created_at) VALUES (?, ?, ?, ?, ?, ?, COALESCE(?, CURRENT_TIMESTAMP))",
+                     &header, error))
+            return rollback();
+        bindText(header.handle, 1, number);
+        bindText(header.handle, 2, voucher.date.toUtf8());
+        bindText(header.handle, 3, voucher.type.toString().toUtf8());
+        bindText(header.handle, 4, voucher.party.toUtf8());
+        bindText(header.handle, 5, voucher.remarks.toUtf8());
+        sqlite3_bind_double(header.handle, 6, voucher.total);
+        bindText(header.handle, 7, voucher.createdAt.toString().toUtf8());
+        if (sqlite3_step(header.handle) != SQLITE_DONE)
+            return failed(db, error) || rollback();
+    }
+    {
+        Statement removal;
+        if (!prepare(db, "DELETE FROM voucher_details WHERE voucher_no=?", &removal, error))
+            return rollback();
+        bindText(removal.handle, 1, number);
+        if (sqlite3_step(removal.handle) != SQLITE_DONE)
+            return failed(db, error) || rollback();
+    }
+    {
+        Statement line;
+        if (!prepare(db, "INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, "
+                         "credit_amt, paid_to, received_from) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                     &line, error))
+            return rollback();
+        for (const VoucherBook::Line &values : voucher.lines) {
+            sqlite3_reset(line.handle);
+            bindText(line.handle, 1, number);
+            sqlite3_bind_int(line.handle, 2, values.lineNo);
+            bindText(line.handle, 3, values.account.toUtf8());
+            bindText(line.handle, 4, values.narration.toUtf8());
+            sqlite3_bind_double(line.handle, 5, values.debit);
+            sqlite3_bind_double(line.handle, 6, values.credit);
+            bindText(line.handle, 7, values.paidTo.toUtf8());
+            bindText(line.handle, 8, values.receivedFrom.toUtf8());
+            if (sqlite3_step(line.handle) != SQLITE_DONE)
+                return failed(db, error) || rollback();
+        }
+    }
+    return BareSql::exec(db, QStringLiteral("COMMIT"), error) || rollback();
+}
+
+// The register's read in bare SQL: every row stepped, its seven values read
+// and the amounts summed by side.
+bool floorRegister(sqlite3 *db, const QString &from, const QString &to, const QString &search, int *rows,
+                   QString *error)
+{
+    QByteArray sql = "SELECT h.voucher_no, h.voucher_date, h.voucher_type, d.account_name, h.party_name, "
+                     "h.total_amount, h.remarks FROM voucher_headers h "
+                     "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 "
+                     "WHERE h.voucher_date BETWEEN ?1 AND ?2";
+    if (!search.isEmpty())
+        sql += " AND (h.voucher_no LIKE ?3 OR h.party_name LIKE ?3 OR d.account_name LIKE ?3 OR h.remarks LIKE ?3)";
+    sql += " ORDER BY h.voucher_date DESC, h.id DESC";
+    Statement statement;
+    if (!prepare(db, sql.constData(), &statement, error))
+        return false;
+    bindText(statement.handle, 1, from.toUtf8());
+    bindText(statement.handle, 2, to.toUtf8());
+    if (!search.isEmpty())
+        bindText(statement.handle, 3, ('%' + search + '%').toUtf8());
+    double receipts = 0, payments = 0;
+    int count = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        for (int column : {0, 1, 3, 4, 6})
+            sqlite3_column_text(statement.handle, column);
+        const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, 2)));
+        const double amount = sqlite3_column_double(statement.handle, 5);
+        (type.toLower().contains("receipt") ? receipts : payments) += amount;
+        ++count;
+    }
+    if (rc != SQLITE_DONE)
+        return failed(db, error);
+    *rows = count;
+    return true;
+}
+
+const char kBenchNumber[] = "VCH-BENCH-0001";
+
+bool measurePosting(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const qint64 headers = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM voucher_headers"));
+    const qint64 lines = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM voucher_details"));
+    const QString date = context.today.toString(Qt::ISODate);
+    const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
+        QString::fromLatin1(kBenchNumber), date, QStringLiteral("Payment"), QStringLiteral("Cash Account"),
+        QStringLiteral("Sharma Stationers"), QStringLiteral("Stationery"), 500, date + QStringLiteral(" 10:00:00"));
+
+    // Each run posts a voucher new to the book: the one of the run before goes first.
+    const auto removeBenchVoucher = [&] {
+        BareSql::exec(context.floorDb, QStringLiteral("DELETE FROM voucher_details WHERE voucher_no = '%1'")
+                                           .arg(QLatin1String(kBenchNumber)));
+        BareSql::exec(context.floorDb, QStringLiteral("DELETE FROM voucher_headers WHERE voucher_no = '%1'")
+                                           .arg(QLatin1String(kBenchNumber)));
+    };
+    // The floor writes as the program's connection does (start-up sets
+    // synchronous NORMAL there), so both wait for the same disk work.
+    const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
+    BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    const bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("vouchers: post one receipt or payment (%1 vouchers, %2 lines)").arg(headers).arg(lines),
+            [&](QString *error) {
+                const VoucherBook::Outcome posted =
+                    VoucherBook::postVoucher(db, voucher, VoucherBook::SameNumber::Replace);
+                *error = posted.error;
+                return posted.ok;
+            },
+            [&](QString *error) { return floorPost(context.floorDb, voucher, error); },
+            removeBenchVoucher, 0.0, 50.0,
+            QStringLiteral("one transaction: header, old lines removed, two lines; a write this short is mostly "
+                           "the fixed cost of each statement")});
+    removeBenchVoucher();
+    BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+    return ok;
+}
+
+bool measureRegister(Bench::Context &context)
+{
+    // The register as the main window built it (a fresh one when there is none).
+    voucher_payments *screen = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *candidate = qobject_cast<voucher_payments *>(window))
+            screen = candidate;
+    }
+    std::unique_ptr<voucher_payments> own;
+    if (!screen) {
+        own = std::make_unique<voucher_payments>(nullptr);
+        screen = own.get();
+    }
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
+    // On screen, as a person reads it: the rows in view get their buttons.
+    screen->resize(1280, 900);
+    screen->show();
+    QCoreApplication::processEvents();
+
+    // The last whole month of the book.
+    const QDate latest = QDate::fromString(
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MAX(voucher_date) FROM voucher_headers")).value(0),
+        Qt::ISODate);
+    if (!latest.isValid()) {
+        Bench::printLine(QStringLiteral("vouchers: register of one month: FAILED: the book holds no vouchers"));
+        return false;
+    }
+    const QDate first = QDate(latest.year(), latest.month(), 1).addMonths(-1);
+    const QString from = first.toString(Qt::ISODate);
+    const QString to = first.addMonths(1).addDays(-1).toString(Qt::ISODate);
+
+    bool ok = true;
+    for (const QString &search : {QString(), QStringLiteral("Stationery")}) {
+        int expectedRows = 0;
+        QString error;
+        if (!floorRegister(context.floorDb, from, to, search, &expectedRows, &error)) {
+            Bench::printLine(QStringLiteral("vouchers: register: FAILED in the bare SQL: %1").arg(error));
+            return false;
+        }
+        int floorRows = 0;
+        ok = Bench::compare(
+                 context,
+                 Bench::Comparison{
+                     search.isEmpty()
+                         ? QStringLiteral("vouchers: register of %1")
+                               .arg(first.toString(QStringLiteral("MMM yyyy")))
+                         : QStringLiteral("vouchers: register of %1 searched for \"%2\"")
+                               .arg(first.toString(QStringLiteral("MMM yyyy")), search),
+                     [&](QString *error) {
+                         screen->loadVoucherRegister(from, to, search);
+                         if (table->rowCount() != expectedRows) {
+                             *error = QStringLiteral("%1 rows listed, %2 in the bare SQL")
+                                          .arg(table->rowCount())
+                                          .arg(expectedRows);
+                             return false;
+                         }
+                         return true;
+                     },
+                     [&](QString *error) { return floorRegister(context.floorDb, from, to, search, &floorRows, error); },
+                     {}, 0.0, 100.0,
+                     QStringLiteral("%1 rows; the floor reads them, the screen also lists them with the buttons "
+                                    "of the rows in view")
+                         .arg(expectedRows)})
+            && ok;
+    }
+    screen->hide();
+    return ok;
+}
+
+const Bench::CaseRegistrar posting(610, "vouchers: posting", measurePosting);
+const Bench::CaseRegistrar voucherRegister(611, "vouchers: register", measureRegister);
+
+} // namespace

@@ -1,0 +1,391 @@
+// The voucher book: numbers, balanced posting in one transaction, the tables it completes, heads and live balances.
+#include "accounts/ledgerstore.h"
+#include "accounts/voucherbook.h"
+#include "accountstestutil.h"
+#include "core/clock.h"
+#include "core/database.h"
+
+#include <QSqlQuery>
+
+using namespace AccountsTest;
+using VoucherBook::SameNumber;
+
+namespace {
+
+const QString kCash = QStringLiteral("Cash Account");
+
+VoucherBook::Voucher receiptOf500(const QString &number = QStringLiteral("VCH-202604-0001"))
+{
+    return VoucherBook::entryVoucher(number, QStringLiteral("2026-04-03"), QStringLiteral("Receipt"), kCash,
+                                     QStringLiteral("Parent"), QStringLiteral("Tuition Fees"), 500,
+                                     QStringLiteral("2026-04-03 10:15:00"));
+}
+
+// A line that fails as it is written: the way a full disk or a broken file
+// stops a post half-way.
+void failLinesNumbered(const TestDatabase &fixture, int lineNo)
+{
+    fixture.exec(QStringLiteral("CREATE TRIGGER fail_line BEFORE INSERT ON voucher_details WHEN NEW.line_no = %1 "
+                                "BEGIN SELECT RAISE(ABORT, 'line refused'); END")
+                     .arg(lineNo));
+}
+
+QList<QStringList> headerRows(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date, COALESCE(voucher_type, '<null>'), party_name, "
+                                       "paid_to, received_from, payment_mode, reference_no, remarks, total_amount, "
+                                       "created_at FROM voucher_headers ORDER BY id"));
+}
+
+QList<QStringList> lineRows(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT voucher_no, line_no, account_name, narration, debit_amt, credit_amt, "
+                                       "paid_to, received_from, bank_clear_date FROM voucher_details ORDER BY id"));
+}
+
+} // namespace
+
+class TestVoucherBook : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void numberPadsTheCounterToFourDigits_data();
+    void numberPadsTheCounterToFourDigits();
+    void counterFollowsTheHighestIdOfEveryKind();
+    void postedVoucherHasItsHeaderAndTwoBalancedLines_data();
+    void postedVoucherHasItsHeaderAndTwoBalancedLines();
+    void emptyPartyLeavesBareNarrations();
+    void sameNumberIsReplacedOrRefused();
+    void failedLineLeavesNothingBehind();
+    void failedCommitLeavesNothingBehind();
+    void unbalancedVoucherIsRefused_data();
+    void unbalancedVoucherIsRefused();
+    void systemVouchersPostThroughTheSameRoute();
+    void schemaCompletesOlderTables();
+    void headsComeFromHeadsOrElseLedgerAccounts();
+    void liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone();
+};
+
+void TestVoucherBook::numberPadsTheCounterToFourDigits_data()
+{
+    QTest::addColumn<qint64>("counter");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("first") << qint64(1) << QStringLiteral("VCH-202604-0001");
+    QTest::newRow("42") << qint64(42) << QStringLiteral("VCH-202604-0042");
+    QTest::newRow("9999") << qint64(9999) << QStringLiteral("VCH-202604-9999");
+    QTest::newRow("10000") << qint64(10000) << QStringLiteral("VCH-202604-10000");
+    QTest::newRow("123456") << qint64(123456) << QStringLiteral("VCH-202604-123456");
+}
+
+void TestVoucherBook::numberPadsTheCounterToFourDigits()
+{
+    QFETCH(qint64, counter);
+    QFETCH(QString, number);
+    QCOMPARE(VoucherBook::voucherNumber(counter, QDate(2026, 4, 30)), number);
+}
+
+void TestVoucherBook::counterFollowsTheHighestIdOfEveryKind()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 2), QTime(9, 0)));
+    QCOMPARE(VoucherBook::nextVoucherNumber(fixture.db(), Clock::today()), QStringLiteral("VCH-202605-0001"));
+
+    // A salary voucher holding the highest id moves the counter on too.
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES (7, 'VCH-202604-0007', '2026-04-01')"));
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES (41, 'PRL-APR26-3600', '2026-04-30')"));
+    QCOMPARE(VoucherBook::nextCounter(fixture.db()), qint64(42));
+    QCOMPARE(VoucherBook::nextVoucherNumber(fixture.db(), Clock::today()), QStringLiteral("VCH-202605-0042"));
+
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES (10000, 'ADV-20260501-1', '2026-05-01')"));
+    QCOMPARE(VoucherBook::nextVoucherNumber(fixture.db(), Clock::today()), QStringLiteral("VCH-202605-10001"));
+
+    // After the wipe the counter starts again at 1.
+    fixture.exec(QStringLiteral("DELETE FROM voucher_headers"));
+    QCOMPARE(VoucherBook::nextCounter(fixture.db()), qint64(1));
+
+    // A read that fails gives 1; a closed connection gives no number.
+    fixture.exec(QStringLiteral("DROP TABLE voucher_headers"));
+    QCOMPARE(VoucherBook::nextCounter(fixture.db()), qint64(1));
+    QSqlDatabase closed = fixture.db();
+    closed.close();
+    QVERIFY(VoucherBook::nextVoucherNumber(closed, Clock::today()).isEmpty());
+}
+
+void TestVoucherBook::postedVoucherHasItsHeaderAndTwoBalancedLines_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("headDebit");
+    QTest::addColumn<QString>("headCredit");
+    QTest::newRow("receipt") << QStringLiteral("Receipt") << QStringLiteral("500") << QStringLiteral("0");
+    QTest::newRow("payment") << QStringLiteral("Payment") << QStringLiteral("0") << QStringLiteral("500");
+    QTest::newRow("receipt in small letters") << QStringLiteral("receipt") << QStringLiteral("500") << QStringLiteral("0");
+}
+
+void TestVoucherBook::postedVoucherHasItsHeaderAndTwoBalancedLines()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, headDebit);
+    QFETCH(QString, headCredit);
+    TestDatabase fixture;
+    VoucherBook::ensureVoucherSchema(fixture.db());
+
+    const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
+        QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), type, kCash, QStringLiteral("Parent"),
+        QStringLiteral("Tuition Fees"), 500, QStringLiteral("2026-04-03 10:15:00"));
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace);
+    QVERIFY2(posted.ok, qPrintable(posted.error));
+
+    QCOMPARE(headerRows(fixture),
+             (QList<QStringList>{{"VCH-202604-0001", "2026-04-03", type, "Parent", "", "", "", "", "Tuition Fees",
+                                  "500", "2026-04-03 10:15:00"}}));
+    QCOMPARE(lineRows(fixture),
+             (QList<QStringList>{
+                 {"VCH-202604-0001", "1", "Cash Account", "Parent - Tuition Fees", headDebit, headCredit, "Parent",
+                  "Parent", ""},
+                 {"VCH-202604-0001", "2", "Tuition Fees", "Cash Account Trans. To Parent", headCredit, headDebit,
+                  "Parent", "Parent", ""}}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT SUM(debit_amt) - SUM(credit_amt) FROM voucher_details")).toDouble(),
+             0.0);
+}
+
+void TestVoucherBook::emptyPartyLeavesBareNarrations()
+{
+    TestDatabase fixture;
+    const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
+        QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), QStringLiteral("Payment"), kCash, QString(),
+        QStringLiteral("Stationery"), 120.25, QStringLiteral("2026-04-03 10:15:00"));
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT narration, debit_amt, credit_amt FROM voucher_details ORDER BY line_no")),
+             (QList<QStringList>{{" - Stationery", "0", "120.25"}, {"Cash Account Trans. To ", "120.25", "0"}}));
+}
+
+void TestVoucherBook::sameNumberIsReplacedOrRefused()
+{
+    TestDatabase fixture;
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    const int firstId = fixture.scalar(QStringLiteral("SELECT id FROM voucher_headers")).toInt();
+
+    // Refused: the book keeps the voucher it had.
+    VoucherBook::Voucher other = VoucherBook::entryVoucher(
+        QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
+        QStringLiteral("SBI Bank Account"), QStringLiteral("Vendor"), QStringLiteral("Electricity"), 80,
+        QStringLiteral("2026-04-04 11:00:00"));
+    const VoucherBook::Outcome refused = VoucherBook::postVoucher(fixture.db(), other, SameNumber::Refuse);
+    QVERIFY(!refused.ok);
+    QVERIFY(refused.error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT total_amount FROM voucher_headers")).toDouble(), 500.0);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 2);
+
+    // Replaced: one header with a new id and exactly the two new lines.
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), other, SameNumber::Replace).ok);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_date, voucher_type, total_amount FROM voucher_headers")),
+             (QList<QStringList>{{"2026-04-04", "Payment", "80"}}));
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT id FROM voucher_headers")).toInt() > firstId);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT line_no, account_name, debit_amt, credit_amt FROM voucher_details "
+                                         "ORDER BY line_no")),
+             (QList<QStringList>{{"1", "SBI Bank Account", "0", "80"}, {"2", "Electricity", "80", "0"}}));
+}
+
+void TestVoucherBook::failedLineLeavesNothingBehind()
+{
+    TestDatabase fixture;
+    failLinesNumbered(fixture, 2);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace);
+    QVERIFY(!posted.ok);
+    QVERIFY(posted.error.contains(QStringLiteral("line refused")));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+
+    // A voucher being replaced stays whole when its replacement fails.
+    fixture.exec(QStringLiteral("DROP TRIGGER fail_line"));
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    const QList<QStringList> before = headerRows(fixture) + lineRows(fixture);
+    failLinesNumbered(fixture, 2);
+    VoucherBook::Voucher replacement = receiptOf500();
+    replacement.total = 900;
+    replacement.lines[0].debit = 900;
+    replacement.lines[1].credit = 900;
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), replacement, SameNumber::Replace).ok);
+    QCOMPARE(headerRows(fixture) + lineRows(fixture), before);
+    // The connection is free for the next post.
+    QVERIFY(fixture.db().transaction());
+    QVERIFY(fixture.db().rollback());
+}
+
+void TestVoucherBook::failedCommitLeavesNothingBehind()
+{
+    TestDatabase fixture;
+    // Lines that must find their header, checked only at commit: a voucher
+    // posted without its header passes every statement and fails the commit.
+    fixture.exec(QStringLiteral("DROP TABLE voucher_details"));
+    fixture.exec(QStringLiteral("CREATE TABLE voucher_details (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT "
+                                "REFERENCES voucher_headers(voucher_no) DEFERRABLE INITIALLY DEFERRED, line_no INTEGER "
+                                "DEFAULT 1, account_name TEXT, narration TEXT, debit_amt REAL DEFAULT 0, credit_amt REAL "
+                                "DEFAULT 0, paid_to TEXT DEFAULT '', received_from TEXT DEFAULT '', bank_clear_date TEXT "
+                                "DEFAULT '')"));
+    VoucherBook::Voucher lines = receiptOf500();
+    lines.withHeader = false;
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), lines, SameNumber::Refuse);
+    QVERIFY(!posted.ok);
+    QVERIFY2(posted.error.contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive), qPrintable(posted.error));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+}
+
+void TestVoucherBook::unbalancedVoucherIsRefused_data()
+{
+    QTest::addColumn<double>("debit");
+    QTest::addColumn<double>("credit");
+    QTest::addColumn<bool>("noLines");
+    QTest::newRow("more debit") << 500.0 << 499.99 << false;
+    QTest::newRow("negative amounts") << -10.0 << -10.0 << false;
+    QTest::newRow("no lines") << 0.0 << 0.0 << true;
+}
+
+void TestVoucherBook::unbalancedVoucherIsRefused()
+{
+    QFETCH(double, debit);
+    QFETCH(double, credit);
+    QFETCH(bool, noLines);
+    TestDatabase fixture;
+    VoucherBook::Voucher voucher = receiptOf500();
+    voucher.lines[0].debit = debit;
+    voucher.lines[1].credit = credit;
+    if (noLines)
+        voucher.lines.clear();
+    QVERIFY(!VoucherBook::isBalanced(voucher));
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
+    QVERIFY(!VoucherBook::writeVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+}
+
+void TestVoucherBook::systemVouchersPostThroughTheSameRoute()
+{
+    TestDatabase fixture;
+    // A salary voucher: no type, no party, total 0, the time the database gives.
+    VoucherBook::Voucher salary;
+    salary.number = QStringLiteral("PRL-APR26-36000123");
+    salary.date = QStringLiteral("2026-04-30");
+    salary.lines = {{kCash, QStringLiteral("Salary Payment to Asha - April 2026"), 0, 25000},
+                    {QStringLiteral("Staff Salary"), QStringLiteral("Salary Paid to Asha - April 2026"), 25000, 0}};
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), salary, SameNumber::Refuse).ok);
+    const QStringList header = headerRows(fixture).value(0);
+    QCOMPARE(header.mid(0, 10), (QStringList{"PRL-APR26-36000123", "2026-04-30", "<null>", "", "", "", "", "", "", "0"}));
+    QVERIFY(QDateTime::fromString(header.at(10), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT line_no, paid_to, received_from FROM voucher_details")),
+             (QList<QStringList>{{"1", "", ""}, {"1", "", ""}}));
+
+    // Inside a caller's own transaction: the caller's row and the voucher go
+    // together, and a rollback takes both.
+    {
+        ScopedTransaction transaction(fixture.db());
+        QSqlQuery(fixture.db()).exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount) "
+                                                    "VALUES (1, '2026-05-01', 300)"));
+        VoucherBook::Voucher advance;
+        advance.number = QStringLiteral("ADV-20260501-1");
+        advance.date = QStringLiteral("2026-05-01");
+        advance.type = QStringLiteral("Payment");
+        advance.lines = {{QStringLiteral("Staff Advances"), QStringLiteral("Advance Given - Asha"), 300, 0},
+                         {kCash, QStringLiteral("Advance Given to Staff - Asha"), 0, 300}};
+        QVERIFY(VoucherBook::writeVoucher(fixture.db(), advance, SameNumber::Refuse).ok);
+        transaction.rollback();
+    }
+    QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 2);
+}
+
+void TestVoucherBook::schemaCompletesOlderTables()
+{
+    TestDatabase fixture(false);
+    fixture.exec(QStringLiteral("CREATE TABLE voucher_headers (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT "
+                                "UNIQUE, voucher_date TEXT, voucher_type TEXT)"));
+    fixture.exec(QStringLiteral("CREATE TABLE voucher_details (id INTEGER PRIMARY KEY AUTOINCREMENT, voucher_no TEXT, "
+                                "account_name TEXT, narration TEXT, debit_amt REAL DEFAULT 0, credit_amt REAL DEFAULT 0)"));
+    fixture.exec(QStringLiteral("CREATE TABLE accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT UNIQUE, "
+                                "opening_balance REAL DEFAULT 0, opening_type TEXT DEFAULT 'Dr')"));
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES ('OLD-1', '2025-01-01')"));
+
+    VoucherBook::ensureVoucherSchema(fixture.db());
+    VoucherBook::ensureVoucherSchema(fixture.db());   // a second start changes nothing
+
+    const auto columns = [&](const QString &table) {
+        QStringList names;
+        for (const QStringList &row : fixture.rows(QStringLiteral("PRAGMA table_info(%1)").arg(table)))
+            names << row.value(1);
+        return names;
+    };
+    QCOMPARE(columns(QStringLiteral("voucher_headers")),
+             (QStringList{"id", "voucher_no", "voucher_date", "voucher_type", "party_name", "paid_to", "received_from",
+                          "payment_mode", "reference_no", "remarks", "total_amount", "created_at"}));
+    QCOMPARE(columns(QStringLiteral("voucher_details")),
+             (QStringList{"id", "voucher_no", "account_name", "narration", "debit_amt", "credit_amt", "line_no",
+                          "paid_to", "received_from"}));
+    QVERIFY(columns(QStringLiteral("accounts")).contains(QStringLiteral("account_type")));
+    QVERIFY(columns(QStringLiteral("accounts")).contains(QStringLiteral("notes")));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT party_name, total_amount, created_at FROM voucher_headers")),
+             (QList<QStringList>{{"", "0", ""}}));
+
+    // An older file can post at once.
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+
+    // A fresh file gets all three tables.
+    TestDatabase fresh(false);
+    VoucherBook::ensureVoucherSchema(fresh.db());
+    for (const char *table : {"voucher_headers", "voucher_details", "accounts"})
+        QVERIFY(LedgerStore::tableExists(fresh.db(), QString::fromLatin1(table)));
+}
+
+void TestVoucherBook::headsComeFromHeadsOrElseLedgerAccounts()
+{
+    TestDatabase fixture;
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, opening_balance, opening_type) VALUES "
+                                "('SBI Bank Account', 0, 'Dr'), (' Petty Cash ', 0, 'Dr'), ('  ', 0, 'Dr')"));
+    QCOMPARE(VoucherBook::ledgerTable(fixture.db()), QStringLiteral("accounts"));
+    QCOMPARE(VoucherBook::ledgerNameColumn(fixture.db()), QStringLiteral("account_name"));
+    QCOMPARE(VoucherBook::ledgerTypeColumn(fixture.db()), QStringLiteral("opening_type"));
+    bool ok = false;
+    QCOMPARE(VoucherBook::loadHeadNames(fixture.db(), &ok), (QStringList{"Petty Cash", "SBI Bank Account"}));
+    QVERIFY(ok);
+
+    fixture.exec(LedgerStore::accountHeadsTableStatement());
+    const QString asset = QStringLiteral("Asset/Receivable (+)");
+    addHead(fixture, QStringLiteral("Zeta Bank "), QStringLiteral("Bank Accounts"), 0, asset);
+    addHead(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 0, asset);
+    addHead(fixture, QStringLiteral("Closed Bank"), QStringLiteral("Bank Accounts"), 0, asset);
+    fixture.exec(QStringLiteral("UPDATE account_heads SET active = 0 WHERE head_name = 'Closed Bank'"));
+    QCOMPARE(VoucherBook::ledgerTable(fixture.db()), QStringLiteral("account_heads"));
+    QCOMPARE(VoucherBook::ledgerNameColumn(fixture.db()), QStringLiteral("head_name"));
+    QCOMPARE(VoucherBook::ledgerTypeColumn(fixture.db()), QStringLiteral("balance_type"));
+    QCOMPARE(VoucherBook::loadHeadNames(fixture.db()), (QStringList{"Cash Account", "Zeta Bank"}));
+}
+
+void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
+{
+    TestDatabase fixture;
+    fixture.exec(LedgerStore::accountHeadsTableStatement());
+    addHead(fixture, kCash, QStringLiteral("Cash in Hand"), 1000, QStringLiteral("Asset/Receivable (+)"));
+    addHead(fixture, QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), 0, QStringLiteral("Asset/Receivable (+)"));
+    addHead(fixture, QStringLiteral(" Overdraft "), QStringLiteral("Bank Accounts"), 500, QStringLiteral("Liability/Payable (-)"));
+    addFeeReceipt(fixture, 2500);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral(" Cash Account "), 0, 300);   // counted, trimmed
+    addLine(fixture, QStringLiteral("ADV-20260401-1"), QStringLiteral("Overdraft"), 0, 700.5);
+
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), kCash), 1000 + 500 - 300 + 2500.0);
+    // Fees count once, on the cash ledger, not on every ledger naming cash.
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), QStringLiteral("Petty Cash")), 0.0);
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), QStringLiteral("Overdraft")), -1200.5);
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), QString()), 0.0);
+
+    // Without the heads table the ledger accounts' openings count.
+    fixture.exec(QStringLiteral("DROP TABLE account_heads"));
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, opening_balance, opening_type) VALUES "
+                                "('Overdraft', 100, 'cr'), ('Cash Account', 50, NULL)"));
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), QStringLiteral("Overdraft")), -800.5);
+    QCOMPARE(VoucherBook::liveBalance(fixture.db(), kCash), 50 + 500 - 300 + 2500.0);
+}
+
+QTEST_MAIN(TestVoucherBook)
+#include "tst_voucherbook.moc"

@@ -1,0 +1,347 @@
+// The voucher register: rows of the range with salary and advance vouchers among them, sums, live filters, errors.
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherbook.h"
+#include "accountstestutil.h"
+#include "core/apppaths.h"
+#include "core/clock.h"
+#include "support/scriptedprompts.h"
+
+#include <QDateEdit>
+#include <algorithm>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+
+using namespace AccountsTest;
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 4, 30), QTime(17, 0));
+
+void postEntry(const TestDatabase &fixture, const QString &number, const QString &date, const QString &type,
+               const QString &head, const QString &party, const QString &category, double amount)
+{
+    QVERIFY(VoucherBook::postVoucher(fixture.db(),
+                                     VoucherBook::entryVoucher(number, date, type, head, party, category, amount,
+                                                               date + QStringLiteral(" 10:00:00")),
+                                     VoucherBook::SameNumber::Replace)
+                .ok);
+}
+
+// Lines as payroll writes them: no line number given (so 1), no party.
+void addSystemLine(const TestDatabase &fixture, const QString &number, const QString &ledger, double debit,
+                   double credit)
+{
+    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, credit_amt) "
+                                "VALUES (?, ?, 'payroll', ?, ?)"),
+                 {number, ledger, debit, credit});
+}
+
+// A month of vouchers: two of voucher entry, a salary voucher with a loan
+// recovery, an advance, a receipt typed in small letters, one without lines
+// and one outside the default 30 days.
+void seedBook(const TestDatabase &fixture)
+{
+    postEntry(fixture, "VCH-202604-0001", "2026-04-05", "Receipt", "Cash Account", "Parent", "Tuition Fees", 1500);
+    postEntry(fixture, "VCH-202604-0002", "2026-04-20", "Payment", "SBI Bank Account", "City Electricity Board",
+              "Electricity", 640.5);
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES ('PRL-APR26-61200', '2026-04-28')"));
+    addSystemLine(fixture, "PRL-APR26-61200", "Cash Account", 0, 23000);
+    addSystemLine(fixture, "PRL-APR26-61200", "Staff Salary", 23000, 0);
+    addSystemLine(fixture, "PRL-APR26-61200", "Staff Advances", 0, 2000);
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                "VALUES ('ADV-20260415-300', '2026-04-15', 'Payment')"));
+    addSystemLine(fixture, "ADV-20260415-300", "Staff Advances", 5000, 0);
+    addSystemLine(fixture, "ADV-20260415-300", "Cash Account", 0, 5000);
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, total_amount) "
+                                "VALUES ('VCH-202604-0009', '2026-04-20', 'receipt', 'Alumni', 'Other', 100)"));
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, total_amount) "
+                                "VALUES ('VCH-202604-0010', '2026-04-10', 'Payment', 'Vendor', 'Maintenance', NULL)"));
+    postEntry(fixture, "VCH-202602-0003", "2026-02-27", "Payment", "Cash Account", "Old", "Stationery", 999);
+}
+
+QList<QStringList> tableRows(const QTableWidget *table)
+{
+    QList<QStringList> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 7; ++column)
+            cells << (table->item(row, column) ? table->item(row, column)->text() : QStringLiteral("<none>"));
+        rows << cells;
+    }
+    return rows;
+}
+
+struct Register
+{
+    explicit Register(voucher_payments *screen)
+        : table(child<QTableWidget>(screen, "tableReport"))
+        , from(child<QDateEdit>(screen, "dateFrom"))
+        , to(child<QDateEdit>(screen, "dateTo"))
+        , search(child<QLineEdit>(screen, "txtSearch"))
+        , receipts(child<QLineEdit>(screen, "txtTotalReceipt"))
+        , payments(child<QLineEdit>(screen, "txtTotalPayment"))
+        , net(child<QLineEdit>(screen, "txtNetMovement"))
+    {
+    }
+    QTableWidget *table;
+    QDateEdit *from;
+    QDateEdit *to;
+    QLineEdit *search;
+    QLineEdit *receipts;
+    QLineEdit *payments;
+    QLineEdit *net;
+};
+
+} // namespace
+
+class TestVoucherRegister : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnTheLastThirtyDaysWithEveryKindOfVoucher();
+    void rowsAreReadOnlyWithTheirButtons();
+    void searchNarrowsRowByRow_data();
+    void searchNarrowsRowByRow();
+    void emptyRangeShowsZeroInGreen();
+    void netBelowZeroTurnsRed();
+    void storedDateInAnotherFormShowsEmpty();
+    void failedReadIsReportedAndKeepsTheSums();
+    void unopenableDatabaseIsReportedOnce();
+};
+
+void TestVoucherRegister::opensOnTheLastThirtyDaysWithEveryKindOfVoucher()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedBook(fixture);
+    voucher_payments screen;
+    Register view(&screen);
+
+    QCOMPARE(view.from->date(), QDate(2026, 3, 31));
+    QCOMPARE(view.to->date(), QDate(2026, 4, 30));
+    QVERIFY(view.search->text().isEmpty());
+    QVERIFY(screen.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(view.table->columnCount(), 8);
+    QStringList headers;
+    for (int column = 0; column < 8; ++column)
+        headers << view.table->horizontalHeaderItem(column)->text();
+    QCOMPARE(headers, (QStringList{"Voucher No", "Date", "Type", "Account Head", "Party Name", "Amount (₹)", "Remarks",
+                                   "Actions"}));
+
+    // Newest first; salary and advance vouchers once per line, each at 0.00.
+    // (The lines of one system voucher come in no particular order.)
+    const QList<QStringList> rows = tableRows(view.table);
+    QList<QStringList> salaryRows = rows.mid(0, 3);
+    std::sort(salaryRows.begin(), salaryRows.end());
+    QCOMPARE(salaryRows,
+             (QList<QStringList>{{"PRL-APR26-61200", "28-Apr-2026", "", "Cash Account", "", "0.00", ""},
+                                 {"PRL-APR26-61200", "28-Apr-2026", "", "Staff Advances", "", "0.00", ""},
+                                 {"PRL-APR26-61200", "28-Apr-2026", "", "Staff Salary", "", "0.00", ""}}));
+    QList<QStringList> otherRows = rows.mid(3);
+    std::sort(otherRows.begin() + 2, otherRows.begin() + 4);
+    QCOMPARE(otherRows,
+             (QList<QStringList>{
+                 {"VCH-202604-0009", "20-Apr-2026", "receipt", "", "Alumni", "100.00", "Other"},
+                 {"VCH-202604-0002", "20-Apr-2026", "Payment", "SBI Bank Account", "City Electricity Board", "640.50",
+                  "Electricity"},
+                 {"ADV-20260415-300", "15-Apr-2026", "Payment", "Cash Account", "", "0.00", ""},
+                 {"ADV-20260415-300", "15-Apr-2026", "Payment", "Staff Advances", "", "0.00", ""},
+                 {"VCH-202604-0010", "10-Apr-2026", "Payment", "", "Vendor", "0.00", "Maintenance"},
+                 {"VCH-202604-0001", "05-Apr-2026", "Receipt", "Cash Account", "Parent", "1500.00", "Tuition Fees"}}));
+
+    // The small-letter receipt counts as a receipt; system vouchers add nothing.
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 1600.00"));
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 640.50"));
+    QCOMPARE(view.net->text(), QStringLiteral("₹ 959.50"));
+    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#D1FAE5")));
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Widening the range reloads at once.
+    view.from->setDate(QDate(2026, 2, 1));
+    QCOMPARE(view.table->rowCount(), 10);
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 1639.50"));
+    QCOMPARE(view.table->item(9, 0)->text(), QStringLiteral("VCH-202602-0003"));
+    view.to->setDate(QDate(2026, 2, 28));
+    QCOMPARE(view.table->rowCount(), 1);
+
+    // The refresh button reads what was written meanwhile, filters unchanged.
+    postEntry(fixture, "VCH-202602-0011", "2026-02-02", "Receipt", "Cash Account", "PTA", "Other", 10);
+    child<QPushButton>(&screen, "btnRefresh")->click();
+    QCOMPARE(view.table->rowCount(), 2);
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 10.00"));
+}
+
+void TestVoucherRegister::rowsAreReadOnlyWithTheirButtons()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    // More vouchers than the window shows at once.
+    for (int i = 1; i <= 120; ++i)
+        postEntry(fixture, QStringLiteral("VCH-202604-%1").arg(i, 4, 10, QLatin1Char('0')),
+                  QStringLiteral("2026-04-%1").arg(1 + i % 28, 2, 10, QLatin1Char('0')), "Payment", "Cash Account",
+                  "Vendor", "Stationery", i);
+    voucher_payments screen;
+    Register view(&screen);
+    screen.resize(1280, 900);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(view.table->rowCount(), 120);
+
+    const QTableWidgetItem *amount = view.table->item(0, 5);
+    QCOMPARE(amount->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(int(amount->textAlignment()), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(view.table->horizontalHeader()->sectionResizeMode(3), QHeaderView::Stretch);
+    QCOMPARE(view.table->horizontalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+
+    const auto buttonsOf = [&](int row) {
+        QWidget *cell = view.table->cellWidget(row, 7);
+        return cell ? QPair<QPushButton *, QPushButton *>(
+                          cell->findChild<QPushButton *>(QStringLiteral("btnCashVoucherPdf")),
+                          cell->findChild<QPushButton *>(QStringLiteral("btnVoucherExcel")))
+                    : QPair<QPushButton *, QPushButton *>(nullptr, nullptr);
+    };
+    const auto first = buttonsOf(0);
+    QVERIFY(first.first && first.second);
+    QCOMPARE(first.first->toolTip(), QStringLiteral("Download Cash Voucher PDF"));
+    QCOMPARE(first.second->toolTip(), QStringLiteral("Export this Voucher to Excel"));
+    QCOMPARE(first.first->size(), QSize(34, 30));
+    QVERIFY(!first.first->icon().isNull());
+    // The buttons sit whole inside their row.
+    QVERIFY(view.table->cellWidget(0, 7)->height() >= 34);
+
+    // Every row reached by scrolling has its own buttons, acting on that row.
+    view.table->scrollToBottom();
+    const int last = view.table->rowCount() - 1;
+    const auto lastButtons = buttonsOf(last);
+    QVERIFY(lastButtons.second);
+    prompts.answerFile(QString());   // cancelled
+    lastButtons.second->click();
+    QCOMPARE(prompts.prompts().last().directory,
+             QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Voucher_")
+                 + view.table->item(last, 0)->text() + QStringLiteral(".xls"));
+}
+
+void TestVoucherRegister::searchNarrowsRowByRow_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QStringList>("heads");
+    QTest::newRow("staff, any case") << QStringLiteral("staff")
+                                     << QStringList{"PRL-APR26-61200", "PRL-APR26-61200", "ADV-20260415-300"}
+                                     << QStringList{"Staff Salary", "Staff Advances", "Staff Advances"};
+    QTest::newRow("party") << QStringLiteral("electricity BOARD") << QStringList{"VCH-202604-0002"}
+                           << QStringList{"SBI Bank Account"};
+    QTest::newRow("remarks") << QStringLiteral("Mainten") << QStringList{"VCH-202604-0010"} << QStringList{""};
+    QTest::newRow("number") << QStringLiteral("ADV-") << QStringList{"ADV-20260415-300", "ADV-20260415-300"}
+                            << QStringList{"Staff Advances", "Cash Account"};
+    QTest::newRow("typed wildcard") << QStringLiteral("VCH-2026_4-0001") << QStringList{"VCH-202604-0001"}
+                                    << QStringList{"Cash Account"};
+    QTest::newRow("quote") << QStringLiteral("x' OR '1'='1") << QStringList{} << QStringList{};
+}
+
+void TestVoucherRegister::searchNarrowsRowByRow()
+{
+    QFETCH(QString, search);
+    QFETCH(QStringList, numbers);
+    QFETCH(QStringList, heads);
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedBook(fixture);
+    voucher_payments screen;
+    Register view(&screen);
+
+    QTest::keyClicks(view.search, search);   // each keystroke reloads
+    QCOMPARE(columnTexts(view.table, 0), numbers);
+    // The lines of one system voucher come in no particular order.
+    QStringList shownHeads = columnTexts(view.table, 3);
+    std::sort(shownHeads.begin(), shownHeads.end());
+    std::sort(heads.begin(), heads.end());
+    QCOMPARE(shownHeads, heads);
+
+    // Blanks alone are no search.
+    view.search->setText(QStringLiteral("   "));
+    QCOMPARE(view.table->rowCount(), 9);
+}
+
+void TestVoucherRegister::emptyRangeShowsZeroInGreen()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedBook(fixture);
+    voucher_payments screen;
+    Register view(&screen);
+    view.from->setDate(QDate(2026, 5, 1));   // after the to-date
+    QCOMPARE(view.table->rowCount(), 0);
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 0.00"));
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 0.00"));
+    QCOMPARE(view.net->text(), QStringLiteral("₹ 0.00"));
+    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#047857")));
+}
+
+void TestVoucherRegister::netBelowZeroTurnsRed()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    postEntry(fixture, "VCH-202604-0001", "2026-04-05", "Payment", "Cash Account", "Vendor", "Marketing", 1200.5);
+    voucher_payments screen;
+    Register view(&screen);
+    QCOMPARE(view.net->text(), QStringLiteral("₹ -1200.50"));
+    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#FEE2E2")));
+    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#B91C1C")));
+}
+
+void TestVoucherRegister::storedDateInAnotherFormShowsEmpty()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    // Sorts inside the range as text, but is no "yyyy-MM-dd" date.
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, total_amount) "
+                                "VALUES ('VCH-X', '2026-04-3', 'Receipt', 5)"));
+    voucher_payments screen;
+    Register view(&screen);
+    QCOMPARE(tableRows(view.table), (QList<QStringList>{{"VCH-X", "", "Receipt", "", "", "5.00", ""}}));
+}
+
+void TestVoucherRegister::failedReadIsReportedAndKeepsTheSums()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedBook(fixture);
+    voucher_payments screen;
+    Register view(&screen);
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 1600.00"));
+
+    fixture.exec(QStringLiteral("DROP TABLE voucher_details"));
+    child<QPushButton>(&screen, "btnRefresh")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Query Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("voucher_details")));
+    QCOMPARE(view.table->rowCount(), 0);
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 1600.00"));
+}
+
+void TestVoucherRegister::unopenableDatabaseIsReportedOnce()
+{
+    TestDatabase fixture(false);
+    ScriptedPrompts prompts;
+    AppPaths::setDataDirectoryForTests(fixture.directory() + QStringLiteral("/missing/folder"));
+    voucher_payments screen;
+    Register view(&screen);
+    view.search->setText(QStringLiteral("x"));
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Unable to open database."));
+    QCOMPARE(view.table->rowCount(), 0);
+}
+
+QTEST_MAIN(TestVoucherRegister)
+#include "tst_voucherregister.moc"
