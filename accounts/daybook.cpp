@@ -121,8 +121,8 @@ void daybook::loadDayBook()
     table->setItem(0, DayBookData::ColSource, cell(QStringLiteral("System")));
     table->setItem(0, DayBookData::ColHead, cell(QStringLiteral("Opening Balance")));
     table->setItem(0, DayBookData::ColNarration, cell(QStringLiteral("Brought Forward")));
-    table->setItem(0, DayBookData::ColOutgoing, cell(QStringLiteral("-")));
-    table->setItem(0, DayBookData::ColIncoming, cell(QStringLiteral("-")));
+    table->setItem(0, DayBookData::ColOutgoing, amountCell(QStringLiteral("-")));
+    table->setItem(0, DayBookData::ColIncoming, amountCell(QStringLiteral("-")));
     table->setItem(0, DayBookData::ColBalance, amountCell(formatMoney(fromPaise(book.broughtForward.balancePaise()))));
     paintRow(table, 0, QColor(QStringLiteral("#F8FAFC")));
 
@@ -149,8 +149,8 @@ void daybook::loadDayBook()
     closingHead->setFont(bold);
     table->setItem(closing, DayBookData::ColHead, closingHead);
     table->setItem(closing, DayBookData::ColNarration, cell(QStringLiteral("Net Balance Carried Forward")));
-    table->setItem(closing, DayBookData::ColOutgoing, cell(QStringLiteral("-")));
-    table->setItem(closing, DayBookData::ColIncoming, cell(QStringLiteral("-")));
+    table->setItem(closing, DayBookData::ColOutgoing, amountCell(QStringLiteral("-")));
+    table->setItem(closing, DayBookData::ColIncoming, amountCell(QStringLiteral("-")));
     table->setItem(closing, DayBookData::ColBalance, balanceCell(book.closingPaise));
     paintRow(table, closing, QColor(QStringLiteral("#ECFEFF")));
 
