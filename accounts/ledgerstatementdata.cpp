@@ -216,6 +216,25 @@ QString amountText(qint64 paise)
 
 QString displayDate(const QString &stored)
 {
+    // A year of the cash ledger is tens of thousands of rows: the stored form
+    // "yyyy-MM-dd" is rearranged by hand; anything else goes through the parser.
+    const auto digitsAt = [&stored](std::initializer_list<int> positions) {
+        for (int position : positions) {
+            if (!stored.at(position).isDigit() || stored.at(position).unicode() > '9')
+                return false;
+        }
+        return true;
+    };
+    if (stored.size() == 10 && stored.at(4) == QLatin1Char('-') && stored.at(7) == QLatin1Char('-')
+        && digitsAt({0, 1, 2, 3, 5, 6, 8, 9})
+        && QDate(QStringView(stored).left(4).toInt(), QStringView(stored).mid(5, 2).toInt(),
+                 QStringView(stored).mid(8, 2).toInt()).isValid()) {
+        QString shown;
+        shown.reserve(10);
+        shown.append(QStringView(stored).mid(8, 2)).append(QLatin1Char('-'))
+            .append(QStringView(stored).mid(5, 2)).append(QLatin1Char('-')).append(QStringView(stored).left(4));
+        return shown;
+    }
     const QDate date = QDate::fromString(stored, QStringLiteral("yyyy-MM-dd"));
     return date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : stored;
 }

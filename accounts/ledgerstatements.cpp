@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include <memory>
+
 namespace {
 
 const QColor kCreditColour(QStringLiteral("#b71c1c"));
@@ -103,29 +105,42 @@ void ledgerstatements::buildStatement()
         header->setSectionResizeMode(column, QHeaderView::Interactive);
     table->setUpdatesEnabled(false);
 
+    // Each cell starts as a copy of a styled pattern and only its text is set:
+    // a year holds tens of thousands of rows, and styling every item afresh
+    // costs more than the copy.
     QFont balanceFont = table->font();
     balanceFont.setFamilies({QStringLiteral("Segoe UI")});
     balanceFont.setWeight(QFont::Bold);
-    const QColor debitColour(QStringLiteral("#1b5e20"));
+    const std::unique_ptr<QTableWidgetItem> plain(cell(QString()));
+    const std::unique_ptr<QTableWidgetItem> debitAmount(cell(QString()));
+    debitAmount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    debitAmount->setForeground(QColor(QStringLiteral("#1b5e20")));
+    const std::unique_ptr<QTableWidgetItem> creditAmount(debitAmount->clone());
+    creditAmount->setForeground(kCreditColour);
+    const std::unique_ptr<QTableWidgetItem> balanceShown(cell(QString()));
+    balanceShown->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    balanceShown->setFont(balanceFont);
+    const std::unique_ptr<QTableWidgetItem> overdrawnShown(balanceShown->clone());
+    overdrawnShown->setForeground(kCreditColour);
+    const auto copyOf = [](const std::unique_ptr<QTableWidgetItem> &pattern, const QString &text) {
+        QTableWidgetItem *item = pattern->clone();
+        item->setText(text);
+        return item;
+    };
+
     table->setRowCount(statement.rows.size());
     for (int row = 0; row < statement.rows.size(); ++row) {
         const LedgerStatementData::Row &values = statement.rows.at(row);
-        table->setItem(row, LedgerStatementData::ColDate, cell(LedgerStatementData::displayDate(values.date)));
-        table->setItem(row, LedgerStatementData::ColReference, cell(values.reference));
-        table->setItem(row, LedgerStatementData::ColNarration, cell(values.narration));
-
-        QTableWidgetItem *amount = cell(LedgerStatementData::amountText(values.amountPaise));
-        amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setForeground(values.amountPaise > 0 ? debitColour : kCreditColour);
-        table->setItem(row, LedgerStatementData::ColAmount, amount);
-
+        table->setItem(row, LedgerStatementData::ColDate, copyOf(plain, LedgerStatementData::displayDate(values.date)));
+        table->setItem(row, LedgerStatementData::ColReference, copyOf(plain, values.reference));
+        table->setItem(row, LedgerStatementData::ColNarration, copyOf(plain, values.narration));
+        table->setItem(row, LedgerStatementData::ColAmount,
+                       copyOf(values.amountPaise > 0 ? debitAmount : creditAmount,
+                              LedgerStatementData::amountText(values.amountPaise)));
         const qint64 running = statement.runningPaise.at(row);
-        QTableWidgetItem *balance = cell(LedgerStatementData::balanceText(running, name, type));
-        balance->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        balance->setFont(balanceFont);
-        if (running < 0)
-            balance->setForeground(kCreditColour);
-        table->setItem(row, LedgerStatementData::ColBalance, balance);
+        table->setItem(row, LedgerStatementData::ColBalance,
+                       copyOf(running < 0 ? overdrawnShown : balanceShown,
+                              LedgerStatementData::balanceText(running, name, type)));
     }
 
     for (int column : fitted)

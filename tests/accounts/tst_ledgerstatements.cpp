@@ -113,6 +113,8 @@ private slots:
     void openingSide();
     void sideWords_data();
     void sideWords();
+    void shownDates_data();
+    void shownDates();
     void zeroVoucherLineLeftOutZeroFeeListed();
     void periodEndingBeforeItStartsHasNoRows();
     void csvCarriesTitleLinesAndQuotesEveryField();
@@ -342,6 +344,27 @@ void TestLedgerStatements::sideWords()
     QCOMPARE(LedgerStatementData::balanceSuffix(balance, name, type), word);
     QCOMPARE(LedgerStatementData::balanceText(qint64(balance * 100), name, type),
              QString::number(qAbs(balance), 'f', 2) + word);
+}
+
+void TestLedgerStatements::shownDates_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("stored form") << "2026-04-03" << "03-04-2026";
+    QTest::newRow("leap day") << "2024-02-29" << "29-02-2024";
+    QTest::newRow("no such day") << "2026-02-30" << "2026-02-30";
+    QTest::newRow("month 13") << "2026-13-01" << "2026-13-01";
+    QTest::newRow("with a time") << "2026-04-03 10:00:00" << "2026-04-03 10:00:00";
+    QTest::newRow("day first") << "03-04-2026" << "03-04-2026";
+    QTest::newRow("other digits") << QString::fromUtf8("٢٠٢٦-04-03") << QString::fromUtf8("٢٠٢٦-04-03");
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestLedgerStatements::shownDates()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QCOMPARE(LedgerStatementData::displayDate(stored), shown);
 }
 
 void TestLedgerStatements::zeroVoucherLineLeftOutZeroFeeListed()
