@@ -39,6 +39,7 @@ class feecollection;
 class feestructuremaster;
 // Screens of subsystem 5
 class staffmaster;
+class viewstaff;
 class leavemanagement;
 class staffexitmanager;
 class staffidgenerator;
@@ -190,6 +191,7 @@ private:
     QPointer<feestructuremaster> m_feestructuremaster;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
+    QPointer<viewstaff> m_viewstaff;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
     QPointer<staffidgenerator> m_staffidgenerator;
