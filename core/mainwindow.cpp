@@ -41,6 +41,7 @@
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
+#include "staff/viewstaff.h"
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysetup.h"
@@ -116,7 +117,7 @@ void MainWindow::buildStartupScreens()
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
     m_staffmaster = new staffmaster(nullptr);
-    // (viewstaff comes here)
+    m_viewstaff = new viewstaff(nullptr);
     m_classteacherassignment = new classteacherassignment(nullptr);
     m_salarysetup = new salarysetup(nullptr);
     m_generatemonthlysalary = new generatemonthlysalary(nullptr);
@@ -443,7 +444,14 @@ void MainWindow::triggerStudentStrength()
 }
 
 void MainWindow::openTransferCertificate() {}
-void MainWindow::triggerViewStaff() {}
+void MainWindow::triggerViewStaff()
+{
+    if (!m_viewstaff)
+        m_viewstaff = new viewstaff(nullptr);
+    m_viewstaff->loadStaffDirectory();
+    m_viewstaff->setWindowTitle(QStringLiteral("Staff Directory Look-up Register"));
+    bringForward(m_viewstaff);
+}
 void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerSalarySetup()
 {

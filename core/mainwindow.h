@@ -41,6 +41,7 @@ class dailyfeereport;
 class feedefaulters;
 // Screens of subsystem 5
 class staffmaster;
+class viewstaff;
 class leavemanagement;
 class staffexitmanager;
 class staffidgenerator;
@@ -196,6 +197,7 @@ private:
     QPointer<feedefaulters> m_feedefaulters;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
+    QPointer<viewstaff> m_viewstaff;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
     QPointer<staffidgenerator> m_staffidgenerator;

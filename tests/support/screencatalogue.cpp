@@ -33,6 +33,7 @@
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
+#include "staff/viewstaff.h"
 // Subsystem 6
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysetup.h"
@@ -80,6 +81,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(feedefaulters),
         // Subsystem 5: staff administration
         SCREEN_ROW(staffmaster),
+        SCREEN_ROW(viewstaff),
         SCREEN_ROW(staffexitmanager),
         SCREEN_ROW(leavemanagement),
         SCREEN_ROW(staffidgenerator),
