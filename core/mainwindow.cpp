@@ -44,7 +44,10 @@
 #include "staff/viewstaff.h"
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salarysetup.h"
+#include "payroll/staffadvance.h"
+#include "payroll/staffsalaryreport.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -121,6 +124,7 @@ void MainWindow::buildStartupScreens()
     m_classteacherassignment = new classteacherassignment(nullptr);
     m_salarysetup = new salarysetup(nullptr);
     m_generatemonthlysalary = new generatemonthlysalary(nullptr);
+    m_payslip = new payslip(nullptr);
     m_voucher_payments = new voucher_payments(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
@@ -471,9 +475,33 @@ void MainWindow::triggerGenerateMonthlySalary()
     bringForward(m_generatemonthlysalary);
 }
 
-void MainWindow::triggerPaySlip() {}
-void MainWindow::triggerStaffAdvance() {}
-void MainWindow::triggerStaffSalaryReport() {}
+void MainWindow::triggerPaySlip()
+{
+    if (!m_payslip) // built by the constructor; nothing to show otherwise
+        return;
+    m_payslip->loadSlipFilters();
+    m_payslip->setWindowTitle(QStringLiteral("Staff PaySlip Distribution Receipt"));
+    bringForward(m_payslip);
+}
+
+void MainWindow::triggerStaffAdvance()
+{
+    if (!m_staffadvance) {
+        m_staffadvance = new staffadvance(nullptr);
+        connect(m_staffadvance, &QObject::destroyed, this, [this] { m_staffadvance = nullptr; });
+    }
+    // The screen reloads its lists in its own show event.
+    m_staffadvance->setWindowTitle(QStringLiteral("Staff Advance Payment Management"));
+    bringForward(m_staffadvance);
+}
+
+void MainWindow::triggerStaffSalaryReport()
+{
+    if (!m_staffsalaryreport)
+        m_staffsalaryreport = new staffsalaryreport(nullptr);
+    m_staffsalaryreport->loadPeriodFilters();
+    bringForward(m_staffsalaryreport);
+}
 void MainWindow::triggerExamSchedules() {}
 void MainWindow::triggerMarksEntry() {}
 void MainWindow::triggerReportCards() {}

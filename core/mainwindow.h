@@ -48,6 +48,9 @@ class staffidgenerator;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
+class payslip;
+class staffadvance;
+class staffsalaryreport;
 // Screens of subsystem 8
 class accounts;
 class voucherentry;
@@ -204,6 +207,9 @@ private:
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;
+    QPointer<payslip> m_payslip;
+    QPointer<staffadvance> m_staffadvance;
+    QPointer<staffsalaryreport> m_staffsalaryreport;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;

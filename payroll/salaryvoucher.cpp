@@ -45,10 +45,15 @@ WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, 
     if (!result.ok)
         return result;
 
+    return insertVoucherLines(db, voucherNo, lines);
+}
+
+WriteResult insertVoucherLines(const QSqlDatabase &db, const QString &voucherNo, const QList<Line> &lines)
+{
+    WriteResult result;
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
                                        "credit_amt) VALUES (:vno, :acc, :nar, :dr, :cr)"))) {
-        result.ok = false;
         result.error = insert.lastError().text();
         return result;
     }
@@ -59,11 +64,11 @@ WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, 
         insert.bindValue(QStringLiteral(":dr"), fromPaise(line.debitPaise));
         insert.bindValue(QStringLiteral(":cr"), fromPaise(line.creditPaise));
         if (!insert.exec()) {
-            result.ok = false;
             result.error = insert.lastError().text();
             return result;
         }
     }
+    result.ok = true;
     return result;
 }
 

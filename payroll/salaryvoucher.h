@@ -43,4 +43,9 @@ QList<Line> voucherLines(const QString &staffName, const QString &month, const Q
 WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
                               const QList<Line> &lines);
 
+// Writes the lines of a voucher whose header is already written, in order
+// (line_no and the other columns keep the voucher book's defaults). Runs
+// inside the caller's transaction; stops at the first failure.
+WriteResult insertVoucherLines(const QSqlDatabase &db, const QString &voucherNo, const QList<Line> &lines);
+
 } // namespace SalaryVoucher

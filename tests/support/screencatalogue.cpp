@@ -36,7 +36,10 @@
 #include "staff/viewstaff.h"
 // Subsystem 6
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salarysetup.h"
+#include "payroll/staffadvance.h"
+#include "payroll/staffsalaryreport.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -88,6 +91,9 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 6: payroll
         SCREEN_ROW(salarysetup),
         SCREEN_ROW(generatemonthlysalary),
+        SCREEN_ROW(payslip),
+        SCREEN_ROW(staffadvance),
+        SCREEN_ROW(staffsalaryreport),
         // Subsystem 7: examinations and results
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
