@@ -31,6 +31,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
@@ -418,7 +419,18 @@ void MainWindow::triggerStudentStrength()
     bringForward(m_studentstrength);
 }
 
-void MainWindow::openTransferCertificate() {}
+// One transfer-certificate screen per process, outside the main window.
+static QPointer<transfercertificate> s_transfercertificate;
+
+void MainWindow::openTransferCertificate()
+{
+    // The screen refreshes its student list in its own show event.
+    if (!s_transfercertificate)
+        s_transfercertificate = new transfercertificate(nullptr);
+    s_transfercertificate->setWindowTitle(QStringLiteral("Generate Student Leaving Transfer Certificate"));
+    bringForward(s_transfercertificate);
+}
+
 void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}

@@ -34,6 +34,7 @@ class StudentAdmission;
 class StudentList;
 class studentpromotion;
 class studentstrength;
+class transfercertificate;
 // Screens of subsystem 4
 class feecollection;
 class feestructuremaster;

@@ -23,6 +23,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
@@ -69,6 +70,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(StudentList),
         SCREEN_ROW(studentpromotion),
         SCREEN_ROW(studentstrength),
+        SCREEN_ROW(transfercertificate),
         // Subsystem 4: fees
         SCREEN_ROW(feestructuremaster),
         SCREEN_ROW(feecollection),
