@@ -37,6 +37,7 @@
 #include "fees/feestructuremaster.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
@@ -374,6 +375,14 @@ void MainWindow::triggerStaffExitManager()
     bringForward(m_staffexitmanager);
 }
 
+void MainWindow::triggerStaffAttendance()
+{
+    // Keeps its dates and loaded sheet between requests: nothing to refresh.
+    if (!m_staffattendance)
+        m_staffattendance = new staffattendance(nullptr);
+    bringForward(m_staffattendance);
+}
+
 void MainWindow::triggerStaffIdGenerator()
 {
     if (!m_staffidgenerator)
@@ -434,7 +443,6 @@ void MainWindow::openTransferCertificate()
 void MainWindow::triggerDailyFeeReport() {}
 void MainWindow::triggerFeeDefaulters() {}
 void MainWindow::triggerViewStaff() {}
-void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerSalarySetup()
 {
     if (!m_salarysetup) // built by the constructor; built again if it was destroyed

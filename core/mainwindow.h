@@ -43,6 +43,7 @@ class staffmaster;
 class leavemanagement;
 class staffexitmanager;
 class staffidgenerator;
+class staffattendance;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
@@ -194,6 +195,7 @@ private:
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
     QPointer<staffidgenerator> m_staffidgenerator;
+    QPointer<staffattendance> m_staffattendance;
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;

@@ -29,6 +29,7 @@
 #include "fees/feestructuremaster.h"
 // Subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
@@ -79,6 +80,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(staffexitmanager),
         SCREEN_ROW(leavemanagement),
         SCREEN_ROW(staffidgenerator),
+        SCREEN_ROW(staffattendance),
         // Subsystem 6: payroll
         SCREEN_ROW(salarysetup),
         SCREEN_ROW(generatemonthlysalary),
