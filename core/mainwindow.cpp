@@ -31,6 +31,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
@@ -38,6 +39,7 @@
 #include "fees/feedefaulters.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
@@ -402,6 +404,14 @@ void MainWindow::triggerStaffExitManager()
     bringForward(m_staffexitmanager);
 }
 
+void MainWindow::triggerStaffAttendance()
+{
+    // Keeps its dates and loaded sheet between requests: nothing to refresh.
+    if (!m_staffattendance)
+        m_staffattendance = new staffattendance(nullptr);
+    bringForward(m_staffattendance);
+}
+
 void MainWindow::triggerStaffIdGenerator()
 {
     if (!m_staffidgenerator)
@@ -447,7 +457,18 @@ void MainWindow::triggerStudentStrength()
     bringForward(m_studentstrength);
 }
 
-void MainWindow::openTransferCertificate() {}
+// One transfer-certificate screen per process, outside the main window.
+static QPointer<transfercertificate> s_transfercertificate;
+
+void MainWindow::openTransferCertificate()
+{
+    // The screen refreshes its student list in its own show event.
+    if (!s_transfercertificate)
+        s_transfercertificate = new transfercertificate(nullptr);
+    s_transfercertificate->setWindowTitle(QStringLiteral("Generate Student Leaving Transfer Certificate"));
+    bringForward(s_transfercertificate);
+}
+
 void MainWindow::triggerViewStaff()
 {
     if (!m_viewstaff)
@@ -456,7 +477,6 @@ void MainWindow::triggerViewStaff()
     m_viewstaff->setWindowTitle(QStringLiteral("Staff Directory Look-up Register"));
     bringForward(m_viewstaff);
 }
-void MainWindow::triggerStaffAttendance() {}
 void MainWindow::triggerSalarySetup()
 {
     if (!m_salarysetup) // built by the constructor; built again if it was destroyed

@@ -34,6 +34,7 @@ class StudentAdmission;
 class StudentList;
 class studentpromotion;
 class studentstrength;
+class transfercertificate;
 // Screens of subsystem 4
 class feecollection;
 class feestructuremaster;
@@ -45,6 +46,7 @@ class viewstaff;
 class leavemanagement;
 class staffexitmanager;
 class staffidgenerator;
+class staffattendance;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
@@ -204,6 +206,7 @@ private:
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
     QPointer<staffidgenerator> m_staffidgenerator;
+    QPointer<staffattendance> m_staffattendance;
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;

@@ -23,6 +23,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Subsystem 4
 #include "fees/dailyfeereport.h"
 #include "fees/feecollection.h"
@@ -30,6 +31,7 @@
 #include "fees/feestructuremaster.h"
 // Subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
@@ -77,6 +79,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(StudentList),
         SCREEN_ROW(studentpromotion),
         SCREEN_ROW(studentstrength),
+        SCREEN_ROW(transfercertificate),
         // Subsystem 4: fees
         SCREEN_ROW(feestructuremaster),
         SCREEN_ROW(feecollection),
@@ -88,6 +91,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(staffexitmanager),
         SCREEN_ROW(leavemanagement),
         SCREEN_ROW(staffidgenerator),
+        SCREEN_ROW(staffattendance),
         // Subsystem 6: payroll
         SCREEN_ROW(salarysetup),
         SCREEN_ROW(generatemonthlysalary),
