@@ -20,13 +20,12 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
                                const QString &sourceLedger, const QString &reason, qint64 amountPaise)
 {
-    const WriteResult header = execWrite(db, QStringLiteral(
-        "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) VALUES (:vno, :vdate, 'Payment')"),
-                                         {{QStringLiteral(":vno"), voucherNo},
-                                          {QStringLiteral(":vdate"), advanceDate}});
-    if (!header.ok)
-        return header;
-    return SalaryVoucher::insertVoucherLines(db, voucherNo, voucherLines(sourceLedger, reason, amountPaise));
+    const VoucherBook::Outcome written = VoucherBook::writeVoucher(
+        db,
+        SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
+                                   voucherLines(sourceLedger, reason, amountPaise)),
+        VoucherBook::SameNumber::Refuse);
+    return WriteResult{written.ok, written.error};
 }
 
 } // namespace AdvanceVoucher
