@@ -42,6 +42,9 @@
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysetup.h"
+
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -444,8 +447,22 @@ void MainWindow::triggerGenerateMonthlySalary()
 void MainWindow::triggerPaySlip() {}
 void MainWindow::triggerStaffAdvance() {}
 void MainWindow::triggerStaffSalaryReport() {}
-void MainWindow::triggerExamSchedules() {}
-void MainWindow::triggerMarksEntry() {}
+void MainWindow::triggerExamSchedules()
+{
+    if (!m_examschedules)
+        m_examschedules = new examschedules(nullptr);
+    m_examschedules->loadFilterCombos();
+    bringForward(m_examschedules);
+}
+
+void MainWindow::triggerMarksEntry()
+{
+    if (!m_marksentry)
+        m_marksentry = new marksentry(nullptr);
+    m_marksentry->loadFilterCombos();
+    bringForward(m_marksentry);
+}
+
 void MainWindow::triggerReportCards() {}
 void MainWindow::triggerToppersList() {}
 void MainWindow::triggerAccountLedgerMaster()

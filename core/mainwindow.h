@@ -45,6 +45,9 @@ class staffidgenerator;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
+// Screens of subsystem 7
+class examschedules;
+class marksentry;
 // Screens of subsystem 8
 class accounts;
 // Screens of subsystem 10
@@ -196,6 +199,9 @@ private:
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;
+    // -- subsystem 7
+    QPointer<examschedules> m_examschedules;
+    QPointer<marksentry> m_marksentry;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     // -- subsystem 10

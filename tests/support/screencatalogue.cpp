@@ -34,6 +34,9 @@
 // Subsystem 6
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysetup.h"
+// Subsystem 7
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -81,6 +84,8 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(salarysetup),
         SCREEN_ROW(generatemonthlysalary),
         // Subsystem 7: examinations and results
+        SCREEN_ROW(examschedules),
+        SCREEN_ROW(marksentry),
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),
