@@ -37,7 +37,7 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const Bindings &
         mark.maxMarks = query.value(7).toDouble();
         mark.passMarks = query.value(8).toDouble();
         mark.obtainedMarks = query.value(9).toDouble();
-        result.marks << mark;
+        result.marks.append(std::move(mark));
     }
     result.ok = true;
     return result;
@@ -66,7 +66,21 @@ MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const
         sql += QStringLiteral(" AND section_name = :sec");
         values.append({QStringLiteral(":sec"), sectionName});
     }
-    sql += QStringLiteral(" ORDER BY id ASC");
+    return readMarks(db, sql, values);
+}
+
+MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
+                                 const QString &sectionName)
+{
+    const QString section = sectionName.isEmpty() ? QString() : QStringLiteral(" AND section = :sec");
+    QString sql = QStringLiteral("SELECT %1 FROM marks_entry WHERE class_name = :cls AND exam_type = :exam%2 "
+                                 "AND TRIM(student_id) IN (SELECT TRIM(admission_no) FROM student_admissions "
+                                 "WHERE class = :cls%3)")
+                      .arg(QLatin1String(kColumns),
+                           sectionName.isEmpty() ? QString() : QStringLiteral(" AND section_name = :sec"), section);
+    Bindings values{{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}};
+    if (!sectionName.isEmpty())
+        values.append({QStringLiteral(":sec"), sectionName});
     return readMarks(db, sql, values);
 }
 

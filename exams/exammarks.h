@@ -30,6 +30,12 @@ struct StoredMark
     double obtainedMarks = 0.0;
 };
 
+} // namespace ExamMarks
+
+Q_DECLARE_TYPEINFO(ExamMarks::StoredMark, Q_RELOCATABLE_TYPE);
+
+namespace ExamMarks {
+
 struct MarksRead
 {
     bool ok = false;
@@ -38,10 +44,16 @@ struct MarksRead
 };
 
 // Every stored mark of one class and exam type, of every section or, when
-// sectionName is given, of that section only; in the order they were first
-// stored. Texts are trimmed; a NULL number reads as 0.
+// sectionName is given, of that section only, in no particular order. Texts
+// are trimmed; a NULL number reads as 0.
 MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
                          const QString &sectionName = QString());
+
+// The same, kept to the students whose admission row puts them in that class
+// (and section) today: the class's marks of earlier years, whose students
+// have moved on, are left in the database.
+MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
+                                 const QString &sectionName = QString());
 
 // One student's stored marks of one class and exam type, whatever section
 // they were stored under, by subject code (as text).

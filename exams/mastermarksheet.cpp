@@ -54,7 +54,7 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
 
     // Each student's marks by subject name. A failed read leaves it empty.
     const ExamMarks::MarksRead marks =
-        ExamMarks::loadClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
+        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
     QHash<QString, QHash<QString, StoredMark>> byStudent;
     for (const StoredMark &mark : marks.marks) {
         const auto own = ownSection.constFind(mark.studentId);
@@ -64,12 +64,20 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
         const auto held = subjects.constFind(mark.subjectName);
         // Marks of one subject stored under two sections: the student's own
         // section decides, then the later row.
-        if (held == subjects.constEnd() || mark.sectionName == *own || held->sectionName != *own)
+        bool replaces = held == subjects.constEnd();
+        if (!replaces) {
+            const bool newIsOwn = mark.sectionName == *own;
+            const bool heldIsOwn = held->sectionName == *own;
+            replaces = newIsOwn != heldIsOwn ? newIsOwn : mark.id > held->id;
+        }
+        if (replaces)
             subjects.insert(mark.subjectName, mark);
     }
 
+    const QHash<QString, StoredMark> noMarks;
     for (const MarksEntryData::Student &student : students.students) {
-        const QHash<QString, StoredMark> subjects = byStudent.value(student.admissionNo);
+        const auto marked = byStudent.constFind(student.admissionNo);
+        const QHash<QString, StoredMark> &subjects = marked == byStudent.constEnd() ? noMarks : *marked;
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
         for (const QString &subject : sheet.subjectNames) {
             const auto found = subjects.constFind(subject);
