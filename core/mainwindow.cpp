@@ -42,7 +42,7 @@
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysetup.h"
-
+// Screens of subsystem 7
 #include "exams/examschedules.h"
 #include "exams/marksentry.h"
 // Screens of subsystem 8
