@@ -50,6 +50,9 @@
 #include "payroll/salarysetup.h"
 #include "payroll/staffadvance.h"
 #include "payroll/staffsalaryreport.h"
+// Screens of subsystem 7
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -522,8 +525,23 @@ void MainWindow::triggerStaffSalaryReport()
     m_staffsalaryreport->loadPeriodFilters();
     bringForward(m_staffsalaryreport);
 }
-void MainWindow::triggerExamSchedules() {}
-void MainWindow::triggerMarksEntry() {}
+
+void MainWindow::triggerExamSchedules()
+{
+    if (!m_examschedules)
+        m_examschedules = new examschedules(nullptr);
+    m_examschedules->loadFilterCombos();
+    bringForward(m_examschedules);
+}
+
+void MainWindow::triggerMarksEntry()
+{
+    if (!m_marksentry)
+        m_marksentry = new marksentry(nullptr);
+    m_marksentry->loadFilterCombos();
+    bringForward(m_marksentry);
+}
+
 void MainWindow::triggerReportCards() {}
 void MainWindow::triggerToppersList() {}
 void MainWindow::triggerAccountLedgerMaster()

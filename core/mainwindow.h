@@ -53,6 +53,9 @@ class generatemonthlysalary;
 class payslip;
 class staffadvance;
 class staffsalaryreport;
+// Screens of subsystem 7
+class examschedules;
+class marksentry;
 // Screens of subsystem 8
 class accounts;
 class voucherentry;
@@ -213,6 +216,9 @@ private:
     QPointer<payslip> m_payslip;
     QPointer<staffadvance> m_staffadvance;
     QPointer<staffsalaryreport> m_staffsalaryreport;
+    // -- subsystem 7
+    QPointer<examschedules> m_examschedules;
+    QPointer<marksentry> m_marksentry;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;

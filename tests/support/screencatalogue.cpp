@@ -42,6 +42,9 @@
 #include "payroll/salarysetup.h"
 #include "payroll/staffadvance.h"
 #include "payroll/staffsalaryreport.h"
+// Subsystem 7
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
@@ -99,6 +102,8 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(staffadvance),
         SCREEN_ROW(staffsalaryreport),
         // Subsystem 7: examinations and results
+        SCREEN_ROW(examschedules),
+        SCREEN_ROW(marksentry),
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),
