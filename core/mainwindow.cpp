@@ -31,6 +31,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Screens of subsystem 4
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
@@ -38,12 +39,20 @@
 #include "fees/feedefaulters.h"
 // Screens of subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
+#include "staff/viewstaff.h"
 // Screens of subsystem 6
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salarysetup.h"
+#include "payroll/staffadvance.h"
+#include "payroll/staffsalaryreport.h"
+// Screens of subsystem 7
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/bankreconciliation.h"
@@ -119,10 +128,11 @@ void MainWindow::buildStartupScreens()
     m_sectionmaster = new sectionmaster(nullptr);
     m_subjectmaster = new subjectmaster(nullptr);
     m_staffmaster = new staffmaster(nullptr);
-    // (viewstaff comes here)
+    m_viewstaff = new viewstaff(nullptr);
     m_classteacherassignment = new classteacherassignment(nullptr);
     m_salarysetup = new salarysetup(nullptr);
     m_generatemonthlysalary = new generatemonthlysalary(nullptr);
+    m_payslip = new payslip(nullptr);
     m_voucher_payments = new voucher_payments(nullptr);
     m_transport = new transport(nullptr);
     m_canteen = new canteen(nullptr);
@@ -400,6 +410,14 @@ void MainWindow::triggerStaffExitManager()
     bringForward(m_staffexitmanager);
 }
 
+void MainWindow::triggerStaffAttendance()
+{
+    // Keeps its dates and loaded sheet between requests: nothing to refresh.
+    if (!m_staffattendance)
+        m_staffattendance = new staffattendance(nullptr);
+    bringForward(m_staffattendance);
+}
+
 void MainWindow::triggerStaffIdGenerator()
 {
     if (!m_staffidgenerator)
@@ -445,9 +463,26 @@ void MainWindow::triggerStudentStrength()
     bringForward(m_studentstrength);
 }
 
-void MainWindow::openTransferCertificate() {}
-void MainWindow::triggerViewStaff() {}
-void MainWindow::triggerStaffAttendance() {}
+// One transfer-certificate screen per process, outside the main window.
+static QPointer<transfercertificate> s_transfercertificate;
+
+void MainWindow::openTransferCertificate()
+{
+    // The screen refreshes its student list in its own show event.
+    if (!s_transfercertificate)
+        s_transfercertificate = new transfercertificate(nullptr);
+    s_transfercertificate->setWindowTitle(QStringLiteral("Generate Student Leaving Transfer Certificate"));
+    bringForward(s_transfercertificate);
+}
+
+void MainWindow::triggerViewStaff()
+{
+    if (!m_viewstaff)
+        m_viewstaff = new viewstaff(nullptr);
+    m_viewstaff->loadStaffDirectory();
+    m_viewstaff->setWindowTitle(QStringLiteral("Staff Directory Look-up Register"));
+    bringForward(m_viewstaff);
+}
 void MainWindow::triggerSalarySetup()
 {
     if (!m_salarysetup) // built by the constructor; built again if it was destroyed
@@ -466,11 +501,50 @@ void MainWindow::triggerGenerateMonthlySalary()
     bringForward(m_generatemonthlysalary);
 }
 
-void MainWindow::triggerPaySlip() {}
-void MainWindow::triggerStaffAdvance() {}
-void MainWindow::triggerStaffSalaryReport() {}
-void MainWindow::triggerExamSchedules() {}
-void MainWindow::triggerMarksEntry() {}
+void MainWindow::triggerPaySlip()
+{
+    if (!m_payslip) // built by the constructor; nothing to show otherwise
+        return;
+    m_payslip->loadSlipFilters();
+    m_payslip->setWindowTitle(QStringLiteral("Staff PaySlip Distribution Receipt"));
+    bringForward(m_payslip);
+}
+
+void MainWindow::triggerStaffAdvance()
+{
+    if (!m_staffadvance) {
+        m_staffadvance = new staffadvance(nullptr);
+        connect(m_staffadvance, &QObject::destroyed, this, [this] { m_staffadvance = nullptr; });
+    }
+    // The screen reloads its lists in its own show event.
+    m_staffadvance->setWindowTitle(QStringLiteral("Staff Advance Payment Management"));
+    bringForward(m_staffadvance);
+}
+
+void MainWindow::triggerStaffSalaryReport()
+{
+    if (!m_staffsalaryreport)
+        m_staffsalaryreport = new staffsalaryreport(nullptr);
+    m_staffsalaryreport->loadPeriodFilters();
+    bringForward(m_staffsalaryreport);
+}
+
+void MainWindow::triggerExamSchedules()
+{
+    if (!m_examschedules)
+        m_examschedules = new examschedules(nullptr);
+    m_examschedules->loadFilterCombos();
+    bringForward(m_examschedules);
+}
+
+void MainWindow::triggerMarksEntry()
+{
+    if (!m_marksentry)
+        m_marksentry = new marksentry(nullptr);
+    m_marksentry->loadFilterCombos();
+    bringForward(m_marksentry);
+}
+
 void MainWindow::triggerReportCards() {}
 void MainWindow::triggerToppersList() {}
 void MainWindow::triggerAccountLedgerMaster()

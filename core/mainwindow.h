@@ -34,6 +34,7 @@ class StudentAdmission;
 class StudentList;
 class studentpromotion;
 class studentstrength;
+class transfercertificate;
 // Screens of subsystem 4
 class feecollection;
 class feestructuremaster;
@@ -41,12 +42,20 @@ class dailyfeereport;
 class feedefaulters;
 // Screens of subsystem 5
 class staffmaster;
+class viewstaff;
 class leavemanagement;
 class staffexitmanager;
 class staffidgenerator;
+class staffattendance;
 // Screens of subsystem 6
 class salarysetup;
 class generatemonthlysalary;
+class payslip;
+class staffadvance;
+class staffsalaryreport;
+// Screens of subsystem 7
+class examschedules;
+class marksentry;
 // Screens of subsystem 8
 class accounts;
 class voucherentry;
@@ -196,12 +205,20 @@ private:
     QPointer<feedefaulters> m_feedefaulters;
     // -- subsystem 5
     QPointer<staffmaster> m_staffmaster;
+    QPointer<viewstaff> m_viewstaff;
     QPointer<leavemanagement> m_leavemanagement;
     QPointer<staffexitmanager> m_staffexitmanager;
     QPointer<staffidgenerator> m_staffidgenerator;
+    QPointer<staffattendance> m_staffattendance;
     // -- subsystem 6
     QPointer<salarysetup> m_salarysetup;
     QPointer<generatemonthlysalary> m_generatemonthlysalary;
+    QPointer<payslip> m_payslip;
+    QPointer<staffadvance> m_staffadvance;
+    QPointer<staffsalaryreport> m_staffsalaryreport;
+    // -- subsystem 7
+    QPointer<examschedules> m_examschedules;
+    QPointer<marksentry> m_marksentry;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;

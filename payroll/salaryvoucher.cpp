@@ -3,8 +3,8 @@
 
 #include "core/textformat.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QVariant>
+
 
 namespace SalaryVoucher {
 
@@ -36,35 +36,32 @@ QList<Line> voucherLines(const QString &staffName, const QString &month, const Q
     return lines;
 }
 
+VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &voucherDate, const QVariant &type,
+                                 const QList<Line> &lines)
+{
+    VoucherBook::Voucher voucher;
+    voucher.number = voucherNo;
+    voucher.date = voucherDate;
+    voucher.type = type;
+    for (const Line &line : lines) {
+        VoucherBook::Line bookLine;
+        bookLine.account = line.accountName;
+        bookLine.narration = line.narration;
+        bookLine.debit = fromPaise(line.debitPaise);
+        bookLine.credit = fromPaise(line.creditPaise);
+        voucher.lines << bookLine;
+    }
+    return voucher;
+}
+
 WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
                               const QList<Line> &lines)
 {
-    WriteResult result = execWrite(db, QStringLiteral(
-        "INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES (:vno, :vdate)"),
-                                   {{QStringLiteral(":vno"), voucherNo}, {QStringLiteral(":vdate"), voucherDate}});
-    if (!result.ok)
-        return result;
-
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
-                                       "credit_amt) VALUES (:vno, :acc, :nar, :dr, :cr)"))) {
-        result.ok = false;
-        result.error = insert.lastError().text();
-        return result;
-    }
-    for (const Line &line : lines) {
-        insert.bindValue(QStringLiteral(":vno"), voucherNo);
-        insert.bindValue(QStringLiteral(":acc"), line.accountName);
-        insert.bindValue(QStringLiteral(":nar"), line.narration);
-        insert.bindValue(QStringLiteral(":dr"), fromPaise(line.debitPaise));
-        insert.bindValue(QStringLiteral(":cr"), fromPaise(line.creditPaise));
-        if (!insert.exec()) {
-            result.ok = false;
-            result.error = insert.lastError().text();
-            return result;
-        }
-    }
-    return result;
+    // Salary vouchers carry no type; a number already in the book is never replaced.
+    const VoucherBook::Outcome written =
+        VoucherBook::writeVoucher(db, bookVoucher(voucherNo, voucherDate, QVariant(), lines),
+                                  VoucherBook::SameNumber::Refuse);
+    return WriteResult{written.ok, written.error};
 }
 
 } // namespace SalaryVoucher

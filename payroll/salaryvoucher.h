@@ -2,6 +2,7 @@
 #pragma once
 
 #include "academic/masterlists.h"
+#include "accounts/voucherbook.h"
 
 #include <QList>
 #include <QString>
@@ -37,9 +38,15 @@ struct Line
 QList<Line> voucherLines(const QString &staffName, const QString &month, const QString &year,
                          const QString &paymentAccount, qint64 netPaise, qint64 loanPaise);
 
-// Writes the header (number and date; the voucher book's defaults for the
-// rest) and each line. Runs inside the caller's transaction; the first
-// failing statement stops it and its driver text is returned.
+// The voucher book's form of a payroll voucher: the header's number, date
+// and type (the rest the book's defaults) and the lines in order.
+VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &voucherDate, const QVariant &type,
+                                 const QList<Line> &lines);
+
+// Writes the salary voucher (no type) through the voucher book, inside the
+// caller's transaction; a number already in the book is refused, never
+// replaced. The first failing statement stops it and its driver text is
+// returned.
 WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
                               const QList<Line> &lines);
 

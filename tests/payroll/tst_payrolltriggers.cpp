@@ -1,4 +1,4 @@
-// The main window's requests for the salary set-up and the monthly salary sheet: built at start-up, titled, refreshed.
+// The main window's requests for the payroll screens: built at start-up or on request, titled, refreshed.
 #include "core/mainwindow.h"
 #include "payrolltestutil.h"
 #include "support/scriptedprompts.h"
@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTextEdit>
 
 using namespace PayrollTest;
 
@@ -15,10 +16,13 @@ class TestPayrollTriggers : public QObject
 
 private slots:
     void startupBuildsBothScreensHidden();
+    void startupBuildsPaySlipButNotAdvancesOrReport();
     void menuRequestShowsOneTitledWindow_data();
     void menuRequestShowsOneTitledWindow();
     void setupRequestRefreshesStaffAndResetsForm();
     void sheetRequestResetsPeriodButKeepsRows();
+    void paySlipRequestRelistsProfilesAndClearsSlip();
+    void destroyedAdvanceScreenIsBuiltAgain();
 };
 
 void TestPayrollTriggers::startupBuildsBothScreensHidden()
@@ -50,6 +54,11 @@ void TestPayrollTriggers::menuRequestShowsOneTitledWindow_data()
     QTest::newRow("salary set-up") << "actionSalary_Setup" << "salarysetup" << "Staff Base Salary Structure Setup Panel";
     QTest::newRow("monthly salary") << "actionGenerate_Monthly_Salary" << "generatemonthlysalary"
                                     << "Monthly Automated Payroll Generation Pipeline Engine";
+    QTest::newRow("pay slip") << "actionpayslip" << "payslip" << "Staff PaySlip Distribution Receipt";
+    QTest::newRow("staff advance") << "actionAdvance_Payment" << "staffadvance" << "Staff Advance Payment Management";
+    // The report keeps its form's own title.
+    QTest::newRow("salary report") << "actionStaff_Salary_Report" << "staffsalaryreport"
+                                   << "Staff Monthly Payroll Audit Ledger";
 }
 
 void TestPayrollTriggers::menuRequestShowsOneTitledWindow()
@@ -111,6 +120,73 @@ void TestPayrollTriggers::sheetRequestResetsPeriodButKeepsRows()
     auto *sheet = child<QTableWidget>(screen, "tablePayroll");
     QCOMPARE(sheet->rowCount(), 1);
     QCOMPARE(sheet->item(0, 2)->text(), QStringLiteral("30")); // June's days, until the next fetch
+}
+
+void TestPayrollTriggers::startupBuildsPaySlipButNotAdvancesOrReport()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 25000);
+    MainWindow window;
+
+    QWidget *slip = onlyWindow(QStringLiteral("payslip"));
+    QVERIFY(slip);
+    QVERIFY(!slip->isVisible());
+    QVERIFY(!slip->parentWidget());
+    QCOMPARE(comboItems(child<QComboBox>(slip, "cmbStaff")), (QStringList{"--- Select Employee Staff ---", "Asha Rao"}));
+    QVERIFY(windowsNamed(QStringLiteral("staffadvance")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("staffsalaryreport")).isEmpty());
+
+    // The salary report loads on its request: every record, filters reset.
+    insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28, 28, 0,
+                      25000);
+    window.triggerStaffSalaryReport();
+    QWidget *report = onlyWindow(QStringLiteral("staffsalaryreport"));
+    QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 1);
+    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("All Years"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestPayrollTriggers::paySlipRequestRelistsProfilesAndClearsSlip()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Meena Iyer"), 25000);
+    MainWindow window;
+    window.triggerPaySlip();
+    QWidget *screen = onlyWindow(QStringLiteral("payslip"));
+    auto *staff = child<QComboBox>(screen, "cmbStaff");
+    QVERIFY(choose(staff, QStringLiteral("Meena Iyer")));
+    QVERIFY(choose(child<QComboBox>(screen, "cmbMonth"), QStringLiteral("June")));
+    QVERIFY(choose(child<QComboBox>(screen, "cmbYear"), QStringLiteral("2024")));
+    child<QPushButton>(screen, "btnGenerateSlip")->click(); // the no-record page
+    QVERIFY(!child<QTextEdit>(screen, "txtSlipDocument")->toPlainText().isEmpty());
+
+    // A profile saved meanwhile (of someone who has left, too) shows on the next request.
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 30000);
+    window.triggerPaySlip();
+    QCOMPARE(comboItems(staff), (QStringList{"--- Select Employee Staff ---", "Asha Rao", "Meena Iyer"}));
+    QCOMPARE(staff->currentIndex(), 0);
+    QCOMPARE(comboItems(child<QComboBox>(screen, "cmbYear")), (QStringList{"2024", "2025", "2026", "2027", "2028"}));
+    QCOMPARE(child<QComboBox>(screen, "cmbMonth")->currentText(), QStringLiteral("March"));
+    QCOMPARE(child<QComboBox>(screen, "cmbYear")->currentText(), QStringLiteral("2026"));
+    QVERIFY(child<QTextEdit>(screen, "txtSlipDocument")->toPlainText().isEmpty());
+}
+
+void TestPayrollTriggers::destroyedAdvanceScreenIsBuiltAgain()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.triggerStaffAdvance();
+    QWidget *first = onlyWindow(QStringLiteral("staffadvance"));
+    QVERIFY(first);
+    delete first;
+    window.triggerStaffAdvance();
+    QWidget *second = onlyWindow(QStringLiteral("staffadvance"));
+    QVERIFY(second);
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->windowTitle(), QStringLiteral("Staff Advance Payment Management"));
 }
 
 QTEST_MAIN(TestPayrollTriggers)

@@ -23,6 +23,7 @@
 #include "students/studentlist.h"
 #include "students/studentpromotion.h"
 #include "students/studentstrength.h"
+#include "students/transfercertificate.h"
 // Subsystem 4
 #include "fees/dailyfeereport.h"
 #include "fees/feecollection.h"
@@ -30,12 +31,20 @@
 #include "fees/feestructuremaster.h"
 // Subsystem 5
 #include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
 #include "staff/staffexitmanager.h"
 #include "staff/staffidgenerator.h"
 #include "staff/staffmaster.h"
+#include "staff/viewstaff.h"
 // Subsystem 6
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salarysetup.h"
+#include "payroll/staffadvance.h"
+#include "payroll/staffsalaryreport.h"
+// Subsystem 7
+#include "exams/examschedules.h"
+#include "exams/marksentry.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/bankreconciliation.h"
@@ -76,6 +85,7 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(StudentList),
         SCREEN_ROW(studentpromotion),
         SCREEN_ROW(studentstrength),
+        SCREEN_ROW(transfercertificate),
         // Subsystem 4: fees
         SCREEN_ROW(feestructuremaster),
         SCREEN_ROW(feecollection),
@@ -83,13 +93,20 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(feedefaulters),
         // Subsystem 5: staff administration
         SCREEN_ROW(staffmaster),
+        SCREEN_ROW(viewstaff),
         SCREEN_ROW(staffexitmanager),
         SCREEN_ROW(leavemanagement),
         SCREEN_ROW(staffidgenerator),
+        SCREEN_ROW(staffattendance),
         // Subsystem 6: payroll
         SCREEN_ROW(salarysetup),
         SCREEN_ROW(generatemonthlysalary),
+        SCREEN_ROW(payslip),
+        SCREEN_ROW(staffadvance),
+        SCREEN_ROW(staffsalaryreport),
         // Subsystem 7: examinations and results
+        SCREEN_ROW(examschedules),
+        SCREEN_ROW(marksentry),
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),

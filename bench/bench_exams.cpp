@@ -1,0 +1,316 @@
+// Benchmark cases of the exams: one section's marks sheet loaded and saved through the screen, and the class master marksheet.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "core/csv.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "exams/marksentry.h"
+#include "exams/mastermarksheet.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+const char kClass[] = "Class 10";
+const char kSection[] = "A";
+const char kSubject[] = "Mathematics";
+const char kExam[] = "Half Yearly Exam";
+
+// Answers every box with its first button and remembers the last title, so
+// the screen's own messages neither block nor go unseen.
+class QuietPrompts : public PromptHandler
+{
+public:
+    QString lastTitle;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon, QWidget *, const QString &title, const QString &,
+                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+    {
+        lastTitle = title;
+        return QMessageBox::Ok;
+    }
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString existingDirectory(QWidget *, const QString &, const QString &, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    QString item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok) override
+    {
+        if (ok)
+            *ok = false;
+        return {};
+    }
+    bool print(QPrinter *, QWidget *) override { return false; }
+    int dialog(QDialog *) override { return 0; }
+};
+
+// Binds texts and numbers by position.
+void bindValues(sqlite3_stmt *statement, const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant &value = values.at(i);
+        if (value.typeId() == QMetaType::Double) {
+            sqlite3_bind_double(statement, i + 1, value.toDouble());
+        } else {
+            const QByteArray text = value.toString().toUtf8();
+            sqlite3_bind_text(statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        }
+    }
+}
+
+// Runs a read and touches every column of every row, as the screen's query
+// does; returns the rows as text (or -1 rows with *error).
+int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *error,
+             QList<QStringList> *rows = nullptr)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return -1;
+    }
+    bindValues(statement, values);
+    int count = 0;
+    int step = SQLITE_ROW;
+    const int columns = sqlite3_column_count(statement);
+    while ((step = sqlite3_step(statement)) == SQLITE_ROW) {
+        QStringList row;
+        for (int column = 0; column < columns; ++column) {
+            const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+            if (rows)
+                row << QString::fromUtf8(text);
+        }
+        if (rows)
+            *rows << row;
+        ++count;
+    }
+    sqlite3_finalize(statement);
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return -1;
+    }
+    return count;
+}
+
+const char kStudentsSql[] = "SELECT admission_no, section, roll_no, student_name FROM student_admissions "
+                            "WHERE class = ? AND section = ? ORDER BY CAST(roll_no AS INTEGER) ASC";
+const char kMarksSql[] = "SELECT student_id, section_name, obtained_marks, max_marks, pass_marks FROM marks_entry "
+                         "WHERE class_name = ? AND exam_type = ? AND subject_name = ?";
+
+// The sheet's reads in bare SQL: the section's students, the subject's marks.
+int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullptr)
+{
+    const int count = readRows(db, kStudentsSql, {QString::fromLatin1(kClass), QString::fromLatin1(kSection)}, error,
+                               students);
+    if (count < 0
+        || readRows(db, kMarksSql,
+                    {QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject)}, error)
+            < 0)
+        return -1;
+    return count;
+}
+
+// The sheet's save in bare SQL: one transaction, the upsert prepared once and
+// run for every student.
+bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &subjectCode, QString *error)
+{
+    if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
+        return false;
+    sqlite3_stmt *upsert = nullptr;
+    bool ok = sqlite3_prepare_v2(
+                  db,
+                  "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
+                  "subject_name, max_marks, pass_marks, obtained_marks) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
+                  "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
+                  "subject_code = ?5, max_marks = ?7, pass_marks = ?8, obtained_marks = ?9",
+                  -1, &upsert, nullptr)
+        == SQLITE_OK;
+    for (int i = 0; ok && i < students.size(); ++i) {
+        const QStringList &student = students.at(i);
+        bindValues(upsert, {student.value(0), QString::fromLatin1(kClass), student.value(1), QString::fromLatin1(kExam),
+                            subjectCode, QString::fromLatin1(kSubject), 100.0, 33.0, double(40 + i % 60)});
+        ok = sqlite3_step(upsert) == SQLITE_DONE;
+        sqlite3_reset(upsert);
+    }
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(upsert);
+    if (!ok) {
+        BareSql::exec(db, QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    return BareSql::exec(db, QStringLiteral("COMMIT"), error);
+}
+
+bool chooseSheet(marksentry *screen, QString *error)
+{
+    const auto choose = [&](const char *name, const QString &text, bool startsWith) {
+        auto *combo = screen->findChild<QComboBox *>(QLatin1String(name));
+        for (int i = 0; combo && i < combo->count(); ++i) {
+            const QString item = combo->itemText(i);
+            if (startsWith ? item.endsWith(QStringLiteral(" - ") + text) : item == text) {
+                combo->setCurrentIndex(i);
+                return true;
+            }
+        }
+        *error = QStringLiteral("%1 offers no %2").arg(QLatin1String(name), text);
+        return false;
+    };
+    return choose("cmbClass", QString::fromLatin1(kClass), false)
+        && choose("cmbSection", QString::fromLatin1(kSection), false)
+        && choose("cmbSubject", QString::fromLatin1(kSubject), true)
+        && choose("cmbExamType", QString::fromLatin1(kExam), false);
+}
+
+bool marksSheet(Bench::Context &context)
+{
+    QuietPrompts prompts;
+    Prompts::setHandler(&prompts);
+    const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
+
+    // The screen as the main window keeps it: built once, refreshed, shown.
+    auto screen = std::make_unique<marksentry>(nullptr);
+    screen->loadFilterCombos();
+    screen->show();
+    QApplication::processEvents();
+    QString error;
+    if (!chooseSheet(screen.get(), &error)) {
+        Bench::printLine(QStringLiteral("exams: ") + error);
+        return false;
+    }
+    auto *grid = screen->findChild<QTableWidget *>(QStringLiteral("tableMarks"));
+    auto *submit = screen->findChild<QPushButton *>(QStringLiteral("btnLoadStudents"));
+    auto *save = screen->findChild<QPushButton *>(QStringLiteral("btnSaveMarks"));
+    const QString subjectCode = screen->findChild<QComboBox *>(QStringLiteral("cmbSubject"))
+                                    ->currentText()
+                                    .section(QStringLiteral(" - "), 0, 0);
+
+    QList<QStringList> students;
+    const int sheetSize = floorLoad(context.floorDb, &error, &students);
+    if (sheetSize <= 0) {
+        Bench::printLine(QStringLiteral("exams: no students in %1 %2: %3")
+                             .arg(QLatin1String(kClass), QLatin1String(kSection), error));
+        return false;
+    }
+    const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
+
+    bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("exams: marks sheet of %1 %2, %3, %4 loaded (%5 students)")
+                .arg(QLatin1String(kClass), QLatin1String(kSection), QLatin1String(kSubject), QLatin1String(kExam))
+                .arg(sheetSize),
+            [&](QString *failure) {
+                submit->click();
+                QApplication::processEvents();
+                if (grid->rowCount() != sheetSize) {
+                    *failure = QStringLiteral("the grid shows %1 students, the bare read %2")
+                                   .arg(grid->rowCount())
+                                   .arg(sheetSize);
+                    return false;
+                }
+                return true;
+            },
+            [&](QString *failure) { return floorLoad(context.floorDb, failure) == sheetSize; },
+            {}, 3.0, 50.0, QStringLiteral("%1 marks stored; Submit clicked, grid filled").arg(marks)});
+
+    // Saving: the loaded sheet with every mark typed anew.
+    const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
+    BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    submit->click();
+    int round = 0;
+    ok = Bench::compare(
+             context,
+             Bench::Comparison{
+                 QStringLiteral("exams: marks sheet of %1 %2 saved (%3 upserts, one transaction)")
+                     .arg(QLatin1String(kClass), QLatin1String(kSection))
+                     .arg(sheetSize),
+                 [&](QString *failure) {
+                     prompts.lastTitle.clear();
+                     save->click();
+                     if (prompts.lastTitle != QLatin1String("Success")) {
+                         *failure = QStringLiteral("the save ended with \"%1\"").arg(prompts.lastTitle);
+                         return false;
+                     }
+                     return true;
+                 },
+                 [&](QString *failure) { return floorSave(context.floorDb, students, subjectCode, failure); },
+                 [&] {
+                     ++round;
+                     for (int row = 0; row < grid->rowCount(); ++row)
+                         grid->item(row, 6)->setText(QString::number(40 + (row + round) % 60));
+                 },
+                 3.0, 100.0, QStringLiteral("Save clicked; stored marks updated in place")})
+        && ok;
+    BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
+// The master marksheet's reads in bare SQL: the subjects, the students, the marks.
+bool floorMarksheet(sqlite3 *db, QString *error)
+{
+    const QString cls = QString::fromLatin1(kClass);
+    return readRows(db, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
+                    error) > 0
+        && readRows(db,
+                    "SELECT admission_no, section, roll_no, student_name FROM student_admissions WHERE class = ? "
+                    "ORDER BY section ASC, CAST(roll_no AS INTEGER) ASC",
+                    {cls}, error) > 0
+        && readRows(db,
+                    "SELECT id, student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, "
+                    "pass_marks, obtained_marks FROM marks_entry WHERE class_name = ?1 AND exam_type = ?2 "
+                    "AND TRIM(student_id) IN (SELECT TRIM(admission_no) FROM student_admissions WHERE class = ?1)",
+                    {cls, QString::fromLatin1(kExam)}, error) > 0;
+}
+
+bool masterMarksheet(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const QString path = QDir(context.dataFolder).filePath(QStringLiteral("bench_master_marksheet.csv"));
+    int students = 0;
+    const bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("exams: master marksheet of %1, %2, whole class").arg(QLatin1String(kClass), QLatin1String(kExam)),
+            [&](QString *failure) {
+                const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass),
+                                                                            QString::fromLatin1(kExam),
+                                                                            QStringLiteral("All Sections"));
+                students = sheet.students;
+                if (sheet.students == 0 || !writeCsvFile(path, sheet.records, failure)) {
+                    if (failure->isEmpty())
+                        *failure = QStringLiteral("no students");
+                    return false;
+                }
+                return true;
+            },
+            [&](QString *failure) { return floorMarksheet(context.floorDb, failure); },
+            {}, 3.0, 100.0, QStringLiteral("built and written; the floor only reads")});
+    QFile::remove(path);
+    return ok;
+}
+
+const Bench::CaseRegistrar registerSheet(500, "exams: marks sheet", marksSheet);
+const Bench::CaseRegistrar registerMarksheet(510, "exams: master marksheet", masterMarksheet);
+
+} // namespace

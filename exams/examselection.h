@@ -1,0 +1,48 @@
+// What the exam screens offer for choosing: the exam types, the class, section and subject lists, and which texts count as a choice.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace ExamSelection {
+
+inline const QString kClassPlaceholder = QStringLiteral("--- Select Class ---");
+inline const QString kSectionPlaceholder = QStringLiteral("--- Select Section ---");
+inline const QString kSubjectPlaceholder = QStringLiteral("--- Select Subject ---");
+inline const QString kAllSections = QStringLiteral("All Sections");
+
+// The five exam types, in the order every exam screen offers them. They are
+// stored as these very texts.
+QStringList examTypes();
+
+// The exam screens read a choice from the text, not the index: a class text
+// that is empty or holds "---" is no choice; a section text is no choice when
+// empty or holding "--- Select" (so "All Sections" counts).
+bool classChosen(const QString &classText);
+bool sectionChosen(const QString &sectionText);
+// "All Sections" in any letter case: every section of the class.
+bool coversAllSections(const QString &sectionText);
+
+// Each non-empty class name once, in the order the classes were added, trimmed.
+QStringList loadClassNames(const QSqlDatabase &db);
+// The sections of one class, each once, in name order, trimmed.
+QStringList loadSectionsOfClass(const QSqlDatabase &db, const QString &className);
+
+// A subject as the subject box offers it.
+struct Subject
+{
+    QString code;
+    QString name;
+};
+
+// The subjects of one class, in code order (as text), code and name trimmed.
+QList<Subject> loadSubjectsOfClass(const QSqlDatabase &db, const QString &className);
+// The subject box's text for a subject: "code - name".
+QString subjectText(const Subject &subject);
+// The subject code in the subject box's text: the text up to its first
+// " - ", trimmed; the whole text, trimmed, when it holds no " - ".
+QString subjectCodeFromText(const QString &comboText);
+
+} // namespace ExamSelection

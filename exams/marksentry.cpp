@@ -1,0 +1,356 @@
+// The marks entry sheet: one class, section, subject and exam type's marks typed into a grid and saved; the master marksheet export and the marks file import.
+#include "exams/marksentry.h"
+#include "ui_marksentry.h"
+
+#include "academic/masterwidgets.h"
+#include "core/csv.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "exams/examselection.h"
+#include "exams/marksimport.h"
+#include "exams/mastermarksheet.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QTableWidgetItem>
+
+using MarksEntryData::Selection;
+
+namespace {
+
+const char kGridStyle[] =
+    "QTableWidget { background-color: white; gridline-color: #d4d4d4; border: 1px solid #d4d4d4; "
+    "font-family: 'Segoe UI', Calibri, sans-serif; font-size: 13px; color: black; }"
+    "QTableWidget::item { padding: 4px 8px; }"
+    "QTableWidget::item:selected { background-color: #c6efce; color: #006100; }"
+    "QTableWidget::item:focus { border: 2px solid #107c41; background-color: white; }"
+    "QHeaderView::section { background-color: #f3f2f1; color: #323130; border: 1px solid #d4d4d4; "
+    "padding: 6px; font-weight: normal; }"
+    "QHeaderView::section:checked { background-color: #107c41; color: white; font-weight: bold; }";
+
+const QString kInputRequiredText =
+    QStringLiteral("Please select Class, Section (or All Sections), Subject and Exam Type.");
+
+QTableWidgetItem *alignedItem(const QString &text, Qt::Alignment alignment)
+{
+    QTableWidgetItem *item = readOnlyItem(text);
+    item->setTextAlignment(alignment);
+    return item;
+}
+
+} // namespace
+
+marksentry::marksentry(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::marksentry)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    initDatabase();
+    setFocusPolicy(Qt::StrongFocus);
+
+    QTableWidget *table = ui->tableMarks;
+    table->setColumnCount(7);
+    table->setHorizontalHeaderLabels({QStringLiteral("Admission No"), QStringLiteral("Section"),
+                                      QStringLiteral("Roll No"), QStringLiteral("Student Name"),
+                                      QStringLiteral("Max Marks"), QStringLiteral("Pass Marks"),
+                                      QStringLiteral("Obtained Marks (*)")});
+    QHeaderView *header = table->horizontalHeader();
+    for (int column : {0, 1, 2, 4, 5})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(3, QHeaderView::Stretch);
+    header->setSectionResizeMode(6, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked
+                           | QAbstractItemView::AnyKeyPressed);
+    table->setShowGrid(true);
+    table->setAlternatingRowColors(false);
+    table->setStyleSheet(QString::fromLatin1(kGridStyle));
+}
+
+marksentry::~marksentry()
+{
+    delete ui;
+}
+
+void marksentry::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this, MarksEntryData::schemaStatements());
+}
+
+void marksentry::clearSheet()
+{
+    ui->tableMarks->setRowCount(0);
+    m_loaded.reset();
+}
+
+Selection marksentry::currentSelection() const
+{
+    Selection selection;
+    selection.className = ui->cmbClass->currentText().trimmed();
+    selection.sectionText = ui->cmbSection->currentText().trimmed();
+    selection.subjectCode = ExamSelection::subjectCodeFromText(ui->cmbSubject->currentText());
+    selection.subjectName = ui->cmbSubject->currentData().toString().trimmed();
+    selection.examType = ui->cmbExamType->currentText().trimmed();
+    return selection;
+}
+
+void marksentry::loadFilterCombos()
+{
+    {
+        const QSignalBlocker blockClass(ui->cmbClass);
+        ui->cmbClass->clear();
+        ui->cmbExamType->clear();
+        clearSheet();
+        ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
+        ui->cmbExamType->addItems(ExamSelection::examTypes());
+        ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
+    }
+    ui->cmbSection->clear();
+    ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
+    ui->cmbSubject->clear();
+    ui->cmbSubject->addItem(ExamSelection::kSubjectPlaceholder);
+}
+
+void marksentry::on_cmbClass_currentTextChanged(QString className)
+{
+    const QSignalBlocker blockSection(ui->cmbSection);
+    const QSignalBlocker blockSubject(ui->cmbSubject);
+    ui->cmbSection->clear();
+    ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
+    ui->cmbSubject->clear();
+    ui->cmbSubject->addItem(ExamSelection::kSubjectPlaceholder);
+    if (!ExamSelection::classChosen(className))
+        return;
+
+    const QString trimmed = className.trimmed();
+    ui->cmbSection->addItems(ExamSelection::loadSectionsOfClass(m_db, trimmed));
+    ui->cmbSection->addItem(ExamSelection::kAllSections);
+    for (const ExamSelection::Subject &subject : ExamSelection::loadSubjectsOfClass(m_db, trimmed))
+        ui->cmbSubject->addItem(ExamSelection::subjectText(subject), subject.name);
+}
+
+void marksentry::appendRow(const QString &admissionNo, const QString &section, const QString &rollNo,
+                           const QString &name, const QString &maxMarks, const QString &passMarks,
+                           const QString &obtained)
+{
+    QTableWidget *table = ui->tableMarks;
+    const int row = table->rowCount();
+    table->insertRow(row);
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    table->setItem(row, 0, readOnlyItem(admissionNo));
+    table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
+    table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
+    table->setItem(row, 3, readOnlyItem(name));
+    table->setItem(row, 4, alignedItem(maxMarks, right));
+    table->setItem(row, 5, alignedItem(passMarks, right));
+    auto *marks = new QTableWidgetItem(obtained);
+    marks->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
+    marks->setTextAlignment(right);
+    // The one column that takes input.
+    marks->setBackground(QBrush(QColor(QStringLiteral("#FDFDF0"))));
+    table->setItem(row, 6, marks);
+}
+
+void marksentry::on_btnLoadStudents_clicked()
+{
+    clearSheet();
+    const Selection selection = currentSelection();
+    if (!MarksEntryData::selectionComplete(selection, ui->cmbSubject->currentIndex())) {
+        Prompts::warning(this, QStringLiteral("Input Required"), kInputRequiredText);
+        return;
+    }
+
+    const MarksEntryData::SheetRead sheet = MarksEntryData::loadSheet(m_db, selection);
+    if (!sheet.ok)
+        return;
+    {
+        const QSignalBlocker blockGrid(ui->tableMarks);
+        for (const MarksEntryData::SheetRow &row : sheet.rows) {
+            appendRow(row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
+                      MarksEntryData::shortNumber(row.maxMarks), MarksEntryData::shortNumber(row.passMarks),
+                      MarksEntryData::obtainedText(row.obtainedMarks));
+        }
+    }
+    m_loaded = selection;
+}
+
+void marksentry::on_btnSaveMarks_clicked()
+{
+    QTableWidget *table = ui->tableMarks;
+    if (table->rowCount() == 0)
+        return;
+    // The grid's marks belong to the choice they were loaded under; saving
+    // them under another class, section, subject or exam would file them as
+    // someone else's marks.
+    if (!m_loaded || *m_loaded != currentSelection()) {
+        Prompts::warning(this, QStringLiteral("Selection Changed"),
+                         QStringLiteral("The class, section, subject or exam type has changed since the sheet was "
+                                        "loaded. Please click Submit to load the sheet again before saving."));
+        return;
+    }
+
+    QList<MarksEntryData::EntryRow> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->item(row, 0) || !table->item(row, 6))
+            continue;
+        MarksEntryData::EntryRow entry;
+        entry.gridRow = row;
+        entry.admissionNo = trimmedCellText(table, row, 0);
+        entry.section = trimmedCellText(table, row, 1);
+        double value = 0.0;
+        if (table->item(row, 4))
+            entry.maxMarks = MarksEntryData::parseMarks(cellText(table, row, 4), &value) ? value : 0.0;
+        if (table->item(row, 5))
+            entry.passMarks = MarksEntryData::parseMarks(cellText(table, row, 5), &value) ? value : 0.0;
+        entry.obtainedText = trimmedCellText(table, row, 6);
+        rows << entry;
+    }
+
+    using Outcome = MarksEntryData::SaveResult::Outcome;
+    const MarksEntryData::SaveResult saved = MarksEntryData::saveSheet(m_db, *m_loaded, rows);
+    switch (saved.outcome) {
+    case Outcome::Saved:
+        Prompts::information(this, QStringLiteral("Success"),
+                             QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
+        break;
+    case Outcome::InvalidMarks:
+        Prompts::critical(this, QStringLiteral("Invalid Marks"),
+                          (saved.invalidNotNumber
+                               ? QStringLiteral("Row %1: Obtained marks must be a number between 0 and %2.")
+                               : QStringLiteral("Row %1: Obtained marks must be between 0 and %2."))
+                              .arg(saved.invalidRow + 1)
+                              .arg(MarksEntryData::shortNumber(saved.invalidMaximum)));
+        break;
+    case Outcome::WriteFailed:
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Failed to save some marks. Check Debug Console for details."));
+        break;
+    case Outcome::CommitFailed:
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Failed to save the marks; nothing was stored.\n") + saved.error);
+        break;
+    }
+}
+
+void marksentry::keyPressEvent(QKeyEvent *event)
+{
+    const bool controlS = event->key() == Qt::Key_S && event->modifiers() == Qt::ControlModifier;
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (controlS || enter) {
+        on_btnSaveMarks_clicked();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void marksentry::on_btnExportExcel_clicked()
+{
+    const QString className = ui->cmbClass->currentText().trimmed();
+    const QString examType = ui->cmbExamType->currentText().trimmed();
+    const QString sectionText = ui->cmbSection->currentText().trimmed();
+    if (!ExamSelection::classChosen(className) || examType.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Input Required"),
+                         QStringLiteral("Please select at least a Class and Exam Type."));
+        return;
+    }
+
+    const QString path = Prompts::getSaveFileName(this, QStringLiteral("Export Master Marksheet"),
+                                                  MasterMarksheet::suggestedFileName(className, examType),
+                                                  QStringLiteral("CSV Files (*.csv)"));
+    if (path.isEmpty())
+        return;
+
+    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, examType, sectionText);
+    // The file is written even when there is nothing to put in it (empty
+    // without subjects, the header alone without students).
+    if (!writeCsvFile(path, sheet.records)) {
+        Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot create file."));
+        return;
+    }
+    if (sheet.subjectNames.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("No Subjects"), QStringLiteral("No subjects found for this class."));
+        return;
+    }
+    if (sheet.students == 0) {
+        Prompts::warning(this, QStringLiteral("No Data"), QStringLiteral("No students found for export."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Export Success"),
+                         QStringLiteral("Master Marksheet exported successfully!\n%1 students exported.")
+                             .arg(sheet.students));
+}
+
+void marksentry::on_btnImportExcel_clicked()
+{
+    // The file's students are checked against the chosen class and section,
+    // and the rows are saved under the chosen subject and exam: all four
+    // must be chosen first.
+    const Selection selection = currentSelection();
+    if (!MarksEntryData::selectionComplete(selection, ui->cmbSubject->currentIndex())) {
+        Prompts::warning(this, QStringLiteral("Input Required"), kInputRequiredText);
+        return;
+    }
+
+    const QString path =
+        Prompts::getOpenFileName(this, QStringLiteral("Import from Excel"), QString(), QStringLiteral("CSV Files (*.csv)"));
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot open file."));
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    file.close();
+
+    const MarksEntryData::StudentsRead students =
+        MarksEntryData::loadStudents(m_db, selection.className, selection.sectionText);
+    QHash<QString, QString> sections;
+    for (const MarksEntryData::Student &student : students.students)
+        sections.insert(student.admissionNo, student.section);
+
+    const MarksImport::ImportResult imported = MarksImport::checkRecords(MarksImport::parseCsv(text), sections);
+    if (!imported.headerOk) {
+        QStringList quoted;
+        for (const QString &name : MarksImport::expectedHeader())
+            quoted << csvField(name);
+        Prompts::warning(this, QStringLiteral("Invalid File"),
+                         QStringLiteral("The file is not a marks sheet. Its first line must name the seven "
+                                        "columns:\n%1")
+                             .arg(quoted.join(QLatin1Char(','))));
+        return;
+    }
+
+    clearSheet();
+    {
+        const QSignalBlocker blockGrid(ui->tableMarks);
+        for (const MarksImport::ImportedRow &row : imported.rows) {
+            appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
+                      row.obtainedMarks);
+        }
+    }
+    m_loaded = selection;
+
+    const QString done = QStringLiteral("Successfully imported %1 rows from Excel.\nClick Save to store in database.")
+                             .arg(imported.rows.size());
+    if (imported.rejected.isEmpty()) {
+        Prompts::information(this, QStringLiteral("Import Success"), done);
+        return;
+    }
+    // Every rejected line is named, up to a screenful.
+    constexpr int kListed = 20;
+    QStringList listed = imported.rejected.mid(0, kListed);
+    if (imported.rejected.size() > kListed)
+        listed << QStringLiteral("... and %1 more.").arg(imported.rejected.size() - kListed);
+    Prompts::warning(this, QStringLiteral("Lines Rejected"),
+                     done + QStringLiteral("\n\n%1 lines were rejected:\n").arg(imported.rejected.size())
+                         + listed.join(QLatin1Char('\n')));
+}

@@ -1,0 +1,58 @@
+// The marks entry sheet: one class, section, subject and exam type's marks typed into a grid and saved; the master marksheet export and the marks file import.
+#pragma once
+
+#include "exams/marksentrydata.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QKeyEvent;
+
+QT_BEGIN_NAMESPACE
+namespace Ui {
+class marksentry;
+}
+QT_END_NAMESPACE
+
+class marksentry : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit marksentry(QWidget *parent = nullptr);
+    ~marksentry() override;
+
+    // The refresh the main window runs before every show: the class and exam
+    // lists read again, section and subject back to their placeholders, the
+    // grid emptied.
+    void loadFilterCombos();
+
+public slots:
+    void on_cmbClass_currentTextChanged(QString className);
+    void on_btnLoadStudents_clicked();
+    void on_btnSaveMarks_clicked();
+    void on_btnExportExcel_clicked();
+    void on_btnImportExcel_clicked();
+
+protected:
+    // Ctrl+S, Return and Enter save the sheet.
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void initDatabase();
+    // The four boxes' choice as the sheet would be loaded or saved under it.
+    MarksEntryData::Selection currentSelection() const;
+    // Empties the grid; a sheet no longer stands loaded.
+    void clearSheet();
+    void appendRow(const QString &admissionNo, const QString &section, const QString &rollNo, const QString &name,
+                   const QString &maxMarks, const QString &passMarks, const QString &obtained);
+
+    Ui::marksentry *ui;
+    QSqlDatabase m_db;
+    // The choice the grid's rows were loaded or imported under; a save
+    // writes under it and refuses when the boxes show something else.
+    std::optional<MarksEntryData::Selection> m_loaded;
+};

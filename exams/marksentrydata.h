@@ -1,0 +1,118 @@
+// The marks sheet's SQL and rules: the students of a sheet with their stored marks, reading typed marks, and saving a sheet.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace MarksEntryData {
+
+// What a row holds before any mark is stored for it.
+inline constexpr double kDefaultMaxMarks = 100.0;
+inline constexpr double kDefaultPassMarks = 33.0;
+
+// The screen's own schema statements: the marks table and its class index.
+QStringList schemaStatements();
+
+// What a sheet is for: the class, the section box's text (a section or
+// "All Sections"), the subject and the exam type, each trimmed.
+struct Selection
+{
+    QString className;
+    QString sectionText;
+    QString subjectCode;
+    QString subjectName;
+    QString examType;
+
+    bool operator==(const Selection &other) const;
+    bool operator!=(const Selection &other) const { return !(*this == other); }
+};
+
+// A sheet can be loaded: a class and a section (or "All Sections") chosen, a
+// subject item (index 1 or more, with a name) and an exam type.
+bool selectionComplete(const Selection &selection, int subjectIndex);
+
+// The section a row's marks are stored under: the student's own section, or
+// the section box's text when the student has none.
+QString storedSection(const QString &rowSection, const QString &sectionText);
+
+// A student of a sheet, texts trimmed.
+struct Student
+{
+    QString admissionNo;
+    QString section;
+    QString rollNo;
+    QString name;
+};
+
+struct StudentsRead
+{
+    bool ok = false;
+    QList<Student> students;
+};
+
+// The students of the class (every section when the text covers all
+// sections, ordered by section) by roll number as an integer.
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
+
+// A grid row as loaded: the student and the stored marks of the subject and
+// exam (the maximum, pass and obtained marks stored for it, or 100, 33 and 0
+// when none is stored).
+struct SheetRow
+{
+    Student student;
+    double maxMarks = kDefaultMaxMarks;
+    double passMarks = kDefaultPassMarks;
+    double obtainedMarks = 0.0;
+};
+
+struct SheetRead
+{
+    bool ok = false;      // false when a read failed: nothing is offered then
+    QList<SheetRow> rows;
+};
+
+// The sheet of a selection. Each student's mark is looked up under the
+// section it would be saved under (storedSection), so what a save wrote is
+// what the next load shows.
+SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection);
+
+// A mark typed or imported: a plain number with a point for decimals, blanks
+// around it ignored; false for anything else (including infinities).
+bool parseMarks(const QString &text, double *value);
+// A number in its shortest form: 100, 50.5.
+QString shortNumber(double value);
+// Obtained marks as the grid shows them: one decimal.
+QString obtainedText(double value);
+
+// One grid row to save.
+struct EntryRow
+{
+    int gridRow = 0;          // counted from 0
+    QString admissionNo;
+    QString section;          // the row's own (may be empty)
+    double maxMarks = kDefaultMaxMarks;
+    double passMarks = kDefaultPassMarks;
+    QString obtainedText;     // as typed; empty counts as 0
+};
+
+struct SaveResult
+{
+    enum class Outcome { Saved, InvalidMarks, WriteFailed, CommitFailed };
+    Outcome outcome = Outcome::WriteFailed;
+    int saved = 0;            // rows written (Saved only)
+    int invalidRow = -1;      // grid row (from 0) of the refused mark
+    double invalidMaximum = 0.0;
+    bool invalidNotNumber = false;
+    QString error;            // the commit's or begin's text
+};
+
+// Checks every row's obtained marks (a number from 0 to the row's maximum,
+// empty meaning 0) before writing anything; then writes each row as an
+// insert-or-update on the student, class, section, exam type and subject
+// name, in one transaction. A row that fails is logged and the rest tried;
+// any failure, a refused mark or a failed commit leaves the table as it was.
+SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
+
+} // namespace MarksEntryData

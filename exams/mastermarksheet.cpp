@@ -1,0 +1,101 @@
+// The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
+#include "exams/mastermarksheet.h"
+
+#include "academic/masterlists.h"
+#include "exams/exammarks.h"
+#include "exams/examselection.h"
+#include "exams/marksentrydata.h"
+
+#include <QHash>
+
+namespace MasterMarksheet {
+
+using ExamMarks::StoredMark;
+
+bool coversWholeClass(const QString &sectionText)
+{
+    return ExamSelection::coversAllSections(sectionText) || sectionText.isEmpty()
+        || sectionText.contains(QStringLiteral("---"));
+}
+
+QString suggestedFileName(const QString &className, const QString &examType)
+{
+    QString name = QStringLiteral("Master_Marksheet_%1_%2.csv").arg(className, examType);
+    name.replace(QLatin1Char(' '), QLatin1Char('_'));
+    return name;
+}
+
+QStringList header(const QStringList &subjectNames)
+{
+    return QStringList{QStringLiteral("Admission No"), QStringLiteral("Roll No"), QStringLiteral("Student Name"),
+                       QStringLiteral("Section")}
+        + subjectNames
+        + QStringList{QStringLiteral("Total Obtained"), QStringLiteral("Total Max Marks"),
+                      QStringLiteral("Percentage (%)")};
+}
+
+Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText)
+{
+    Sheet sheet;
+    sheet.subjectNames = readTrimmedColumn(
+        db, QStringLiteral("SELECT subject_name FROM subjects WHERE class_name = :cls ORDER BY subject_code ASC"),
+        {{QStringLiteral(":cls"), className}});
+    if (sheet.subjectNames.isEmpty())
+        return sheet;
+    sheet.records << header(sheet.subjectNames);
+
+    const bool wholeClass = coversWholeClass(sectionText);
+    const QString section = wholeClass ? ExamSelection::kAllSections : sectionText;
+    const MarksEntryData::StudentsRead students = MarksEntryData::loadStudents(db, className, section);
+
+    QHash<QString, QString> ownSection;
+    for (const MarksEntryData::Student &student : students.students)
+        ownSection.insert(student.admissionNo, student.section);
+
+    // Each student's marks by subject name. A failed read leaves it empty.
+    const ExamMarks::MarksRead marks =
+        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
+    QHash<QString, QHash<QString, StoredMark>> byStudent;
+    for (const StoredMark &mark : marks.marks) {
+        const auto own = ownSection.constFind(mark.studentId);
+        if (own == ownSection.constEnd())
+            continue;
+        QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
+        const auto held = subjects.constFind(mark.subjectName);
+        // Marks of one subject stored under two sections: the student's own
+        // section decides, then the later row.
+        bool replaces = held == subjects.constEnd();
+        if (!replaces) {
+            const bool newIsOwn = mark.sectionName == *own;
+            const bool heldIsOwn = held->sectionName == *own;
+            replaces = newIsOwn != heldIsOwn ? newIsOwn : mark.id > held->id;
+        }
+        if (replaces)
+            subjects.insert(mark.subjectName, mark);
+    }
+
+    const QHash<QString, StoredMark> noMarks;
+    for (const MarksEntryData::Student &student : students.students) {
+        const auto marked = byStudent.constFind(student.admissionNo);
+        const QHash<QString, StoredMark> &subjects = marked == byStudent.constEnd() ? noMarks : *marked;
+        QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
+        for (const QString &subject : sheet.subjectNames) {
+            const auto found = subjects.constFind(subject);
+            record << (found == subjects.constEnd() ? QStringLiteral("-")
+                                                    : QString::number(found->obtainedMarks, 'f', 1));
+        }
+        const ExamMarks::MarkTotals totals =
+            ExamMarks::totalsOf(ExamMarks::marksOfSubjects(subjects, sheet.subjectNames));
+        if (totals.marks > 0 && totals.maximum > 0.0) {
+            record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
+                   << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');
+        } else {
+            record << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0.00%");
+        }
+        sheet.records << record;
+        ++sheet.students;
+    }
+    return sheet;
+}
+
+} // namespace MasterMarksheet

@@ -1,0 +1,35 @@
+// The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace MasterMarksheet {
+
+// The whole class is covered when the section text says "All Sections" (any
+// letter case), is empty or is a placeholder; otherwise the one section.
+bool coversWholeClass(const QString &sectionText);
+
+// "Master_Marksheet_<class>_<exam>.csv" with every blank made "_".
+QString suggestedFileName(const QString &className, const QString &examType);
+
+// "Admission No", "Roll No", "Student Name", "Section", the subject names,
+// "Total Obtained", "Total Max Marks", "Percentage (%)".
+QStringList header(const QStringList &subjectNames);
+
+struct Sheet
+{
+    QStringList subjectNames;      // the class's subjects by code; empty: nothing to export
+    QList<QStringList> records;    // the header, then one record per student
+    int students = 0;
+};
+
+// Builds the marksheet from the stored marks. A student's mark in a subject
+// is the one stored under the student's own section when there is one, else
+// the one stored last; each stored mark counts once in the totals, also when
+// two of the class's subjects share its name.
+Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText);
+
+} // namespace MasterMarksheet

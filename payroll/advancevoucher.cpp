@@ -1,0 +1,31 @@
+// The payment voucher a staff advance posts in the voucher book: its number, its two lines and the writing of them.
+#include "payroll/advancevoucher.h"
+
+namespace AdvanceVoucher {
+
+QString voucherNumber(const QDateTime &moment)
+{
+    return QStringLiteral("ADV-%1-%2")
+        .arg(moment.date().toString(QStringLiteral("yyyyMMdd")))
+        .arg(moment.time().msecsSinceStartOfDay());
+}
+
+QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QString &reason, qint64 amountPaise)
+{
+    return {{QString::fromLatin1(SalaryVoucher::kAdvanceLedger), QStringLiteral("Advance Given - ") + reason,
+             amountPaise, 0},
+            {sourceLedger, QStringLiteral("Advance Given to Staff - ") + reason, 0, amountPaise}};
+}
+
+WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
+                               const QString &sourceLedger, const QString &reason, qint64 amountPaise)
+{
+    const VoucherBook::Outcome written = VoucherBook::writeVoucher(
+        db,
+        SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
+                                   voucherLines(sourceLedger, reason, amountPaise)),
+        VoucherBook::SameNumber::Refuse);
+    return WriteResult{written.ok, written.error};
+}
+
+} // namespace AdvanceVoucher

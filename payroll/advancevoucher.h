@@ -1,0 +1,27 @@
+// The payment voucher a staff advance posts in the voucher book: its number, its two lines and the writing of them.
+#pragma once
+
+#include "payroll/salaryvoucher.h"
+
+#include <QDateTime>
+
+namespace AdvanceVoucher {
+
+// "ADV-" + the day of saving as "yyyyMMdd" + "-" + the milliseconds since
+// midnight of that moment ("ADV-20260331-37845120"). The day is the day the
+// advance is entered, not the advance's own date.
+QString voucherNumber(const QDateTime &moment);
+
+// The two lines, in the order they are written: "Staff Advances" debited
+// the amount ("Advance Given - <reason>"), then the paying cash or bank
+// ledger credited it ("Advance Given to Staff - <reason>").
+QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QString &reason, qint64 amountPaise);
+
+// Writes the header (number, the advance's date, type 'Payment'; the voucher
+// book's defaults for the rest) and the two lines. Runs inside the caller's
+// transaction; the first failing statement stops it and its driver text is
+// returned.
+WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
+                               const QString &sourceLedger, const QString &reason, qint64 amountPaise);
+
+} // namespace AdvanceVoucher

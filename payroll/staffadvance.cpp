@@ -1,0 +1,139 @@
+// The staff advance screen: pays a staff member ahead of salary from a cash or bank ledger, with its voucher.
+#include "payroll/staffadvance.h"
+#include "ui_staffadvance.h"
+
+#include "core/clock.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "payroll/staffadvancedata.h"
+
+#include <QDoubleValidator>
+#include <QHeaderView>
+#include <QTableWidgetItem>
+
+namespace {
+
+const QString kNoSource = QStringLiteral("-1");
+
+} // namespace
+
+staffadvance::staffadvance(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::staffadvance)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    ui->dtAdvanceDate->setDate(Clock::today());
+
+    auto *amount = new QDoubleValidator(0.0, 9999999.99, 2, this);
+    amount->setNotation(QDoubleValidator::StandardNotation);
+    // Amounts are typed and stored with a point, whatever the desktop's language.
+    amount->setLocale(QLocale::c());
+    ui->txtAmount->setValidator(amount);
+
+    QTableWidget *table = ui->tableAdvanceHistory;
+    table->setColumnCount(5);
+    table->setHorizontalHeaderLabels({QStringLiteral("Advance ID"), QStringLiteral("Staff Name"), QStringLiteral("Date"),
+                                      QStringLiteral("Amount (₹)"), QStringLiteral("Reason")});
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    initDatabase();
+    loadStaffCombo();
+    loadPaymentSources();
+    loadAdvanceHistory();
+}
+
+staffadvance::~staffadvance()
+{
+    delete ui;
+}
+
+void staffadvance::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    loadPaymentSources();
+    loadStaffCombo();
+    loadAdvanceHistory();
+}
+
+void staffadvance::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this, {StaffAdvanceData::createTableStatement()});
+}
+
+void staffadvance::loadStaffCombo()
+{
+    QComboBox *staff = ui->cmbStaff;
+    staff->clear();
+    staff->addItem(QStringLiteral("--- Select Staff ---"), -1);
+    for (const StaffAdvanceData::StaffChoice &member : StaffAdvanceData::activeStaff(m_db))
+        staff->addItem(member.name, member.id);
+}
+
+void staffadvance::loadPaymentSources()
+{
+    QComboBox *sources = ui->cmbPaymentSource;
+    const QString chosen = sources->currentData().toString();
+    sources->clear();
+    sources->addItem(QStringLiteral("--- Select Payment Source ---"), kNoSource);
+    for (const StaffAdvanceData::PaymentSource &source : StaffAdvanceData::paymentSources(m_db).sources)
+        sources->addItem(StaffAdvanceData::sourceText(source), source.name);
+    const int again = sources->findData(chosen);
+    sources->setCurrentIndex(again > 0 ? again : 0);
+}
+
+void staffadvance::loadAdvanceHistory()
+{
+    QTableWidget *table = ui->tableAdvanceHistory;
+    table->setRowCount(0);
+    for (const QStringList &values : StaffAdvanceData::advanceHistory(m_db)) {
+        const int row = table->rowCount();
+        table->insertRow(row);
+        for (int column = 0; column < values.size(); ++column)
+            table->setItem(row, column, new QTableWidgetItem(values.at(column)));
+    }
+}
+
+void staffadvance::on_btnClear_clicked()
+{
+    ui->cmbStaff->setCurrentIndex(0);
+    ui->cmbPaymentSource->setCurrentIndex(0);
+    ui->dtAdvanceDate->setDate(Clock::today());
+    ui->txtAmount->clear();
+    ui->txtReason->clear();
+}
+
+void staffadvance::on_btnSaveAdvance_clicked()
+{
+    StaffAdvanceData::AdvanceEntry entry;
+    bool isNumber = false;
+    const int staffId = ui->cmbStaff->currentData().toInt(&isNumber);
+    entry.staffId = isNumber ? staffId : -1;
+    entry.source = ui->cmbPaymentSource->currentData().toString().trimmed();
+    entry.date = ui->dtAdvanceDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    entry.amountPaise = StaffAdvanceData::amountPaise(ui->txtAmount->text());
+    entry.reason = ui->txtReason->text().trimmed();
+
+    if (!StaffAdvanceData::isComplete(entry)) {
+        Prompts::warning(this, QStringLiteral("Validation Error"),
+                         QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."));
+        return;
+    }
+
+    const StaffAdvanceData::SaveResult saved = StaffAdvanceData::saveAdvance(m_db, entry, Clock::now());
+    if (!saved.ok) {
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to save advance. Transaction rolled back."));
+        return;
+    }
+
+    emit dataChanged();
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("Advance given successfully.\nAmount deducted from selected account."));
+    on_btnClear_clicked();
+    loadAdvanceHistory();
+    loadPaymentSources();
+}

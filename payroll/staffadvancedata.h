@@ -1,0 +1,78 @@
+// The staff advances' SQL and rules: the staff and payment-source lists, the history and the saving of an advance.
+#pragma once
+
+#include "academic/masterlists.h"
+
+#include <QDateTime>
+#include <QList>
+
+namespace StaffAdvanceData {
+
+// The advance table as start-up creates it; the screen issues it again.
+QString createTableStatement();
+
+// The staff choice: Active staff in name order, names as stored.
+struct StaffChoice
+{
+    int id = -1;
+    QString name;
+};
+QList<StaffChoice> activeStaff(const QSqlDatabase &db);
+
+// A cash or bank ledger that can pay an advance, with what it holds now.
+struct PaymentSource
+{
+    QString name;      // the ledger name, trimmed
+    double balance = 0.0;
+};
+
+// Every row of the ledger list whose type or name mentions "Cash" or "Bank"
+// (any letter case), in name order, each with its live balance: the opening
+// of its ledger head (matched by name, trimmed and in any letter case; 0 on
+// the asset side when it has none) signed by the head's side, plus the debits
+// and less the credits of every voucher line on it, plus the fee receipts
+// when it is the one ledger fees are booked on. ok is false when the read
+// fails (for one, before the ledger heads exist).
+struct SourceList
+{
+    bool ok = false;
+    QList<PaymentSource> sources;
+};
+SourceList paymentSources(const QSqlDatabase &db);
+
+// The source choice's text: "Cash Account (₹ 6500.00)".
+QString sourceText(const PaymentSource &source);
+
+// Every advance whose staff record exists, newest date first: id, staff
+// name, date and reason as stored, the amount with two decimals.
+QList<QStringList> advanceHistory(const QSqlDatabase &db);
+
+// What one save stores.
+struct AdvanceEntry
+{
+    int staffId = -1;      // -1: none chosen
+    QString source;        // ledger name; "-1" or empty: none chosen
+    QString date;          // "yyyy-MM-dd"
+    qint64 amountPaise = 0;
+    QString reason;        // trimmed
+};
+
+// A staff member and a source are chosen and the amount is above 0.
+bool isComplete(const AdvanceEntry &entry);
+
+// The amount field's text in paise; empty or unreadable text counts 0.
+qint64 amountPaise(const QString &text);
+
+struct SaveResult
+{
+    bool ok = false;
+    QString error;      // the driver's text of the statement that failed
+    QString voucherNo;  // set when saved
+};
+
+// In one transaction: the advance row, then its payment voucher (numbered
+// from `moment`, dated the advance's date). The first failing statement, or
+// a failed begin or commit, leaves nothing behind.
+SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment);
+
+} // namespace StaffAdvanceData

@@ -1,0 +1,485 @@
+// The marks entry sheet driven through its widgets: the choice lists, loading a sheet, saving it, the save keys and what a save refuses.
+#include "examstestutil.h"
+#include "exams/examselection.h"
+#include "exams/marksentry.h"
+#include "support/scriptedprompts.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+
+using namespace ExamsTest;
+
+class TestMarksEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void refreshAndClassChangeFillTheChoices();
+    void subjectCodeComesFromTheBoxText_data();
+    void subjectCodeComesFromTheBoxText();
+    void loadNeedsEveryChoice_data();
+    void loadNeedsEveryChoice();
+    void loadListsSectionByRollWithStoredMarks();
+    void allSectionsListsEverySectionUnderItsOwn();
+    void saveStoresEveryRowUnderTheSheet();
+    void savingTwiceKeepsOneRowPerStudent();
+    void studentWithoutSectionKeepsMarkUnderAllSections();
+    void invalidMarksRefuseTheWholeSave_data();
+    void invalidMarksRefuseTheWholeSave();
+    void saveAfterSelectionChangedRefused_data();
+    void saveAfterSelectionChangedRefused();
+    void saveKeys_data();
+    void saveKeys();
+    void returnInCellEditorOnlyEndsTheEdit();
+    void failedRowKeepsNothing();
+    void failedCommitKeepsNothing();
+
+private:
+    struct Screen
+    {
+        marksentry window;
+        QComboBox *classes = child<QComboBox>(&window, "cmbClass");
+        QComboBox *sections = child<QComboBox>(&window, "cmbSection");
+        QComboBox *subjects = child<QComboBox>(&window, "cmbSubject");
+        QComboBox *exams = child<QComboBox>(&window, "cmbExamType");
+        QTableWidget *grid = child<QTableWidget>(&window, "tableMarks");
+
+        Screen() { window.loadFilterCombos(); }
+        void choose(const QString &className, const QString &section, const QString &subject,
+                    const QString &exam = QStringLiteral("Quarterly Exam"))
+        {
+            QVERIFY(ScreenTest::choose(classes, className));
+            QVERIFY(ScreenTest::choose(sections, section));
+            QVERIFY(ScreenTest::choose(subjects, subject));
+            QVERIFY(ScreenTest::choose(exams, exam));
+        }
+        void load(const QString &className, const QString &section, const QString &subject,
+                  const QString &exam = QStringLiteral("Quarterly Exam"))
+        {
+            choose(className, section, subject, exam);
+            child<QPushButton>(&window, "btnLoadStudents")->click();
+        }
+        void type(int row, const QString &marks) { grid->item(row, 6)->setText(marks); }
+        void save() { child<QPushButton>(&window, "btnSaveMarks")->click(); }
+    };
+
+    // Class 5 with sections A and B, English and Mathematics; five students.
+    static void addSchool(const TestDatabase &fixture)
+    {
+        addClass(fixture, QStringLiteral("Class 5"), QStringLiteral("C5"));
+        addClass(fixture, QStringLiteral("Class 6"), QStringLiteral("C6"));
+        addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("B"));
+        addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("A"));
+        addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("A"));
+        addSection(fixture, QStringLiteral("Class 6"), QStringLiteral("C"));
+        addSubject(fixture, QStringLiteral("Class 5"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"));
+        addSubject(fixture, QStringLiteral("Class 5"), QStringLiteral("ENG5"), QStringLiteral("English"));
+        addSubject(fixture, QStringLiteral("Class 6"), QStringLiteral("SCI6"), QStringLiteral("Science"));
+        addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("10"),
+                   QStringLiteral("Asha Rao"));
+        addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("2"),
+                   QStringLiteral(" Binu Das "));
+        addStudent(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("1"),
+                   QStringLiteral("Chitra Nair"));
+        addStudent(fixture, QStringLiteral("ADM-4"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("1"),
+                   QStringLiteral("Dev Iyer"));
+    }
+
+    static QStringList storedMarks(const TestDatabase &fixture)
+    {
+        QStringList rows;
+        for (const QStringList &row : fixture.rows(QStringLiteral(
+                 "SELECT student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, "
+                 "pass_marks, obtained_marks FROM marks_entry ORDER BY student_id, section_name, subject_name")))
+            rows << row.join(QLatin1Char('|'));
+        return rows;
+    }
+};
+
+void TestMarksEntry::refreshAndClassChangeFillTheChoices()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+
+    QCOMPARE(screen.window.windowTitle(), QStringLiteral("Student Examination Marks Entry"));
+    QCOMPARE(comboItems(screen.classes), (QStringList{"--- Select Class ---", "Class 5", "Class 6"}));
+    QCOMPARE(comboItems(screen.sections), QStringList{"--- Select Section ---"});
+    QCOMPARE(comboItems(screen.subjects), QStringList{"--- Select Subject ---"});
+    QCOMPARE(comboItems(screen.exams), (QStringList{"Quarterly Exam", "Half Yearly Exam", "Annual Exam",
+                                                    "Unit Test - I", "Unit Test - II"}));
+    QCOMPARE(headerTexts(screen.grid), (QStringList{"Admission No", "Section", "Roll No", "Student Name", "Max Marks",
+                                                    "Pass Marks", "Obtained Marks (*)"}));
+
+    QVERIFY(choose(screen.classes, QStringLiteral("Class 5")));
+    QCOMPARE(comboItems(screen.sections), (QStringList{"--- Select Section ---", "A", "B", "All Sections"}));
+    QCOMPARE(comboItems(screen.subjects),
+             (QStringList{"--- Select Subject ---", "ENG5 - English", "MAT5 - Mathematics"}));
+    QCOMPARE(screen.subjects->itemData(2).toString(), QStringLiteral("Mathematics"));
+    QCOMPARE(screen.sections->currentIndex(), 0);
+
+    // Back on the placeholder: only the placeholders stay.
+    screen.classes->setCurrentIndex(0);
+    QCOMPARE(comboItems(screen.sections), QStringList{"--- Select Section ---"});
+    QCOMPARE(comboItems(screen.subjects), QStringList{"--- Select Subject ---"});
+
+    // The refresh empties the grid and resets the choices.
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"),
+                QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.grid->rowCount(), 2);
+    screen.window.loadFilterCombos();
+    QCOMPARE(screen.grid->rowCount(), 0);
+    QCOMPARE(screen.classes->currentIndex(), 0);
+    QCOMPARE(comboItems(screen.sections), QStringList{"--- Select Section ---"});
+    QCOMPARE(screen.exams->currentText(), QStringLiteral("Quarterly Exam"));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestMarksEntry::subjectCodeComesFromTheBoxText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("code and name") << "ENG5 - English" << "ENG5";
+    QTest::newRow("name holding the separator") << "SS5 - Social - Studies" << "SS5";
+    QTest::newRow("no separator") << "  ENG5  " << "ENG5";
+    QTest::newRow("hyphen without blanks") << "ENG-5 - English" << "ENG-5";
+}
+
+void TestMarksEntry::subjectCodeComesFromTheBoxText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, code);
+    QCOMPARE(ExamSelection::subjectCodeFromText(text), code);
+}
+
+void TestMarksEntry::loadNeedsEveryChoice_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("no section") << "--- Select Section ---" << "ENG5 - English" << false;
+    QTest::newRow("no subject") << "A" << "--- Select Subject ---" << false;
+    QTest::newRow("all sections") << "All Sections" << "ENG5 - English" << true;
+    QTest::newRow("one section") << "B" << "MAT5 - Mathematics" << true;
+}
+
+void TestMarksEntry::loadNeedsEveryChoice()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, subject);
+    QFETCH(bool, loads);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+
+    screen.load(QStringLiteral("Class 5"), section, subject);
+    if (loads) {
+        QVERIFY(prompts.messages().isEmpty());
+        QVERIFY(screen.grid->rowCount() > 0);
+        return;
+    }
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Input Required"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Please select Class, Section (or All Sections), Subject and Exam Type."));
+    QCOMPARE(screen.grid->rowCount(), 0);
+}
+
+void TestMarksEntry::loadListsSectionByRollWithStoredMarks()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // ADM-1's stored maximum and pass marks are its own, not 100 and 33.
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Unit Test - I"), QStringLiteral("ENG5"), QStringLiteral("English"), 25, 8, 19.5);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 77);
+    Screen screen;
+
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"),
+                QStringLiteral("Unit Test - I"));
+    // Roll 2 before roll 10; only section A.
+    QCOMPARE(screen.grid->rowCount(), 2);
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{"ADM-2", "A", "2", "Binu Das", "100", "33", "0.0"}));
+    QCOMPARE(rowTexts(screen.grid, 1), (QStringList{"ADM-1", "A", "10", "Asha Rao", "25", "8", "19.5"}));
+
+    for (int column = 0; column < 6; ++column)
+        QVERIFY(!(screen.grid->item(0, column)->flags() & Qt::ItemIsEditable));
+    QTableWidgetItem *marks = screen.grid->item(0, 6);
+    QVERIFY(marks->flags() & Qt::ItemIsEditable);
+    QCOMPARE(marks->background().color(), QColor(QStringLiteral("#FDFDF0")));
+    QCOMPARE(marks->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+    QCOMPARE(screen.grid->item(0, 1)->textAlignment(), int(Qt::AlignCenter));
+    QCOMPARE(screen.grid->selectionBehavior(), QAbstractItemView::SelectItems);
+    QCOMPARE(screen.grid->selectionMode(), QAbstractItemView::SingleSelection);
+    QVERIFY(screen.grid->editTriggers() & QAbstractItemView::AnyKeyPressed);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 50, 17, 41);
+    // A mark under another section is not this student's mark of section B.
+    addMark(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 100, 33, 5);
+    Screen screen;
+
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("All Sections"), QStringLiteral("MAT5 - Mathematics"));
+    QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-2", "ADM-1", "ADM-3"}));
+    QCOMPARE(rowTexts(screen.grid, 2), (QStringList{"ADM-3", "B", "1", "Chitra Nair", "50", "17", "41.0"}));
+
+    screen.type(0, QStringLiteral("12"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 3 students."));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE section_name = 'All Sections'"))
+                 .toInt(),
+             0);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-3' "
+                                           "AND section_name = 'B'"))
+                 .toDouble(),
+             41.0);
+}
+
+void TestMarksEntry::saveStoresEveryRowUnderTheSheet()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"),
+                QStringLiteral("Half Yearly Exam"));
+    screen.type(0, QStringLiteral(" 88.5 "));
+    screen.type(1, QString()); // empty counts as 0
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 2 students."));
+    QCOMPARE(storedMarks(fixture),
+             (QStringList{"ADM-1|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|0",
+                          "ADM-2|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|88.5"}));
+    QCOMPARE(screen.grid->item(0, 6)->text(), QStringLiteral(" 88.5 ")); // the grid is not reloaded
+}
+
+void TestMarksEntry::savingTwiceKeepsOneRowPerStudent()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("OLD"), QStringLiteral("English"), 40, 14, 30);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(rowTexts(screen.grid, 0).mid(4), (QStringList{"40", "14", "30.0"}));
+    screen.type(0, QStringLiteral("35"));
+    screen.save();
+    screen.type(0, QStringLiteral("36"));
+    screen.save();
+
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 2);
+    // The stored maximum and pass marks were kept; the code follows the box.
+    QCOMPARE(storedMarks(fixture),
+             (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|0",
+                          "ADM-2|Class 5|A|Quarterly Exam|ENG5|English|40|14|36"}));
+}
+
+void TestMarksEntry::studentWithoutSectionKeepsMarkUnderAllSections()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-9"), QStringLiteral("Class 5"), QString(), QStringLiteral("7"),
+               QStringLiteral("Esha Pillai"));
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("All Sections"), QStringLiteral("ENG5 - English"));
+    const int row = rowWith(screen.grid, 0, QStringLiteral("ADM-9"));
+    QCOMPARE(row, 0); // an empty section sorts first
+    screen.type(row, QStringLiteral("64"));
+    screen.save();
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT section_name FROM marks_entry WHERE student_id = 'ADM-9'")).toString(),
+             QStringLiteral("All Sections"));
+
+    // Loading again shows the stored mark, so the next save keeps it.
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("All Sections"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(screen.grid->item(row, 6)->text(), QStringLiteral("64.0"));
+    screen.save();
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-9'"))
+                 .toDouble(),
+             64.0);
+}
+
+void TestMarksEntry::invalidMarksRefuseTheWholeSave_data()
+{
+    QTest::addColumn<QString>("marks");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("above the maximum") << "100.5" << "Row 2: Obtained marks must be between 0 and 100.";
+    QTest::newRow("below zero") << "-1" << "Row 2: Obtained marks must be between 0 and 100.";
+    QTest::newRow("words") << "absent" << "Row 2: Obtained marks must be a number between 0 and 100.";
+    QTest::newRow("comma decimal") << "45,5" << "Row 2: Obtained marks must be a number between 0 and 100.";
+    QTest::newRow("not a number") << "nan" << "Row 2: Obtained marks must be a number between 0 and 100.";
+    QTest::newRow("infinite") << "inf" << "Row 2: Obtained marks must be a number between 0 and 100.";
+}
+
+void TestMarksEntry::invalidMarksRefuseTheWholeSave()
+{
+    QFETCH(QString, marks);
+    QFETCH(QString, text);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("100")); // the maximum itself is a mark
+    screen.type(1, marks);
+    screen.save();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Marks"));
+    QCOMPARE(prompts.lastMessage().text, text);
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+}
+
+void TestMarksEntry::saveAfterSelectionChangedRefused_data()
+{
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QString>("exam");
+    QTest::newRow("other class") << "Class 6" << "C" << "SCI6 - Science" << "Quarterly Exam";
+    QTest::newRow("other section") << "Class 5" << "B" << "ENG5 - English" << "Quarterly Exam";
+    QTest::newRow("all sections") << "Class 5" << "All Sections" << "ENG5 - English" << "Quarterly Exam";
+    QTest::newRow("other subject") << "Class 5" << "A" << "MAT5 - Mathematics" << "Quarterly Exam";
+    QTest::newRow("other exam") << "Class 5" << "A" << "ENG5 - English" << "Annual Exam";
+}
+
+void TestMarksEntry::saveAfterSelectionChangedRefused()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, section);
+    QFETCH(QString, subject);
+    QFETCH(QString, exam);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("50"));
+    screen.choose(className, section, subject, exam);
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Changed"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("The class, section, subject or exam type has changed since the sheet was loaded. "
+                            "Please click Submit to load the sheet again before saving."));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+}
+
+void TestMarksEntry::saveKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("saves");
+    QTest::newRow("Ctrl+S") << int(Qt::Key_S) << int(Qt::ControlModifier) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << true;
+    QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << true;
+    QTest::newRow("Ctrl+Shift+S") << int(Qt::Key_S) << int(Qt::ControlModifier | Qt::ShiftModifier) << false;
+    QTest::newRow("S") << int(Qt::Key_S) << int(Qt::NoModifier) << false;
+}
+
+void TestMarksEntry::saveKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, saves);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+
+    // An empty grid: the keys do nothing.
+    QTest::keyClick(&screen.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QVERIFY(prompts.messages().isEmpty());
+
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("40"));
+    QTest::keyClick(&screen.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), saves ? 2 : 0);
+    QCOMPARE(prompts.messageTitles(), saves ? QStringList{QStringLiteral("Success")} : QStringList());
+}
+
+void TestMarksEntry::returnInCellEditorOnlyEndsTheEdit()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.window.show();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.grid->setCurrentCell(0, 6);
+    screen.grid->editItem(screen.grid->item(0, 6));
+    auto *editor = screen.grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("58"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(screen.grid->item(0, 6)->text(), QStringLiteral("58")); // the view commits once events run
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Return on the grid itself reaches the window and saves.
+    QTest::keyClick(screen.grid, Qt::Key_Return);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-2'")).toDouble(),
+             58.0);
+}
+
+void TestMarksEntry::failedRowKeepsNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 61);
+    refuseWrites(fixture, QStringLiteral("marks_entry"), QStringLiteral("student_id"), QStringLiteral("ADM-2"));
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("70"));
+    screen.type(1, QStringLiteral("99"));
+    QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Save Error at row 0 : .*refused by test")));
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save some marks. Check Debug Console for details."));
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|61"}));
+}
+
+void TestMarksEntry::failedCommitKeepsNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    failCommitsAfterWritesTo(fixture, QStringLiteral("marks_entry"));
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("70"));
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("FOREIGN KEY")));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("test_child")), 0);
+}
+
+QTEST_MAIN(TestMarksEntry)
+#include "tst_marksentry.moc"

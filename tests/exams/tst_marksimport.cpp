@@ -1,0 +1,306 @@
+// The marks file import: good files fill the grid for the chosen sheet, bad files and bad lines are refused and named.
+#include "examstestutil.h"
+#include "exams/marksentry.h"
+#include "exams/marksimport.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+
+using namespace ExamsTest;
+
+class TestMarksImport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void goodFileFillsGridAndSavesUnderTheSheet();
+    void spreadsheetFormsAreRead_data();
+    void spreadsheetFormsAreRead();
+    void badLinesRejectedAndNamed_data();
+    void badLinesRejectedAndNamed();
+    void fileWithoutMarksHeaderRefused_data();
+    void fileWithoutMarksHeaderRefused();
+    void headerOnlyEmptiesGrid();
+    void importNeedsTheSheetChosen();
+    void unreadableFileReported();
+    void importedSheetRefusesSaveUnderOtherChoice();
+
+private:
+    struct Screen
+    {
+        marksentry window;
+        QTableWidget *grid = child<QTableWidget>(&window, "tableMarks");
+
+        Screen() { window.loadFilterCombos(); }
+        void choose(const QString &section = QStringLiteral("A"),
+                    const QString &subject = QStringLiteral("ENG5 - English"))
+        {
+            QVERIFY(ScreenTest::choose(child<QComboBox>(&window, "cmbClass"), QStringLiteral("Class 5")));
+            QVERIFY(ScreenTest::choose(child<QComboBox>(&window, "cmbSection"), section));
+            QVERIFY(ScreenTest::choose(child<QComboBox>(&window, "cmbSubject"), subject));
+            QVERIFY(ScreenTest::choose(child<QComboBox>(&window, "cmbExamType"), QStringLiteral("Annual Exam")));
+        }
+        void import() { child<QPushButton>(&window, "btnImportExcel")->click(); }
+        void save() { child<QPushButton>(&window, "btnSaveMarks")->click(); }
+    };
+
+    static const QByteArray &header()
+    {
+        static const QByteArray text("\"Admission No\",\"Section\",\"Roll No\",\"Student Name\",\"Max Marks\","
+                                     "\"Pass Marks\",\"Obtained Marks\"\n");
+        return text;
+    }
+
+    static QString writeFile(const TestDatabase &fixture, const QByteArray &content)
+    {
+        const QString path = QDir(fixture.directory()).filePath(QStringLiteral("marks.csv"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+
+    static void addSchool(const TestDatabase &fixture)
+    {
+        addClass(fixture, QStringLiteral("Class 5"), QStringLiteral("C5"));
+        addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("A"));
+        addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("B"));
+        addSubject(fixture, QStringLiteral("Class 5"), QStringLiteral("ENG5"), QStringLiteral("English"));
+        addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1"),
+                   QStringLiteral("Asha Rao"));
+        addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("2"),
+                   QStringLiteral("Binu Das"));
+        addStudent(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("1"),
+                   QStringLiteral("Chitra Nair"));
+        addStudent(fixture, QStringLiteral("ADM-8"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("1"),
+                   QStringLiteral("Dev Iyer"));
+    }
+};
+
+void TestMarksImport::goodFileFillsGridAndSavesUnderTheSheet()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(writeFile(fixture, header()
+                                     + "\"ADM-2\",\"A\",\"2\",\"Binu \"\"Bin\"\" Das\",\"50\",\"17\",\"41.5\"\n"
+                                       "\n"
+                                       "\"ADM-1\",\"\",\"1\",\"Asha Rao\",\" 80 \",\"26.5\",\"\"\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    const RecordedPrompt dialog = prompts.prompts().first();
+    QCOMPARE(dialog.kind, QStringLiteral("open"));
+    QCOMPARE(dialog.title, QStringLiteral("Import from Excel"));
+    QCOMPARE(dialog.directory, QString());
+    QCOMPARE(dialog.filter, QStringLiteral("CSV Files (*.csv)"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Successfully imported 2 rows from Excel.\nClick Save to store in database."));
+
+    // The empty section is the student's own; the grid's cells are those of a loaded row.
+    QCOMPARE(screen.grid->rowCount(), 2);
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{"ADM-2", "A", "2", "Binu \"Bin\" Das", "50", "17", "41.5"}));
+    QCOMPARE(rowTexts(screen.grid, 1), (QStringList{"ADM-1", "A", "1", "Asha Rao", "80", "26.5", ""}));
+    QVERIFY(!(screen.grid->item(0, 4)->flags() & Qt::ItemIsEditable));
+    QVERIFY(screen.grid->item(0, 6)->flags() & Qt::ItemIsEditable);
+    QCOMPARE(screen.grid->item(0, 6)->background().color(), QColor(QStringLiteral("#FDFDF0")));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0); // nothing stored until Save
+
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 2 students."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, class_name, section_name, exam_type, subject_code, "
+                                         "subject_name, max_marks, pass_marks, obtained_marks FROM marks_entry "
+                                         "ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-1", "Class 5", "A", "Annual Exam", "ENG5", "English", "80", "26.5", "0"},
+                                 {"ADM-2", "Class 5", "A", "Annual Exam", "ENG5", "English", "50", "17", "41.5"}}));
+}
+
+void TestMarksImport::spreadsheetFormsAreRead_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("unquoted, CRLF") << QByteArray("Admission No,Section,Roll No,Student Name,Max Marks,Pass Marks,"
+                                                  "Obtained Marks\r\nADM-1,A,1,Asha Rao,100,33,72\r\n");
+    QTest::newRow("byte-order mark, grid header")
+        << QByteArray("\xEF\xBB\xBF\"admission no\",\"SECTION\",\"Roll No\",\"Student Name\",\"Max Marks\","
+                      "\"Pass Marks\",\"Obtained Marks (*)\"\n\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"");
+    QTest::newRow("comma and line break inside quotes")
+        << header() + QByteArray("\"ADM-1\",\"A\",\"1\",\"Rao,\nAsha\",\"100\",\"33\",\"72\"\n");
+}
+
+void TestMarksImport::spreadsheetFormsAreRead()
+{
+    QFETCH(QByteArray, content);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(screen.grid->rowCount(), 1);
+    QCOMPARE(itemText(screen.grid, 0, 0), QStringLiteral("ADM-1"));
+    QCOMPARE(itemText(screen.grid, 0, 6), QStringLiteral("72"));
+}
+
+void TestMarksImport::badLinesRejectedAndNamed_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("six fields") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\"")
+                                << "Line 3: 6 fields instead of 7.";
+    QTest::newRow("nine fields") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"40\",\"x\",\"y\"")
+                                 << "Line 3: 9 fields instead of 7.";
+    QTest::newRow("no admission number") << QByteArray("\"\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"40\"")
+                                         << "Line 3: no admission number.";
+    QTest::newRow("unknown student") << QByteArray("\"ADM-99\",\"A\",\"2\",\"Nobody\",\"100\",\"33\",\"40\"")
+                                     << "Line 3: admission number ADM-99 is not a student of the chosen class and section.";
+    QTest::newRow("student of another class") << QByteArray("\"ADM-8\",\"A\",\"1\",\"Dev Iyer\",\"100\",\"33\",\"40\"")
+                                              << "Line 3: admission number ADM-8 is not a student of the chosen class and section.";
+    QTest::newRow("student of another section") << QByteArray("\"ADM-3\",\"B\",\"1\",\"Chitra\",\"100\",\"33\",\"40\"")
+                                                << "Line 3: admission number ADM-3 is not a student of the chosen class and section.";
+    QTest::newRow("wrong section named") << QByteArray("\"ADM-2\",\"B\",\"2\",\"Binu Das\",\"100\",\"33\",\"40\"")
+                                         << "Line 3: section B is not the section of ADM-2 (A).";
+    QTest::newRow("repeated student") << QByteArray("\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"40\"")
+                                      << "Line 3: admission number ADM-1 comes more than once.";
+    QTest::newRow("maximum zero") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"0\",\"0\",\"0\"")
+                                  << "Line 3: the maximum marks must be a number above 0.";
+    QTest::newRow("maximum in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"hundred\",\"33\",\"40\"")
+                                      << "Line 3: the maximum marks must be a number above 0.";
+    QTest::newRow("pass above maximum") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"51\",\"40\"")
+                                        << "Line 3: the pass marks must be a number from 0 to 50.";
+    QTest::newRow("pass below zero") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"-1\",\"40\"")
+                                     << "Line 3: the pass marks must be a number from 0 to 50.";
+    QTest::newRow("obtained above maximum") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"50.5\"")
+                                            << "Line 3: the obtained marks must be a number from 0 to 50.";
+    QTest::newRow("obtained in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"AB\"")
+                                       << "Line 3: the obtained marks must be a number from 0 to 50.";
+}
+
+void TestMarksImport::badLinesRejectedAndNamed()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QString, reason);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(writeFile(fixture, header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                     + line + "\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Lines Rejected"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Successfully imported 1 rows from Excel.\nClick Save to store in database.\n\n"
+                            "1 lines were rejected:\n")
+                 + reason);
+    QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
+}
+
+void TestMarksImport::fileWithoutMarksHeaderRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    // The master marksheet would put roll numbers into Section and marks into
+    // Max and Pass Marks.
+    QTest::newRow("master marksheet")
+        << QByteArray("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Hindi\",\"Maths\","
+                      "\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n"
+                      "\"ADM-1\",\"1\",\"Asha Rao\",\"A\",\"45.0\",\"30.0\",\"20.0\",\"95.0\",\"300.0\",\"31.67%\"\n");
+    QTest::newRow("no header") << QByteArray("\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n");
+    QTest::newRow("empty file") << QByteArray();
+}
+
+void TestMarksImport::fileWithoutMarksHeaderRefused()
+{
+    QFETCH(QByteArray, content);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.choose();
+    child<QPushButton>(&screen.window, "btnLoadStudents")->click();
+    prompts.answerFile(writeFile(fixture, content));
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid File"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("The file is not a marks sheet. Its first line must name the seven columns:\n"
+                            "\"Admission No\",\"Section\",\"Roll No\",\"Student Name\",\"Max Marks\",\"Pass Marks\","
+                            "\"Obtained Marks\""));
+    QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-1", "ADM-2"})); // the grid as it was
+}
+
+void TestMarksImport::headerOnlyEmptiesGrid()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.choose();
+    child<QPushButton>(&screen.window, "btnLoadStudents")->click();
+    QCOMPARE(screen.grid->rowCount(), 2);
+    prompts.answerFile(writeFile(fixture, header()));
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Successfully imported 0 rows from Excel.\nClick Save to store in database."));
+    QCOMPARE(screen.grid->rowCount(), 0);
+}
+
+void TestMarksImport::importNeedsTheSheetChosen()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbClass"), QStringLiteral("Class 5")));
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbSection"), QStringLiteral("A")));
+    screen.import();
+
+    QCOMPARE(prompts.prompts().size(), 1); // no file dialog
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Input Required"));
+}
+
+void TestMarksImport::unreadableFileReported()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(QDir(fixture.directory()).filePath(QStringLiteral("missing.csv")));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Error"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Cannot open file."));
+}
+
+void TestMarksImport::importedSheetRefusesSaveUnderOtherChoice()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addSubject(fixture, QStringLiteral("Class 5"), QStringLiteral("HIN5"), QStringLiteral("Hindi"));
+    prompts.answerFile(writeFile(fixture, header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbSubject"), QStringLiteral("HIN5 - Hindi")));
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Changed"));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+}
+
+QTEST_MAIN(TestMarksImport)
+#include "tst_marksimport.moc"
