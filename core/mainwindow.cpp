@@ -55,6 +55,9 @@
 #include "exams/marksentry.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
+#include "accounts/bankreconciliation.h"
+#include "accounts/daybook.h"
+#include "accounts/ledgerstatements.h"
 #include "accounts/openingbalance.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
@@ -580,9 +583,37 @@ void MainWindow::triggerOpeningBalance()
     s_openingbalance->setWindowTitle(QStringLiteral("Opening Balance"));
     bringForward(s_openingbalance);
 }
-void MainWindow::triggerDayBook() {}
-void MainWindow::triggerLedgerStatements() {}
-void MainWindow::triggerBankReconciliation() {}
+// The day book, the ledger statement and the bank reconciliation: one each
+// per process, outside the main window. The guarded pointers forget a
+// screen that is destroyed, so the next request builds it afresh.
+static QPointer<daybook> s_daybook;
+static QPointer<ledgerstatements> s_ledgerstatements;
+static QPointer<bankreconciliation> s_bankreconciliation;
+
+void MainWindow::triggerDayBook()
+{
+    if (!s_daybook)
+        s_daybook = new daybook(nullptr);
+    s_daybook->setWindowTitle(QStringLiteral("Day Book & Daily Transaction Register"));
+    s_daybook->loadDayBook();
+    bringForward(s_daybook);
+}
+
+void MainWindow::triggerLedgerStatements()
+{
+    if (!s_ledgerstatements)
+        s_ledgerstatements = new ledgerstatements(nullptr);
+    s_ledgerstatements->setWindowTitle(QStringLiteral("Ledger Statement"));
+    bringForward(s_ledgerstatements);
+}
+
+void MainWindow::triggerBankReconciliation()
+{
+    if (!s_bankreconciliation)
+        s_bankreconciliation = new bankreconciliation(nullptr);
+    s_bankreconciliation->setWindowTitle(QStringLiteral("Bank Reconcilation"));
+    bringForward(s_bankreconciliation);
+}
 void MainWindow::triggerPaymentReports() {}
 void MainWindow::triggerTrialBalance() {}
 void MainWindow::triggerProfitLoss() {}

@@ -47,6 +47,9 @@
 #include "exams/marksentry.h"
 // Subsystem 8
 #include "accounts/accounts.h"
+#include "accounts/bankreconciliation.h"
+#include "accounts/daybook.h"
+#include "accounts/ledgerstatements.h"
 #include "accounts/openingbalance.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
@@ -109,6 +112,9 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(openingbalance),
         SCREEN_ROW(voucherentry),
         SCREEN_ROW(voucher_payments),
+        SCREEN_ROW(bankreconciliation),
+        SCREEN_ROW(daybook),
+        SCREEN_ROW(ledgerstatements),
         // Subsystem 9: financial statements
         // Subsystem 10: campus services
         SCREEN_ROW(transport),
