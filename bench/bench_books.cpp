@@ -23,12 +23,7 @@ namespace {
 
 constexpr double kTargetRatio = 2.0;
 
-// A prepared statement, finalised when it goes.
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
+using BareSql::Statement;
 
 bool failed(sqlite3 *db, QString *error)
 {
