@@ -51,6 +51,8 @@ class generatemonthlysalary;
 class accounts;
 class voucherentry;
 class voucher_payments;
+
+class trialbalance;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -206,6 +208,8 @@ private:
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;
     QPointer<voucher_payments> m_voucher_payments;
+
+    QPointer<trialbalance> m_trialbalance;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;
