@@ -1,5 +1,6 @@
 // The balance sheet: the worked school tallied with openings and payroll, opening differences, placement, the suspense row of a one-sided line and the CSV file.
 #include "core/clock.h"
+#include "core/textformat.h"
 #include "statements/balancesheet.h"
 #include "statements/balancesheetdata.h"
 #include "statementstestutil.h"

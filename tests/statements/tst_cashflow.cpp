@@ -1,5 +1,6 @@
 // The cash flow statement: the worked school's closing, equal names added, sections, openings from either ledger table, flow cells and the CSV file.
 #include "core/clock.h"
+#include "core/textformat.h"
 #include "statements/cashflow.h"
 #include "statements/cashflowdata.h"
 #include "statementstestutil.h"
@@ -115,12 +116,14 @@ void TestCashFlow::accountsGoToTheirSections()
     addHead(fixture, QStringLiteral("Lab COMPUTER"), QStringLiteral("Capital Account"), 0, QStringLiteral("Dr"));
     const QStringList categories{"Building Fund", "Term Loan", "Bus", "Land", "Lab COMPUTER", "Laptop computer", "Canteen"};
     int number = 0;
-    for (const QString &category : categories)
-        addEntryVoucher(fixture, QStringLiteral("VCH-%1").arg(++number), QStringLiteral("2026-04-01"),
+    for (const QString &category : categories) {
+        ++number;
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1").arg(number), QStringLiteral("2026-04-01"),
                         category == QLatin1String("Building Fund") || category == QLatin1String("Term Loan")
                             ? QStringLiteral("Receipt")
                             : QStringLiteral("Payment"),
                         QStringLiteral("HDFC Bank Account"), category, 100 * number);
+    }
     const CashFlowData::Statement statement = computed(fixture);
     QCOMPARE(entries(statement.investing),
              (QStringList{"Bus 0.00/300.00", "Lab COMPUTER 0.00/500.00", "Land 0.00/400.00",
