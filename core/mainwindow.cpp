@@ -58,6 +58,10 @@
 #include "accounts/bankreconciliation.h"
 #include "accounts/daybook.h"
 #include "accounts/ledgerstatements.h"
+#include "statements/balancesheet.h"
+#include "statements/cashflow.h"
+#include "statements/profitloss.h"
+#include "statements/trialbalance.h"
 #include "accounts/openingbalance.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
@@ -615,10 +619,41 @@ void MainWindow::triggerBankReconciliation()
     bringForward(s_bankreconciliation);
 }
 void MainWindow::triggerPaymentReports() {}
-void MainWindow::triggerTrialBalance() {}
-void MainWindow::triggerProfitLoss() {}
-void MainWindow::triggerBalanceSheet() {}
-void MainWindow::triggerCashFlow() {}
+void MainWindow::triggerTrialBalance()
+{
+    if (!m_trialbalance)
+        m_trialbalance = new trialbalance(nullptr);
+    m_trialbalance->refreshTrialBalance();
+    bringForward(m_trialbalance);
+}
+// Profit and loss, the balance sheet and the cash flow statement: one each
+// per process, outside the main window, built on the first request.
+static QPointer<profitloss> s_profitloss;
+static QPointer<balancesheet> s_balancesheet;
+static QPointer<cashflow> s_cashflow;
+
+void MainWindow::triggerProfitLoss()
+{
+    if (!s_profitloss)
+        s_profitloss = new profitloss(nullptr);
+    s_profitloss->setWindowTitle(QStringLiteral("Profit / Loss Statement"));
+    bringForward(s_profitloss);
+}
+
+void MainWindow::triggerBalanceSheet()
+{
+    if (!s_balancesheet)
+        s_balancesheet = new balancesheet(nullptr);
+    bringForward(s_balancesheet);
+}
+
+void MainWindow::triggerCashFlow()
+{
+    if (!s_cashflow)
+        s_cashflow = new cashflow(nullptr);
+    s_cashflow->setWindowTitle(QStringLiteral("Cash Flow Statement"));
+    bringForward(s_cashflow);
+}
 void MainWindow::triggerTransport()
 {
     if (!m_transport) // built by the constructor; built again if it was destroyed

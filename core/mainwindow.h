@@ -60,6 +60,8 @@ class marksentry;
 class accounts;
 class voucherentry;
 class voucher_payments;
+
+class trialbalance;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -223,6 +225,8 @@ private:
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;
     QPointer<voucher_payments> m_voucher_payments;
+
+    QPointer<trialbalance> m_trialbalance;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;

@@ -53,6 +53,11 @@
 #include "accounts/openingbalance.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
+
+#include "statements/balancesheet.h"
+#include "statements/cashflow.h"
+#include "statements/profitloss.h"
+#include "statements/trialbalance.h"
 // Subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -116,6 +121,10 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(daybook),
         SCREEN_ROW(ledgerstatements),
         // Subsystem 9: financial statements
+        SCREEN_ROW(trialbalance),
+        SCREEN_ROW(profitloss),
+        SCREEN_ROW(balancesheet),
+        SCREEN_ROW(cashflow),
         // Subsystem 10: campus services
         SCREEN_ROW(transport),
         SCREEN_ROW(canteen),
