@@ -36,6 +36,9 @@ const char kPdfStyle[] =
     ".report-title { font-size: 16pt; font-weight: bold; color: #134e4b; margin-top: 10pt; }\n"
     ".info-label { font-weight: bold; background-color: #ccfbf1; }\n"
     ".marks-table th { background-color: #0f766e; color: white; font-size: 12pt; font-weight: bold; }\n"
+    // The rich-text layout breaks a word that does not fit its cell at any
+    // letter: the signature rules are kept whole.
+    ".nowrap { white-space: nowrap; }\n"
     ".marks-table td { font-size: 12pt; }\n"
     ".left { text-align: left; }\n"
     ".summary-box { background-color: #f0fdfa; border: 2pt solid #0f766e; padding: 15pt; margin-bottom: 20pt; "
@@ -151,9 +154,11 @@ QString pdfHtml(const Inputs &in)
                      htmlEscape(in.date));
     html += QStringLiteral("<table class=\"marks-table\" width=\"100%\" cellpadding=\"12\" cellspacing=\"0\" border=\"1\" "
                            "style=\"border-color:#134e4b; border-collapse:collapse; margin-bottom: 25pt;\">\n"
-                           "<tr><th width=\"15%\">Subject Code</th><th width=\"35%\">Subject Name</th>"
+                           // A little of the name's width goes to the obtained and grade
+                           // columns, which otherwise cut "Obtained" and "(Detained)" in two.
+                           "<tr><th width=\"15%\">Subject Code</th><th width=\"29%\">Subject Name</th>"
                            "<th width=\"12%\">Max Marks</th><th width=\"13%\">Pass Marks</th>"
-                           "<th width=\"13%\">Obtained</th><th width=\"12%\">Grade</th></tr>\n");
+                           "<th width=\"15%\">Obtained</th><th width=\"16%\">Grade</th></tr>\n");
     for (const QStringList &row : in.rows) {
         html += QStringLiteral("<tr><td align=\"center\">%1</td><td class=\"left\">%2</td><td align=\"center\">%3</td>"
                                "<td align=\"center\">%4</td><td align=\"center\">%5</td>"
@@ -168,7 +173,8 @@ QString pdfHtml(const Inputs &in)
                      htmlEscape(in.statusText));
     const QString rule(25, QLatin1Char('_'));
     html += QStringLiteral("<table class=\"signature-table\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr>"
-                           "<td>%1<br>Prepared By</td><td>%1<br>Checked By</td><td>%1<br>Principal / Director</td>"
+                           "<td class=\"nowrap\">%1<br>Prepared By</td><td class=\"nowrap\">%1<br>Checked By</td>"
+                           "<td class=\"nowrap\">%1<br>Principal / Director</td>"
                            "</tr></table>\n")
                 .arg(rule);
     html += QStringLiteral("<div class=\"footer\">This is a computer generated report. For any discrepancy, please "
