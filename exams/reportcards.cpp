@@ -24,9 +24,11 @@
 namespace {
 
 const char kGridStyle[] =
+    // The text colour is set on the grid, not on its items: an item colour
+    // in the style sheet would hide the grade cells' green and red.
     "QTableWidget { background-color: white; border: 1px solid #e5e7eb; border-radius: 8px; font-size: 13px; "
-    "outline: none; }"
-    "QTableWidget::item { padding: 10px 8px; border-bottom: 1px solid #f3f4f6; color: #1e293b; }"
+    "outline: none; color: #1e293b; }"
+    "QTableWidget::item { padding: 10px 8px; border-bottom: 1px solid #f3f4f6; }"
     "QTableWidget::item:selected { background-color: #c6efce; color: #006100; border-top: 1px solid #107c41; "
     "border-bottom: 1px solid #107c41; }"
     "QHeaderView::section { background-color: #f8fafc; color: #334155; font-weight: 700; padding: 12px; "
@@ -62,6 +64,7 @@ reportcards::reportcards(QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setShowGrid(false);
+    table->verticalHeader()->setVisible(false);
     table->setStyleSheet(QString::fromLatin1(kGridStyle));
 
     connect(ui->btnPrintReport, &QPushButton::clicked, this, &reportcards::onExportReportClicked);
