@@ -1,4 +1,4 @@
-// Benchmark cases of the exams: one section's marks sheet loaded and saved through the screen, and the class master marksheet.
+// Benchmark cases of the exams: one section's marks sheet loaded and saved through the screen, the class master marksheet, and the toppers list of every class.
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "exams/marksentry.h"
 #include "exams/mastermarksheet.h"
+#include "exams/topperslist.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -310,7 +311,86 @@ bool masterMarksheet(Bench::Context &context)
     return ok;
 }
 
+const char kToppersExam[] = "Annual Exam";
+const char kRankingSql[] =
+    "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
+    "SUM(m.max_marks) as total_max_marks, SUM(m.obtained_marks) as total_obtained_marks, "
+    "ROUND((SUM(m.obtained_marks) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
+    "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
+    "WHERE m.class_name = ? AND m.exam_type = ? GROUP BY m.student_id, s.student_name ORDER BY percentage DESC";
+
+// The toppers list of one exam for every class, in bare SQL: the ranking
+// statement once per class. Returns the rows ranked over all classes.
+int floorToppers(sqlite3 *db, const QStringList &classes, QString *error)
+{
+    int rows = 0;
+    for (const QString &className : classes) {
+        const int ranked = readRows(db, kRankingSql, {className, QString::fromLatin1(kToppersExam)}, error);
+        if (ranked < 0)
+            return -1;
+        rows += ranked;
+    }
+    return rows;
+}
+
+bool toppersList(Bench::Context &context)
+{
+    QuietPrompts prompts;
+    Prompts::setHandler(&prompts);
+    const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
+
+    auto screen = std::make_unique<topperslist>(nullptr);
+    screen->loadFilterCombos();
+    screen->show();
+    QApplication::processEvents();
+    auto *classBox = screen->findChild<QComboBox *>(QStringLiteral("cmbClass"));
+    auto *examBox = screen->findChild<QComboBox *>(QStringLiteral("cmbExamType"));
+    auto *generate = screen->findChild<QPushButton *>(QStringLiteral("btnGenerateToppers"));
+    auto *grid = screen->findChild<QTableWidget *>(QStringLiteral("tableToppers"));
+    examBox->setCurrentText(QString::fromLatin1(kToppersExam));
+    QStringList classes;
+    for (int i = 1; i < classBox->count(); ++i)
+        classes << classBox->itemText(i);
+
+    QString error;
+    const int expected = floorToppers(context.floorDb, classes, &error);
+    if (expected <= 0) {
+        Bench::printLine(QStringLiteral("exams: no toppers for %1: %2").arg(QLatin1String(kToppersExam), error));
+        return false;
+    }
+    const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
+
+    const bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("exams: toppers list of %1 over all %2 classes (%3 students ranked)")
+                .arg(QLatin1String(kToppersExam))
+                .arg(classes.size())
+                .arg(expected),
+            [&](QString *failure) {
+                int shown = 0;
+                for (int i = 1; i < classBox->count(); ++i) {
+                    classBox->setCurrentIndex(i);
+                    generate->click();
+                    shown += grid->rowCount();
+                }
+                QApplication::processEvents();
+                if (shown != expected) {
+                    *failure = QStringLiteral("the lists show %1 students, the bare reads %2").arg(shown).arg(expected);
+                    return false;
+                }
+                return true;
+            },
+            [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
+            {}, 3.0, 0.0,
+            QStringLiteral("%1 marks stored; each class chosen and GENERATE MERIT RANKS clicked").arg(marks)});
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
 const Bench::CaseRegistrar registerSheet(500, "exams: marks sheet", marksSheet);
 const Bench::CaseRegistrar registerMarksheet(510, "exams: master marksheet", masterMarksheet);
+const Bench::CaseRegistrar registerToppers(520, "exams: toppers list", toppersList);
 
 } // namespace

@@ -53,6 +53,8 @@
 // Screens of subsystem 7
 #include "exams/examschedules.h"
 #include "exams/marksentry.h"
+#include "exams/reportcards.h"
+#include "exams/topperslist.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/bankreconciliation.h"
@@ -549,8 +551,21 @@ void MainWindow::triggerMarksEntry()
     bringForward(m_marksentry);
 }
 
-void MainWindow::triggerReportCards() {}
-void MainWindow::triggerToppersList() {}
+void MainWindow::triggerReportCards()
+{
+    if (!m_reportcards)
+        m_reportcards = new reportcards(nullptr);
+    m_reportcards->resetReportForm();
+    bringForward(m_reportcards);
+}
+
+void MainWindow::triggerToppersList()
+{
+    if (!m_topperslist)
+        m_topperslist = new topperslist(nullptr);
+    m_topperslist->loadFilterCombos();
+    bringForward(m_topperslist);
+}
 void MainWindow::triggerAccountLedgerMaster()
 {
     if (!m_accounts) {

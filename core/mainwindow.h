@@ -56,6 +56,8 @@ class staffsalaryreport;
 // Screens of subsystem 7
 class examschedules;
 class marksentry;
+class reportcards;
+class topperslist;
 // Screens of subsystem 8
 class accounts;
 class voucherentry;
@@ -221,6 +223,8 @@ private:
     // -- subsystem 7
     QPointer<examschedules> m_examschedules;
     QPointer<marksentry> m_marksentry;
+    QPointer<reportcards> m_reportcards;
+    QPointer<topperslist> m_topperslist;
     // -- subsystem 8
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;

@@ -1,9 +1,10 @@
-// The main window's requests for the exam routine desk and the marks entry sheet: built on first request, refreshed on each.
+// The main window's requests for the exam screens: built on first request, refreshed on each.
 #include "core/mainwindow.h"
 #include "examstestutil.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>
+#include <QLabel>
 
 using namespace ExamsTest;
 
@@ -16,6 +17,7 @@ private slots:
     void requestShowsOneWindowWithItsFormTitle_data();
     void requestShowsOneWindowWithItsFormTitle();
     void dashboardButtonOpensMarksEntry();
+    void dashboardButtonOpensToppersList();
     void everyRequestRefreshesTheSheet();
 };
 
@@ -26,6 +28,8 @@ void TestExamTriggers::screensWaitForTheirFirstRequest()
     MainWindow window;
     QVERIFY(windowsNamed(QStringLiteral("examschedules")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("marksentry")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("reportcards")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("topperslist")).isEmpty());
     // The routine's own table comes with the screen.
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'exam_schedules'")).toInt(), 0);
     window.triggerExamSchedules();
@@ -40,6 +44,9 @@ void TestExamTriggers::requestShowsOneWindowWithItsFormTitle_data()
     QTest::newRow("exam schedules") << "actionExam_Schedules" << "examschedules"
                                     << "Master Examination Routine Scheduling Desk";
     QTest::newRow("marks entry") << "actionMarks_Entry" << "marksentry" << "Student Examination Marks Entry";
+    QTest::newRow("report cards") << "actionReport_Cards" << "reportcards" << "Student Academic Report Card Engine";
+    QTest::newRow("toppers list") << "actionToppers_List_Exam_Reports" << "topperslist"
+                                  << "Academic Excellence Toppers List Matrix";
 }
 
 void TestExamTriggers::requestShowsOneWindowWithItsFormTitle()
@@ -78,6 +85,19 @@ void TestExamTriggers::dashboardButtonOpensMarksEntry()
     QWidget *screen = onlyWindow(QStringLiteral("marksentry"));
     QVERIFY(screen);
     QVERIFY(screen->isVisible());
+}
+
+void TestExamTriggers::dashboardButtonOpensToppersList()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    child<QPushButton>(&window, "voucherBtn_2")->click();
+    QWidget *screen = onlyWindow(QStringLiteral("topperslist"));
+    QVERIFY(screen);
+    QVERIFY(screen->isVisible());
+    QCOMPARE(child<QLabel>(screen, "lblAnalytics")->text(),
+             QStringLiteral("Class Performance Summary → Total Evaluated: 0 | Pass Ratio: 0.00%"));
 }
 
 void TestExamTriggers::everyRequestRefreshesTheSheet()

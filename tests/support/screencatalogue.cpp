@@ -45,6 +45,8 @@
 // Subsystem 7
 #include "exams/examschedules.h"
 #include "exams/marksentry.h"
+#include "exams/reportcards.h"
+#include "exams/topperslist.h"
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/bankreconciliation.h"
@@ -112,6 +114,8 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 7: examinations and results
         SCREEN_ROW(examschedules),
         SCREEN_ROW(marksentry),
+        SCREEN_ROW(reportcards),
+        SCREEN_ROW(topperslist),
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),

@@ -1,0 +1,145 @@
+// The report card's rules: the grade scale, detained subjects, one student's transcript of an exam, the student list and the suggested file names.
+#include "exams/reportcarddata.h"
+
+#include "academic/masterlists.h"
+#include "exams/exammarks.h"
+#include "exams/examselection.h"
+
+namespace ReportCardData {
+
+QString gradeFor(double percentage)
+{
+    if (percentage >= 91.0)
+        return QStringLiteral("A1");
+    if (percentage >= 81.0)
+        return QStringLiteral("A2");
+    if (percentage >= 71.0)
+        return QStringLiteral("B1");
+    if (percentage >= 61.0)
+        return QStringLiteral("B2");
+    if (percentage >= 51.0)
+        return QStringLiteral("C1");
+    if (percentage >= 41.0)
+        return QStringLiteral("C2");
+    if (percentage >= 33.0)
+        return QStringLiteral("D");
+    return QStringLiteral("E");
+}
+
+bool isDetained(double obtained, double passMarks)
+{
+    return obtained < passMarks;
+}
+
+QString SubjectLine::gradeText() const
+{
+    return detained ? grade + QStringLiteral(" (Detained)") : grade;
+}
+
+double Transcript::percentage() const
+{
+    return totalMax > 0.0 ? totalScored / totalMax * 100.0 : 0.0;
+}
+
+QString Transcript::overallGrade() const
+{
+    return gradeFor(percentage());
+}
+
+Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
+                             const QString &examType)
+{
+    Transcript transcript;
+    const ExamMarks::MarksRead read = ExamMarks::loadStudentMarks(db, studentId, className, examType);
+    for (const ExamMarks::StoredMark &mark : read.marks) {
+        SubjectLine line;
+        line.code = mark.subjectCode;
+        line.name = mark.subjectName;
+        line.maxMarks = mark.maxMarks;
+        line.passMarks = mark.passMarks;
+        line.obtainedMarks = mark.obtainedMarks;
+        line.grade = gradeFor(line.maxMarks > 0.0 ? line.obtainedMarks / line.maxMarks * 100.0 : 0.0);
+        line.detained = isDetained(line.obtainedMarks, line.passMarks);
+        transcript.detained = transcript.detained || line.detained;
+        transcript.totalMax += line.maxMarks;
+        transcript.totalScored += line.obtainedMarks;
+        transcript.subjects.append(line);
+    }
+    return transcript;
+}
+
+QString totalsText(const Transcript &transcript)
+{
+    return QStringLiteral("Total → Max: %1 | Scored: %2 | Percentage: %3%")
+        .arg(QString::number(transcript.totalMax, 'f', 0), QString::number(transcript.totalScored, 'f', 1),
+             QString::number(transcript.percentage(), 'f', 2));
+}
+
+Status statusOf(const Transcript &transcript)
+{
+    if (transcript.subjects.isEmpty())
+        return {QStringLiteral("No marks found for this student/exam."),
+                QStringLiteral("color: #b45309; font-weight: bold; font-size: 14px;")};
+    if (transcript.detained)
+        return {QStringLiteral("Status: DETAINED / FAILED"),
+                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
+    return {QStringLiteral("Status: PASSED (%1)").arg(transcript.overallGrade()),
+            QStringLiteral("color: #16a34a; font-weight: bold; font-size: 14px;")};
+}
+
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText)
+{
+    const bool allSections = ExamSelection::coversAllSections(sectionText);
+    const RowsResult read =
+        allSections ? readTrimmedRows(db,
+                                      QStringLiteral("SELECT admission_no, student_name, section FROM student_admissions "
+                                                     "WHERE class = :cls ORDER BY section ASC, student_name ASC"),
+                                      {{QStringLiteral(":cls"), className}})
+                    : readTrimmedRows(db,
+                                      QStringLiteral("SELECT admission_no, student_name FROM student_admissions "
+                                                     "WHERE class = :cls AND section = :sec ORDER BY student_name ASC"),
+                                      {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionText.trimmed()}});
+    StudentsRead result;
+    result.ok = read.ok;
+    result.error = read.error;
+    for (const QStringList &row : read.rows) {
+        StudentEntry entry;
+        entry.admissionNo = row.value(0);
+        entry.name = row.value(1);
+        entry.section = row.value(2);
+        entry.text = allSections ? QStringLiteral("%1 - %2 [%3]").arg(entry.admissionNo, entry.name, entry.section)
+                                 : QStringLiteral("%1 - %2").arg(entry.admissionNo, entry.name);
+        result.students.append(entry);
+    }
+    return result;
+}
+
+QString namePart(const QString &studentText)
+{
+    QString part = studentText.mid(studentText.lastIndexOf(QLatin1Char('-')) + 1).trimmed();
+    for (QChar &c : part) {
+        const ushort u = c.unicode();
+        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+        if (!keep)
+            c = QLatin1Char('_');
+    }
+    return part;
+}
+
+QString examPart(const QString &examText)
+{
+    QString part = examText;
+    return part.replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString excelFileName(const QString &studentText, const QString &examText)
+{
+    return QStringLiteral("%1_ReportCard_%2.xls").arg(namePart(studentText), examPart(examText));
+}
+
+QString pdfFileName(const QString &studentText, const QString &examText)
+{
+    return QStringLiteral("%1_GradeReport_%2.pdf").arg(namePart(studentText), examPart(examText));
+}
+
+} // namespace ReportCardData

@@ -1,0 +1,92 @@
+// The report card's rules: the grade scale, detained subjects, one student's transcript of an exam, the student list and the suggested file names.
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace ReportCardData {
+
+inline const QString kExamPlaceholder = QStringLiteral("--- Select Exam ---");
+inline const QString kStudentPlaceholder = QStringLiteral("--- Select Student ---");
+inline const QString kPendingStatus = QStringLiteral("Final Status: Pending Compilation");
+inline const QString kEmptyTotals = QStringLiteral("Total Aggregates -> Max: 0 | Scored: 0 | Percentage: 0.00%");
+
+// The grade of a percentage, bounds inclusive at the lower end and the
+// percentage taken as computed (90.996 is "A2", not "A1").
+QString gradeFor(double percentage);
+
+// Obtained marks strictly below the pass marks; equal marks pass.
+bool isDetained(double obtained, double passMarks);
+
+// One subject of a transcript.
+struct SubjectLine
+{
+    QString code;
+    QString name;
+    double maxMarks = 0.0;
+    double passMarks = 0.0;
+    double obtainedMarks = 0.0;
+    QString grade;        // of obtained / max * 100, or of 0 when max is not above 0
+    bool detained = false;
+
+    // The grade cell: the grade, with " (Detained)" after it when detained.
+    QString gradeText() const;
+};
+
+struct Transcript
+{
+    QList<SubjectLine> subjects;   // by subject code as text
+    double totalMax = 0.0;
+    double totalScored = 0.0;
+    bool detained = false;         // at least one subject detained
+
+    double percentage() const;     // totalScored / totalMax * 100, or 0
+    QString overallGrade() const;
+};
+
+// One student's marks of one class and exam type, whatever section they were
+// stored under. A failed read gives an empty transcript, as no marks do.
+Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
+                             const QString &examType);
+
+// "Total → Max: 600 | Scored: 450.5 | Percentage: 75.08%".
+QString totalsText(const Transcript &transcript);
+
+// The status line and its style sheet.
+struct Status
+{
+    QString text;
+    QString styleSheet;
+};
+Status statusOf(const Transcript &transcript);
+
+// A student as the student box offers it.
+struct StudentEntry
+{
+    QString admissionNo;
+    QString name;
+    QString section;
+    QString text;         // "adm - name", or "adm - name [section]" for all sections
+};
+
+struct StudentsRead
+{
+    bool ok = false;
+    QString error;
+    QList<StudentEntry> students;
+};
+
+// The students of a class: every section (ordered by section, then name)
+// when the section text covers all sections, else the one section by name.
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
+
+// File names the exports suggest: the part of the student text after its last
+// hyphen, trimmed, every character but an ASCII letter, digit or "_" made
+// "_"; the exam with its spaces made "_".
+QString namePart(const QString &studentText);
+QString examPart(const QString &examText);
+QString excelFileName(const QString &studentText, const QString &examText);
+QString pdfFileName(const QString &studentText, const QString &examText);
+
+} // namespace ReportCardData

@@ -1,0 +1,47 @@
+// The two documents of a compiled report card: the HTML table saved as ".xls" and the PDF grade report.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace ReportCardDocuments {
+
+// What both documents print, as the console shows it when the export runs.
+struct Inputs
+{
+    QString studentText;
+    QString classText;
+    QString examText;
+    QString date;                  // "dd-MMM-yyyy"
+    QString session;               // "2026-2027"
+    QList<QStringList> rows;       // code, name, max, pass, obtained, grade
+    QString totalsText;
+    QString statusText;
+    QString institutionName;       // PDF only
+    QString tagline;               // PDF only
+};
+
+// A row is detained when its grade text says so; the card has passed when
+// the status text says "PASSED".
+bool rowDetained(const QStringList &row);
+bool passed(const QString &statusText);
+
+// The institution's heading and session. Name and tagline fall back to the
+// house defaults when missing or blank; the session is the profile's current
+// session, or the one running on `today` when the profile holds none.
+struct Heading
+{
+    QString institutionName;
+    QString tagline;
+    QString session;
+};
+Heading loadHeading(const QSqlDatabase &db, const QDate &today);
+
+// The documents. Every value is escaped for HTML.
+QString excelHtml(const Inputs &inputs);
+QString pdfHtml(const Inputs &inputs);
+
+} // namespace ReportCardDocuments

@@ -1,0 +1,312 @@
+// The report card console: one student's transcript of an exam compiled with grades, detained subjects, totals and result, and its two documents.
+#include "exams/reportcards.h"
+#include "ui_reportcards.h"
+
+#include "academic/masterwidgets.h"
+#include "core/clock.h"
+#include "core/csv.h"
+#include "core/database.h"
+#include "core/documents.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "core/textformat.h"
+#include "exams/examselection.h"
+#include "exams/exammarks.h"
+#include "exams/reportcarddata.h"
+#include "exams/reportcarddocuments.h"
+
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+namespace {
+
+const char kGridStyle[] =
+    // The text colour is set on the grid, not on its items: an item colour
+    // in the style sheet would hide the grade cells' green and red.
+    "QTableWidget { background-color: white; border: 1px solid #e5e7eb; border-radius: 8px; font-size: 13px; "
+    "outline: none; color: #1e293b; }"
+    "QTableWidget::item { padding: 10px 8px; border-bottom: 1px solid #f3f4f6; }"
+    "QTableWidget::item:selected { background-color: #c6efce; color: #006100; border-top: 1px solid #107c41; "
+    "border-bottom: 1px solid #107c41; }"
+    "QHeaderView::section { background-color: #f8fafc; color: #334155; font-weight: 700; padding: 12px; "
+    "border: none; border-bottom: 2px solid #107c41; }";
+
+QTableWidgetItem *centredItem(const QString &text)
+{
+    QTableWidgetItem *item = readOnlyItem(text);
+    item->setTextAlignment(Qt::AlignCenter);
+    return item;
+}
+
+} // namespace
+
+reportcards::reportcards(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::reportcards)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    initDatabase();
+
+    QTableWidget *table = ui->tableMarks;
+    table->setColumnCount(6);
+    table->setHorizontalHeaderLabels({QStringLiteral("Subject Code"), QStringLiteral("Subject Name"),
+                                      QStringLiteral("Max Marks"), QStringLiteral("Pass Marks"),
+                                      QStringLiteral("Obtained Marks"), QStringLiteral("Grade")});
+    QHeaderView *header = table->horizontalHeader();
+    for (int column : {0, 2, 3, 4})
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(1, QHeaderView::Stretch);
+    header->setSectionResizeMode(5, QHeaderView::Stretch);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setShowGrid(false);
+    table->verticalHeader()->setVisible(false);
+    table->setStyleSheet(QString::fromLatin1(kGridStyle));
+
+    connect(ui->btnPrintReport, &QPushButton::clicked, this, &reportcards::onExportReportClicked);
+    ui->btnPrintReport->setText(QStringLiteral("EXPORT REPORT"));
+
+    // The documents name the student and exam the boxes show when they are
+    // written: a compiled transcript must not outlive a change of either, or
+    // one student's card would carry another's marks.
+    connect(ui->cmbStudent, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
+    connect(ui->cmbExamType, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
+}
+
+reportcards::~reportcards()
+{
+    delete ui;
+}
+
+void reportcards::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Standard, this, {ExamMarks::createTableStatement()});
+}
+
+QString reportcards::calculateGrade(double percentage)
+{
+    return ReportCardData::gradeFor(percentage);
+}
+
+void reportcards::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    resetReportForm();
+}
+
+void reportcards::clearStudents()
+{
+    ui->cmbStudent->clear();
+    ui->cmbStudent->addItem(ReportCardData::kStudentPlaceholder);
+    ui->tableMarks->setRowCount(0);
+}
+
+void reportcards::resetReportForm()
+{
+    {
+        const QSignalBlocker blockClass(ui->cmbClass);
+        ui->cmbClass->clear();
+        ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
+        ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
+    }
+    ui->cmbExamType->clear();
+    ui->cmbExamType->addItem(ReportCardData::kExamPlaceholder);
+    ui->cmbExamType->addItems(ExamSelection::examTypes());
+    {
+        const QSignalBlocker blockSection(ui->cmbSection);
+        ui->cmbSection->clear();
+        ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
+    }
+    clearStudents();
+    ui->lblResultStatus->setText(ReportCardData::kPendingStatus);
+    ui->lblTotalSummary->setText(ReportCardData::kEmptyTotals);
+}
+
+void reportcards::on_cmbClass_currentTextChanged(QString className)
+{
+    {
+        const QSignalBlocker blockSection(ui->cmbSection);
+        ui->cmbSection->clear();
+        ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
+        clearStudents();
+        className = className.trimmed();
+        if (!ExamSelection::classChosen(className))
+            return;
+        ui->cmbSection->addItems(ExamSelection::loadSectionsOfClass(m_db, className));
+        ui->cmbSection->addItem(ExamSelection::kAllSections);
+    }
+    // Choosing a class lists all of its students at once.
+    ui->cmbSection->setCurrentIndex(ui->cmbSection->count() - 1);
+}
+
+void reportcards::on_cmbSection_currentTextChanged(QString sectionName)
+{
+    clearStudents();
+    const QString className = ui->cmbClass->currentText().trimmed();
+    if (!ExamSelection::classChosen(className) || !ExamSelection::sectionChosen(sectionName))
+        return;
+
+    const ReportCardData::StudentsRead read = ReportCardData::loadStudents(m_db, className, sectionName);
+    if (!read.ok) {
+        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to load students: ") + read.error);
+        return;
+    }
+    for (const ReportCardData::StudentEntry &student : read.students)
+        ui->cmbStudent->addItem(student.text, student.admissionNo);
+}
+
+void reportcards::on_btnGenerateReportCard_clicked()
+{
+    QTableWidget *table = ui->tableMarks;
+    table->setRowCount(0);
+
+    if (ui->cmbStudent->currentIndex() < 1) {
+        Prompts::warning(this, QStringLiteral("Input Required"), QStringLiteral("Please select a student."));
+        return;
+    }
+    const QString studentId = ui->cmbStudent->currentData().toString().trimmed();
+    const QString className = ui->cmbClass->currentText().trimmed();
+    const QString examType = ui->cmbExamType->currentText().trimmed();
+    if (examType.isEmpty() || examType.contains(QStringLiteral("---"))) {
+        Prompts::warning(this, QStringLiteral("Input Required"), QStringLiteral("Please select an Exam Type."));
+        return;
+    }
+
+    const ReportCardData::Transcript transcript =
+        ReportCardData::compileTranscript(m_db, studentId, className, examType);
+    QFont gradeFont = table->font();
+    gradeFont.setFamily(QStringLiteral("Segoe UI"));
+    gradeFont.setBold(true);
+    table->setRowCount(int(transcript.subjects.size()));
+    for (int row = 0; row < transcript.subjects.size(); ++row) {
+        const ReportCardData::SubjectLine &line = transcript.subjects.at(row);
+        table->setItem(row, 0, centredItem(line.code));
+        table->setItem(row, 1, readOnlyItem(line.name));
+        table->setItem(row, 2, centredItem(QString::number(line.maxMarks, 'f', 0)));
+        table->setItem(row, 3, centredItem(QString::number(line.passMarks, 'f', 0)));
+        table->setItem(row, 4, centredItem(QString::number(line.obtainedMarks, 'f', 1)));
+        QTableWidgetItem *grade = centredItem(line.gradeText());
+        grade->setFont(gradeFont);
+        grade->setForeground(QColor(line.detained ? QStringLiteral("#dc2626") : QStringLiteral("#16a34a")));
+        table->setItem(row, 5, grade);
+    }
+
+    ui->lblTotalSummary->setText(ReportCardData::totalsText(transcript));
+    const ReportCardData::Status status = ReportCardData::statusOf(transcript);
+    ui->lblResultStatus->setText(status.text);
+    ui->lblResultStatus->setStyleSheet(status.styleSheet);
+}
+
+bool reportcards::transcriptReady(const QString &warningText)
+{
+    if (ui->cmbStudent->currentIndex() < 1 || ui->tableMarks->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Action Required"), warningText);
+        return false;
+    }
+    return true;
+}
+
+void reportcards::onExportReportClicked()
+{
+    if (!transcriptReady(QStringLiteral("Please select a student and click 'Generate Transcript' first.")))
+        return;
+
+    QMessageBox box;
+    box.setWindowTitle(QStringLiteral("Export Report"));
+    box.setText(QStringLiteral("Choose export format for the selected student:"));
+    box.setIcon(QMessageBox::Question);
+    QPushButton *excel = box.addButton(QStringLiteral("Export to Excel"), QMessageBox::AcceptRole);
+    QPushButton *pdf = box.addButton(QStringLiteral("Export to PDF"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    Prompts::attachToScreen(&box, this);
+    Prompts::execDialog(&box);
+
+    if (box.clickedButton() == excel)
+        on_btnExportSingleExcel_clicked();
+    else if (box.clickedButton() == pdf)
+        on_btnExportSingleReport_clicked();
+}
+
+namespace {
+
+ReportCardDocuments::Inputs gatherInputs(const QString &student, const QString &className, const QString &exam,
+                                         const QTableWidget *table, const QString &totals, const QString &status)
+{
+    ReportCardDocuments::Inputs inputs;
+    inputs.studentText = student;
+    inputs.classText = className;
+    inputs.examText = exam;
+    inputs.date = displayDate(Clock::today());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 6; ++column)
+            cells << cellText(table, row, column);
+        inputs.rows << cells;
+    }
+    inputs.totalsText = totals;
+    inputs.statusText = status;
+    return inputs;
+}
+
+} // namespace
+
+void reportcards::on_btnExportSingleExcel_clicked()
+{
+    if (!transcriptReady(QStringLiteral("Please select a student and click 'Generate Transcript' first.")))
+        return;
+
+    ReportCardDocuments::Inputs inputs =
+        gatherInputs(ui->cmbStudent->currentText().trimmed(), ui->cmbClass->currentText().trimmed(),
+                     ui->cmbExamType->currentText().trimmed(), ui->tableMarks, ui->lblTotalSummary->text(),
+                     ui->lblResultStatus->text());
+    const QString path = Prompts::getSaveFileName(
+        this, QStringLiteral("Export Selected Student Report Card to Excel"),
+        ReportCardData::excelFileName(inputs.studentText, inputs.examText), QStringLiteral("Excel Files (*.xls *.xlsx)"));
+    if (path.isEmpty())
+        return;
+
+    inputs.session = ReportCardDocuments::loadHeading(m_db, Clock::today()).session;
+    if (!writeUtf8File(path, ReportCardDocuments::excelHtml(inputs))) {
+        Prompts::critical(this, QStringLiteral("File Error"),
+                          QStringLiteral("Cannot create the file. Make sure it is not open in Excel."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Export Successful"),
+                         QStringLiteral("Individual student report card exported successfully!\n\nFile: %1")
+                             .arg(QFileInfo(path).fileName()));
+}
+
+void reportcards::on_btnExportSingleReport_clicked()
+{
+    if (!transcriptReady(QStringLiteral("Please select a student and click Generate Transcript first.")))
+        return;
+
+    ReportCardDocuments::Inputs inputs =
+        gatherInputs(ui->cmbStudent->currentText().trimmed(), ui->cmbClass->currentText().trimmed(),
+                     ui->cmbExamType->currentText().trimmed(), ui->tableMarks, ui->lblTotalSummary->text(),
+                     ui->lblResultStatus->text());
+    const QString path = Prompts::getSaveFileName(this, QStringLiteral("Save College Grade Report (PDF)"),
+                                                  ReportCardData::pdfFileName(inputs.studentText, inputs.examText),
+                                                  QStringLiteral("PDF Files (*.pdf)"));
+    if (path.isEmpty())
+        return;
+
+    const ReportCardDocuments::Heading heading = ReportCardDocuments::loadHeading(m_db, Clock::today());
+    inputs.institutionName = heading.institutionName;
+    inputs.tagline = heading.tagline;
+    inputs.session = heading.session;
+
+    PageSetup page;
+    page.keepPrinterPageSize = true;
+    page.margins = QMarginsF(15, 15, 15, 15);
+    if (!writeHtmlPdf(ReportCardDocuments::pdfHtml(inputs), path, page)) {
+        Prompts::critical(this, QStringLiteral("File Error"),
+                          QStringLiteral("Cannot create the PDF file. Make sure it is not open in another program."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Grade Report PDF generated successfully!"));
+}

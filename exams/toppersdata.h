@@ -1,0 +1,51 @@
+// The merit list of one class in one exam: the ranking statement, the pass test, the rank colours and the summary line.
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace ToppersData {
+
+// A student passes at an overall percentage (as the database rounded it) of
+// 33 or more.
+inline constexpr double kPassPercentage = 33.0;
+
+inline const QString kResetSummary =
+    QStringLiteral("Class Performance Summary → Total Evaluated: 0 | Pass Ratio: 0.00%");
+
+// One ranked student.
+struct RankedStudent
+{
+    QString studentId;
+    QString name;          // "Unknown Student" without an admission row
+    double totalMax = 0.0;
+    double totalObtained = 0.0;
+    double percentage = 0.0;   // rounded to two decimals; 0 when the maximum adds up to 0
+};
+
+struct Ranking
+{
+    bool ok = false;
+    QString error;         // the driver's text when the statement failed
+    QList<RankedStudent> students;   // best percentage first
+};
+
+// Every student with marks in the class and exam type, all sections together,
+// ranked by overall percentage.
+Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType);
+
+bool passed(double percentage);
+
+// "#1", "#2", ...: the row position counted from 1.
+QString rankText(int row);
+// The percentage cell's colour: amber, slate and bronze for the first three
+// rows, blue after them.
+QColor percentageColour(int row);
+
+// "Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%";
+// the ratio comes from the counts, 0.00 without students.
+QString summaryText(const QList<RankedStudent> &students);
+
+} // namespace ToppersData

@@ -1,0 +1,364 @@
+// The report card documents: suggested names, the ".xls" HTML table and the PDF grade report, the session they carry, escaping and failures.
+#include "examstestutil.h"
+#include "academic/pdfprobe.h"
+#include "core/clock.h"
+#include "exams/reportcarddata.h"
+#include "exams/reportcards.h"
+#include "support/scriptedprompts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+
+using namespace ExamsTest;
+
+class TestReportCardDocuments : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void suggestedFileNames_data();
+    void suggestedFileNames();
+    void excelFileHoldsTheCard();
+    void excelMarksADetainedCardFailed();
+    void pdfShowsTheCardWithTheProfilesHeading();
+    void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
+    void valuesAreEscaped();
+    void unwritableFileReportedNotSuccess_data();
+    void unwritableFileReportedNotSuccess();
+    void cancelledChoicesWriteNothing();
+    void exportNeedsACompiledTranscript();
+
+private:
+    struct Screen
+    {
+        reportcards window;
+        Screen() { window.resetReportForm(); }
+        void compile(const QString &student, const QString &exam = QStringLiteral("Annual Exam"))
+        {
+            QVERIFY(choose(child<QComboBox>(&window, "cmbClass"), QStringLiteral("Class 10")));
+            QVERIFY(choose(child<QComboBox>(&window, "cmbStudent"), student));
+            QVERIFY(choose(child<QComboBox>(&window, "cmbExamType"), exam));
+            child<QPushButton>(&window, "btnGenerateReportCard")->click();
+            QVERIFY(child<QTableWidget>(&window, "tableMarks")->rowCount() > 0);
+        }
+        void exportReport() { child<QPushButton>(&window, "btnPrintReport")->click(); }
+    };
+
+    // Answers the format question with the button of this text.
+    static void answerFormat(ScriptedPrompts &prompts, const QString &buttonText)
+    {
+        prompts.answerDialog([buttonText](QDialog *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            if (!box)
+                return int(QDialog::Rejected);
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == buttonText)
+                    button->click();
+            return int(QDialog::Accepted);
+        });
+    }
+
+    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"))
+    {
+        addClass(fixture, QStringLiteral("Class 10"), QStringLiteral("C10"));
+        addSection(fixture, QStringLiteral("Class 10"), QStringLiteral("A"));
+        addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
+                   QStringLiteral("1"), name);
+        const QString exam = QStringLiteral("Annual Exam");
+        addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
+                QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 92);
+        addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
+                QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33, 78.5);
+    }
+
+    static void setProfile(const TestDatabase &fixture, const QString &name, const QString &tagline,
+                           const QString &session)
+    {
+        QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, tagline, "
+                                            "current_session) VALUES (1, ?, ?, ?)"),
+                             {name, tagline, session}));
+    }
+
+    // The fixture lets the clock run; the documents' dates and session follow it.
+    static void freezeClock() { Clock::setNow(QDateTime(QDate(2027, 5, 10), QTime(11, 0))); }
+
+    static QString readFile(const QString &path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return QStringLiteral("<missing>");
+        return QString::fromUtf8(file.readAll());
+    }
+};
+
+void TestReportCardDocuments::suggestedFileNames_data()
+{
+    QTest::addColumn<QString>("student");
+    QTest::addColumn<QString>("exam");
+    QTest::addColumn<QString>("excel");
+    QTest::addColumn<QString>("pdf");
+    QTest::newRow("one section") << "ADM-1 - First Last" << "Annual Exam" << "First_Last_ReportCard_Annual_Exam.xls"
+                                 << "First_Last_GradeReport_Annual_Exam.pdf";
+    QTest::newRow("all sections") << "ADM-1 - First Last [A]" << "Annual Exam"
+                                  << "First_Last__A__ReportCard_Annual_Exam.xls"
+                                  << "First_Last__A__GradeReport_Annual_Exam.pdf";
+    QTest::newRow("hyphen in the name") << "ADM-1 - Mary-Jane Roe" << "Quarterly Exam"
+                                        << "Jane_Roe_ReportCard_Quarterly_Exam.xls"
+                                        << "Jane_Roe_GradeReport_Quarterly_Exam.pdf";
+    QTest::newRow("hyphens in the number") << "ADM-2024-7 - Asha" << "Unit Test - I"
+                                           << "Asha_ReportCard_Unit_Test_-_I.xls"
+                                           << "Asha_GradeReport_Unit_Test_-_I.pdf";
+    QTest::newRow("letters outside ASCII") << QStringLiteral("ADM-3 - Zoë Dāsgupta") << "Annual Exam"
+                                           << "Zo__D_sgupta_ReportCard_Annual_Exam.xls"
+                                           << "Zo__D_sgupta_GradeReport_Annual_Exam.pdf";
+}
+
+void TestReportCardDocuments::suggestedFileNames()
+{
+    QFETCH(QString, student);
+    QFETCH(QString, exam);
+    QFETCH(QString, excel);
+    QFETCH(QString, pdf);
+    QCOMPARE(ReportCardData::excelFileName(student, exam), excel);
+    QCOMPARE(ReportCardData::pdfFileName(student, exam), pdf);
+}
+
+void TestReportCardDocuments::excelFileHoldsTheCard()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture);
+    setProfile(fixture, QStringLiteral("Harbourview School"), QString(), QStringLiteral("2031-2032"));
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(path);
+    screen.exportReport();
+
+    const RecordedPrompt question = prompts.prompts().at(0);
+    QCOMPARE(question.kind, QStringLiteral("dialog"));
+    QCOMPARE(question.title, QStringLiteral("Export Report"));
+    const RecordedPrompt save = prompts.prompts().at(1);
+    QCOMPARE(save.title, QStringLiteral("Export Selected Student Report Card to Excel"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__ReportCard_Annual_Exam.xls"));
+    QCOMPARE(save.filter, QStringLiteral("Excel Files (*.xls *.xlsx)"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Individual student report card exported successfully!\n\nFile: card.xls"));
+
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(!raw.peek(3).startsWith("\xEF\xBB\xBF"));
+    const QString html = readFile(path);
+    QVERIFY(html.contains(QStringLiteral("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"")));
+    QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
+    QVERIFY(html.contains(QStringLiteral("<div class=\"header\">STUDENT PROGRESS REPORT CARD</div>")));
+    // The profile's session, never a fixed year.
+    QVERIFY(html.contains(
+        QStringLiteral("Academic Session 2031-2032 &nbsp;&nbsp;|&nbsp;&nbsp; Generated on: 10-May-2027")));
+    QVERIFY(!html.contains(QStringLiteral("2025-2026")));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">ADM-1 - Meera Iyer [A]</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td class=\"left\">Annual Exam</td>")));
+    QVERIFY(html.contains(QStringLiteral("<tr><td>S1</td><td class='left'>English</td><td>100</td><td>33</td>"
+                                         "<td>92.0</td><td style=\"color:#166534; font-weight:bold;\">A1</td></tr>")));
+    QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"summary-row\">Total → Max: 200 | Scored: 170.5 | "
+                                         "Percentage: 85.25%</td>")));
+    QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"status-pass\">Status: PASSED (A2)</td>")));
+}
+
+void TestReportCardDocuments::excelMarksADetainedCardFailed()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("S3"), QStringLiteral("Science"), 100, 40, 39);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    const QString html = readFile(path);
+    QVERIFY(html.contains(QStringLiteral("<td style=\"color:#dc2626; font-weight:bold;\">D (Detained)</td>")));
+    QVERIFY(html.contains(QStringLiteral("class=\"status-fail\">Status: DETAINED / FAILED</td>")));
+}
+
+void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("S3"), QStringLiteral("Science"), 100, 40, 39);
+    setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
+               QStringLiteral("2031-2032"));
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("grade.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    // A copy to look at.
+    const QString keep = qEnvironmentVariable("QUILLMERE_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(path, keep);
+    }
+    const RecordedPrompt save = prompts.prompts().at(1);
+    QCOMPARE(save.title, QStringLiteral("Save College Grade Report (PDF)"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__GradeReport_Annual_Exam.pdf"));
+    QCOMPARE(save.filter, QStringLiteral("PDF Files (*.pdf)"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Grade Report PDF generated successfully!"));
+
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    const QString text = PdfProbe::text(path);
+    // The name is drawn in capitals by its style.
+    QVERIFY2(text.contains(QStringLiteral("HARBOURVIEW PUBLIC SCHOOL Learning for Life STUDENT GRADE REPORT CARD "
+                                          "Academic Session 2031-2032 | Annual Exam")),
+             qPrintable(text));
+    QVERIFY(!text.contains(QStringLiteral("2025-2026")));
+    QVERIFY(text.contains(QStringLiteral("Student Name ADM-1 - Meera Iyer [A] Class / Section Class 10")));
+    QVERIFY(text.contains(QStringLiteral("Examination Annual Exam Report Date 10-May-2027")));
+    QVERIFY(text.contains(QStringLiteral("S1 English 100 33 92.0 A1")));
+    QVERIFY(text.contains(QStringLiteral("S3 Science 100 40 39.0 D (Detained)")));
+    QVERIFY(text.contains(QStringLiteral("Total → Max: 300 | Scored: 209.5 | Percentage: 69.83%")));
+    QVERIFY(text.contains(QStringLiteral("Status: DETAINED / FAILED")));
+    QVERIFY(text.contains(QStringLiteral("Prepared By")));
+    QVERIFY(text.contains(QStringLiteral("Principal / Director")));
+    QVERIFY(text.contains(QStringLiteral("contact the Examination Cell within 7 days.")));
+
+}
+
+void TestReportCardDocuments::pdfFallsBackToTheDefaultHeadingAndTodaysSession()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture);
+    setProfile(fixture, QStringLiteral("   "), QString(), QString());
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("grade.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    const QString text = PdfProbe::text(path);
+    // 10 May 2027 falls in the session that began in April 2027.
+    QVERIFY2(text.contains(QStringLiteral("TESSIVAR TECHNOLOGY Excellence in Education Since 1995 STUDENT GRADE "
+                                          "REPORT CARD Academic Session 2027-2028 | Annual Exam")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Status: PASSED (A2)")));
+}
+
+void TestReportCardDocuments::valuesAreEscaped()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
+    setProfile(fixture, QStringLiteral("A&B <School>"), QStringLiteral("<i>Always</i>"), QStringLiteral("2031-2032"));
+    Screen screen;
+    const QString student = QStringLiteral("ADM-1 - Tom <b>& \"Jerry\" [A]");
+    screen.compile(student);
+
+    const QString excel = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(excel);
+    screen.exportReport();
+    const QString html = readFile(excel);
+    QVERIFY(html.contains(QStringLiteral("Tom &lt;b&gt;&amp; &quot;Jerry&quot; [A]")));
+    QVERIFY(!html.contains(QStringLiteral("<b>&")));
+
+    const QString pdf = QDir(fixture.directory()).filePath(QStringLiteral("grade.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(pdf);
+    screen.exportReport();
+    const QString text = PdfProbe::text(pdf);
+    QVERIFY2(text.contains(QStringLiteral("A&B <SCHOOL> <i>Always</i>")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Student Name ADM-1 - Tom <b>& \"Jerry\" [A]")));
+}
+
+void TestReportCardDocuments::unwritableFileReportedNotSuccess_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("excel") << "Export to Excel" << "card.xls";
+    QTest::newRow("pdf") << "Export to PDF" << "grade.pdf";
+}
+
+void TestReportCardDocuments::unwritableFileReportedNotSuccess()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, fileName);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("no-such-folder/") + fileName);
+    answerFormat(prompts, format);
+    prompts.answerFile(path);
+    screen.exportReport();
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Error"));
+    QVERIFY(!prompts.messageTitles().contains(QStringLiteral("Success")));
+}
+
+void TestReportCardDocuments::cancelledChoicesWriteNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
+    answerFormat(prompts, QStringLiteral("Cancel"));
+    screen.exportReport();
+    // Format chosen, then the save dialog left without a name.
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    screen.exportReport();
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    screen.exportReport();
+    QCOMPARE(prompts.prompts().size(), 5);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(QDir(fixture.directory()).entryList({QStringLiteral("*.pdf"), QStringLiteral("*.xls")}, QDir::Files),
+             QStringList());
+}
+
+void TestReportCardDocuments::exportNeedsACompiledTranscript()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.exportReport();
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Action Required"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select a student and click 'Generate Transcript' first."));
+
+    // A student without marks compiles to an empty grid: nothing to export.
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"), QStringLiteral("2"),
+               QStringLiteral("Ravi Menon"));
+    screen.window.resetReportForm();
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbClass"), QStringLiteral("Class 10")));
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbStudent"), QStringLiteral("ADM-2 - Ravi Menon [A]")));
+    QVERIFY(choose(child<QComboBox>(&screen.window, "cmbExamType"), QStringLiteral("Annual Exam")));
+    child<QPushButton>(&screen.window, "btnGenerateReportCard")->click();
+    screen.exportReport();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Action Required"));
+    QCOMPARE(prompts.prompts().size(), 2);
+}
+
+QTEST_MAIN(TestReportCardDocuments)
+#include "tst_reportcarddocuments.moc"

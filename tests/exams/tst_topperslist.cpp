@@ -1,0 +1,235 @@
+// The toppers list: ranking by overall percentage over every section, rank colours, unknown students, the pass test and the summary line.
+#include "examstestutil.h"
+#include "exams/topperslist.h"
+#include "exams/toppersdata.h"
+#include "support/scriptedprompts.h"
+
+#include <QLabel>
+
+using namespace ExamsTest;
+
+class TestToppersList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void studentsRankedByOverallPercentage();
+    void ranksColourTheirPercentage();
+    void passTestUsesTheRoundedPercentage_data();
+    void passTestUsesTheRoundedPercentage();
+    void zeroMaximumStandsLastAndFails();
+    void classWithoutMarksSaysSo();
+    void placeholderClassRefused();
+    void failedQueryReported();
+    void refreshEmptiesTheList();
+
+private:
+    struct Screen
+    {
+        topperslist window;
+        QComboBox *classes = child<QComboBox>(&window, "cmbClass");
+        QComboBox *exams = child<QComboBox>(&window, "cmbExamType");
+        QTableWidget *table = child<QTableWidget>(&window, "tableToppers");
+        QLabel *summary = child<QLabel>(&window, "lblAnalytics");
+
+        Screen() { window.loadFilterCombos(); }
+        void generate(const QString &className, const QString &exam)
+        {
+            QVERIFY(choose(classes, className));
+            QVERIFY(choose(exams, exam));
+            child<QPushButton>(&window, "btnGenerateToppers")->click();
+        }
+    };
+
+    static void addOneSubjectMark(const TestDatabase &fixture, const QString &id, const QString &section,
+                                  double maxMarks, double obtained, const QString &exam = QStringLiteral("Annual Exam"))
+    {
+        addMark(fixture, id, QStringLiteral("Class 8"), section, exam, QStringLiteral("M8"),
+                QStringLiteral("Mathematics"), maxMarks, 33, obtained);
+    }
+};
+
+void TestToppersList::studentsRankedByOverallPercentage()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"), QStringLiteral("1"),
+               QStringLiteral("  Asha Rao "));
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 8"), QStringLiteral("B"), QStringLiteral("1"),
+               QStringLiteral("Bilal Khan"));
+    // Asha: 150 of 200 over two subjects = 75.00 %; Bilal (other section): 90 of 100 in one subject = 90.00 %;
+    // ADM-9 has marks but no admission row: 20 of 100 = 20.00 %.
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 80);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("E8"), QStringLiteral("English"), 100, 33, 70);
+    addOneSubjectMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("B"), 100, 90);
+    addOneSubjectMark(fixture, QStringLiteral("ADM-9"), QStringLiteral("A"), 100, 20);
+    // Another exam and another class stay out.
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 10, QStringLiteral("Quarterly Exam"));
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 9"), QStringLiteral("B"),
+            QStringLiteral("Annual Exam"), QStringLiteral("M9"), QStringLiteral("Mathematics"), 100, 33, 5);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+
+    QCOMPARE(headerTexts(screen.table), (QStringList{"Merit Rank", "Admission No", "Student Full Name", "Max Marks",
+                                                     "Obtained Marks", "Grand Percentage (%)"}));
+    QCOMPARE(screen.table->rowCount(), 3);
+    QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-2", "Bilal Khan", "100", "90.0", "90.00%"}));
+    QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-1", "Asha Rao", "200", "150.0", "75.00%"}));
+    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "100", "20.0", "20.00%"}));
+    // The pass ratio comes from the counts: 2 of 3.
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%"));
+    QVERIFY(prompts.messages().isEmpty());
+    QVERIFY(screen.table->item(0, 0)->flags() & Qt::ItemIsEnabled);
+    QVERIFY(!(screen.table->item(0, 0)->flags() & Qt::ItemIsEditable));
+}
+
+void TestToppersList::ranksColourTheirPercentage()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    const QList<double> scores{95, 95, 80, 70, 60};
+    for (int i = 0; i < scores.size(); ++i)
+        addOneSubjectMark(fixture, QStringLiteral("ADM-%1").arg(i), QStringLiteral("A"), 100, scores.at(i));
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(columnTexts(screen.table, 0), (QStringList{"#1", "#2", "#3", "#4", "#5"}));
+    // Tied students get consecutive ranks and the colours of their positions.
+    const QStringList colours{"#d97706", "#475569", "#b45309", "#2563eb", "#2563eb"};
+    for (int row = 0; row < colours.size(); ++row) {
+        QTableWidgetItem *cell = screen.table->item(row, 5);
+        QCOMPARE(cell->foreground().color().name(), colours.at(row));
+        QVERIFY(cell->font().bold());
+        QCOMPARE(cell->font().family(), QStringLiteral("Segoe UI"));
+        QCOMPARE(screen.table->item(row, 2)->foreground().style(), Qt::NoBrush);
+    }
+}
+
+void TestToppersList::passTestUsesTheRoundedPercentage_data()
+{
+    QTest::addColumn<double>("maxMarks");
+    QTest::addColumn<double>("obtained");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("passed");
+    QTest::newRow("exactly 33") << 100.0 << 33.0 << "33.00%" << 1;
+    QTest::newRow("rounds up to 33") << 100000.0 << 32999.0 << "33.00%" << 1;
+    QTest::newRow("32.99") << 10000.0 << 3299.0 << "32.99%" << 0;
+}
+
+void TestToppersList::passTestUsesTheRoundedPercentage()
+{
+    QFETCH(double, maxMarks);
+    QFETCH(double, obtained);
+    QFETCH(QString, shown);
+    QFETCH(int, passed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), maxMarks, obtained);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(itemText(screen.table, 0, 5), shown);
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: %1 | Pass Ratio: %2%")
+                 .arg(passed)
+                 .arg(passed ? QStringLiteral("100.00") : QStringLiteral("0.00")));
+}
+
+void TestToppersList::zeroMaximumStandsLastAndFails()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addOneSubjectMark(fixture, QStringLiteral("ADM-0"), QStringLiteral("A"), 0, 0);
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 1);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(columnTexts(screen.table, 1), (QStringList{"ADM-1", "ADM-0"}));
+    QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-0", "Unknown Student", "0", "0.0", "0.00%"}));
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 0 | Pass Ratio: 0.00%"));
+}
+
+void TestToppersList::classWithoutMarksSaysSo()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 50);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Unit Test - I"));
+    QCOMPARE(screen.table->rowCount(), 0);
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 0 | Passed: 0 | Pass Ratio: 0.00%"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Records Found"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("No marks records found for the selected Class and Exam Type."));
+}
+
+void TestToppersList::placeholderClassRefused()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 50);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 1);
+    const QString summary = screen.summary->text();
+    screen.generate(QStringLiteral("--- Select Class ---"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 0);
+    QCOMPARE(screen.summary->text(), summary);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Required"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select Class and Exam Type to generate Toppers List."));
+}
+
+void TestToppersList::failedQueryReported()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    Screen screen;
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE marks_entry")));
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 0);
+    QCOMPARE(screen.summary->text(), ToppersData::kResetSummary);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Query Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to fetch toppers data:\n")));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("marks_entry")));
+}
+
+void TestToppersList::refreshEmptiesTheList()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 50);
+    Screen screen;
+    QCOMPARE(comboItems(screen.classes), (QStringList{"--- Select Class ---", "Class 8"}));
+    QCOMPARE(comboItems(screen.exams), (QStringList{"Quarterly Exam", "Half Yearly Exam", "Annual Exam",
+                                                    "Unit Test - I", "Unit Test - II"}));
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+
+    addClass(fixture, QStringLiteral("Class 9"), QStringLiteral("C9"));
+    screen.window.loadFilterCombos();
+    QCOMPARE(screen.table->rowCount(), 0);
+    QCOMPARE(screen.summary->text(), ToppersData::kResetSummary);
+    QCOMPARE(screen.classes->currentIndex(), 0);
+    QCOMPARE(comboItems(screen.classes), (QStringList{"--- Select Class ---", "Class 8", "Class 9"}));
+    QCOMPARE(screen.exams->currentText(), QStringLiteral("Quarterly Exam"));
+}
+
+QTEST_MAIN(TestToppersList)
+#include "tst_topperslist.moc"
