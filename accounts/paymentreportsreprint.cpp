@@ -90,10 +90,13 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
 
     QString html;
     html += QStringLiteral("<html><head><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>");
-    html += QStringLiteral("<div class='card'>");
+    // The card is a one-cell table: the rich-text layout draws a table's
+    // background and border, not a block's.
+    html += QStringLiteral("<table class='card' width='100%' cellspacing='0' cellpadding='25' "
+                           "style='background-color: #FFFFFF; border: 1px solid #94A3B8;'><tr><td>");
     html += QStringLiteral("<div class='inst'>") + htmlEscape(heading.name) + QStringLiteral("</div>");
     html += QStringLiteral("<div class='tagline'>") + htmlEscape(heading.tagline) + QStringLiteral("</div>");
-    html += QStringLiteral("<div class='divider'></div>");
+    html += QStringLiteral("<hr style='border-bottom: 2px solid #1E293B; margin-top: 10px; margin-bottom: 10px;'>");
     html += QStringLiteral("<div class='title'>FEE PAYMENT RECEIPT</div>");
     html += QStringLiteral("<table class='info' width='100%' cellspacing='0'>");
     html += infoRow(QStringLiteral("Receipt No"), QStringLiteral("#") + QString::number(receipt.id), QStringLiteral("Date"),
@@ -119,7 +122,7 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
     html += QStringLiteral("</table>");
     html += QStringLiteral("<table width='100%' style='margin-top: 30px;'><tr><td>Generated on: ") + displayDate(today)
         + QStringLiteral("</td><td align='right'><b>_________________________</b><br>Authorized Signatory</td></tr></table>");
-    html += QStringLiteral("</div></body></html>");
+    html += QStringLiteral("</td></tr></table></body></html>");
     return html;
 }
 

@@ -56,6 +56,7 @@
 // Screens of subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
+#include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
 // Screens of subsystem 10
@@ -583,7 +584,13 @@ void MainWindow::triggerOpeningBalance()
 void MainWindow::triggerDayBook() {}
 void MainWindow::triggerLedgerStatements() {}
 void MainWindow::triggerBankReconciliation() {}
-void MainWindow::triggerPaymentReports() {}
+void MainWindow::triggerPaymentReports()
+{
+    if (!m_paymentreports)
+        m_paymentreports = new paymentreports(nullptr);
+    m_paymentreports->loadLedgerReport();
+    bringForward(m_paymentreports);
+}
 void MainWindow::triggerTrialBalance() {}
 void MainWindow::triggerProfitLoss() {}
 void MainWindow::triggerBalanceSheet() {}

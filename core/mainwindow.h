@@ -60,6 +60,7 @@ class marksentry;
 class accounts;
 class voucherentry;
 class voucher_payments;
+class paymentreports;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -223,6 +224,7 @@ private:
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;
     QPointer<voucher_payments> m_voucher_payments;
+    QPointer<paymentreports> m_paymentreports;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;

@@ -48,6 +48,7 @@
 // Subsystem 8
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
+#include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
 // Subsystem 10
@@ -107,6 +108,7 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),
+        SCREEN_ROW(paymentreports),
         SCREEN_ROW(voucherentry),
         SCREEN_ROW(voucher_payments),
         // Subsystem 9: financial statements
