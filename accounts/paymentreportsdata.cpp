@@ -38,24 +38,11 @@ qint64 combinedOpening(const QSqlDatabase &db, const QString &fromDate)
 {
     qint64 opening = 0;
     QSqlQuery heads(db);
-    if (heads.exec(QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE active=1 AND "
-                                  "(account_group LIKE '%Cash%' OR account_group LIKE '%Bank%' OR head_name LIKE '%Cash%' "
-                                  "OR head_name LIKE '%Bank%')")))
+    if (heads.exec(combinedHeadsStatement()))
         opening += sumOpenings(heads);
 
     QSqlQuery history(db);
-    history.prepare(QStringLiteral(
-        "SELECT COALESCE(SUM(hist_in), 0), COALESCE(SUM(hist_out), 0) FROM ("
-        " SELECT SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) as hist_in,"
-        " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) as hist_out"
-        " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
-        " WHERE h.voucher_date < :fromDate ")
-        + QLatin1String(kSystemVoucherExclusions)
-        + QStringLiteral(
-            " UNION ALL SELECT SUM(paid_amount) as hist_in, 0.00 as hist_out FROM fee_receipts WHERE date < :fromDate"
-            " UNION ALL SELECT 0.00 as hist_in, SUM(net_paid) as hist_out FROM monthly_salary_generation WHERE process_date < :fromDate"
-            " UNION ALL SELECT 0.00 as hist_in, SUM(amount) as hist_out FROM staff_advance WHERE advance_date < :fromDate"
-            ")"));
+    history.prepare(combinedHistoryStatement());
     history.bindValue(QStringLiteral(":fromDate"), fromDate);
     return opening + inMinusOut(history);
 }
@@ -79,6 +66,43 @@ qint64 singleHeadOpening(const QSqlDatabase &db, const QString &account, const Q
     earlier.bindValue(QStringLiteral(":fromDate"), fromDate);
     earlier.bindValue(QStringLiteral(":account"), account);
     return opening + inMinusOut(earlier);
+}
+
+QString singleHeadMovementStatement()
+{
+    return QStringLiteral("SELECT date(h.voucher_date) AS report_date, d.account_name AS particulars, "
+                          "d.credit_amt AS paid_amt, d.debit_amt AS received_amt, "
+                          "'[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE(d.narration, '-') AS details, "
+                          "'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id "
+                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                          "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND d.account_name = :account "
+                          "ORDER BY report_date ASC");
+}
+
+} // namespace
+
+QString combinedHeadsStatement()
+{
+    return QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE active=1 AND "
+                          "(account_group LIKE '%Cash%' OR account_group LIKE '%Bank%' OR head_name LIKE '%Cash%' "
+                          "OR head_name LIKE '%Bank%')");
+}
+
+QString combinedHistoryStatement()
+{
+    return QStringLiteral(
+               "SELECT COALESCE(SUM(hist_in), 0), COALESCE(SUM(hist_out), 0) FROM ("
+               " SELECT SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) as hist_in,"
+               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) as hist_out"
+               " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
+               " WHERE h.voucher_date < :fromDate ")
+        + QLatin1String(kSystemVoucherExclusions)
+        + QStringLiteral(
+               " UNION ALL SELECT SUM(paid_amount) as hist_in, 0.00 as hist_out FROM fee_receipts WHERE date < :fromDate"
+               " UNION ALL SELECT 0.00 as hist_in, SUM(net_paid) as hist_out FROM monthly_salary_generation"
+               " WHERE process_date < :fromDate"
+               " UNION ALL SELECT 0.00 as hist_in, SUM(amount) as hist_out FROM staff_advance WHERE advance_date < :fromDate"
+               ")");
 }
 
 QString combinedMovementStatement()
@@ -124,19 +148,6 @@ QString combinedMovementStatement()
                ") WHERE (paid_amt > 0 OR received_amt > 0) ORDER BY report_date ASC, particulars ASC");
 }
 
-QString singleHeadMovementStatement()
-{
-    return QStringLiteral("SELECT date(h.voucher_date) AS report_date, d.account_name AS particulars, "
-                          "d.credit_amt AS paid_amt, d.debit_amt AS received_amt, "
-                          "'[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE(d.narration, '-') AS details, "
-                          "'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id "
-                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                          "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND d.account_name = :account "
-                          "ORDER BY report_date ASC");
-}
-
-} // namespace
-
 bool isCombinedMode(const QString &accountName)
 {
     const QString name = accountName.trimmed();
@@ -169,7 +180,11 @@ QStringList loadAccountNames(const QSqlDatabase &db, bool *ok)
 
 QStringList ownStatements()
 {
-    return {QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration)};
+    return {QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration),
+            // The range reads vouchers by date(voucher_date), which the plain
+            // date index cannot serve: without this, each load reads every
+            // voucher of the book.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_day ON voucher_headers (date(voucher_date))")};
 }
 
 qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)

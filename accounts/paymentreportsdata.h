@@ -30,9 +30,9 @@ double signedOpening(double amount, const QString &balanceType);
 // ok is false when the read failed (the list is then empty).
 QStringList loadAccountNames(const QSqlDatabase &db, bool *ok = nullptr);
 
-// The creation statement of the salary table, which only the salary screen
-// makes: run when the report is built, so that a file whose salary screen
-// was never opened gives a report instead of an error.
+// Run when the report is built: the salary table, which only the salary
+// screen makes (so that a file whose salary screen was never opened gives a
+// report instead of an error), and the index of the vouchers' days.
 QStringList ownStatements();
 
 // The balance before the from-date ("yyyy-MM-dd"), in paise. Combined: the
@@ -61,6 +61,14 @@ struct Movements
     QString error;        // the driver's text when the read failed
     QList<Movement> rows;
 };
+
+// The combined book's statements: the cash and bank heads' openings; the
+// money in and out before ":fromDate"; the movements from ":fromDate" to
+// ":toDate" (report_date, particulars, paid_amt, received_amt, details,
+// source_type, source_id).
+QString combinedHeadsStatement();
+QString combinedHistoryStatement();
+QString combinedMovementStatement();
 
 // The movements of the range, both dates included, in the report's order.
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
