@@ -11,6 +11,22 @@
 
 namespace BareSql {
 
+Statement::Statement(sqlite3 *db, const char *sql)
+{
+    prepared = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr);
+}
+
+Statement::~Statement()
+{
+    sqlite3_finalize(handle);
+}
+
+void Statement::text(int index, const QString &value)
+{
+    const QByteArray bytes = value.toUtf8();
+    sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
 namespace {
 
 // The dashboard's statements, word for word as the program runs them.

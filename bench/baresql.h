@@ -6,8 +6,24 @@
 #include <QStringList>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace BareSql {
+
+// One prepared statement, finalised when it goes. prepared holds the result
+// of preparing it (SQLite's own code; 0 is success).
+struct Statement
+{
+    sqlite3_stmt *handle = nullptr;
+    int prepared = 1;
+    Statement() = default;
+    Statement(sqlite3 *db, const char *sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    // Binds text (copied) to the 1-based parameter.
+    void text(int index, const QString &value);
+};
 
 // The dashboard's figures as the bare statements give them.
 struct Figures

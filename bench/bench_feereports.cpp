@@ -26,18 +26,7 @@ constexpr double kTargetRatio = 2.0;
 // keystroke in the search answers at once.
 constexpr double kScreenTargetMs = 100.0;
 
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    int prepared = SQLITE_ERROR;
-    Statement(sqlite3 *db, const char *sql) { prepared = sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-    ~Statement() { sqlite3_finalize(handle); }
-    void text(int index, const QString &value)
-    {
-        const QByteArray bytes = value.toUtf8();
-        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-};
+using BareSql::Statement;
 
 QString columnText(sqlite3_stmt *statement, int column)
 {

@@ -24,17 +24,7 @@ namespace {
 constexpr int kImportRows = 3000;
 constexpr double kImportTargetMs = 1000.0;
 
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    Statement(sqlite3 *db, const char *sql) { sqlite3_prepare_v2(db, sql, -1, &handle, nullptr); }
-    ~Statement() { sqlite3_finalize(handle); }
-    void text(int index, const QString &value)
-    {
-        const QByteArray bytes = value.toUtf8();
-        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-};
+using BareSql::Statement;
 
 bool fail(sqlite3 *db, QString *error)
 {

@@ -17,12 +17,7 @@
 
 namespace {
 
-// A prepared statement, finalised when it goes.
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
+using BareSql::Statement;
 
 bool failed(sqlite3 *db, QString *error)
 {

@@ -50,19 +50,22 @@ void printHtml(const QString &html, QPrinter *printer)
     document.print(printer);
 }
 
+bool canCreateFile(const QString &filePath)
+{
+    QFile probe(filePath);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return false;
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return true;
+}
+
 bool writeHtmlPdf(const QString &html, const QString &filePath, const PageSetup &page)
 {
-    // QPrinter reports nothing when it cannot write; make sure the file can be
-    // created first, so a failure is never reported as success.
-    {
-        QFile probe(filePath);
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return false;
-        probe.close();
-        if (!existed)
-            probe.remove();
-    }
+    if (!canCreateFile(filePath))
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(filePath);

@@ -30,6 +30,11 @@ struct PageSetup
 // Lays the HTML out on the printer's pages.
 void printHtml(const QString &html, QPrinter *printer);
 
+// True when the file can be created or written. QPrinter says nothing when it
+// cannot create its file, so every PDF writer asks this first and a failure is
+// never reported as success. Leaves no file behind that was not there.
+bool canCreateFile(const QString &filePath);
+
 // Writes the HTML as a PDF file. False when the file cannot be written.
 bool writeHtmlPdf(const QString &html, const QString &filePath, const PageSetup &page = PageSetup());
 

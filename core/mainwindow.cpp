@@ -55,6 +55,13 @@
 #include "exams/marksentry.h"
 // Screens of subsystem 8
 #include "accounts/accounts.h"
+#include "accounts/bankreconciliation.h"
+#include "accounts/daybook.h"
+#include "accounts/ledgerstatements.h"
+#include "statements/balancesheet.h"
+#include "statements/cashflow.h"
+#include "statements/profitloss.h"
+#include "statements/trialbalance.h"
 #include "accounts/openingbalance.h"
 #include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
@@ -581,9 +588,37 @@ void MainWindow::triggerOpeningBalance()
     s_openingbalance->setWindowTitle(QStringLiteral("Opening Balance"));
     bringForward(s_openingbalance);
 }
-void MainWindow::triggerDayBook() {}
-void MainWindow::triggerLedgerStatements() {}
-void MainWindow::triggerBankReconciliation() {}
+// The day book, the ledger statement and the bank reconciliation: one each
+// per process, outside the main window. The guarded pointers forget a
+// screen that is destroyed, so the next request builds it afresh.
+static QPointer<daybook> s_daybook;
+static QPointer<ledgerstatements> s_ledgerstatements;
+static QPointer<bankreconciliation> s_bankreconciliation;
+
+void MainWindow::triggerDayBook()
+{
+    if (!s_daybook)
+        s_daybook = new daybook(nullptr);
+    s_daybook->setWindowTitle(QStringLiteral("Day Book & Daily Transaction Register"));
+    s_daybook->loadDayBook();
+    bringForward(s_daybook);
+}
+
+void MainWindow::triggerLedgerStatements()
+{
+    if (!s_ledgerstatements)
+        s_ledgerstatements = new ledgerstatements(nullptr);
+    s_ledgerstatements->setWindowTitle(QStringLiteral("Ledger Statement"));
+    bringForward(s_ledgerstatements);
+}
+
+void MainWindow::triggerBankReconciliation()
+{
+    if (!s_bankreconciliation)
+        s_bankreconciliation = new bankreconciliation(nullptr);
+    s_bankreconciliation->setWindowTitle(QStringLiteral("Bank Reconcilation"));
+    bringForward(s_bankreconciliation);
+}
 void MainWindow::triggerPaymentReports()
 {
     if (!m_paymentreports)
@@ -591,10 +626,41 @@ void MainWindow::triggerPaymentReports()
     m_paymentreports->loadLedgerReport();
     bringForward(m_paymentreports);
 }
-void MainWindow::triggerTrialBalance() {}
-void MainWindow::triggerProfitLoss() {}
-void MainWindow::triggerBalanceSheet() {}
-void MainWindow::triggerCashFlow() {}
+void MainWindow::triggerTrialBalance()
+{
+    if (!m_trialbalance)
+        m_trialbalance = new trialbalance(nullptr);
+    m_trialbalance->refreshTrialBalance();
+    bringForward(m_trialbalance);
+}
+// Profit and loss, the balance sheet and the cash flow statement: one each
+// per process, outside the main window, built on the first request.
+static QPointer<profitloss> s_profitloss;
+static QPointer<balancesheet> s_balancesheet;
+static QPointer<cashflow> s_cashflow;
+
+void MainWindow::triggerProfitLoss()
+{
+    if (!s_profitloss)
+        s_profitloss = new profitloss(nullptr);
+    s_profitloss->setWindowTitle(QStringLiteral("Profit / Loss Statement"));
+    bringForward(s_profitloss);
+}
+
+void MainWindow::triggerBalanceSheet()
+{
+    if (!s_balancesheet)
+        s_balancesheet = new balancesheet(nullptr);
+    bringForward(s_balancesheet);
+}
+
+void MainWindow::triggerCashFlow()
+{
+    if (!s_cashflow)
+        s_cashflow = new cashflow(nullptr);
+    s_cashflow->setWindowTitle(QStringLiteral("Cash Flow Statement"));
+    bringForward(s_cashflow);
+}
 void MainWindow::triggerTransport()
 {
     if (!m_transport) // built by the constructor; built again if it was destroyed

@@ -61,6 +61,8 @@ class accounts;
 class voucherentry;
 class voucher_payments;
 class paymentreports;
+
+class trialbalance;
 // Screens of subsystem 10
 class transport;
 class canteen;
@@ -225,6 +227,8 @@ private:
     QPointer<voucherentry> m_voucherentry;
     QPointer<voucher_payments> m_voucher_payments;
     QPointer<paymentreports> m_paymentreports;
+
+    QPointer<trialbalance> m_trialbalance;
     // -- subsystem 10
     QPointer<transport> m_transport;
     QPointer<canteen> m_canteen;

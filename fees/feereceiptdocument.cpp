@@ -1,6 +1,8 @@
 // One listed receipt as documents: the A4 fee receipt PDF with its watermark, and the one-row ".xls" export.
 #include "fees/feereceiptdocument.h"
 
+#include "core/documents.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
@@ -26,20 +28,6 @@ QString profileText(const QSqlQuery &query, const char *column)
 {
     const int index = query.record().indexOf(QLatin1String(column));
     return index < 0 ? QString() : query.value(index).toString().trimmed();
-}
-
-// QPrinter says nothing when it cannot create its file and leaves nothing
-// behind; find out first, so a failure is never reported as success.
-bool canCreate(const QString &filePath)
-{
-    QFile probe(filePath);
-    const bool existed = probe.exists();
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    probe.close();
-    if (!existed)
-        probe.remove();
-    return true;
 }
 
 void drawWatermark(QPainter &painter, int w, int h, const QString &institutionName)
@@ -182,7 +170,7 @@ QString receiptHtml(const ReceiptFields &receipt, const Heading &heading)
 
 bool writeReceiptPdf(const QString &filePath, const QString &html, const QString &institutionName)
 {
-    if (filePath.isEmpty() || !canCreate(filePath))
+    if (filePath.isEmpty() || !canCreateFile(filePath))
         return false;
 
     QPrinter printer(QPrinter::ScreenResolution);

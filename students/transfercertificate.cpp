@@ -182,9 +182,8 @@ InstitutionHeading headingOf(const QString &instName, const QString &tagline, co
 
 } // namespace
 
-QString transfercertificate::generateSchoolStyleHTML(const QString &instName, const QString &tagline,
-                                                     const QString &affiliation, const QString &address,
-                                                     const QString &logoUrl, const QString &admissionNo)
+// The certificate's values as the form holds them.
+CertificateValues transfercertificate::formValues(const QString &admissionNo) const
 {
     CertificateValues values;
     values.pupilName = ui->txtName->text();
@@ -198,26 +197,21 @@ QString transfercertificate::generateSchoolStyleHTML(const QString &instName, co
     values.conduct = ui->cmbCharacter->currentText();
     values.result = ui->txtBoardResult->text();
     values.admissionNo = admissionNo;
-    return schoolStyleHtml(headingOf(instName, tagline, affiliation, address, logoUrl), values);
+    return values;
+}
+
+QString transfercertificate::generateSchoolStyleHTML(const QString &instName, const QString &tagline,
+                                                     const QString &affiliation, const QString &address,
+                                                     const QString &logoUrl, const QString &admissionNo)
+{
+    return schoolStyleHtml(headingOf(instName, tagline, affiliation, address, logoUrl), formValues(admissionNo));
 }
 
 QString transfercertificate::generateCollegeStyleHTML(const QString &instName, const QString &tagline,
                                                       const QString &affiliation, const QString &address,
                                                       const QString &logoUrl, const QString &admissionNo)
 {
-    CertificateValues values;
-    values.pupilName = ui->txtName->text();
-    values.fatherName = ui->txtFather->text();
-    values.motherName = ui->txtMother->text();
-    values.birthDate = ui->txtDob->text();
-    values.className = ui->txtClass->text();
-    values.tcNo = ui->txtTCNo->text();
-    values.issueDate = ui->dateIssue->date();
-    values.reason = ui->txtReason->text();
-    values.conduct = ui->cmbCharacter->currentText();
-    values.result = ui->txtBoardResult->text();
-    values.admissionNo = admissionNo;
-    return collegeStyleHtml(headingOf(instName, tagline, affiliation, address, logoUrl), values);
+    return collegeStyleHtml(headingOf(instName, tagline, affiliation, address, logoUrl), formValues(admissionNo));
 }
 
 bool transfercertificate::readyForOutput()

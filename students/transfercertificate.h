@@ -11,6 +11,9 @@ class transfercertificate;
 QT_END_NAMESPACE
 
 class QShowEvent;
+namespace TransferCertificateDocument {
+struct CertificateValues;
+}
 
 class transfercertificate : public QWidget
 {
@@ -34,6 +37,7 @@ public slots:
 private:
     void initDatabase();
     void loadStudentCombo();
+    TransferCertificateDocument::CertificateValues formValues(const QString &admissionNo) const;
     QString generateSchoolStyleHTML(const QString &instName, const QString &tagline, const QString &affiliation,
                                     const QString &address, const QString &logoUrl, const QString &admissionNo);
     QString generateCollegeStyleHTML(const QString &instName, const QString &tagline, const QString &affiliation,

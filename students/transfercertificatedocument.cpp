@@ -1,6 +1,7 @@
 // The transfer certificate as a document: the institution's heading, the school and college styles, the page.
 #include "students/transfercertificatedocument.h"
 
+#include "core/documents.h"
 #include "core/textformat.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -268,17 +269,8 @@ void printCertificate(const QString &html, QPrinter *printer)
 
 bool writeCertificatePdf(const QString &html, const QString &filePath)
 {
-    // The printer reports nothing when it cannot write; find out first, so a
-    // failure is never reported as success.
-    {
-        QFile probe(filePath);
-        const bool existed = probe.exists();
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
-            return false;
-        probe.close();
-        if (!existed)
-            probe.remove();
-    }
+    if (!canCreateFile(filePath))
+        return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(filePath);

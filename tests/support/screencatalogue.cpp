@@ -47,10 +47,18 @@
 #include "exams/marksentry.h"
 // Subsystem 8
 #include "accounts/accounts.h"
+#include "accounts/bankreconciliation.h"
+#include "accounts/daybook.h"
+#include "accounts/ledgerstatements.h"
 #include "accounts/openingbalance.h"
 #include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
+
+#include "statements/balancesheet.h"
+#include "statements/cashflow.h"
+#include "statements/profitloss.h"
+#include "statements/trialbalance.h"
 // Subsystem 10
 #include "services/canteen.h"
 #include "services/transport.h"
@@ -111,7 +119,14 @@ const QList<ScreenRow> &allScreens()
         SCREEN_ROW(paymentreports),
         SCREEN_ROW(voucherentry),
         SCREEN_ROW(voucher_payments),
+        SCREEN_ROW(bankreconciliation),
+        SCREEN_ROW(daybook),
+        SCREEN_ROW(ledgerstatements),
         // Subsystem 9: financial statements
+        SCREEN_ROW(trialbalance),
+        SCREEN_ROW(profitloss),
+        SCREEN_ROW(balancesheet),
+        SCREEN_ROW(cashflow),
         // Subsystem 10: campus services
         SCREEN_ROW(transport),
         SCREEN_ROW(canteen),

@@ -1,0 +1,185 @@
+// The day book's figures: the cash and bank balance brought forward, the day's movements, the running balance and the closing.
+#include "accounts/daybookdata.h"
+
+#include "core/textformat.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace DayBookData {
+
+QString cashOrBankCondition(const QString &column)
+{
+    return QStringLiteral("(%1 LIKE '%Cash%' OR %1 LIKE '%Bank%')").arg(column);
+}
+
+bool isCashOrBankName(const QString &name)
+{
+    // LIKE folds the case of ASCII letters only; so does this.
+    const QString folded = name.toLatin1().toLower();
+    return folded.contains(QLatin1String("cash")) || folded.contains(QLatin1String("bank"));
+}
+
+QStringList columnHeaders()
+{
+    return {QStringLiteral("Date"),
+            QStringLiteral("Ref/Voucher No"),
+            QStringLiteral("Source Type"),
+            QStringLiteral("Account Head Name"),
+            QStringLiteral("Narration / Details"),
+            QStringLiteral("Debit / Outgoing (-)"),
+            QStringLiteral("Credit / Incoming (+)"),
+            QStringLiteral("Balance (₹)")};
+}
+
+namespace {
+
+bool isCreditSide(const QString &side)
+{
+    return side.trimmed().compare(QLatin1String("Cr"), Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
+{
+    BroughtForward result;
+    if (!db.isOpen())
+        return result;
+    const QString dayBefore = toStoredDate(day.addDays(-1));
+
+    QSqlQuery openings(db);
+    openings.setForwardOnly(true);
+    if (openings.exec(QStringLiteral("SELECT opening_balance, opening_type FROM accounts WHERE ")
+                      + cashOrBankCondition(QStringLiteral("account_name")))) {
+        result.openingsOk = true;
+        while (openings.next()) {
+            const qint64 amount = toPaise(openings.value(0).toDouble());
+            result.openingsPaise += isCreditSide(openings.value(1).toString()) ? -amount : amount;
+        }
+    }
+
+    QSqlQuery history(db);
+    history.setForwardOnly(true);
+    const QString sql =
+        QStringLiteral("SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
+                       "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
+                       "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                       "WHERE h.voucher_date <= :dayBefore AND %1 "
+                       "UNION ALL "
+                       "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)")
+            .arg(cashOrBankCondition(QStringLiteral("d.account_name")));
+    if (history.prepare(sql)) {
+        history.bindValue(QStringLiteral(":dayBefore"), dayBefore);
+        if (history.exec() && history.next()) {
+            result.historyOk = true;
+            result.voucherInPaise = toPaise(history.value(0).toDouble());
+            result.voucherOutPaise = toPaise(history.value(1).toDouble());
+            result.feesPaise = toPaise(history.value(2).toDouble());
+        }
+    }
+    return result;
+}
+
+Movements dayMovements(const QSqlDatabase &db, const QDate &day)
+{
+    Movements result;
+    if (!db.isOpen())
+        return result;
+    const QString dayText = toStoredDate(day);
+    // The counterpart head: a line of the same voucher on neither cash nor
+    // bank. A voucher between cash and bank has none and gives two rows.
+    const QString sql =
+        QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
+                       "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
+                       "AND c.account_name NOT LIKE '%Cash%' AND c.account_name NOT LIKE '%Bank%' LIMIT 1), "
+                       "'General Transaction') AS account_head, "
+                       "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
+                       "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                       "WHERE h.voucher_date = ? AND %1 "
+                       "UNION ALL "
+                       "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
+                       "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
+                       "ORDER BY 1 ASC, 2 ASC")
+            .arg(cashOrBankCondition(QStringLiteral("d.account_name")));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return result;
+    query.addBindValue(dayText);
+    query.addBindValue(dayText);
+    if (!query.exec())
+        return result;
+    result.ok = true;
+    while (query.next()) {
+        Movement movement;
+        movement.date = query.value(0).toString();
+        movement.reference = query.value(1).toString();
+        movement.source = query.value(2).toString();
+        movement.head = query.value(3).toString();
+        movement.narration = query.value(4).toString();
+        movement.outPaise = toPaise(query.value(5).toDouble());
+        movement.inPaise = toPaise(query.value(6).toDouble());
+        result.rows << movement;
+    }
+    return result;
+}
+
+DayBook load(const QSqlDatabase &db, const QDate &day)
+{
+    DayBook book;
+    book.day = day;
+    book.broughtForward = broughtForward(db, day);
+    book.movements = dayMovements(db, day);
+    qint64 running = book.broughtForward.balancePaise();
+    book.runningPaise.reserve(book.movements.rows.size());
+    for (const Movement &movement : std::as_const(book.movements.rows)) {
+        running += movement.inPaise - movement.outPaise;
+        book.runningPaise << running;
+        book.outgoingPaise += movement.outPaise;
+        book.incomingPaise += movement.inPaise;
+    }
+    book.closingPaise = running;
+    return book;
+}
+
+double closingBalance(const QSqlDatabase &db, const QDate &day)
+{
+    return fromPaise(load(db, day).closingPaise);
+}
+
+QString outgoingLabel(qint64 paise)
+{
+    return QString::fromUtf8(kOutgoingPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString incomingLabel(qint64 paise)
+{
+    return QString::fromUtf8(kIncomingPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString labelFigure(const QString &label, const char *prefix)
+{
+    const QString start = QString::fromUtf8(prefix);
+    return label.startsWith(start) ? label.mid(start.size()) : label;
+}
+
+QString exportFileName(const QDate &day)
+{
+    return QStringLiteral("DayBook_Report_%1.csv").arg(toStoredDate(day));
+}
+
+QList<QStringList> csvRecords(const QList<QStringList> &tableRows, const QString &outgoingFigure,
+                              const QString &incomingFigure)
+{
+    QList<QStringList> records;
+    records.reserve(tableRows.size() + 3);
+    records << columnHeaders();
+    records << tableRows;
+    records << QStringList();
+    records << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("TOTALS:"), outgoingFigure,
+                           incomingFigure, QString()};
+    return records;
+}
+
+} // namespace DayBookData

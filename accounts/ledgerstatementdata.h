@@ -1,0 +1,133 @@
+// The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// A statement of ledger N from F to T. Its sources, each counted once, and
+// the same for the opening (everything dated before F) as for the rows
+// (everything dated F to T), so that one period's closing is the next
+// period's opening:
+//  1. The stored opening of N's row in accounts: minus the amount when the
+//     side is exactly "Cr" or exactly "-", plus otherwise; 0 without a row.
+//  2. Voucher lines on N (by exact name) of vouchers that have a header row,
+//     whatever their number: voucher entry's "VCH-", salary "PRL-" and
+//     staff-advance "ADV-" vouchers alike. Amount = debit - credit.
+//     Staff advances and the advance recoveries deducted from salaries are
+//     carried by the "ADV-" and "PRL-" lines on "Staff Advances"; the
+//     advance and salary tables are not read, so each counts once.
+//  3. Fee receipts (fee receipts post no voucher), on two fixed names only:
+//     on "Cash Account" each paid amount is a debit (money received), on
+//     "Tuition Fee Revenue" a credit (income earned). Every receipt counts,
+//     whatever its payment mode.
+// Dates are compared as "yyyy-MM-dd" text. Sums are kept in whole paise.
+namespace LedgerStatementData {
+
+// The ledger on which fee receipts stand as income.
+inline constexpr char kFeeRevenueLedger[] = "Tuition Fee Revenue";
+
+enum class FeeSide { None, Debit, Credit };
+// Debit for "Cash Account", Credit for "Tuition Fee Revenue" (exact text),
+// None for every other name.
+FeeSide feeSide(const QString &ledgerName);
+
+// The table's columns.
+enum Column { ColDate, ColReference, ColNarration, ColAmount, ColBalance, ColumnCount };
+QStringList columnHeaders();
+
+// Every account name in list order (by id), trimmed; ok false when the read failed.
+QStringList loadLedgerNames(const QSqlDatabase &db, bool *ok = nullptr);
+
+// Source 1: the account's row.
+struct Account
+{
+    bool found = false;
+    QString type;              // account_type; empty without a row
+    qint64 openingPaise = 0;   // signed stored opening
+};
+Account readAccount(const QSqlDatabase &db, const QString &ledgerName);
+
+// True when a stored side puts the opening on the credit side: exactly "Cr"
+// or exactly "-" (letter case and blanks count).
+bool isCreditOpening(const QString &side);
+
+// The balance on the first date, by source.
+struct Opening
+{
+    Account account;
+    qint64 vouchersPaise = 0;  // source 2 before the first date: debits - credits
+    qint64 feesPaise = 0;      // source 3 before the first date, signed by the fee side
+    qint64 balancePaise() const { return account.openingPaise + vouchersPaise + feesPaise; }
+};
+Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from);
+
+// One movement.
+struct Row
+{
+    QString date;        // as stored, "yyyy-MM-dd"
+    QString reference;   // voucher number, or "FEE-" + receipt id
+    QString narration;   // line narration, or "Admission No: " + admission number
+    qint64 amountPaise = 0;   // + debit, - credit
+};
+
+// Source 2 and 3 rows dated from..to (both included): voucher lines whose
+// amount is exactly 0 are left out, fee rows never. Sorted by date text,
+// then reference text (respecting case; "FEE-10" before "FEE-9"); rows
+// equal in both keep the order read.
+QList<Row> periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+void sortRows(QList<Row> *rows);
+
+// A whole statement.
+struct Statement
+{
+    QString ledgerName;
+    Opening opening;
+    QList<Row> rows;
+    QList<qint64> runningPaise;   // the balance after each row
+    qint64 closingPaise = 0;      // opening + every row (the opening when there are none)
+};
+Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+
+// The ledger's balance at the end of a day: a statement's closing.
+double closingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &day);
+
+// ---- Texts --------------------------------------------------------------------
+
+// The side word after a balance, by the account's type and name (text
+// "contains" respecting case; the first rule that matches decides):
+// type or name with "Bank" or "Cash": " (Overdrawn)" below 0, else " (Available)";
+// type with "Income" or "Revenue": " (Refunded)" above 0, else " (Collected)";
+// type with "Expense" or "Bills Paid": " (Advance)" below 0, else " (Spent)";
+// otherwise " (Cr)" below 0, else " (Dr)".
+QString balanceSuffix(double balance, const QString &accountName, const QString &accountType);
+
+// "1500.00 (Dr)": the magnitude with two decimals and the side word.
+QString balanceText(qint64 paise, const QString &accountName, const QString &accountType);
+
+// "+ 500.00", "- 30.00", "0.00".
+QString amountText(qint64 paise);
+
+// "2026-04-03" -> "03-04-2026"; a text that does not read so stays as stored.
+QString displayDate(const QString &stored);
+
+inline constexpr char kOpeningPrefix[] = "Opening Bal: ₹ ";
+inline constexpr char kClosingPrefix[] = "Closing Bal: ₹ ";
+// A readout's balance text without its prefix; the text itself when it lacks it.
+QString readoutFigure(const QString &readout, const char *prefix);
+
+// "Ledger_HDFC_Bank_20260401_to_20260430.csv": the account with \ / : * ? " < > |
+// turned into "_", the dates as "yyyyMMdd".
+QString exportFileName(const QString &accountText, const QDate &from, const QDate &to);
+
+// The CSV file's records: the title, "Account:", "Period:" ("01-Apr-2026 to
+// 30-Apr-2026") and "Opening Balance:" lines, an empty line, the header, one
+// record per table row (cells as shown), an empty line and the closing
+// record (three empty fields, "CLOSING BALANCE:", the closing text).
+QList<QStringList> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
+                              const QString &openingText, const QList<QStringList> &tableRows,
+                              const QString &closingText);
+
+} // namespace LedgerStatementData

@@ -1,0 +1,346 @@
+// Benchmark cases of the books: the day book of one day and the ledger statement of "Cash Account" for one year.
+#include "bench/baresql.h"
+#include "bench/benchcase.h"
+
+#include "accounts/daybook.h"
+#include "accounts/daybookdata.h"
+#include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstatements.h"
+#include "core/database.h"
+#include "core/textformat.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+#include <sqlite3.h>
+
+#include <memory>
+
+namespace {
+
+constexpr double kTargetRatio = 2.0;
+
+using BareSql::Statement;
+
+bool failed(sqlite3 *db, QString *error)
+{
+    *error = QString::fromUtf8(sqlite3_errmsg(db));
+    return false;
+}
+
+bool prepare(sqlite3 *db, const QByteArray &sql, Statement *statement, QString *error)
+{
+    return sqlite3_prepare_v2(db, sql.constData(), -1, &statement->handle, nullptr) == SQLITE_OK || failed(db, error);
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+{
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void readTexts(sqlite3_stmt *statement, std::initializer_list<int> columns)
+{
+    for (int column : columns)
+        sqlite3_column_text(statement, column);
+}
+
+// ---- The day book -------------------------------------------------------------------
+
+struct DayFigures
+{
+    int rows = 0;
+    qint64 closingPaise = 0;
+};
+
+// The day book's three statements in bare SQL: the cash and bank openings,
+// the sums before the day, the day's rows read whole with the running balance.
+bool floorDayBook(sqlite3 *db, const QDate &day, DayFigures *figures, QString *error)
+{
+    const QByteArray cashOrBank = DayBookData::cashOrBankCondition(QStringLiteral("d.account_name")).toUtf8();
+    qint64 balance = 0;
+    {
+        Statement openings;
+        if (!prepare(db, "SELECT opening_balance, opening_type FROM accounts WHERE "
+                             + DayBookData::cashOrBankCondition(QStringLiteral("account_name")).toUtf8(),
+                     &openings, error))
+            return false;
+        int step;
+        while ((step = sqlite3_step(openings.handle)) == SQLITE_ROW) {
+            const qint64 amount = toPaise(sqlite3_column_double(openings.handle, 0));
+            const QByteArray side =
+                QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(openings.handle, 1))).trimmed().toLower();
+            balance += side == "cr" ? -amount : amount;
+        }
+        if (step != SQLITE_DONE)
+            return failed(db, error);
+    }
+    const QByteArray dayBefore = toStoredDate(day.addDays(-1)).toUtf8();
+    {
+        Statement history;
+        if (!prepare(db, "SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
+                         "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
+                         "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                         "WHERE h.voucher_date <= ?1 AND " + cashOrBank + " UNION ALL "
+                         "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= ?1)",
+                     &history, error))
+            return false;
+        bindText(history.handle, 1, dayBefore);
+        if (sqlite3_step(history.handle) != SQLITE_ROW)
+            return failed(db, error);
+        balance += toPaise(sqlite3_column_double(history.handle, 0)) - toPaise(sqlite3_column_double(history.handle, 1))
+            + toPaise(sqlite3_column_double(history.handle, 2));
+    }
+    Statement movements;
+    if (!prepare(db, "SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher'), "
+                     "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
+                     "AND c.account_name NOT LIKE '%Cash%' AND c.account_name NOT LIKE '%Bank%' LIMIT 1), "
+                     "'General Transaction'), COALESCE(d.narration, '-'), d.credit_amt, d.debit_amt "
+                     "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                     "WHERE h.voucher_date = ?1 AND " + cashOrBank + " UNION ALL "
+                     "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
+                     "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ?1 "
+                     "ORDER BY 1 ASC, 2 ASC",
+                 &movements, error))
+        return false;
+    bindText(movements.handle, 1, toStoredDate(day).toUtf8());
+    int rows = 0;
+    int step;
+    while ((step = sqlite3_step(movements.handle)) == SQLITE_ROW) {
+        readTexts(movements.handle, {0, 1, 2, 3, 4});
+        balance += toPaise(sqlite3_column_double(movements.handle, 6)) - toPaise(sqlite3_column_double(movements.handle, 5));
+        ++rows;
+    }
+    if (step != SQLITE_DONE)
+        return failed(db, error);
+    figures->rows = rows;
+    figures->closingPaise = balance;
+    return true;
+}
+
+bool dayBookCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const QDate day = QDate::fromString(
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MAX(voucher_date) FROM voucher_headers")).value(0),
+        Qt::ISODate);
+    if (!day.isValid()) {
+        Bench::printLine(QStringLiteral("books: day book: FAILED: the book holds no vouchers"));
+        return false;
+    }
+    DayFigures floorFigures;
+    QString error;
+    if (!floorDayBook(context.floorDb, day, &floorFigures, &error)) {
+        Bench::printLine(QStringLiteral("books: day book: FAILED in the bare SQL: %1").arg(error));
+        return false;
+    }
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("books: day book of %1 (data functions)").arg(toStoredDate(day));
+    functions.program = [&](QString *failure) {
+        const DayBookData::DayBook book = DayBookData::load(db, day);
+        if (book.movements.rows.size() != floorFigures.rows || book.closingPaise != floorFigures.closingPaise) {
+            *failure = QStringLiteral("%1 rows, closing %2; the bare SQL %3 rows, closing %4")
+                           .arg(book.movements.rows.size()).arg(formatMoney(fromPaise(book.closingPaise)))
+                           .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.closingPaise)));
+            return false;
+        }
+        return true;
+    };
+    functions.floor = [&](QString *failure) {
+        DayFigures figures;
+        return floorDayBook(context.floorDb, day, &figures, failure);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = QStringLiteral("%1 movement rows, closing %2")
+                         .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.closingPaise)));
+    bool ok = Bench::compare(context, functions);
+
+    // The screen as the operator uses it: the day chosen, "Search Entries".
+    auto screen = std::make_unique<daybook>(nullptr);
+    screen->findChild<QDateEdit *>(QStringLiteral("dateFilter"))->setDate(day);
+    auto *search = screen->findChild<QPushButton *>(QStringLiteral("btnLoadReport"));
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableDaybookEntries"));
+    screen->show();
+    QApplication::processEvents();
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("books: day book of %1 (screen: table filled and painted)").arg(toStoredDate(day));
+    onScreen.program = [&](QString *failure) {
+        search->click();
+        QApplication::processEvents();
+        if (table->rowCount() != floorFigures.rows + 2) {
+            *failure = QStringLiteral("the table shows %1 rows").arg(table->rowCount());
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = functions.floor;
+    onScreen.targetRatio = kTargetRatio;
+    onScreen.note = QStringLiteral("the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+// ---- The ledger statement ----------------------------------------------------------
+
+struct LedgerFigures
+{
+    int rows = 0;
+    qint64 openingPaise = 0;
+    qint64 closingPaise = 0;
+};
+
+// The cash ledger's statement in bare SQL: its row, the voucher and fee sums
+// before the first date, then the period's voucher lines and fee receipts in
+// one sorted read with the running balance.
+bool floorCashStatement(sqlite3 *db, const QDate &from, const QDate &to, LedgerFigures *figures, QString *error)
+{
+    const QByteArray name = "Cash Account";
+    const QByteArray fromText = toStoredDate(from).toUtf8();
+    const QByteArray toText = toStoredDate(to).toUtf8();
+    qint64 balance = 0;
+    {
+        Statement account;
+        if (!prepare(db, "SELECT COALESCE(opening_balance, 0.00), COALESCE(opening_type, 'Dr'), account_type "
+                         "FROM accounts WHERE account_name = ?1", &account, error))
+            return false;
+        bindText(account.handle, 1, name);
+        const int step = sqlite3_step(account.handle);
+        if (step == SQLITE_ROW) {
+            const qint64 amount = toPaise(sqlite3_column_double(account.handle, 0));
+            const QByteArray side(reinterpret_cast<const char *>(sqlite3_column_text(account.handle, 1)));
+            sqlite3_column_text(account.handle, 2);
+            balance = side == "Cr" || side == "-" ? -amount : amount;
+        } else if (step != SQLITE_DONE) {
+            return failed(db, error);
+        }
+    }
+    {
+        Statement vouchers;
+        if (!prepare(db, "SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) FROM voucher_headers h "
+                         "JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                         "WHERE d.account_name = ?1 AND h.voucher_date < ?2", &vouchers, error))
+            return false;
+        bindText(vouchers.handle, 1, name);
+        bindText(vouchers.handle, 2, fromText);
+        if (sqlite3_step(vouchers.handle) != SQLITE_ROW)
+            return failed(db, error);
+        balance += toPaise(sqlite3_column_double(vouchers.handle, 0)) - toPaise(sqlite3_column_double(vouchers.handle, 1));
+    }
+    {
+        Statement fees;
+        if (!prepare(db, "SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date < ?1", &fees, error))
+            return false;
+        bindText(fees.handle, 1, fromText);
+        if (sqlite3_step(fees.handle) != SQLITE_ROW)
+            return failed(db, error);
+        balance += toPaise(sqlite3_column_double(fees.handle, 0));
+    }
+    figures->openingPaise = balance;
+
+    Statement rows;
+    if (!prepare(db, "SELECT h.voucher_date, h.voucher_no, d.narration, d.debit_amt - d.credit_amt "
+                     "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                     "WHERE d.account_name = ?1 AND h.voucher_date BETWEEN ?2 AND ?3 AND d.debit_amt <> d.credit_amt "
+                     "UNION ALL SELECT date, 'FEE-' || id, 'Admission No: ' || COALESCE(admission_no, ''), paid_amount "
+                     "FROM fee_receipts WHERE date BETWEEN ?2 AND ?3 ORDER BY 1, 2",
+                 &rows, error))
+        return false;
+    bindText(rows.handle, 1, name);
+    bindText(rows.handle, 2, fromText);
+    bindText(rows.handle, 3, toText);
+    int count = 0;
+    int step;
+    while ((step = sqlite3_step(rows.handle)) == SQLITE_ROW) {
+        readTexts(rows.handle, {0, 1, 2});
+        balance += toPaise(sqlite3_column_double(rows.handle, 3));
+        ++count;
+    }
+    if (step != SQLITE_DONE)
+        return failed(db, error);
+    figures->rows = count;
+    figures->closingPaise = balance;
+    return true;
+}
+
+bool ledgerStatementCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    const QDate last = QDate::fromString(
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MAX(voucher_date) FROM voucher_headers")).value(0),
+        Qt::ISODate);
+    if (!last.isValid()) {
+        Bench::printLine(QStringLiteral("books: ledger statement: FAILED: the book holds no vouchers"));
+        return false;
+    }
+    const QDate from = last.addYears(-1).addDays(1);
+    const QString cash = QStringLiteral("Cash Account");
+
+    // The screen, built as the main window builds it.
+    auto screen = std::make_unique<ledgerstatements>(nullptr);
+
+    LedgerFigures floorFigures;
+    QString error;
+    if (!floorCashStatement(context.floorDb, from, last, &floorFigures, &error)) {
+        Bench::printLine(QStringLiteral("books: ledger statement: FAILED in the bare SQL: %1").arg(error));
+        return false;
+    }
+    const QString period = QStringLiteral("%1 to %2").arg(toStoredDate(from), toStoredDate(last));
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("books: ledger statement of Cash Account, %1 (data functions)").arg(period);
+    functions.program = [&](QString *failure) {
+        const LedgerStatementData::Statement statement = LedgerStatementData::build(db, cash, from, last);
+        if (statement.rows.size() != floorFigures.rows || statement.closingPaise != floorFigures.closingPaise
+            || statement.opening.balancePaise() != floorFigures.openingPaise) {
+            *failure = QStringLiteral("%1 rows, closing %2; the bare SQL %3 rows, closing %4")
+                           .arg(statement.rows.size()).arg(formatMoney(fromPaise(statement.closingPaise)))
+                           .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.closingPaise)));
+            return false;
+        }
+        return true;
+    };
+    functions.floor = [&](QString *failure) {
+        LedgerFigures figures;
+        return floorCashStatement(context.floorDb, from, last, &figures, failure);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = QStringLiteral("%1 rows, opening %2, closing %3")
+                         .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.openingPaise)))
+                         .arg(formatMoney(fromPaise(floorFigures.closingPaise)));
+    bool ok = Bench::compare(context, functions);
+
+    // "View Ledger" on the screen: the table filled and painted.
+    auto *combo = screen->findChild<QComboBox *>(QStringLiteral("cmbLedgerFilter"));
+    combo->setCurrentIndex(combo->findText(cash));
+    screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
+    screen->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(last);
+    auto *search = screen->findChild<QPushButton *>(QStringLiteral("btnSearch"));
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableLedgerGrid"));
+    screen->show();
+    QApplication::processEvents();
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("books: ledger statement of Cash Account, %1 (screen: table filled and painted)")
+                         .arg(period);
+    onScreen.program = [&](QString *failure) {
+        search->click();
+        QApplication::processEvents();
+        if (table->rowCount() != floorFigures.rows) {
+            *failure = QStringLiteral("the table shows %1 rows").arg(table->rowCount());
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = functions.floor;
+    onScreen.targetRatio = kTargetRatio;
+    onScreen.note = QStringLiteral("the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+const Bench::CaseRegistrar dayBook(620, "books: day book", dayBookCase);
+const Bench::CaseRegistrar ledgerStatement(621, "books: ledger statement", ledgerStatementCase);
+
+} // namespace

@@ -1,0 +1,189 @@
+// The balance sheet's figures: ledgers with the cash side of fees, advances and salaries, the opening difference, placement, the profit and loss block and the tally.
+#include "statements/balancesheetdata.h"
+
+#include "core/textformat.h"
+#include "statements/profitlossdata.h"
+
+namespace BalanceSheetData {
+
+using ProfitLossData::Ledgers;
+
+Sheet compute(const StatementSources::Sources &sources)
+{
+    const QString cash = QString::fromUtf8(kCashLedger);
+    const QString advances = QString::fromUtf8(kAdvanceLedger);
+    const QString fees = QString::fromUtf8(ProfitLossData::kFeeLedger);
+    const QString salary = QString::fromUtf8(ProfitLossData::kSalaryLedger);
+
+    Ledgers ledgers;
+    qint64 debitOpenings = 0, creditOpenings = 0;
+    ProfitLossData::addHeads(sources, &ledgers, &debitOpenings, &creditOpenings);
+
+    // Openings that do not balance are carried by capital (more debit) or a
+    // suspense deficit (more credit), so the sheet can tally.
+    const qint64 difference = debitOpenings - creditOpenings;
+    if (difference > 1) {
+        ledgers.balances[QString::fromUtf8(kOpeningCapital)] -= difference;
+        ledgers.groups.insert(QString::fromUtf8(kOpeningCapital), QStringLiteral("Capital"));
+    } else if (difference < -1) {
+        ledgers.balances[QString::fromUtf8(kOpeningDeficit)] -= difference;
+        ledgers.groups.insert(QString::fromUtf8(kOpeningDeficit), QStringLiteral("Asset"));
+    }
+
+    ProfitLossData::addVoucherLines(sources, &ledgers);
+    if (sources.feesOk && sources.feesPaise > 0) {
+        ledgers.balances[cash] += sources.feesPaise;
+        ledgers.balances[fees] -= sources.feesPaise;
+        ProfitLossData::setGroupIfNone(&ledgers, cash, QStringLiteral("Asset"));
+        ProfitLossData::setGroupIfNone(&ledgers, fees, QStringLiteral("Income"));
+    }
+    if (sources.advancesOk && sources.advancesPaise > 0) {
+        ledgers.balances[advances] += sources.advancesPaise;
+        ledgers.balances[cash] -= sources.advancesPaise;
+        ProfitLossData::setGroupIfNone(&ledgers, advances, QStringLiteral("Asset"));
+    }
+    const qint64 gross = sources.netPaidPaise + sources.loanDeductionPaise;
+    if (sources.salariesOk && gross > 0) {
+        ledgers.balances[salary] += gross;
+        ledgers.balances[cash] -= sources.netPaidPaise;
+        ledgers.balances[advances] -= sources.loanDeductionPaise;
+        ProfitLossData::setGroupIfNone(&ledgers, salary, QStringLiteral("Expense"));
+    }
+
+    Sheet sheet;
+    QList<Row> incomeList, expenseList;
+    qint64 incomePaise = 0, expensePaise = 0;
+    const auto toAssets = [&sheet](const Row &row) {
+        sheet.assets << row;
+        sheet.assetsPaise += row.amountPaise;
+    };
+    const auto toLiabilities = [&sheet](const Row &row) {
+        sheet.liabilities << row;
+        sheet.liabilitiesPaise += row.amountPaise;
+    };
+    for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
+        const QString &name = it.key();
+        const qint64 balance = it.value();
+        const QString group = ledgers.groupOf(name);
+        if (qAbs(balance) < 1)
+            continue;
+        const bool bold = name.contains(QLatin1String("Capital"), Qt::CaseInsensitive)
+                       || name.contains(QLatin1String("Equity"), Qt::CaseInsensitive);
+        if (ProfitLossData::isAssetClass(group, name)) {
+            if (balance > 1)
+                toAssets({Row::Ledger, name, balance, bold});
+            else
+                toLiabilities({Row::Ledger, name, -balance, bold});
+        } else if (ProfitLossData::isLiabilityClass(group, name)) {
+            if (balance >= -1)
+                toAssets({Row::Ledger, name, balance, bold});
+            else
+                toLiabilities({Row::Ledger, name, -balance, bold});
+        } else if (ProfitLossData::isIncomeClass(group, name)) {
+            if (balance < -1) {
+                incomeList << Row{Row::BlockIncome, name, -balance};
+                incomePaise += -balance;
+            } else {
+                expenseList << Row{Row::BlockExpense, name, balance};
+                expensePaise += balance;
+            }
+        } else if (balance > 1) {
+            expenseList << Row{Row::BlockExpense, name, balance};
+            expensePaise += balance;
+        } else {
+            incomeList << Row{Row::BlockIncome, name, -balance};
+            incomePaise += -balance;
+        }
+    }
+
+    if (!incomeList.isEmpty() || !expenseList.isEmpty()) {
+        const qint64 net = incomePaise - expensePaise;
+        sheet.hasBlock = true;
+        sheet.loss = net < 0;
+        QList<Row> &table = sheet.loss ? sheet.assets : sheet.liabilities;
+        table << Row{Row::BlockHeader, QStringLiteral("Profit & Loss A/c"), 0};
+        for (const Row &entry : incomeList)
+            table << Row{Row::BlockIncome, QStringLiteral("  Add Income: ") + entry.label, entry.amountPaise};
+        for (const Row &entry : expenseList)
+            table << Row{Row::BlockExpense, QStringLiteral("  Less Expense: ") + entry.label, entry.amountPaise};
+        // Only the transferred net counts in the totals; the lines above are shown for information.
+        if (sheet.loss) {
+            table << Row{Row::BlockResult, QStringLiteral("📉 Net Loss (Transferred)"), -net};
+            sheet.assetsPaise += -net;
+        } else {
+            table << Row{Row::BlockResult, QStringLiteral("✨ Net Profit (Transferred)"), net};
+            sheet.liabilitiesPaise += net;
+        }
+    }
+
+    sheet.differencePaise = sheet.liabilitiesPaise - sheet.assetsPaise;
+    if (qAbs(sheet.differencePaise) > 1) {
+        const Row suspense{Row::Suspense, QString::fromUtf8(kSuspenseRow), qAbs(sheet.differencePaise)};
+        if (sheet.differencePaise > 0)
+            toAssets(suspense);
+        else
+            toLiabilities(suspense);
+    }
+    return sheet;
+}
+
+QString liabilitiesLabel(qint64 paise)
+{
+    return QString::fromUtf8(kLiabilitiesPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString assetsLabel(qint64 paise)
+{
+    return QString::fromUtf8(kAssetsPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString statusTitle(bool tallied)
+{
+    return tallied ? QStringLiteral("✅ Balance Sheet Tallied Perfectly (Matched)")
+                   : QStringLiteral("⚠️ Balance Sheet Mismatch Detected");
+}
+
+QString statusStyle(bool tallied)
+{
+    const QString colour = tallied ? QStringLiteral("#1b5e20") : QStringLiteral("#b71c1c");
+    return QStringLiteral("QGroupBox { color: %1; font-weight: bold; border: 1px solid %1; padding: 5px; "
+                          "border-radius: 4px; }")
+        .arg(colour);
+}
+
+QString labelFigure(const QString &label)
+{
+    const int sign = label.indexOf(QStringLiteral("₹"));
+    return sign < 0 ? label : label.mid(sign + 1).trimmed();
+}
+
+QString exportFileName(const QDate &today)
+{
+    return QStringLiteral("Balance_Sheet_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
+                              const QList<QStringList> &assetRows, const QString &liabilitiesText,
+                              const QString &assetsText, const QString &status)
+{
+    const auto rowRecord = [](const QStringList &cells) {
+        return QStringList{cells.value(0), cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00")};
+    };
+    QList<QStringList> records;
+    records << QStringList{QStringLiteral("SCHOOL MASTER BALANCE SHEET STATEMENT")}
+            << QStringList{QStringLiteral("As on Date:"), displayDate(today)} << QStringList{}
+            << QStringList{QStringLiteral("--- LIABILITIES & CAPITAL ---")}
+            << QStringList{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
+    for (const QStringList &row : liabilityRows)
+        records << rowRecord(row);
+    records << QStringList{QStringLiteral("TOTAL LIABILITIES & CAPITAL:"), labelFigure(liabilitiesText)} << QStringList{}
+            << QStringList{QStringLiteral("--- ASSETS & PROPERTIES ---")}
+            << QStringList{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
+    for (const QStringList &row : assetRows)
+        records << rowRecord(row);
+    records << QStringList{QStringLiteral("TOTAL ASSETS:"), labelFigure(assetsText)} << QStringList{}
+            << QStringList{QStringLiteral("STATUS:"), status};
+    return records;
+}
+
+} // namespace BalanceSheetData

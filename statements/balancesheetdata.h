@@ -1,0 +1,67 @@
+// The balance sheet's figures: ledgers with the cash side of fees, advances and salaries, the opening difference, placement, the profit and loss block and the tally.
+#pragma once
+
+#include "statements/statementsources.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace BalanceSheetData {
+
+// The fixed counter-ledgers.
+inline constexpr char kCashLedger[] = "Cash Account";
+inline constexpr char kAdvanceLedger[] = "Staff Advances";
+inline constexpr char kOpeningCapital[] = "Opening Capital (Equity)";
+inline constexpr char kOpeningDeficit[] = "Opening Deficit (Suspense)";
+inline constexpr char kSuspenseRow[] = "⚠️ Ledger Discrepancy / Suspense A/c";
+
+struct Row
+{
+    enum Kind { Ledger, BlockHeader, BlockIncome, BlockExpense, BlockResult, Suspense };
+    Kind kind = Ledger;
+    QString label;
+    qint64 amountPaise = 0;   // no amount on a block header
+    bool bold = false;        // ledger rows whose name holds "Capital" or "Equity"
+};
+
+struct Sheet
+{
+    QList<Row> liabilities;
+    QList<Row> assets;
+    qint64 liabilitiesPaise = 0;
+    qint64 assetsPaise = 0;
+    bool hasBlock = false;
+    bool loss = false;             // the block stands among the assets
+    qint64 differencePaise = 0;    // liabilities - assets before the suspense row
+    bool tallied() const { return qAbs(differencePaise) <= 1; }
+};
+
+// Heads and their opening difference, voucher lines, and the double entry of
+// fees (cash and "School Fee Collection"), advances ("Staff Advances" and
+// cash) and salaries ("Staff Salary", cash for the net, "Staff Advances" for
+// the recovery); placed with the asset class first.
+Sheet compute(const StatementSources::Sources &sources);
+
+// ---- Texts ---------------------------------------------------------------------------
+
+inline constexpr char kLiabilitiesPrefix[] = "Total Liabilities & Capital: ₹ ";
+inline constexpr char kAssetsPrefix[] = "Total Assets & Properties: ₹ ";
+QString liabilitiesLabel(qint64 paise);
+QString assetsLabel(qint64 paise);
+QString statusTitle(bool tallied);
+QString statusStyle(bool tallied);
+
+// The part of a total label after its first "₹", trimmed (the whole text without one).
+QString labelFigure(const QString &label);
+
+// "Balance_Sheet_2026-04-14.csv".
+QString exportFileName(const QDate &today);
+
+// The CSV file's records from what the screen shows.
+QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
+                              const QList<QStringList> &assetRows, const QString &liabilitiesLabel,
+                              const QString &assetsLabel, const QString &status);
+
+} // namespace BalanceSheetData

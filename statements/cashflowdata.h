@@ -1,0 +1,88 @@
+// The cash flow statement's figures: the cash and bank opening, operating, investing and financing flows, their nets and the closing.
+#pragma once
+
+#include "statements/statementsources.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace CashFlowData {
+
+QStringList columnHeaders();
+
+// One entry of a section: money in and money out.
+struct Flow
+{
+    QString name;
+    qint64 inPaise = 0;
+    qint64 outPaise = 0;
+    qint64 netPaise() const { return inPaise - outPaise; }
+};
+
+struct Section
+{
+    QList<Flow> entries;   // ascending name (code units)
+    qint64 netPaise = 0;
+};
+
+struct Statement
+{
+    qint64 openingPaise = 0;
+    Section operating;
+    Section investing;
+    Section financing;
+    qint64 netChangePaise() const { return operating.netPaise + investing.netPaise + financing.netPaise; }
+    qint64 closingPaise() const { return openingPaise + netChangePaise(); }
+};
+
+// An opening is on the credit side when its side text as stored (NULL reads
+// "Dr", blanks kept) contains "Cr" (any case), equals "-" or contains
+// "Liabilit" (any case).
+bool isCreditSide(const QString &side, bool isNull);
+
+enum class SectionKind { Operating, Investing, Financing };
+// Investing when the group holds "Asset" or "Property" or the name
+// "Computer"; else financing when the group holds "Capital", "Liabilit" or
+// "Loan"; else operating (letter case ignored).
+SectionKind sectionOf(const QString &group, const QString &name);
+
+// The opening of the cash and bank ledgers (every amount, on its side),
+// fees, advances and net salaries as operating flows, and the counterpart
+// lines of ordinary vouchers in their sections. Entries of equal names in a
+// section are added together.
+Statement compute(const StatementSources::Sources &sources);
+
+// ---- What the table shows ------------------------------------------------------------
+
+struct TableRow
+{
+    enum Kind { Opening, Heading, FlowRow, Closing };
+    Kind kind = FlowRow;
+    QString particulars;
+    qint64 inPaise = 0;
+    qint64 outPaise = 0;
+    qint64 balancePaise = 0;   // opening and closing rows
+};
+// Opening, heading A, operating entries and net, B and C when they have
+// entries, closing.
+QList<TableRow> tableRows(const Statement &statement);
+
+// Flow cell texts: "12000.00" or "-" (not above 0.01); the net "12000.00 In
+// (+)", "3000.00 Out (-)" or "-" (below 0.01).
+QString inflowText(qint64 paise);
+QString outflowText(qint64 paise);
+QString netText(qint64 netPaise);
+
+// "NET CASH DECREASE (DEFICIT): ₹ 38500.00  |  Final Closing Balance: ₹ -30000.00".
+QString readoutText(const Statement &statement);
+QString readoutStyle(const Statement &statement);
+
+inline constexpr char kExportFileName[] = "CashFlow_Statement.csv";
+
+// The CSV file's records from what the screen shows.
+QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                              const QString &readout);
+
+} // namespace CashFlowData

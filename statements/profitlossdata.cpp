@@ -1,0 +1,189 @@
+// The income and expenditure statement's figures: one balance per ledger name, keyword classes, income and expense rows, net result.
+#include "statements/profitlossdata.h"
+
+#include "core/textformat.h"
+
+#include <QDate>
+
+namespace ProfitLossData {
+
+namespace {
+
+bool containsAny(const QString &text, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (text.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool isCreditBalanceType(const QString &balanceType)
+{
+    const QString side = balanceType.trimmed();
+    return side.compare(QLatin1String("Cr"), Qt::CaseInsensitive) == 0
+        || side.contains(QLatin1String("Liability"), Qt::CaseInsensitive) || side == QLatin1String("-");
+}
+
+void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64 *debitOpenings,
+              qint64 *creditOpenings)
+{
+    if (sources.ledgerTable != StatementSources::LedgerTable::AccountHeads)
+        return;
+    for (const StatementSources::Head &head : sources.heads) {
+        if (head.active.isNull() || head.active.toInt() != 1)
+            continue;
+        const QString group = head.group.trimmed();
+        if (ledgers->groups.value(head.name).isEmpty())
+            ledgers->groups.insert(head.name, group);
+        const bool credit = isCreditBalanceType(head.side);
+        ledgers->balances[head.name] += credit ? -head.openingPaise : head.openingPaise;
+        if (credit && creditOpenings)
+            *creditOpenings += head.openingPaise;
+        if (!credit && debitOpenings)
+            *debitOpenings += head.openingPaise;
+    }
+}
+
+void setGroupIfNone(Ledgers *ledgers, const QString &name, const QString &group)
+{
+    if (!ledgers->groups.contains(name))
+        ledgers->groups.insert(name, group);
+}
+
+void addVoucherLines(const StatementSources::Sources &sources, Ledgers *ledgers)
+{
+    for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
+        ledgers->balances[account.name] += account.debitPaise - account.creditPaise;
+        setGroupIfNone(ledgers, account.name, QStringLiteral("Voucher Account"));
+    }
+}
+
+bool isAssetClass(const QString &group, const QString &name)
+{
+    const QString g = group.toLower(), n = name.toLower();
+    return containsAny(g, {"bank", "cash", "asset"})
+        || containsAny(n, {"cash", "bank", "advance", "computer", "furniture", "building", "receivable"});
+}
+
+bool isLiabilityClass(const QString &group, const QString &name)
+{
+    const QString g = group.toLower(), n = name.toLower();
+    return containsAny(g, {"liabilit", "payable", "loan", "capital", "equity", "suspense"})
+        || containsAny(n, {"capital", "loan", "payable", "equity", "suspense"});
+}
+
+bool isIncomeClass(const QString &group, const QString &name)
+{
+    const QString g = group.toLower(), n = name.toLower();
+    return containsAny(g, {"income", "revenue", "sales"}) || containsAny(n, {"fee", "collection", "revenue", "interest"});
+}
+
+Statement compute(const StatementSources::Sources &sources)
+{
+    Ledgers ledgers;
+    addHeads(sources, &ledgers);
+    addVoucherLines(sources, &ledgers);
+    if (sources.feesOk && sources.feesPaise > 0) {
+        ledgers.balances[QString::fromUtf8(kFeeLedger)] -= sources.feesPaise;
+        setGroupIfNone(&ledgers, QString::fromUtf8(kFeeLedger), QStringLiteral("Income"));
+    }
+    const qint64 grossSalary = sources.netPaidPaise + sources.loanDeductionPaise;
+    if (sources.salariesOk && grossSalary > 0) {
+        ledgers.balances[QString::fromUtf8(kSalaryLedger)] += grossSalary;
+        setGroupIfNone(&ledgers, QString::fromUtf8(kSalaryLedger), QStringLiteral("Expense"));
+    }
+
+    // The 0.01 tolerance in whole paise: "below 0.01" is under one paisa,
+    // "above 0.01" more than one.
+    Statement statement;
+    for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
+        const QString &name = it.key();
+        const qint64 balance = it.value();
+        const QString group = ledgers.groupOf(name);
+        if (qAbs(balance) < 1)
+            continue;
+        if (isIncomeClass(group, name)) {
+            if (balance < -1) {
+                statement.incomes << Row{name, -balance};
+                statement.incomePaise += -balance;
+            } else {
+                statement.expenses << Row{name + QStringLiteral(" (Refund/Adj)"), balance};
+                statement.expensePaise += balance;
+            }
+        } else if (isAssetClass(group, name) || isLiabilityClass(group, name)) {
+            continue;   // the balance sheet shows it
+        } else if (balance > 1) {
+            statement.expenses << Row{name, balance};
+            statement.expensePaise += balance;
+        } else {
+            statement.incomes << Row{name + QStringLiteral(" (Reversal)"), -balance};
+            statement.incomePaise += -balance;
+        }
+    }
+    return statement;
+}
+
+QString expenseLabel(qint64 paise)
+{
+    return QString::fromUtf8(kExpensePrefix) + formatMoney(fromPaise(paise));
+}
+
+QString incomeLabel(qint64 paise)
+{
+    return QString::fromUtf8(kIncomePrefix) + formatMoney(fromPaise(paise));
+}
+
+QString netResultText(qint64 netPaise)
+{
+    if (netPaise >= 0)
+        return QStringLiteral("Net Result: ✨ SURPLUS / PROFIT (+): ₹ ") + formatMoney(fromPaise(netPaise));
+    return QStringLiteral("Net Result: 📉 DEFICIT / LOSS (-): ₹ ") + formatMoney(fromPaise(-netPaise));
+}
+
+QString netResultStyle(qint64 netPaise)
+{
+    const QString colour = netPaise >= 0 ? QStringLiteral("#1b5e20") : QStringLiteral("#d35400");
+    return QStringLiteral("color: %1; font-weight: bold; font-size: 11pt; border: 2px solid %1; padding: 5px;")
+        .arg(colour);
+}
+
+QString exportFileName(const QDate &today)
+{
+    return QStringLiteral("Profit_Loss_Statement_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QString withoutPrefix(const QString &label, const QString &prefix)
+{
+    QString text = label;
+    return text.remove(prefix);
+}
+
+QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
+                              const QList<QStringList> &expenseRows, const QString &incomeText,
+                              const QString &expenseText, const QString &netText)
+{
+    const auto rowRecord = [](const QStringList &cells) {
+        return QStringList{cells.value(0), cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00")};
+    };
+    QList<QStringList> records;
+    records << QStringList{QStringLiteral("PROFIT & LOSS (INCOME & EXPENDITURE) STATEMENT")}
+            << QStringList{QStringLiteral("Generated On:"), displayDate(today)} << QStringList{}
+            << QStringList{QStringLiteral("--- INCOMES & REVENUES ---")}
+            << QStringList{QStringLiteral("Income Head Name"), QStringLiteral("Amount (Rs)")};
+    for (const QStringList &row : incomeRows)
+        records << rowRecord(row);
+    records << QStringList{QStringLiteral("TOTAL INCOMES:"), withoutPrefix(incomeText, QString::fromUtf8(kIncomePrefix))}
+            << QStringList{} << QStringList{QStringLiteral("--- EXPENSES & EXPENDITURES ---")}
+            << QStringList{QStringLiteral("Expense Head Name"), QStringLiteral("Amount (Rs)")};
+    for (const QStringList &row : expenseRows)
+        records << rowRecord(row);
+    records << QStringList{QStringLiteral("TOTAL EXPENSES:"), withoutPrefix(expenseText, QString::fromUtf8(kExpensePrefix))}
+            << QStringList{}
+            << QStringList{QStringLiteral("FINAL RESULT:"), withoutPrefix(netText, QString::fromUtf8(kNetPrefix))};
+    return records;
+}
+
+} // namespace ProfitLossData

@@ -1,0 +1,152 @@
+// The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
+#include "statements/statementsources.h"
+
+#include "core/textformat.h"
+
+#include <QSqlQuery>
+
+namespace StatementSources {
+
+namespace {
+
+qint64 paiseOf(const QVariant &value)
+{
+    return toPaise(value.toDouble());
+}
+
+// One single-row sum statement, only when its table exists.
+bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, QList<qint64> *sums)
+{
+    if (!tableExists(db, table))
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql) || !query.next())
+        return false;
+    for (int column = 0; column < sums->size(); ++column)
+        (*sums)[column] = paiseOf(query.value(column));
+    return true;
+}
+
+void readHeads(const QSqlDatabase &db, Sources *sources)
+{
+    QString sql;
+    if (tableExists(db, QStringLiteral("account_heads"))) {
+        sources->ledgerTable = LedgerTable::AccountHeads;
+        sql = QStringLiteral("SELECT head_name, account_group, COALESCE(opening_balance, 0), balance_type, active "
+                             "FROM account_heads ORDER BY id");
+    } else {
+        sources->ledgerTable = LedgerTable::Accounts;
+        sql = QStringLiteral("SELECT account_name, account_type, COALESCE(opening_balance, 0), opening_type, NULL "
+                             "FROM accounts ORDER BY id");
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(sql))
+        return;
+    sources->headsOk = true;
+    while (query.next()) {
+        Head head;
+        head.storedName = query.value(0).toString();
+        head.name = cleanLedgerName(head.storedName);
+        head.group = query.value(1).toString();
+        head.openingPaise = paiseOf(query.value(2));
+        head.sideIsNull = query.value(3).isNull();
+        head.side = query.value(3).toString();
+        if (sources->ledgerTable == LedgerTable::AccountHeads)
+            head.active = query.value(4);
+        sources->heads << head;
+    }
+}
+
+void readVouchers(const QSqlDatabase &db, Sources *sources)
+{
+    if (!tableExists(db, QStringLiteral("voucher_details")))
+        return;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0), "
+            "COALESCE(d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%', 1) "
+            "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
+            "WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' "
+            "GROUP BY d.account_name ORDER BY d.account_name")))
+        return;
+    sources->vouchersOk = true;
+    while (query.next()) {
+        VoucherAccount account;
+        account.storedName = query.value(0).toString();
+        account.name = cleanLedgerName(account.storedName);
+        account.debitPaise = paiseOf(query.value(1));
+        account.creditPaise = paiseOf(query.value(2));
+        account.cashOrBankLine = query.value(3).toInt() != 0;
+        sources->voucherAccounts << account;
+    }
+}
+
+} // namespace
+
+QString cleanLedgerName(const QString &name)
+{
+    QString cleaned = name.trimmed();
+    const int marker = cleaned.indexOf(QStringLiteral(" (₹"));
+    if (marker >= 0)
+        cleaned = cleaned.left(marker).trimmed();
+    return cleaned;
+}
+
+bool tableExists(const QSqlDatabase &db, const QString &table)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:name")))
+        return false;
+    query.bindValue(QStringLiteral(":name"), table);
+    return query.exec() && query.next();
+}
+
+bool hasCashOrBankWord(const QString &text)
+{
+    // LIKE folds only ASCII letters; so does this.
+    const QByteArray folded = text.toUtf8().toLower();
+    return folded.contains("cash") || folded.contains("bank");
+}
+
+QString Sources::groupOf(const QString &name, bool *found) const
+{
+    const auto it = m_headByStoredName.constFind(name);
+    *found = it != m_headByStoredName.constEnd();
+    return *found ? heads.at(it.value()).group : QString();
+}
+
+Sources gather(const QSqlDatabase &db)
+{
+    Sources sources;
+    if (!db.isOpen())
+        return sources;
+    readHeads(db, &sources);
+    for (int index = sources.heads.size() - 1; index >= 0; --index)
+        sources.m_headByStoredName.insert(sources.heads.at(index).storedName, index);   // the first row wins
+    readVouchers(db, &sources);
+
+    QList<qint64> fees{0};
+    sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),
+                              QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts"), &fees);
+    sources.feesPaise = fees.at(0);
+
+    QList<qint64> salaries{0, 0};
+    sources.salariesOk = readSums(db, QStringLiteral("monthly_salary_generation"),
+                                  QStringLiteral("SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) "
+                                                 "FROM monthly_salary_generation"),
+                                  &salaries);
+    sources.netPaidPaise = salaries.at(0);
+    sources.loanDeductionPaise = salaries.at(1);
+
+    QList<qint64> advances{0};
+    sources.advancesOk = readSums(db, QStringLiteral("staff_advance"),
+                                  QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM staff_advance"), &advances);
+    sources.advancesPaise = advances.at(0);
+    return sources;
+}
+
+} // namespace StatementSources

@@ -1,0 +1,98 @@
+// The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+// The statements cover all recorded time. Each of them reads the same
+// sources and keeps its own rules for what it does with them, so the
+// sources are read here, once per computation, and every statement takes
+// what it needs from the result:
+//  1. Ledger heads with their openings: account_heads; when that table does
+//     not exist, the ledger accounts table (only the cash flow reads those).
+//     Every row is kept, inactive ones included, with its active flag, so
+//     that each statement filters by its own rule.
+//  2. Ordinary vouchers: the debit and credit sums of the lines of every
+//     voucher that has a header row, per stored ledger name, leaving out the
+//     vouchers numbered "ADV-", "PRL-" and "FEE-" (LIKE, letter case
+//     ignored). Staff advances and salaries come from their own tables
+//     (sources 4 and 5), so the vouchers payroll posts for them would count
+//     that money twice.
+//  3. Fees: the total paid amount of every fee receipt.
+//  4. Salaries: the total net pay and loan deduction of monthly payroll.
+//  5. Staff advances: the total of every advance given.
+// A table that does not exist, or a statement that fails, leaves its source
+// unread (its ok flag false, its figures zero). Sums are kept in whole paise.
+namespace StatementSources {
+
+// A ledger name without surrounding blanks; when it then contains " (₹"
+// only the part before it remains, trimmed again ("Cash Account (₹ 1200.00)"
+// -> "Cash Account"). Every statement merges and classes names in this form.
+QString cleanLedgerName(const QString &name);
+
+// Whether the table exists (sqlite_master).
+bool tableExists(const QSqlDatabase &db, const QString &table);
+
+// Whether a text contains "Cash" or "Bank", the letter case of ASCII letters
+// ignored, as the database's LIKE compares.
+bool hasCashOrBankWord(const QString &text);
+
+enum class LedgerTable { None, AccountHeads, Accounts };
+
+// One row of the ledger table.
+struct Head
+{
+    QString storedName;   // head_name (account_name), as stored
+    QString name;         // cleaned
+    QString group;        // account_group (account_type); empty when NULL
+    qint64 openingPaise = 0;
+    QString side;         // balance_type (opening_type), as stored
+    bool sideIsNull = false;
+    QVariant active;      // account_heads.active (NULL possible); invalid on accounts
+};
+
+// The ordinary voucher lines of one stored ledger name.
+struct VoucherAccount
+{
+    QString storedName;
+    QString name;          // cleaned
+    qint64 debitPaise = 0;
+    qint64 creditPaise = 0;
+    bool cashOrBankLine = false;   // the stored name matches LIKE '%Cash%' or '%Bank%' (or is NULL)
+};
+
+struct Sources
+{
+    LedgerTable ledgerTable = LedgerTable::None;
+    bool headsOk = false;
+    QList<Head> heads;                    // in table order (id)
+
+    bool vouchersOk = false;
+    QList<VoucherAccount> voucherAccounts;   // ascending stored name (code units)
+
+    bool feesOk = false;
+    qint64 feesPaise = 0;
+
+    bool salariesOk = false;
+    qint64 netPaidPaise = 0;
+    qint64 loanDeductionPaise = 0;
+
+    bool advancesOk = false;
+    qint64 advancesPaise = 0;
+
+    // The group of the ledger row whose stored name is exactly `name`
+    // (active or not); found false when there is none.
+    QString groupOf(const QString &name, bool *found) const;
+
+private:
+    friend Sources gather(const QSqlDatabase &db);
+    QHash<QString, int> m_headByStoredName;
+};
+
+// Reads every source once.
+Sources gather(const QSqlDatabase &db);
+
+} // namespace StatementSources

@@ -1,0 +1,108 @@
+// The receipts-and-payments summary: every sum received into or paid out of cash and bank, its totals and the closing figure.
+#include "statements/trialbalance.h"
+#include "ui_trialbalance.h"
+
+#include "core/apppaths.h"
+#include "core/clock.h"
+#include "core/csv.h"
+#include "core/database.h"
+#include "core/prompts.h"
+#include "core/screenwindow.h"
+#include "statements/statementsources.h"
+#include "statements/statementwidgets.h"
+#include "statements/trialbalancedata.h"
+
+#include <QHeaderView>
+
+trialbalance::trialbalance(QWidget *parent)
+    : QWidget(parent)
+    , ui(new Ui::trialbalance)
+{
+    ui->setupUi(this);
+    setWindowFlags(kScreenWindowFlags);
+    initDatabase();
+    ui->lblTitle->setText(QStringLiteral("School Financial Summary (Receipts & Payments)"));
+
+    QTableWidget *table = ui->tableTrialGrid;
+    table->setColumnCount(4);
+    table->setHorizontalHeaderLabels(TrialBalanceData::columnHeaders());
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < 4; ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    refreshTrialBalance();
+}
+
+trialbalance::~trialbalance()
+{
+    delete ui;
+}
+
+void trialbalance::initDatabase()
+{
+    m_db = ::initDatabase(DbForm::Plain, this);
+}
+
+void trialbalance::on_btnRefreshTrial_clicked()
+{
+    refreshTrialBalance();
+}
+
+void trialbalance::refreshTrialBalance()
+{
+    if (!m_db.isOpen())
+        return;
+    QTableWidget *table = ui->tableTrialGrid;
+    table->setRowCount(0);
+
+    const TrialBalanceData::Summary summary = TrialBalanceData::compute(StatementSources::gather(m_db));
+    table->setRowCount(summary.rows.size());
+    for (int row = 0; row < summary.rows.size(); ++row) {
+        const TrialBalanceData::Row &entry = summary.rows.at(row);
+        QTableWidgetItem *particulars = StatementWidgets::textCell(entry.particulars);
+        StatementWidgets::makeBold(particulars);
+        const QString received = TrialBalanceData::amountText(entry.receivedPaise);
+        const QString paid = TrialBalanceData::amountText(entry.paidPaise);
+        table->setItem(row, 0, particulars);
+        table->setItem(row, 1, StatementWidgets::textCell(entry.category));
+        table->setItem(row, 2, StatementWidgets::amountCell(
+                                   received, received == QLatin1String("-") ? QColor() : QColor(QStringLiteral("#1b5e20"))));
+        table->setItem(row, 3, StatementWidgets::amountCell(
+                                   paid, paid == QLatin1String("-") ? QColor() : QColor(QStringLiteral("#b71c1c"))));
+    }
+
+    ui->lblTotalDebit->setText(TrialBalanceData::receivedLabel(summary.receivedPaise));
+    ui->lblTotalCredit->setText(TrialBalanceData::paidLabel(summary.paidPaise));
+    ui->tallyBox->setStyleSheet(QStringLiteral(
+        "QGroupBox { color: #0277bd; font-weight: bold; font-size: 11pt; border: 2px solid #0277bd; }"));
+    ui->tallyBox->setTitle(TrialBalanceData::closingTitle(summary.closingPaise()));
+}
+
+void trialbalance::on_btnPrintTrial_clicked()
+{
+    if (ui->tableTrialGrid->rowCount() == 0) {
+        Prompts::warning(this, QStringLiteral("Empty Record"), QStringLiteral("There is no financial data to export."));
+        return;
+    }
+    const QString fileName = Prompts::getSaveFileName(
+        this, QStringLiteral("Export Summary to Excel"),
+        AppPaths::documentsFilePath(TrialBalanceData::exportFileName(Clock::today())),
+        QStringLiteral("Excel CSV Files (*.csv);;All Files (*)"));
+    if (fileName.isEmpty())
+        return;
+    const QList<QStringList> records = TrialBalanceData::csvRecords(
+        Clock::today(), StatementWidgets::headerTexts(ui->tableTrialGrid),
+        StatementWidgets::tableTexts(ui->tableTrialGrid), ui->lblTotalDebit->text(), ui->lblTotalCredit->text(),
+        ui->tallyBox->title());
+    if (!writeCsvFile(fileName, records)) {
+        Prompts::critical(this, QStringLiteral("Export Error"),
+                          QStringLiteral("Failed to save the file. Please ensure it is not already open in Excel."));
+        return;
+    }
+    Prompts::information(this, QStringLiteral("Export Successful"),
+                         QStringLiteral("Financial Summary successfully exported to Excel!\n\nSaved at:\n") + fileName);
+}

@@ -1,0 +1,107 @@
+// The receipts-and-payments summary's figures: cash and bank openings, fees, salaries, advances and voucher activity as money received and paid.
+#include "statements/trialbalancedata.h"
+
+#include "core/textformat.h"
+
+namespace TrialBalanceData {
+
+QStringList columnHeaders()
+{
+    return {QStringLiteral("Account / Particulars"), QStringLiteral("Category / Group"),
+            QStringLiteral("Income / Received (₹) (+)"), QStringLiteral("Expense / Paid (₹) (-)")};
+}
+
+bool isCreditSide(const QString &balanceType, bool isNull)
+{
+    const QString side = isNull ? QStringLiteral("Asset") : balanceType.trimmed();
+    return side.contains(QLatin1String("Cr"), Qt::CaseInsensitive)
+        || side.contains(QLatin1String("Liability"), Qt::CaseInsensitive) || side == QLatin1String("-");
+}
+
+Summary compute(const StatementSources::Sources &sources)
+{
+    Summary summary;
+    const auto add = [&summary](const Row &row) {
+        summary.rows << row;
+        summary.receivedPaise += row.receivedPaise;
+        summary.paidPaise += row.paidPaise;
+    };
+
+    // Only the money in hand at the start: openings above 0 of the active
+    // cash and bank heads.
+    if (sources.ledgerTable == StatementSources::LedgerTable::AccountHeads) {
+        for (const StatementSources::Head &head : sources.heads) {
+            if (head.active.isNull() || head.active.toInt() != 1)
+                continue;
+            if (!StatementSources::hasCashOrBankWord(head.group) && !StatementSources::hasCashOrBankWord(head.storedName))
+                continue;
+            if (head.openingPaise <= 0)
+                continue;
+            Row row{head.name + QStringLiteral(" (Opening Bal)"), QStringLiteral("Opening Base")};
+            if (isCreditSide(head.side, head.sideIsNull))
+                row.paidPaise = head.openingPaise;
+            else
+                row.receivedPaise = head.openingPaise;
+            add(row);
+        }
+    }
+    if (sources.feesOk && sources.feesPaise > 0)
+        add({QStringLiteral("School Fee Collection"), QStringLiteral("Student Fees"), sources.feesPaise, 0});
+    if (sources.salariesOk && sources.netPaidPaise > 0)
+        add({QStringLiteral("Staff Salary Payments"), QStringLiteral("Payroll"), 0, sources.netPaidPaise});
+    if (sources.advancesOk && sources.advancesPaise > 0)
+        add({QStringLiteral("Staff Advances Given"), QStringLiteral("Staff Record"), 0, sources.advancesPaise});
+    for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
+        if (account.cashOrBankLine)
+            continue;
+        if (account.creditPaise > 0 || account.debitPaise > 0)
+            add({account.name, QStringLiteral("Voucher Activity"), account.creditPaise, account.debitPaise});
+    }
+    return summary;
+}
+
+QString amountText(qint64 paise)
+{
+    return paise > 0 ? formatMoney(fromPaise(paise)) : QStringLiteral("-");
+}
+
+QString receivedLabel(qint64 paise)
+{
+    return QString::fromUtf8(kReceivedPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString paidLabel(qint64 paise)
+{
+    return QString::fromUtf8(kPaidPrefix) + formatMoney(fromPaise(paise));
+}
+
+QString closingTitle(qint64 paise)
+{
+    return QStringLiteral("✅ Final Cash/Bank Available (Closing Balance): ₹ ") + formatMoney(fromPaise(paise));
+}
+
+QString exportFileName(const QDate &today)
+{
+    return QStringLiteral("Financial_Summary_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                              const QString &receivedText, const QString &paidText, const QString &status)
+{
+    QList<QStringList> records;
+    records << QStringList{QStringLiteral("SCHOOL RECEIPTS AND PAYMENTS SUMMARY")}
+            << QStringList{QStringLiteral("Date:"), displayDate(today)} << QStringList{};
+    QStringList header;
+    for (QString text : headers)
+        header << text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    records << header;
+    records << rows;
+    QString received = receivedText, paid = paidText;
+    records << QStringList{}
+            << QStringList{QString(), QStringLiteral("GRAND TOTALS:"), received.remove(QString::fromUtf8(kReceivedPrefix)),
+                           paid.remove(QString::fromUtf8(kPaidPrefix))}
+            << QStringList{} << QStringList{QStringLiteral("STATUS:"), status};
+    return records;
+}
+
+} // namespace TrialBalanceData

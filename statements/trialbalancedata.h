@@ -1,0 +1,59 @@
+// The receipts-and-payments summary's figures: cash and bank openings, fees, salaries, advances and voucher activity as money received and paid.
+#pragma once
+
+#include "statements/statementsources.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace TrialBalanceData {
+
+QStringList columnHeaders();
+
+// One row; a side that is not above 0 shows "-".
+struct Row
+{
+    QString particulars;
+    QString category;
+    qint64 receivedPaise = 0;
+    qint64 paidPaise = 0;
+};
+
+struct Summary
+{
+    QList<Row> rows;
+    qint64 receivedPaise = 0;
+    qint64 paidPaise = 0;
+    qint64 closingPaise() const { return receivedPaise - paidPaise; }
+};
+
+// An opening is on the credit (paid) side when its balance type (NULL reads
+// "Asset"), trimmed, contains "Cr" (any case), contains "Liability" (any
+// case) or equals "-".
+bool isCreditSide(const QString &balanceType, bool isNull);
+
+// Openings above 0 of the active cash and bank heads, fees, net salaries,
+// advances and the counterpart lines of ordinary vouchers (a credit is money
+// received, a debit money paid).
+Summary compute(const StatementSources::Sources &sources);
+
+// "5000.00", or "-" when the amount is not above 0.
+QString amountText(qint64 paise);
+
+inline constexpr char kReceivedPrefix[] = "Total Received: ₹ ";
+inline constexpr char kPaidPrefix[] = "Total Paid: ₹ ";
+QString receivedLabel(qint64 paise);
+QString paidLabel(qint64 paise);
+// "✅ Final Cash/Bank Available (Closing Balance): ₹ -250.00".
+QString closingTitle(qint64 paise);
+
+// "Financial_Summary_2026-04-14.csv".
+QString exportFileName(const QDate &today);
+
+// The CSV file's records from what the screen shows.
+QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                              const QString &receivedLabel, const QString &paidLabel, const QString &status);
+
+} // namespace TrialBalanceData
