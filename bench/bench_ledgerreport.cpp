@@ -15,30 +15,24 @@
 
 namespace {
 
-struct Statement
-{
-    sqlite3_stmt *handle = nullptr;
-    ~Statement() { sqlite3_finalize(handle); }
-};
-
 bool failed(sqlite3 *db, QString *error)
 {
     *error = QString::fromUtf8(sqlite3_errmsg(db));
     return false;
 }
 
-bool prepare(sqlite3 *db, const QString &sql, Statement *statement, QString *error)
+// The report's own statement text, prepared on the bare handle.
+bool prepared(sqlite3 *db, const BareSql::Statement &statement, QString *error)
 {
-    const QByteArray text = sql.toUtf8();
-    return sqlite3_prepare_v2(db, text.constData(), int(text.size()), &statement->handle, nullptr) == SQLITE_OK
-        || failed(db, error);
+    return statement.prepared == SQLITE_OK || failed(db, error);
 }
 
-void bindNamed(sqlite3_stmt *statement, const char *name, const QByteArray &text)
+// The statements name their values (":fromDate"); SQLite finds them by name.
+void bindNamed(BareSql::Statement &statement, const char *name, const QString &value)
 {
-    const int index = sqlite3_bind_parameter_index(statement, name);
+    const int index = sqlite3_bind_parameter_index(statement.handle, name);
     if (index > 0)
-        sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+        statement.text(index, value);
 }
 
 // The side rule of a head's opening, in plain C on the column's bytes.
@@ -50,12 +44,12 @@ bool creditSide(const unsigned char *text)
 
 // The same work in bare SQL: the heads' openings, the earlier movement and
 // every row of the month stepped with its seven values read and summed.
-bool floorLedger(sqlite3 *db, const QByteArray &from, const QByteArray &to, int *rows, double *closing, QString *error)
+bool floorLedger(sqlite3 *db, const QString &from, const QString &to, int *rows, double *closing, QString *error)
 {
     double opening = 0;
     {
-        Statement heads;
-        if (!prepare(db, PaymentReportsData::combinedHeadsStatement(), &heads, error))
+        BareSql::Statement heads(db, PaymentReportsData::combinedHeadsStatement().toUtf8().constData());
+        if (!prepared(db, heads, error))
             return false;
         while (sqlite3_step(heads.handle) == SQLITE_ROW) {
             const double amount = sqlite3_column_double(heads.handle, 0);
@@ -63,19 +57,19 @@ bool floorLedger(sqlite3 *db, const QByteArray &from, const QByteArray &to, int 
         }
     }
     {
-        Statement history;
-        if (!prepare(db, PaymentReportsData::combinedHistoryStatement(), &history, error))
+        BareSql::Statement history(db, PaymentReportsData::combinedHistoryStatement().toUtf8().constData());
+        if (!prepared(db, history, error))
             return false;
-        bindNamed(history.handle, ":fromDate", from);
+        bindNamed(history, ":fromDate", from);
         if (sqlite3_step(history.handle) != SQLITE_ROW)
             return failed(db, error);
         opening += sqlite3_column_double(history.handle, 0) - sqlite3_column_double(history.handle, 1);
     }
-    Statement movement;
-    if (!prepare(db, PaymentReportsData::combinedMovementStatement(), &movement, error))
+    BareSql::Statement movement(db, PaymentReportsData::combinedMovementStatement().toUtf8().constData());
+    if (!prepared(db, movement, error))
         return false;
-    bindNamed(movement.handle, ":fromDate", from);
-    bindNamed(movement.handle, ":toDate", to);
+    bindNamed(movement, ":fromDate", from);
+    bindNamed(movement, ":toDate", to);
     double paid = 0, received = 0;
     int count = 0;
     int rc;
@@ -122,8 +116,8 @@ bool measureLedger(Bench::Context &context)
     const QDate last = first.addMonths(1).addDays(-1);
     screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(first);
     screen->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(last);
-    const QByteArray from = first.toString(Qt::ISODate).toUtf8();
-    const QByteArray to = last.toString(Qt::ISODate).toUtf8();
+    const QString from = first.toString(Qt::ISODate);
+    const QString to = last.toString(Qt::ISODate);
 
     int expectedRows = 0;
     double expectedClosing = 0;
