@@ -65,6 +65,7 @@
 #include "statements/profitloss.h"
 #include "statements/trialbalance.h"
 #include "accounts/openingbalance.h"
+#include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
 // Screens of subsystem 10
@@ -633,7 +634,13 @@ void MainWindow::triggerBankReconciliation()
     s_bankreconciliation->setWindowTitle(QStringLiteral("Bank Reconcilation"));
     bringForward(s_bankreconciliation);
 }
-void MainWindow::triggerPaymentReports() {}
+void MainWindow::triggerPaymentReports()
+{
+    if (!m_paymentreports)
+        m_paymentreports = new paymentreports(nullptr);
+    m_paymentreports->loadLedgerReport();
+    bringForward(m_paymentreports);
+}
 void MainWindow::triggerTrialBalance()
 {
     if (!m_trialbalance)

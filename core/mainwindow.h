@@ -62,6 +62,7 @@ class topperslist;
 class accounts;
 class voucherentry;
 class voucher_payments;
+class paymentreports;
 
 class trialbalance;
 // Screens of subsystem 10
@@ -229,6 +230,7 @@ private:
     QPointer<accounts> m_accounts;
     QPointer<voucherentry> m_voucherentry;
     QPointer<voucher_payments> m_voucher_payments;
+    QPointer<paymentreports> m_paymentreports;
 
     QPointer<trialbalance> m_trialbalance;
     // -- subsystem 10

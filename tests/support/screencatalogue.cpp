@@ -53,6 +53,7 @@
 #include "accounts/daybook.h"
 #include "accounts/ledgerstatements.h"
 #include "accounts/openingbalance.h"
+#include "accounts/paymentreports.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
 
@@ -119,6 +120,7 @@ const QList<ScreenRow> &allScreens()
         // Subsystem 8: accounting books
         SCREEN_ROW(accounts),
         SCREEN_ROW(openingbalance),
+        SCREEN_ROW(paymentreports),
         SCREEN_ROW(voucherentry),
         SCREEN_ROW(voucher_payments),
         SCREEN_ROW(bankreconciliation),

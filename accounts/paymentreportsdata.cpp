@@ -1,0 +1,286 @@
+// The account-wise ledger report's rules: the mode, the opening, the movements of a range and the closing.
+#include "accounts/paymentreportsdata.h"
+
+#include "core/textformat.h"
+#include "payroll/payrollschema.h"
+
+#include <QDateTime>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace PaymentReportsData {
+
+namespace {
+
+// Salary and advance vouchers carry money that the report takes from the
+// salary and advance tables themselves; "FEE-" is kept out the same way.
+constexpr char kSystemVoucherExclusions[] =
+    "AND h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' ";
+
+qint64 sumOpenings(QSqlQuery &query)
+{
+    qint64 total = 0;
+    while (query.next())
+        total += toPaise(signedOpening(query.value(0).toDouble(), query.value(1).toString()));
+    return total;
+}
+
+// Money in minus money out of the statement's two sums; 0 when it fails.
+qint64 inMinusOut(QSqlQuery &query)
+{
+    if (!query.exec() || !query.next())
+        return 0;
+    return toPaise(query.value(0).toDouble()) - toPaise(query.value(1).toDouble());
+}
+
+qint64 combinedOpening(const QSqlDatabase &db, const QString &fromDate)
+{
+    qint64 opening = 0;
+    QSqlQuery heads(db);
+    if (heads.exec(combinedHeadsStatement()))
+        opening += sumOpenings(heads);
+
+    QSqlQuery history(db);
+    history.prepare(combinedHistoryStatement());
+    history.bindValue(QStringLiteral(":fromDate"), fromDate);
+    return opening + inMinusOut(history);
+}
+
+qint64 singleHeadOpening(const QSqlDatabase &db, const QString &account, const QString &fromDate)
+{
+    qint64 opening = 0;
+    QSqlQuery head(db);
+    head.prepare(QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE head_name = :acc AND active=1"));
+    head.bindValue(QStringLiteral(":acc"), account);
+    if (head.exec())
+        opening += sumOpenings(head);
+
+    // The head's own lines before the range, read with the same date() the
+    // range uses: without them every period would restart from the stored
+    // opening, and one period's closing would not be the next one's opening.
+    QSqlQuery earlier(db);
+    earlier.prepare(QStringLiteral("SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
+                                   "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                                   "WHERE date(h.voucher_date) < :fromDate AND d.account_name = :account"));
+    earlier.bindValue(QStringLiteral(":fromDate"), fromDate);
+    earlier.bindValue(QStringLiteral(":account"), account);
+    return opening + inMinusOut(earlier);
+}
+
+QString singleHeadMovementStatement()
+{
+    return QStringLiteral("SELECT date(h.voucher_date) AS report_date, d.account_name AS particulars, "
+                          "d.credit_amt AS paid_amt, d.debit_amt AS received_amt, "
+                          "'[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE(d.narration, '-') AS details, "
+                          "'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id "
+                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                          "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND d.account_name = :account "
+                          "ORDER BY report_date ASC");
+}
+
+} // namespace
+
+QString combinedHeadsStatement()
+{
+    return QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE active=1 AND "
+                          "(account_group LIKE '%Cash%' OR account_group LIKE '%Bank%' OR head_name LIKE '%Cash%' "
+                          "OR head_name LIKE '%Bank%')");
+}
+
+QString combinedHistoryStatement()
+{
+    return QStringLiteral(
+               "SELECT COALESCE(SUM(hist_in), 0), COALESCE(SUM(hist_out), 0) FROM ("
+               " SELECT SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) as hist_in,"
+               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) as hist_out"
+               " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
+               " WHERE h.voucher_date < :fromDate ")
+        + QLatin1String(kSystemVoucherExclusions)
+        + QStringLiteral(
+               " UNION ALL SELECT SUM(paid_amount) as hist_in, 0.00 as hist_out FROM fee_receipts WHERE date < :fromDate"
+               " UNION ALL SELECT 0.00 as hist_in, SUM(net_paid) as hist_out FROM monthly_salary_generation"
+               " WHERE process_date < :fromDate"
+               " UNION ALL SELECT 0.00 as hist_in, SUM(amount) as hist_out FROM staff_advance WHERE advance_date < :fromDate"
+               ")");
+}
+
+QString combinedMovementStatement()
+{
+    return QStringLiteral(
+               "SELECT * FROM ("
+               " SELECT date(h.voucher_date) AS report_date,"
+               " COALESCE((SELECT sub.account_name FROM voucher_details sub WHERE sub.voucher_no = h.voucher_no"
+               " AND sub.account_name NOT LIKE '%Cash%' AND sub.account_name NOT LIKE '%Bank%'"
+               " ORDER BY sub.line_no, sub.id LIMIT 1), 'General Transaction') AS particulars,"
+               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) AS paid_amt,"
+               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) AS received_amt,"
+               " '[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE((SELECT n.narration FROM voucher_details n"
+               " WHERE n.voucher_no = h.voucher_no AND n.narration != '' ORDER BY n.line_no, n.id LIMIT 1), '-') AS details,"
+               " 'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id"
+               " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
+               " WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate ")
+        + QLatin1String(kSystemVoucherExclusions)
+        + QStringLiteral(
+               " GROUP BY h.voucher_no, h.voucher_date, h.voucher_type"
+               " UNION ALL"
+               " SELECT date(r.date) AS report_date, 'School Fee Collection' AS particulars, 0.00 AS paid_amt,"
+               " r.paid_amount AS received_amt, 'Fee received from Student #' || COALESCE(r.admission_no, '') AS details,"
+               " 'fee_receipt' AS source_type, CAST(r.id AS TEXT) AS source_id"
+               " FROM fee_receipts r WHERE date(r.date) BETWEEN :fromDate AND :toDate"
+               " UNION ALL"
+               " SELECT date(m.process_date) AS report_date, 'Salary Payment' AS particulars, m.net_paid AS paid_amt,"
+               " 0.00 AS received_amt,"
+               " 'Salary paid to ' || m.staff_name || ' (' || m.pay_month || ' ' || m.pay_year || ')' AS details,"
+               " 'salary' AS source_type, CAST(m.id AS TEXT) AS source_id"
+               " FROM monthly_salary_generation m WHERE date(m.process_date) BETWEEN :fromDate AND :toDate"
+               " UNION ALL"
+               // A LEFT JOIN: an advance whose staff member was deleted still
+               // paid money out, so it keeps its row and the rows add up to
+               // the period's movement (the opening counts it the same way).
+               " SELECT date(a.advance_date) AS report_date, 'Staff Advance' AS particulars, a.amount AS paid_amt,"
+               " 0.00 AS received_amt,"
+               " 'Advance given to ' || COALESCE(s.staff_name, 'Staff #' || COALESCE(CAST(a.staff_id AS TEXT), '?'))"
+               " || COALESCE(' - ' || a.reason, '') AS details,"
+               " 'advance' AS source_type, CAST(a.id AS TEXT) AS source_id"
+               " FROM staff_advance a LEFT JOIN staff_master s ON s.id = a.staff_id"
+               " WHERE date(a.advance_date) BETWEEN :fromDate AND :toDate"
+               ") WHERE (paid_amt > 0 OR received_amt > 0) ORDER BY report_date ASC, particulars ASC");
+}
+
+bool isCombinedMode(const QString &accountName)
+{
+    const QString name = accountName.trimmed();
+    return name.isEmpty() || name.contains(QLatin1String("Cash"), Qt::CaseInsensitive)
+        || name.contains(QLatin1String("Bank"), Qt::CaseInsensitive);
+}
+
+double signedOpening(double amount, const QString &balanceType)
+{
+    const QString side = balanceType.trimmed();
+    const bool credit = side.compare(QLatin1String("Cr"), Qt::CaseInsensitive) == 0 || side.contains(QLatin1Char('-'))
+        || side.contains(QLatin1String("Liability"), Qt::CaseInsensitive);
+    return credit ? -amount : amount;
+}
+
+QStringList loadAccountNames(const QSqlDatabase &db, bool *ok)
+{
+    QStringList names;
+    QSqlQuery query(db);
+    const bool read = query.exec(QStringLiteral("SELECT head_name FROM account_heads WHERE active=1 ORDER BY head_name ASC"));
+    while (read && query.next()) {
+        const QString name = query.value(0).toString().trimmed();
+        if (!name.isEmpty())
+            names << name;
+    }
+    if (ok)
+        *ok = read;
+    return names;
+}
+
+QStringList ownStatements()
+{
+    return {QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration),
+            // The range reads vouchers by date(voucher_date), which the plain
+            // date index cannot serve: without this, each load reads every
+            // voucher of the book.
+            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_day ON voucher_headers (date(voucher_date))")};
+}
+
+qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)
+{
+    const QString account = accountName.trimmed();
+    return isCombinedMode(account) ? combinedOpening(db, fromDate) : singleHeadOpening(db, account, fromDate);
+}
+
+Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
+                        const QString &toDate)
+{
+    Movements result;
+    const QString account = accountName.trimmed();
+    const bool combined = isCombinedMode(account);
+    QSqlQuery query(db);
+    if (!query.prepare(combined ? combinedMovementStatement() : singleHeadMovementStatement())) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    query.bindValue(QStringLiteral(":fromDate"), fromDate);
+    query.bindValue(QStringLiteral(":toDate"), toDate);
+    if (!combined)
+        query.bindValue(QStringLiteral(":account"), account);
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        Movement row;
+        row.reportDate = query.value(0).toString();
+        row.particulars = query.value(1).toString();
+        row.paid = toPaise(query.value(2).toDouble());
+        row.received = toPaise(query.value(3).toDouble());
+        row.details = query.value(4).toString();
+        row.sourceType = query.value(5).toString();
+        row.sourceId = query.value(6).toString();
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
+}
+
+Report buildReport(const QSqlDatabase &db, const QString &accountName, const QDate &from, const QDate &to)
+{
+    Report report;
+    const QString fromDate = from.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString toDate = to.toString(QStringLiteral("yyyy-MM-dd"));
+    report.opening = openingPaise(db, accountName, fromDate);
+    Movements movements = loadMovements(db, accountName, fromDate, toDate);
+    report.ok = movements.ok;
+    report.error = movements.error;
+    report.rows = movements.rows;
+    for (const Movement &row : std::as_const(report.rows)) {
+        report.paidTotal += row.paid;
+        report.receivedTotal += row.received;
+    }
+    report.closing = report.opening + report.receivedTotal - report.paidTotal;
+    return report;
+}
+
+QString closingText(qint64 closingPaise)
+{
+    return QStringLiteral("Closing Balance: ₹ %1 %2")
+        .arg(formatMoney(fromPaise(qAbs(closingPaise))),
+             closingPaise >= 0 ? QStringLiteral("Dr (+)") : QStringLiteral("Cr (-)"));
+}
+
+QString paidText(qint64 paidPaise)
+{
+    return QStringLiteral("Total Paid: ₹ %1").arg(formatMoney(fromPaise(paidPaise)));
+}
+
+QString receivedText(qint64 receivedPaise)
+{
+    return QStringLiteral("Total Received: ₹ %1").arg(formatMoney(fromPaise(receivedPaise)));
+}
+
+QDate parseFlexibleDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    QDate date = QDate::fromString(trimmed, Qt::ISODate);
+    if (date.isValid())
+        return date;
+    const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate);
+    if (moment.isValid())
+        return moment.date();
+    for (const char *format : {"yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd-MM-yyyy", "dd/MM/yyyy"}) {
+        const QString pattern = QString::fromLatin1(format);
+        date = pattern.contains(QLatin1Char('H')) ? QDateTime::fromString(trimmed, pattern).date()
+                                                  : QDate::fromString(trimmed, pattern);
+        if (date.isValid())
+            return date;
+    }
+    return {};
+}
+
+} // namespace PaymentReportsData

@@ -1,0 +1,102 @@
+// The account-wise ledger report's rules: the mode, the opening, the movements of a range and the closing.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace PaymentReportsData {
+
+// The "Date" cell's hidden values of a movement row.
+inline constexpr char kSourceVoucher[] = "voucher";
+inline constexpr char kSourceFeeReceipt[] = "fee_receipt";
+inline constexpr char kSourceSalary[] = "salary";
+inline constexpr char kSourceAdvance[] = "advance";
+
+// The combined cash and bank book is asked for by the empty name (all
+// accounts) and by every name that contains "Cash" or "Bank" in any letter
+// case; every other name gives the ledger of that one head.
+bool isCombinedMode(const QString &accountName);
+
+// A head's stored opening with the sign of its side: taken away when the
+// side (blanks trimmed) is "Cr" in any case, contains "-" or contains
+// "Liability" in any case, added otherwise. The stored amount keeps its own
+// sign, so an asset head stored at -500 lowers the balance.
+double signedOpening(double amount, const QString &balanceType);
+
+// The active heads' names, trimmed, empty ones left out, in name order.
+// ok is false when the read failed (the list is then empty).
+QStringList loadAccountNames(const QSqlDatabase &db, bool *ok = nullptr);
+
+// Run when the report is built: the salary table, which only the salary
+// screen makes (so that a file whose salary screen was never opened gives a
+// report instead of an error), and the index of the vouchers' days.
+QStringList ownStatements();
+
+// The balance before the from-date ("yyyy-MM-dd"), in paise. Combined: the
+// cash and bank heads' openings plus every earlier cash and bank voucher
+// line (salary and advance vouchers left out), fee receipt, salary and
+// advance. Single head: the head's opening plus its earlier voucher lines,
+// so one period's closing is the next period's opening. A failed statement
+// adds nothing.
+qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate);
+
+// One movement row of the report.
+struct Movement
+{
+    QString reportDate;   // as the statement gives it ("yyyy-MM-dd" when it reads)
+    QString particulars;
+    qint64 paid = 0;      // paise
+    qint64 received = 0;  // paise
+    QString details;
+    QString sourceType;   // kSourceVoucher, kSourceFeeReceipt, kSourceSalary or kSourceAdvance
+    QString sourceId;     // the voucher number, or the row id as text
+};
+
+struct Movements
+{
+    bool ok = false;
+    QString error;        // the driver's text when the read failed
+    QList<Movement> rows;
+};
+
+// The combined book's statements: the cash and bank heads' openings; the
+// money in and out before ":fromDate"; the movements from ":fromDate" to
+// ":toDate" (report_date, particulars, paid_amt, received_amt, details,
+// source_type, source_id).
+QString combinedHeadsStatement();
+QString combinedHistoryStatement();
+QString combinedMovementStatement();
+
+// The movements of the range, both dates included, in the report's order.
+Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
+                        const QString &toDate);
+
+// The whole report: opening, rows, both totals (every row counts, also an
+// amount the table leaves out because it is not above zero) and the closing.
+struct Report
+{
+    bool ok = false;
+    QString error;
+    qint64 opening = 0;
+    QList<Movement> rows;
+    qint64 paidTotal = 0;
+    qint64 receivedTotal = 0;
+    qint64 closing = 0;
+};
+Report buildReport(const QSqlDatabase &db, const QString &accountName, const QDate &from, const QDate &to);
+
+// "Closing Balance: ₹ 250.00 Cr (-)": the magnitude and "Dr (+)" for zero
+// or more, "Cr (-)" below zero.
+QString closingText(qint64 closingPaise);
+QString paidText(qint64 paidPaise);        // "Total Paid: ₹ 20000.00"
+QString receivedText(qint64 receivedPaise); // "Total Received: ₹ 3500.00"
+
+// A stored date in any of the forms rows have held: ISO date or date-time,
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss", "dd-MM-yyyy",
+// "dd/MM/yyyy" (blanks trimmed); invalid when none fits.
+QDate parseFlexibleDate(const QString &text);
+
+} // namespace PaymentReportsData

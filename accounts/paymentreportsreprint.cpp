@@ -1,0 +1,137 @@
+// A fee receipt printed once more from the ledger report: the receipt with its student, the A5 page.
+#include "accounts/paymentreportsreprint.h"
+
+#include "core/textformat.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace PaymentReportsReprint {
+
+namespace {
+
+QString money(qint64 paise)
+{
+    return formatMoney(fromPaise(paise));
+}
+
+QString infoRow(const QString &label1, const QString &value1, const QString &label2, const QString &value2)
+{
+    return QStringLiteral("<tr><td class='label'>%1</td><td>%2</td><td class='label'>%3</td><td>%4</td></tr>")
+        .arg(label1, value1, label2, value2);
+}
+
+const char kStyle[] =
+    "body { background-color: #E2E8F0; padding: 30px; font-family: 'Segoe UI', sans-serif; font-size: 12px; color: #0F172A; }"
+    ".card { background-color: #FFFFFF; padding: 25px; border: 1px solid #94A3B8; }"
+    ".inst { font-size: 18px; font-weight: bold; text-align: center; }"
+    ".tagline { text-align: center; color: #64748B; }"
+    ".divider { border-bottom: 2px solid #1E293B; margin-top: 10px; margin-bottom: 10px; }"
+    ".title { text-align: center; font-weight: bold; font-size: 14px; margin-bottom: 15px; }"
+    "table { width: 100%; border-collapse: collapse; }"
+    ".info td { padding: 6px 10px; border: 1px solid #CBD5E1; }"
+    ".label { font-weight: bold; background-color: #F8FAFC; }"
+    ".fees th { background-color: #F1F5F9; font-weight: bold; padding: 8px; border: 1px solid #94A3B8; }"
+    ".fees td { padding: 6px 10px; border: 1px solid #94A3B8; }"
+    ".totals { margin-top: 10px; border: 1px solid #94A3B8; }"
+    ".totals td { padding: 6px 10px; border: 1px solid #94A3B8; }"
+    ".highlight td { font-weight: bold; background-color: #E2E8F0; }";
+
+} // namespace
+
+Heading readHeading(const QSqlDatabase &db)
+{
+    Heading heading;
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT inst_name, tagline FROM institution_profile WHERE id=1")) && query.next()) {
+        const QString name = query.value(0).toString().trimmed();
+        const QString tagline = query.value(1).toString().trimmed();
+        if (!name.isEmpty())
+            heading.name = name;
+        if (!tagline.isEmpty())
+            heading.tagline = tagline;
+    }
+    return heading;
+}
+
+std::optional<ReceiptCopy> readReceiptCopy(const QSqlDatabase &db, const QString &receiptId)
+{
+    bool isNumber = false;
+    const qint64 id = receiptId.trimmed().toLongLong(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    const std::optional<FeeReceipts::Receipt> receipt = FeeReceipts::readReceipt(db, id);
+    if (!receipt)
+        return std::nullopt;
+    ReceiptCopy copy;
+    copy.receipt = *receipt;
+    QSqlQuery student(db);
+    student.prepare(QStringLiteral("SELECT student_name, class, section, roll_no FROM student_admissions "
+                                   "WHERE admission_no = :admission"));
+    student.bindValue(QStringLiteral(":admission"), copy.receipt.admissionNo);
+    if (student.exec() && student.next()) {
+        copy.studentName = student.value(0).toString();
+        copy.className = student.value(1).toString();
+        copy.section = student.value(2).toString();
+        copy.rollNo = student.value(3).toString();
+    }
+    return copy;
+}
+
+QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate &today)
+{
+    const FeeReceipts::Receipt &receipt = copy.receipt;
+    QString lines;
+    int serial = 0;
+    for (const FeeLedger::CartLine &line : receipt.lines) {
+        lines += QStringLiteral("<tr><td align='center'>%1</td><td>%2</td><td align='right'>%3</td></tr>")
+                     .arg(QString::number(++serial), htmlEscape(line.name), money(line.paise));
+    }
+
+    QString html;
+    html += QStringLiteral("<html><head><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>");
+    // The card is a one-cell table: the rich-text layout draws a table's
+    // background and border, not a block's.
+    html += QStringLiteral("<table class='card' width='100%' cellspacing='0' cellpadding='25' "
+                           "style='background-color: #FFFFFF; border: 1px solid #94A3B8;'><tr><td>");
+    html += QStringLiteral("<div class='inst'>") + htmlEscape(heading.name) + QStringLiteral("</div>");
+    html += QStringLiteral("<div class='tagline'>") + htmlEscape(heading.tagline) + QStringLiteral("</div>");
+    html += QStringLiteral("<hr style='border-bottom: 2px solid #1E293B; margin-top: 10px; margin-bottom: 10px;'>");
+    html += QStringLiteral("<div class='title'>FEE PAYMENT RECEIPT</div>");
+    html += QStringLiteral("<table class='info' width='100%' cellspacing='0'>");
+    html += infoRow(QStringLiteral("Receipt No"), QStringLiteral("#") + QString::number(receipt.id), QStringLiteral("Date"),
+                    receipt.date.isValid() ? displayDate(receipt.date) : QString());
+    html += infoRow(QStringLiteral("Admission No"), htmlEscape(receipt.admissionNo), QStringLiteral("Student Name"),
+                    htmlEscape(copy.studentName));
+    html += infoRow(QStringLiteral("Class"), htmlEscape(copy.className) + QStringLiteral(" - ") + htmlEscape(copy.section),
+                    QStringLiteral("Roll No"), htmlEscape(copy.rollNo));
+    html += infoRow(QStringLiteral("Payment Mode"), htmlEscape(receipt.paymentMode), QStringLiteral("Reference"),
+                    htmlEscape(receipt.refNo));
+    html += QStringLiteral("</table><br>");
+    html += QStringLiteral("<table class='fees' width='100%' cellspacing='0'><tr><th>S.No</th><th>Fee Head</th>"
+                           "<th align='right'>Amount (₹)</th></tr>");
+    html += lines;
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<table class='totals' width='100%' cellspacing='0' style='margin-top: 10px;'>");
+    html += QStringLiteral("<tr><td width='50%'>Gross Total</td><td align='right'>") + money(receipt.grandTotal)
+        + QStringLiteral("</td></tr>");
+    html += QStringLiteral("<tr><td>Discount</td><td align='right'>") + money(receipt.discount) + QStringLiteral("</td></tr>");
+    html += QStringLiteral("<tr class='highlight'><td>Amount Paid</td><td align='right'><b>") + money(receipt.paid)
+        + QStringLiteral("</b></td></tr>");
+    html += QStringLiteral("<tr><td>Balance Due</td><td align='right'>") + money(receipt.balance) + QStringLiteral("</td></tr>");
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<table width='100%' style='margin-top: 30px;'><tr><td>Generated on: ") + displayDate(today)
+        + QStringLiteral("</td><td align='right'><b>_________________________</b><br>Authorized Signatory</td></tr></table>");
+    html += QStringLiteral("</td></tr></table></body></html>");
+    return html;
+}
+
+PageSetup page()
+{
+    PageSetup setup;
+    setup.size = QPageSize::A5;
+    setup.orientation = QPageLayout::Portrait;
+    return setup;
+}
+
+} // namespace PaymentReportsReprint
