@@ -107,9 +107,17 @@ double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatc
 
 bool ensureBalanceIndex(const QSqlDatabase &db)
 {
+    // The voucher number sits in the index beside the amounts so that every
+    // read of a ledger's lines joined to their vouchers (balances, ledger
+    // statements, the statements' sums per ledger) is answered from the index
+    // alone. An index of the name and amounts only made those joins fetch
+    // each line from the table in name order, several times slower than no
+    // index at all on a large book; it is replaced where an earlier version
+    // left it.
     QSqlQuery query(db);
-    return query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
-                                     "ON voucher_details (account_name, debit_amt, credit_amt)"));
+    return query.exec(QStringLiteral("DROP INDEX IF EXISTS idx_voucher_details_account_amounts"))
+        && query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_lines "
+                                     "ON voucher_details (account_name, voucher_no, debit_amt, credit_amt)"));
 }
 
 QString balanceText(double balance)
