@@ -1,7 +1,7 @@
 // The class list's SQL and rules: loading, adding and deleting classes.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace ClassMasterData {
 

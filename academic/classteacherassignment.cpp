@@ -3,7 +3,7 @@
 #include "ui_classteacherassignment.h"
 
 #include "academic/classteacherdata.h"
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"

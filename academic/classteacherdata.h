@@ -1,7 +1,7 @@
 // Class-teacher assignments' SQL: the table, the selection lists, saving and removing assignments.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace ClassTeacherData {
 

@@ -2,7 +2,7 @@
 #include "academic/sectionmaster.h"
 #include "ui_sectionmaster.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "academic/sectionmasterdata.h"
 #include "core/database.h"
 #include "core/prompts.h"

@@ -1,7 +1,7 @@
 // The section list's SQL and rules: class choices, loading, adding and deleting sections.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace SectionMasterData {
 

@@ -2,7 +2,7 @@
 #include "academic/subjectmaster.h"
 #include "ui_subjectmaster.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "academic/subjectmasterdata.h"
 #include "core/database.h"
 #include "core/prompts.h"

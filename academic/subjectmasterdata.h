@@ -1,7 +1,7 @@
 // The subject list's SQL and rules: class choices, loading, adding, updating and deleting subjects.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace SubjectMasterData {
 

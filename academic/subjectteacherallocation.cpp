@@ -2,7 +2,7 @@
 #include "academic/subjectteacherallocation.h"
 #include "ui_subjectteacherallocation.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "academic/subjectteacherdata.h"
 #include "core/database.h"
 #include "core/prompts.h"

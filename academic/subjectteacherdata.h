@@ -1,7 +1,7 @@
 // Subject-teacher allocations' SQL: the selection lists, the look-up-then-write allocation and removal.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace SubjectTeacherData {
 

@@ -1,7 +1,7 @@
 // The timetables' reads and writes: class choices, teacher look-up, slots, saved class sections, a teacher's week.
 #include "academic/timetabledata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/database.h"
 #include "core/schema.h"
 

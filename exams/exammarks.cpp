@@ -1,7 +1,7 @@
 // The stored exam marks as every results screen reads them, and their totals.
 #include "exams/exammarks.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/schema.h"
 
 #include <QHash>

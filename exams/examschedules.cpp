@@ -2,7 +2,7 @@
 #include "exams/examschedules.h"
 #include "ui_examschedules.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"

@@ -1,7 +1,7 @@
 // The exam routine's SQL: its table, the routine grid of one class and exam type, and saving it.
 #include "exams/examschedulesdata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/database.h"
 
 #include <QHash>

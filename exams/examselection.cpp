@@ -1,7 +1,7 @@
 // What the exam screens offer for choosing: the exam types, the class, section and subject lists, and which texts count as a choice.
 #include "exams/examselection.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "academic/sectionmasterdata.h"
 #include "academic/subjectteacherdata.h"
 

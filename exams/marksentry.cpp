@@ -2,7 +2,7 @@
 #include "exams/marksentry.h"
 #include "ui_marksentry.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"

@@ -1,7 +1,7 @@
 // The marks sheet's SQL and rules: the students of a sheet with their stored marks, reading typed marks, and saving a sheet.
 #include "exams/marksentrydata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/database.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"

@@ -1,7 +1,7 @@
 // The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
 #include "exams/mastermarksheet.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 #include "exams/marksentrydata.h"

@@ -1,7 +1,7 @@
 // The report card's rules: the grade scale, detained subjects, one student's transcript of an exam, the student list and the suggested file names.
 #include "exams/reportcarddata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 

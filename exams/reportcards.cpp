@@ -2,7 +2,7 @@
 #include "exams/reportcards.h"
 #include "ui_reportcards.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"

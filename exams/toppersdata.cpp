@@ -1,7 +1,7 @@
 // The merit list of one class in one exam: the ranking statement, the pass test, the rank colours and the summary line.
 #include "exams/toppersdata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 #include "fees/dailyfeereport.h"
 #include "ui_dailyfeereport.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"

@@ -1,7 +1,7 @@
 // The pay slip's reads and arithmetic, and the slip page itself.
 #include "payroll/payslipdata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/institutionprofiledata.h"
 #include "core/textformat.h"
 

@@ -1,7 +1,7 @@
 // Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QDateTime>
 #include <QString>

@@ -2,7 +2,7 @@
 #include "payroll/salarysetup.h"
 #include "ui_salarysetup.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"

@@ -1,7 +1,7 @@
 // The salary profiles' SQL and arithmetic: schema, staff look-ups, gross pay, saving and deleting.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <optional>
 

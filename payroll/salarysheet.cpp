@@ -1,7 +1,7 @@
 // The monthly salary sheet's rules: the pay periods, the month records, outstanding advances and the net pay.
 #include "payroll/salarysheet.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/textformat.h"
 #include "payroll/payrollschema.h"
 

@@ -1,7 +1,7 @@
 // The payroll voucher a salary payment posts in the voucher book: its number, its lines and the writing of them.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "accounts/voucherbook.h"
 
 #include <QList>

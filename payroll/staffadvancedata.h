@@ -1,7 +1,7 @@
 // The staff advances' SQL and rules: the staff and payment-source lists, the history and the saving of an advance.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QDateTime>
 #include <QList>

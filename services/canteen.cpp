@@ -7,7 +7,7 @@
 #include "core/prompts.h"
 #include "core/textformat.h"
 #include "services/canteendata.h"
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/documents.h"
 

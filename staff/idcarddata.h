@@ -1,7 +1,7 @@
 // The identity card screen's rules and SQL: categories, the design a card gets, the card holder's record and the stored default design.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QByteArray>
 #include <QString>

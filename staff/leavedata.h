@@ -1,7 +1,7 @@
 // The leave register's SQL and rules: its table, the staff choice, the day count, saving, listing and deleting leaves.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 // The staff attendance screen's SQL and rules: the day's sheet, saving it, and the staff-by-date matrix with its CSV.
 #include "staff/staffattendancedata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/textformat.h"

@@ -1,7 +1,7 @@
 // The staff exit's SQL and rules: the active employees, the exit archive and recording an exit.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 namespace StaffExitData {
 

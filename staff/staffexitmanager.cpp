@@ -2,7 +2,7 @@
 #include "staff/staffexitmanager.h"
 #include "ui_staffexitmanager.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"

@@ -2,7 +2,7 @@
 #include "staff/staffidgenerator.h"
 #include "ui_staffidgenerator.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"

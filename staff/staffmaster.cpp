@@ -2,7 +2,7 @@
 #include "staff/staffmaster.h"
 #include "ui_staffmaster.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"

@@ -1,7 +1,7 @@
 // The staff register's SQL and rules: the active list, one record, saving, deleting and the photo.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QByteArray>
 #include <QImage>

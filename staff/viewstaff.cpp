@@ -2,7 +2,7 @@
 #include "staff/viewstaff.h"
 #include "ui_viewstaff.h"
 
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/documents.h"

@@ -1,7 +1,7 @@
 // The staff directory's SQL and fixed lists: every staff_master row, narrowed by designation and search text.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QStringList>
 

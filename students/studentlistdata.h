@@ -1,7 +1,7 @@
 // The student list's SQL: the directory of every student, its filters and its four footer counters.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -1,7 +1,7 @@
 // The promotion screen's SQL: its class and section choices, the fetch of a class and section, and the promotion itself.
 #pragma once
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QSqlDatabase>
 #include <QString>

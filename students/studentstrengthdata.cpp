@@ -1,7 +1,7 @@
 // The class strength report's SQL: boys, girls and others per class and section.
 #include "students/studentstrengthdata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

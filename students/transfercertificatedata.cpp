@@ -1,7 +1,7 @@
 // The transfer certificate register's SQL and rules: its table, the student picker, the fetch and recording a certificate.
 #include "students/transfercertificatedata.h"
 
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 #include "core/database.h"
 #include "core/textformat.h"
 

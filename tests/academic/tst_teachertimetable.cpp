@@ -2,7 +2,7 @@
 #include "academic/teachertimetable.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 #include "timetablefixture.h"

@@ -2,7 +2,7 @@
 #include "academic/timetabledata.h"
 #include "academic/timetabledocuments.h"
 #include "core/clock.h"
-#include "pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 #include "timetablefixture.h"

@@ -4,7 +4,7 @@
 #include "accounts/paymentreportsdata.h"
 #include "accounts/paymentreportsreprint.h"
 #include "accounts/voucherbook.h"
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
 #include "payroll/payrollschema.h"

@@ -1,5 +1,5 @@
 // The register's row documents: the cash voucher PDF (A4 landscape) and the one-voucher ".xls", escaped and checked.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"

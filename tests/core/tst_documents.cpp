@@ -1,5 +1,5 @@
 // HTML documents written as PDF: page geometry, text at the size it was written, unwritable files.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/documents.h"
 
 #include <QRegularExpression>

@@ -3,7 +3,7 @@
 #include "core/documents.h"
 #include "core/textformat.h"
 #include "support/testdatabase.h"
-#include "../academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 
 #include <QGlyphRun>
 #include <QRawFont>

@@ -1,6 +1,6 @@
 // The report card documents: suggested names, the ".xls" HTML table and the PDF grade report, the session they carry, escaping and failures.
 #include "examstestutil.h"
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/clock.h"
 #include "exams/reportcarddata.h"
 #include "exams/reportcards.h"

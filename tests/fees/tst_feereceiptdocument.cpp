@@ -1,5 +1,5 @@
 // A listed receipt as documents: the A4 receipt PDF from the row's button, and the one-row ".xls" export.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "fees/dailyfeereport.h"

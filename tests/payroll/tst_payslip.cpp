@@ -1,5 +1,5 @@
 // The pay slip: the month record beside the profile's gross, the pending advance, the no-record page, printing.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "payroll/payslip.h"
 #include "payroll/payslipdata.h"
 #include "payrolltestutil.h"

@@ -1,5 +1,5 @@
 // The canteen's report tab: live filters, item details, counts and totals, and the PDF report.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/clock.h"
 #include "services/canteen.h"
 #include "services/canteendata.h"

@@ -1,5 +1,5 @@
 // The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/clock.h"
 #include "services/transport.h"
 #include "services/transportdocuments.h"

@@ -1,7 +1,7 @@
 // Helpers the identity card tests share: staff rows with card particulars, a print dialog that writes PDF, word boxes of a PDF page.
 #pragma once
 
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "stafftestutil.h"
 #include "support/scriptedprompts.h"
 

@@ -1,5 +1,5 @@
 // The staff profile dossier: the PDF written from the directory, its text, page and file name, and what stops it.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "directorytestutil.h"
 #include "staff/staffdossier.h"
 #include "staff/viewstaff.h"

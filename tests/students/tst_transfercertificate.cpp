@@ -1,5 +1,5 @@
 // The transfer certificate register driven through its widgets: the picker, the fetch, recording on print and export, clearing.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "core/mainwindow.h"
 #include "students/transfercertificate.h"
 #include "studenttestutil.h"

@@ -1,5 +1,5 @@
 // The transfer certificate document: the institution heading, both styles as printed, escaping and the one-page rule.
-#include "academic/pdfprobe.h"
+#include "support/pdfprobe.h"
 #include "students/transfercertificate.h"
 #include "students/transfercertificatedocument.h"
 #include "studenttestutil.h"

@@ -1,4 +1,4 @@
-// Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
+// Widget helpers shared by the screens: list cells, combo choices from stored values, keys.
 #pragma once
 
 #include <Qt>

@@ -1,4 +1,4 @@
-// Pieces shared by the academic screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
+// Pieces shared by the screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
 #pragma once
 
 #include <QList>

@@ -1,5 +1,5 @@
 // Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
-#include "academic/masterwidgets.h"
+#include "core/masterwidgets.h"
 
 #include <QComboBox>
 #include <QShortcut>

@@ -1,5 +1,5 @@
 // Pieces shared by the academic screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
-#include "academic/masterlists.h"
+#include "core/masterlists.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
