@@ -3,6 +3,7 @@
 #include "ui_daybook.h"
 
 #include "accounts/daybookdata.h"
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -173,16 +174,7 @@ void daybook::on_btnPrintDaybook_clicked()
     if (fileName.isEmpty())
         return;
 
-    QList<QStringList> rows;
-    rows.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
+    const QList<QStringList> rows = tableTexts(table);
     const QList<QStringList> records = DayBookData::csvRecords(
         rows, DayBookData::labelFigure(ui->lblTotalDr->text(), DayBookData::kOutgoingPrefix),
         DayBookData::labelFigure(ui->lblTotalCr->text(), DayBookData::kIncomingPrefix));

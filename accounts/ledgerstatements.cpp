@@ -3,6 +3,7 @@
 #include "ui_ledgerstatements.h"
 
 #include "accounts/ledgerstatementdata.h"
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -168,16 +169,7 @@ void ledgerstatements::on_btnPrint_clicked()
     if (fileName.isEmpty())
         return;
 
-    QList<QStringList> rows;
-    rows.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
+    const QList<QStringList> rows = tableTexts(table);
     const QList<QStringList> records = LedgerStatementData::csvRecords(
         account, from, to,
         LedgerStatementData::readoutFigure(ui->lblOpeningReadout->text(), LedgerStatementData::kOpeningPrefix), rows,

@@ -54,3 +54,18 @@ void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save)
         QObject::connect(shortcut, &QShortcut::activated, screen, save);
     }
 }
+
+QList<QStringList> tableTexts(const QTableWidget *table)
+{
+    QList<QStringList> rows;
+    rows.reserve(table->rowCount());
+    for (int row = 0; row < table->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            cells << (item ? item->text() : QString());
+        }
+        rows << cells;
+    }
+    return rows;
+}

@@ -1,6 +1,9 @@
 // Widget helpers shared by the screens: list cells, combo choices from stored values, keys.
 #pragma once
 
+#include <QList>
+#include <QStringList>
+
 #include <Qt>
 
 #include <functional>
@@ -27,6 +30,10 @@ QString cellText(const QTableWidget *table, int row, int column);
 
 // The text of a list cell, trimmed; empty when the cell has no item.
 QString trimmedCellText(const QTableWidget *table, int row, int column);
+
+// Every cell's text, row by row, as the table shows it (empty for a cell
+// without an item): what an export of the table as shown writes.
+QList<QStringList> tableTexts(const QTableWidget *table);
 
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);

@@ -2,6 +2,7 @@
 #include "statements/balancesheet.h"
 #include "ui_balancesheet.h"
 
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -150,8 +151,8 @@ void balancesheet::on_btnPrintBS_clicked()
     if (fileName.isEmpty())
         return;
     const QList<QStringList> records = BalanceSheetData::csvRecords(
-        Clock::today(), StatementWidgets::tableTexts(ui->tableLiabilities),
-        StatementWidgets::tableTexts(ui->tableAssets), ui->lblTotalLiabilities->text(), ui->lblTotalAssets->text(),
+        Clock::today(), tableTexts(ui->tableLiabilities),
+        tableTexts(ui->tableAssets), ui->lblTotalLiabilities->text(), ui->lblTotalAssets->text(),
         ui->auditTallyBox->title());
     if (!writeCsvFile(fileName, records)) {
         Prompts::critical(this, QStringLiteral("Export Error"), QStringLiteral("Failed to create the file."));

@@ -2,6 +2,7 @@
 #include "statements/cashflow.h"
 #include "ui_cashflow.h"
 
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -152,7 +153,7 @@ void cashflow::on_btnPrintCF_clicked()
         return;
     const QList<QStringList> records = CashFlowData::csvRecords(
         Clock::today(), StatementWidgets::headerTexts(ui->tableCashFlowGrid),
-        StatementWidgets::tableTexts(ui->tableCashFlowGrid), ui->lblNetChangeReadout->text());
+        tableTexts(ui->tableCashFlowGrid), ui->lblNetChangeReadout->text());
     if (!writeCsvFile(fileName, records)) {
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to create file. Ensure it is not open in Excel."));
         return;

@@ -2,6 +2,7 @@
 #include "statements/profitloss.h"
 #include "ui_profitloss.h"
 
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -101,7 +102,7 @@ void profitloss::on_btnPrintPL_clicked()
     if (fileName.isEmpty())
         return;
     const QList<QStringList> records = ProfitLossData::csvRecords(
-        Clock::today(), StatementWidgets::tableTexts(ui->tableIncomes), StatementWidgets::tableTexts(ui->tableExpenses),
+        Clock::today(), tableTexts(ui->tableIncomes), tableTexts(ui->tableExpenses),
         ui->lblTotalIncReadout->text(), ui->lblTotalExpReadout->text(), ui->lblNetResult->text());
     if (!writeCsvFile(fileName, records)) {
         Prompts::critical(this, QStringLiteral("Export Error"),

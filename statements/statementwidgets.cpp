@@ -31,21 +31,6 @@ void makeBold(QTableWidgetItem *item, int pointSize)
     item->setFont(font);
 }
 
-QList<QStringList> tableTexts(const QTableWidget *table)
-{
-    QList<QStringList> rows;
-    rows.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList cells;
-        for (int column = 0; column < table->columnCount(); ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            cells << (item ? item->text() : QString());
-        }
-        rows << cells;
-    }
-    return rows;
-}
-
 QStringList headerTexts(const QTableWidget *table)
 {
     QStringList texts;

@@ -19,8 +19,6 @@ QTableWidgetItem *amountCell(const QString &text, const QColor &colour = QColor(
 // Makes a cell's font "Segoe UI" bold.
 void makeBold(QTableWidgetItem *item, int pointSize = -1);
 
-// Every row's cell texts as shown; a missing cell gives a null text.
-QList<QStringList> tableTexts(const QTableWidget *table);
 // The header texts.
 QStringList headerTexts(const QTableWidget *table);
 

@@ -2,6 +2,7 @@
 #include "statements/trialbalance.h"
 #include "ui_trialbalance.h"
 
+#include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -96,7 +97,7 @@ void trialbalance::on_btnPrintTrial_clicked()
         return;
     const QList<QStringList> records = TrialBalanceData::csvRecords(
         Clock::today(), StatementWidgets::headerTexts(ui->tableTrialGrid),
-        StatementWidgets::tableTexts(ui->tableTrialGrid), ui->lblTotalDebit->text(), ui->lblTotalCredit->text(),
+        tableTexts(ui->tableTrialGrid), ui->lblTotalDebit->text(), ui->lblTotalCredit->text(),
         ui->tallyBox->title());
     if (!writeCsvFile(fileName, records)) {
         Prompts::critical(this, QStringLiteral("Export Error"),
