@@ -31,16 +31,7 @@ cashflow::cashflow(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
 
-    QTableWidget *table = ui->tableCashFlowGrid;
-    table->setColumnCount(4);
-    table->setHorizontalHeaderLabels(CashFlowData::columnHeaders());
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StatementWidgets::setUpGrid(ui->tableCashFlowGrid, CashFlowData::columnHeaders());
 
     initDatabase();
     calculateCashFlow();

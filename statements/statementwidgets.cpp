@@ -1,6 +1,7 @@
 // Table cells and table texts the four statement screens share.
 #include "statements/statementwidgets.h"
 
+#include <QHeaderView>
 #include <QTableWidget>
 #include <QTableWidgetItem>
 
@@ -39,6 +40,19 @@ QStringList headerTexts(const QTableWidget *table)
         texts << (item ? item->text() : QString());
     }
     return texts;
+}
+
+void setUpGrid(QTableWidget *table, const QStringList &headers)
+{
+    table->setColumnCount(int(headers.size()));
+    table->setHorizontalHeaderLabels(headers);
+    QHeaderView *header = table->horizontalHeader();
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < headers.size(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
 } // namespace StatementWidgets

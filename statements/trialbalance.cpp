@@ -24,16 +24,7 @@ trialbalance::trialbalance(QWidget *parent)
     initDatabase();
     ui->lblTitle->setText(QStringLiteral("School Financial Summary (Receipts & Payments)"));
 
-    QTableWidget *table = ui->tableTrialGrid;
-    table->setColumnCount(4);
-    table->setHorizontalHeaderLabels(TrialBalanceData::columnHeaders());
-    QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::Stretch);
-    for (int column = 1; column < 4; ++column)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StatementWidgets::setUpGrid(ui->tableTrialGrid, TrialBalanceData::columnHeaders());
 
     refreshTrialBalance();
 }
