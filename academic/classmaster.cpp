@@ -15,13 +15,12 @@ classmaster::classmaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::classmaster)
 {
+    setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
 
     // Return in either field saves, like the button.
     connect(ui->txtClassName, &QLineEdit::returnPressed, this, &classmaster::on_btnSaveClass_clicked);
     connect(ui->txtClassCode, &QLineEdit::returnPressed, this, &classmaster::on_btnSaveClass_clicked);
-
-    setWindowFlags(kScreenWindowFlags);
 
     QTableWidget *table = ui->tableClasses;
     table->setColumnCount(3);

@@ -14,6 +14,7 @@ classteacherassignment::classteacherassignment(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::classteacherassignment)
 {
+    setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
 
     // Save and remove are wired here; "Clear Selection" only by name when the
@@ -22,8 +23,6 @@ classteacherassignment::classteacherassignment(QWidget *parent)
             &classteacherassignment::on_btnAssignClassTeacher_clicked);
     connect(ui->btnDeleteAssignment, &QPushButton::clicked, this,
             &classteacherassignment::on_btnRemoveAssignment_clicked);
-
-    setWindowFlags(kScreenWindowFlags);
 
     QTableWidget *table = ui->tableAssignments;
     table->setColumnCount(5);

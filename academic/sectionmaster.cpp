@@ -15,9 +15,8 @@ sectionmaster::sectionmaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::sectionmaster)
 {
-    ui->setupUi(this);
-
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     saveOnEnterKeys(this, [this] { on_btnSaveSection_clicked(); });
 

@@ -27,9 +27,8 @@ subjectmaster::subjectmaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::subjectmaster)
 {
-    ui->setupUi(this);
-
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     saveOnEnterKeys(this, [this] { on_btnSaveSubject_clicked(); });
 

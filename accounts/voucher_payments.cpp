@@ -72,9 +72,9 @@ voucher_payments::voucher_payments(QWidget *parent)
     , m_pdfIcon(QStringLiteral(":/icons/pdf.png"))
     , m_excelIcon(QStringLiteral(":/icons/excel.png"))
 {
+    setWindowFlags(kScreenWindowFlags);
     // The form connects the refresh button by its name.
     ui->setupUi(this);
-    setWindowFlags(kScreenWindowFlags);
     initDatabase();
     setupTable();
 

@@ -20,9 +20,9 @@ voucherentry::voucherentry(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::voucherentry)
 {
+    setWindowFlags(kScreenWindowFlags);
     // The form connects the type choice, save and clear by their names.
     ui->setupUi(this);
-    setWindowFlags(kScreenWindowFlags);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     ui->dateEditVoucher->setDate(Clock::today());

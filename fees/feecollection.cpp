@@ -36,10 +36,11 @@ feecollection::feecollection(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::feecollection)
 {
-    ui->setupUi(this);
-
-    // A counter window: it can be minimised and closed, not maximised.
+    // A counter window: it can be minimised and closed, not maximised. The
+    // flags are set before the form is built: set afterwards, they re-polish
+    // every widget of the form against the style sheets once more.
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
 
     ui->cmbStudentName->setStyleSheet(QStringLiteral("QComboBox { font-size: 14px; padding: 4px; }"));
     ui->tableFees->setStyleSheet(QStringLiteral(

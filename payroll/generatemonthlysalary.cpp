@@ -65,8 +65,8 @@ generatemonthlysalary::generatemonthlysalary(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::generatemonthlysalary)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     QTableWidget *table = ui->tablePayroll;
     table->setColumnCount(ColumnCount);

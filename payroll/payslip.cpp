@@ -17,8 +17,8 @@ payslip::payslip(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::payslip)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     loadSlipFilters();
 }

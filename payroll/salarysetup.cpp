@@ -68,8 +68,8 @@ salarysetup::salarysetup(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::salarysetup)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     auto *amounts = new QDoubleValidator(0.0, 99999999.99, 2, this);
     amounts->setNotation(QDoubleValidator::StandardNotation);
@@ -199,7 +199,9 @@ void salarysetup::loadSalaryTable()
         table->setItem(row, ColBank, readOnlyItem(values.value(4)));
         table->setItem(row, ColIfsc, readOnlyItem(values.value(5)));
 
-        auto *view = new QPushButton(QStringLiteral("View"), table);
+        // Made on the viewport the list places it on, so that placing it
+        // does not re-style it once more.
+        auto *view = new QPushButton(QStringLiteral("View"), table->viewport());
         view->setCursor(Qt::PointingHandCursor);
         view->setStyleSheet(QString::fromLatin1(kViewButtonStyle));
         const int profileId = values.value(0).toInt();

@@ -52,10 +52,10 @@ canteen::canteen(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::canteen)
 {
+    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     ui->setupUi(this);
 
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
 
     initDatabase();
 

@@ -28,9 +28,8 @@ transport::transport(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::transport)
 {
-    ui->setupUi(this);
-
     setWindowFlags(Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->setupUi(this);
 
     initDatabase();
     setupReportTable();

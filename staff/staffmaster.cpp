@@ -57,9 +57,8 @@ staffmaster::staffmaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::staffmaster)
 {
-    ui->setupUi(this);
-
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     QTableWidget *table = ui->tableStaff;
     table->setColumnCount(8);
@@ -130,7 +129,10 @@ void staffmaster::loadStaffTable()
         for (int column = 0; column < 7; ++column)
             table->setItem(row, column, readOnlyItem(values.value(column)));
 
-        auto *viewButton = new QPushButton(QStringLiteral("View Profile"));
+        // Born on the viewport the list places it on: given to the list
+        // without a parent (or on the table), it would be re-styled once more
+        // when the list moves it there.
+        auto *viewButton = new QPushButton(QStringLiteral("View Profile"), table->viewport());
         viewButton->setCursor(Qt::PointingHandCursor);
         viewButton->setStyleSheet(QStringLiteral(
             "QPushButton { background-color: transparent; border: none; color: #28a745; font-weight: bold; "

@@ -40,9 +40,8 @@ viewstaff::viewstaff(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::viewstaff)
 {
-    ui->setupUi(this);
-
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     QTableWidget *table = ui->tableStaffView;
     table->setColumnCount(kColumnCount);
