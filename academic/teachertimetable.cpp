@@ -50,8 +50,8 @@ teachertimetable::teachertimetable(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::teachertimetable)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     // The window's own background comes from the style sheet.
     setAttribute(Qt::WA_StyledBackground, true);
     // Eight 75-pixel rows cut the last period off at the form's size: the

@@ -46,8 +46,8 @@ accounts::accounts(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::accounts)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     ensureLedgerSchema();
     setupLedgerTable();

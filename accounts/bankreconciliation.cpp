@@ -41,8 +41,8 @@ bankreconciliation::bankreconciliation(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::bankreconciliation)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *grid = ui->tableBrsGrid;

@@ -69,8 +69,8 @@ daybook::daybook(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::daybook)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     ui->dateFilter->setDate(Clock::today());
     initDatabase();
 

@@ -27,8 +27,8 @@ openingbalance::openingbalance(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::openingbalance)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     QTableWidget *grid = ui->tableOpeningList;
     grid->setColumnCount(4);

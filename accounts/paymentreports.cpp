@@ -38,8 +38,8 @@ paymentreports::paymentreports(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::paymentreports)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *grid = ui->tablePaymentGrid;

@@ -11,8 +11,8 @@ clearallrecords::clearallrecords(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::clearallrecords)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 }
 

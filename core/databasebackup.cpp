@@ -16,8 +16,8 @@ databasebackup::databasebackup(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::databasebackup)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     m_databasePath = AppPaths::databaseFilePath();
 }
 

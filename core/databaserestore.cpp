@@ -10,8 +10,8 @@ databaserestore::databaserestore(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::databaserestore)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     m_databasePath = AppPaths::databaseFilePath();
 }
 

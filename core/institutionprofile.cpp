@@ -87,8 +87,8 @@ InstitutionProfile::InstitutionProfile(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::InstitutionProfile)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     addChevron(ui->cmbCurrentSession);
 

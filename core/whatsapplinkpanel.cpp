@@ -38,8 +38,8 @@ WhatsAppLinkPanel::WhatsAppLinkPanel(QWidget *parent)
     , ui(new Ui::WhatsAppLinkPanel)
     , m_statusManager(new QNetworkAccessManager(this))
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     ui->groupBoxWaConnection->hide();
     ui->txtGatewayAddress->setPlaceholderText(QString::fromLatin1(kDefaultGatewayAddress));
     connect(m_statusManager, &QNetworkAccessManager::finished, this, &WhatsAppLinkPanel::onQrNetworkReplyFinished);

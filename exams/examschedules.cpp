@@ -18,8 +18,8 @@ examschedules::examschedules(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::examschedules)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableRoutine;

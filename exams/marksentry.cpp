@@ -49,8 +49,8 @@ marksentry::marksentry(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::marksentry)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     setFocusPolicy(Qt::StrongFocus);
 

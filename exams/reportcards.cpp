@@ -47,8 +47,8 @@ reportcards::reportcards(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::reportcards)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableMarks;

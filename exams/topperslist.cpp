@@ -27,8 +27,8 @@ topperslist::topperslist(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::topperslist)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableToppers;

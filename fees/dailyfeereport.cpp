@@ -51,8 +51,8 @@ dailyfeereport::dailyfeereport(QWidget *parent)
     , ui(new Ui::dailyfeereport)
 {
     // The Generate button reaches its slot through setupUi's connection by name, once.
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     initDatabase();
     setupTable();

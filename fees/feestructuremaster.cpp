@@ -29,8 +29,8 @@ feestructuremaster::feestructuremaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::feestructuremaster)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     initDatabase();
     loadSessionCombo();

@@ -22,8 +22,8 @@ staffadvance::staffadvance(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::staffadvance)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     ui->dtAdvanceDate->setDate(Clock::today());
 
     auto *amount = new QDoubleValidator(0.0, 9999999.99, 2, this);

@@ -34,8 +34,8 @@ staffsalaryreport::staffsalaryreport(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::staffsalaryreport)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableSalaryReport;

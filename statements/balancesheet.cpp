@@ -88,8 +88,8 @@ balancesheet::balancesheet(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::balancesheet)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     setUpTable(ui->tableLiabilities, QStringLiteral("Liabilities & Capital"));
     setUpTable(ui->tableAssets, QStringLiteral("Assets (Cash & Bank)"));

@@ -28,8 +28,8 @@ cashflow::cashflow(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::cashflow)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
 
     StatementWidgets::setUpGrid(ui->tableCashFlowGrid, CashFlowData::columnHeaders());
 

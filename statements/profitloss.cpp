@@ -42,8 +42,8 @@ profitloss::profitloss(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::profitloss)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     setUpTable(ui->tableExpenses, QStringLiteral("Expenses / Outflows"));
     setUpTable(ui->tableIncomes, QStringLiteral("Incomes / Revenues"));

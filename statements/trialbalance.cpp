@@ -19,8 +19,8 @@ trialbalance::trialbalance(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::trialbalance)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
     ui->lblTitle->setText(QStringLiteral("School Financial Summary (Receipts & Payments)"));
 

@@ -36,8 +36,8 @@ studentpromotion::studentpromotion(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::studentpromotion)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableStudents;

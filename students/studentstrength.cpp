@@ -42,8 +42,8 @@ studentstrength::studentstrength(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::studentstrength)
 {
-    ui->setupUi(this);
     setWindowFlags(kScreenWindowFlags);
+    ui->setupUi(this);
     initDatabase();
 
     QTableWidget *table = ui->tableStrength;
