@@ -1,6 +1,7 @@
 // The voucher register's read: vouchers of a date range with their first line's ledger, and the receipt and payment sums.
 #include "accounts/voucherregister.h"
 
+#include "core/masterlists.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -34,17 +35,12 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
                               "OR d.account_name LIKE :search OR h.remarks LIKE :search)");
     sql += QStringLiteral(" ORDER BY h.voucher_date DESC, h.id DESC");
 
+    Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
+    if (!search.isEmpty())
+        values.append({QStringLiteral(":search"), QLatin1Char('%') + search + QLatin1Char('%')});
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    query.bindValue(QStringLiteral(":fromDate"), fromDate);
-    query.bindValue(QStringLiteral(":toDate"), toDate);
-    if (!search.isEmpty())
-        query.bindValue(QStringLiteral(":search"), QLatin1Char('%') + search + QLatin1Char('%'));
-    if (!query.exec()) {
+    if (!runBound(query, sql, values)) {
         result.error = query.lastError().text();
         return result;
     }

@@ -1,6 +1,7 @@
 // The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
 #include "fees/dailyfeereportdata.h"
 
+#include "core/masterlists.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -31,17 +32,12 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
         sql += QStringLiteral(" AND (s.student_name LIKE :search OR r.admission_no LIKE :search) ");
     sql += QStringLiteral(" ORDER BY r.id DESC");
 
+    Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
+    if (!search.isEmpty())
+        values.append({QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%")});
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    query.bindValue(QStringLiteral(":fromDate"), fromDate);
-    query.bindValue(QStringLiteral(":toDate"), toDate);
-    if (!search.isEmpty())
-        query.bindValue(QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%"));
-    if (!query.exec()) {
+    if (!runBound(query, sql, values)) {
         result.error = query.lastError().text();
         return result;
     }
