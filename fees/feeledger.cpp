@@ -1,6 +1,7 @@
 // What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
 #include "fees/feeledger.h"
 
+#include "core/masterlists.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -91,13 +92,9 @@ QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &class
 {
     QList<CartLine> lines;
     QSqlQuery query(db);
-    bool ran = query.prepare(QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                            "class_name = :cls AND academic_session = :sess AND amount > 0"));
-    if (ran) {
-        query.bindValue(QStringLiteral(":cls"), className);
-        query.bindValue(QStringLiteral(":sess"), session);
-        ran = query.exec();
-    }
+    const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
+                                                   "class_name = :cls AND academic_session = :sess AND amount > 0"),
+                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;
     if (!ran)

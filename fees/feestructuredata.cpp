@@ -2,6 +2,7 @@
 #include "fees/feestructuredata.h"
 
 #include "core/database.h"
+#include "core/masterlists.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 
@@ -68,13 +69,9 @@ QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &classNa
 {
     QList<StoredAmount> amounts;
     QSqlQuery query(db);
-    bool ran = query.prepare(QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                            "class_name = :cls AND academic_session = :sess"));
-    if (ran) {
-        query.bindValue(QStringLiteral(":cls"), className);
-        query.bindValue(QStringLiteral(":sess"), session);
-        ran = query.exec();
-    }
+    const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
+                                                   "class_name = :cls AND academic_session = :sess"),
+                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;
     while (ran && query.next())
