@@ -2,6 +2,7 @@
 #include "accounts/ledgerstatementdata.h"
 
 #include "accounts/ledgerbalance.h"
+#include "core/masterlists.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -83,24 +84,22 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
 
     QSqlQuery vouchers(db);
     vouchers.setForwardOnly(true);
-    if (vouchers.prepare(QStringLiteral("SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
-                                        "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                        "WHERE d.account_name = :name AND h.voucher_date < :fDate"))) {
-        vouchers.bindValue(QStringLiteral(":name"), ledgerName);
-        vouchers.bindValue(QStringLiteral(":fDate"), fromText);
-        if (vouchers.exec() && vouchers.next())
-            opening.vouchersPaise = toPaise(vouchers.value(0).toDouble()) - toPaise(vouchers.value(1).toDouble());
-    }
+    if (runBound(vouchers,
+                 QStringLiteral("SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
+                                "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                                "WHERE d.account_name = :name AND h.voucher_date < :fDate"),
+                 {{QStringLiteral(":name"), ledgerName}, {QStringLiteral(":fDate"), fromText}})
+        && vouchers.next())
+        opening.vouchersPaise = toPaise(vouchers.value(0).toDouble()) - toPaise(vouchers.value(1).toDouble());
 
     const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None) {
         QSqlQuery fees(db);
         fees.setForwardOnly(true);
-        if (fees.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date < :fDate"))) {
-            fees.bindValue(QStringLiteral(":fDate"), fromText);
-            if (fees.exec() && fees.next())
-                opening.feesPaise = signedFees(side, toPaise(fees.value(0).toDouble()));
-        }
+        if (runBound(fees, QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date < :fDate"),
+                     {{QStringLiteral(":fDate"), fromText}})
+            && fees.next())
+            opening.feesPaise = signedFees(side, toPaise(fees.value(0).toDouble()));
     }
     return opening;
 }
