@@ -40,14 +40,16 @@ inline QString pageSize(const QString &path)
 }
 
 // The text of one page (counted from 1), or of every page when page is 0,
-// with runs of white space folded to one blank.
+// with runs of white space folded to one blank. Fonts that set "fi" or "ffi"
+// as one ligature glyph come back as that glyph; compatibility normalisation
+// spells them out, so a check reads the same whichever font drew the page.
 inline QString text(const QString &path, int page = 0)
 {
     QStringList arguments;
     if (page > 0)
         arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << path << QStringLiteral("-");
-    return run(QStringLiteral("pdftotext"), arguments).simplified();
+    return run(QStringLiteral("pdftotext"), arguments).normalized(QString::NormalizationForm_KC).simplified();
 }
 
 } // namespace PdfProbe
