@@ -8,6 +8,9 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QtMath>
@@ -16,13 +19,13 @@ namespace IdCardDesigns {
 
 namespace {
 
-// The nominal card sizes in layout pixels.
-constexpr int kLongSide = 340;
-constexpr int kShortSide = 220;
+constexpr int kLongSide = kCardLongSide;
+constexpr int kShortSide = kCardShortSide;
 
 // One face before it is framed: its three cells' contents and styles. The
 // body's bottom padding is left open (%%PADBOTTOM%%) for the card's spare
-// height.
+// height, the name's size (%%NAMEPT%%) for a long name, and every vertical
+// gap is written {v:N} (N pixels) so that a crowded face can close them up.
 struct Face
 {
     QString headerCell;
@@ -51,7 +54,7 @@ QString cardFrame(int design, const Face &face, int height, int bodyPadBottom)
 // and drops an empty one, so the line is the block's own background.)
 QString divider()
 {
-    return QStringLiteral("<div style='margin-top: 8px; margin-bottom: 8px; border-bottom: 1px solid #cbd5e1; "
+    return QStringLiteral("<div style='margin-top: {v:8}px; margin-bottom: {v:8}px; border-bottom: 1px solid #cbd5e1; "
                           "background-color: #cbd5e1; font-size: 1px; line-height: 1px;'>&nbsp;</div>");
 }
 
@@ -63,7 +66,7 @@ QString termsBox()
     return QStringLiteral(
         "<table width='100%' border='1' cellpadding='8' cellspacing='0' "
         "style='background-color: #f8fafc; border-color: #cbd5e1; border-style: solid; border-collapse: collapse; "
-        "margin-bottom: 10px;'><tr><td>"
+        "margin-bottom: {v:10}px;'><tr><td>"
         "<ol style='margin: 0; padding-left: 16px; font-size: 7.5pt; line-height: 1.5; color: #1e293b;'>"
         "<li>This card is non-transferable.</li>"
         "<li>Report loss immediately to authorities.</li>"
@@ -78,7 +81,7 @@ QString footerCell(const QString &align, const QString &sidePadding, const QStri
                    bool letterSpacing)
 {
     return QStringLiteral("<td height='24' align='%1' valign='middle' "
-                          "style='background-color: %%COLOR%%; padding: 6px %2 7px %2;'>"
+                          "style='background-color: %%COLOR%%; padding: {v:6}px %2 {v:7}px %2;'>"
                           "<span style='font-size: %3; font-weight: bold;%4 color: %%TEXT%%;'>%5</span></td>")
         .arg(align, sidePadding, fontSize, letterSpacing ? QStringLiteral(" letter-spacing: 1px;") : QString(), text);
 }
@@ -108,16 +111,16 @@ Face landscapeFront()
     Face face;
     face.headerCell = QStringLiteral(
         "<td height='55' align='left' valign='middle' "
-        "style='background-color: %%COLOR%%; padding: 11px 15px 12px 15px;'>"
+        "style='background-color: %%COLOR%%; padding: {v:11}px 15px {v:12}px 15px;'>"
         "<div style='font-size: 13pt; font-weight: bold; letter-spacing: 1px; color: %%TEXT%%;'>GLOBAL UNIVERSITY</div>"
         "<div style='font-size: 7.5pt; font-weight: bold; color: %%TEXT%%;'>%1 IDENTITY CARD</div></td>");
     face.bodyCell = QStringLiteral(
-        "<td valign='top' style='padding: 12px 15px %%PADBOTTOM%%px 15px;'>"
+        "<td valign='top' style='padding: {v:12}px 15px %%PADBOTTOM%%px 15px;'>"
         "<table width='100%' cellpadding='0' cellspacing='0'><tr>"
         "<td width='90' valign='top'>%7</td>"
         "<td valign='top' style='padding-left: 14px;'>"
-        "<div style='color: %%COLOR%%; font-size: 15pt; font-weight: bold;'>%2</div>"
-        "<div style='color: #475569; font-size: 9pt; font-weight: bold; margin-top: 3px;'>%3</div>"
+        "<div style='color: %%COLOR%%; font-size: %%NAMEPT%%pt; font-weight: bold;'>%2</div>"
+        "<div style='color: #475569; font-size: 9pt; font-weight: bold; margin-top: {v:3}px;'>%3</div>"
         "%%DIVIDER%%"
         "<table cellpadding='2' cellspacing='0' style='font-size: 8pt; color: #1e293b;'>"
         "<tr><td width='55'><b>MATRIC</b></td><td>: %4</td></tr>"
@@ -134,18 +137,18 @@ Face portraitFront()
     Face face;
     face.headerCell = QStringLiteral(
         "<td height='50' align='center' valign='middle' "
-        "style='background-color: %%COLOR%%; padding: 10px 5px 11px 5px;'>"
+        "style='background-color: %%COLOR%%; padding: {v:10}px 5px {v:11}px 5px;'>"
         "<div align='center' style='font-size: 11pt; font-weight: bold; color: %%TEXT%%;'>GOVERNMENT COLLEGE</div>"
         "<div align='center' style='font-size: 7pt; color: %%TEXT%%;'>OF TECHNOLOGY &amp; SCIENCES</div></td>");
     // The photo stands in a block of its own: inline after the category
     // line, Qt's rich text would put it on that line.
     face.bodyCell = QStringLiteral(
-        "<td valign='top' align='center' style='padding: 12px 12px %%PADBOTTOM%%px 12px;'>"
-        "<div align='center' style='color: %%COLOR%%; font-size: 8pt; font-weight: bold; margin-bottom: 10px;'>"
+        "<td valign='top' align='center' style='padding: {v:12}px 12px %%PADBOTTOM%%px 12px;'>"
+        "<div align='center' style='color: %%COLOR%%; font-size: 8pt; font-weight: bold; margin-bottom: {v:10}px;'>"
         "%1 ID CARD</div>"
         "<div align='center'>%7</div>"
-        "<div align='center' style='color: %%COLOR%%; font-size: 14pt; font-weight: bold; margin-top: 10px;'>%2</div>"
-        "<div align='center' style='color: #475569; font-size: 9pt; font-weight: bold; margin-top: 2px;'>%3</div>"
+        "<div align='center' style='color: %%COLOR%%; font-size: %%NAMEPT%%pt; font-weight: bold; margin-top: {v:10}px;'>%2</div>"
+        "<div align='center' style='color: #475569; font-size: 9pt; font-weight: bold; margin-top: {v:2}px;'>%3</div>"
         "%%DIVIDER%%"
         "<table width='100%' cellpadding='2' cellspacing='0' "
         "style='font-size: 7.5pt; color: #1e293b; text-align: left;'>"
@@ -163,16 +166,16 @@ Face landscapeBack()
     Face face;
     face.headerCell = QStringLiteral(
         "<td height='35' align='left' valign='middle' "
-        "style='background-color: %%COLOR%%; padding: 9px 15px 10px 15px;'>"
+        "style='background-color: %%COLOR%%; padding: {v:9}px 15px {v:10}px 15px;'>"
         "<span style='font-size: 10pt; font-weight: bold; letter-spacing: 1px; color: %%TEXT%%;'>"
         "TERMS &amp; CONDITIONS</span></td>");
     face.bodyCell = QStringLiteral(
-        "<td valign='top' style='padding: 12px 15px %%PADBOTTOM%%px 15px;'>"
+        "<td valign='top' style='padding: {v:12}px 15px %%PADBOTTOM%%px 15px;'>"
         "<table width='100%' cellpadding='0' cellspacing='0'><tr>"
         "<td valign='top'>%%TERMS%%"
         "<div style='font-size: 8pt; color: #1e293b;'><b>DOB:</b> %1 &nbsp;&nbsp; <b>B.G:</b> %2</div></td>"
         "<td width='80' valign='top' align='right'>%3"
-        "<div align='center' style='font-size: 6.5pt; font-weight: bold; color: %%COLOR%%; margin-top: 4px;'>"
+        "<div align='center' style='font-size: 6.5pt; font-weight: bold; color: %%COLOR%%; margin-top: {v:4}px;'>"
         "SCAN TO VERIFY</div></td>"
         "</tr></table></td>");
     face.footerCell = footerCell(QStringLiteral("center"), QStringLiteral("5px"),
@@ -186,15 +189,15 @@ Face portraitBack()
     Face face;
     face.headerCell = QStringLiteral(
         "<td height='35' align='center' valign='middle' "
-        "style='background-color: %%COLOR%%; padding: 10px 5px 10px 5px;'>"
+        "style='background-color: %%COLOR%%; padding: {v:10}px 5px {v:10}px 5px;'>"
         "<span style='font-size: 9pt; font-weight: bold; letter-spacing: 1px; color: %%TEXT%%;'>"
         "TERMS &amp; CONDITIONS</span></td>");
     face.bodyCell = QStringLiteral(
-        "<td valign='top' style='padding: 12px 12px %%PADBOTTOM%%px 12px;'>%%TERMS%%"
+        "<td valign='top' style='padding: {v:12}px 12px %%PADBOTTOM%%px 12px;'>%%TERMS%%"
         "<div style='font-size: 8pt; color: #1e293b; line-height: 1.4;'>"
         "<b>DOB:</b> %1<br/><b>B.G:</b> %2<br/><b>EMAIL:</b><br/>%3</div>"
-        "<div align='center' style='margin-top: 15px;'>%4</div>"
-        "<div align='center' style='font-size: 7pt; font-weight: bold; color: %%COLOR%%; margin-top: 4px;'>"
+        "<div align='center' style='margin-top: {v:15}px;'>%4</div>"
+        "<div align='center' style='font-size: 7pt; font-weight: bold; color: %%COLOR%%; margin-top: {v:4}px;'>"
         "SCAN TO VERIFY</div></td>");
     face.footerCell = footerCell(QStringLiteral("center"), QStringLiteral("5px"),
                                  QStringLiteral("IF FOUND, RETURN TO REGISTRAR"), QStringLiteral("6.5pt"), false);
@@ -224,9 +227,64 @@ QImage placeholderPicture(int width, int height, const QString &text)
     return picture;
 }
 
-// The height in layout pixels that a face's frame takes when it is as tall
-// as its rows, laid out as the card is printed (96 dpi).
-int naturalHeight(const QString &html)
+// Name sizes: the front's own size, and the smallest a long name shrinks to
+// before it wraps instead.
+constexpr double kLandscapeNamePt = 15;
+constexpr double kPortraitNamePt = 14;
+constexpr double kSmallestNamePt = 10;
+constexpr double kNameStepPt = 0.5;
+// How far a face's vertical gaps may close up, and then its text shrink as
+// a whole, to stay inside its card.
+constexpr double kSmallestGapScale = 0.4;
+constexpr double kGapScaleStep = 0.1;
+constexpr double kSmallestTextScale = 0.6;
+constexpr double kTextScaleStep = 0.05;
+constexpr int kBodyPadding = 12;
+
+// The {v:N} gaps of a face template in pixels, multiplied by a factor.
+QString withGapsScaled(const QString &html, double factor)
+{
+    static const QRegularExpression gap(QStringLiteral("\\{v:(\\d+)\\}"));
+    QString scaled;
+    qsizetype from = 0;
+    for (auto it = gap.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        scaled += html.mid(from, match.capturedStart() - from);
+        scaled += QString::number(qRound(match.captured(1).toInt() * factor));
+        from = match.capturedEnd();
+    }
+    return scaled + html.mid(from);
+}
+
+// Every text size of a face template multiplied by a factor. Templates
+// only: a staff member's value never passes through here.
+QString withTextScaled(const QString &html, double factor)
+{
+    if (qFuzzyCompare(factor, 1.0))
+        return html;
+    static const QRegularExpression size(QStringLiteral("font-size: ([0-9.]+)pt"));
+    QString scaled;
+    qsizetype from = 0;
+    for (auto it = size.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        scaled += html.mid(from, match.capturedStart() - from);
+        scaled += QStringLiteral("font-size: %1pt").arg(qRound(match.captured(1).toDouble() * factor * 100) / 100.0);
+        from = match.capturedEnd();
+    }
+    return scaled + html.mid(from);
+}
+
+// A face as it comes out of the layout: the frame's size and the number of
+// lines the staff name takes (0 where the face shows no name).
+struct LaidOut
+{
+    QSizeF frame;
+    int nameLines = 0;
+};
+
+// Lays a face out as the card is printed (96 dpi), the frame as tall as its
+// rows.
+LaidOut layOut(const QString &html, const QString &name, double namePt)
 {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     const int dotsPerMeter = qRound(96 / 0.0254);
@@ -237,24 +295,80 @@ int naturalHeight(const QString &html)
     document.setDocumentMargin(0);
     document.setHtml(html);
     document.setTextWidth(4 * kLongSide);
+    LaidOut result;
     const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
-    return frames.isEmpty() ? 0 : qCeil(document.documentLayout()->frameBoundingRect(frames.first()).height());
+    if (!frames.isEmpty()) {
+        const QRectF box = document.documentLayout()->frameBoundingRect(frames.first());
+        result.frame = QSizeF(qCeil(box.width()), qCeil(box.height()));
+    }
+    // The name is the block holding exactly its text at the name's size.
+    const QString shown = name.simplified();
+    for (QTextBlock block = document.begin(); block.isValid() && !shown.isEmpty(); block = block.next()) {
+        if (block.text().simplified() != shown || !block.begin().fragment().isValid())
+            continue;
+        const QTextCharFormat format = block.begin().fragment().charFormat();
+        if (format.fontWeight() >= QFont::Bold && qAbs(format.fontPointSize() - namePt) < 0.01) {
+            result.nameLines = block.layout()->lineCount();
+            break;
+        }
+    }
+    return result;
 }
 
-// Frames a face at its card size. Qt's rich text does not stretch rows to a
-// table's height: a card shorter than its size would end in a blank strip
-// under the footer band, and one taller would run out of its frame. So the
-// face is laid out once as tall as its rows; the body's bottom padding then
-// takes up what the card has to spare, and a face with more in it than the
-// card holds (a long name in two lines) gets a frame that tall.
+// Frames a face at its card size, so that it fills its card on screen and on
+// the card page whatever font answers for Arial. Qt's rich text does not
+// stretch rows to a table's height, nor keep a table to it: a face shorter
+// than its card would end in a blank strip under the footer band, and a
+// taller one would run out of its frame. So a long name first shrinks on its
+// own line (and wraps once it reaches the smallest name size); a face still
+// too tall for its card (a font with tall lines, a wrapped name, a long
+// e-mail address) then closes up its vertical gaps and, if that is not
+// enough, shrinks all its text together, in small steps. The body's bottom
+// padding finally takes up the height the card has to spare.
 template<typename FillValues>
-QString framedFace(int design, const Face &face, FillValues fill)
+QString framedFace(int design, const Face &face, const QString &name, FillValues fill)
 {
-    constexpr int kBodyPadding = 12;
-    const int cardHeight = isPortrait(design) ? kLongSide : kShortSide;
-    const int natural = naturalHeight(fill(cardFrame(design, face, 0, kBodyPadding)));
-    const int spare = qMax(0, cardHeight - natural);
-    return fill(cardFrame(design, face, qMax(cardHeight, natural), kBodyPadding + spare));
+    const bool portrait = isPortrait(design);
+    const QSizeF card = portrait ? QSizeF(kShortSide, kLongSide) : QSizeF(kLongSide, kShortSide);
+
+    struct Sizes
+    {
+        double namePt;
+        double gaps = 1.0;
+        double text = 1.0;
+    };
+    const auto compose = [&](const Sizes &sizes, int height, int spare) {
+        Face sized = face;
+        for (QString *cell : {&sized.headerCell, &sized.bodyCell, &sized.footerCell}) {
+            cell->replace(QStringLiteral("%%NAMEPT%%"), QString::number(sizes.namePt));
+            *cell = withTextScaled(withGapsScaled(*cell, sizes.gaps), sizes.text);
+        }
+        return fill(cardFrame(design, sized, height, qRound(kBodyPadding * sizes.gaps) + spare));
+    };
+    const auto measure = [&](const Sizes &sizes) {
+        return layOut(compose(sizes, 0, 0), name, qRound(sizes.namePt * sizes.text * 100) / 100.0);
+    };
+    const auto fits = [&card](const LaidOut &face) {
+        return face.frame.height() <= card.height() && face.frame.width() <= card.width();
+    };
+    constexpr double kRounding = 0.001;
+
+    Sizes sizes{portrait ? kPortraitNamePt : kLandscapeNamePt};
+    LaidOut laidOut = measure(sizes);
+    while (laidOut.nameLines > 1 && sizes.namePt - kNameStepPt >= kSmallestNamePt - kRounding) {
+        sizes.namePt -= kNameStepPt;
+        laidOut = measure(sizes);
+    }
+    while (!fits(laidOut) && sizes.gaps - kGapScaleStep >= kSmallestGapScale - kRounding) {
+        sizes.gaps -= kGapScaleStep;
+        laidOut = measure(sizes);
+    }
+    while (!fits(laidOut) && sizes.text - kTextScaleStep >= kSmallestTextScale - kRounding) {
+        sizes.text -= kTextScaleStep;
+        laidOut = measure(sizes);
+    }
+    const int natural = qCeil(laidOut.frame.height());
+    return compose(sizes, qMax(int(card.height()), natural), qMax(0, int(card.height()) - natural));
 }
 
 } // namespace
@@ -328,7 +442,7 @@ QString buildFrontHtml(int design, const FrontValues &values)
 {
     const Face face = withFixedParts(isPortrait(design) ? portraitFront() : landscapeFront(), design);
     // One pass: a value holding "%3" stays as it is.
-    return framedFace(design, face, [&values](const QString &html) {
+    return framedFace(design, face, values.name, [&values](const QString &html) {
         return html.arg(htmlEscape(values.category), htmlEscape(values.name), htmlEscape(values.designation),
                         htmlEscape(values.id), htmlEscape(values.mobile), htmlEscape(values.department),
                         values.photoCell);
@@ -342,12 +456,12 @@ QString buildBackHtml(int design, const BackValues &values)
     // An empty blood group stays empty: printing a made-up group on an
     // identity card would be dangerous in an emergency.
     if (!portrait) { // the landscape back shows no e-mail address
-        return framedFace(design, face, [&values](const QString &html) {
+        return framedFace(design, face, QString(), [&values](const QString &html) {
             return html.arg(htmlEscape(values.dob), htmlEscape(values.bloodGroup), values.patternCell);
         });
     }
     const QString email = values.email.isEmpty() ? placeholderEmail() : values.email;
-    return framedFace(design, face, [&values, &email](const QString &html) {
+    return framedFace(design, face, QString(), [&values, &email](const QString &html) {
         return html.arg(htmlEscape(values.dob), htmlEscape(values.bloodGroup), htmlEscape(email), values.patternCell);
     });
 }

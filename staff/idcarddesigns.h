@@ -11,6 +11,11 @@ namespace IdCardDesigns {
 // Designs are numbered 1 to 4; any other number draws as design 1.
 inline constexpr int kDesignCount = 4;
 
+// A card face is 340 x 220 layout pixels (96 to the inch), or 220 x 340
+// upright: the frame of every face is exactly that size.
+inline constexpr int kCardLongSide = 340;
+inline constexpr int kCardShortSide = 220;
+
 // Designs 2 and 4 are portrait cards, 1 and 3 (and any other number) landscape.
 bool isPortrait(int design);
 

@@ -19,6 +19,9 @@ namespace {
 // Faces are laid out at screen resolution, so that their pixel sizes and
 // point sizes mean what they mean in the previews.
 constexpr int kLayoutDpi = 96;
+// How much a face may be stretched one way more than the other to fill a
+// card page.
+constexpr double kMostStretch = 1.05;
 
 std::unique_ptr<QTextDocument> faceDocument(const QString &html, QPaintDevice *layoutDevice)
 {
@@ -74,11 +77,23 @@ void printCard(QPrinter *printer, const QString &frontHtml, const QString &backH
     const QSizeF page = printer->pageLayout().paintRectPixels(printer->resolution()).size() / toDevice;
 
     // One scale for both faces, so front and back come out the same size.
-    double fit = 1.0;
-    for (const auto &face : faces) {
-        const QSizeF size = faceSize(*face);
-        if (size.width() > 0 && size.height() > 0)
-            fit = qMin(fit, qMin(page.width() / size.width(), page.height() / size.height()));
+    QSizeF card;
+    for (const auto &face : faces)
+        card = card.expandedTo(faceSize(*face));
+    if (card.isEmpty())
+        return;
+    const double across = page.width() / card.width();
+    const double down = page.height() / card.height();
+    double scaleX = qMin(1.0, qMin(across, down));
+    double scaleY = scaleX;
+    // On a card page the faces fill the card edge to edge: the CR80 card
+    // (85.6 x 54 mm) and the faces (340 x 220) differ in shape by under 3 %,
+    // and keeping the faces' own shape would leave white strips along two
+    // sides of the printed card that the preview does not show. On a sheet
+    // larger than the card, the card prints at its own size.
+    if (across < 1.0 && down < 1.0 && qMax(across, down) / qMin(across, down) < kMostStretch) {
+        scaleX = across;
+        scaleY = down;
     }
 
     QPainter painter(printer);
@@ -91,10 +106,11 @@ void printCard(QPrinter *printer, const QString &frontHtml, const QString &backH
         first = false;
         const QSizeF size = faceSize(*face);
         painter.save();
-        if (fit < 1.0) // a shrunk card sits in the middle of its card page
-            painter.translate((page.width() - size.width() * fit) / 2 * toDevice,
-                              (page.height() - size.height() * fit) / 2 * toDevice);
-        painter.scale(toDevice * fit, toDevice * fit);
+        // A shrunk card sits in the middle of its page.
+        if (scaleX < 1.0 || scaleY < 1.0)
+            painter.translate((page.width() - size.width() * scaleX) / 2 * toDevice,
+                              (page.height() - size.height() * scaleY) / 2 * toDevice);
+        painter.scale(toDevice * scaleX, toDevice * scaleY);
         face->drawContents(&painter, QRectF(QPointF(0, 0), size));
         painter.restore();
     }

@@ -14,8 +14,8 @@ namespace IdCardPrint {
 PageSetup cr80Page(bool portrait);
 
 // Prints the front on the first page and the back on a page of its own, each
-// face laid out at screen size. A face larger than the page (a card on a card
-// page) is shrunk evenly until it fits and centred, so no edge is cut off.
+// face laid out at screen size. On a card page the faces are shrunk to fill
+// it edge to edge; a sheet larger than the card prints them at their size.
 void printCard(QPrinter *printer, const QString &frontHtml, const QString &backHtml);
 
 } // namespace IdCardPrint

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <QtMath>
 
 staffidgenerator::staffidgenerator(QWidget *parent)
     : QWidget(parent)
@@ -51,7 +52,13 @@ staffidgenerator::staffidgenerator(QWidget *parent)
     table->setAlternatingRowColors(true);
 
     for (QTextEdit *preview : {ui->txtFrontPreview, ui->txtBackPreview}) {
-        preview->setLineWrapMode(QTextEdit::NoWrap);
+        // The previews never wrap to their own width, but text inside the
+        // card wraps as on the printed card: with no wrapping at all a long
+        // name would widen the card on screen while the printed card keeps
+        // its size. So lines wrap at a fixed width that holds the widest card.
+        preview->setLineWrapMode(QTextEdit::FixedPixelWidth);
+        preview->setLineWrapColumnOrWidth(qCeil((IdCardDesigns::kCardLongSide + 2) * preview->logicalDpiX() / 96.0
+                                                + 2 * preview->document()->documentMargin()));
         preview->setAcceptRichText(true);
         // Wheel events reach the scroll area's viewport, not the edit itself.
         preview->installEventFilter(this);

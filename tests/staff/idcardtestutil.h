@@ -109,6 +109,17 @@ inline PageWords pageWords(const QString &path, int page)
     return result;
 }
 
+// One page (counted from 1) of a PDF as a picture at the given resolution.
+inline QImage pageImage(const QString &path, int page, int dpi)
+{
+    const QString prefix = path + QStringLiteral("-page%1").arg(page);
+    PdfProbe::run(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), QStringLiteral("-png"),
+                   path, prefix});
+    return QImage(prefix + QStringLiteral(".png"));
+}
+
 // Millimetres to PDF points.
 inline double points(double millimetres)
 {

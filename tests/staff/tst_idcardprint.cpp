@@ -1,5 +1,6 @@
 // Printing the identity card: the printer's own page or a CR80 card page, front then back, nothing outside the page.
 #include "idcardtestutil.h"
+#include "staff/idcarddesigns.h"
 #include "staff/idcardprint.h"
 #include "staff/staffidgenerator.h"
 
@@ -123,7 +124,7 @@ void TestIdCardPrint::eachDesignFitsItsCardPage_data()
     const QStringList landscape{"GLOBAL UNIVERSITY", "ACADEMIC YEAR 2024/2025", "MATRIC"};
     const QStringList portrait{"GOVERNMENT COLLEGE", "AUTHORIZED SIGNATURE", "ID NO"};
     const QString name = QStringLiteral("Asha Ramakrishnan");
-    // A name in two lines makes the card taller than its size: it still fits.
+    // A name too long for one line shrinks or wraps inside the card.
     const QString longName = QStringLiteral("Venkataraman Subramanian Ramachandran Iyer");
     QTest::newRow("1 landscape blue") << 1 << QSizeF(85.6, 54.0) << landscape << name;
     QTest::newRow("2 portrait maroon") << 2 << QSizeF(54.0, 85.6) << portrait << name;
@@ -176,6 +177,31 @@ void TestIdCardPrint::eachDesignFitsItsCardPage()
     QVERIFY(!back.contains(name.section(QLatin1Char(' '), 0, 0)));
     verifyWordsInsidePage(path, 1);
     verifyWordsInsidePage(path, 2);
+
+    // The card fills its card page edge to edge: the design's colour bands
+    // reach both sides, the header to the top and the footer to the bottom,
+    // with no white strip around them.
+    const QColor band(IdCardDesigns::designColor(design));
+    for (int page = 1; page <= 2; ++page) {
+        const QImage picture = pageImage(path, page, 150);
+        QVERIFY(!picture.isNull());
+        const int inset = 4; // past the frame's one-pixel grey border
+        const int right = picture.width() - 1 - inset;
+        const int bottom = picture.height() - 1 - inset;
+        for (const QPoint &point : {QPoint(inset, inset), QPoint(right, inset), QPoint(inset, bottom),
+                                    QPoint(right, bottom), QPoint(picture.width() / 2, inset)}) {
+            const QColor seen = picture.pixelColor(point);
+            QVERIFY2(qAbs(seen.red() - band.red()) + qAbs(seen.green() - band.green())
+                             + qAbs(seen.blue() - band.blue()) < 40,
+                     qPrintable(QStringLiteral("page %1 at %2,%3 of %4 x %5: %6")
+                                    .arg(page)
+                                    .arg(point.x())
+                                    .arg(point.y())
+                                    .arg(picture.width())
+                                    .arg(picture.height())
+                                    .arg(seen.name())));
+        }
+    }
 }
 
 void TestIdCardPrint::sheetPrintKeepsPrinterPage()

@@ -4,9 +4,11 @@
 #include "staff/idcardpattern.h"
 #include "staff/staffidgenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCryptographicHash>
 #include <QRegularExpression>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QtTest>
 
 using namespace IdCardDesigns;
@@ -20,6 +22,32 @@ QString plainText(const QString &html)
     QTextDocument document;
     document.setHtml(html);
     return document.toPlainText().simplified();
+}
+
+// The size of a face's frame laid out as the card prints it (96 dpi), in
+// layout pixels.
+QSizeF laidOutFrame(const QString &html)
+{
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(qRound(96 / 0.0254));
+    device.setDotsPerMeterY(qRound(96 / 0.0254));
+    QTextDocument document;
+    document.documentLayout()->setPaintDevice(&device);
+    document.setDocumentMargin(0);
+    document.setHtml(html);
+    document.setTextWidth(2000);
+    const QList<QTextFrame *> frames = document.rootFrame()->childFrames();
+    return frames.isEmpty() ? QSizeF() : document.documentLayout()->frameBoundingRect(frames.first()).size();
+}
+
+// The point size the face gives the staff name.
+double nameSize(const QString &html, const QString &name)
+{
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("font-size: ([0-9.]+)pt; font-weight: bold;[^>]*>")
+                           + QRegularExpression::escape(name) + QStringLiteral("</div>"))
+            .match(html);
+    return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
 FrontValues sampleFront()
@@ -45,6 +73,8 @@ private slots:
 
     void frontsCarryTheirDesignsTexts_data();
     void frontsCarryTheirDesignsTexts();
+    void facesKeepTheirCardSize_data();
+    void facesKeepTheirCardSize();
     void valuesAreShownNotInterpreted();
     void emptyBloodGroupPrintsEmpty_data();
     void emptyBloodGroupPrintsEmpty();
@@ -186,6 +216,61 @@ void TestIdCardRules::frontsCarryTheirDesignsTexts()
     const QString size = isPortrait(design) ? QStringLiteral("width='220' height='340'")
                                             : QStringLiteral("width='340' height='220'");
     QVERIFY(html.contains(size));
+}
+
+void TestIdCardRules::facesKeepTheirCardSize_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designation");
+    QTest::addColumn<QString>("email");
+    QTest::newRow("ordinary") << "Asha Rao" << "Lab Assistant" << "asha@school.in";
+    QTest::newRow("long name") << "Venkataraman Subramanian Ramachandran Iyer" << "Lab Assistant"
+                               << "asha@school.in";
+    QTest::newRow("one long word") << "Venkataramanasubramanian" << "Lab Assistant" << "asha@school.in";
+    QTest::newRow("everything long") << "Venkataraman Subramanian Ramachandran Iyer Krishnamurthy"
+                                     << "Senior Laboratory Assistant and Office Superintendent"
+                                     << "venkataraman.subramanian.ramachandran@school-district.edu.in";
+}
+
+void TestIdCardRules::facesKeepTheirCardSize()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, designation);
+    QFETCH(QString, email);
+    // Whatever font answers for Arial, every face fills exactly its card:
+    // the text makes room, the frame does not grow.
+    for (int design = 1; design <= kDesignCount; ++design) {
+        FrontValues front = sampleFront();
+        front.name = name;
+        front.designation = designation;
+        const bool portrait = isPortrait(design);
+        front.photoCell = buildPhotoHtml({}, portrait ? 95 : 85, portrait ? 115 : 105, QStringLiteral("PHOTO"));
+        const QSizeF card = portrait ? QSizeF(220, 340) : QSizeF(340, 220);
+        const QString frontHtml = buildFrontHtml(design, front);
+        const QString backHtml = buildBackHtml(design, {QStringLiteral("1990-01-01"), QStringLiteral("B+"), email,
+                                                        QStringLiteral("<img width='60' height='60' src='' />")});
+        for (const QString &html : {frontHtml, backHtml}) {
+            const QSizeF frame = laidOutFrame(html);
+            QVERIFY2(qAbs(frame.width() - card.width()) <= 1 && qAbs(frame.height() - card.height()) <= 1,
+                     qPrintable(QStringLiteral("design %1: %2 x %3").arg(design).arg(frame.width()).arg(frame.height())));
+        }
+        // Every value is there whole.
+        const QString text = plainText(frontHtml);
+        QVERIFY2(text.contains(name) && text.contains(designation), qPrintable(text));
+        if (portrait)
+            QVERIFY(plainText(backHtml).contains(email));
+
+        // A name too long for its line shrinks on its own line.
+        FrontValues ordinary = front;
+        ordinary.name = QStringLiteral("Asha Rao");
+        const double ordinarySize = nameSize(buildFrontHtml(design, ordinary), ordinary.name);
+        const double size = nameSize(frontHtml, name);
+        QVERIFY(ordinarySize > 0 && size > 0);
+        if (name.size() > 20)
+            QVERIFY2(size < ordinarySize, qPrintable(QStringLiteral("%1 pt against %2 pt").arg(size).arg(ordinarySize)));
+        else
+            QCOMPARE(size, ordinarySize);
+    }
 }
 
 void TestIdCardRules::valuesAreShownNotInterpreted()

@@ -5,6 +5,7 @@
 #include "staff/idcarddesigns.h"
 #include "staff/staffidgenerator.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTextFrame>
 #include <QWheelEvent>
 
 using namespace IdCardTest;
@@ -75,6 +77,7 @@ private slots:
     void listsActiveStaffWithCategories();
     void roleFilterNarrowsTheListUntilRefresh();
     void selectingRendersFrontAndBack();
+    void previewShowsTheCardAtItsSize();
     void autoTakesFirstCardsDesignThenHoldsIt();
     void choosingAutoAgainDetectsEachTime();
     void comboAndListStayInStep();
@@ -194,6 +197,39 @@ void TestStaffIdGenerator::selectingRendersFrontAndBack()
     QVERIFY(back.contains(QStringLiteral("SCAN TO VERIFY")));
     // The mended blood group: nothing stored, nothing printed.
     QVERIFY(!back.contains(QStringLiteral("O+")));
+}
+
+void TestStaffIdGenerator::previewShowsTheCardAtItsSize()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString name = QStringLiteral("Venkataraman Subramanian Ramachandran Iyer");
+    const QString id = insertCardRow(fixture, {name, QStringLiteral("Senior Clerk and Office Superintendent"),
+                                               QStringLiteral("9876500012"),
+                                               QStringLiteral("venkataraman.subramanian@school-district.edu.in"),
+                                               QStringLiteral("1990-04-12"), QStringLiteral("B+"), photoBytes()});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, id);
+    // Whatever font answers for Arial and however long the name, both
+    // previews show the card in its frame, as it prints: 340 x 220, or
+    // 220 x 340 upright, in the preview's own pixels.
+    for (int design = 1; design <= IdCardDesigns::kDesignCount; ++design) {
+        d.layout->setCurrentIndex(design);
+        const double pixel = d.front->logicalDpiY() / 96.0;
+        const QSizeF card = IdCardDesigns::isPortrait(design) ? QSizeF(220, 340) : QSizeF(340, 220);
+        for (QTextEdit *preview : {d.front, d.back}) {
+            QTextDocument *document = preview->document();
+            document->documentLayout()->documentSize();
+            const QList<QTextFrame *> frames = document->rootFrame()->childFrames();
+            QVERIFY(!frames.isEmpty());
+            const QSizeF frame = document->documentLayout()->frameBoundingRect(frames.first()).size() / pixel;
+            QVERIFY2(qAbs(frame.width() - card.width()) <= 2 && qAbs(frame.height() - card.height()) <= 2,
+                     qPrintable(QStringLiteral("design %1: %2 x %3").arg(design).arg(frame.width()).arg(frame.height())));
+        }
+        QVERIFY(frontText(d).contains(name));
+    }
 }
 
 void TestStaffIdGenerator::autoTakesFirstCardsDesignThenHoldsIt()
