@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTextDocument>
 
 namespace {
@@ -35,18 +36,49 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page)
     printer->setPageMargins(page.margins, page.marginsUnit);
 }
 
+namespace {
+
+// The printer's page in layout pixels.
+QSizeF layoutPageSize(const QPrinter &printer)
+{
+    const QSizeF paintPixels = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    return paintPixels * (double(kLayoutDpi) / printer.resolution());
+}
+
+// Lays the HTML out as it is printed, on pages of the given size.
+void layOutForPrint(QTextDocument *document, QImage *layoutDevice, const QString &html, const QSizeF &page)
+{
+    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
+    layoutDevice->setDotsPerMeterX(dotsPerMeter);
+    layoutDevice->setDotsPerMeterY(dotsPerMeter);
+    document->documentLayout()->setPaintDevice(layoutDevice);
+    document->setHtml(html);
+    document->setPageSize(page);
+}
+
+// Multiplies every number a pattern captures (group 1) by a factor, writing
+// it back through format.
+template<typename Format>
+QString withNumbersScaled(const QString &html, const QRegularExpression &pattern, Format format)
+{
+    QString scaled;
+    qsizetype from = 0;
+    for (auto it = pattern.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        scaled += QStringView(html).mid(from, match.capturedStart() - from);
+        scaled += format(match.captured(1).toDouble());
+        from = match.capturedEnd();
+    }
+    return scaled + html.mid(from);
+}
+
+} // namespace
+
 void printHtml(const QString &html, QPrinter *printer)
 {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
-    const int dotsPerMeter = qRound(kLayoutDpi / 0.0254);
-    layoutDevice.setDotsPerMeterX(dotsPerMeter);
-    layoutDevice.setDotsPerMeterY(dotsPerMeter);
-
     QTextDocument document;
-    document.documentLayout()->setPaintDevice(&layoutDevice);
-    document.setHtml(html);
-    const QSizeF paintPixels = printer->pageLayout().paintRectPixels(printer->resolution()).size();
-    document.setPageSize(paintPixels * (double(kLayoutDpi) / printer->resolution()));
+    layOutForPrint(&document, &layoutDevice, html, layoutPageSize(*printer));
     document.print(printer);
 }
 
@@ -82,4 +114,33 @@ bool printHtmlWithDialog(const QString &html, QWidget *parent, const PageSetup &
         return false;
     printHtml(html, &printer);
     return true;
+}
+
+QString withGapsScaled(const QString &html, double factor)
+{
+    static const QRegularExpression gap(QStringLiteral("\\{v:(\\d+)\\}"));
+    return withNumbersScaled(html, gap, [factor](double pixels) { return QString::number(qRound(pixels * factor)); });
+}
+
+QString withTextSizesScaled(const QString &html, double factor)
+{
+    static const QRegularExpression size(QStringLiteral("font-size: ?([0-9.]+)pt"));
+    return withNumbersScaled(html, size, [factor](double points) {
+        return QStringLiteral("font-size: %1pt").arg(qRound(points * factor * 100) / 100.0);
+    });
+}
+
+bool fitsOnePage(const QString &html, const PageSetup &page)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    applyPageSetup(&printer, page);
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    QTextDocument document;
+    const QSizeF pageSize = layoutPageSize(printer);
+    layOutForPrint(&document, &layoutDevice, html, pageSize);
+    // A page that is only just full can still spill its last line over when
+    // printed; keep a line's worth of room.
+    constexpr double kRoomToSpare = 20;
+    return document.pageCount() == 1
+        && document.documentLayout()->documentSize().height() <= pageSize.height() - kRoomToSpare;
 }

@@ -43,3 +43,15 @@ bool printHtmlWithDialog(const QString &html, QWidget *parent, const PageSetup &
 
 // Applies the page set-up to a printer.
 void applyPageSetup(QPrinter *printer, const PageSetup &page);
+
+// Documents that must fit a fixed space (an identity card face, a one-page
+// record) write each vertical gap of their template as {v:N}, N pixels, and
+// their text sizes in points; these give the template with every gap, or
+// every text size, multiplied by a factor. Templates only: a stored value
+// must never pass through them.
+QString withGapsScaled(const QString &html, double factor);
+QString withTextSizesScaled(const QString &html, double factor);
+
+// True when the HTML, printed with this page set-up, takes a single page
+// with a little room to spare.
+bool fitsOnePage(const QString &html, const PageSetup &page);

@@ -1,6 +1,7 @@
 // The four staff identity card designs: their colours, names, front and back HTML, photo cell and thumbnails.
 #include "staff/idcarddesigns.h"
 
+#include "core/documents.h"
 #include "core/textformat.h"
 #include "staff/idcardpattern.h"
 
@@ -8,7 +9,6 @@
 #include <QColor>
 #include <QFont>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextDocument>
@@ -241,39 +241,6 @@ constexpr double kSmallestTextScale = 0.6;
 constexpr double kTextScaleStep = 0.05;
 constexpr int kBodyPadding = 12;
 
-// The {v:N} gaps of a face template in pixels, multiplied by a factor.
-QString withGapsScaled(const QString &html, double factor)
-{
-    static const QRegularExpression gap(QStringLiteral("\\{v:(\\d+)\\}"));
-    QString scaled;
-    qsizetype from = 0;
-    for (auto it = gap.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        scaled += html.mid(from, match.capturedStart() - from);
-        scaled += QString::number(qRound(match.captured(1).toInt() * factor));
-        from = match.capturedEnd();
-    }
-    return scaled + html.mid(from);
-}
-
-// Every text size of a face template multiplied by a factor. Templates
-// only: a staff member's value never passes through here.
-QString withTextScaled(const QString &html, double factor)
-{
-    if (qFuzzyCompare(factor, 1.0))
-        return html;
-    static const QRegularExpression size(QStringLiteral("font-size: ([0-9.]+)pt"));
-    QString scaled;
-    qsizetype from = 0;
-    for (auto it = size.globalMatch(html); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        scaled += html.mid(from, match.capturedStart() - from);
-        scaled += QStringLiteral("font-size: %1pt").arg(qRound(match.captured(1).toDouble() * factor * 100) / 100.0);
-        from = match.capturedEnd();
-    }
-    return scaled + html.mid(from);
-}
-
 // A face as it comes out of the layout: the frame's size and the number of
 // lines the staff name takes (0 where the face shows no name).
 struct LaidOut
@@ -341,7 +308,7 @@ QString framedFace(int design, const Face &face, const QString &name, FillValues
         Face sized = face;
         for (QString *cell : {&sized.headerCell, &sized.bodyCell, &sized.footerCell}) {
             cell->replace(QStringLiteral("%%NAMEPT%%"), QString::number(sizes.namePt));
-            *cell = withTextScaled(withGapsScaled(*cell, sizes.gaps), sizes.text);
+            *cell = withTextSizesScaled(withGapsScaled(*cell, sizes.gaps), sizes.text);
         }
         return fill(cardFrame(design, sized, height, qRound(kBodyPadding * sizes.gaps) + spare));
     };

@@ -9,17 +9,19 @@ namespace StaffDossier {
 
 namespace {
 
+// Vertical gaps are written {v:N} so that a long record can close them up.
 const char kStyleSheet[] =
     "body { font-family: 'Segoe UI', Arial, sans-serif; color: #1e293b; }"
-    ".header { text-align: center; margin-bottom: 30px; border-bottom: 4px solid #1e293b; padding-bottom: 15px; }"
+    ".header { text-align: center; margin-bottom: {v:30}px; border-bottom: 4px solid #1e293b; "
+    "padding-bottom: {v:15}px; }"
     ".header h1 { color: #0f172a; font-size: 26pt; margin: 0; text-transform: uppercase; letter-spacing: 2px; }"
-    ".header h2 { color: #3b82f6; font-size: 14pt; margin: 5px 0 0 0; letter-spacing: 1px; }"
-    "table.profile { width: 100%; border-collapse: collapse; margin-bottom: 20px; border: 2px solid #cbd5e1; }"
-    "td { padding: 12px 15px; font-size: 13pt; border-bottom: 1px solid #cbd5e1; }"
+    ".header h2 { color: #3b82f6; font-size: 14pt; margin: {v:5}px 0 0 0; letter-spacing: 1px; }"
+    "table.profile { width: 100%; border-collapse: collapse; margin-bottom: {v:20}px; border: 2px solid #cbd5e1; }"
+    "td { padding: {v:12}px 15px; font-size: 13pt; border-bottom: 1px solid #cbd5e1; }"
     "td.label { font-weight: bold; color: #475569; width: 35%; background-color: #f8fafc; "
     "border-right: 2px solid #e2e8f0; }"
     "td.val { color: #0f172a; width: 65%; }"
-    ".footer { text-align: center; border-top: 1px solid #cbd5e1; padding-top: 10px; margin-top: 40px; }"
+    ".footer { text-align: center; border-top: 1px solid #cbd5e1; padding-top: {v:10}px; margin-top: {v:40}px; }"
     ".footer p { color: #64748b; font-size: 10pt; margin: 2px; }";
 
 // The rich-text layout ignores a cell's height and gives an empty cell a line
@@ -64,10 +66,19 @@ QString timestamp(const QDateTime &moment)
     return QLocale::c().toString(moment, QStringLiteral("dd-MMM-yyyy hh:mm A"));
 }
 
-QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt)
+namespace {
+
+// The page at a given closeness: the vertical gaps and the text sizes of the
+// layout (never of a stored value) multiplied by their factors.
+QString composedPage(const StaffMasterData::StaffRecord &record, const QString &employeeId,
+                     const QDateTime &generatedAt, double gaps, double text)
 {
+    const auto sized = [gaps, text](const QString &fixed) {
+        return withTextSizesScaled(withGapsScaled(fixed, gaps), text);
+    };
     QString page;
-    page += QStringLiteral("<html><head><style>") + QLatin1String(kStyleSheet) + QStringLiteral("</style></head><body>");
+    page += QStringLiteral("<html><head><style>") + sized(QLatin1String(kStyleSheet))
+        + QStringLiteral("</style></head><body>");
     page += QStringLiteral(
         "<div class='header'><h1>TESSIVAR TECHNOLOGY</h1><h2>OFFICIAL STAFF PROFILE DOSSIER</h2></div>");
 
@@ -93,14 +104,44 @@ QString html(const StaffMasterData::StaffRecord &record, const QString &employee
     page += fieldRow(QStringLiteral("Permanent Address"), record.permanentAddress);
     page += QStringLiteral("</table>");
 
-    page += QStringLiteral(
-        "<br><br><table width='100%' style='margin-top: 40px; text-align: center; font-size: 12pt; color: #1e293b; "
-        "font-weight: bold; border: none;'><tr><td style='border: none;'>________________________<br><br>Employee "
-        "Signature</td><td style='border: none;'>________________________<br><br>Authorized Signatory</td></tr>"
-        "</table>");
+    page += sized(QStringLiteral(
+        "<br><br><table width='100%' style='margin-top: {v:40}px; text-align: center; font-size: 12pt; "
+        "color: #1e293b; font-weight: bold; border: none;'><tr><td style='border: none;'>________________________"
+        "<br><br>Employee Signature</td><td style='border: none;'>________________________<br><br>Authorized "
+        "Signatory</td></tr></table>"));
     page += QStringLiteral("<div class='footer'><p>Document Generated on: ") + timestamp(generatedAt)
         + QStringLiteral("</p><p><b>Powered by Tessivar Technology</b></p></div>");
     page += QStringLiteral("</body></html>");
+    return page;
+}
+
+// How far the layout closes up before a record flows onto a second page:
+// first the vertical gaps, then the text as a whole.
+constexpr double kSmallestGaps = 0.4;
+constexpr double kGapStep = 0.1;
+constexpr double kSmallestText = 0.8;
+constexpr double kTextStep = 0.05;
+
+} // namespace
+
+QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt)
+{
+    // A record of any ordinary length keeps its signatures and footer on its
+    // one page whatever font answers for Arial: an address that wraps, or a
+    // font with taller lines, closes the layout up step by step. Only a
+    // record too long even then flows onto a second page.
+    constexpr double kRounding = 0.001;
+    double gaps = 1.0;
+    double text = 1.0;
+    QString page = composedPage(record, employeeId, generatedAt, gaps, text);
+    while (!fitsOnePage(page, pageSetup()) && gaps - kGapStep >= kSmallestGaps - kRounding) {
+        gaps -= kGapStep;
+        page = composedPage(record, employeeId, generatedAt, gaps, text);
+    }
+    while (!fitsOnePage(page, pageSetup()) && text - kTextStep >= kSmallestText - kRounding) {
+        text -= kTextStep;
+        page = composedPage(record, employeeId, generatedAt, gaps, text);
+    }
     return page;
 }
 

@@ -13,16 +13,31 @@ using namespace DirectoryTest;
 
 namespace {
 
-// The PDF's text with the typographic ligatures ("ﬁ", "ﬃ") spelled out, as
-// pdftotext hands them back as single characters.
+// The PDF's text line by line as the page shows it, each line's runs of
+// blanks folded, the lines joined by one blank: a label and its value read
+// side by side whichever font drew them (the plain reading order of
+// pdftotext puts a value before its label when the two stand a fraction
+// apart in height).
 QString pdfText(const QString &path)
 {
-    QString text = PdfProbe::text(path);
-    text.replace(QChar(0xFB03), QStringLiteral("ffi"));
-    text.replace(QChar(0xFB01), QStringLiteral("fi"));
-    text.replace(QChar(0xFB02), QStringLiteral("fl"));
-    text.replace(QChar(0xFB00), QStringLiteral("ff"));
-    return text;
+    return PdfProbe::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+        .normalized(QString::NormalizationForm_KC)
+        .simplified();
+}
+
+// The page's lines, each with its blanks folded (and ligatures spelled out);
+// empty lines left out.
+QStringList pdfLines(const QString &path)
+{
+    QStringList lines;
+    const QString text =
+        PdfProbe::run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")})
+            .normalized(QString::NormalizationForm_KC);
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (!line.simplified().isEmpty())
+            lines << line.simplified();
+    }
+    return lines;
 }
 
 StaffRow ashaRow()
@@ -80,6 +95,8 @@ private slots:
     void suggestedNameAndSuccessMessageKeepTheListedName();
     void storedMarkupPrintedAsTyped();
     void emptyValuesKeepTheirRows();
+    void addressesOfAnyOrdinaryLengthKeepOnePage_data();
+    void addressesOfAnyOrdinaryLengthKeepOnePage();
     void salaryShortestInFixedNotation_data();
     void salaryShortestInFixedNotation();
     void timestampOnTheTwelveHourClock_data();
@@ -196,11 +213,56 @@ void TestStaffDossier::emptyValuesKeepTheirRows()
     const QString pdf = setup.path(QStringLiteral("dev.pdf"));
     setup.print(1, pdf);
 
+    // Each label keeps its line; an empty value leaves it alone there.
+    const QStringList lines = pdfLines(pdf);
+    for (const QString &row : {QStringLiteral("Gender"), QStringLiteral("Date of Birth"),
+                               QStringLiteral("Highest Qualification"), QStringLiteral("Mobile Number 7000044444"),
+                               QStringLiteral("Official Email ID"), QStringLiteral("Date of Joining"),
+                               QStringLiteral("Basic Salary Rs. 0"), QStringLiteral("Current Address"),
+                               QStringLiteral("Permanent Address")})
+        QVERIFY2(lines.contains(row), qPrintable(row + QStringLiteral(" not a line of: ") + lines.join(" | ")));
+}
+
+void TestStaffDossier::addressesOfAnyOrdinaryLengthKeepOnePage_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("permanent");
+    QTest::newRow("one line each") << "12 Lake Road, Kota" << "Village Rampur";
+    QTest::newRow("wrapping once") << "Flat 4B, Shanti Niketan Apartments, 221 Mahatma Gandhi Marg, Civil Lines, Jaipur"
+                                   << "House No. 1187, Ward No. 14, Behind the Government Senior Secondary School, Saharanpur";
+    QTest::newRow("three or four lines each")
+        << "Flat 4B, Shanti Niketan Apartments, 221 Mahatma Gandhi Marg, Civil Lines, Near District Court, Jaipur, "
+           "Rajasthan 302006, Landmark: opposite the old water tank"
+        << "House No. 1187, Ward No. 14, Behind Government Senior Secondary School, Village and Post Office Rampur "
+           "Maniharan, Tehsil Nakur, District Saharanpur, Uttar Pradesh 247451";
+}
+
+void TestStaffDossier::addressesOfAnyOrdinaryLengthKeepOnePage()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, permanent);
+    StaffRow row = ashaRow();
+    row.currentAddress = current;
+    row.permanentAddress = permanent;
+    Setup setup({row});
+    const QString pdf = setup.path(QStringLiteral("asha.pdf"));
+    setup.print(1, pdf);
+
+    // The signatures and the footer stay on the record's one page.
+    QCOMPARE(PdfProbe::pageCount(pdf), 1);
     const QString text = pdfText(pdf);
-    QVERIFY2(text.contains(QStringLiteral("Gender Date of Birth Highest Qualification Mobile Number 7000044444 "
-                                          "Official Email ID Date of Joining Basic Salary Rs. 0 Current Address "
-                                          "Permanent Address")),
-             qPrintable(text));
+    const QStringList inOrder{QStringLiteral("Full Name ASHA DEVI RAO"), QStringLiteral("Current Address"),
+                              QStringLiteral("Permanent Address"), QStringLiteral("Employee Signature"),
+                              QStringLiteral("Authorized Signatory"), QStringLiteral("Powered by Tessivar Technology")};
+    qsizetype from = 0;
+    for (const QString &piece : inOrder) {
+        const qsizetype at = text.indexOf(piece, from);
+        QVERIFY2(at >= 0, qPrintable(piece + QStringLiteral(" not found in order in: ") + text));
+        from = at + piece.size();
+    }
+    // Every word of both addresses is printed.
+    for (const QString &word : (current + QLatin1Char(' ') + permanent).split(QLatin1Char(' ')))
+        QVERIFY2(text.contains(word), qPrintable(word));
 }
 
 void TestStaffDossier::salaryShortestInFixedNotation_data()
