@@ -154,15 +154,16 @@ QString pdfHtml(const Inputs &in)
                      htmlEscape(in.date));
     html += QStringLiteral("<table class=\"marks-table\" width=\"100%\" cellpadding=\"12\" cellspacing=\"0\" border=\"1\" "
                            "style=\"border-color:#134e4b; border-collapse:collapse; margin-bottom: 25pt;\">\n"
-                           // A little of the name's width goes to the obtained and grade
-                           // columns, which otherwise cut "Obtained" and "(Detained)" in two.
-                           "<tr><th width=\"15%\">Subject Code</th><th width=\"29%\">Subject Name</th>"
-                           "<th width=\"12%\">Max Marks</th><th width=\"13%\">Pass Marks</th>"
-                           "<th width=\"15%\">Obtained</th><th width=\"16%\">Grade</th></tr>\n");
+                           // Part of the name's width goes to the obtained and grade columns,
+                           // and "Obtained" and the grades are never cut in two: whatever font
+                           // answers for Arial, "Obtained", "Marks" and "D (Detained)" stay whole.
+                           "<tr><th width=\"14%\">Subject Code</th><th width=\"24%\">Subject Name</th>"
+                           "<th width=\"12%\">Max Marks</th><th width=\"12%\">Pass Marks</th>"
+                           "<th width=\"16%\" class=\"nowrap\">Obtained</th><th width=\"22%\">Grade</th></tr>\n");
     for (const QStringList &row : in.rows) {
         html += QStringLiteral("<tr><td align=\"center\">%1</td><td class=\"left\">%2</td><td align=\"center\">%3</td>"
                                "<td align=\"center\">%4</td><td align=\"center\">%5</td>"
-                               "<td align=\"center\" style=\"color:%6; font-weight:bold;\">%7</td></tr>\n")
+                               "<td align=\"center\" class=\"nowrap\" style=\"color:%6; font-weight:bold;\">%7</td></tr>\n")
                     .arg(cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), cell(row, 4),
                          rowDetained(row) ? QStringLiteral("#dc2626") : QStringLiteral("#166534"), cell(row, 5));
     }

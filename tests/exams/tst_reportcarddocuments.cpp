@@ -231,6 +231,12 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     QVERIFY(text.contains(QStringLiteral("Examination Annual Exam Report Date 10-May-2027")));
     QVERIFY(text.contains(QStringLiteral("S1 English 100 33 92.0 A1")));
     QVERIFY(text.contains(QStringLiteral("S3 Science 100 40 39.0 D (Detained)")));
+    // No heading word is cut in two, whatever font answers for Arial.
+    const QStringList words = text.split(QLatin1Char(' '));
+    for (const QString &word : {QStringLiteral("Subject"), QStringLiteral("Code"), QStringLiteral("Name"),
+                                QStringLiteral("Max"), QStringLiteral("Marks"), QStringLiteral("Pass"),
+                                QStringLiteral("Obtained"), QStringLiteral("Grade")})
+        QVERIFY2(words.contains(word), qPrintable(word + QStringLiteral(" cut in: ") + text));
     QVERIFY(text.contains(QStringLiteral("Total → Max: 300 | Scored: 209.5 | Percentage: 69.83%")));
     QVERIFY(text.contains(QStringLiteral("Status: DETAINED / FAILED")));
     QVERIFY(text.contains(QStringLiteral("Prepared By")));
