@@ -46,7 +46,7 @@ void TestXlsxReader::workbooksOfOtherPrograms()
 {
     QFETCH(QString, file);
     QFETCH(QString, booleanCell);
-    const QString path = QFINDTESTDATA(QStringLiteral("../students/workbooks/") + file);
+    const QString path = QFINDTESTDATA(QStringLiteral("students/workbooks/") + file);
     QVERIFY(!path.isEmpty());
 
     const Sheet sheet = XlsxReader::readFirstSheet(path);
@@ -70,7 +70,7 @@ void TestXlsxReader::workbooksOfOtherPrograms()
 
 void TestXlsxReader::richTextRunsReadAsOneText()
 {
-    const QString path = QFINDTESTDATA(QStringLiteral("../students/workbooks/richtext_libreoffice.xlsx"));
+    const QString path = QFINDTESTDATA(QStringLiteral("students/workbooks/richtext_libreoffice.xlsx"));
     const Sheet sheet = XlsxReader::readFirstSheet(path);
     QVERIFY2(sheet.ok, qPrintable(sheet.error));
     QCOMPARE(sheet.name, QStringLiteral("Admissions"));
@@ -216,7 +216,7 @@ void TestXlsxReader::unreadableFilesReported_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("reason");
 
-    QFile real(QFINDTESTDATA(QStringLiteral("../students/workbooks/students_libreoffice.xlsx")));
+    QFile real(QFINDTESTDATA(QStringLiteral("students/workbooks/students_libreoffice.xlsx")));
     QVERIFY(real.open(QIODevice::ReadOnly));
     const QByteArray whole = real.readAll();
 

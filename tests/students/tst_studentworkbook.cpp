@@ -14,9 +14,12 @@ using namespace StudentTest;
 
 namespace {
 
+// Found from the tests' source folder: a build through a compiler cache that
+// rewrites paths relative (ccache's base_dir) leaves this file no absolute
+// name to look beside.
 QString workbook(const QString &name)
 {
-    return QFINDTESTDATA(QStringLiteral("workbooks/") + name);
+    return QFINDTESTDATA(QStringLiteral("students/workbooks/") + name);
 }
 
 // Presses "Import" and answers its file dialog.
