@@ -11,6 +11,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextEdit>
@@ -90,6 +92,7 @@ private slots:
     void controlWheelZoomsPreview();
     void zoomButtonsZoomCurrentPage();
     void mainWindowBuildsOnFirstRequestMaximised();
+    void everyControlShowsOnASmallLaptopScreen();
 };
 
 void TestStaffIdGenerator::formStartsAtAutoWithFourDesigns()
@@ -502,6 +505,56 @@ void TestStaffIdGenerator::mainWindowBuildsOnFirstRequestMaximised()
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(child<QComboBox>(screen, "cmbRole")->currentIndex(), 0);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStaffIdGenerator::everyControlShowsOnASmallLaptopScreen()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString id = insertCardRow(fixture, {QStringLiteral("Venkataraman Subramanian Ramachandran Iyer"),
+                                               QStringLiteral("PGT Teacher"), QStringLiteral("9876500012")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    selectStaff(d, id);
+    // Maximised on a 1366 x 768 screen, under a 40 px task bar and a 30 px
+    // title bar.
+    const QSize available(1366, 768 - 40 - 30);
+    QVERIFY(screen.minimumSizeHint().width() <= available.width());
+    screen.setWindowState(Qt::WindowNoState);
+    screen.resize(available);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(screen.size(), available);
+
+    // Nothing needs scrolling, and every control stands inside the window.
+    auto *area = screen.findChild<QScrollArea *>();
+    QVERIFY(area);
+    QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
+    QList<QWidget *> controls;
+    for (QWidget *control : screen.findChildren<QWidget *>()) {
+        if (qobject_cast<QPushButton *>(control) || qobject_cast<QComboBox *>(control)
+            || qobject_cast<QTableWidget *>(control) || qobject_cast<QTabWidget *>(control)
+            || qobject_cast<QListWidget *>(control) || control->objectName().startsWith(QStringLiteral("frm")))
+            controls << control;
+    }
+    QVERIFY(controls.size() >= 13);
+    const QRect window = screen.rect();
+    for (QWidget *control : std::as_const(controls)) {
+        const QRect at(control->mapTo(&screen, QPoint(0, 0)), control->size());
+        QVERIFY2(control->isVisible() && window.contains(at),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4 x %5")
+                                .arg(control->objectName())
+                                .arg(at.x())
+                                .arg(at.y())
+                                .arg(at.width())
+                                .arg(at.height())));
+    }
+    // The preview still shows a whole card, upright ones included.
+    const QSize card(IdCardDesigns::kCardLongSide, IdCardDesigns::kCardLongSide);
+    QVERIFY2(d.front->viewport()->width() >= card.width() && d.front->viewport()->height() >= card.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(d.front->viewport()->width()).arg(d.front->viewport()->height())));
 }
 
 QTEST_MAIN(TestStaffIdGenerator)
