@@ -91,7 +91,8 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
         const WriteResult posted = SalaryVoucher::postSalaryVoucher(
             db, result.voucherNo, today,
             SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
-                                        payment.netPaise, payment.loanPaise));
+                                        payment.netPaise, payment.loanPaise),
+            &result.voucherNo);
         if (!posted.ok) {
             result.outcome = Outcome::VoucherFailed;
             result.error = posted.error;

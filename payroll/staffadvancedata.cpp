@@ -114,9 +114,9 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
 
-    const QString voucherNo = AdvanceVoucher::voucherNumber(moment);
+    QString voucherNo = AdvanceVoucher::voucherNumber(moment);
     const WriteResult voucher = AdvanceVoucher::postAdvanceVoucher(db, voucherNo, entry.date, entry.source.trimmed(),
-                                                                   entry.reason, entry.amountPaise);
+                                                                   entry.reason, entry.amountPaise, &voucherNo);
     if (!voucher.ok) {
         result.error = voucher.error;
         return result;

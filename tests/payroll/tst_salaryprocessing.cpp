@@ -1,4 +1,5 @@
 // Paying one row of the salary sheet: the month record and its balanced payroll voucher in one transaction, the refusals, the notice.
+#include "core/documentnumber.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salaryprocessing.h"
 #include "payroll/salaryvoucher.h"
@@ -94,7 +95,7 @@ private slots:
     void paymentSourceChoice();
     void forcedLineFailureLeavesNothing();
     void failedMonthRecordLeavesSheetAsItWas();
-    void takenVoucherNumberRollsPaymentBack();
+    void takenVoucherNumberMovesToTheNextFree();
     void failedCommitRollsRecordAndVoucherBack();
     void noticeIsOneGatewayRequest();
     void noNoticeWithoutTokenOrNumber_data();
@@ -461,7 +462,7 @@ void TestSalaryProcessing::failedMonthRecordLeavesSheetAsItWas()
     QCOMPARE(sheetOf(screen)->item(0, 3)->text(), QStringLiteral("20")); // not reloaded
 }
 
-void TestSalaryProcessing::takenVoucherNumberRollsPaymentBack()
+void TestSalaryProcessing::takenVoucherNumberMovesToTheNextFree()
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
@@ -476,14 +477,23 @@ void TestSalaryProcessing::takenVoucherNumberRollsPaymentBack()
         prompts.answerButton(QMessageBox::Yes);
         press(screen);
     }
+    // The second payment's voucher takes the next millisecond's number; the
+    // first voucher keeps its lines, and each voucher balances.
     QCOMPARE(prompts.messageTitles(),
-             (QStringList{"Confirm Individual Salary", "Success", "Confirm Individual Salary", "Error"}));
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM monthly_salary_generation")),
-             (QList<QStringList>{{"Asha Rao"}}));
-    QCOMPARE(count(fixture, "voucher_headers"), 1);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE narration LIKE '%Binu%'")).toInt(),
-             0);
-    QCOMPARE(sheetOf(screen)->item(1, 6)->text(), QStringLiteral("⏳ Pending"));
+             (QStringList{"Confirm Individual Salary", "Success", "Confirm Individual Salary", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM monthly_salary_generation ORDER BY id")),
+             (QList<QStringList>{{"Asha Rao"}, {"Binu Das"}}));
+    const QList<QStringList> headers =
+        fixture.rows(QStringLiteral("SELECT voucher_no FROM voucher_headers ORDER BY id"));
+    QCOMPARE(headers.size(), 2);
+    const DocumentNumber::Parts first = DocumentNumber::split(headers.at(0).at(0));
+    QVERIFY(first.ok && first.prefix.startsWith(QStringLiteral("PRL-")));
+    QCOMPARE(headers.at(1).at(0), DocumentNumber::withCounter(first, first.counter + 1));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, COUNT(*), SUM(debit_amt) - SUM(credit_amt), "
+                                         "SUM(narration LIKE '%Binu%') FROM voucher_details GROUP BY voucher_no "
+                                         "ORDER BY MIN(id)")),
+             (QList<QStringList>{{headers.at(0).at(0), "2", "0", "0"}, {headers.at(1).at(0), "2", "0", "2"}}));
+    QCOMPARE(sheetOf(screen)->item(1, 6)->text(), QStringLiteral("✅ Locked"));
 }
 
 void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()

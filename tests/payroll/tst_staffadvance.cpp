@@ -100,6 +100,7 @@ private slots:
     void incompleteEntryRefused();
     void failedStatementRollsEverythingBack_data();
     void failedStatementRollsEverythingBack();
+    void takenVoucherNumberMovesToTheNextFree();
     void failedCommitLeavesNothing();
     void showingAgainKeepsSourceButNotStaff();
     void historyListsEveryAdvanceNewestFirst();
@@ -279,10 +280,6 @@ void TestStaffAdvance::incompleteEntryRefused()
 void TestStaffAdvance::failedStatementRollsEverythingBack_data()
 {
     QTest::addColumn<QString>("sabotage");
-    // The voucher number taken by an earlier save in the same millisecond.
-    QTest::newRow("voucher number taken")
-        << QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES ('%1', '2026-03-31')")
-               .arg(kVoucherNo);
     QTest::newRow("credit line refused")
         << QStringLiteral("CREATE TRIGGER refuse_credit BEFORE INSERT ON voucher_details WHEN NEW.credit_amt > 0 "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -314,6 +311,34 @@ void TestStaffAdvance::failedStatementRollsEverythingBack()
     QCOMPARE(child<QComboBox>(&screen, "cmbStaff")->currentText(), QStringLiteral("Asha Rao"));
     QCOMPARE(child<QLineEdit>(&screen, "txtAmount")->text(), QStringLiteral("800"));
     QCOMPARE(child<QLineEdit>(&screen, "txtReason")->text(), QStringLiteral("Rent"));
+}
+
+void TestStaffAdvance::takenVoucherNumberMovesToTheNextFree()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAshaAndCash(fixture);
+    // Another desk saved an advance in the same millisecond.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                        "VALUES (?, '2026-03-31', 'Payment')"),
+                         {kVoucherNo}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt, credit_amt) "
+                                        "VALUES (?, 'Staff Advances', 300, 0), (?, 'Cash Account', 0, 300)"),
+                         {kVoucherNo, kVoucherNo}));
+    staffadvance screen;
+    fillForm(screen, QStringLiteral("Asha Rao"), QStringLiteral("Cash Account (₹ 4700.00)"), QStringLiteral("800"),
+             QStringLiteral("Rent"));
+    save(screen);
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+    const QString next = QStringLiteral("ADV-20260331-37845121");
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, account_name, debit_amt, credit_amt FROM voucher_details "
+                                         "ORDER BY id")),
+             (QList<QStringList>{{kVoucherNo, "Staff Advances", "300", "0"},
+                                 {kVoucherNo, "Cash Account", "0", "300"},
+                                 {next, "Staff Advances", "800", "0"},
+                                 {next, "Cash Account", "0", "800"}}));
+    QCOMPARE(count(fixture, "staff_advance"), 1);
 }
 
 void TestStaffAdvance::failedCommitLeavesNothing()
