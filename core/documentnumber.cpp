@@ -8,7 +8,7 @@ namespace DocumentNumber {
 Parts split(const QString &number)
 {
     Parts parts;
-    const int dash = number.lastIndexOf(QLatin1Char('-'));
+    const int dash = std::max(number.lastIndexOf(QLatin1Char('-')), number.lastIndexOf(QLatin1Char('/')));
     if (dash < 0 || dash == number.size() - 1)
         return parts;
     const QString tail = number.mid(dash + 1);

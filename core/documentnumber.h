@@ -16,8 +16,9 @@ namespace DocumentNumber {
 
 // A number split before its trailing counter: "VCH-202604-0042" gives the
 // prefix "VCH-202604-", the counter 42 and the width 4 (the counter's
-// digits when written with leading zeros, else 1). ok is false when the
-// number does not end in "-" and digits.
+// digits when written with leading zeros, else 1); "TC/2026/008" gives
+// "TC/2026/", 8 and 3. ok is false when the number does not end in digits
+// after a "-" or "/".
 struct Parts
 {
     bool ok = false;

@@ -397,9 +397,12 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
             Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
             return;
         }
-        const QString target = StudentPhoto::photoPathFor(admissionNo);
-        values.insert(QStringLiteral("photo_path"), target);
-        copyPhoto = [this, &photoCopy, target, key](QString *error) {
+        values.insert(QStringLiteral("photo_path"), StudentPhoto::photoPathFor(admissionNo));
+        // Named after the number the record is stored under, which moves on
+        // when another desk took the offered one meanwhile.
+        copyPhoto = [this, &photoCopy](const StudentRecord &stored, QString *error) {
+            const QString key = stored.value(QStringLiteral("admission_no")).toString();
+            const QString target = StudentPhoto::photoPathFor(key);
             if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
                 *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
                 return false;
@@ -408,8 +411,9 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         };
     }
 
-    const SaveResult saved =
-        isEditMode ? updateStudent(m_db, values, copyPhoto) : insertStudent(m_db, values, copyPhoto);
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto)
+                                        : insertStudent(m_db, values, copyPhoto,
+                                                        {m_offeredAdmissionNo, m_offeredTCNumber, Clock::today()});
     if (!saved.ok) {
         photoCopy.undo(); // a commit that failed after the copy leaves no new picture behind
         if (saved.beforeCommitFailed)
@@ -419,9 +423,18 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
             Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Success"),
-                         isEditMode ? QStringLiteral("Record updated successfully!")
-                                    : QStringLiteral("Student admitted successfully!"));
+    QString message = isEditMode ? QStringLiteral("Record updated successfully!")
+                                 : QStringLiteral("Student admitted successfully!");
+    // Another desk may have admitted a student under the numbers this form
+    // offered; the record then took the next free ones, named here.
+    const auto moved = [&](const char *column, const QString &label, const QString &shown) {
+        const QString stored = saved.stored.value(QLatin1String(column)).toString();
+        if (!isEditMode && stored != shown)
+            message += QStringLiteral("\n\n%1: %2 (%3 was taken by another record meanwhile).").arg(label, stored, shown);
+    };
+    moved("admission_no", QStringLiteral("Admission No"), key);
+    moved("tc_number", QStringLiteral("TC Number"), fieldText(ui->txtTCNumber->text()));
+    Prompts::information(this, QStringLiteral("Success"), message);
     loadStudentTable();
     on_btnClearForm_clicked();
 }
@@ -455,7 +468,8 @@ void StudentAdmission::generateAdmissionNumber()
 {
     if (!m_db.isOpen())
         return;
-    ui->txtAdmissionNo->setText(StudentNumbering::nextAdmissionNumber(m_db, Clock::today()));
+    m_offeredAdmissionNo = StudentNumbering::nextAdmissionNumber(m_db, Clock::today());
+    ui->txtAdmissionNo->setText(m_offeredAdmissionNo);
 }
 
 void StudentAdmission::generateRollNumber()
@@ -478,7 +492,8 @@ void StudentAdmission::generateTCNumber()
 {
     if (isEditMode || !m_db.isOpen())
         return;
-    ui->txtTCNumber->setText(StudentNumbering::nextCertificateNumber(m_db, Clock::today()));
+    m_offeredTCNumber = StudentNumbering::nextCertificateNumber(m_db, Clock::today());
+    ui->txtTCNumber->setText(m_offeredTCNumber);
 }
 
 // ---- Editing a stored record -----------------------------------------------
