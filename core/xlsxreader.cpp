@@ -172,6 +172,18 @@ public:
         if (!m_device)
             return nullptr;
         m_xml.setDevice(m_device.get());
+        // Up to the root element. A document type declaration has no place
+        // in a workbook; its entities could name files outside the package
+        // (which would read as nothing), so the part is refused instead.
+        while (!m_xml.atEnd() && !m_xml.isStartElement()) {
+            m_xml.readNext();
+            if (m_xml.isDTD()) {
+                m_reading.error = QStringLiteral("the part \"%1\" declares a document type, which no workbook "
+                                                 "holds (its entities could point outside the workbook)")
+                                      .arg(m_part);
+                return nullptr;
+            }
+        }
         return &m_xml;
     }
 
@@ -186,14 +198,14 @@ public:
             m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2").arg(m_part, m_device->damage());
             return false;
         }
-        if (m_xml.hasError() && m_xml.error() != QXmlStreamReader::CustomError) {
+        if (m_xml.hasError()) {
             m_reading.error = QStringLiteral("the part \"%1\" is not valid XML (line %2: %3)")
                                   .arg(m_part)
                                   .arg(m_xml.lineNumber())
                                   .arg(m_xml.errorString());
             return false;
         }
-        return !m_xml.hasError();
+        return true;
     }
 
 private:
@@ -281,43 +293,19 @@ QString decodeEscapes(const QString &text)
     return result;
 }
 
-// The text of the current element up to its end element. An entity that
-// the reader cannot resolve (declared as a file or address outside the
-// workbook) is never fetched; it marks the text unreadable instead of
-// silently reading as nothing.
-QString readText(QXmlStreamReader &xml, bool *unresolved)
-{
-    QString text;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isCharacters()) {
-            text += xml.text();
-        } else if (xml.isEntityReference()) {
-            if (xml.text().isEmpty())
-                *unresolved = true;
-            text += xml.text();
-        } else if (xml.isStartElement()) {
-            xml.skipCurrentElement();
-        } else if (xml.isEndElement()) {
-            break;
-        }
-    }
-    return text;
-}
-
 // The text of a string item (<si> or <is>): its own <t> or the <t> of each
 // rich-text run. Phonetic guides (<rPh>) are not part of the text. Leaves
 // the reader on the item's end element.
-QString readStringItem(QXmlStreamReader &xml, bool *unresolved)
+QString readStringItem(QXmlStreamReader &xml)
 {
     QString text;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("t")) {
-            text += readText(xml, unresolved);
+            text += xml.readElementText();
         } else if (xml.name() == QLatin1String("r")) {
             while (xml.readNextStartElement()) {
                 if (xml.name() == QLatin1String("t"))
-                    text += readText(xml, unresolved);
+                    text += xml.readElementText();
                 else
                     xml.skipCurrentElement();
             }
@@ -328,17 +316,7 @@ QString readStringItem(QXmlStreamReader &xml, bool *unresolved)
     return decodeEscapes(text);
 }
 
-const QString kOutsideEntity = QStringLiteral("it refers to an entity outside the workbook");
-
-// The workbook's shared texts, in order; an item that refers to an outside
-// entity is kept as unreadable.
-struct SharedStrings
-{
-    QStringList texts;
-    QSet<int> unreadable;
-};
-
-bool readSharedStrings(Reading &reading, const QString &part, SharedStrings *strings)
+bool readSharedStrings(Reading &reading, const QString &part, QStringList *strings)
 {
     PartXml stream(reading, part);
     QXmlStreamReader *xml = stream.open();
@@ -346,12 +324,8 @@ bool readSharedStrings(Reading &reading, const QString &part, SharedStrings *str
         return false;
     while (!xml->atEnd()) {
         xml->readNext();
-        if (xml->isStartElement() && xml->name() == QLatin1String("si")) {
-            bool unresolved = false;
-            strings->texts.append(readStringItem(*xml, &unresolved));
-            if (unresolved)
-                strings->unreadable.insert(int(strings->texts.size() - 1));
-        }
+        if (xml->isStartElement() && xml->name() == QLatin1String("si"))
+            strings->append(readStringItem(*xml));
     }
     return stream.finish();
 }
@@ -377,19 +351,18 @@ struct CellValue
 };
 
 // One <c> element; leaves the reader on its end element.
-CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const SharedStrings &sharedStrings)
+CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const QStringList &sharedStrings)
 {
     QString value;
     bool hasValue = false;
     bool hasFormula = false;
     bool inlineText = false;
-    bool unresolved = false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("v")) {
-            value = readText(xml, &unresolved);
+            value = xml.readElementText();
             hasValue = true;
         } else if (xml.name() == QLatin1String("is")) {
-            value = readStringItem(xml, &unresolved);
+            value = readStringItem(xml);
             inlineText = true;
         } else {
             if (xml.name() == QLatin1String("f"))
@@ -398,10 +371,6 @@ CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const Shared
         }
     }
     CellValue cell;
-    if (unresolved) {
-        cell.problem = kOutsideEntity;
-        return cell;
-    }
     // A program that writes formulas without working them out leaves the
     // result empty; only a text result ("str") may be empty for real.
     if (hasFormula && !inlineText && (!hasValue || (value.isEmpty() && type != QLatin1String("str")))) {
@@ -413,12 +382,10 @@ CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const Shared
     } else if (type == QLatin1String("s")) {
         bool ok = false;
         const int index = value.trimmed().toInt(&ok);
-        if (!ok || index < 0 || index >= sharedStrings.texts.size())
+        if (!ok || index < 0 || index >= sharedStrings.size())
             cell.problem = QStringLiteral("it points to shared text \"%1\", which the workbook does not hold").arg(value);
-        else if (sharedStrings.unreadable.contains(index))
-            cell.problem = kOutsideEntity;
         else
-            cell.text = sharedStrings.texts.at(index);
+            cell.text = sharedStrings.at(index);
     } else if (type == QLatin1String("b")) {
         cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
     } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
@@ -429,7 +396,7 @@ CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const Shared
     return cell;
 }
 
-bool readWorksheet(Reading &reading, const QString &part, const SharedStrings &sharedStrings, Sheet *sheet)
+bool readWorksheet(Reading &reading, const QString &part, const QStringList &sharedStrings, Sheet *sheet)
 {
     PartXml stream(reading, part);
     QXmlStreamReader *xml = stream.open();
@@ -613,7 +580,7 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
         return sheet;
     sheet.name = sheet.sheetNames.first();
 
-    SharedStrings sharedStrings;
+    QStringList sharedStrings;
     for (const Relationship &relationship : std::as_const(workbookRelations)) {
         if (relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
             if (!readSharedStrings(reading, relationship.target, &sharedStrings))

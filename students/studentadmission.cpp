@@ -642,7 +642,11 @@ void StudentAdmission::on_btnImportExcel_clicked()
                                                   QDir::currentPath(), QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
+    if (sheet.refusal == XlsxReader::Refusal::TooManyRows) {
+        Prompts::critical(this, QStringLiteral("Error"), StudentWorkbook::tooManyRowsText(sheet.name));
+        return;
+    }
     if (!sheet.ok) {
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);
