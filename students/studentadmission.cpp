@@ -393,11 +393,11 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     StudentPhoto::PhotoCopy photoCopy;
     BeforeCommit copyPhoto;
     if (!pendingPhotoSource.isEmpty()) {
-        if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+        const QString target = StudentPhoto::photoPathFor(admissionNo);
+        if (target.isEmpty()) {
             Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
             return;
         }
-        const QString target = StudentPhoto::photoPathFor(admissionNo);
         values.insert(QStringLiteral("photo_path"), target);
         copyPhoto = [this, &photoCopy, target, key](QString *error) {
             if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
@@ -624,7 +624,7 @@ void StudentAdmission::on_btnUploadPhoto_clicked()
     }
     // The number names the photo file: one that could reach outside the
     // photo folder is refused before anything is kept.
-    if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+    if (StudentPhoto::photoPathFor(admissionNo).isEmpty()) {
         Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
         return;
     }
