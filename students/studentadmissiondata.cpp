@@ -2,6 +2,7 @@
 #include "students/studentadmissiondata.h"
 
 #include "core/database.h"
+#include "core/textformat.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -158,7 +159,7 @@ StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
         failed.error = query.lastError().text();
         return failed;
     }
-    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    const QString pattern = containsPattern(text);
     for (int place = 0; place < 6; ++place)
         query.addBindValue(pattern);
     if (!query.exec()) {
