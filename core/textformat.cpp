@@ -46,6 +46,15 @@ QString displayDate(const QDate &date)
     return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
+QString containsPattern(const QString &searchText)
+{
+    QString text = searchText.left(kSearchTextLimit);
+    // A cut must not leave half of a surrogate pair behind.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
 QString htmlEscape(const QString &text)
 {
     return text.toHtmlEscaped();

@@ -19,5 +19,15 @@ QString toStoredDate(const QDate &date);
 // "05-Mar-2026": documents' date with English month names whatever the locale.
 QString displayDate(const QDate &date);
 
+// How much of a search box's text a search uses: more than any name, number
+// or remark a person looks for, and far short of the database's bound on a
+// LIKE pattern (past it the whole search fails: "pattern too complex").
+inline constexpr int kSearchTextLimit = 200;
+
+// The LIKE pattern that finds a search text anywhere: "%", the text's first
+// kSearchTextLimit characters, "%". "%" and "_" typed into the text keep
+// their LIKE meaning.
+QString containsPattern(const QString &searchText);
+
 // Text made safe to put inside HTML.
 QString htmlEscape(const QString &text);

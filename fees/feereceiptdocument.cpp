@@ -1,6 +1,7 @@
 // One listed receipt as documents: the A4 fee receipt PDF with its watermark, and the one-row ".xls" export.
 #include "fees/feereceiptdocument.h"
 
+#include "core/apppaths.h"
 #include "core/documents.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -146,14 +147,14 @@ QString escapeHtml(const QString &text)
 
 QString pdfFileName(const QString &receiptNo, const QString &studentName)
 {
-    QString name = studentName;
+    QString name = AppPaths::fileNamePart(studentName);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return QStringLiteral("Receipt_%1_%2.pdf").arg(receiptNo, name);
+    return QStringLiteral("Receipt_%1_%2.pdf").arg(AppPaths::fileNamePart(receiptNo), name);
 }
 
 QString xlsFileName(const QString &receiptNo)
 {
-    return QStringLiteral("Receipt_%1.xls").arg(receiptNo);
+    return QStringLiteral("Receipt_%1.xls").arg(AppPaths::fileNamePart(receiptNo));
 }
 
 QString receiptHtml(const ReceiptFields &receipt, const Heading &heading)

@@ -146,7 +146,7 @@ SalesResult loadSales(const QSqlDatabase &db, const SalesFilter &filter)
     if (!filter.to.isEmpty())
         query.bindValue(QStringLiteral(":to"), filter.to);
     if (!filter.search.isEmpty())
-        query.bindValue(QStringLiteral(":search"), QStringLiteral("%") + filter.search + QStringLiteral("%"));
+        query.bindValue(QStringLiteral(":search"), containsPattern(filter.search));
     if (filter.month != 0)
         query.bindValue(QStringLiteral(":month"), QStringLiteral("%1").arg(filter.month, 2, 10, QLatin1Char('0')));
     if (filter.week != 0)

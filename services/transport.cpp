@@ -200,7 +200,7 @@ void transport::downloadPDF(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = Prompts::getSaveFileName(
         this, QStringLiteral("Save PDF"),
-        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".pdf")),
+        AppPaths::documentsFilePath(TransportDocuments::entryFileName(entry, QStringLiteral(".pdf"))),
         QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty())
         return;
@@ -220,7 +220,7 @@ void transport::exportToExcel(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = Prompts::getSaveFileName(
         this, QStringLiteral("Export to Excel"),
-        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".xls")),
+        AppPaths::documentsFilePath(TransportDocuments::entryFileName(entry, QStringLiteral(".xls"))),
         QStringLiteral("Excel Files (*.xls)"));
     if (fileName.isEmpty())
         return;

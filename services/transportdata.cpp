@@ -89,7 +89,7 @@ LogResult loadLogs(const QSqlDatabase &db, const QString &fromDate, const QStrin
     if (!toDate.isEmpty())
         query.bindValue(QStringLiteral(":to"), toDate);
     if (!search.isEmpty()) {
-        const QString pattern = QStringLiteral("%") + search + QStringLiteral("%");
+        const QString pattern = containsPattern(search);
         query.bindValue(QStringLiteral(":s1"), pattern);
         query.bindValue(QStringLiteral(":s2"), pattern);
     }

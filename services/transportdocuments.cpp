@@ -1,6 +1,7 @@
 // The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
 #include "services/transportdocuments.h"
 
+#include "core/apppaths.h"
 #include "core/textformat.h"
 
 #include <QFile>
@@ -93,6 +94,11 @@ QString entryXlsHtml(const ListRow &row)
     html += QStringLiteral("</table><p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p>"
                            "</body></html>");
     return html;
+}
+
+QString entryFileName(const ListRow &row, const QString &extension)
+{
+    return QStringLiteral("Transport_") + AppPaths::fileNamePart(row.cells.value(3)) + extension;
 }
 
 } // namespace TransportDocuments

@@ -22,6 +22,10 @@ struct ListRow
 QString reportHtml(const QList<ListRow> &rows, const QDate &today);
 QString entryPdfHtml(const ListRow &row, const QDate &today);
 QString entryXlsHtml(const ListRow &row);
+// The suggested name of a row's own document: "Transport_", the vehicle
+// number as listed (blanks kept) and the extension; separators and ".." in
+// the number become "_", so that the name cannot lead to another folder.
+QString entryFileName(const ListRow &row, const QString &extension);
 
 // Page margins in points: the report is A4 landscape, one entry A4 portrait.
 inline const QMarginsF kReportMarginsPoints{5, 4, 5, 5};

@@ -1,6 +1,7 @@
 // The read-only profile card of one staff member, opened from the staff register's list.
 #include "staff/staffprofilecard.h"
 
+#include "core/plaintextlabel.h"
 #include "core/textformat.h"
 
 #include <QFormLayout>
@@ -19,8 +20,7 @@ namespace {
 // Stored texts are shown as they are, never read as markup.
 QLabel *valueLabel(const QString &text, bool wrap = false)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainTextLabel(text);
     label->setWordWrap(wrap);
     return label;
 }

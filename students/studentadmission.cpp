@@ -393,16 +393,21 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     StudentPhoto::PhotoCopy photoCopy;
     BeforeCommit copyPhoto;
     if (!pendingPhotoSource.isEmpty()) {
-        if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+        const QString target = StudentPhoto::photoPathFor(admissionNo);
+        if (target.isEmpty()) {
             Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
             return;
         }
-        values.insert(QStringLiteral("photo_path"), StudentPhoto::photoPathFor(admissionNo));
+        values.insert(QStringLiteral("photo_path"), target);
         // Named after the number the record is stored under, which moves on
         // when another desk took the offered one meanwhile.
         copyPhoto = [this, &photoCopy](const StudentRecord &stored, QString *error) {
             const QString key = stored.value(QStringLiteral("admission_no")).toString();
             const QString target = StudentPhoto::photoPathFor(key);
+            if (target.isEmpty()) {
+                *error = StudentNumbering::unsafeAdmissionNumberText();
+                return false;
+            }
             if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
                 *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
                 return false;
@@ -639,7 +644,7 @@ void StudentAdmission::on_btnUploadPhoto_clicked()
     }
     // The number names the photo file: one that could reach outside the
     // photo folder is refused before anything is kept.
-    if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+    if (StudentPhoto::photoPathFor(admissionNo).isEmpty()) {
         Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
         return;
     }
@@ -657,7 +662,11 @@ void StudentAdmission::on_btnImportExcel_clicked()
                                                   QDir::currentPath(), QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
+    if (sheet.refusal == XlsxReader::Refusal::TooManyRows) {
+        Prompts::critical(this, QStringLiteral("Error"), StudentWorkbook::tooManyRowsText(sheet.name));
+        return;
+    }
     if (!sheet.ok) {
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);

@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/textformat.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
 
@@ -216,7 +217,7 @@ StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
         failed.error = query.lastError().text();
         return failed;
     }
-    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    const QString pattern = containsPattern(text);
     for (int place = 0; place < 6; ++place)
         query.addBindValue(pattern);
     if (!query.exec()) {

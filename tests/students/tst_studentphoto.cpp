@@ -87,6 +87,8 @@ private slots:
     void fileOfAnotherStudentRefused();
     void editReplacesOwnPhotoOnlyOnUpdate();
     void unreadablePictureRefused();
+    void photoPathStaysInThePhotoFolder_data();
+    void photoPathStaysInThePhotoFolder();
 };
 
 void TestStudentPhoto::photoCopiedByteForByteWhenRecordSaved()
@@ -346,6 +348,33 @@ void TestStudentPhoto::unreadablePictureRefused()
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save photo.")));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
     QVERIFY(!QFileInfo::exists(StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"))));
+}
+
+void TestStudentPhoto::photoPathStaysInThePhotoFolder_data()
+{
+    QTest::addColumn<QString>("admissionNo");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain number") << QStringLiteral("ADM-2026-001") << false;
+    QTest::newRow("parent folder") << QStringLiteral("../x") << true;
+    QTest::newRow("parent of parent") << QStringLiteral("../../quillmere") << true;
+    QTest::newRow("backslash") << QStringLiteral("..\\x") << true;
+    QTest::newRow("subfolder") << QStringLiteral("a/b") << true;
+    QTest::newRow("absolute") << QStringLiteral("/tmp/x") << true;
+    QTest::newRow("empty") << QString() << true;
+}
+
+// The path itself refuses, whatever its caller checked before.
+void TestStudentPhoto::photoPathStaysInThePhotoFolder()
+{
+    QFETCH(QString, admissionNo);
+    QFETCH(bool, refused);
+    StudentDatabase fixture;
+    const QString path = StudentPhoto::photoPathFor(admissionNo);
+    QCOMPARE(path.isEmpty(), refused);
+    if (!refused) {
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir::cleanPath(StudentPhoto::photoFolder()));
+        QCOMPARE(QFileInfo(path).fileName(), admissionNo + QStringLiteral(".jpg"));
+    }
 }
 
 QTEST_MAIN(TestStudentPhoto)
