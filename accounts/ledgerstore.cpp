@@ -239,16 +239,10 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 
 double parseAmount(const QString &text, bool *ok)
 {
-    bool converted = false;
-    double amount = text.trimmed().toDouble(&converted);
-    // "inf" and "nan" convert too, but are no amount of money.
-    if (!converted || !std::isfinite(amount)) {
-        converted = false;
-        amount = 0.0;
-    }
+    const std::optional<qint64> paise = parseMoneyText(text);
     if (ok)
-        *ok = converted;
-    return amount;
+        *ok = paise.has_value();
+    return paise ? fromPaise(*paise) : 0.0;
 }
 
 HeadList loadActiveHeads(const QSqlDatabase &db)

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 qint64 toPaise(double amount)
@@ -13,6 +14,89 @@ qint64 toPaise(double amount)
 double fromPaise(qint64 paise)
 {
     return static_cast<double>(paise) / 100.0;
+}
+
+std::optional<qint64> parseMoneyText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    int at = 0;
+    const int size = trimmed.size();
+    bool negative = false;
+    if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
+        negative = trimmed.at(at++) == QLatin1Char('-');
+
+    // The significant digits, and how many of them stand left of the point
+    // (negative for zeros between the point and the first of them).
+    QString digits;
+    bool sawPoint = false;
+    int integerDigits = 0;
+    bool anyDigit = false;
+    for (; at < size; ++at) {
+        const QChar c = trimmed.at(at);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            anyDigit = true;
+            if (digits.isEmpty() && c == QLatin1Char('0')) {
+                if (sawPoint)
+                    --integerDigits; // 0.0x: the first digit stands one place further right
+                continue;            // leading zeros carry nothing
+            }
+            digits += c;
+            if (!sawPoint)
+                ++integerDigits;
+        } else if (c == QLatin1Char('.') && !sawPoint) {
+            sawPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (at < size && (trimmed.at(at) == QLatin1Char('e') || trimmed.at(at) == QLatin1Char('E'))) {
+        ++at;
+        bool exponentNegative = false;
+        if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
+            exponentNegative = trimmed.at(at++) == QLatin1Char('-');
+        if (at >= size)
+            return std::nullopt;
+        qint64 exponent = 0;
+        for (; at < size; ++at) {
+            const QChar c = trimmed.at(at);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return std::nullopt;
+            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - '0'), 100000);
+        }
+        integerDigits += static_cast<int>(exponentNegative ? -exponent : exponent);
+    }
+    if (at != size)
+        return std::nullopt;
+    if (digits.isEmpty())
+        return 0;
+
+    // Whole rupees beyond twelve digits are beyond any bound; stop before
+    // the arithmetic can overflow.
+    if (integerDigits > 12)
+        return std::nullopt;
+    // The digits down to the paisa, then the next one rounds half up.
+    qint64 paise = 0;
+    for (int place = 0; place < integerDigits + 2; ++place)
+        paise = paise * 10 + (place < digits.size() ? digits.at(place).unicode() - '0' : 0);
+    const int roundingPlace = integerDigits + 2;
+    if (roundingPlace >= 0 && roundingPlace < digits.size() && digits.at(roundingPlace) >= QLatin1Char('5'))
+        ++paise;
+    if (paise > kLargestAmountPaise)
+        return std::nullopt;
+    return negative ? -paise : paise;
+}
+
+MoneyText readMoneyText(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return {};
+    if (const std::optional<qint64> paise = parseMoneyText(text))
+        return {MoneyTextKind::Amount, *paise};
+    bool number = false;
+    text.trimmed().toDouble(&number);
+    return {number ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
 }
 
 QString formatMoney(double amount)

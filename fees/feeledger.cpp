@@ -15,10 +15,6 @@ namespace FeeLedger {
 
 namespace {
 
-// Beyond this many rupees an amount is a typing slip, and its paise would no
-// longer add up exactly in a double.
-constexpr double kLargestAmount = 1e11;
-
 // The value of the first of the named columns the record has; empty text
 // when it has none of them.
 QString columnText(const QSqlQuery &query, std::initializer_list<const char *> names)
@@ -72,14 +68,12 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
 
 Amount parseAmount(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const MoneyText read = readMoneyText(text);
+    if (read.kind == MoneyTextKind::Empty)
         return {};
-    bool ok = false;
-    const double rupees = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(rupees) || std::fabs(rupees) >= kLargestAmount)
+    if (!read.isAmount())
         return {AmountKind::NotANumber, 0};
-    return {AmountKind::Number, toPaise(rupees)};
+    return {AmountKind::Number, read.paise};
 }
 
 qint64 paiseOrZero(const QString &text)
