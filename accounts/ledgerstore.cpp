@@ -315,6 +315,12 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = query.lastError().text();
         return outcome;   // rolled back
     }
+    // An update of a head deleted meanwhile (another window) touches no row:
+    // that is a failed save, never "saved successfully".
+    if (id >= 0 && query.numRowsAffected() < 1) {
+        outcome.error = QStringLiteral("The ledger head no longer exists.");
+        return outcome;
+    }
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();
         return outcome;

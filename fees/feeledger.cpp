@@ -1,6 +1,7 @@
 // What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
 #include "fees/feeledger.h"
 
+#include "core/institutionprofiledata.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
@@ -43,6 +44,18 @@ QString sessionText(int startYear)
 QString currentSession(const QDate &day)
 {
     return sessionText(sessionStartYear(day));
+}
+
+QString institutionSession(const QString &profileSession, const QDate &day)
+{
+    const QString session = profileSession.trimmed();
+    return session.isEmpty() ? currentSession(day) : session;
+}
+
+QString institutionSession(const QSqlDatabase &db, const QDate &day)
+{
+    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
+    return institutionSession(profile ? profile->currentSession : QString(), day);
 }
 
 QStringList sessionsAround(const QDate &day)
