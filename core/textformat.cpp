@@ -16,9 +16,28 @@ double fromPaise(qint64 paise)
     return static_cast<double>(paise) / 100.0;
 }
 
-std::optional<qint64> parseMoneyText(const QString &text)
+namespace {
+
+// "inf", "infinity" and "nan" with a sign or not, any letter case: what the
+// C number format reads as numbers that are no amount of money.
+bool isNonFiniteWord(const QString &trimmed)
+{
+    QString word = trimmed.toLower();
+    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-')))
+        word.remove(0, 1);
+    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
+}
+
+} // namespace
+
+MoneyText readMoneyText(const QString &text)
 {
     const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const MoneyText notANumber{isNonFiniteWord(trimmed) ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
+    const MoneyText outOfBounds{MoneyTextKind::OutOfBounds, 0};
+
     int at = 0;
     const int size = trimmed.size();
     bool negative = false;
@@ -50,32 +69,32 @@ std::optional<qint64> parseMoneyText(const QString &text)
         }
     }
     if (!anyDigit)
-        return std::nullopt;
+        return notANumber;
     if (at < size && (trimmed.at(at) == QLatin1Char('e') || trimmed.at(at) == QLatin1Char('E'))) {
         ++at;
         bool exponentNegative = false;
         if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
             exponentNegative = trimmed.at(at++) == QLatin1Char('-');
         if (at >= size)
-            return std::nullopt;
+            return notANumber;
         qint64 exponent = 0;
         for (; at < size; ++at) {
             const QChar c = trimmed.at(at);
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return std::nullopt;
+                return notANumber;
             exponent = std::min<qint64>(exponent * 10 + (c.unicode() - '0'), 100000);
         }
         integerDigits += static_cast<int>(exponentNegative ? -exponent : exponent);
     }
     if (at != size)
-        return std::nullopt;
+        return notANumber;
     if (digits.isEmpty())
-        return 0;
+        return {MoneyTextKind::Amount, 0};
 
     // Whole rupees beyond twelve digits are beyond any bound; stop before
     // the arithmetic can overflow.
     if (integerDigits > 12)
-        return std::nullopt;
+        return outOfBounds;
     // The digits down to the paisa, then the next one rounds half up.
     qint64 paise = 0;
     for (int place = 0; place < integerDigits + 2; ++place)
@@ -84,19 +103,16 @@ std::optional<qint64> parseMoneyText(const QString &text)
     if (roundingPlace >= 0 && roundingPlace < digits.size() && digits.at(roundingPlace) >= QLatin1Char('5'))
         ++paise;
     if (paise > kLargestAmountPaise)
-        return std::nullopt;
-    return negative ? -paise : paise;
+        return outOfBounds;
+    return {MoneyTextKind::Amount, negative ? -paise : paise};
 }
 
-MoneyText readMoneyText(const QString &text)
+std::optional<qint64> parseMoneyText(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return {};
-    if (const std::optional<qint64> paise = parseMoneyText(text))
-        return {MoneyTextKind::Amount, *paise};
-    bool number = false;
-    text.trimmed().toDouble(&number);
-    return {number ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
+    const MoneyText read = readMoneyText(text);
+    if (!read.isAmount())
+        return std::nullopt;
+    return read.paise;
 }
 
 QString formatMoney(double amount)
