@@ -124,7 +124,8 @@ private slots:
     void incompleteFormRefused_data();
     void incompleteFormRefused();
     void duplicateNameRefused();
-    void negativeOpeningRefused();
+    void unusableOpeningRefused_data();
+    void unusableOpeningRefused();
     void selectingHeadLoadsFormAndUpdateKeepsCreation();
     void importedGroupMustBeChosenAgain();
     void clearFormLeavesNothingSelected();
@@ -321,20 +322,34 @@ void TestAccounts::duplicateNameRefused()
     QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("cash account")), 0);
 }
 
-void TestAccounts::negativeOpeningRefused()
+void TestAccounts::unusableOpeningRefused_data()
 {
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("negative") << QStringLiteral("-250");
+    // Beyond any office's money: once stored as about -92 crore crore after
+    // the paise conversion overflowed.
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("inf") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
+}
+
+void TestAccounts::unusableOpeningRefused()
+{
+    QFETCH(QString, opening);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     accounts screen;
     Form form(&screen);
 
-    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("-250"), 0);
+    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), opening, 0);
     form.save->click();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Amount"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid positive number."));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
-    QCOMPARE(form.opening->text(), QStringLiteral("-250"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Axis Bank'")).toInt(), 0);
+    QCOMPARE(form.opening->text(), opening);
 }
 
 void TestAccounts::selectingHeadLoadsFormAndUpdateKeepsCreation()

@@ -81,6 +81,7 @@ private slots:
     void placeholderBlocksLoadAndSave();
     void selectionDifferentFromGridRefused_data();
     void selectionDifferentFromGridRefused();
+    void amountThatIsNotANumberRefused_data();
     void amountThatIsNotANumberRefused();
     void negativeAmountKeptAsTyped();
     void saveKeysSave_data();
@@ -287,20 +288,32 @@ void TestFeeStructureMaster::selectionDifferentFromGridRefused()
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 29);
 }
 
+void TestFeeStructureMaster::amountThatIsNotANumberRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter O for a zero") << QStringLiteral("12O");
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("inf") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
+}
+
 void TestFeeStructureMaster::amountThatIsNotANumberRefused()
 {
+    QFETCH(QString, typed);
     Fixture fixture;
     ScriptedPrompts prompts;
     addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
 
     Screen screen;
     screen.load(kGlobal);
-    screen.type(QStringLiteral("Magazine"), QStringLiteral("12O"));   // a letter O for a zero
+    screen.type(QStringLiteral("Magazine"), typed);
     QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1200.00"));
     screen.save();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
-    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The amount of \"Magazine\" is not a number: \"12O\".")));
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QStringLiteral("The amount of \"Magazine\" is not a number: \"%1\".").arg(typed)));
     QCOMPARE(screen.grid->currentRow(), screen.rowOf(QStringLiteral("Magazine")));
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 1);
 }
