@@ -126,6 +126,7 @@ private slots:
     void duplicateNameRefused();
     void unusableOpeningRefused_data();
     void unusableOpeningRefused();
+    void updatingAHeadDeletedMeanwhileReportsFailure();
     void selectingHeadLoadsFormAndUpdateKeepsCreation();
     void importedGroupMustBeChosenAgain();
     void clearFormLeavesNothingSelected();
@@ -350,6 +351,32 @@ void TestAccounts::unusableOpeningRefused()
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Axis Bank'")).toInt(), 0);
     QCOMPARE(form.opening->text(), opening);
+}
+
+// The head chosen for editing was deleted from another window: the update
+// touches no row, so the save is a failure and nothing comes back.
+void TestAccounts::updatingAHeadDeletedMeanwhileReportsFailure()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+    form.select(QStringLiteral("SBI Bank Account"));
+    QCOMPARE(form.save->text(), QStringLiteral("Update Ledger Head"));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM account_heads WHERE head_name = 'SBI Bank Account'")));
+    const int heads = fixture.count(QStringLiteral("account_heads"));
+
+    form.opening->setText(QStringLiteral("500"));
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), heads);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'SBI Bank Account'"))
+                 .toInt(),
+             0);
+    QCOMPARE(form.opening->text(), QStringLiteral("500")); // the form stays for another try
 }
 
 void TestAccounts::selectingHeadLoadsFormAndUpdateKeepsCreation()

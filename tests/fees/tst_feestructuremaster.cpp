@@ -81,6 +81,7 @@ private slots:
     void placeholderBlocksLoadAndSave();
     void selectionDifferentFromGridRefused_data();
     void selectionDifferentFromGridRefused();
+    void failedLoadReadBlocksSavingUntilALoadSucceeds();
     void amountThatIsNotANumberRefused_data();
     void amountThatIsNotANumberRefused();
     void negativeAmountKeptAsTyped();
@@ -286,6 +287,40 @@ void TestFeeStructureMaster::selectionDifferentFromGridRefused()
     screen.save();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 29);
+}
+
+// A Load whose read fails shows zeros; saved, they would wipe the stored
+// structure. Saving waits for a Load that reads it.
+void TestFeeStructureMaster::failedLoadReadBlocksSavingUntilALoadSucceeds()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 1200}, {QStringLiteral("Magazine"), 150}});
+    Screen screen;
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1200.00"));
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_away")));
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("0.00"));
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_away RENAME TO fee_structure_master")));
+    screen.save();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Save Blocked")});
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The stored fee structure could not be read")));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2025-2026")),
+             (QList<QStringList>{{QStringLiteral("Magazine"), QStringLiteral("150")},
+                                 {QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
+
+    // A Load that reads it makes the grid savable again.
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1200.00"));
+    screen.type(QStringLiteral("Magazine"), QStringLiteral("175"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Tuition Fee")), QStringLiteral("1200"));
+    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Magazine")), QStringLiteral("175"));
 }
 
 void TestFeeStructureMaster::amountThatIsNotANumberRefused_data()
