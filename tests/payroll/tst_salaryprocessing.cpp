@@ -1,5 +1,6 @@
 // Paying one row of the salary sheet: the month record and its balanced payroll voucher in one transaction, the refusals, the notice.
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salaryprocessing.h"
 #include "payroll/salarysheet.h"
 #include "payroll/salaryvoucher.h"
@@ -8,6 +9,7 @@
 #include "support/tinyhttpserver.h"
 
 #include <QNetworkAccessManager>
+#include <QTextEdit>
 #include <QUrlQuery>
 
 using namespace PayrollTest;
@@ -389,6 +391,14 @@ void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
     QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Asha Rao")), qint64(50000));
     QCOMPARE(rowTexts(sheetOf(screen), 0),
              (QStringList{"Asha Rao", "1000.00", "31", "31", "1000.00", "0.00", "✅ Locked"}));
+
+    payslip slip;
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbStaff"), QStringLiteral("Asha Rao")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbMonth"), QStringLiteral("March")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbYear"), QStringLiteral("2026")));
+    child<QPushButton>(&slip, "btnGenerateSlip")->click();
+    const QString slipText = child<QTextEdit>(&slip, "txtSlipDocument")->toPlainText().simplified();
+    QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
 }
 
 void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused_data()
