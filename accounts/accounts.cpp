@@ -235,9 +235,12 @@ void accounts::saveLedgerHead()
     values.name = ui->txtLedgerName->text().trimmed();
     values.group = ui->cmbAccountGroup->currentText().trimmed();
     // Text that is no number counts as 0; a negative opening is refused,
-    // as on the opening-balance screen: the side is chosen separately.
-    values.opening = fromPaise(toPaise(parseAmount(ui->txtOpeningBalance->text())));
-    if (values.opening < 0) {
+    // as on the opening-balance screen: the side is chosen separately. A
+    // figure too large to hold ("1e30", "inf") is refused before any
+    // conversion could overflow it.
+    const MoneyText opening = readMoneyText(ui->txtOpeningBalance->text());
+    values.opening = fromPaise(opening.paise);
+    if (opening.kind == MoneyTextKind::OutOfBounds || values.opening < 0) {
         Prompts::warning(this, QStringLiteral("Invalid Amount"), QStringLiteral("Please enter a valid positive number."));
         return;
     }

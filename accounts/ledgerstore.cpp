@@ -239,16 +239,10 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 
 double parseAmount(const QString &text, bool *ok)
 {
-    bool converted = false;
-    double amount = text.trimmed().toDouble(&converted);
-    // "inf" and "nan" convert too, but are no amount of money.
-    if (!converted || !std::isfinite(amount)) {
-        converted = false;
-        amount = 0.0;
-    }
+    const std::optional<qint64> paise = parseMoneyText(text);
     if (ok)
-        *ok = converted;
-    return amount;
+        *ok = paise.has_value();
+    return paise ? fromPaise(*paise) : 0.0;
 }
 
 HeadList loadActiveHeads(const QSqlDatabase &db)
@@ -320,6 +314,12 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     if (!written) {
         outcome.error = query.lastError().text();
         return outcome;   // rolled back
+    }
+    // An update of a head deleted meanwhile (another window) touches no row:
+    // that is a failed save, never "saved successfully".
+    if (id >= 0 && query.numRowsAffected() < 1) {
+        outcome.error = QStringLiteral("The ledger head no longer exists.");
+        return outcome;
     }
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();

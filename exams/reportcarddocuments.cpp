@@ -88,8 +88,7 @@ Heading loadHeading(const QSqlDatabase &db, const QDate &today)
     }
     // A card carries the session it was printed in: the profile's, else the
     // one running today (sessions start in April), never a fixed year.
-    if (heading.session.isEmpty())
-        heading.session = FeeLedger::currentSession(today);
+    heading.session = FeeLedger::institutionSession(heading.session, today);
     return heading;
 }
 

@@ -35,6 +35,27 @@ bool hasNegativeFigures(const RowCells &cells)
         || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
 }
 
+bool hasAmountsOutOfBounds(const RowCells &cells)
+{
+    for (const std::optional<QString> &cell : {cells.loan, cells.net}) {
+        if (cell && readMoneyText(*cell).kind == MoneyTextKind::OutOfBounds)
+            return true;
+    }
+    return false;
+}
+
+qint64 earnedPaise(const RowCells &cells)
+{
+    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0,
+                                    cells.days ? SalarySheet::dayCount(*cells.days) : 30,
+                                    cells.present ? SalarySheet::dayCount(*cells.present) : 0);
+}
+
+bool loanAboveEarnedPay(const RowCells &cells)
+{
+    return cells.loan && SalarySheet::amountPaise(*cells.loan) > earnedPaise(cells);
+}
+
 RowsResult paymentAccounts(const QSqlDatabase &db)
 {
     return readTrimmedRows(db, QStringLiteral(

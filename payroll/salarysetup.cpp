@@ -230,6 +230,12 @@ void salarysetup::on_btnSaveSalary_clicked()
                          QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
         return;
     }
+    if (SalarySetupData::anyAmountOutOfBounds(
+            {ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text(), ui->txtGrossPay->text()})) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Please enter valid salary amounts."));
+        return;
+    }
     on_btnCalculate_clicked();
 
     SalarySetupData::ProfileEntry entry;

@@ -12,13 +12,6 @@
 
 namespace CanteenData {
 
-namespace {
-
-// Beyond this a line total no longer fits whole paise exactly (2^53 paise).
-constexpr double kLargestLineTotal = 9.0e13;
-
-} // namespace
-
 QStringList units()
 {
     return {QStringLiteral("pcs"),   QStringLiteral("gram"),   QStringLiteral("kg"),     QStringLiteral("litre"),
@@ -38,12 +31,13 @@ ItemInput readItemInput(const QString &nameText, const QString &quantityText, co
     input.name = nameText.trimmed();
     bool quantityOk = false;
     input.quantity = quantityText.toInt(&quantityOk, 10);
-    bool rateOk = false;
-    input.rate = rateText.toDouble(&rateOk);
-    // "inf" reads as a number; a line of infinite money would corrupt the
-    // sale, so a rate must be finite and its line total fit in paise.
-    const bool rateUsable = rateOk && std::isfinite(input.rate) && input.rate > 0.0
-        && quantityOk && std::abs(input.quantity * input.rate) < kLargestLineTotal;
+    // "inf", "nan" and figures too large to hold are no rate, and neither is
+    // a line whose total would be larger than any amount the program takes.
+    // The rate itself stays as typed: the line total is worked from it.
+    const std::optional<qint64> ratePaise = parseMoneyText(rateText);
+    input.rate = ratePaise ? rateText.trimmed().toDouble() : 0.0;
+    const bool rateUsable = ratePaise && input.rate > 0.0 && quantityOk && input.quantity >= 1
+        && *ratePaise <= kLargestAmountPaise / input.quantity;
     input.valid = !input.name.isEmpty() && quantityOk && input.quantity >= 1 && rateUsable;
     return input;
 }

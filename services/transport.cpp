@@ -77,17 +77,21 @@ void transport::setupReportTable()
 
 void transport::on_btnSave_clicked()
 {
-    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
-    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
-    // A mistyped reading would otherwise be stored as 0 and turn into a
-    // distance of the whole odometer.
-    if (!morning.ok || !evening.ok) {
-        Prompts::warning(this, QStringLiteral("Validation Error"),
-                         QStringLiteral("%1 reading is not a number. Enter it in km, for example 250.5.")
-                             .arg(!morning.ok ? QStringLiteral("Morning") : QStringLiteral("Evening")));
-        (!morning.ok ? ui->txtMorning : ui->txtEvening)->setFocus();
+    // A mistyped or missing reading would otherwise be stored as 0 and turn
+    // into a distance of the whole odometer; the form keeps what was typed.
+    const TransportData::EntryProblem problem =
+        TransportData::checkEntry(ui->txtVehicleNo->text(), ui->txtMorning->text(), ui->txtEvening->text());
+    if (problem.field != TransportData::EntryProblem::None) {
+        Prompts::warning(this, QStringLiteral("Validation Error"), problem.message);
+        switch (problem.field) {
+        case TransportData::EntryProblem::VehicleNo: ui->txtVehicleNo->setFocus(); break;
+        case TransportData::EntryProblem::Morning: ui->txtMorning->setFocus(); break;
+        default: ui->txtEvening->setFocus(); break;
+        }
         return;
     }
+    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
+    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
 
     TransportData::Entry entry;
     entry.date = ui->dateEntry->date();

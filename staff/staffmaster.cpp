@@ -192,6 +192,11 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Name, Mobile, and Designation are required!"));
         return;
     }
+    if (salaryTextOutOfBounds(ui->txtSalary->text())) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Please enter a valid basic salary."));
+        return;
+    }
 
     const WriteResult saved = currentStaffId == -1 ? insertStaff(m_db, record)
                                                    : updateStaff(m_db, currentStaffId, record);

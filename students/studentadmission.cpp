@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
+#include "fees/feeledger.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
@@ -324,6 +325,7 @@ void StudentAdmission::on_btnClearForm_clicked()
         removeKeptItems(combo);
         combo->setCurrentIndex(0);
     }
+    proposeInstitutionSession();
     m_unreadDates.clear();
     ui->dateAdmission->setDate(Clock::today());
     ui->dateDOB->setDate(Clock::today().addYears(-16));
@@ -338,6 +340,19 @@ void StudentAdmission::on_btnClearForm_clicked()
     generateAdmissionNumber();
     generateRollNumber();
     generateTCNumber();
+}
+
+// A new student joins the session the institution works in, not the first
+// one the list happens to offer (a session a year gone by December).
+void StudentAdmission::proposeInstitutionSession()
+{
+    const QString session = FeeLedger::institutionSession(m_db, Clock::today());
+    int index = ui->cmbSession->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        ui->cmbSession->addItem(session);
+        index = ui->cmbSession->count() - 1;
+    }
+    ui->cmbSession->setCurrentIndex(index);
 }
 
 void StudentAdmission::on_btnSaveAdmission_clicked()

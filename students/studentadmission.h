@@ -51,6 +51,7 @@ private:
     void setupCustomUi();
     void loadClassSectionCombos();
     void loadStudentTable();
+    void proposeInstitutionSession();
     void generateAdmissionNumber();
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);

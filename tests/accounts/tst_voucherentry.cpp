@@ -179,6 +179,9 @@ void TestVoucherEntry::unusableAmountIsRefused_data()
     QTest::newRow("not a number") << QStringLiteral("abc");
     QTest::newRow("below a paisa") << QStringLiteral("0.001");
     QTest::newRow("not finite") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
 }
 
 void TestVoucherEntry::unusableAmountIsRefused()

@@ -432,6 +432,18 @@ void TestFeeCollection::amountsRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("payment in letters") << QStringLiteral("abc") << QString()
                                         << QStringLiteral("The Amount Paid Now is not a number: \"abc\".");
+    // Figures no office could hold are no amount either, refused before any
+    // conversion to paise.
+    QTest::newRow("payment 1e30") << QStringLiteral("1e30") << QString()
+                                  << QStringLiteral("The Amount Paid Now is not a number: \"1e30\".");
+    QTest::newRow("payment inf") << QStringLiteral("inf") << QString()
+                                 << QStringLiteral("The Amount Paid Now is not a number: \"inf\".");
+    QTest::newRow("payment 1e11") << QStringLiteral("100000000000") << QString()
+                                  << QStringLiteral("The Amount Paid Now is not a number: \"100000000000\".");
+    QTest::newRow("discount nan") << QStringLiteral("100") << QStringLiteral("nan")
+                                  << QStringLiteral("The Current Discount must be an amount of 0 or more: \"nan\".");
+    QTest::newRow("discount 1e30") << QStringLiteral("100") << QStringLiteral("1e30")
+                                   << QStringLiteral("The Current Discount must be an amount of 0 or more: \"1e30\".");
     QTest::newRow("negative payment") << QStringLiteral("-1") << QString()
                                       << QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount.");
     QTest::newRow("discount in letters") << QStringLiteral("100") << QStringLiteral("5O")

@@ -1,13 +1,16 @@
 // Paying one row of the salary sheet: the month record and its balanced payroll voucher in one transaction, the refusals, the notice.
 #include "core/documentnumber.h"
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salaryprocessing.h"
+#include "payroll/salarysheet.h"
 #include "payroll/salaryvoucher.h"
 #include "payrolltestutil.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
 #include <QNetworkAccessManager>
+#include <QTextEdit>
 #include <QUrlQuery>
 
 using namespace PayrollTest;
@@ -90,6 +93,9 @@ private slots:
     void changedPeriodAsksForFetchFirst();
     void negativeFiguresRefused_data();
     void negativeFiguresRefused();
+    void recoveryCappedAtThePayLeavesTheRestOwed();
+    void recoveryAboveThePayOrBeyondAnyAmountRefused_data();
+    void recoveryAboveThePayOrBeyondAnyAmountRefused();
     void rowChecksComeFirst();
     void paymentSourceChoice_data();
     void paymentSourceChoice();
@@ -358,6 +364,80 @@ void TestSalaryProcessing::negativeFiguresRefused()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Present days and loan deduction cannot be negative.\n"
                                                         "Correct the row of Asha Rao before processing."));
+    expectNothingWritten(fixture);
+}
+
+// Gross 1,000 with 1,500 outstanding: 1,000 is recovered, the net is 0 and
+// the 500 still owed stays on the advance (and on the pay slip) instead of
+// turning into salary expense.
+void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 1000);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 1500);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("1000.00"));
+    QCOMPARE(sheetOf(screen)->item(0, 5)->text(), QStringLiteral("0.00"));
+
+    prompts.answerButton(QMessageBox::Yes); // net 0: no account is asked for
+    press(screen);
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT loan_deduction, net_paid FROM monthly_salary_generation")),
+             (QList<QStringList>{{"1000", "0"}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, debit_amt, credit_amt FROM voucher_details ORDER BY id")),
+             (QList<QStringList>{{"Staff Salary", "1000", "0"}, {"Staff Advances", "0", "1000"}}));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Asha Rao")), qint64(50000));
+    QCOMPARE(rowTexts(sheetOf(screen), 0),
+             (QStringList{"Asha Rao", "1000.00", "31", "31", "1000.00", "0.00", "✅ Locked"}));
+
+    payslip slip;
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbStaff"), QStringLiteral("Asha Rao")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbMonth"), QStringLiteral("March")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbYear"), QStringLiteral("2026")));
+    child<QPushButton>(&slip, "btnGenerateSlip")->click();
+    const QString slipText = child<QTextEdit>(&slip, "txtSlipDocument")->toPlainText().simplified();
+    QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
+}
+
+void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString abovePay = QStringLiteral("Loan deduction cannot be more than the pay earned this month (₹ 1000.00).\n"
+                                            "Correct the row of Asha Rao before processing.");
+    const QString notAmount = QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
+                                             "Correct the row of Asha Rao before processing.");
+    QTest::newRow("whole advance typed") << 4 << "1500" << abovePay;
+    QTest::newRow("a paisa above the pay") << 4 << "1000.01" << abovePay;
+    QTest::newRow("loan 1e30") << 4 << "1e30" << notAmount;
+    QTest::newRow("loan inf") << 4 << "inf" << notAmount;
+    QTest::newRow("loan nan") << 4 << "nan" << notAmount;
+    QTest::newRow("net 1e11") << 5 << "100000000000" << notAmount;
+}
+
+void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 1000);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 1500);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, column)->setText(text);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    QCOMPARE(prompts.lastMessage().text, message);
     expectNothingWritten(fixture);
 }
 

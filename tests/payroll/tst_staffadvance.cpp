@@ -255,6 +255,10 @@ void TestStaffAdvance::incompleteEntryRefused_data()
     QTest::newRow("amount 0") << asha << cash << "0";
     QTest::newRow("amount 0.00") << asha << cash << "0.00";
     QTest::newRow("no amount") << asha << cash << "";
+    QTest::newRow("amount 1e30") << asha << cash << "1e30";
+    QTest::newRow("amount inf") << asha << cash << "inf";
+    QTest::newRow("amount nan") << asha << cash << "nan";
+    QTest::newRow("amount 1e11") << asha << cash << "100000000000";
 }
 
 void TestStaffAdvance::incompleteEntryRefused()
