@@ -220,9 +220,10 @@ QString reportHtml(const QList<QStringList> &rows, const QDate &today)
     html += QStringLiteral("<h1>CANTEEN SALES REPORT</h1>");
     html += QStringLiteral("<p class='subheader'>Generated on: ") + htmlEscape(displayDate(today))
         + QStringLiteral("</p>");
-    // Qt's rich text takes a table's width from the attribute, not the style sheet.
-    html += QStringLiteral("<table width='100%'><tr><th>S.No</th><th>Date</th><th>Payment Mode</th><th>Amount (₹)</th>"
-                           "<th>Remarks</th><th>Items</th></tr>");
+    // Qt's rich text takes a table's width from the attribute, not the style
+    // sheet. The heading row is the table's head, so every page repeats it.
+    html += QStringLiteral("<table width='100%'><thead><tr><th>S.No</th><th>Date</th><th>Payment Mode</th>"
+                           "<th>Amount (₹)</th><th>Remarks</th><th>Items</th></tr></thead><tbody>");
 
     QStringList amounts;
     int number = 0;
@@ -238,7 +239,7 @@ QString reportHtml(const QList<QStringList> &rows, const QDate &today)
     html += QStringLiteral("<tr class='total-row'><td colspan='3'><b>GRAND TOTAL</b></td><td><b>")
         + htmlEscape(formatRupees(fromPaise(sumOfTextsPaise(amounts))))
         + QStringLiteral("</b></td><td colspan='2'></td></tr>");
-    html += QStringLiteral("</table><p class='footer'>Quillmere - Canteen Management System</p></body></html>");
+    html += QStringLiteral("</tbody></table><p class='footer'>Quillmere - Canteen Management System</p></body></html>");
     return html;
 }
 

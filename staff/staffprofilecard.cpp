@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace StaffMasterData;
 
 namespace {
@@ -89,4 +91,9 @@ StaffProfileCard::StaffProfileCard(const StaffRecord &record, QWidget *parent)
         accept();
         emit editRequested();
     });
+
+    // 550 pixels are too few once an address wraps: the layout then squeezed
+    // the wrapped lines to one. The card grows to what its width needs.
+    ensurePolished();
+    resize(width(), std::max(height(), layout->totalHeightForWidth(width())));
 }

@@ -146,8 +146,12 @@ QString statusTitle(bool tallied)
 QString statusStyle(bool tallied)
 {
     const QString colour = tallied ? QStringLiteral("#1b5e20") : QStringLiteral("#b71c1c");
+    // The title sits in the box's top margin, above the frame: drawn on the
+    // frame itself, the totals' labels covered its lower half.
     return QStringLiteral("QGroupBox { color: %1; font-weight: bold; border: 1px solid %1; padding: 5px; "
-                          "border-radius: 4px; }")
+                          "border-radius: 4px; margin-top: 1.6em; }"
+                          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; "
+                          "left: 8px; padding: 0px 4px; }")
         .arg(colour);
 }
 
