@@ -94,6 +94,7 @@ ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, 
         const CsvRecord &record = records.at(r);
         const auto reject = [&](const QString &why) {
             result.rejected << QStringLiteral("Line %1: %2").arg(record.line).arg(why);
+            result.rejectedLines << record.line;
         };
         if (!record.error.isEmpty()) {
             reject(record.error);

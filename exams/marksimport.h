@@ -49,6 +49,7 @@ struct ImportResult
     bool headerOk = false;
     QList<ImportedRow> rows;
     QStringList rejected;   // "Line 4: ..." for every line not taken
+    QList<int> rejectedLines; // the same lines' numbers, in the same order
 };
 
 // Checks the records of a marks file (the first is the header). A line is

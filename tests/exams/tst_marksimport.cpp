@@ -21,6 +21,7 @@ private slots:
     void badLinesRejectedAndNamed();
     void openQuoteRejectsOnlyItsOwnLine_data();
     void openQuoteRejectsOnlyItsOwnLine();
+    void everyRejectedLineNamedPastAScreenful();
     void fileWithoutMarksHeaderRefused_data();
     void fileWithoutMarksHeaderRefused();
     void headerOnlyEmptiesGrid();
@@ -245,6 +246,28 @@ void TestMarksImport::openQuoteRejectsOnlyItsOwnLine()
                  .arg(rejected));
     QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-1", "ADM-2"}));
     QCOMPARE(itemText(screen.grid, 1, 6), QStringLiteral("41"));
+}
+
+void TestMarksImport::everyRejectedLineNamedPastAScreenful()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Line 2 is good; lines 3 to 27 (25 of them) name no student of the class.
+    QByteArray content = header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n";
+    for (int i = 0; i < 25; ++i)
+        content += "\"ADM-X" + QByteArray::number(i) + "\",\"A\",\"1\",\"Nobody\",\"100\",\"33\",\"40\"\n";
+    prompts.answerFile(writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.contains(QStringLiteral("25 lines were rejected:\nLine 3: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nLine 22: ")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("\nLine 23: ")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("... and 5 more: lines 23, 24, 25, 26, 27.")), qPrintable(text));
+    QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
 }
 
 void TestMarksImport::fileWithoutMarksHeaderRefused_data()
