@@ -42,6 +42,8 @@ struct Sheet
 // fees (cash and "School Fee Collection"), advances ("Staff Advances" and the
 // paying ledger) and salaries ("Staff Salary", the paying ledger for the net,
 // "Staff Advances" for the recovery); placed with the asset class first.
+// The sources are gathered with the paying ledgers (without them, advances
+// and net salaries all leave "Cash Account").
 Sheet compute(const StatementSources::Sources &sources);
 
 // ---- Texts ---------------------------------------------------------------------------

@@ -94,10 +94,12 @@ void readPayments(const QSqlDatabase &db, Sources *sources)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
-            "SELECT d.account_name, UPPER(SUBSTR(h.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
+            // The line's own number is tested (it equals its header's): the
+            // few payroll lines are then found before the join, not after it.
+            "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
             "COALESCE(SUM(d.debit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
-            "WHERE (h.voucher_no LIKE 'ADV-%' OR h.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
+            "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
             "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') "
             "GROUP BY d.account_name, 2 ORDER BY d.account_name")))
         return;
@@ -141,7 +143,7 @@ QString Sources::groupOf(const QString &name, bool *found) const
     return *found ? heads.at(it.value()).group : QString();
 }
 
-Sources gather(const QSqlDatabase &db)
+Sources gather(const QSqlDatabase &db, Payroll payroll)
 {
     Sources sources;
     if (!db.isOpen())
@@ -150,7 +152,8 @@ Sources gather(const QSqlDatabase &db)
     for (int index = sources.heads.size() - 1; index >= 0; --index)
         sources.m_headByStoredName.insert(sources.heads.at(index).storedName, index);   // the first row wins
     readVouchers(db, &sources);
-    readPayments(db, &sources);
+    if (payroll == Payroll::WithPayingLedgers)
+        readPayments(db, &sources);
 
     QList<qint64> fees{0};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),

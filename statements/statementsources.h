@@ -26,7 +26,7 @@
 //  3. Fees: the total paid amount of every fee receipt.
 //  4. Salaries: the total net pay and loan deduction of monthly payroll.
 //  5. Staff advances: the total of every advance given.
-//  6. Who paid them: per ledger, the money the "ADV-" and "PRL-" vouchers
+//  6. Who paid them (read on request): per ledger, the money the "ADV-" and "PRL-" vouchers
 //     took out of it (its credits less its debits), the lines on "Staff
 //     Advances" and "Staff Salary" left out, so that what remains is the
 //     paying cash or bank ledger each voucher names.
@@ -43,6 +43,9 @@ QString cleanLedgerName(const QString &name);
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
 enum class LedgerTable { None, AccountHeads, Accounts };
+
+// Whether the gathering reads which ledgers payroll paid from (source 6).
+enum class Payroll { TotalsOnly, WithPayingLedgers };
 
 // One row of the ledger table.
 struct Head
@@ -92,7 +95,7 @@ struct Sources
     bool advancesOk = false;
     qint64 advancesPaise = 0;
 
-    bool paymentsOk = false;
+    bool paymentsOk = false;                // source 6 read
     QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, ascending stored name
     QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, ascending stored name
 
@@ -104,11 +107,12 @@ struct Sources
     QString groupOf(const QString &name, bool *found) const;
 
 private:
-    friend Sources gather(const QSqlDatabase &db);
+    friend Sources gather(const QSqlDatabase &db, Payroll payroll);
     QHash<QString, int> m_headByStoredName;
 };
 
-// Reads every source once.
-Sources gather(const QSqlDatabase &db);
+// Reads every source once; source 6 only when asked for (the balance sheet
+// alone needs it).
+Sources gather(const QSqlDatabase &db, Payroll payroll = Payroll::TotalsOnly);
 
 } // namespace StatementSources

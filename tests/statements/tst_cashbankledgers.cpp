@@ -5,12 +5,16 @@
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/paymentreportsdata.h"
 #include "core/textformat.h"
+#include "statements/balancesheet.h"
 #include "statements/balancesheetdata.h"
 #include "statements/cashflowdata.h"
 #include "statements/trialbalancedata.h"
 #include "statementstestutil.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
 
 #include <QSqlQuery>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace StatementsTest;
@@ -186,7 +190,7 @@ void TestCashBankLedgers::everyReaderAgreesOnCashAndBank()
     if (!chosen.isEmpty())
         QVERIFY(ledgers.contains(chosen));
 
-    const StatementSources::Sources sources = StatementSources::gather(db);
+    const StatementSources::Sources sources = StatementSources::gather(db, StatementSources::Payroll::WithPayingLedgers);
     const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(sources);
     QVERIFY(sheet.tallied());
     qint64 statements = 0, live = 0, sheetRows = 0;
@@ -230,7 +234,8 @@ void TestCashBankLedgers::payrollFromABankLeavesThatBank()
               30000, 2000);
     const QSqlDatabase db = fixture.db();
 
-    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(StatementSources::gather(db));
+    const BalanceSheetData::Sheet sheet =
+        BalanceSheetData::compute(StatementSources::gather(db, StatementSources::Payroll::WithPayingLedgers));
     QVERIFY(sheet.tallied());
     QCOMPARE(sheet.liabilitiesPaise, sheet.assetsPaise);
     const QList<std::pair<QString, qint64>> expected{{QStringLiteral("Cash Account"), toPaise(22000)},
@@ -247,6 +252,17 @@ void TestCashBankLedgers::payrollFromABankLeavesThatBank()
     bool found = false;
     QCOMPARE(sheetRow(sheet, QStringLiteral("Staff Advances"), &found), toPaise(4000));
     QCOMPARE(DayBookData::load(db, kTo).closingPaise, total);
+
+    // The screen shows the same rows.
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    auto *assets = ScreenTest::child<QTableWidget>(&screen, "tableAssets");
+    QStringList shown;
+    for (int row = 0; row < assets->rowCount(); ++row) {
+        if (assets->item(row, 0)->text().endsWith(QLatin1String("Account")))
+            shown << assets->item(row, 0)->text() + QLatin1Char('=') + assets->item(row, 1)->text();
+    }
+    QCOMPARE(shown, (QStringList{"Cash Account=22000.00", "HDFC Bank Account=70000.00", "SBI Bank Account=35000.00"}));
 }
 
 QTEST_MAIN(TestCashBankLedgers)
