@@ -1,6 +1,7 @@
 // Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
 #include "payroll/salaryprocessing.h"
 
+#include "accounts/cashbankledgers.h"
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
 #include "core/textformat.h"
@@ -58,9 +59,10 @@ bool loanAboveEarnedPay(const RowCells &cells)
 
 RowsResult paymentAccounts(const QSqlDatabase &db)
 {
-    return readTrimmedRows(db, QStringLiteral(
-        "SELECT account_name FROM accounts WHERE account_type LIKE '%Bank%' OR account_type LIKE '%Cash%' "
-        "OR account_name LIKE '%Cash%' OR account_name LIKE '%Bank%' ORDER BY account_name"));
+    // The paying ledgers are the cash and bank ledgers of the books' one rule.
+    return readTrimmedRows(db, QStringLiteral("SELECT account_name FROM accounts WHERE ")
+                                   + CashBankLedgers::sqlCondition(db, QStringLiteral("account_name"))
+                                   + QStringLiteral(" ORDER BY account_name"));
 }
 
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment)

@@ -219,13 +219,21 @@ void TestPaymentReports::modeFollowsTheAccountName_data()
     QTest::newRow("bank") << "HDFC BANK Account" << true;
     QTest::newRow("other head") << "Electricity" << false;
     QTest::newRow("staff advances") << "Staff Advances" << false;
+    QTest::newRow("head in a bank group") << "Staff Welfare Fund" << true;
+    QTest::newRow("bank word on an expense head") << "Bank Charges" << false;
+    QTest::newRow("cash word on an imported head") << "Old Cash Box" << true;
 }
 
 void TestPaymentReports::modeFollowsTheAccountName()
 {
     QFETCH(QString, name);
     QFETCH(bool, combined);
-    QCOMPARE(isCombinedMode(name), combined);
+    CashBankLedgers::Rule rule;
+    rule.addHead(QStringLiteral("HDFC BANK Account"), QStringLiteral("Bank Accounts"));
+    rule.addHead(QStringLiteral("Staff Welfare Fund"), QStringLiteral("Bank Accounts"));
+    rule.addHead(QStringLiteral("Bank Charges"), QStringLiteral("Expenses"));
+    rule.addHead(QStringLiteral("Old Cash Box"), QStringLiteral("Legacy / Imported"));
+    QCOMPARE(isCombinedMode(name, rule), combined);
 }
 
 void TestPaymentReports::advanceOfDeletedStaffKeepsItsRow()

@@ -184,7 +184,7 @@ void TestStaffAdvance::sourceBalancesFromOpeningVouchersAndFees()
     addFeeReceipt(fixture, 2000);
     // A credit-side head, an opening stored negative on the asset side, a
     // ledger with no head, one head matched in another letter case.
-    addLedger(fixture, QStringLiteral("Bank Overdraft"), QStringLiteral("Loans"), 200,
+    addLedger(fixture, QStringLiteral("Bank Overdraft"), QStringLiteral("Bank Accounts"), 200,
               QStringLiteral("Liability/Payable (-)"));
     addLedger(fixture, QStringLiteral("ICICI Bank"), QStringLiteral("Bank Accounts"), -300);
     addLedger(fixture, QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), 0, QString(), false);
@@ -192,7 +192,11 @@ void TestStaffAdvance::sourceBalancesFromOpeningVouchersAndFees()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
                                         "balance_type) VALUES (' canara BANK ', 'Bank Accounts', 750, "
                                         "'Asset/Receivable (+)')")));
-    // Neither an income ledger nor a head without a ledger-list row is a source.
+    // Neither an income ledger, nor a head whose group is no cash or bank
+    // group (whatever its name), nor a head without a ledger-list row is a source.
+    addLedger(fixture, QStringLiteral("Bank Charges"), QStringLiteral("Expenses"), 0);
+    addLedger(fixture, QStringLiteral("Cash Credit Loan"), QStringLiteral("Loans"), 400,
+              QStringLiteral("Liability/Payable (-)"));
     addLedger(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Direct Revenue Income"), 900);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
                                         "balance_type) VALUES ('SBI Bank Account', 'Bank Accounts', 100, "
