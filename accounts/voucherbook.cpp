@@ -181,20 +181,11 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
         // One look-up in the unique number's index while the number is free.
         query.setForwardOnly(true);
         const bool prepared =
-            query.prepare(QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = :vno LIMIT 1"));
+            query.prepare(QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1"));
         const bool counted = number.startsWith(QLatin1String("VCH-"));
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             number, [&db, counted] { return counted ? nextCounter(db) : qint64(0); },
-            [&](const QString &candidate) -> std::optional<bool> {
-                if (!prepared)
-                    return std::nullopt;
-                query.bindValue(QStringLiteral(":vno"), candidate);
-                if (!query.exec())
-                    return std::nullopt;
-                const bool taken = query.next();
-                query.finish();
-                return taken;
-            });
+            DocumentNumber::takenBy(query, prepared));
         if (!settled.ok) {
             outcome.error = query.lastError().text();
             if (outcome.error.trimmed().isEmpty())

@@ -1,6 +1,8 @@
 // Settling a proposed document number (receipt, voucher) inside the write transaction that stores it.
 #include "core/documentnumber.h"
 
+#include <QSqlQuery>
+
 #include <algorithm>
 
 namespace DocumentNumber {
@@ -22,6 +24,20 @@ Parts split(const QString &number)
     parts.counter = tail.toLongLong();
     parts.width = tail.startsWith(QLatin1Char('0')) ? int(tail.size()) : 1;
     return parts;
+}
+
+TakenCheck takenBy(QSqlQuery &look, bool prepared)
+{
+    return [&look, prepared](const QString &number) -> std::optional<bool> {
+        if (!prepared)
+            return std::nullopt;
+        look.bindValue(0, number);
+        if (!look.exec())
+            return std::nullopt;
+        const bool taken = look.next();
+        look.finish();
+        return taken;
+    };
 }
 
 QString withCounter(const Parts &parts, qint64 counter)

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+class QSqlQuery;
+
 #include <functional>
 #include <optional>
 
@@ -33,6 +35,11 @@ QString withCounter(const Parts &parts, qint64 counter);
 
 // Whether a number is held by a stored row; nothing when the look-up failed.
 using TakenCheck = std::function<std::optional<bool>(const QString &number)>;
+
+// The usual TakenCheck: runs a prepared "SELECT 1 FROM ... WHERE <number
+// column> = ? LIMIT 1" whose one bound value is the number (prepared tells
+// whether its prepare() succeeded); the query must outlive the check.
+TakenCheck takenBy(QSqlQuery &look, bool prepared);
 
 struct Settled
 {

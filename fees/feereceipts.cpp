@@ -84,16 +84,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
                     return highest.value(0).toLongLong() + 1;
                 return qint64(1);
             },
-            [&](const QString &number) -> std::optional<bool> {
-                if (!prepared)
-                    return std::nullopt;
-                look.bindValue(0, number);
-                if (!look.exec())
-                    return std::nullopt;
-                const bool taken = look.next();
-                look.finish();
-                return taken;
-            });
+            DocumentNumber::takenBy(look, prepared));
         if (!settled.ok) {
             result.failure = SaveResult::Receipt;
             result.error = look.lastError().text();

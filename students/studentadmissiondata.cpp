@@ -63,16 +63,7 @@ bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString 
         look.prepare(QStringLiteral("SELECT 1 FROM student_admissions WHERE %1 = ? LIMIT 1").arg(column));
     const DocumentNumber::Settled settled = DocumentNumber::settle(
         current, [&nextByRule] { return DocumentNumber::split(nextByRule()).counter; },
-        [&](const QString &number) -> std::optional<bool> {
-            if (!prepared)
-                return std::nullopt;
-            look.bindValue(0, number);
-            if (!look.exec())
-                return std::nullopt;
-            const bool taken = look.next();
-            look.finish();
-            return taken;
-        });
+        DocumentNumber::takenBy(look, prepared));
     if (!settled.ok) {
         *error = look.lastError().text();
         // A taken number without a counter to move on is left to the insert.
