@@ -25,6 +25,9 @@ QString timestamp(const QDateTime &moment);
 // The whole document: heading, the thirteen field rows, signature lines and
 // the footer. employeeId is the id as the directory lists it. Every stored
 // value goes in escaped, so "<" or "&" in a name or address prints as typed.
+// A record that would spill onto a second page (wrapped addresses, a font
+// with tall lines) has its gaps, then its text, closed up until it fits;
+// only a record too long even then flows onto the next page.
 QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt);
 
 // A4 portrait with 15 mm margins on every side.
