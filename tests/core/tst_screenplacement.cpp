@@ -3,6 +3,7 @@
 #include "core/screenwindow.h"
 #include "core/startup.h"
 #include "support/screencatalogue.h"
+#include "support/screenofsize.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -238,28 +239,10 @@ void TestScreenPlacement::titlesKeepTheSizeAndWeightOfTheirForm()
     QCOMPARE(info.family(), QApplication::font().family());
 }
 
-// Runs on an offscreen screen of a common office laptop's size, 1366 x 768,
-// described to the platform in a small configuration file.
+// Runs on an offscreen screen of a common office laptop's size, 1366 x 768.
 int main(int argc, char *argv[])
 {
-    const QString config = QDir::temp().filePath(QStringLiteral("quillmere-laptop-screen-%1.json")
-                                                     .arg(QCoreApplication::applicationPid()));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768,
-                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestScreenPlacement test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    QFile::remove(config);
-    return result;
+    return ScreenOfSize::run<TestScreenPlacement>(argc, argv, "laptop", 1366, 768);
 }
 
 #include "tst_screenplacement.moc"

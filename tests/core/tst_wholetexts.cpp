@@ -12,6 +12,7 @@
 #include "statements/balancesheet.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
+#include "support/screenofsize.h"
 #include "support/testdatabase.h"
 
 #include <QDir>
@@ -251,28 +252,10 @@ void TestWholeTexts::voucherRegisterSearchLabelStandsBeforeItsBox()
     QVERIFY2(label.right() < box.left(), qPrintable(QStringLiteral("%1 / %2").arg(label.right()).arg(box.left())));
 }
 
-// Runs on an offscreen screen of 1600 x 1000, described to the platform in a
-// small configuration file.
+// Runs on an offscreen screen of 1600 x 1000.
 int main(int argc, char *argv[])
 {
-    const QString config = QDir::temp().filePath(QStringLiteral("quillmere-desk-screen-%1.json")
-                                                     .arg(QCoreApplication::applicationPid()));
-    QFile file(config);
-    if (!file.open(QIODevice::WriteOnly))
-        return 1;
-    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-    file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
-
-    int result = 0;
-    {
-        QApplication app(argc, argv);
-        TestWholeTexts test;
-        result = QTest::qExec(&test, argc, argv);
-    }
-    QFile::remove(config);
-    return result;
+    return ScreenOfSize::run<TestWholeTexts>(argc, argv, "desk", 1600, 1000);
 }
 
 #include "tst_wholetexts.moc"
