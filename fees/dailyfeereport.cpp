@@ -80,10 +80,8 @@ dailyfeereport::~dailyfeereport()
 
 void dailyfeereport::initDatabase()
 {
+    // The date range is served by the receipts' date index, which start-up makes.
     m_db = ::initDatabase(DbForm::Standard, this);
-    // An index of the program's own for the date range; the screen's query is unchanged.
-    if (m_db.isOpen())
-        DailyFeeReportData::ensureIndexes(m_db);
 }
 
 void dailyfeereport::setupTable()

@@ -11,12 +11,6 @@
 
 namespace DailyFeeReportData {
 
-void ensureIndexes(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date ON fee_receipts (date)"));
-}
-
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search)
 {
