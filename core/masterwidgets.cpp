@@ -1,7 +1,9 @@
 // Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
 #include "core/masterwidgets.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QShortcut>
 #include <QTableWidget>
 #include <QString>
@@ -68,4 +70,29 @@ QList<QStringList> tableTexts(const QTableWidget *table)
         rows << cells;
     }
     return rows;
+}
+
+void sizeColumnsFromRowsInView(QHeaderView *header)
+{
+    header->setResizeContentsPrecision(kSizingRows);
+}
+
+QuietTableFill::QuietTableFill(QTableWidget *table)
+    : m_table(table)
+    , m_updatesWereEnabled(table->updatesEnabled())
+    , m_signalsWereBlocked(table->model()->signalsBlocked())
+{
+    m_table->setUpdatesEnabled(false);
+    m_table->model()->blockSignals(true);
+}
+
+QuietTableFill::~QuietTableFill()
+{
+    QAbstractItemModel *model = m_table->model();
+    model->blockSignals(m_signalsWereBlocked);
+    const int rows = model->rowCount();
+    const int columns = model->columnCount();
+    if (!m_signalsWereBlocked && rows > 0 && columns > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
+    m_table->setUpdatesEnabled(m_updatesWereEnabled);
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QHeaderView;
 class QString;
 class QTableWidget;
 class QTableWidgetItem;
@@ -37,3 +38,28 @@ QList<QStringList> tableTexts(const QTableWidget *table);
 
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
+
+// Columns sized to their contents are measured on the rows in view and the
+// first rows of the list, not on every row: measuring every row of a long
+// list on each fill and layout was most of a grid's time.
+constexpr int kSizingRows = 100;
+void sizeColumnsFromRowsInView(QHeaderView *header);
+
+// While it lives, a list's cells are set without repainting and without the
+// view, its header or anyone else hearing of each cell; at its end the view
+// and header hear once of all the list's cells (the columns sized to their
+// contents are measured then) and the list repaints once. For a list filled
+// anew: one notice per cell was about half the time of a fill.
+class QuietTableFill
+{
+public:
+    explicit QuietTableFill(QTableWidget *table);
+    ~QuietTableFill();
+    QuietTableFill(const QuietTableFill &) = delete;
+    QuietTableFill &operator=(const QuietTableFill &) = delete;
+
+private:
+    QTableWidget *m_table;
+    bool m_updatesWereEnabled;
+    bool m_signalsWereBlocked;
+};

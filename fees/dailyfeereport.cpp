@@ -12,7 +12,7 @@
 #include "core/textformat.h"
 #include "fees/dailyfeereportdata.h"
 #include "fees/feereceiptdocument.h"
-#include "fees/rowcellwidgets.h"
+#include "core/rowcellwidgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
