@@ -81,6 +81,7 @@ daybook::daybook(QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Stretch);
     for (int column : {DayBookData::ColNarration, DayBookData::ColOutgoing, DayBookData::ColIncoming})
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(header);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -220,7 +220,9 @@ bool measureRegister(Bench::Context &context)
                          : QStringLiteral("vouchers: register of %1 searched for \"%2\"")
                                .arg(first.toString(QStringLiteral("MMM yyyy")), search),
                      [&](QString *error) {
+                         // Timed to the end of the layout and paint that follow, as a person sees it.
                          screen->loadVoucherRegister(from, to, search);
+                         QApplication::processEvents();
                          if (table->rowCount() != expectedRows) {
                              *error = QStringLiteral("%1 rows listed, %2 in the bare SQL")
                                           .arg(table->rowCount())
@@ -232,7 +234,7 @@ bool measureRegister(Bench::Context &context)
                      [&](QString *error) { return floorRegister(context.floorDb, from, to, search, &floorRows, error); },
                      {}, 0.0, 100.0,
                      QStringLiteral("%1 rows; the floor reads them, the screen also lists them with the buttons "
-                                    "of the rows in view")
+                                    "of the rows in view, laid out and painted")
                          .arg(expectedRows)})
             && ok;
     }
