@@ -39,10 +39,10 @@ QList<QStringList> tableTexts(const QTableWidget *table);
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
 
-// Columns sized to their contents are measured on the rows in view and the
-// first rows of the list, not on every row: measuring every row of a long
-// list on each fill and layout was most of a grid's time.
-constexpr int kSizingRows = 100;
+// Columns sized to their contents are measured on the rows from the top of
+// the view (as many as a tall window shows), not on every row: measuring
+// every row of a long list on each fill and layout was most of a grid's time.
+constexpr int kSizingRows = 50;
 void sizeColumnsFromRowsInView(QHeaderView *header);
 
 // While it lives, a list's cells are set without repainting and without the

@@ -52,7 +52,7 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
 QString displayedDate(const QString &storedDate)
 {
-    const QDate date = QDate::fromString(storedDate, QStringLiteral("yyyy-MM-dd"));
+    const QDate date = dateFromStoredText(storedDate);
     return date.isValid() ? displayDate(date) : QString();
 }
 
