@@ -23,6 +23,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
 
+#include <memory>
+
 #include <algorithm>
 
 using VoucherRegister::Column;
@@ -161,16 +163,18 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
 
     table->setRowCount(result.rows.size());
     {
+        const std::unique_ptr<QTableWidgetItem> plain(registerItem(QString()));
+        const std::unique_ptr<QTableWidgetItem> amount(registerItem(QString(), Qt::AlignRight));
         const QuietTableFill fill(table);
         for (int row = 0; row < result.rows.size(); ++row) {
             const VoucherRegister::Row &values = result.rows.at(row);
-            table->setItem(row, VoucherRegister::ColNumber, registerItem(values.number));
-            table->setItem(row, VoucherRegister::ColDate, registerItem(values.date));
-            table->setItem(row, VoucherRegister::ColType, registerItem(values.type));
-            table->setItem(row, VoucherRegister::ColHead, registerItem(values.head));
-            table->setItem(row, VoucherRegister::ColParty, registerItem(values.party));
-            table->setItem(row, VoucherRegister::ColAmount, registerItem(values.amount, Qt::AlignRight));
-            table->setItem(row, VoucherRegister::ColRemarks, registerItem(values.remarks));
+            table->setItem(row, VoucherRegister::ColNumber, copyWithText(*plain, values.number));
+            table->setItem(row, VoucherRegister::ColDate, copyWithText(*plain, values.date));
+            table->setItem(row, VoucherRegister::ColType, copyWithText(*plain, values.type));
+            table->setItem(row, VoucherRegister::ColHead, copyWithText(*plain, values.head));
+            table->setItem(row, VoucherRegister::ColParty, copyWithText(*plain, values.party));
+            table->setItem(row, VoucherRegister::ColAmount, copyWithText(*amount, values.amount));
+            table->setItem(row, VoucherRegister::ColRemarks, copyWithText(*plain, values.remarks));
         }
     }
     addVisibleActionButtons();

@@ -17,6 +17,13 @@ QTableWidgetItem *readOnlyItem(const QString &text)
     return item;
 }
 
+QTableWidgetItem *copyWithText(const QTableWidgetItem &pattern, const QString &text)
+{
+    QTableWidgetItem *item = pattern.clone();
+    item->setText(text);
+    return item;
+}
+
 void selectTextOrPlaceholder(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);

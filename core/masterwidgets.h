@@ -18,6 +18,10 @@ class QWidget;
 // A list cell that can be selected but not edited.
 QTableWidgetItem *readOnlyItem(const QString &text);
 
+// A new cell styled as the pattern (flags, alignment, font, colours) with
+// its own text: for lists of thousands of rows, cheaper than styling each.
+QTableWidgetItem *copyWithText(const QTableWidgetItem &pattern, const QString &text);
+
 // Selects the item whose text equals text exactly (letter case counts). When
 // none does, selects index 0, the placeholder: keeping the previous choice
 // would let the next save write a class, section or teacher the row never had.

@@ -21,6 +21,8 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include <memory>
+
 
 namespace {
 
@@ -155,18 +157,22 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
     const QFont boldAmount = amountFont();
     DailyFeeReportData::Totals totals;
     {
+        // Each cell is a copy of a styled pattern with its own text: a month
+        // holds thousands of receipts, and styling every cell afresh costs
+        // more than the copy.
+        const std::unique_ptr<QTableWidgetItem> plain(reportItem(QString()));
+        const std::unique_ptr<QTableWidgetItem> amount(reportItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
+        amount->setFont(boldAmount);
         const QuietTableFill fill(table);
         for (int row = 0; row < result.rows.size(); ++row) {
             const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
-            table->setItem(row, ColReceiptNo, reportItem(QString::number(receipt.id)));
-            table->setItem(row, ColDate, reportItem(DailyFeeReportData::displayedDate(receipt.storedDate)));
-            table->setItem(row, ColAdmissionNo, reportItem(receipt.admissionNo));
-            table->setItem(row, ColStudentName, reportItem(receipt.studentName));
-            table->setItem(row, ColClassSection, reportItem(receipt.classSection));
-            table->setItem(row, ColPaymentMode, reportItem(receipt.paymentMode));
-            QTableWidgetItem *amount = reportItem(formatMoney(receipt.paidAmount), Qt::AlignRight | Qt::AlignVCenter);
-            amount->setFont(boldAmount);
-            table->setItem(row, ColPaidAmount, amount);
+            table->setItem(row, ColReceiptNo, copyWithText(*plain, QString::number(receipt.id)));
+            table->setItem(row, ColDate, copyWithText(*plain, DailyFeeReportData::displayedDate(receipt.storedDate)));
+            table->setItem(row, ColAdmissionNo, copyWithText(*plain, receipt.admissionNo));
+            table->setItem(row, ColStudentName, copyWithText(*plain, receipt.studentName));
+            table->setItem(row, ColClassSection, copyWithText(*plain, receipt.classSection));
+            table->setItem(row, ColPaymentMode, copyWithText(*plain, receipt.paymentMode));
+            table->setItem(row, ColPaidAmount, copyWithText(*amount, formatMoney(receipt.paidAmount)));
             totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
         }
     }

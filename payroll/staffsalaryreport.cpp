@@ -14,6 +14,8 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include <memory>
+
 namespace {
 
 enum Column { ColSerial, ColName, ColDays, ColPresent, ColLoan, ColNet, ColumnCount };
@@ -101,6 +103,10 @@ void staffsalaryreport::on_btnGeneratePayrollReport_clicked()
     table->setRowCount(int(report.rows.size()));
     QFont netFont(QStringLiteral("Segoe UI"));
     netFont.setBold(true);
+    // The amounts are copies of a styled pattern with their own text.
+    const std::unique_ptr<QTableWidgetItem> loan(amountCell(0));
+    const std::unique_ptr<QTableWidgetItem> net(amountCell(0));
+    net->setFont(netFont);
     const QuietTableFill fill(table);
     for (int row = 0; row < report.rows.size(); ++row) {
         const StaffSalaryReportData::ReportRow &record = report.rows.at(row);
@@ -108,10 +114,8 @@ void staffsalaryreport::on_btnGeneratePayrollReport_clicked()
         table->setItem(row, ColName, textCell(record.name));
         table->setItem(row, ColDays, textCell(QString::number(record.totalDays)));
         table->setItem(row, ColPresent, textCell(QString::number(record.presentDays)));
-        table->setItem(row, ColLoan, amountCell(record.loanPaise));
-        QTableWidgetItem *net = amountCell(record.netPaise);
-        net->setFont(netFont);
-        table->setItem(row, ColNet, net);
+        table->setItem(row, ColLoan, copyWithText(*loan, formatMoney(fromPaise(record.loanPaise))));
+        table->setItem(row, ColNet, copyWithText(*net, formatMoney(fromPaise(record.netPaise))));
     }
 
     ui->lblTotalAdvance->setText(QStringLiteral("Total Advance Paid: ₹ %1").arg(formatMoney(fromPaise(report.advancePaise))));
