@@ -1,6 +1,8 @@
 // The weekly timetable grid every timetable screen and document shares: days, periods and the lunch row.
 #include "academic/timetablegrid.h"
 
+#include "core/apppaths.h"
+
 #include <QTableWidget>
 
 namespace TimetableGrid {
@@ -114,10 +116,10 @@ QString suggestedName(const QString &pattern, const QStringList &values)
     // stays as typed.
     switch (values.size()) {
     case 1:
-        name = pattern.arg(values.at(0));
+        name = pattern.arg(AppPaths::fileNamePart(values.at(0)));
         break;
     case 2:
-        name = pattern.arg(values.at(0), values.at(1));
+        name = pattern.arg(AppPaths::fileNamePart(values.at(0)), AppPaths::fileNamePart(values.at(1)));
         break;
     default:
         break;

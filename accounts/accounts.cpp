@@ -5,6 +5,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -22,12 +23,6 @@ QTableWidgetItem *listItem(const QString &text, Qt::Alignment horizontal = Qt::A
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
     item->setTextAlignment(horizontal | Qt::AlignVCenter);
     return item;
-}
-
-QString cellText(const QTableWidget *table, int row, int column)
-{
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text().trimmed() : QString();
 }
 
 // The first item whose text contains the text (any letter case); 0 when none does.
@@ -110,6 +105,10 @@ void accounts::setupLedgerTable()
     // Seven columns share the width: long titles wrap rather than lose letters.
     table->horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
     table->horizontalHeader()->setMinimumHeight(2 * table->horizontalHeader()->fontMetrics().height() + 10);
+    // The two balances keep a width that holds a nine-digit figure with its
+    // side on one line (stretched like the rest, they broke onto two lines).
+    fixColumnForFigures(table, ColOpening, QStringLiteral("999999999.99"));
+    fixColumnForFigures(table, ColLive, QStringLiteral("999999999.99 Dr"));
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -173,12 +172,12 @@ void accounts::on_tableLedgerList_itemSelectionChanged()
         return;
     }
     const int row = selected.first().row();
-    editingHeadId = cellText(table, row, ColId).toInt();   // 0 when it is no number
-    ui->txtLedgerName->setText(cellText(table, row, ColName));
-    ui->cmbAccountGroup->setCurrentIndex(firstItemContaining(ui->cmbAccountGroup, cellText(table, row, ColGroup)));
-    ui->txtOpeningBalance->setText(cellText(table, row, ColOpening));
-    ui->cmbBalType->setCurrentIndex(firstItemContaining(ui->cmbBalType, cellText(table, row, ColType)));
-    ui->txtNotes->setText(cellText(table, row, ColNotes));
+    editingHeadId = trimmedCellText(table, row, ColId).toInt();   // 0 when it is no number
+    ui->txtLedgerName->setText(trimmedCellText(table, row, ColName));
+    ui->cmbAccountGroup->setCurrentIndex(firstItemContaining(ui->cmbAccountGroup, trimmedCellText(table, row, ColGroup)));
+    ui->txtOpeningBalance->setText(trimmedCellText(table, row, ColOpening));
+    ui->cmbBalType->setCurrentIndex(firstItemContaining(ui->cmbBalType, trimmedCellText(table, row, ColType)));
+    ui->txtNotes->setText(trimmedCellText(table, row, ColNotes));
     ui->btnSaveLedger->setText(QStringLiteral("Update Ledger Head"));
     ui->btnDeleteLedger->setEnabled(true);
 }
@@ -235,9 +234,12 @@ void accounts::saveLedgerHead()
     values.name = ui->txtLedgerName->text().trimmed();
     values.group = ui->cmbAccountGroup->currentText().trimmed();
     // Text that is no number counts as 0; a negative opening is refused,
-    // as on the opening-balance screen: the side is chosen separately.
-    values.opening = fromPaise(toPaise(parseAmount(ui->txtOpeningBalance->text())));
-    if (values.opening < 0) {
+    // as on the opening-balance screen: the side is chosen separately. A
+    // figure too large to hold ("1e30", "inf") is refused before any
+    // conversion could overflow it.
+    const MoneyText opening = readMoneyText(ui->txtOpeningBalance->text());
+    values.opening = fromPaise(opening.paise);
+    if (opening.kind == MoneyTextKind::OutOfBounds || values.opening < 0) {
         Prompts::warning(this, QStringLiteral("Invalid Amount"), QStringLiteral("Please enter a valid positive number."));
         return;
     }
@@ -264,8 +266,8 @@ void accounts::deleteLedgerHead()
     if (selected.isEmpty())
         return;
     const int row = selected.first().row();
-    const int id = cellText(table, row, ColId).toInt();
-    const QString name = cellText(table, row, ColName);
+    const int id = trimmedCellText(table, row, ColId).toInt();
+    const QString name = trimmedCellText(table, row, ColName);
 
     if (headHasTransactions(name)) {
         Prompts::warning(this, QStringLiteral("Locked by Usage"),

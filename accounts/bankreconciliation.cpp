@@ -48,7 +48,10 @@ bankreconciliation::bankreconciliation(QWidget *parent)
     QTableWidget *grid = ui->tableBrsGrid;
     grid->setColumnCount(BankReconciliationData::ColumnCount);
     grid->setHorizontalHeaderLabels(BankReconciliationData::columnHeaders());
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The narration takes the room that is left; every other column fits its
+    // heading and figures (stretched alike, "Bank Clear Date (YYYY-MM-DD)" was cut).
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setSectionResizeMode(BankReconciliationData::ColNarration, QHeaderView::Stretch);
     grid->setColumnHidden(BankReconciliationData::ColId, true);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
 

@@ -163,6 +163,13 @@ SaveOutcome saveClearDates(const QSqlDatabase &db, const QList<ClearDate> &dates
             outcome.updated = 0;
             return outcome;
         }
+        // A line deleted since the grid was loaded is not reconciled: the
+        // save fails as a whole rather than counting it.
+        if (update.numRowsAffected() < 1) {
+            outcome.error = QStringLiteral("the voucher line of row %1 no longer exists.").arg(date.row);
+            outcome.updated = 0;
+            return outcome;
+        }
         ++outcome.updated;
     }
     if (!transaction.commit()) {

@@ -1,24 +1,13 @@
 // The day book's figures: the cash and bank balance brought forward, the day's movements, the running balance and the closing.
 #include "accounts/daybookdata.h"
 
+#include "accounts/cashbankledgers.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace DayBookData {
-
-QString cashOrBankCondition(const QString &column)
-{
-    return QStringLiteral("(%1 LIKE '%Cash%' OR %1 LIKE '%Bank%')").arg(column);
-}
-
-bool isCashOrBankName(const QString &name)
-{
-    // LIKE folds the case of ASCII letters only; so does this.
-    const QString folded = name.toLatin1().toLower();
-    return folded.contains(QLatin1String("cash")) || folded.contains(QLatin1String("bank"));
-}
 
 QStringList columnHeaders()
 {
@@ -51,7 +40,7 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
     QSqlQuery openings(db);
     openings.setForwardOnly(true);
     if (openings.exec(QStringLiteral("SELECT opening_balance, opening_type FROM accounts WHERE ")
-                      + cashOrBankCondition(QStringLiteral("account_name")))) {
+                      + CashBankLedgers::sqlCondition(db, QStringLiteral("account_name")))) {
         result.openingsOk = true;
         while (openings.next()) {
             const qint64 amount = toPaise(openings.value(0).toDouble());
@@ -65,10 +54,10 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
         QStringLiteral("SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
                        "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
                        "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                       "WHERE h.voucher_date <= :dayBefore AND %1 "
-                       "UNION ALL "
-                       "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)")
-            .arg(cashOrBankCondition(QStringLiteral("d.account_name")));
+                       "WHERE h.voucher_date <= :dayBefore AND ")
+        + CashBankLedgers::sqlCondition(db, QStringLiteral("d.account_name"))
+        + QStringLiteral(" UNION ALL "
+                         "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)");
     if (history.prepare(sql)) {
         history.bindValue(QStringLiteral(":dayBefore"), dayBefore);
         if (history.exec() && history.next()) {
@@ -81,6 +70,23 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
     return result;
 }
 
+QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
+{
+    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
+                          "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
+                          "AND NOT ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("c.account_name"), heads)
+        + QStringLiteral(" LIMIT 1), 'General Transaction') AS account_head, "
+                         "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
+                         "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                         "WHERE h.voucher_date = ? AND ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
+        + QStringLiteral(" UNION ALL "
+                         "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
+                         "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
+                         "ORDER BY 1 ASC, 2 ASC");
+}
+
 Movements dayMovements(const QSqlDatabase &db, const QDate &day)
 {
     Movements result;
@@ -89,19 +95,7 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day)
     const QString dayText = toStoredDate(day);
     // The counterpart head: a line of the same voucher on neither cash nor
     // bank. A voucher between cash and bank has none and gives two rows.
-    const QString sql =
-        QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
-                       "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
-                       "AND c.account_name NOT LIKE '%Cash%' AND c.account_name NOT LIKE '%Bank%' LIMIT 1), "
-                       "'General Transaction') AS account_head, "
-                       "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
-                       "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                       "WHERE h.voucher_date = ? AND %1 "
-                       "UNION ALL "
-                       "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
-                       "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
-                       "ORDER BY 1 ASC, 2 ASC")
-            .arg(cashOrBankCondition(QStringLiteral("d.account_name")));
+    const QString sql = dayMovementsStatement(CashBankLedgers::headTable(db));
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))

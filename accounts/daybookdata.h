@@ -1,6 +1,8 @@
 // The day book's figures: the cash and bank balance brought forward, the day's movements, the running balance and the closing.
 #pragma once
 
+#include "accounts/cashbankledgers.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -11,10 +13,10 @@
 // sources, each counted exactly once:
 //  1. Openings: the signed opening (accounts.opening_balance, minus on the
 //     side "Cr" in any letter case, blanks ignored) of every ledger account
-//     whose name is a cash or bank name (below). Openings of other ledgers
+//     that is a cash or bank ledger (below). Openings of other ledgers
 //     (capital, advances, expenses) are no money in hand and do not count.
 //  2. Voucher lines: every line of a voucher that has a header row, whose
-//     ledger name is a cash or bank name; a debit is money in, a credit money
+//     ledger is a cash or bank ledger; a debit is money in, a credit money
 //     out. Every voucher counts whatever its number: voucher entry's "VCH-",
 //     payroll's salary vouchers "PRL-" (the net pay leaving the paying
 //     ledger) and staff-advance vouchers "ADV-" (the advance leaving it).
@@ -24,16 +26,10 @@
 //     date, whatever its payment mode (fee receipts post no voucher).
 // Dates are compared as "yyyy-MM-dd" text. All sums are kept in whole paise.
 //
-// A cash or bank name contains "Cash" or "Bank" with the letter case of
-// ASCII letters ignored, as the database's LIKE compares.
+// Cash or bank ledgers are those of the one rule every book and statement
+// shares (CashBankLedgers): a head by its group, a name that is no head by
+// its words.
 namespace DayBookData {
-
-// The SQL test of a voucher line's (or account's) name, for a table alias or
-// column: "(d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%')".
-QString cashOrBankCondition(const QString &column);
-
-// The same test in code.
-bool isCashOrBankName(const QString &name);
 
 // The table's columns.
 enum Column { ColDate, ColReference, ColSource, ColHead, ColNarration, ColOutgoing, ColIncoming, ColBalance, ColumnCount };
@@ -64,6 +60,9 @@ struct Movement
     qint64 outPaise = 0; // the line's credit; 0 for a receipt
     qint64 inPaise = 0;  // the line's debit, or the paid amount
 };
+
+// The statement of the day's movements (the day bound twice, positionally).
+QString dayMovementsStatement(CashBankLedgers::HeadTable heads);
 
 // The day's movements sorted by date, then by reference as text ("FEE-10"
 // before "FEE-9"). ok is false when the statement failed (no movements).

@@ -106,6 +106,46 @@ bool runBound(QSqlQuery &query, const QString &sql, const QList<QPair<QString, Q
     return query.exec();
 }
 
+// A ledger is named by text wherever it is used: a renamed head takes with
+// it every voucher line on the old name (the bank reconciliation's clearing
+// dates and payroll's paying lines are such lines) and its row of the ledger
+// accounts table (its opening balance). Without this the history stayed on a
+// name no head carries any more and left every book. Runs inside the
+// caller's transaction, before the head itself is renamed.
+bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString &newName, QString *error)
+{
+    QSqlQuery query(db);
+    if (tableExists(db, QStringLiteral("voucher_details"))
+        && !runBound(query, QStringLiteral("UPDATE voucher_details SET account_name=:new WHERE account_name=:old"),
+                     {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), oldName}})) {
+        *error = query.lastError().text();
+        return false;
+    }
+    // A row already standing under the new name keeps it; the mirror rebuild
+    // after the save makes the table a copy of the heads in any case.
+    if (tableExists(db, QStringLiteral("accounts"))
+        && !runBound(query, QStringLiteral("UPDATE accounts SET account_name=:new WHERE account_name=:old AND NOT "
+                                           "EXISTS (SELECT 1 FROM accounts WHERE account_name=:taken)"),
+                     {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), oldName},
+                      {QStringLiteral(":taken"), newName}})) {
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// Fee receipts post no voucher and count on the fixed cash ledger by its
+// name: when that head is renamed, the seeded head comes back at once (as the
+// next opening of the head master would bring it), so the fees always stand
+// on a listed head. Runs inside the caller's transaction, after the rename.
+void reseedFeeCashLedger(const QSqlDatabase &db)
+{
+    QSqlQuery insert(db);
+    if (insert.prepare(QString::fromLatin1(kInsertHead)))
+        insertHeadIfNew(insert, QString::fromLatin1(LedgerBalance::kFeeCashLedger), QStringLiteral("Cash in Hand"),
+                        0.0, QString::fromLatin1(LedgerBalance::kAssetType), QString(), nowText());
+}
+
 } // namespace
 
 QString accountHeadsTableStatement()
@@ -239,16 +279,10 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 
 double parseAmount(const QString &text, bool *ok)
 {
-    bool converted = false;
-    double amount = text.trimmed().toDouble(&converted);
-    // "inf" and "nan" convert too, but are no amount of money.
-    if (!converted || !std::isfinite(amount)) {
-        converted = false;
-        amount = 0.0;
-    }
+    const std::optional<qint64> paise = parseMoneyText(text);
     if (ok)
-        *ok = converted;
-    return amount;
+        *ok = paise.has_value();
+    return paise ? fromPaise(*paise) : 0.0;
 }
 
 HeadList loadActiveHeads(const QSqlDatabase &db)
@@ -292,6 +326,7 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     const QString now = nowText();
     QSqlQuery query(db);
     bool written;
+    QString renamedFrom;
     if (id < 0) {
         written = runBound(query, QString::fromLatin1(
                                       "INSERT INTO account_heads (head_name, account_group, opening_balance, "
@@ -305,6 +340,20 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
                             {QStringLiteral(":created"), now},
                             {QStringLiteral(":updated"), now}});
     } else {
+        QSqlQuery current(db);
+        current.setForwardOnly(true);
+        if (!runBound(current, QStringLiteral("SELECT head_name FROM account_heads WHERE id=:id"),
+                      {{QStringLiteral(":id"), id}})) {
+            outcome.error = current.lastError().text();
+            return outcome;
+        }
+        const QString oldName = current.next() ? current.value(0).toString() : QString();
+        current.finish();
+        if (!oldName.isNull() && oldName != values.name) {
+            if (!renameLedger(db, oldName, values.name, &outcome.error))
+                return outcome;   // rolled back: the head and its lines keep the old name
+            renamedFrom = oldName;
+        }
         written = runBound(query, QString::fromLatin1(
                                       "UPDATE account_heads SET head_name=:name, account_group=:group, "
                                       "opening_balance=:opening, balance_type=:baltype, notes=:notes, "
@@ -321,6 +370,14 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = query.lastError().text();
         return outcome;   // rolled back
     }
+    // An update of a head deleted meanwhile (another window) touches no row:
+    // that is a failed save, never "saved successfully".
+    if (id >= 0 && query.numRowsAffected() < 1) {
+        outcome.error = QStringLiteral("The ledger head no longer exists.");
+        return outcome;
+    }
+    if (renamedFrom == QLatin1String(LedgerBalance::kFeeCashLedger))
+        reseedFeeCashLedger(db);
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();
         return outcome;

@@ -80,7 +80,10 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 
 // Writes a head: a new one when id is below 0, otherwise the head with that
 // id (its created time and active flag stay). One transaction; the name's
-// uniqueness (exact text) is the duplicate check.
+// uniqueness (exact text) is the duplicate check. A head saved under a new
+// name takes its voucher lines and its ledger accounts row with it; when the
+// renamed head was "Cash Account", on which fees count, that seeded head is
+// put back at once.
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
 // Removes one head (the caller has checked that no voucher line uses it).

@@ -54,12 +54,11 @@ QList<OpeningRow> loadOpenings(const QSqlDatabase &db, bool *ok)
 
 bool parseOpeningAmount(const QString &text, double *amount)
 {
-    bool converted = false;
-    const double value = text.trimmed().toDouble(&converted);
-    // "inf" and "nan" convert as well but are no amount of money.
-    if (!converted || !std::isfinite(value) || value < 0)
+    // "inf", "nan" and figures too large to hold are refused with the rest.
+    const std::optional<qint64> paise = parseMoneyText(text);
+    if (!paise || *paise < 0)
         return false;
-    *amount = fromPaise(toPaise(value));
+    *amount = fromPaise(*paise);
     return true;
 }
 

@@ -1,6 +1,7 @@
 // The account-wise ledger report's rules: the mode, the opening, the movements of a range and the closing.
 #include "accounts/paymentreportsdata.h"
 
+#include "accounts/cashbankledgers.h"
 #include "core/textformat.h"
 #include "payroll/payrollschema.h"
 
@@ -42,7 +43,7 @@ qint64 combinedOpening(const QSqlDatabase &db, const QString &fromDate)
         opening += sumOpenings(heads);
 
     QSqlQuery history(db);
-    history.prepare(combinedHistoryStatement());
+    history.prepare(combinedHistoryStatement(CashBankLedgers::headTable(db)));
     history.bindValue(QStringLiteral(":fromDate"), fromDate);
     return opening + inMinusOut(history);
 }
@@ -83,19 +84,19 @@ QString singleHeadMovementStatement()
 
 QString combinedHeadsStatement()
 {
-    return QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE active=1 AND "
-                          "(account_group LIKE '%Cash%' OR account_group LIKE '%Bank%' OR head_name LIKE '%Cash%' "
-                          "OR head_name LIKE '%Bank%')");
+    return QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE active=1 AND ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("head_name"));
 }
 
-QString combinedHistoryStatement()
+QString combinedHistoryStatement(CashBankLedgers::HeadTable heads)
 {
+    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads);
     return QStringLiteral(
                "SELECT COALESCE(SUM(hist_in), 0), COALESCE(SUM(hist_out), 0) FROM ("
-               " SELECT SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) as hist_in,"
-               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) as hist_out"
+               " SELECT SUM(d.debit_amt) as hist_in, SUM(d.credit_amt) as hist_out"
                " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
-               " WHERE h.voucher_date < :fromDate ")
+               " WHERE h.voucher_date < :fromDate AND ")
+        + cashOrBank + QStringLiteral(" ")
         + QLatin1String(kSystemVoucherExclusions)
         + QStringLiteral(
                " UNION ALL SELECT SUM(paid_amount) as hist_in, 0.00 as hist_out FROM fee_receipts WHERE date < :fromDate"
@@ -105,16 +106,19 @@ QString combinedHistoryStatement()
                ")");
 }
 
-QString combinedMovementStatement()
+QString combinedMovementStatement(CashBankLedgers::HeadTable heads)
 {
+    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads);
     return QStringLiteral(
                "SELECT * FROM ("
                " SELECT date(h.voucher_date) AS report_date,"
                " COALESCE((SELECT sub.account_name FROM voucher_details sub WHERE sub.voucher_no = h.voucher_no"
-               " AND sub.account_name NOT LIKE '%Cash%' AND sub.account_name NOT LIKE '%Bank%'"
+               " AND NOT ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("sub.account_name"), heads)
+        + QStringLiteral(
                " ORDER BY sub.line_no, sub.id LIMIT 1), 'General Transaction') AS particulars,"
-               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.credit_amt ELSE 0 END) AS paid_amt,"
-               " SUM(CASE WHEN d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%' THEN d.debit_amt ELSE 0 END) AS received_amt,"
+               " SUM(CASE WHEN ") + cashOrBank + QStringLiteral(" THEN d.credit_amt ELSE 0 END) AS paid_amt,"
+               " SUM(CASE WHEN ") + cashOrBank + QStringLiteral(" THEN d.debit_amt ELSE 0 END) AS received_amt,"
                " '[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE((SELECT n.narration FROM voucher_details n"
                " WHERE n.voucher_no = h.voucher_no AND n.narration != '' ORDER BY n.line_no, n.id LIMIT 1), '-') AS details,"
                " 'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id"
@@ -148,11 +152,10 @@ QString combinedMovementStatement()
                ") WHERE (paid_amt > 0 OR received_amt > 0) ORDER BY report_date ASC, particulars ASC");
 }
 
-bool isCombinedMode(const QString &accountName)
+bool isCombinedMode(const QString &accountName, const CashBankLedgers::Rule &rule)
 {
     const QString name = accountName.trimmed();
-    return name.isEmpty() || name.contains(QLatin1String("Cash"), Qt::CaseInsensitive)
-        || name.contains(QLatin1String("Bank"), Qt::CaseInsensitive);
+    return name.isEmpty() || rule.isCashOrBank(name);
 }
 
 double signedOpening(double amount, const QString &balanceType)
@@ -190,7 +193,8 @@ QStringList ownStatements()
 qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)
 {
     const QString account = accountName.trimmed();
-    return isCombinedMode(account) ? combinedOpening(db, fromDate) : singleHeadOpening(db, account, fromDate);
+    return isCombinedMode(account, CashBankLedgers::Rule::load(db)) ? combinedOpening(db, fromDate)
+                                                                    : singleHeadOpening(db, account, fromDate);
 }
 
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
@@ -198,9 +202,10 @@ Movements loadMovements(const QSqlDatabase &db, const QString &accountName, cons
 {
     Movements result;
     const QString account = accountName.trimmed();
-    const bool combined = isCombinedMode(account);
+    const bool combined = isCombinedMode(account, CashBankLedgers::Rule::load(db));
     QSqlQuery query(db);
-    if (!query.prepare(combined ? combinedMovementStatement() : singleHeadMovementStatement())) {
+    if (!query.prepare(combined ? combinedMovementStatement(CashBankLedgers::headTable(db))
+                                : singleHeadMovementStatement())) {
         result.error = query.lastError().text();
         return result;
     }

@@ -1,6 +1,8 @@
 // The account-wise ledger report's rules: the mode, the opening, the movements of a range and the closing.
 #pragma once
 
+#include "accounts/cashbankledgers.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -16,9 +18,10 @@ inline constexpr char kSourceSalary[] = "salary";
 inline constexpr char kSourceAdvance[] = "advance";
 
 // The combined cash and bank book is asked for by the empty name (all
-// accounts) and by every name that contains "Cash" or "Bank" in any letter
-// case; every other name gives the ledger of that one head.
-bool isCombinedMode(const QString &accountName);
+// accounts) and by every cash or bank ledger (the shared rule: a head by its
+// group, a name that is no head by its words); every other name gives the
+// ledger of that one head.
+bool isCombinedMode(const QString &accountName, const CashBankLedgers::Rule &rule);
 
 // A head's stored opening with the sign of its side: taken away when the
 // side (blanks trimmed) is "Cr" in any case, contains "-" or contains
@@ -65,10 +68,10 @@ struct Movements
 // The combined book's statements: the cash and bank heads' openings; the
 // money in and out before ":fromDate"; the movements from ":fromDate" to
 // ":toDate" (report_date, particulars, paid_amt, received_amt, details,
-// source_type, source_id).
+// source_type, source_id). Cash and bank lines are those of the shared rule.
 QString combinedHeadsStatement();
-QString combinedHistoryStatement();
-QString combinedMovementStatement();
+QString combinedHistoryStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads);
+QString combinedMovementStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads);
 
 // The movements of the range, both dates included, in the report's order.
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,

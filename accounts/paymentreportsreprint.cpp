@@ -17,24 +17,26 @@ QString money(qint64 paise)
 
 QString infoRow(const QString &label1, const QString &value1, const QString &label2, const QString &value2)
 {
-    return QStringLiteral("<tr><td class='label'>%1</td><td>%2</td><td class='label'>%3</td><td>%4</td></tr>")
+    // Values get the wider columns, so that a long student name wraps once, not four times.
+    return QStringLiteral("<tr><td class='label' width='19%'>%1</td><td width='31%'>%2</td>"
+                          "<td class='label' width='19%'>%3</td><td width='31%'>%4</td></tr>")
         .arg(label1, value1, label2, value2);
 }
 
+// White page, white card: the grey page and the roomy paddings of the first
+// layout printed a second A5 page holding only the footer, and grey ink over
+// the whole sheet.
 const char kStyle[] =
-    "body { background-color: #E2E8F0; padding: 30px; font-family: 'Segoe UI', sans-serif; font-size: 12px; color: #0F172A; }"
-    ".card { background-color: #FFFFFF; padding: 25px; border: 1px solid #94A3B8; }"
+    "body { background-color: #FFFFFF; font-family: 'Segoe UI', sans-serif; font-size: 12px; color: #0F172A; }"
     ".inst { font-size: 18px; font-weight: bold; text-align: center; }"
     ".tagline { text-align: center; color: #64748B; }"
-    ".divider { border-bottom: 2px solid #1E293B; margin-top: 10px; margin-bottom: 10px; }"
-    ".title { text-align: center; font-weight: bold; font-size: 14px; margin-bottom: 15px; }"
+    ".title { text-align: center; font-weight: bold; font-size: 14px; margin-bottom: 6px; }"
     "table { width: 100%; border-collapse: collapse; }"
-    ".info td { padding: 6px 10px; border: 1px solid #CBD5E1; }"
+    ".info td { padding: 3px 6px; border: 1px solid #CBD5E1; }"
     ".label { font-weight: bold; background-color: #F8FAFC; }"
-    ".fees th { background-color: #F1F5F9; font-weight: bold; padding: 8px; border: 1px solid #94A3B8; }"
-    ".fees td { padding: 6px 10px; border: 1px solid #94A3B8; }"
-    ".totals { margin-top: 10px; border: 1px solid #94A3B8; }"
-    ".totals td { padding: 6px 10px; border: 1px solid #94A3B8; }"
+    ".fees th { background-color: #F1F5F9; font-weight: bold; padding: 4px; border: 1px solid #94A3B8; }"
+    ".fees td { padding: 2px 8px; border: 1px solid #94A3B8; }"
+    ".totals td { padding: 2px 8px; border: 1px solid #94A3B8; }"
     ".highlight td { font-weight: bold; background-color: #E2E8F0; }";
 
 } // namespace
@@ -92,11 +94,11 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
     html += QStringLiteral("<html><head><style>") + QLatin1String(kStyle) + QStringLiteral("</style></head><body>");
     // The card is a one-cell table: the rich-text layout draws a table's
     // background and border, not a block's.
-    html += QStringLiteral("<table class='card' width='100%' cellspacing='0' cellpadding='25' "
-                           "style='background-color: #FFFFFF; border: 1px solid #94A3B8;'><tr><td>");
+    html += QStringLiteral("<table class='card' width='100%' cellspacing='0' cellpadding='12' bgcolor='#FFFFFF' "
+                           "border='1' style='border-style: solid; border-color: #94A3B8;'><tr><td>");
     html += QStringLiteral("<div class='inst'>") + htmlEscape(heading.name) + QStringLiteral("</div>");
     html += QStringLiteral("<div class='tagline'>") + htmlEscape(heading.tagline) + QStringLiteral("</div>");
-    html += QStringLiteral("<hr style='border-bottom: 2px solid #1E293B; margin-top: 10px; margin-bottom: 10px;'>");
+    html += QStringLiteral("<hr style='border-bottom: 2px solid #1E293B; margin-top: 6px; margin-bottom: 6px;'>");
     html += QStringLiteral("<div class='title'>FEE PAYMENT RECEIPT</div>");
     html += QStringLiteral("<table class='info' width='100%' cellspacing='0'>");
     html += infoRow(QStringLiteral("Receipt No"), QStringLiteral("#") + QString::number(receipt.id), QStringLiteral("Date"),
@@ -107,12 +109,12 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
                     QStringLiteral("Roll No"), htmlEscape(copy.rollNo));
     html += infoRow(QStringLiteral("Payment Mode"), htmlEscape(receipt.paymentMode), QStringLiteral("Reference"),
                     htmlEscape(receipt.refNo));
-    html += QStringLiteral("</table><br>");
-    html += QStringLiteral("<table class='fees' width='100%' cellspacing='0'><tr><th>S.No</th><th>Fee Head</th>"
+    html += QStringLiteral("</table>");
+    html += QStringLiteral("<table class='fees' width='100%' cellspacing='0' style='margin-top: 8px;'><tr><th>S.No</th><th>Fee Head</th>"
                            "<th align='right'>Amount (₹)</th></tr>");
     html += lines;
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<table class='totals' width='100%' cellspacing='0' style='margin-top: 10px;'>");
+    html += QStringLiteral("<table class='totals' width='100%' cellspacing='0' style='margin-top: 8px;'>");
     html += QStringLiteral("<tr><td width='50%'>Gross Total</td><td align='right'>") + money(receipt.grandTotal)
         + QStringLiteral("</td></tr>");
     html += QStringLiteral("<tr><td>Discount</td><td align='right'>") + money(receipt.discount) + QStringLiteral("</td></tr>");
@@ -120,7 +122,7 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
         + QStringLiteral("</b></td></tr>");
     html += QStringLiteral("<tr><td>Balance Due</td><td align='right'>") + money(receipt.balance) + QStringLiteral("</td></tr>");
     html += QStringLiteral("</table>");
-    html += QStringLiteral("<table width='100%' style='margin-top: 30px;'><tr><td>Generated on: ") + displayDate(today)
+    html += QStringLiteral("<table width='100%' style='margin-top: 12px;'><tr><td>Generated on: ") + displayDate(today)
         + QStringLiteral("</td><td align='right'><b>_________________________</b><br>Authorized Signatory</td></tr></table>");
     html += QStringLiteral("</td></tr></table></body></html>");
     return html;

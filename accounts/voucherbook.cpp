@@ -4,6 +4,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "core/database.h"
+#include "core/documentnumber.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -60,8 +61,8 @@ void ensureVoucherSchema(const QSqlDatabase &db)
     ensureColumn(db, QStringLiteral("accounts"), QStringLiteral("account_type"), QStringLiteral("TEXT DEFAULT ''"));
     ensureColumn(db, QStringLiteral("accounts"), QStringLiteral("notes"), QStringLiteral("TEXT DEFAULT ''"));
 
-    // Without these, each post (it removes a replaced voucher's lines by
-    // number), each register load (a date range joined to the first lines)
+    // Without these, each look-up of a voucher's lines by number, each
+    // register load (a date range joined to the first lines)
     // and each live balance (a head's lines, names compared trimmed) reads
     // every line the book ever held.
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_line "
@@ -175,17 +176,34 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
         return outcome;
     };
 
+    QString number = voucher.number;
+    if (voucher.withHeader && sameNumber == SameNumber::NextFree) {
+        // One look-up in the unique number's index while the number is free.
+        query.setForwardOnly(true);
+        const bool prepared =
+            query.prepare(QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1"));
+        const bool counted = number.startsWith(QLatin1String("VCH-"));
+        const DocumentNumber::Settled settled = DocumentNumber::settle(
+            number, [&db, counted] { return counted ? nextCounter(db) : qint64(0); },
+            DocumentNumber::takenBy(query, prepared));
+        if (!settled.ok) {
+            outcome.error = query.lastError().text();
+            if (outcome.error.trimmed().isEmpty())
+                outcome.error = QStringLiteral("The voucher number %1 is already in the book.").arg(number);
+            return outcome;
+        }
+        number = settled.number;
+    }
+
     if (voucher.withHeader) {
-        const QString verb = sameNumber == SameNumber::Replace ? QStringLiteral("INSERT OR REPLACE")
-                                                               : QStringLiteral("INSERT");
         // A voucher without a stated time takes the database's own, as the
         // column's default would give it.
-        if (!query.prepare(verb + QStringLiteral(
-                               " INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, "
+        if (!query.prepare(QStringLiteral(
+                               "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, "
                                "total_amount, created_at) VALUES (:vno, :vdate, :vtype, :party_name, :remarks, "
                                ":total_amount, COALESCE(:created_at, CURRENT_TIMESTAMP))")))
             return failed();
-        query.bindValue(QStringLiteral(":vno"), voucher.number);
+        query.bindValue(QStringLiteral(":vno"), number);
         query.bindValue(QStringLiteral(":vdate"), voucher.date);
         query.bindValue(QStringLiteral(":vtype"), voucher.type);
         query.bindValue(QStringLiteral(":party_name"), voucher.party);
@@ -196,22 +214,13 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
             return failed();
     }
 
-    if (sameNumber == SameNumber::Replace) {
-        // A replaced voucher keeps none of its old lines.
-        if (!query.prepare(QStringLiteral("DELETE FROM voucher_details WHERE voucher_no=:vno")))
-            return failed();
-        query.bindValue(QStringLiteral(":vno"), voucher.number);
-        if (!query.exec())
-            return failed();
-    }
-
     if (!query.prepare(QStringLiteral(
             "INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, credit_amt, "
             "paid_to, received_from) VALUES (:vno, :line_no, :account_name, :narration, :debit_amt, :credit_amt, "
             ":paid_to, :received_from)")))
         return failed();
     for (const Line &line : voucher.lines) {
-        query.bindValue(QStringLiteral(":vno"), voucher.number);
+        query.bindValue(QStringLiteral(":vno"), number);
         query.bindValue(QStringLiteral(":line_no"), line.lineNo);
         query.bindValue(QStringLiteral(":account_name"), line.account);
         query.bindValue(QStringLiteral(":narration"), line.narration);
@@ -223,6 +232,7 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
             return failed();
     }
     outcome.ok = true;
+    outcome.number = number;
     return outcome;
 }
 

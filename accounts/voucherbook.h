@@ -78,15 +78,22 @@ struct Voucher
 };
 
 // What happens when a header with the same number is already in the book.
+// No writer replaces a voucher by its number: a voucher posted under a
+// number another desk took meanwhile would wipe that voucher's header and
+// lines while both desks are told it was saved.
 enum class SameNumber {
-    Replace,   // the header is replaced (with a new id) and its old lines removed
     Refuse,    // the post fails on the unique number and nothing changes
+    NextFree,  // the number is a proposal: when another voucher holds it, the
+               // next free number of its rule is used ("VCH-" numbers the
+               // highest id plus one, others the counter after the last dash
+               // plus one), looked up under the write lock
 };
 
 struct Outcome
 {
     bool ok = false;
     QString error;             // the driver's text, or why the voucher was refused
+    QString number;            // the number the voucher was written under
 };
 
 // Whether the lines' debits equal their credits (to the paisa), each amount
@@ -94,8 +101,9 @@ struct Outcome
 bool isBalanced(const Voucher &voucher);
 
 // The statements of one voucher, for a caller that runs them inside a
-// transaction of its own (a salary row and its voucher together, say):
-// header, then (when replacing) the removal of old lines, then each line.
+// transaction of its own (a salary row and its voucher together, say; the
+// shared transaction takes the write lock first, which settling a number
+// relies on): the number's look-up (NextFree), the header, then each line.
 // Stops at the first failure; the caller rolls back. Refuses, writing
 // nothing, a voucher that is not balanced.
 Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber sameNumber);

@@ -1,6 +1,7 @@
 // One register row as a document: the printed-style cash voucher (PDF) and the one-voucher ".xls" table.
 #include "accounts/voucherdocuments.h"
 
+#include "core/apppaths.h"
 #include "core/textformat.h"
 
 namespace VoucherDocuments {
@@ -74,12 +75,12 @@ QString voucherXlsHtml(const VoucherRegister::Row &row)
 
 QString cashVoucherFileName(const QString &voucherNumber)
 {
-    return QStringLiteral("Cash_Voucher_%1.pdf").arg(voucherNumber);
+    return QStringLiteral("Cash_Voucher_%1.pdf").arg(AppPaths::fileNamePart(voucherNumber));
 }
 
 QString xlsFileName(const QString &voucherNumber)
 {
-    return QStringLiteral("Voucher_") + voucherNumber + QStringLiteral(".xls");
+    return QStringLiteral("Voucher_") + AppPaths::fileNamePart(voucherNumber) + QStringLiteral(".xls");
 }
 
 } // namespace VoucherDocuments

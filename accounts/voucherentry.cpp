@@ -75,14 +75,18 @@ double voucherentry::liveBalance(const QString &headName) const
 }
 
 bool voucherentry::postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
-                               const QString &party, const QString &category, double amount)
+                               const QString &party, const QString &category, double amount, QString *storedNumber)
 {
     const QString createdAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    return VoucherBook::postVoucher(m_db,
-                                    VoucherBook::entryVoucher(number, date, type, head, party, category, amount,
-                                                              createdAt),
-                                    VoucherBook::SameNumber::Replace)
-        .ok;
+    // The number shown is a proposal made when the form was cleared; another
+    // desk (or payroll) may have posted under it since. The voucher never
+    // replaces that one: it goes in under the next free number.
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(
+        m_db, VoucherBook::entryVoucher(number, date, type, head, party, category, amount, createdAt),
+        VoucherBook::SameNumber::NextFree);
+    if (posted.ok && storedNumber)
+        *storedNumber = posted.number;
+    return posted.ok;
 }
 
 double voucherentry::parseAmount(const QString &text)
@@ -164,11 +168,18 @@ void voucherentry::on_btnSaveVoucher_clicked()
         != QMessageBox::Yes)
         return;
 
-    if (!postVoucher(number, date, type, head, party, category, amount)) {
+    QString stored;
+    if (!postVoucher(number, date, type, head, party, category, amount, &stored)) {
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save voucher."));
         return;
     }
-    Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Voucher saved successfully."));
+    QString message = QStringLiteral("Voucher saved successfully.");
+    if (stored != number) {
+        ui->txtVoucherNo->setText(stored);
+        message += QStringLiteral("\n\nVoucher No: %1 (%2 was taken by another voucher meanwhile).")
+                       .arg(stored, number);
+    }
+    Prompts::information(this, QStringLiteral("Success"), message);
     emit databaseUpdated();
     on_btnClear_clicked();
 }

@@ -39,8 +39,11 @@ private:
     void updatePartyFields(const QString &typeText);
     void refreshBalanceLabel(const QString &headText);
     double liveBalance(const QString &headName) const;
+    // True when posted; storedNumber then holds the number the voucher went
+    // in under (the shown one, or the next free one when another desk took
+    // the shown one meanwhile).
     bool postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
-                     const QString &party, const QString &category, double amount);
+                     const QString &party, const QString &category, double amount, QString *storedNumber);
     static double parseAmount(const QString &text);
 
     Ui::voucherentry *ui;

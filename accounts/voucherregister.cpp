@@ -37,7 +37,7 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
 
     Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
     if (!search.isEmpty())
-        values.append({QStringLiteral(":search"), QLatin1Char('%') + search + QLatin1Char('%')});
+        values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query, sql, values)) {

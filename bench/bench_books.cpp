@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "accounts/cashbankledgers.h"
 #include "accounts/daybook.h"
 #include "accounts/daybookdata.h"
 #include "accounts/ledgerstatementdata.h"
@@ -59,20 +60,12 @@ struct DayFigures
 // cash or bank and its fee receipts, read whole, their movement summed.
 bool floorDayEntries(sqlite3 *db, const QDate &day, int *rows, qint64 *movementPaise, QString *error)
 {
-    const QByteArray cashOrBank = DayBookData::cashOrBankCondition(QStringLiteral("d.account_name")).toUtf8();
     Statement movements;
-    if (!prepare(db, "SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher'), "
-                     "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
-                     "AND c.account_name NOT LIKE '%Cash%' AND c.account_name NOT LIKE '%Bank%' LIMIT 1), "
-                     "'General Transaction'), COALESCE(d.narration, '-'), d.credit_amt, d.debit_amt "
-                     "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                     "WHERE h.voucher_date = ?1 AND " + cashOrBank + " UNION ALL "
-                     "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
-                     "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ?1 "
-                     "ORDER BY 1 ASC, 2 ASC",
+    if (!prepare(db, DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads).toUtf8(),
                  &movements, error))
         return false;
     bindText(movements.handle, 1, toStoredDate(day).toUtf8());
+    bindText(movements.handle, 2, toStoredDate(day).toUtf8());
     int count = 0;
     qint64 movement = 0;
     int step;
@@ -92,12 +85,12 @@ bool floorDayEntries(sqlite3 *db, const QDate &day, int *rows, qint64 *movementP
 // the sums before the day, the day's rows read whole with the running balance.
 bool floorDayBook(sqlite3 *db, const QDate &day, DayFigures *figures, QString *error)
 {
-    const QByteArray cashOrBank = DayBookData::cashOrBankCondition(QStringLiteral("d.account_name")).toUtf8();
+    const QByteArray cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name")).toUtf8();
     qint64 balance = 0;
     {
         Statement openings;
         if (!prepare(db, "SELECT opening_balance, opening_type FROM accounts WHERE "
-                             + DayBookData::cashOrBankCondition(QStringLiteral("account_name")).toUtf8(),
+                             + CashBankLedgers::sqlCondition(QStringLiteral("account_name")).toUtf8(),
                      &openings, error))
             return false;
         int step;

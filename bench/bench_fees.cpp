@@ -3,6 +3,7 @@
 #include "bench/benchcase.h"
 
 #include "core/database.h"
+#include "core/documentnumber.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 #include "fees/feecollection.h"
@@ -32,8 +33,22 @@ bool fail(sqlite3 *db, QString *error)
 
 bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString *error)
 {
-    if (sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, error);
+    {
+        // The transaction number's look-up under the write lock (free here).
+        Statement look(db, "SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1");
+        look.text(1, receipt.refNo);
+        const int rc = sqlite3_step(look.handle);
+        if (rc != SQLITE_DONE) {
+            if (rc == SQLITE_ROW)
+                *error = QStringLiteral("the bench receipt's number is taken");
+            else
+                fail(db, error);
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
     {
         Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
                              "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -197,20 +212,30 @@ bool saveReceiptCase(Bench::Context &context)
     receipt.paid = totals.paid;
     receipt.balance = totals.balance;
     receipt.paymentMode = QStringLiteral("Cash");
-    receipt.refNo = FeeReceipts::transactionNumber(db, context.today);
     receipt.date = context.today;
+    // Each save, the program's or the floor's, carries a number of its own,
+    // as the counter offers one per receipt: the look-up finds it free.
+    const FeeReceipts::Receipt offered = receipt;
+    const DocumentNumber::Parts firstNumber =
+        DocumentNumber::split(FeeReceipts::transactionNumber(db, context.today));
+    qint64 counter = firstNumber.counter + 100000;
+    const auto nextReceipt = [&] {
+        FeeReceipts::Receipt next = offered;
+        next.refNo = DocumentNumber::withCounter(firstNumber, counter++);
+        return next;
+    };
 
     const qint64 receiptsBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipts"));
     const qint64 highestIdBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT MAX(id) FROM fee_receipts"));
     Bench::Comparison comparison;
     comparison.label = QStringLiteral("fee receipt of five lines saved (one transaction)");
     comparison.program = [&](QString *failure) {
-        const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(db, receipt);
+        const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(db, nextReceipt());
         if (!saved.ok)
             *failure = saved.error;
         return saved.ok;
     };
-    comparison.floor = [&](QString *failure) { return floorSaveReceipt(floorDb, receipt, failure); };
+    comparison.floor = [&](QString *failure) { return floorSaveReceipt(floorDb, nextReceipt(), failure); };
     comparison.targetRatio = kTargetRatio;
     const bool ok = Bench::compare(context, comparison);
 

@@ -63,6 +63,11 @@ const char *const kCounterpartVouchers =
     "JOIN voucher_headers h ON d.voucher_no = h.voucher_no WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT "
     "LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' AND d.account_name NOT LIKE '%Cash%' AND d.account_name NOT LIKE "
     "'%Bank%' GROUP BY d.account_name";
+const char *const kPayingLedgers =
+    "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
+    "COALESCE(SUM(d.debit_amt), 0) FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
+    "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
+    "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') GROUP BY d.account_name, 2 ORDER BY d.account_name";
 const char *const kFees = "SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts";
 const char *const kSalaries =
     "SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) FROM monthly_salary_generation";
@@ -103,7 +108,7 @@ bool measureStatements(Bench::Context &context)
              context, QStringLiteral("statements: balance sheet"),
              [](balancesheet *screen) { screen->calculateBalanceSheet(); },
              [&](balancesheet *screen, QString *error) { return rowsIn(screen, "tableAssets", error); },
-             {kHeads, kVouchers, kFees, kAdvances, kSalaries})
+             {kHeads, kVouchers, kFees, kAdvances, kSalaries, kPayingLedgers})
         && ok;
     ok = measure<trialbalance>(
              context, QStringLiteral("statements: receipts and payments"),

@@ -39,7 +39,7 @@ void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
 // as the program's query does, in one transaction.
 bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
 {
-    if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
+    if (!BareSql::exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
     const auto rollback = [&] {
         BareSql::exec(db, QStringLiteral("ROLLBACK"));
@@ -47,8 +47,22 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
     };
     const QByteArray number = voucher.number.toUtf8();
     {
+        // The number's look-up under the write lock (free here).
+        Statement look;
+        if (!prepare(db, "SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1", &look, error))
+            return rollback();
+        bindText(look.handle, 1, number);
+        const int rc = sqlite3_step(look.handle);
+        if (rc == SQLITE_ROW) {
+            *error = QStringLiteral("the bench voucher's number is taken");
+            return rollback();
+        }
+        if (rc != SQLITE_DONE)
+            return failed(db, error) || rollback();
+    }
+    {
         Statement header;
-        if (!prepare(db, "INSERT OR REPLACE INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
+        if (!prepare(db, "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
                          "remarks, total_amount, created_at) VALUES (?, ?, ?, ?, ?, ?, COALESCE(?, CURRENT_TIMESTAMP))",
                      &header, error))
             return rollback();
@@ -60,14 +74,6 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
         sqlite3_bind_double(header.handle, 6, voucher.total);
         bindText(header.handle, 7, voucher.createdAt.toString().toUtf8());
         if (sqlite3_step(header.handle) != SQLITE_DONE)
-            return failed(db, error) || rollback();
-    }
-    {
-        Statement removal;
-        if (!prepare(db, "DELETE FROM voucher_details WHERE voucher_no=?", &removal, error))
-            return rollback();
-        bindText(removal.handle, 1, number);
-        if (sqlite3_step(removal.handle) != SQLITE_DONE)
             return failed(db, error) || rollback();
     }
     {
@@ -158,14 +164,14 @@ bool measurePosting(Bench::Context &context)
             QStringLiteral("vouchers: post one receipt or payment (%1 vouchers, %2 lines)").arg(headers).arg(lines),
             [&](QString *error) {
                 const VoucherBook::Outcome posted =
-                    VoucherBook::postVoucher(db, voucher, VoucherBook::SameNumber::Replace);
+                    VoucherBook::postVoucher(db, voucher, VoucherBook::SameNumber::NextFree);
                 *error = posted.error;
                 return posted.ok;
             },
             [&](QString *error) { return floorPost(context.floorDb, voucher, error); },
             removeBenchVoucher, 0.0, 50.0,
-            QStringLiteral("one transaction: header, old lines removed, two lines; a write this short is mostly "
-                           "the fixed cost of each statement")});
+            QStringLiteral("one transaction: the number looked up, header, two lines; a write this short is "
+                           "mostly the fixed cost of each statement")});
     removeBenchVoucher();
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
     return ok;

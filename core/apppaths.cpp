@@ -33,6 +33,16 @@ QString documentsFilePath(const QString &fileName)
     return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName);
 }
 
+QString fileNamePart(const QString &value)
+{
+    QString part = value;
+    part.replace(QLatin1Char('/'), QLatin1Char('_'));
+    part.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    while (part.contains(QLatin1String("..")))
+        part.replace(QLatin1String(".."), QLatin1String("_"));
+    return part;
+}
+
 void setDataDirectoryForTests(const QString &directory)
 {
     overriddenDirectory() = directory.isEmpty() ? QString() : QDir(directory).absolutePath();

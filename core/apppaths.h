@@ -16,6 +16,12 @@ QString databaseFilePath();
 // save dialogs of exports and documents start.
 QString documentsFilePath(const QString &fileName);
 
+// A stored or typed value made fit to stand in a suggested file name: path
+// separators ("/", "\\") and ".." become "_", so that a name such as
+// "../../x" or "A/B" cannot point the save dialog at another folder. Every
+// other character stays as it is.
+QString fileNamePart(const QString &value);
+
 // Points the data directory somewhere else for the rest of the process.
 // Only the test fixtures call this (each case gets a fresh folder); the
 // program itself has no option or variable for it. An empty path returns

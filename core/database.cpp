@@ -134,9 +134,17 @@ bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &c
 ScopedTransaction::ScopedTransaction(QSqlDatabase db)
     : m_db(std::move(db))
 {
-    m_active = m_db.isOpen() && m_db.transaction();
-    if (!m_active)
+    if (!m_db.isOpen()) {
         m_errorText = m_db.lastError().text();
+        return;
+    }
+    // The driver's own transaction() begins deferred; the statement is run
+    // here instead, and commit() and rollback() go through the driver as
+    // before (they only run COMMIT and ROLLBACK).
+    QSqlQuery begin(m_db);
+    m_active = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (!m_active)
+        m_errorText = begin.lastError().text();
 }
 
 ScopedTransaction::~ScopedTransaction()

@@ -50,6 +50,15 @@ bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &c
 
 // A transaction that rolls back when it goes out of scope uncommitted.
 // Every multi-statement write runs inside one.
+//
+// It begins with BEGIN IMMEDIATE, not the driver's plain (deferred) BEGIN:
+// the write lock is taken at the start, waiting up to the busy timeout while
+// another desk writes to the same file. A deferred transaction that reads
+// first and writes afterwards cannot wait: once another connection has
+// committed since its read, its first write fails at once with "database is
+// locked". Taking the lock first also lets a writer read a number (the next
+// free receipt or voucher number) that no other desk can take before the
+// commit.
 class ScopedTransaction
 {
 public:

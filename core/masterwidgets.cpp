@@ -3,12 +3,16 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QShortcut>
+#include <QStyle>
 #include <QTableWidget>
 #include <QString>
 #include <QTableWidgetItem>
 #include <QVariant>
+
+#include <algorithm>
 
 QTableWidgetItem *readOnlyItem(const QString &text)
 {
@@ -77,6 +81,21 @@ QList<QStringList> tableTexts(const QTableWidget *table)
         rows << cells;
     }
     return rows;
+}
+
+void fixColumnForFigures(QTableWidget *table, int column, const QString &widestFigure)
+{
+    // The heading's size depends on the style sheets, which apply on polish.
+    table->ensurePolished();
+    QHeaderView *header = table->horizontalHeader();
+    header->ensurePolished();
+    QFont bold = table->font();
+    bold.setBold(true);
+    // A cell's text keeps the style's margin on both sides, and the grid line.
+    const int cellMargin = 2 * (table->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, table) + 1) + 1;
+    const int figureWidth = QFontMetrics(bold).horizontalAdvance(widestFigure) + cellMargin + 8;
+    header->setSectionResizeMode(column, QHeaderView::Fixed);
+    header->resizeSection(column, std::max(header->sectionSizeHint(column), figureWidth));
 }
 
 void sizeColumnsFromRowsInView(QHeaderView *header)

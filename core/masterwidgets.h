@@ -40,6 +40,12 @@ QString trimmedCellText(const QTableWidget *table, int row, int column);
 // without an item): what an export of the table as shown writes.
 QList<QStringList> tableTexts(const QTableWidget *table);
 
+// Gives a list column a fixed width holding its heading and, in bold, the
+// widest figure it is meant to show ("-999999999.99" for amounts): the column
+// keeps that width whatever the rows hold, so neither the heading nor a
+// balance is cut when another column's text is long.
+void fixColumnForFigures(QTableWidget *table, int column, const QString &widestFigure);
+
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
 

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -32,6 +33,13 @@ QStringList filterExtensions(const QString &filters)
         }
     }
     return extensions;
+}
+
+// An input dialog's label shows its text as written, like the message boxes.
+void showLabelsAsPlainText(QInputDialog *dialog)
+{
+    for (QLabel *label : dialog->findChildren<QLabel *>())
+        label->setTextFormat(Qt::PlainText);
 }
 
 // The save dialog with the extension rule applied before it accepts, so that
@@ -67,6 +75,10 @@ QMessageBox::StandardButton WidgetPromptHandler::message(QMessageBox::Icon icon,
                                                          QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, buttons);
+    // Texts carry stored and typed values (names, remarks, paths, a server's
+    // answer): shown as written, so that "<img src=...>" in a name neither
+    // loads a file nor turns the box's text into markup.
+    box.setTextFormat(Qt::PlainText);
     Prompts::attachToScreen(&box, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
@@ -123,6 +135,7 @@ QString WidgetPromptHandler::text(QWidget *parent, const QString &title, const Q
     Prompts::attachToScreen(&dialog, parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
+    showLabelsAsPlainText(&dialog);
     dialog.setTextValue(initial);
     dialog.setTextEchoMode(echo);
     const bool accepted = dialog.exec() == QDialog::Accepted;
@@ -138,6 +151,7 @@ QString WidgetPromptHandler::item(QWidget *parent, const QString &title, const Q
     Prompts::attachToScreen(&dialog, parent);
     dialog.setWindowTitle(title);
     dialog.setLabelText(label);
+    showLabelsAsPlainText(&dialog);
     dialog.setComboBoxItems(items);
     dialog.setTextValue(items.value(current));
     dialog.setComboBoxEditable(false);

@@ -23,8 +23,7 @@ QMargins frameOf(const QWidget *window)
 constexpr QMargins kAssumedFrame(8, 32, 8, 8);
 
 // The frame a window has or will get: its own once it is framed, otherwise
-// the largest frame of the other windows on show (all get the same
-// decoration), otherwise the assumed one.
+// what the other windows on show have.
 QMargins expectedFrame(const QWidget *window)
 {
     if (window->isVisible()) {
@@ -32,18 +31,16 @@ QMargins expectedFrame(const QWidget *window)
         if (own.top() > 0)
             return own;
     }
-    QMargins seen;
+    QList<ShownFrame> shown;
     const QList<QWidget *> windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows) {
-        if (other == window || !other->isVisible() || other->isFullScreen())
+        if (other == window || !other->isVisible())
             continue;
         if (other->windowType() != Qt::Window && other->windowType() != Qt::Dialog)
             continue;
-        const QMargins frame = frameOf(other);
-        seen = QMargins(qMax(seen.left(), frame.left()), qMax(seen.top(), frame.top()),
-                        qMax(seen.right(), frame.right()), qMax(seen.bottom(), frame.bottom()));
+        shown.append({frameOf(other), other->windowState()});
     }
-    return seen.top() > 0 ? seen : kAssumedFrame;
+    return expectedFrameFrom(shown);
 }
 
 // The screen a window is on, or before its first showing the one the
@@ -58,6 +55,22 @@ QScreen *screenFor(const QWidget *window)
 }
 
 } // namespace
+
+QMargins expectedFrameFrom(const QList<ShownFrame> &shown)
+{
+    QMargins seen;
+    for (const ShownFrame &other : shown) {
+        // A maximised window (the main window always is) keeps its title bar
+        // but loses its borders: taken as the pattern, it let tall screens
+        // open a few pixels below the screen's bottom edge.
+        if (other.state & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))
+            continue;
+        const QMargins &frame = other.frame;
+        seen = QMargins(qMax(seen.left(), frame.left()), qMax(seen.top(), frame.top()),
+                        qMax(seen.right(), frame.right()), qMax(seen.bottom(), frame.bottom()));
+    }
+    return seen.top() > 0 ? seen : kAssumedFrame;
+}
 
 QRect fittedClientGeometry(const QRect &client, const QMargins &frame, const QRect &available,
                            const QSize &minimum, bool centre)

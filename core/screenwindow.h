@@ -1,6 +1,7 @@
 // Window set-up the task screens share: flags, placement on the screen, bringing forward.
 #pragma once
 
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -21,6 +22,20 @@ inline constexpr Qt::WindowFlags kScreenWindowFlags =
 // Returns the new client geometry.
 QRect fittedClientGeometry(const QRect &client, const QMargins &frame, const QRect &available,
                            const QSize &minimum = QSize(), bool centre = false);
+
+// A window on show and what the window manager added around it.
+struct ShownFrame
+{
+    QMargins frame;
+    Qt::WindowStates state;
+};
+
+// The frame to expect around a window that is not framed yet, judged from
+// the windows on show: the largest of their frames, leaving out maximised and
+// full-screen windows (their title bar stays but their borders go, so they
+// understate what a normal window gets); a common title bar and border when
+// no other normal window is framed.
+QMargins expectedFrameFrom(const QList<ShownFrame> &shown);
 
 // Applies that rule to a top-level window on the screen it is on (or, before
 // its first showing, the screen of the active window): a window nobody has

@@ -3,6 +3,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 qint64 toPaise(double amount)
@@ -13,6 +14,105 @@ qint64 toPaise(double amount)
 double fromPaise(qint64 paise)
 {
     return static_cast<double>(paise) / 100.0;
+}
+
+namespace {
+
+// "inf", "infinity" and "nan" with a sign or not, any letter case: what the
+// C number format reads as numbers that are no amount of money.
+bool isNonFiniteWord(const QString &trimmed)
+{
+    QString word = trimmed.toLower();
+    if (word.startsWith(QLatin1Char('+')) || word.startsWith(QLatin1Char('-')))
+        word.remove(0, 1);
+    return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
+}
+
+} // namespace
+
+MoneyText readMoneyText(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {};
+    const MoneyText notANumber{isNonFiniteWord(trimmed) ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
+    const MoneyText outOfBounds{MoneyTextKind::OutOfBounds, 0};
+
+    int at = 0;
+    const int size = trimmed.size();
+    bool negative = false;
+    if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
+        negative = trimmed.at(at++) == QLatin1Char('-');
+
+    // The significant digits, and how many of them stand left of the point
+    // (negative for zeros between the point and the first of them).
+    QString digits;
+    bool sawPoint = false;
+    int integerDigits = 0;
+    bool anyDigit = false;
+    for (; at < size; ++at) {
+        const QChar c = trimmed.at(at);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            anyDigit = true;
+            if (digits.isEmpty() && c == QLatin1Char('0')) {
+                if (sawPoint)
+                    --integerDigits; // 0.0x: the first digit stands one place further right
+                continue;            // leading zeros carry nothing
+            }
+            digits += c;
+            if (!sawPoint)
+                ++integerDigits;
+        } else if (c == QLatin1Char('.') && !sawPoint) {
+            sawPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return notANumber;
+    if (at < size && (trimmed.at(at) == QLatin1Char('e') || trimmed.at(at) == QLatin1Char('E'))) {
+        ++at;
+        bool exponentNegative = false;
+        if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
+            exponentNegative = trimmed.at(at++) == QLatin1Char('-');
+        if (at >= size)
+            return notANumber;
+        qint64 exponent = 0;
+        for (; at < size; ++at) {
+            const QChar c = trimmed.at(at);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return notANumber;
+            exponent = std::min<qint64>(exponent * 10 + (c.unicode() - '0'), 100000);
+        }
+        integerDigits += static_cast<int>(exponentNegative ? -exponent : exponent);
+    }
+    if (at != size)
+        return notANumber;
+    if (digits.isEmpty())
+        return {MoneyTextKind::Amount, 0};
+
+    // Whole rupees beyond twelve digits are beyond any bound; stop before
+    // the arithmetic can overflow.
+    if (integerDigits > 12)
+        return outOfBounds;
+    // The digits down to the paisa, then the next one rounds half up.
+    qint64 paise = 0;
+    for (int place = 0; place < integerDigits + 2; ++place)
+        paise = paise * 10 + (place < digits.size() ? digits.at(place).unicode() - '0' : 0);
+    const int roundingPlace = integerDigits + 2;
+    if (roundingPlace >= 0 && roundingPlace < digits.size() && digits.at(roundingPlace) >= QLatin1Char('5'))
+        ++paise;
+    if (paise > kLargestAmountPaise)
+        return outOfBounds;
+    return {MoneyTextKind::Amount, negative ? -paise : paise};
+}
+
+std::optional<qint64> parseMoneyText(const QString &text)
+{
+    const MoneyText read = readMoneyText(text);
+    if (!read.isAmount())
+        return std::nullopt;
+    return read.paise;
 }
 
 QString formatMoney(double amount)
@@ -79,6 +179,15 @@ QString displayDate(const QDate &date)
         return shown;
     }
     return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
+}
+
+QString containsPattern(const QString &searchText)
+{
+    QString text = searchText.left(kSearchTextLimit);
+    // A cut must not leave half of a surrogate pair behind.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
 QString htmlEscape(const QString &text)

@@ -4,9 +4,36 @@
 #include <QDate>
 #include <QString>
 
+#include <optional>
+
 // Money is kept in whole paise for arithmetic; stored as REAL rupees.
 qint64 toPaise(double amount);
 double fromPaise(qint64 paise);
+
+// The largest amount any field takes, 10,000,000,000.00 rupees: more than an
+// office could hold, far inside what paise hold in 64 bits.
+inline constexpr qint64 kLargestAmountPaise = 1'000'000'000'000LL;
+
+// An amount typed by a person or read from a file, in paise. The decimal text
+// is read exactly, never through a double, and rounded half away from zero to
+// the paisa, so "1.005" gives 101 and "2.675" gives 268 as a person expects.
+// Blanks around the text, a sign and an exponent ("1.5e3") are read as the C
+// number format reads them; no grouping of thousands. Empty text, text that is
+// no number ("inf" and "nan" included) and amounts beyond kLargestAmountPaise
+// either way give nothing, so no caller ever converts an overflowing figure.
+std::optional<qint64> parseMoneyText(const QString &text);
+
+// The same reading, telling apart why a text gave no amount: some screens
+// count text that is no number as 0 but must still refuse a figure too large
+// to hold ("1e30", "inf", "nan" read as numbers by the C number format).
+enum class MoneyTextKind { Empty, Amount, NotANumber, OutOfBounds };
+struct MoneyText
+{
+    MoneyTextKind kind = MoneyTextKind::Empty;
+    qint64 paise = 0; // 0 unless kind is Amount
+    bool isAmount() const { return kind == MoneyTextKind::Amount; }
+};
+MoneyText readMoneyText(const QString &text);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);
@@ -22,6 +49,16 @@ QDate dateFromStoredText(const QString &text);
 QString toStoredDate(const QDate &date);
 // "05-Mar-2026": documents' date with English month names whatever the locale.
 QString displayDate(const QDate &date);
+
+// How much of a search box's text a search uses: more than any name, number
+// or remark a person looks for, and far short of the database's bound on a
+// LIKE pattern (past it the whole search fails: "pattern too complex").
+inline constexpr int kSearchTextLimit = 200;
+
+// The LIKE pattern that finds a search text anywhere: "%", the text's first
+// kSearchTextLimit characters, "%". "%" and "_" typed into the text keep
+// their LIKE meaning.
+QString containsPattern(const QString &searchText);
 
 // Text made safe to put inside HTML.
 QString htmlEscape(const QString &text);

@@ -2,6 +2,8 @@
 #include "core/xlsxreader.h"
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QSet>
 #include <QDir>
 #include <QFile>
 #include <QList>
@@ -10,6 +12,7 @@
 #include <zip.h>
 
 #include <cmath>
+#include <memory>
 
 namespace XlsxReader {
 
@@ -21,6 +24,52 @@ struct Relationship
 {
     QString type;
     QString target; // a part name inside the package, without a leading "/"
+};
+
+// One part of the package as a stream of inflated bytes. It fails (and says
+// so) once more than the limit has come out, whatever the part's entry claims
+// its size to be, so a small file that inflates to gigabytes is never held.
+class PartDevice : public QIODevice
+{
+public:
+    PartDevice(zip_file_t *file, qint64 limit) : m_file(file), m_limit(limit) { open(QIODevice::ReadOnly); }
+    ~PartDevice() override
+    {
+        close();
+        zip_fclose(m_file);
+    }
+
+    bool isSequential() const override { return true; }
+    bool tooLarge() const { return m_tooLarge; }
+    QString damage() const { return m_damage; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_tooLarge || !m_damage.isEmpty())
+            return -1;
+        // One byte past the limit is enough to know the part passes it.
+        const qint64 wanted = qMin(maxSize, m_limit - m_inflated + 1);
+        const zip_int64_t got = zip_fread(m_file, data, zip_uint64_t(wanted));
+        if (got < 0) {
+            m_damage = QString::fromUtf8(zip_file_strerror(m_file));
+            return -1;
+        }
+        m_inflated += got;
+        if (m_inflated > m_limit) {
+            m_tooLarge = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    zip_file_t *m_file;
+    qint64 m_limit;
+    qint64 m_inflated = 0;
+    bool m_tooLarge = false;
+    QString m_damage;
 };
 
 // The zip package, closed when it goes out of scope.
@@ -51,31 +100,38 @@ public:
 
     bool contains(const QString &name) const { return locate(name) >= 0; }
 
-    // The whole part; false when it is missing or cannot be inflated.
-    bool read(const QString &name, QByteArray *data, QString *error) const
+    // The part as a stream; null when it is missing, cannot be opened or
+    // says of itself that it inflates past the limit (refused at once,
+    // before a byte is inflated).
+    std::unique_ptr<PartDevice> open(const QString &name, qint64 limit, Refusal *refusal, QString *error) const
     {
         const zip_int64_t index = locate(name);
         if (index < 0) {
             *error = QStringLiteral("the part \"%1\" is missing").arg(name);
-            return false;
+            return nullptr;
+        }
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE)
+            && stat.size > zip_uint64_t(limit)) {
+            *refusal = Refusal::TooLarge;
+            *error = tooLargeText(name, limit);
+            return nullptr;
         }
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file) {
             *error = QStringLiteral("the part \"%1\" cannot be opened: %2")
                          .arg(name, QString::fromUtf8(zip_strerror(m_zip)));
-            return false;
+            return nullptr;
         }
-        data->clear();
-        char buffer[65536];
-        zip_int64_t got = 0;
-        while ((got = zip_fread(file, buffer, sizeof buffer)) > 0)
-            data->append(buffer, int(got));
-        const bool failed = got < 0;
-        if (failed)
-            *error = QStringLiteral("the part \"%1\" is damaged: %2")
-                         .arg(name, QString::fromUtf8(zip_file_strerror(file)));
-        zip_fclose(file);
-        return !failed;
+        return std::make_unique<PartDevice>(file, limit);
+    }
+
+    static QString tooLargeText(const QString &name, qint64 limit)
+    {
+        return QStringLiteral("The workbook is too large: its part \"%1\" holds more than %2 MB of data.")
+            .arg(name)
+            .arg(limit / (1024 * 1024));
     }
 
 private:
@@ -91,6 +147,72 @@ private:
 
     zip_t *m_zip = nullptr;
     QString m_error;
+};
+
+// One reading of a package: the package, the limits and how it failed.
+struct Reading
+{
+    const Package &package;
+    Limits limits;
+    Refusal refusal = Refusal::None;
+    QString error; // for a refusal the whole message, otherwise the reason
+};
+
+// Streams a part through an XML reader: open() gives the reader, finish()
+// tells whether the whole part was read well (a part cut off by the limit or
+// by damage is reported as such, not as bad XML).
+class PartXml
+{
+public:
+    PartXml(Reading &reading, const QString &part) : m_reading(reading), m_part(part) {}
+
+    QXmlStreamReader *open()
+    {
+        m_device = m_reading.package.open(m_part, m_reading.limits.partBytes, &m_reading.refusal, &m_reading.error);
+        if (!m_device)
+            return nullptr;
+        m_xml.setDevice(m_device.get());
+        // Up to the root element. A document type declaration has no place
+        // in a workbook; its entities could name files outside the package
+        // (which would read as nothing), so the part is refused instead.
+        while (!m_xml.atEnd() && !m_xml.isStartElement()) {
+            m_xml.readNext();
+            if (m_xml.isDTD()) {
+                m_reading.error = QStringLiteral("the part \"%1\" declares a document type, which no workbook "
+                                                 "holds (its entities could point outside the workbook)")
+                                      .arg(m_part);
+                return nullptr;
+            }
+        }
+        return &m_xml;
+    }
+
+    bool finish()
+    {
+        if (m_device->tooLarge()) {
+            m_reading.refusal = Refusal::TooLarge;
+            m_reading.error = Package::tooLargeText(m_part, m_reading.limits.partBytes);
+            return false;
+        }
+        if (!m_device->damage().isEmpty()) {
+            m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2").arg(m_part, m_device->damage());
+            return false;
+        }
+        if (m_xml.hasError()) {
+            m_reading.error = QStringLiteral("the part \"%1\" is not valid XML (line %2: %3)")
+                                  .arg(m_part)
+                                  .arg(m_xml.lineNumber())
+                                  .arg(m_xml.errorString());
+            return false;
+        }
+        return true;
+    }
+
+private:
+    Reading &m_reading;
+    QString m_part;
+    std::unique_ptr<PartDevice> m_device;
+    QXmlStreamReader m_xml;
 };
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
@@ -112,29 +234,20 @@ QString resolveTarget(const QString &ownerPart, const QString &target)
     return QDir::cleanPath(folder + target);
 }
 
-QString xmlError(const QString &part, const QXmlStreamReader &xml)
-{
-    return QStringLiteral("the part \"%1\" is not valid XML (line %2: %3)")
-        .arg(part)
-        .arg(xml.lineNumber())
-        .arg(xml.errorString());
-}
-
 // Relationships of a part by id. A part without relationships gives none.
-bool readRelationships(const Package &package, const QString &ownerPart, QHash<QString, Relationship> *result,
-                       QString *error)
+bool readRelationships(Reading &reading, const QString &ownerPart, QHash<QString, Relationship> *result)
 {
     const QString part = relationshipsPartOf(ownerPart);
-    if (!package.contains(part))
+    if (!reading.package.contains(part))
         return true;
-    QByteArray data;
-    if (!package.read(part, &data, error))
+    PartXml stream(reading, part);
+    QXmlStreamReader *xml = stream.open();
+    if (!xml)
         return false;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
+    while (!xml->atEnd()) {
+        xml->readNext();
+        if (xml->isStartElement() && xml->name() == QLatin1String("Relationship")) {
+            const QXmlStreamAttributes attributes = xml->attributes();
             if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                 continue;
             Relationship relationship;
@@ -143,11 +256,7 @@ bool readRelationships(const Package &package, const QString &ownerPart, QHash<Q
             result->insert(attributes.value(QLatin1String("Id")).toString(), relationship);
         }
     }
-    if (xml.hasError()) {
-        *error = xmlError(part, xml);
-        return false;
-    }
-    return true;
+    return stream.finish();
 }
 
 // The relationship id of a sheet element: the "id" attribute in the
@@ -207,22 +316,18 @@ QString readStringItem(QXmlStreamReader &xml)
     return decodeEscapes(text);
 }
 
-bool readSharedStrings(const Package &package, const QString &part, QStringList *strings, QString *error)
+bool readSharedStrings(Reading &reading, const QString &part, QStringList *strings)
 {
-    QByteArray data;
-    if (!package.read(part, &data, error))
+    PartXml stream(reading, part);
+    QXmlStreamReader *xml = stream.open();
+    if (!xml)
         return false;
-    QXmlStreamReader xml(data);
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
-            strings->append(readStringItem(xml));
+    while (!xml->atEnd()) {
+        xml->readNext();
+        if (xml->isStartElement() && xml->name() == QLatin1String("si"))
+            strings->append(readStringItem(*xml));
     }
-    if (xml.hasError()) {
-        *error = xmlError(part, xml);
-        return false;
-    }
-    return true;
+    return stream.finish();
 }
 
 // A number as a person reads it: whole numbers as plain digits (a mobile
@@ -239,86 +344,122 @@ QString plainNumber(const QString &stored)
     return QString::number(value, 'g', 15);
 }
 
+struct CellValue
+{
+    QString text;
+    QString problem; // why the value could not be read; empty when it was
+};
+
 // One <c> element; leaves the reader on its end element.
-QString readCellValue(QXmlStreamReader &xml, const QString &type, const QStringList &sharedStrings)
+CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const QStringList &sharedStrings)
 {
     QString value;
+    bool hasValue = false;
+    bool hasFormula = false;
     bool inlineText = false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("v")) {
             value = xml.readElementText();
+            hasValue = true;
         } else if (xml.name() == QLatin1String("is")) {
             value = readStringItem(xml);
             inlineText = true;
         } else {
+            if (xml.name() == QLatin1String("f"))
+                hasFormula = true;
             xml.skipCurrentElement(); // formulas and extensions
         }
     }
-    if (inlineText || type == QLatin1String("inlineStr"))
-        return value;
-    if (type == QLatin1String("s")) {
-        bool ok = false;
-        const int index = value.toInt(&ok);
-        return ok && index >= 0 && index < sharedStrings.size() ? sharedStrings.at(index) : QString();
+    CellValue cell;
+    // A program that writes formulas without working them out leaves the
+    // result empty; only a text result ("str") may be empty for real.
+    if (hasFormula && !inlineText && (!hasValue || (value.isEmpty() && type != QLatin1String("str")))) {
+        cell.problem = QStringLiteral("it holds a formula without a stored result");
+        return cell;
     }
-    if (type == QLatin1String("b"))
-        return value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d"))
-        return decodeEscapes(value);
-    return value.isEmpty() ? value : plainNumber(value);
+    if (inlineText || type == QLatin1String("inlineStr")) {
+        cell.text = value;
+    } else if (type == QLatin1String("s")) {
+        bool ok = false;
+        const int index = value.trimmed().toInt(&ok);
+        if (!ok || index < 0 || index >= sharedStrings.size())
+            cell.problem = QStringLiteral("it points to shared text \"%1\", which the workbook does not hold").arg(value);
+        else
+            cell.text = sharedStrings.at(index);
+    } else if (type == QLatin1String("b")) {
+        cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+        cell.text = decodeEscapes(value);
+    } else {
+        cell.text = value.isEmpty() ? value : plainNumber(value);
+    }
+    return cell;
 }
 
-bool readWorksheet(const Package &package, const QString &part, const QStringList &sharedStrings, Sheet *sheet,
-                   QString *error)
+bool readWorksheet(Reading &reading, const QString &part, const QStringList &sharedStrings, Sheet *sheet)
 {
-    QByteArray data;
-    if (!package.read(part, &data, error))
+    PartXml stream(reading, part);
+    QXmlStreamReader *xml = stream.open();
+    if (!xml)
         return false;
-    QXmlStreamReader xml(data);
     int dimensionRow = 0;
     int dimensionColumn = 0;
     int row = 0;
     int column = 0;
-    while (!xml.atEnd()) {
-        xml.readNext();
-        if (!xml.isStartElement())
+    QSet<int> filledRows;
+    while (!xml->atEnd()) {
+        xml->readNext();
+        if (!xml->isStartElement())
             continue;
-        const QStringView name = xml.name();
+        const QStringView name = xml->name();
         if (name == QLatin1String("dimension")) {
             // "A1:E20" (or a single cell): its last cell ends the used range.
-            const QString reference = xml.attributes().value(QLatin1String("ref")).toString();
+            const QString reference = xml->attributes().value(QLatin1String("ref")).toString();
             parseCellReference(reference.section(QLatin1Char(':'), -1), &dimensionRow, &dimensionColumn);
         } else if (name == QLatin1String("row")) {
             bool ok = false;
-            const int given = xml.attributes().value(QLatin1String("r")).toInt(&ok);
-            row = ok && given > 0 && given <= kRowLimit ? given : row + 1;
+            const int given = xml->attributes().value(QLatin1String("r")).toInt(&ok);
+            row = ok && given > 0 && given <= kRowLimit ? given : qMin(row + 1, kRowLimit);
             column = 0;
         } else if (name == QLatin1String("c")) {
-            const QXmlStreamAttributes attributes = xml.attributes();
+            const QXmlStreamAttributes attributes = xml->attributes();
             int cellRow = row;
             int cellColumn = column + 1;
             const QString reference = attributes.value(QLatin1String("r")).toString();
             if (!reference.isEmpty() && !parseCellReference(reference, &cellRow, &cellColumn)) {
-                xml.skipCurrentElement();
+                xml->skipCurrentElement();
                 continue;
             }
             if (cellRow < 1)
                 cellRow = 1;
             column = cellColumn;
-            const QString value =
-                readCellValue(xml, attributes.value(QLatin1String("t")).toString(), sharedStrings);
+            const CellValue value = readCellValue(*xml, attributes.value(QLatin1String("t")).toString(), sharedStrings);
             if (cellColumn > kColumnLimit)
                 continue;
-            if (!value.isEmpty())
-                sheet->cells.insert(qint64(cellRow) * kColumnLimit + cellColumn, value);
+            const qint64 key = qint64(cellRow) * kColumnLimit + cellColumn;
+            if (!value.problem.isEmpty())
+                sheet->problems.insert(key, value.problem);
+            else if (!value.text.isEmpty())
+                sheet->cells.insert(key, value.text);
+            else
+                sheet->cells.remove(key);
+            if (!value.problem.isEmpty() || !value.text.isEmpty()) {
+                filledRows.insert(cellRow);
+                // Reading stops at the first row past the bound: a sheet of
+                // a million rows is refused, not held.
+                if (reading.limits.filledRows > 0 && filledRows.size() > reading.limits.filledRows) {
+                    reading.refusal = Refusal::TooManyRows;
+                    reading.error = QStringLiteral("The sheet holds more than %1 filled rows.")
+                                        .arg(reading.limits.filledRows);
+                    return false;
+                }
+            }
             sheet->lastRow = qMax(sheet->lastRow, cellRow);
             sheet->lastColumn = qMax(sheet->lastColumn, cellColumn);
         }
     }
-    if (xml.hasError()) {
-        *error = xmlError(part, xml);
+    if (!stream.finish())
         return false;
-    }
     sheet->lastRow = qMax(sheet->lastRow, dimensionRow);
     sheet->lastColumn = qMax(sheet->lastColumn, dimensionColumn);
     return true;
@@ -365,7 +506,14 @@ bool parseCellReference(const QString &reference, int *row, int *column)
     return true;
 }
 
-Sheet readFirstSheet(const QString &path)
+QString Sheet::problem(int row, int column) const
+{
+    if (row < 1 || column < 1 || column > kColumnLimit)
+        return QString();
+    return problems.value(qint64(row) * kColumnLimit + column);
+}
+
+Sheet readFirstSheet(const QString &path, const Limits &limits)
 {
     Sheet sheet;
     if (!QFile::exists(path)) {
@@ -377,14 +525,22 @@ Sheet readFirstSheet(const QString &path)
         sheet.error = failure(QStringLiteral("it is not a zip package (%1)").arg(package.errorText()));
         return sheet;
     }
+    Reading reading{package, limits, Refusal::None, QString()};
+    // A refusal says itself what passed which limit; any other failure is
+    // a reason why the file is no readable workbook.
+    const auto failed = [&sheet, &reading]() -> Sheet & {
+        sheet.ok = false;
+        sheet.cells.clear();
+        sheet.problems.clear();
+        sheet.refusal = reading.refusal;
+        sheet.error = reading.refusal == Refusal::None ? failure(reading.error) : reading.error;
+        return sheet;
+    };
 
     // The package's own relationships name the workbook part.
-    QString error;
     QHash<QString, Relationship> packageRelations;
-    if (!readRelationships(package, QString(), &packageRelations, &error)) {
-        sheet.error = failure(error);
-        return sheet;
-    }
+    if (!readRelationships(reading, QString(), &packageRelations))
+        return failed();
     QString workbookPart = QStringLiteral("xl/workbook.xml");
     for (const Relationship &relationship : std::as_const(packageRelations)) {
         if (relationship.type.endsWith(QLatin1String("/officeDocument"))) {
@@ -393,34 +549,30 @@ Sheet readFirstSheet(const QString &path)
         }
     }
     if (!package.contains(workbookPart)) {
-        sheet.error = failure(QStringLiteral("it holds no workbook"));
-        return sheet;
+        reading.error = QStringLiteral("it holds no workbook");
+        return failed();
     }
 
     QHash<QString, Relationship> workbookRelations;
-    if (!readRelationships(package, workbookPart, &workbookRelations, &error)) {
-        sheet.error = failure(error);
-        return sheet;
-    }
+    if (!readRelationships(reading, workbookPart, &workbookRelations))
+        return failed();
 
-    QByteArray data;
-    if (!package.read(workbookPart, &data, &error)) {
-        sheet.error = failure(error);
-        return sheet;
-    }
     QStringList sheetIds;
     {
-        QXmlStreamReader xml(data);
-        while (!xml.atEnd()) {
-            xml.readNext();
-            if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
-                sheet.sheetNames << xml.attributes().value(QLatin1String("name")).toString();
-                sheetIds << relationshipId(xml.attributes());
+        PartXml stream(reading, workbookPart);
+        QXmlStreamReader *xml = stream.open();
+        if (!xml)
+            return failed();
+        while (!xml->atEnd()) {
+            xml->readNext();
+            if (xml->isStartElement() && xml->name() == QLatin1String("sheet")) {
+                sheet.sheetNames << xml->attributes().value(QLatin1String("name")).toString();
+                sheetIds << relationshipId(xml->attributes());
             }
         }
-        if (xml.hasError()) {
-            sheet.error = failure(xmlError(workbookPart, xml));
-            return sheet;
+        if (!stream.finish()) {
+            sheet.sheetNames.clear();
+            return failed();
         }
     }
     sheet.ok = true;
@@ -431,26 +583,19 @@ Sheet readFirstSheet(const QString &path)
     QStringList sharedStrings;
     for (const Relationship &relationship : std::as_const(workbookRelations)) {
         if (relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
-            if (!readSharedStrings(package, relationship.target, &sharedStrings, &error)) {
-                sheet.ok = false;
-                sheet.error = failure(error);
-                return sheet;
-            }
+            if (!readSharedStrings(reading, relationship.target, &sharedStrings))
+                return failed();
             break;
         }
     }
 
     const Relationship first = workbookRelations.value(sheetIds.first());
     if (first.target.isEmpty()) {
-        sheet.ok = false;
-        sheet.error = failure(QStringLiteral("the sheet \"%1\" has no part").arg(sheet.name));
-        return sheet;
+        reading.error = QStringLiteral("the sheet \"%1\" has no part").arg(sheet.name);
+        return failed();
     }
-    if (!readWorksheet(package, first.target, sharedStrings, &sheet, &error)) {
-        sheet.ok = false;
-        sheet.cells.clear();
-        sheet.error = failure(error);
-    }
+    if (!readWorksheet(reading, first.target, sharedStrings, &sheet))
+        return failed();
     return sheet;
 }
 

@@ -11,10 +11,27 @@
 // as the text a person sees, without styles or formulas.
 namespace XlsxReader {
 
+// Why a readable package was still refused.
+enum class Refusal {
+    None,
+    TooLarge,    // a part inflates past Limits::partBytes
+    TooManyRows, // the sheet holds more filled rows than Limits::filledRows
+};
+
+// What a reading may take. A small file can inflate to gigabytes: every part
+// is read as a stream and refused once it passes partBytes, and the sheet's
+// reading stops at the first filled row past filledRows.
+struct Limits
+{
+    qint64 partBytes = 64 * 1024 * 1024; // inflated bytes of one part; no school's sheet comes near
+    int filledRows = 0;                  // rows holding at least one cell; 0: no bound
+};
+
 struct Sheet
 {
     bool ok = false;        // false: the file is no readable workbook (see error)
     QString error;          // why the workbook could not be read
+    Refusal refusal = Refusal::None;
     QStringList sheetNames; // every sheet of the workbook, in workbook order
     QString name;           // the sheet that was read (the first)
     int lastRow = 0;        // the last row of the used range: its dimension or the highest row holding a cell
@@ -25,15 +42,22 @@ struct Sheet
     // "TRUE" and "FALSE", errors as their code ("#N/A").
     QString cell(int row, int column) const;
 
-    QHash<qint64, QString> cells; // keyed by row * kColumnLimit + column
+    // Why a cell's value could not be read (empty when it was): a shared
+    // text the workbook does not hold, a formula without a stored result, an
+    // entity outside the workbook. Such a cell reads as empty text.
+    QString problem(int row, int column) const;
+
+    QHash<qint64, QString> cells;    // keyed by row * kColumnLimit + column
+    QHash<qint64, QString> problems; // the same keys: cells that could not be read
 };
 
 // Columns A to XFD: the most a sheet can hold.
 inline constexpr int kColumnLimit = 16384;
 
 // Reads the first sheet of the workbook at path. A workbook without sheets
-// is ok with empty sheetNames.
-Sheet readFirstSheet(const QString &path);
+// is ok with empty sheetNames. A workbook past the limits is not ok, with
+// refusal saying which limit it passed.
+Sheet readFirstSheet(const QString &path, const Limits &limits = Limits());
 
 // "A1" style reference to row and column (from 1); false when it is none.
 bool parseCellReference(const QString &reference, int *row, int *column);

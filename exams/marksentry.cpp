@@ -345,11 +345,18 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::information(this, QStringLiteral("Import Success"), done);
         return;
     }
-    // Every rejected line is named, up to a screenful.
+    // Every rejected line is named: a screenful with its reason, the rest by
+    // number alone so that the box still fits the screen.
     constexpr int kListed = 20;
     QStringList listed = imported.rejected.mid(0, kListed);
-    if (imported.rejected.size() > kListed)
-        listed << QStringLiteral("... and %1 more.").arg(imported.rejected.size() - kListed);
+    if (imported.rejected.size() > kListed) {
+        QStringList numbers;
+        for (const int line : imported.rejectedLines.mid(kListed))
+            numbers << QString::number(line);
+        listed << QStringLiteral("... and %1 more: lines %2.")
+                      .arg(imported.rejected.size() - kListed)
+                      .arg(numbers.join(QStringLiteral(", ")));
+    }
     Prompts::warning(this, QStringLiteral("Lines Rejected"),
                      done + QStringLiteral("\n\n%1 lines were rejected:\n").arg(imported.rejected.size())
                          + listed.join(QLatin1Char('\n')));

@@ -3,6 +3,7 @@
 
 #include "core/masterlists.h"
 #include "core/database.h"
+#include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 
@@ -129,11 +130,11 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
 
 bool parseMarks(const QString &text, double *value)
 {
-    bool ok = false;
-    const double parsed = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(parsed))
+    // Marks are bounded as every figure the program reads ("inf", "nan" and
+    // 1e30 refused) but kept as typed: they are not rounded to the paisa.
+    if (!parseMoneyText(text))
         return false;
-    *value = parsed;
+    *value = text.trimmed().toDouble();
     return true;
 }
 

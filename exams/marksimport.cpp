@@ -14,52 +14,48 @@ QList<CsvRecord> parseCsv(const QString &input)
         text.remove(0, 1);
 
     QList<CsvRecord> records;
-    QStringList fields;
-    QString field;
-    bool quoted = false; // inside a quoted field
-    int line = 1;        // the line being read
-    int recordLine = 1;  // the line the record began on
+    int line = 0;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        // The line runs to a line feed, a carriage return, or both.
+        qsizetype end = start;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        const QStringView content = QStringView(text).mid(start, end - start);
+        ++line;
+        start = end + 1;
+        if (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n'))
+            ++start;
+        if (content.trimmed().isEmpty())
+            continue;
 
-    // A record of one blank field is a blank line: skipped.
-    const auto endRecord = [&] {
-        fields << field;
-        if (fields.size() > 1 || !fields.first().trimmed().isEmpty())
-            records.append({recordLine, fields});
-        fields.clear();
-        field.clear();
-    };
-
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (quoted) {
-            if (c == QLatin1Char('"')) {
-                if (i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+        CsvRecord record;
+        record.line = line;
+        QString field;
+        bool quoted = false; // inside a quoted field
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            const QChar c = content.at(i);
+            if (quoted) {
+                if (c != QLatin1Char('"'))
                     field += c;
-                    ++i;
-                } else {
+                else if (i + 1 < content.size() && content.at(i + 1) == QLatin1Char('"'))
+                    field += content.at(++i);
+                else
                     quoted = false;
-                }
+            } else if (c == QLatin1Char('"')) {
+                quoted = true;
+            } else if (c == QLatin1Char(',')) {
+                record.fields << field;
+                field.clear();
             } else {
-                if (c == QLatin1Char('\n'))
-                    ++line;
                 field += c;
             }
-        } else if (c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            endRecord();
-            recordLine = ++line;
-        } else {
-            field += c;
         }
+        record.fields << field;
+        if (quoted)
+            record.error = QStringLiteral("a quote is left open at the end of the line.");
+        records.append(record);
     }
-    if (!field.isEmpty() || !fields.isEmpty())
-        endRecord();
     return records;
 }
 
@@ -88,7 +84,7 @@ bool headerMatches(const QStringList &fields)
 ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, QString> &students)
 {
     ImportResult result;
-    if (records.isEmpty() || !headerMatches(records.first().fields))
+    if (records.isEmpty() || !records.first().error.isEmpty() || !headerMatches(records.first().fields))
         return result;
     result.headerOk = true;
 
@@ -98,7 +94,12 @@ ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, 
         const CsvRecord &record = records.at(r);
         const auto reject = [&](const QString &why) {
             result.rejected << QStringLiteral("Line %1: %2").arg(record.line).arg(why);
+            result.rejectedLines << record.line;
         };
+        if (!record.error.isEmpty()) {
+            reject(record.error);
+            continue;
+        }
         if (record.fields.size() != columns) {
             reject(QStringLiteral("%1 fields instead of %2.").arg(record.fields.size()).arg(columns));
             continue;

@@ -8,17 +8,20 @@
 
 namespace MarksImport {
 
-// One CSV record and the file line it starts on (counted from 1).
+// One CSV record and the file line it is on (counted from 1).
 struct CsvRecord
 {
     int line = 0;
     QStringList fields;
+    QString error; // why the line cannot be read (a quote left open); empty when it can
 };
 
 // Splits CSV text into records as spreadsheet programs write them: fields
 // separated by commas, quoted or not; inside quotes a doubled quote is one
-// quote and commas and line breaks belong to the field. A byte-order mark at
-// the start is dropped; lines that hold nothing but blanks are skipped.
+// quote and a comma belongs to the field. Every line is one record: a quote
+// still open at the end of a line makes that line a record with an error and
+// never takes the lines after it into its field. A byte-order mark at the
+// start is dropped; lines that hold nothing but blanks are skipped.
 QList<CsvRecord> parseCsv(const QString &text);
 
 // The seven columns of a marks file, as its first line names them:
@@ -46,6 +49,7 @@ struct ImportResult
     bool headerOk = false;
     QList<ImportedRow> rows;
     QStringList rejected;   // "Line 4: ..." for every line not taken
+    QList<int> rejectedLines; // the same lines' numbers, in the same order
 };
 
 // Checks the records of a marks file (the first is the header). A line is

@@ -1,6 +1,7 @@
 // The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
 #include "exams/mastermarksheet.h"
 
+#include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
@@ -20,7 +21,8 @@ bool coversWholeClass(const QString &sectionText)
 
 QString suggestedFileName(const QString &className, const QString &examType)
 {
-    QString name = QStringLiteral("Master_Marksheet_%1_%2.csv").arg(className, examType);
+    QString name = QStringLiteral("Master_Marksheet_%1_%2.csv")
+                       .arg(AppPaths::fileNamePart(className), AppPaths::fileNamePart(examType));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name;
 }

@@ -1,6 +1,7 @@
 // The report card's rules: the grade scale, detained subjects, one student's transcript of an exam, the student list and the suggested file names.
 #include "exams/reportcarddata.h"
 
+#include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
@@ -128,7 +129,7 @@ QString namePart(const QString &studentText)
 
 QString examPart(const QString &examText)
 {
-    QString part = examText;
+    QString part = AppPaths::fileNamePart(examText);
     return part.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 

@@ -88,8 +88,7 @@ Heading loadHeading(const QSqlDatabase &db, const QDate &today)
     }
     // A card carries the session it was printed in: the profile's, else the
     // one running today (sessions start in April), never a fixed year.
-    if (heading.session.isEmpty())
-        heading.session = FeeLedger::currentSession(today);
+    heading.session = FeeLedger::institutionSession(heading.session, today);
     return heading;
 }
 
@@ -171,10 +170,14 @@ QString pdfHtml(const Inputs &in)
     html += QStringLiteral("<div class=\"status-box\" style=\"background-color:%1; color:white;\">%2</div>\n")
                 .arg(passed(in.statusText) ? QStringLiteral("#166534") : QStringLiteral("#dc2626"),
                      htmlEscape(in.statusText));
-    const QString rule(25, QLatin1Char('_'));
+    // Eighteen underscores: twenty-five filled each third of the line, so the
+    // three rules ran together into one; these leave a gap between them in
+    // any of the fonts that answer for Arial.
+    const QString rule(18, QLatin1Char('_'));
     html += QStringLiteral("<table class=\"signature-table\" width=\"100%\" cellpadding=\"0\" cellspacing=\"0\"><tr>"
-                           "<td class=\"nowrap\">%1<br>Prepared By</td><td class=\"nowrap\">%1<br>Checked By</td>"
-                           "<td class=\"nowrap\">%1<br>Principal / Director</td>"
+                           "<td class=\"nowrap\" width=\"33%\">%1<br>Prepared By</td>"
+                           "<td class=\"nowrap\" width=\"34%\">%1<br>Checked By</td>"
+                           "<td class=\"nowrap\" width=\"33%\">%1<br>Principal / Director</td>"
                            "</tr></table>\n")
                 .arg(rule);
     html += QStringLiteral("<div class=\"footer\">This is a computer generated report. For any discrepancy, please "

@@ -28,7 +28,7 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
     Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
     if (!search.isEmpty())
-        values.append({QStringLiteral(":search"), QStringLiteral("%") + search + QStringLiteral("%")});
+        values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query, sql, values)) {

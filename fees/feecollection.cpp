@@ -458,9 +458,17 @@ void feecollection::on_btnSaveReceipt_clicked()
         return;
     }
 
-    Prompts::information(this, QStringLiteral("Success"),
-                         QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
-                             .arg(QString::number(saved.receiptId), receipt.session));
+    // Another desk may have saved a receipt under the number this one
+    // offered; the receipt then went in under the next free number, which
+    // the form and the message show so the parent is given the right one.
+    QString message = QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
+                          .arg(QString::number(saved.receiptId), receipt.session);
+    if (saved.refNo != receipt.refNo) {
+        ui->txtTransactionNo->setText(saved.refNo);
+        message += QStringLiteral("\n\nTransaction No: %1 (%2 was taken by another receipt meanwhile).")
+                       .arg(saved.refNo, receipt.refNo);
+    }
+    Prompts::information(this, QStringLiteral("Success"), message);
     refreshAll();
     on_btnClear_clicked();
 }

@@ -30,7 +30,7 @@ QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)
     bool ran = query.prepare(sql);
     if (ran) {
         if (!trimmed.isEmpty())
-            query.bindValue(QStringLiteral(":search"), QStringLiteral("%") + trimmed + QStringLiteral("%"));
+            query.bindValue(QStringLiteral(":search"), containsPattern(trimmed));
         ran = query.exec();
     }
     if (ok)

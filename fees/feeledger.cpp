@@ -1,6 +1,7 @@
 // What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
 #include "fees/feeledger.h"
 
+#include "core/institutionprofiledata.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
@@ -14,10 +15,6 @@
 namespace FeeLedger {
 
 namespace {
-
-// Beyond this many rupees an amount is a typing slip, and its paise would no
-// longer add up exactly in a double.
-constexpr double kLargestAmount = 1e11;
 
 // The value of the first of the named columns the record has; empty text
 // when it has none of them.
@@ -49,6 +46,18 @@ QString currentSession(const QDate &day)
     return sessionText(sessionStartYear(day));
 }
 
+QString institutionSession(const QString &profileSession, const QDate &day)
+{
+    const QString session = profileSession.trimmed();
+    return session.isEmpty() ? currentSession(day) : session;
+}
+
+QString institutionSession(const QSqlDatabase &db, const QDate &day)
+{
+    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
+    return institutionSession(profile ? profile->currentSession : QString(), day);
+}
+
 QStringList sessionsAround(const QDate &day)
 {
     const int year = sessionStartYear(day);
@@ -72,14 +81,12 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
 
 Amount parseAmount(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    const MoneyText read = readMoneyText(text);
+    if (read.kind == MoneyTextKind::Empty)
         return {};
-    bool ok = false;
-    const double rupees = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(rupees) || std::fabs(rupees) >= kLargestAmount)
+    if (!read.isAmount())
         return {AmountKind::NotANumber, 0};
-    return {AmountKind::Number, toPaise(rupees)};
+    return {AmountKind::Number, read.paise};
 }
 
 qint64 paiseOrZero(const QString &text)

@@ -24,6 +24,13 @@ int sessionStartYear(const QDate &day);
 QString sessionText(int startYear);
 // The session the day falls in.
 QString currentSession(const QDate &day);
+// The session the institution works in: the profile's current session when
+// it holds one, else the session running on the day. Report cards carry it,
+// and a new student is admitted to it.
+QString institutionSession(const QString &profileSession, const QDate &day);
+// The same, the profile's session read from row 1 of institution_profile
+// (none when it cannot be read).
+QString institutionSession(const QSqlDatabase &db, const QDate &day);
 // The three sessions both fee screens offer: the previous, the current and
 // the next; the current one is at kCurrentSessionIndex.
 QStringList sessionsAround(const QDate &day);

@@ -1,12 +1,15 @@
 // One listed receipt as documents: the A4 fee receipt PDF with its watermark, and the one-row ".xls" export.
 #include "fees/feereceiptdocument.h"
 
+#include "core/apppaths.h"
 #include "core/documents.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetricsF>
+#include <QtMath>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -14,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QVariant>
 
 namespace FeeReceiptDocument {
@@ -30,16 +34,40 @@ QString profileText(const QSqlQuery &query, const char *column)
     return index < 0 ? QString() : query.value(index).toString().trimmed();
 }
 
-void drawWatermark(QPainter &painter, int w, int h, const QString &institutionName)
+// The name in capitals, bold, rising at 40 degrees, centred on the receipt's
+// frame. It starts at a fifteenth of the page's width in points and shrinks
+// until its turned outline keeps a margin inside the frame: at the full size
+// a long name (or even a short one on a short receipt) ran out of the frame
+// and off the page.
+void drawWatermark(QPainter &painter, const QRectF &frame, int pageWidth, const QString &institutionName)
 {
+    const QString text = institutionName.toUpper();
     QFont font(QStringLiteral("Segoe UI"));
     font.setBold(true);
-    font.setPointSize(std::max(1, w / 15));
+    double pointSize = std::max(1, pageWidth / 15);
+    const double angle = qDegreesToRadians(40.0);
+    const QSizeF room = frame.size() * 0.9;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        font.setPointSizeF(pointSize);
+        const QFontMetricsF metrics(font, painter.device());
+        const double textWidth = metrics.horizontalAdvance(text);
+        const double textHeight = metrics.height();
+        const QSizeF turned(textWidth * std::cos(angle) + textHeight * std::sin(angle),
+                            textWidth * std::sin(angle) + textHeight * std::cos(angle));
+        const double scale = std::min(room.width() / turned.width(), room.height() / turned.height());
+        if (scale >= 1.0 || pointSize <= 1.0)
+            break;
+        // Text does not scale quite in step with its point size; a little
+        // under the ratio settles in one or two rounds.
+        pointSize = std::max(1.0, pointSize * scale * 0.98);
+    }
     painter.setFont(font);
     painter.setPen(QColor(226, 232, 240, 100));
-    painter.translate(w / 2, h / 2);
+    painter.setClipRect(frame);
+    painter.translate(frame.center());
     painter.rotate(-40);
-    painter.drawText(QRect(-w, -h, 2 * w, 2 * h), Qt::AlignCenter, institutionName.toUpper());
+    const QSizeF span = frame.size() * 2;
+    painter.drawText(QRectF(QPointF(-span.width() / 2, -span.height() / 2), span), Qt::AlignCenter, text);
 }
 
 // The receipt page; %1 receipt number, %2 date, %3 student name, %4
@@ -146,14 +174,14 @@ QString escapeHtml(const QString &text)
 
 QString pdfFileName(const QString &receiptNo, const QString &studentName)
 {
-    QString name = studentName;
+    QString name = AppPaths::fileNamePart(studentName);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return QStringLiteral("Receipt_%1_%2.pdf").arg(receiptNo, name);
+    return QStringLiteral("Receipt_%1_%2.pdf").arg(AppPaths::fileNamePart(receiptNo), name);
 }
 
 QString xlsFileName(const QString &receiptNo)
 {
-    return QStringLiteral("Receipt_%1.xls").arg(receiptNo);
+    return QStringLiteral("Receipt_%1.xls").arg(AppPaths::fileNamePart(receiptNo));
 }
 
 QString receiptHtml(const ReceiptFields &receipt, const Heading &heading)
@@ -188,15 +216,20 @@ bool writeReceiptPdf(const QString &filePath, const QString &html, const QString
     const int w = area.width();
     const int h = area.height();
 
-    painter.save();
-    drawWatermark(painter, w, h, institutionName);
-    painter.restore();
-
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer);
     document.setDocumentMargin(0);
     document.setHtml(html);
     document.setPageSize(QSizeF(w, h));
+
+    // The watermark lies behind the receipt, inside its frame (the outer
+    // box, at most the page).
+    const QList<QTextFrame *> boxes = document.rootFrame()->childFrames();
+    QTextFrame *box = boxes.isEmpty() ? document.rootFrame() : boxes.first();
+    const QRectF frame = document.documentLayout()->frameBoundingRect(box).intersected(QRectF(0, 0, w, h));
+    painter.save();
+    drawWatermark(painter, frame, w, institutionName);
+    painter.restore();
     // One page: what does not fit on it is not drawn.
     document.drawContents(&painter, QRectF(0, 0, w, h));
     if (!painter.end())

@@ -2,10 +2,12 @@
 #include "fees/feereceipts.h"
 
 #include "core/database.h"
+#include "core/documentnumber.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -22,6 +24,25 @@ void ensureIndexes(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
                               "ON fee_receipts (UPPER(admission_no), academic_session)"));
+
+    // Either index serves the save's look-up (its WHERE repeats the GLOB);
+    // once one exists nothing more is tried, so a file with old duplicates
+    // does not sort its receipts again at every start.
+    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                  "('idx_fee_receipts_txn_no', 'idx_fee_receipts_txn_no_shared')"))
+        && query.next() && query.value(0).toInt() > 0)
+        return;
+    query.finish();
+    if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts "
+                                   "(ref_no) WHERE ref_no GLOB 'TXN-*'")))
+        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts "
+                                  "(ref_no) WHERE ref_no GLOB 'TXN-*'"));
+}
+
+bool isTransactionNumber(const QString &refNo)
+{
+    static const QRegularExpression shape(QStringLiteral("^TXN-[0-9]{6}-[0-9]{4,}$"));
+    return shape.match(refNo).hasMatch();
 }
 
 QString transactionNumber(const QSqlDatabase &db, const QDate &day)
@@ -46,6 +67,32 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         return result;
     }
 
+    // The transaction holds the write lock already: no other desk can store
+    // this number between the look-up and the insert.
+    QString refNo = receipt.refNo;
+    if (isTransactionNumber(refNo)) {
+        QSqlQuery look(db);
+        look.setForwardOnly(true);
+        const bool prepared = look.prepare(QStringLiteral(
+            "SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"));
+        const DocumentNumber::Settled settled = DocumentNumber::settle(
+            refNo,
+            [&db] {
+                QSqlQuery highest(db);
+                highest.setForwardOnly(true);
+                if (highest.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && highest.next())
+                    return highest.value(0).toLongLong() + 1;
+                return qint64(1);
+            },
+            DocumentNumber::takenBy(look, prepared));
+        if (!settled.ok) {
+            result.failure = SaveResult::Receipt;
+            result.error = look.lastError().text();
+            return result;
+        }
+        refNo = settled.number;
+    }
+
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
                                        "balance, payment_mode, ref_no, date, academic_session) "
@@ -60,7 +107,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     insert.addBindValue(fromPaise(receipt.paid));
     insert.addBindValue(fromPaise(receipt.balance));
     insert.addBindValue(receipt.paymentMode);
-    insert.addBindValue(receipt.refNo);
+    insert.addBindValue(refNo);
     insert.addBindValue(toStoredDate(receipt.date));
     insert.addBindValue(receipt.session);
     if (!insert.exec()) {
@@ -94,6 +141,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     }
     result.ok = true;
     result.receiptId = receiptId;
+    result.refNo = refNo;
     return result;
 }
 

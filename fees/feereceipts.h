@@ -19,7 +19,17 @@ QStringList schemaStatements();
 // counter and the defaulters list ask for by admission number in any letter
 // case (the plain admission number index cannot serve UPPER()). Run once
 // fee_receipts has its academic_session column; failures are ignored.
+// Also the index of transaction numbers ("TXN-..." references) the save
+// looks a number up in: unique where the stored receipts allow it (files of
+// earlier versions may hold one number on two receipts; they stay readable,
+// and the save's own check keeps new numbers distinct either way).
 void ensureIndexes(const QSqlDatabase &db);
+
+// Whether a reference has the form of an offered transaction number
+// ("TXN-" + six digits + "-" + at least four digits). Only these are
+// receipt numbers; anything else the operator typed (a cheque or UPI
+// reference, nothing at all) is stored as typed.
+bool isTransactionNumber(const QString &refNo);
 
 // "TXN-" + the day as yyMMdd + "-" + the highest receipt id plus one, written
 // with at least four digits ("TXN-260314-0058" after id 57). Empty when the
@@ -47,6 +57,9 @@ struct Receipt
 
 struct SaveResult
 {
+    // refNo is the reference actually stored: the offered transaction number
+    // when it was still free, else the next free one (another desk saved a
+    // receipt under it meanwhile).
     enum Failure {
         None,
         Receipt,   // the transaction could not begin, the receipt row or the commit failed
@@ -54,12 +67,16 @@ struct SaveResult
     };
     bool ok = false;
     qint64 receiptId = 0;
+    QString refNo;
     Failure failure = None;
     QString error;   // the driver's text
 };
 
 // Writes the receipt and its lines in one transaction: all of it, or (on any
-// failure, the commit's included) nothing.
+// failure, the commit's included) nothing. A transaction number is settled
+// under the write lock: when another receipt holds it, the next free number
+// of the same rule (the same day part, the highest id plus one, or higher
+// until free) is stored instead.
 SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt);
 
 // A stored receipt with its lines in the order they were written; nothing

@@ -109,8 +109,9 @@ void feestructuremaster::on_btnLoad_clicked()
 
     bool ok = false;
     const QList<FeeStructureData::StoredAmount> stored = FeeStructureData::loadStructure(m_db, className, session, &ok);
+    m_structureRead = ok;
     if (!ok)
-        return;   // the grid keeps its zeros
+        return;   // the grid keeps its zeros, but they may not be saved over the stored structure
     QTableWidget *grid = ui->tableFeeStructure;
     {
         const QSignalBlocker blocker(grid);
@@ -142,6 +143,14 @@ void feestructuremaster::on_btnSave_clicked()
     const QString session = ui->cmbSession->currentText().trimmed();
     if (grid->rowCount() == 0 || className.isEmpty() || className.contains(QLatin1String("---"))) {
         Prompts::warning(this, QStringLiteral("Save Blocked"), QStringLiteral("No data loaded or Class not selected."));
+        return;
+    }
+    // Zeros shown because the stored structure could not be read would,
+    // saved, wipe it: saving waits for a Load that reads it.
+    if (!m_structureRead) {
+        Prompts::warning(this, QStringLiteral("Save Blocked"),
+                         QStringLiteral("The stored fee structure could not be read, so the grid does not show it. "
+                                        "Press \"Load / Initialize Grid\" again before saving. Nothing was saved."));
         return;
     }
     // The grid holds the amounts of the class and session it was loaded for;

@@ -41,4 +41,5 @@ private:
     // What the grid was last loaded for: Save writes only under these.
     QString m_loadedClass;
     QString m_loadedSession;
+    bool m_structureRead = true; // false after a Load whose read failed
 };

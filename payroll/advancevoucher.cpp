@@ -18,13 +18,16 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 }
 
 WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                               const QString &sourceLedger, const QString &reason, qint64 amountPaise)
+                               const QString &sourceLedger, const QString &reason, qint64 amountPaise,
+                               QString *storedNumber)
 {
     const VoucherBook::Outcome written = VoucherBook::writeVoucher(
         db,
         SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
                                    voucherLines(sourceLedger, reason, amountPaise)),
-        VoucherBook::SameNumber::Refuse);
+        VoucherBook::SameNumber::NextFree);
+    if (written.ok && storedNumber)
+        *storedNumber = written.number;
     return WriteResult{written.ok, written.error};
 }
 

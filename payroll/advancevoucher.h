@@ -20,8 +20,11 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 // Writes the header (number, the advance's date, type 'Payment'; the voucher
 // book's defaults for the rest) and the two lines. Runs inside the caller's
 // transaction; the first failing statement stops it and its driver text is
-// returned.
+// returned. A number already in the book (two desks saving in the same
+// millisecond) is never replaced: the next free one is taken and
+// storedNumber tells which.
 WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                               const QString &sourceLedger, const QString &reason, qint64 amountPaise);
+                               const QString &sourceLedger, const QString &reason, qint64 amountPaise,
+                               QString *storedNumber = nullptr);
 
 } // namespace AdvanceVoucher

@@ -20,6 +20,12 @@ namespace {
 
 enum Column { ColName, ColGross, ColDays, ColPresent, ColLoan, ColNet, ColStatus, ColumnCount };
 
+// The loan cell of a pending row remembers the advance still owed and the
+// recovery last proposed, so that a change of days proposes again (never
+// more than the pay) while a recovery typed by hand is left as typed.
+constexpr int kOutstandingRole = Qt::UserRole;
+constexpr int kProposedRole = Qt::UserRole + 1;
+
 const QString kPending = QStringLiteral("⏳ Pending");
 const QString kLocked = QStringLiteral("✅ Locked");
 
@@ -124,7 +130,10 @@ void generatemonthlysalary::on_btnLoadStaff_clicked()
         table->setItem(row, ColGross, amountCell(paiseText(sheetRow.grossPaise), false));
         table->setItem(row, ColDays, cell(QString::number(sheetRow.totalDays), editable));
         table->setItem(row, ColPresent, cell(QString::number(sheetRow.presentDays), editable));
-        table->setItem(row, ColLoan, amountCell(paiseText(sheetRow.loanPaise), editable));
+        QTableWidgetItem *loan = amountCell(paiseText(sheetRow.loanPaise), editable);
+        loan->setData(kOutstandingRole, sheetRow.outstandingPaise);
+        loan->setData(kProposedRole, sheetRow.loanPaise);
+        table->setItem(row, ColLoan, loan);
         table->setItem(row, ColNet, netCell(paiseText(sheetRow.netPaise), editable));
         QTableWidgetItem *status = cell(sheetRow.locked ? kLocked : kPending, false);
         status->setForeground(QColor(sheetRow.locked ? QStringLiteral("#008000") : QStringLiteral("#FF0000")));
@@ -148,10 +157,20 @@ void generatemonthlysalary::handleLiveCellRecalculation(int row, int column)
     const std::optional<QString> gross = textOf(table, row, ColGross);
     const std::optional<QString> days = textOf(table, row, ColDays);
     const std::optional<QString> present = textOf(table, row, ColPresent);
+    const qint64 grossPaise = gross ? SalarySheet::amountPaise(*gross) : 0;
+    const int dayCount = days ? SalarySheet::dayCount(*days) : 30;
+    const int presentCount = present ? SalarySheet::dayCount(*present) : 0;
+    QTableWidgetItem *loanItem = table->item(row, ColLoan);
+    if (column != ColLoan && loanItem && loanItem->data(kProposedRole).isValid()
+        && SalarySheet::amountPaise(loanItem->text()) == loanItem->data(kProposedRole).toLongLong()) {
+        const qint64 proposed = SalarySheet::proposedLoanPaise(
+            loanItem->data(kOutstandingRole).toLongLong(),
+            SalarySheet::earnedPaise(grossPaise, dayCount, presentCount));
+        loanItem->setText(paiseText(proposed));
+        loanItem->setData(kProposedRole, proposed);
+    }
     const std::optional<QString> loan = textOf(table, row, ColLoan);
-    const qint64 net = SalarySheet::liveNetPaise(gross ? SalarySheet::amountPaise(*gross) : 0,
-                                                 days ? SalarySheet::dayCount(*days) : 30,
-                                                 present ? SalarySheet::dayCount(*present) : 0,
+    const qint64 net = SalarySheet::liveNetPaise(grossPaise, dayCount, presentCount,
                                                  loan ? SalarySheet::amountPaise(*loan) : 0);
     if (QTableWidgetItem *item = table->item(row, ColNet))
         item->setText(paiseText(net));
@@ -189,13 +208,28 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     }
 
     const SalaryProcessing::RowCells cells{textOf(table, row, ColDays), textOf(table, row, ColPresent),
-                                           textOf(table, row, ColLoan), textOf(table, row, ColNet)};
+                                           textOf(table, row, ColLoan), textOf(table, row, ColNet),
+                                           textOf(table, row, ColGross)};
     const QString name = table->item(row, ColName)->text().trimmed();
     if (SalaryProcessing::hasNegativeFigures(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
                          QStringLiteral("Present days and loan deduction cannot be negative.\n"
                                         "Correct the row of %1 before processing.")
                              .arg(name));
+        return;
+    }
+    if (SalaryProcessing::hasAmountsOutOfBounds(cells)) {
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name));
+        return;
+    }
+    if (SalaryProcessing::loanAboveEarnedPay(cells)) {
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Loan deduction cannot be more than the pay earned this month (₹ %2).\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name, paiseText(SalaryProcessing::earnedPaise(cells))));
         return;
     }
     SalaryProcessing::SalaryPayment payment =

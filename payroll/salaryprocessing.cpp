@@ -1,6 +1,7 @@
 // Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
 #include "payroll/salaryprocessing.h"
 
+#include "accounts/cashbankledgers.h"
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
 #include "core/textformat.h"
@@ -35,11 +36,33 @@ bool hasNegativeFigures(const RowCells &cells)
         || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
 }
 
+bool hasAmountsOutOfBounds(const RowCells &cells)
+{
+    for (const std::optional<QString> &cell : {cells.loan, cells.net}) {
+        if (cell && readMoneyText(*cell).kind == MoneyTextKind::OutOfBounds)
+            return true;
+    }
+    return false;
+}
+
+qint64 earnedPaise(const RowCells &cells)
+{
+    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0,
+                                    cells.days ? SalarySheet::dayCount(*cells.days) : 30,
+                                    cells.present ? SalarySheet::dayCount(*cells.present) : 0);
+}
+
+bool loanAboveEarnedPay(const RowCells &cells)
+{
+    return cells.loan && SalarySheet::amountPaise(*cells.loan) > earnedPaise(cells);
+}
+
 RowsResult paymentAccounts(const QSqlDatabase &db)
 {
-    return readTrimmedRows(db, QStringLiteral(
-        "SELECT account_name FROM accounts WHERE account_type LIKE '%Bank%' OR account_type LIKE '%Cash%' "
-        "OR account_name LIKE '%Cash%' OR account_name LIKE '%Bank%' ORDER BY account_name"));
+    // The paying ledgers are the cash and bank ledgers of the books' one rule.
+    return readTrimmedRows(db, QStringLiteral("SELECT account_name FROM accounts WHERE ")
+                                   + CashBankLedgers::sqlCondition(db, QStringLiteral("account_name"))
+                                   + QStringLiteral(" ORDER BY account_name"));
 }
 
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment)
@@ -91,7 +114,8 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
         const WriteResult posted = SalaryVoucher::postSalaryVoucher(
             db, result.voucherNo, today,
             SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
-                                        payment.netPaise, payment.loanPaise));
+                                        payment.netPaise, payment.loanPaise),
+            &result.voucherNo);
         if (!posted.ok) {
             result.outcome = Outcome::VoucherFailed;
             result.error = posted.error;

@@ -30,6 +30,7 @@ struct RowCells
     std::optional<QString> present;
     std::optional<QString> loan;
     std::optional<QString> net;
+    std::optional<QString> gross;
 };
 
 // The payment a row's cells describe. Days below 1 store 30; present days
@@ -42,6 +43,19 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
 // recovery would credit the staff member's advance account with money never
 // recovered, and a negative attendance has no meaning.
 bool hasNegativeFigures(const RowCells &cells);
+
+// A loan or net cell holding a number too large to hold ("1e30", "inf",
+// "nan"): refused rather than counted 0.
+bool hasAmountsOutOfBounds(const RowCells &cells);
+
+// The pay the row's gross, days and present days earn (the sheet's own
+// arithmetic).
+qint64 earnedPaise(const RowCells &cells);
+
+// A loan cell above the pay earned. Such a row is refused: the excess would
+// leave the advance account as if recovered while the staff member still owes
+// it, and be booked as salary.
+bool loanAboveEarnedPay(const RowCells &cells);
 
 // Cash and bank ledgers that can pay salaries, in name order.
 RowsResult paymentAccounts(const QSqlDatabase &db);

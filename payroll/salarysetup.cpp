@@ -5,6 +5,7 @@
 #include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/plaintextlabel.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
@@ -57,8 +58,7 @@ QFrame *sunkenLine(QWidget *parent)
 
 QLabel *valueLabel(const QString &text, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setTextFormat(Qt::PlainText); // a name is shown as typed, never read as markup
+    QLabel *label = plainTextLabel(text, parent); // a name is shown as typed, never read as markup
     label->setStyleSheet(QStringLiteral("color: #212529; font-weight: 500;"));
     return label;
 }
@@ -243,6 +243,12 @@ void salarysetup::on_btnSaveSalary_clicked()
                          QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
         return;
     }
+    if (SalarySetupData::anyAmountOutOfBounds(
+            {ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text(), ui->txtGrossPay->text()})) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Please enter valid salary amounts."));
+        return;
+    }
     on_btnCalculate_clicked();
 
     SalarySetupData::ProfileEntry entry;
@@ -319,8 +325,7 @@ void salarysetup::showSalaryDetails(int id)
     addRow(QStringLiteral("<b>PF Deduction:</b>"),
            valueLabel(QStringLiteral("- ") + formatRupees(profile->pfDeduction), group));
     form->addRow(sunkenLine(group));
-    auto *gross = new QLabel(formatRupees(profile->grossPay), group);
-    gross->setTextFormat(Qt::PlainText);
+    QLabel *gross = plainTextLabel(formatRupees(profile->grossPay), group);
     gross->setStyleSheet(QStringLiteral("color: #28a745; font-weight: bold; font-size: 16px;"));
     addRow(QStringLiteral("<b>Net Gross Pay:</b>"), gross);
     form->addRow(sunkenLine(group));

@@ -12,10 +12,6 @@ namespace SalarySetupData {
 
 namespace {
 
-// Far above any salary the fields accept (99,999,999.99), far below where
-// paise stop fitting in 64 bits.
-constexpr double kLargestAmount = 1e12;
-
 std::optional<SalaryProfile> readProfile(const QSqlDatabase &db, const QString &where, const Bindings &values)
 {
     QSqlQuery query(db);
@@ -99,14 +95,16 @@ std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id)
 
 qint64 amountPaise(const QString &text)
 {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return 0;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) > kLargestAmount)
-        return 0;
-    return toPaise(value);
+    return parseMoneyText(text).value_or(0);
+}
+
+bool anyAmountOutOfBounds(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        if (readMoneyText(text).kind == MoneyTextKind::OutOfBounds)
+            return true;
+    }
+    return false;
 }
 
 qint64 grossPaise(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise)

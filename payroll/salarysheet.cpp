@@ -13,13 +13,6 @@
 
 namespace SalarySheet {
 
-namespace {
-
-// Far beyond any month's pay, far below where paise stop fitting in 64 bits.
-constexpr double kLargestAmount = 1e12;
-
-} // namespace
-
 QString createTableStatement()
 {
     return QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration);
@@ -81,7 +74,8 @@ QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QS
         row.grossPaise = toPaise(profiles.value(1).toDouble());
         row.totalDays = days;
         row.presentDays = days;
-        row.loanPaise = outstandingAdvancePaise(db, row.name);
+        row.outstandingPaise = outstandingAdvancePaise(db, row.name);
+        row.loanPaise = proposedLoanPaise(row.outstandingPaise, row.grossPaise);
 
         record.bindValue(QStringLiteral(":m"), month);
         record.bindValue(QStringLiteral(":y"), year);
@@ -110,21 +104,26 @@ int dayCount(const QString &text)
 
 qint64 amountPaise(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) > kLargestAmount)
-        return 0;
-    return toPaise(value);
+    return parseMoneyText(text).value_or(0);
 }
 
-qint64 liveNetPaise(qint64 grossPaise, int days, int present, qint64 loanPaise)
+qint64 earnedPaise(qint64 grossPaise, int days, int present)
 {
     const int effectiveDays = days >= 1 ? days : 30;
     const int paidDays = std::clamp(present, 0, effectiveDays);
     // The daily rate first, then the days: the order the figures have always
     // been worked out in, rounded to the paisa once at the end.
-    const qint64 earned = std::llround(double(grossPaise) / effectiveDays * paidDays);
-    return std::max<qint64>(0, earned - loanPaise);
+    return std::llround(double(grossPaise) / effectiveDays * paidDays);
+}
+
+qint64 proposedLoanPaise(qint64 outstandingPaise, qint64 earnedPaise)
+{
+    return std::clamp<qint64>(outstandingPaise, 0, std::max<qint64>(0, earnedPaise));
+}
+
+qint64 liveNetPaise(qint64 grossPaise, int days, int present, qint64 loanPaise)
+{
+    return std::max<qint64>(0, earnedPaise(grossPaise, days, present) - loanPaise);
 }
 
 } // namespace SalarySheet

@@ -34,12 +34,14 @@ struct SheetRow
     int presentDays = 0;
     qint64 loanPaise = 0;
     qint64 netPaise = 0;
+    qint64 outstandingPaise = 0; // the advance still owed before this month
     bool locked = false;     // a month record exists: the figures are the stored ones
 };
 
 // Every salary profile in creation order: locked with the stored figures
 // when the month has its record, otherwise pending at full attendance with
-// the whole outstanding advance to recover. A failed profile read gives no rows.
+// the outstanding advance to recover, never more than the month's pay (the
+// rest stays owed for later months). A failed profile read gives no rows.
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);
 
 // A day-count cell: a whole number in the 32-bit range, anything else 0.
@@ -49,8 +51,16 @@ int dayCount(const QString &text);
 // number, or whose size is beyond any pay, counts 0.
 qint64 amountPaise(const QString &text);
 
-// The live net of a pending row: gross / days (30 when days is below 1)
-// times the present days held to 0 ... days, less the loan, never below 0.
+// The pay earned in the month: gross / days (30 when days is below 1) times
+// the present days held to 0 ... days, rounded to the paisa once.
+qint64 earnedPaise(qint64 grossPaise, int days, int present);
+
+// The recovery the sheet proposes: the outstanding advance, but never more
+// than the pay earned, so that an advance is recovered over the months and
+// none of it is booked as salary.
+qint64 proposedLoanPaise(qint64 outstandingPaise, qint64 earnedPaise);
+
+// The live net of a pending row: the earned pay less the loan, never below 0.
 qint64 liveNetPaise(qint64 grossPaise, int days, int present, qint64 loanPaise);
 
 } // namespace SalarySheet

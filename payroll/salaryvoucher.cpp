@@ -55,12 +55,14 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
 }
 
 WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                              const QList<Line> &lines)
+                              const QList<Line> &lines, QString *storedNumber)
 {
     // Salary vouchers carry no type; a number already in the book is never replaced.
     const VoucherBook::Outcome written =
         VoucherBook::writeVoucher(db, bookVoucher(voucherNo, voucherDate, QVariant(), lines),
-                                  VoucherBook::SameNumber::Refuse);
+                                  VoucherBook::SameNumber::NextFree);
+    if (written.ok && storedNumber)
+        *storedNumber = written.number;
     return WriteResult{written.ok, written.error};
 }
 

@@ -44,10 +44,11 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
                                  const QList<Line> &lines);
 
 // Writes the salary voucher (no type) through the voucher book, inside the
-// caller's transaction; a number already in the book is refused, never
-// replaced. The first failing statement stops it and its driver text is
-// returned.
+// caller's transaction. A number already in the book is never replaced: the
+// voucher takes the next free one (the millisecond counter plus one, two
+// desks paying in the same millisecond) and storedNumber tells which. The
+// first failing statement stops it and its driver text is returned.
 WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                              const QList<Line> &lines);
+                              const QList<Line> &lines, QString *storedNumber = nullptr);
 
 } // namespace SalaryVoucher

@@ -1,6 +1,7 @@
 // The staff advances' SQL and rules: the staff and payment-source lists, the history and the saving of an advance.
 #include "payroll/staffadvancedata.h"
 
+#include "accounts/cashbankledgers.h"
 #include "accounts/ledgerbalance.h"
 #include "core/database.h"
 #include "core/textformat.h"
@@ -37,11 +38,12 @@ SourceList paymentSources(const QSqlDatabase &db)
     SourceList list;
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    // The paying ledgers are the cash and bank ledgers of the books' one rule.
     if (!query.exec(QStringLiteral(
             "SELECT a.account_name, COALESCE(h.opening_balance, 0), COALESCE(h.balance_type, 'Asset') "
             "FROM accounts a LEFT JOIN account_heads h ON LOWER(TRIM(a.account_name)) = LOWER(TRIM(h.head_name)) "
-            "WHERE a.account_type LIKE '%Bank%' OR a.account_type LIKE '%Cash%' "
-            "OR a.account_name LIKE '%Cash%' OR a.account_name LIKE '%Bank%' ORDER BY a.account_name ASC")))
+            "WHERE ") + CashBankLedgers::sqlCondition(db, QStringLiteral("a.account_name"))
+            + QStringLiteral(" ORDER BY a.account_name ASC")))
         return list;
     struct Ledger
     {
@@ -114,9 +116,9 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
 
-    const QString voucherNo = AdvanceVoucher::voucherNumber(moment);
+    QString voucherNo = AdvanceVoucher::voucherNumber(moment);
     const WriteResult voucher = AdvanceVoucher::postAdvanceVoucher(db, voucherNo, entry.date, entry.source.trimmed(),
-                                                                   entry.reason, entry.amountPaise);
+                                                                   entry.reason, entry.amountPaise, &voucherNo);
     if (!voucher.ok) {
         result.error = voucher.error;
         return result;

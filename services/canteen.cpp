@@ -329,7 +329,7 @@ void canteen::exportAllToPDF()
     }
 
     if (!writeHtmlPdf(CanteenData::reportHtml(rows, Clock::today()), fileName,
-                      PageSetup{QPageSize::A4, QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Point})) {
+                      PageSetup{QPageSize::A4, QPageLayout::Landscape, CanteenData::kReportMarginsMm, QPageLayout::Millimeter})) {
         Prompts::critical(this, QStringLiteral("Export Error"),
                           QStringLiteral("Could not write the PDF file:\n") + fileName);
         return;

@@ -12,13 +12,6 @@
 
 namespace CanteenData {
 
-namespace {
-
-// Beyond this a line total no longer fits whole paise exactly (2^53 paise).
-constexpr double kLargestLineTotal = 9.0e13;
-
-} // namespace
-
 QStringList units()
 {
     return {QStringLiteral("pcs"),   QStringLiteral("gram"),   QStringLiteral("kg"),     QStringLiteral("litre"),
@@ -38,12 +31,13 @@ ItemInput readItemInput(const QString &nameText, const QString &quantityText, co
     input.name = nameText.trimmed();
     bool quantityOk = false;
     input.quantity = quantityText.toInt(&quantityOk, 10);
-    bool rateOk = false;
-    input.rate = rateText.toDouble(&rateOk);
-    // "inf" reads as a number; a line of infinite money would corrupt the
-    // sale, so a rate must be finite and its line total fit in paise.
-    const bool rateUsable = rateOk && std::isfinite(input.rate) && input.rate > 0.0
-        && quantityOk && std::abs(input.quantity * input.rate) < kLargestLineTotal;
+    // "inf", "nan" and figures too large to hold are no rate, and neither is
+    // a line whose total would be larger than any amount the program takes.
+    // The rate itself stays as typed: the line total is worked from it.
+    const std::optional<qint64> ratePaise = parseMoneyText(rateText);
+    input.rate = ratePaise ? rateText.trimmed().toDouble() : 0.0;
+    const bool rateUsable = ratePaise && input.rate > 0.0 && quantityOk && input.quantity >= 1
+        && *ratePaise <= kLargestAmountPaise / input.quantity;
     input.valid = !input.name.isEmpty() && quantityOk && input.quantity >= 1 && rateUsable;
     return input;
 }
@@ -146,7 +140,7 @@ SalesResult loadSales(const QSqlDatabase &db, const SalesFilter &filter)
     if (!filter.to.isEmpty())
         query.bindValue(QStringLiteral(":to"), filter.to);
     if (!filter.search.isEmpty())
-        query.bindValue(QStringLiteral(":search"), QStringLiteral("%") + filter.search + QStringLiteral("%"));
+        query.bindValue(QStringLiteral(":search"), containsPattern(filter.search));
     if (filter.month != 0)
         query.bindValue(QStringLiteral(":month"), QStringLiteral("%1").arg(filter.month, 2, 10, QLatin1Char('0')));
     if (filter.week != 0)
@@ -226,9 +220,10 @@ QString reportHtml(const QList<QStringList> &rows, const QDate &today)
     html += QStringLiteral("<h1>CANTEEN SALES REPORT</h1>");
     html += QStringLiteral("<p class='subheader'>Generated on: ") + htmlEscape(displayDate(today))
         + QStringLiteral("</p>");
-    // Qt's rich text takes a table's width from the attribute, not the style sheet.
-    html += QStringLiteral("<table width='100%'><tr><th>S.No</th><th>Date</th><th>Payment Mode</th><th>Amount (₹)</th>"
-                           "<th>Remarks</th><th>Items</th></tr>");
+    // Qt's rich text takes a table's width from the attribute, not the style
+    // sheet. The heading row is the table's head, so every page repeats it.
+    html += QStringLiteral("<table width='100%'><thead><tr><th>S.No</th><th>Date</th><th>Payment Mode</th>"
+                           "<th>Amount (₹)</th><th>Remarks</th><th>Items</th></tr></thead><tbody>");
 
     QStringList amounts;
     int number = 0;
@@ -244,7 +239,7 @@ QString reportHtml(const QList<QStringList> &rows, const QDate &today)
     html += QStringLiteral("<tr class='total-row'><td colspan='3'><b>GRAND TOTAL</b></td><td><b>")
         + htmlEscape(formatRupees(fromPaise(sumOfTextsPaise(amounts))))
         + QStringLiteral("</b></td><td colspan='2'></td></tr>");
-    html += QStringLiteral("</table><p class='footer'>Quillmere - Canteen Management System</p></body></html>");
+    html += QStringLiteral("</tbody></table><p class='footer'>Quillmere - Canteen Management System</p></body></html>");
     return html;
 }
 

@@ -77,17 +77,21 @@ void transport::setupReportTable()
 
 void transport::on_btnSave_clicked()
 {
-    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
-    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
-    // A mistyped reading would otherwise be stored as 0 and turn into a
-    // distance of the whole odometer.
-    if (!morning.ok || !evening.ok) {
-        Prompts::warning(this, QStringLiteral("Validation Error"),
-                         QStringLiteral("%1 reading is not a number. Enter it in km, for example 250.5.")
-                             .arg(!morning.ok ? QStringLiteral("Morning") : QStringLiteral("Evening")));
-        (!morning.ok ? ui->txtMorning : ui->txtEvening)->setFocus();
+    // A mistyped or missing reading would otherwise be stored as 0 and turn
+    // into a distance of the whole odometer; the form keeps what was typed.
+    const TransportData::EntryProblem problem =
+        TransportData::checkEntry(ui->txtVehicleNo->text(), ui->txtMorning->text(), ui->txtEvening->text());
+    if (problem.field != TransportData::EntryProblem::None) {
+        Prompts::warning(this, QStringLiteral("Validation Error"), problem.message);
+        switch (problem.field) {
+        case TransportData::EntryProblem::VehicleNo: ui->txtVehicleNo->setFocus(); break;
+        case TransportData::EntryProblem::Morning: ui->txtMorning->setFocus(); break;
+        default: ui->txtEvening->setFocus(); break;
+        }
         return;
     }
+    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
+    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
 
     TransportData::Entry entry;
     entry.date = ui->dateEntry->date();
@@ -185,7 +189,7 @@ void transport::exportAllToPDF()
     for (int row = 0; row < table->rowCount(); ++row)
         rows << listRow(row);
     if (!writeHtmlPdf(TransportDocuments::reportHtml(rows, Clock::today()), fileName,
-                      PageSetup{QPageSize::A4, QPageLayout::Landscape, TransportDocuments::kReportMarginsPoints, QPageLayout::Point})) {
+                      PageSetup{QPageSize::A4, QPageLayout::Landscape, TransportDocuments::kReportMarginsMm, QPageLayout::Millimeter})) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }
@@ -200,7 +204,7 @@ void transport::downloadPDF(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = Prompts::getSaveFileName(
         this, QStringLiteral("Save PDF"),
-        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".pdf")),
+        AppPaths::documentsFilePath(TransportDocuments::entryFileName(entry, QStringLiteral(".pdf"))),
         QStringLiteral("PDF Files (*.pdf)"));
     if (fileName.isEmpty())
         return;
@@ -220,7 +224,7 @@ void transport::exportToExcel(int row)
     const TransportDocuments::ListRow entry = listRow(row);
     const QString fileName = Prompts::getSaveFileName(
         this, QStringLiteral("Export to Excel"),
-        AppPaths::documentsFilePath(QStringLiteral("Transport_") + entry.cells.value(3) + QStringLiteral(".xls")),
+        AppPaths::documentsFilePath(TransportDocuments::entryFileName(entry, QStringLiteral(".xls"))),
         QStringLiteral("Excel Files (*.xls)"));
     if (fileName.isEmpty())
         return;

@@ -30,6 +30,32 @@ Reading readReading(const QString &text)
     return reading;
 }
 
+EntryProblem checkEntry(const QString &vehicleNo, const QString &morningText, const QString &eveningText)
+{
+    if (vehicleNo.trimmed().isEmpty())
+        return {EntryProblem::VehicleNo, QStringLiteral("Enter the vehicle number.")};
+    const Reading morning = readReading(morningText);
+    const Reading evening = readReading(eveningText);
+    if (!morning.ok || !evening.ok) {
+        return {!morning.ok ? EntryProblem::Morning : EntryProblem::Evening,
+                QStringLiteral("%1 reading is not a number. Enter it in km, for example 250.5.")
+                    .arg(!morning.ok ? QStringLiteral("Morning") : QStringLiteral("Evening"))};
+    }
+    const bool morningMissing = morningText.trimmed().isEmpty();
+    if (morningMissing || eveningText.trimmed().isEmpty()) {
+        return {morningMissing ? EntryProblem::Morning : EntryProblem::Evening,
+                QStringLiteral("Enter the %1 reading in km, for example 250.5.")
+                    .arg(morningMissing ? QStringLiteral("morning") : QStringLiteral("evening"))};
+    }
+    if (evening.value < morning.value) {
+        return {EntryProblem::Evening,
+                QStringLiteral("The evening reading (%1 km) is below the morning reading (%2 km). "
+                               "Check both readings.")
+                    .arg(eveningText.trimmed(), morningText.trimmed())};
+    }
+    return {};
+}
+
 double distanceRun(double morning, double evening)
 {
     const double difference = evening - morning;
@@ -89,7 +115,7 @@ LogResult loadLogs(const QSqlDatabase &db, const QString &fromDate, const QStrin
     if (!toDate.isEmpty())
         query.bindValue(QStringLiteral(":to"), toDate);
     if (!search.isEmpty()) {
-        const QString pattern = QStringLiteral("%") + search + QStringLiteral("%");
+        const QString pattern = containsPattern(search);
         query.bindValue(QStringLiteral(":s1"), pattern);
         query.bindValue(QStringLiteral(":s2"), pattern);
     }

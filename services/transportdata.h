@@ -26,6 +26,19 @@ Reading readReading(const QString &text);
 // 0.10000000000000142 (the binary remainder of the subtraction).
 double distanceRun(double morning, double evening);
 
+// What keeps a typed entry from being a trip; an empty message when it is
+// one. A trip needs a vehicle number and both readings, and the evening
+// reading may not be below the morning one: a blank form, a reading left
+// out (it would count 0 and the other reading become the distance) or a
+// reversed pair would store a distance no vehicle ran.
+struct EntryProblem
+{
+    enum Field { None, VehicleNo, Morning, Evening };
+    Field field = None;
+    QString message;
+};
+EntryProblem checkEntry(const QString &vehicleNo, const QString &morningText, const QString &eveningText);
+
 struct Entry
 {
     QDate date;

@@ -1,6 +1,7 @@
 // The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
 #include "services/transportdocuments.h"
 
+#include "core/apppaths.h"
 #include "core/textformat.h"
 
 #include <QFile>
@@ -46,19 +47,20 @@ QString reportHtml(const QList<ListRow> &rows, const QDate &today)
         "</style></head><body>");
     html += QStringLiteral("<h2>TRANSPORT DAILY LOG REPORT</h2>");
     html += QStringLiteral("<p>Generated on: ") + htmlEscape(displayDate(today)) + QStringLiteral("</p>");
-    // Qt's rich text takes a table's width from the attribute, not the style sheet.
+    // Qt's rich text takes a table's width from the attribute, not the style
+    // sheet. The heading row is the table's head, so every page repeats it.
     html += QStringLiteral(
-        "<table width='100%'><tr><th style='width:6%'>S.No</th><th style='width:11%'>Date</th>"
+        "<table width='100%'><thead><tr><th style='width:6%'>S.No</th><th style='width:11%'>Date</th>"
         "<th style='width:11%'>Vehicle Type</th><th style='width:14%'>Vehicle No</th>"
         "<th style='width:12%'>Morning (km)</th><th style='width:12%'>Evening (km)</th>"
-        "<th style='width:10%'>Total (km)</th><th style='width:24%'>Remarks</th></tr>");
+        "<th style='width:10%'>Total (km)</th><th style='width:24%'>Remarks</th></tr></thead><tbody>");
     for (const ListRow &row : rows) {
         html += QStringLiteral("<tr>");
         for (int column = 0; column < 7; ++column)
             html += QStringLiteral("<td>") + htmlEscape(row.cells.value(column)) + QStringLiteral("</td>");
         html += QStringLiteral("<td>") + htmlEscape(row.remarks) + QStringLiteral("</td></tr>");
     }
-    html += QStringLiteral("</table></body></html>");
+    html += QStringLiteral("</tbody></table></body></html>");
     return html;
 }
 
@@ -93,6 +95,11 @@ QString entryXlsHtml(const ListRow &row)
     html += QStringLiteral("</table><p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p>"
                            "</body></html>");
     return html;
+}
+
+QString entryFileName(const ListRow &row, const QString &extension)
+{
+    return QStringLiteral("Transport_") + AppPaths::fileNamePart(row.cells.value(3)) + extension;
 }
 
 } // namespace TransportDocuments

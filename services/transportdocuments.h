@@ -22,9 +22,15 @@ struct ListRow
 QString reportHtml(const QList<ListRow> &rows, const QDate &today);
 QString entryPdfHtml(const ListRow &row, const QDate &today);
 QString entryXlsHtml(const ListRow &row);
+// The suggested name of a row's own document: "Transport_", the vehicle
+// number as listed (blanks kept) and the extension; separators and ".." in
+// the number become "_", so that the name cannot lead to another folder.
+QString entryFileName(const ListRow &row, const QString &extension);
 
-// Page margins in points: the report is A4 landscape, one entry A4 portrait.
-inline const QMarginsF kReportMarginsPoints{5, 4, 5, 5};
+// The report is A4 landscape with the 12 mm margins of the other reports (its
+// first margins of 4 to 5 points ran the table to the paper's edge, where
+// printers cut it off); one entry is A4 portrait with margins of 20 points.
+inline const QMarginsF kReportMarginsMm{12, 12, 12, 12};
 inline const QMarginsF kEntryMarginsPoints{20, 20, 20, 20};
 
 } // namespace TransportDocuments

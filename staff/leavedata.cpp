@@ -65,8 +65,16 @@ RowsResult loadLeaveHistory(const QSqlDatabase &db)
 
 WriteResult deleteLeave(const QSqlDatabase &db, const QString &idText)
 {
-    return execWrite(db, QStringLiteral("DELETE FROM staff_leaves WHERE id = :id"),
-                     {{QStringLiteral(":id"), idText.trimmed().toInt()}});
+    int removed = 0;
+    WriteResult result = execWrite(db, QStringLiteral("DELETE FROM staff_leaves WHERE id = :id"),
+                                   {{QStringLiteral(":id"), idText.trimmed().toInt()}}, &removed);
+    // A leave already removed (from another window) deletes nothing: a
+    // failure, never reported as removed.
+    if (result.ok && removed < 1) {
+        result.ok = false;
+        result.error = QStringLiteral("The leave record no longer exists.");
+    }
+    return result;
 }
 
 } // namespace LeaveData

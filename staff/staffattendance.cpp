@@ -107,8 +107,13 @@ void staffattendance::on_btnLoadStaff_clicked()
     m_loadedDate = ui->dateAttendance->date();
 
     const SheetRead sheet = loadSheet(m_db, m_loadedDate);
-    if (!sheet.ok)
+    if (!sheet.ok) {
+        // The grid stays empty, so nothing can be saved over the day.
+        ui->lblSummary->setText(QStringLiteral("Total Staff Loaded: 0"));
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to load attendance for %1.").arg(displayDate(m_loadedDate)));
         return;
+    }
 
     {
         const QSignalBlocker blocker(table);

@@ -32,11 +32,16 @@ SheetRead loadSheet(const QSqlDatabase &db, const QDate &date)
     SheetRead sheet;
     const QString day = toStoredDate(date);
 
-    // A failed count reads as a date without a stored sheet.
+    // A failed count is a failed read, not a day without a stored sheet: an
+    // all-Present sheet offered then would, saved, overwrite the day's
+    // stored Absent and Leave marks.
     QSqlQuery count(db);
-    sheet.saved = runBound(count, QStringLiteral("SELECT COUNT(*) FROM staff_attendance WHERE attendance_date = :date"),
-                           {{QStringLiteral(":date"), day}})
-                  && count.next() && count.value(0).toLongLong() > 0;
+    if (!runBound(count, QStringLiteral("SELECT COUNT(*) FROM staff_attendance WHERE attendance_date = :date"),
+                  {{QStringLiteral(":date"), day}})
+        || !count.next())
+        return sheet;
+    sheet.saved = count.value(0).toLongLong() > 0;
+    count.finish();
 
     RowsResult read;
     if (sheet.saved) {

@@ -39,9 +39,9 @@ struct SheetRead
 
 // The sheet of a date: the rows stored for it, in numeric staff-ID order,
 // with their stored names and statuses ("Staff" stands in for a missing
-// designation or staff record); or, when nothing is stored for the date (or
-// that count cannot be read), every Active staff member in id order marked
-// "Present". Every text is trimmed. ok is false when the list query fails.
+// designation or staff record); or, when nothing is stored for the date,
+// every Active staff member in id order marked "Present". Every text is trimmed. ok is false when any read fails (the
+// count of the date's stored rows included): no sheet is offered then.
 SheetRead loadSheet(const QSqlDatabase &db, const QDate &date);
 
 enum class SaveStage { Saved, WriteFailed, CommitFailed };

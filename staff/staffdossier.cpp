@@ -1,6 +1,7 @@
 // The staff profile dossier: one staff member's record as an A4 PDF page, written from the staff directory.
 #include "staff/staffdossier.h"
 
+#include "core/apppaths.h"
 #include "core/textformat.h"
 
 #include <QLocale>
@@ -45,12 +46,10 @@ QString statusRow(const QString &status)
 
 QString suggestedFileName(const QString &listedName)
 {
-    QString base = listedName;
-    base.replace(QLatin1Char(' '), QLatin1Char('_'));
     // The suggestion names a file, never a folder: a slash in a name must not
     // point the save dialog somewhere else.
-    base.replace(QLatin1Char('/'), QLatin1Char('_'));
-    base.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    QString base = AppPaths::fileNamePart(listedName);
+    base.replace(QLatin1Char(' '), QLatin1Char('_'));
     return base + QStringLiteral("_Profile.pdf");
 }
 

@@ -67,7 +67,13 @@ staffmaster::staffmaster(QWidget *parent)
                                       QStringLiteral("Designation"), QStringLiteral("Gender"), QStringLiteral("Mobile"),
                                       QStringLiteral("Email"), QStringLiteral("Current Address"),
                                       QStringLiteral("Action")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every column fits its heading and entries; the address takes the room
+    // that is left and wraps, its row growing to hold it. Eight columns
+    // stretched alike cut e-mail addresses and addresses short.
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+    table->setWordWrap(true);
+    table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     // A button widget in every row made each load of a long register slow:
@@ -203,6 +209,11 @@ void staffmaster::on_btnSaveStaff_clicked()
     if (!requiredPresent(record)) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Name, Mobile, and Designation are required!"));
+        return;
+    }
+    if (salaryTextOutOfBounds(ui->txtSalary->text())) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("Please enter a valid basic salary."));
         return;
     }
 

@@ -51,11 +51,15 @@ bool requiredPresent(const StaffRecord &record)
 
 double salaryFromText(const QString &text)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || value < 0)
+    const std::optional<qint64> paise = parseMoneyText(text);
+    if (!paise || *paise < 0)
         return 0.0;
-    return fromPaise(toPaise(value));
+    return fromPaise(*paise);
+}
+
+bool salaryTextOutOfBounds(const QString &text)
+{
+    return readMoneyText(text).kind == MoneyTextKind::OutOfBounds;
 }
 
 RowsResult loadActiveStaff(const QSqlDatabase &db)

@@ -1,6 +1,7 @@
 // The read-only profile card of one staff member, opened from the staff register's list.
 #include "staff/staffprofilecard.h"
 
+#include "core/plaintextlabel.h"
 #include "core/textformat.h"
 
 #include <QFormLayout>
@@ -12,6 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace StaffMasterData;
 
 namespace {
@@ -19,8 +22,7 @@ namespace {
 // Stored texts are shown as they are, never read as markup.
 QLabel *valueLabel(const QString &text, bool wrap = false)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = plainTextLabel(text);
     label->setWordWrap(wrap);
     return label;
 }
@@ -89,4 +91,9 @@ StaffProfileCard::StaffProfileCard(const StaffRecord &record, QWidget *parent)
         accept();
         emit editRequested();
     });
+
+    // 550 pixels are too few once an address wraps: the layout then squeezed
+    // the wrapped lines to one. The card grows to what its width needs.
+    ensurePolished();
+    resize(width(), std::max(height(), layout->totalHeightForWidth(width())));
 }

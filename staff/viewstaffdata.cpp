@@ -1,6 +1,7 @@
 // The staff directory's SQL and fixed lists: every staff_master row, narrowed by designation and search text.
 #include "staff/viewstaffdata.h"
 
+#include "core/textformat.h"
 #include "staff/staffmasterdata.h"
 
 namespace ViewStaffData {
@@ -31,7 +32,7 @@ RowsResult loadDirectory(const QSqlDatabase &db, const QString &designation, con
     if (!searchText.isEmpty()) {
         sql += QStringLiteral(
             " AND (staff_name LIKE :search OR mobile LIKE :search OR email LIKE :search OR id LIKE :search)");
-        values.append({QStringLiteral(":search"), QLatin1Char('%') + searchText + QLatin1Char('%')});
+        values.append({QStringLiteral(":search"), containsPattern(searchText)});
     }
     sql += QStringLiteral(" ORDER BY id ASC");
     return readTrimmedRows(db, sql, values);

@@ -125,7 +125,8 @@ void balancesheet::calculateBalanceSheet()
     ui->tableLiabilities->setRowCount(0);
     ui->tableAssets->setRowCount(0);
 
-    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(StatementSources::gather(m_db));
+    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(
+        StatementSources::gather(m_db, StatementSources::Payroll::WithPayingLedgers));
     int liabilityRow = 0, assetRow = 0;
     for (const BalanceSheetData::Row &row : sheet.liabilities)
         addStatementRow(ui->tableLiabilities, liabilityRow, row, sheet.loss);

@@ -8,6 +8,27 @@ namespace BalanceSheetData {
 
 using ProfitLossData::Ledgers;
 
+namespace {
+
+// Advances and net salaries leave the ledger their "ADV-" and "PRL-"
+// vouchers name, so that each cash and bank row equals that ledger's own
+// balance. Whatever the vouchers do not account for (records older than
+// their vouchers) still leaves "Cash Account", so the totals are unchanged.
+void takeFromPayingLedgers(const QList<StatementSources::LedgerPayment> &payments, qint64 total, Ledgers *ledgers)
+{
+    qint64 rest = total;
+    for (const StatementSources::LedgerPayment &payment : payments) {
+        const QString name = StatementSources::cleanLedgerName(payment.storedName);
+        ledgers->balances[name] -= payment.paise;
+        ProfitLossData::setGroupIfNone(ledgers, name, QStringLiteral("Asset"));
+        rest -= payment.paise;
+    }
+    if (rest != 0)
+        ledgers->balances[QString::fromUtf8(kCashLedger)] -= rest;
+}
+
+} // namespace
+
 Sheet compute(const StatementSources::Sources &sources)
 {
     const QString cash = QString::fromUtf8(kCashLedger);
@@ -20,12 +41,15 @@ Sheet compute(const StatementSources::Sources &sources)
     ProfitLossData::addHeads(sources, &ledgers, &debitOpenings, &creditOpenings);
 
     // Openings that do not balance are carried by capital (more debit) or a
-    // suspense deficit (more credit), so the sheet can tally.
+    // suspense deficit (more credit), so the sheet can tally. Figures are in
+    // whole paise: 0.01 is money like any other amount, and only zero is
+    // nothing (a tolerance of one paisa put an asset of 0.01 among the
+    // liabilities and left a difference of 0.01 unposted).
     const qint64 difference = debitOpenings - creditOpenings;
-    if (difference > 1) {
+    if (difference > 0) {
         ledgers.balances[QString::fromUtf8(kOpeningCapital)] -= difference;
         ledgers.groups.insert(QString::fromUtf8(kOpeningCapital), QStringLiteral("Capital"));
-    } else if (difference < -1) {
+    } else if (difference < 0) {
         ledgers.balances[QString::fromUtf8(kOpeningDeficit)] -= difference;
         ledgers.groups.insert(QString::fromUtf8(kOpeningDeficit), QStringLiteral("Asset"));
     }
@@ -39,13 +63,13 @@ Sheet compute(const StatementSources::Sources &sources)
     }
     if (sources.advancesOk && sources.advancesPaise > 0) {
         ledgers.balances[advances] += sources.advancesPaise;
-        ledgers.balances[cash] -= sources.advancesPaise;
+        takeFromPayingLedgers(sources.advancePayments, sources.advancesPaise, &ledgers);
         ProfitLossData::setGroupIfNone(&ledgers, advances, QStringLiteral("Asset"));
     }
     const qint64 gross = sources.netPaidPaise + sources.loanDeductionPaise;
     if (sources.salariesOk && gross > 0) {
         ledgers.balances[salary] += gross;
-        ledgers.balances[cash] -= sources.netPaidPaise;
+        takeFromPayingLedgers(sources.salaryPayments, sources.netPaidPaise, &ledgers);
         ledgers.balances[advances] -= sources.loanDeductionPaise;
         ProfitLossData::setGroupIfNone(&ledgers, salary, QStringLiteral("Expense"));
     }
@@ -65,29 +89,29 @@ Sheet compute(const StatementSources::Sources &sources)
         const QString &name = it.key();
         const qint64 balance = it.value();
         const QString group = ledgers.groupOf(name);
-        if (qAbs(balance) < 1)
+        if (balance == 0)
             continue;
         const bool bold = name.contains(QLatin1String("Capital"), Qt::CaseInsensitive)
                        || name.contains(QLatin1String("Equity"), Qt::CaseInsensitive);
         if (ProfitLossData::isAssetClass(group, name)) {
-            if (balance > 1)
+            if (balance > 0)
                 toAssets({Row::Ledger, name, balance, bold});
             else
                 toLiabilities({Row::Ledger, name, -balance, bold});
         } else if (ProfitLossData::isLiabilityClass(group, name)) {
-            if (balance >= -1)
+            if (balance > 0)
                 toAssets({Row::Ledger, name, balance, bold});
             else
                 toLiabilities({Row::Ledger, name, -balance, bold});
         } else if (ProfitLossData::isIncomeClass(group, name)) {
-            if (balance < -1) {
+            if (balance < 0) {
                 incomeList << Row{Row::BlockIncome, name, -balance};
                 incomePaise += -balance;
             } else {
                 expenseList << Row{Row::BlockExpense, name, balance};
                 expensePaise += balance;
             }
-        } else if (balance > 1) {
+        } else if (balance > 0) {
             expenseList << Row{Row::BlockExpense, name, balance};
             expensePaise += balance;
         } else {
@@ -117,7 +141,7 @@ Sheet compute(const StatementSources::Sources &sources)
     }
 
     sheet.differencePaise = sheet.liabilitiesPaise - sheet.assetsPaise;
-    if (qAbs(sheet.differencePaise) > 1) {
+    if (sheet.differencePaise != 0) {
         const Row suspense{Row::Suspense, QString::fromUtf8(kSuspenseRow), qAbs(sheet.differencePaise)};
         if (sheet.differencePaise > 0)
             toAssets(suspense);
@@ -146,8 +170,12 @@ QString statusTitle(bool tallied)
 QString statusStyle(bool tallied)
 {
     const QString colour = tallied ? QStringLiteral("#1b5e20") : QStringLiteral("#b71c1c");
+    // The title sits in the box's top margin, above the frame: drawn on the
+    // frame itself, the totals' labels covered its lower half.
     return QStringLiteral("QGroupBox { color: %1; font-weight: bold; border: 1px solid %1; padding: 5px; "
-                          "border-radius: 4px; }")
+                          "border-radius: 4px; margin-top: 1.6em; }"
+                          "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left; "
+                          "left: 8px; padding: 0px 4px; }")
         .arg(colour);
 }
 

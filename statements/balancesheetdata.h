@@ -35,13 +35,15 @@ struct Sheet
     bool hasBlock = false;
     bool loss = false;             // the block stands among the assets
     qint64 differencePaise = 0;    // liabilities - assets before the suspense row
-    bool tallied() const { return qAbs(differencePaise) <= 1; }
+    bool tallied() const { return differencePaise == 0; }
 };
 
 // Heads and their opening difference, voucher lines, and the double entry of
-// fees (cash and "School Fee Collection"), advances ("Staff Advances" and
-// cash) and salaries ("Staff Salary", cash for the net, "Staff Advances" for
-// the recovery); placed with the asset class first.
+// fees (cash and "School Fee Collection"), advances ("Staff Advances" and the
+// paying ledger) and salaries ("Staff Salary", the paying ledger for the net,
+// "Staff Advances" for the recovery); placed with the asset class first.
+// The sources are gathered with the paying ledgers (without them, advances
+// and net salaries all leave "Cash Account").
 Sheet compute(const StatementSources::Sources &sources);
 
 // ---- Texts ---------------------------------------------------------------------------

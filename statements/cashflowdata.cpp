@@ -67,7 +67,7 @@ Statement compute(const StatementSources::Sources &sources)
         if (sources.ledgerTable == StatementSources::LedgerTable::AccountHeads && !head.active.isNull()
             && head.active.toInt() != 1)
             continue;
-        if (!StatementSources::hasCashOrBankWord(head.group) && !StatementSources::hasCashOrBankWord(head.storedName))
+        if (!CashBankLedgers::isCashOrBankHead(head.storedName, head.group))
             continue;
         statement.openingPaise += isCreditSide(head.side, head.sideIsNull) ? -head.openingPaise : head.openingPaise;
     }

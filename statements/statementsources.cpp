@@ -45,6 +45,7 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
     if (!query.exec(sql))
         return;
     sources->headsOk = true;
+    sources->cashBank = CashBankLedgers::Rule();
     while (query.next()) {
         Head head;
         head.storedName = query.value(0).toString();
@@ -55,6 +56,8 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
         head.side = query.value(3).toString();
         if (sources->ledgerTable == LedgerTable::AccountHeads)
             head.active = query.value(4);
+        if (!query.value(0).isNull())
+            sources->cashBank.addHead(head.storedName, head.group);
         sources->heads << head;
     }
 }
@@ -66,8 +69,7 @@ void readVouchers(const QSqlDatabase &db, Sources *sources)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral(
-            "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0), "
-            "COALESCE(d.account_name LIKE '%Cash%' OR d.account_name LIKE '%Bank%', 1) "
+            "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
             "WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' "
             "GROUP BY d.account_name ORDER BY d.account_name")))
@@ -79,8 +81,37 @@ void readVouchers(const QSqlDatabase &db, Sources *sources)
         account.name = cleanLedgerName(account.storedName);
         account.debitPaise = paiseOf(query.value(1));
         account.creditPaise = paiseOf(query.value(2));
-        account.cashOrBankLine = query.value(3).toInt() != 0;
+        // A line without a ledger name is no counterpart either.
+        account.cashOrBankLine = query.value(0).isNull() || sources->cashBank.isCashOrBank(account.storedName);
         sources->voucherAccounts << account;
+    }
+}
+
+void readPayments(const QSqlDatabase &db, Sources *sources)
+{
+    if (!tableExists(db, QStringLiteral("voucher_details")))
+        return;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral(
+            // The line's own number is tested (it equals its header's): the
+            // few payroll lines are then found before the join, not after it.
+            "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
+            "COALESCE(SUM(d.debit_amt), 0) "
+            "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
+            "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
+            "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') "
+            "GROUP BY d.account_name, 2 ORDER BY d.account_name")))
+        return;
+    sources->paymentsOk = true;
+    while (query.next()) {
+        const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
+        if (payment.paise == 0)
+            continue;
+        if (query.value(1).toString() == QLatin1String("ADV-"))
+            sources->advancePayments << payment;
+        else
+            sources->salaryPayments << payment;
     }
 }
 
@@ -105,13 +136,6 @@ bool tableExists(const QSqlDatabase &db, const QString &table)
     return query.exec() && query.next();
 }
 
-bool hasCashOrBankWord(const QString &text)
-{
-    // LIKE folds only ASCII letters; so does this.
-    const QByteArray folded = text.toUtf8().toLower();
-    return folded.contains("cash") || folded.contains("bank");
-}
-
 QString Sources::groupOf(const QString &name, bool *found) const
 {
     const auto it = m_headByStoredName.constFind(name);
@@ -119,7 +143,7 @@ QString Sources::groupOf(const QString &name, bool *found) const
     return *found ? heads.at(it.value()).group : QString();
 }
 
-Sources gather(const QSqlDatabase &db)
+Sources gather(const QSqlDatabase &db, Payroll payroll)
 {
     Sources sources;
     if (!db.isOpen())
@@ -128,6 +152,8 @@ Sources gather(const QSqlDatabase &db)
     for (int index = sources.heads.size() - 1; index >= 0; --index)
         sources.m_headByStoredName.insert(sources.heads.at(index).storedName, index);   // the first row wins
     readVouchers(db, &sources);
+    if (payroll == Payroll::WithPayingLedgers)
+        readPayments(db, &sources);
 
     QList<qint64> fees{0};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),

@@ -1,6 +1,8 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #pragma once
 
+#include "accounts/cashbankledgers.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -24,6 +26,10 @@
 //  3. Fees: the total paid amount of every fee receipt.
 //  4. Salaries: the total net pay and loan deduction of monthly payroll.
 //  5. Staff advances: the total of every advance given.
+//  6. Who paid them (read on request): per ledger, the money the "ADV-" and "PRL-" vouchers
+//     took out of it (its credits less its debits), the lines on "Staff
+//     Advances" and "Staff Salary" left out, so that what remains is the
+//     paying cash or bank ledger each voucher names.
 // A table that does not exist, or a statement that fails, leaves its source
 // unread (its ok flag false, its figures zero). Sums are kept in whole paise.
 namespace StatementSources {
@@ -36,11 +42,10 @@ QString cleanLedgerName(const QString &name);
 // Whether the table exists (sqlite_master).
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
-// Whether a text contains "Cash" or "Bank", the letter case of ASCII letters
-// ignored, as the database's LIKE compares.
-bool hasCashOrBankWord(const QString &text);
-
 enum class LedgerTable { None, AccountHeads, Accounts };
+
+// Whether the gathering reads which ledgers payroll paid from (source 6).
+enum class Payroll { TotalsOnly, WithPayingLedgers };
 
 // One row of the ledger table.
 struct Head
@@ -61,7 +66,14 @@ struct VoucherAccount
     QString name;          // cleaned
     qint64 debitPaise = 0;
     qint64 creditPaise = 0;
-    bool cashOrBankLine = false;   // the stored name matches LIKE '%Cash%' or '%Bank%' (or is NULL)
+    bool cashOrBankLine = false;   // a cash or bank ledger by the shared rule (or a NULL name)
+};
+
+// The money payroll vouchers paid out of one ledger.
+struct LedgerPayment
+{
+    QString storedName;
+    qint64 paise = 0;   // credits less debits on the ledger
 };
 
 struct Sources
@@ -83,16 +95,24 @@ struct Sources
     bool advancesOk = false;
     qint64 advancesPaise = 0;
 
+    bool paymentsOk = false;                // source 6 read
+    QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, ascending stored name
+    QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, ascending stored name
+
+    // The shared cash-or-bank rule over the heads read above.
+    CashBankLedgers::Rule cashBank;
+
     // The group of the ledger row whose stored name is exactly `name`
     // (active or not); found false when there is none.
     QString groupOf(const QString &name, bool *found) const;
 
 private:
-    friend Sources gather(const QSqlDatabase &db);
+    friend Sources gather(const QSqlDatabase &db, Payroll payroll);
     QHash<QString, int> m_headByStoredName;
 };
 
-// Reads every source once.
-Sources gather(const QSqlDatabase &db);
+// Reads every source once; source 6 only when asked for (the balance sheet
+// alone needs it).
+Sources gather(const QSqlDatabase &db, Payroll payroll = Payroll::TotalsOnly);
 
 } // namespace StatementSources

@@ -33,7 +33,7 @@ Summary compute(const StatementSources::Sources &sources)
         for (const StatementSources::Head &head : sources.heads) {
             if (head.active.isNull() || head.active.toInt() != 1)
                 continue;
-            if (!StatementSources::hasCashOrBankWord(head.group) && !StatementSources::hasCashOrBankWord(head.storedName))
+            if (!CashBankLedgers::isCashOrBankHead(head.storedName, head.group))
                 continue;
             if (head.openingPaise <= 0)
                 continue;

@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
+#include "fees/feeledger.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
@@ -326,6 +327,7 @@ void StudentAdmission::on_btnClearForm_clicked()
         removeKeptItems(combo);
         combo->setCurrentIndex(0);
     }
+    proposeInstitutionSession();
     m_unreadDates.clear();
     ui->dateAdmission->setDate(Clock::today());
     ui->dateDOB->setDate(Clock::today().addYears(-16));
@@ -340,6 +342,19 @@ void StudentAdmission::on_btnClearForm_clicked()
     generateAdmissionNumber();
     generateRollNumber();
     generateTCNumber();
+}
+
+// A new student joins the session the institution works in, not the first
+// one the list happens to offer (a session a year gone by December).
+void StudentAdmission::proposeInstitutionSession()
+{
+    const QString session = FeeLedger::institutionSession(m_db, Clock::today());
+    int index = ui->cmbSession->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        ui->cmbSession->addItem(session);
+        index = ui->cmbSession->count() - 1;
+    }
+    ui->cmbSession->setCurrentIndex(index);
 }
 
 void StudentAdmission::on_btnSaveAdmission_clicked()
@@ -395,13 +410,21 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     StudentPhoto::PhotoCopy photoCopy;
     BeforeCommit copyPhoto;
     if (!pendingPhotoSource.isEmpty()) {
-        if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+        const QString target = StudentPhoto::photoPathFor(admissionNo);
+        if (target.isEmpty()) {
             Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
             return;
         }
-        const QString target = StudentPhoto::photoPathFor(admissionNo);
         values.insert(QStringLiteral("photo_path"), target);
-        copyPhoto = [this, &photoCopy, target, key](QString *error) {
+        // Named after the number the record is stored under, which moves on
+        // when another desk took the offered one meanwhile.
+        copyPhoto = [this, &photoCopy](const StudentRecord &stored, QString *error) {
+            const QString key = stored.value(QStringLiteral("admission_no")).toString();
+            const QString target = StudentPhoto::photoPathFor(key);
+            if (target.isEmpty()) {
+                *error = StudentNumbering::unsafeAdmissionNumberText();
+                return false;
+            }
             if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
                 *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
                 return false;
@@ -410,8 +433,9 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         };
     }
 
-    const SaveResult saved =
-        isEditMode ? updateStudent(m_db, values, copyPhoto) : insertStudent(m_db, values, copyPhoto);
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto)
+                                        : insertStudent(m_db, values, copyPhoto,
+                                                        {m_offeredAdmissionNo, m_offeredTCNumber, Clock::today()});
     if (!saved.ok) {
         photoCopy.undo(); // a commit that failed after the copy leaves no new picture behind
         if (saved.beforeCommitFailed)
@@ -421,9 +445,18 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
             Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Success"),
-                         isEditMode ? QStringLiteral("Record updated successfully!")
-                                    : QStringLiteral("Student admitted successfully!"));
+    QString message = isEditMode ? QStringLiteral("Record updated successfully!")
+                                 : QStringLiteral("Student admitted successfully!");
+    // Another desk may have admitted a student under the numbers this form
+    // offered; the record then took the next free ones, named here.
+    const auto moved = [&](const char *column, const QString &label, const QString &shown) {
+        const QString stored = saved.stored.value(QLatin1String(column)).toString();
+        if (!isEditMode && stored != shown)
+            message += QStringLiteral("\n\n%1: %2 (%3 was taken by another record meanwhile).").arg(label, stored, shown);
+    };
+    moved("admission_no", QStringLiteral("Admission No"), key);
+    moved("tc_number", QStringLiteral("TC Number"), fieldText(ui->txtTCNumber->text()));
+    Prompts::information(this, QStringLiteral("Success"), message);
     loadStudentTable();
     on_btnClearForm_clicked();
 }
@@ -457,7 +490,8 @@ void StudentAdmission::generateAdmissionNumber()
 {
     if (!m_db.isOpen())
         return;
-    ui->txtAdmissionNo->setText(StudentNumbering::nextAdmissionNumber(m_db, Clock::today()));
+    m_offeredAdmissionNo = StudentNumbering::nextAdmissionNumber(m_db, Clock::today());
+    ui->txtAdmissionNo->setText(m_offeredAdmissionNo);
 }
 
 void StudentAdmission::generateRollNumber()
@@ -480,7 +514,8 @@ void StudentAdmission::generateTCNumber()
 {
     if (isEditMode || !m_db.isOpen())
         return;
-    ui->txtTCNumber->setText(StudentNumbering::nextCertificateNumber(m_db, Clock::today()));
+    m_offeredTCNumber = StudentNumbering::nextCertificateNumber(m_db, Clock::today());
+    ui->txtTCNumber->setText(m_offeredTCNumber);
 }
 
 // ---- Editing a stored record -----------------------------------------------
@@ -626,7 +661,7 @@ void StudentAdmission::on_btnUploadPhoto_clicked()
     }
     // The number names the photo file: one that could reach outside the
     // photo folder is refused before anything is kept.
-    if (!StudentNumbering::isSafeAdmissionNumber(admissionNo)) {
+    if (StudentPhoto::photoPathFor(admissionNo).isEmpty()) {
         Prompts::warning(this, QStringLiteral("Error"), StudentNumbering::unsafeAdmissionNumberText());
         return;
     }
@@ -644,7 +679,11 @@ void StudentAdmission::on_btnImportExcel_clicked()
                                                   QDir::currentPath(), QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
-    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
+    if (sheet.refusal == XlsxReader::Refusal::TooManyRows) {
+        Prompts::critical(this, QStringLiteral("Error"), StudentWorkbook::tooManyRowsText(sheet.name));
+        return;
+    }
     if (!sheet.ok) {
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);

@@ -51,6 +51,7 @@ private:
     void setupCustomUi();
     void loadClassSectionCombos();
     void loadStudentTable();
+    void proposeInstitutionSession();
     void generateAdmissionNumber();
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);
@@ -75,6 +76,10 @@ private:
     Ui::StudentAdmission *ui;
     QSqlDatabase m_db;
     bool isEditMode = false;
+    // The admission and certificate numbers last offered in the form: a save
+    // that still carries them lets them move on when taken meanwhile.
+    QString m_offeredAdmissionNo;
+    QString m_offeredTCNumber;
     QLabel *photoPreview = nullptr;
     QString currentPhotoPath;
     // The picture chosen with "Upload Photo", copied into the photo folder

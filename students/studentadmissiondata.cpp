@@ -2,6 +2,10 @@
 #include "students/studentadmissiondata.h"
 
 #include "core/database.h"
+#include "core/documentnumber.h"
+#include "core/textformat.h"
+#include "students/studentnumbering.h"
+#include "students/studentphoto.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -44,10 +48,36 @@ StudentRows readTableRows(QSqlQuery &query)
     return result;
 }
 
+// Settles one offered number in the values (see OfferedNumbers); false with
+// the driver's text when a look-up failed.
+bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString &column, const QString &offered,
+                   const std::function<QString()> &nextByRule, QString *error)
+{
+    const QString current = values->value(column).toString();
+    if (offered.isEmpty() || current != offered)
+        return true;
+    QSqlQuery look(db);
+    look.setForwardOnly(true);
+    // Column names are the program's own constants.
+    const bool prepared =
+        look.prepare(QStringLiteral("SELECT 1 FROM student_admissions WHERE %1 = ? LIMIT 1").arg(column));
+    const DocumentNumber::Settled settled = DocumentNumber::settle(
+        current, [&nextByRule] { return DocumentNumber::split(nextByRule()).counter; },
+        DocumentNumber::takenBy(look, prepared));
+    if (!settled.ok) {
+        *error = look.lastError().text();
+        // A taken number without a counter to move on is left to the insert.
+        return error->isEmpty();
+    }
+    values->insert(column, settled.number);
+    return true;
+}
+
 // Runs the save statement with the 26 values in transaction; a write that
-// touches no row fails when mustTouchRow is set.
-SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentRecord &values, bool mustTouchRow,
-                   const BeforeCommit &beforeCommit)
+// touches no row fails when mustTouchRow is set. Offered numbers are
+// settled first, under the write lock.
+SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord values, bool mustTouchRow,
+                   const BeforeCommit &beforeCommit, const OfferedNumbers &offered = {})
 {
     SaveResult result;
     ScopedTransaction transaction(db);
@@ -55,6 +85,25 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentReco
         result.error = transaction.errorText();
         return result;
     }
+    const QString admissionColumn = QStringLiteral("admission_no");
+    const QString typedAdmissionNo = values.value(admissionColumn).toString();
+    if (!offered.admissionNo.isEmpty() && typedAdmissionNo == offered.admissionNo) {
+        if (!settleOffered(db, &values, admissionColumn, offered.admissionNo,
+                           [&] { return StudentNumbering::nextAdmissionNumber(db, offered.today); }, &result.error))
+            return result;
+        // The photo is named after the number the record is stored under.
+        const QString settledNo = values.value(admissionColumn).toString();
+        const QString photoColumn = QStringLiteral("photo_path");
+        if (settledNo != typedAdmissionNo
+            && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
+            values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
+    }
+    if (!offered.tcNumber.isEmpty()
+        && !settleOffered(db, &values, QStringLiteral("tc_number"), offered.tcNumber,
+                          [&] { return StudentNumbering::nextCertificateNumber(db, offered.today); },
+                          &result.error))
+        return result;
+
     QSqlQuery query(db);
     if (!query.prepare(sql)) {
         result.error = query.lastError().text();
@@ -70,7 +119,7 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentReco
         result.error = missingRecordText(values.value(QStringLiteral("admission_no")).toString());
         return result;
     }
-    if (beforeCommit && !beforeCommit(&result.error)) {
+    if (beforeCommit && !beforeCommit(values, &result.error)) {
         result.beforeCommitFailed = true;
         return result;
     }
@@ -79,6 +128,7 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, const StudentReco
         return result;
     }
     result.ok = true;
+    result.stored = values;
     return result;
 }
 
@@ -161,7 +211,7 @@ StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
         failed.error = query.lastError().text();
         return failed;
     }
-    const QString pattern = QLatin1Char('%') + text + QLatin1Char('%');
+    const QString pattern = containsPattern(text);
     for (int place = 0; place < 6; ++place)
         query.addBindValue(pattern);
     if (!query.exec()) {
@@ -204,7 +254,8 @@ QString storedChoice(const QString &comboText)
     return comboText == kSelectPlaceholder ? QStringLiteral("") : comboText;
 }
 
-SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit)
+SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit,
+                         const OfferedNumbers &offered)
 {
     return runSave(db,
                    QStringLiteral("INSERT INTO student_admissions (admission_date, class, section, roll_no, session, "
@@ -212,7 +263,7 @@ SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, co
                                   "mother_name, mobile, email, current_address, permanent_address, passing_years, "
                                   "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path, "
                                   "admission_no) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   values, false, beforeCommit);
+                   values, false, beforeCommit, offered);
 }
 
 SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit)

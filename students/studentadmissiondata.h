@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -63,16 +64,31 @@ struct SaveResult
     bool ok = false;
     QString error; // the driver's text, or why nothing was written
     bool beforeCommitFailed = false; // the failure was the caller's own step (error holds its reason)
+    StudentRecord stored;            // the values as written (numbers as settled)
 };
 
 // The caller's own step of a save (the photo copy): it runs inside the save's
-// transaction once the record is written, before the commit. Returning false
-// with a reason rolls the record back.
-using BeforeCommit = std::function<bool(QString *error)>;
+// transaction once the record is written, before the commit, and is given
+// the values as written. Returning false with a reason rolls the record back.
+using BeforeCommit = std::function<bool(const StudentRecord &stored, QString *error)>;
+
+// The admission and certificate numbers the form offered a new record with.
+// A value still equal to its offer is a proposal: when another record took
+// it meanwhile (another desk admitted a student), the insert settles it,
+// under the write lock, on the next free number of the same rule, and a
+// photo path named after the admission number follows it. A number the
+// operator typed is kept as typed (a taken admission number then fails on
+// its uniqueness, as before).
+struct OfferedNumbers
+{
+    QString admissionNo;
+    QString tcNumber;
+    QDate today;
+};
 
 // Inserts a new record from the values of savedColumns(), in one transaction.
 SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values,
-                         const BeforeCommit &beforeCommit = {});
+                         const BeforeCommit &beforeCommit = {}, const OfferedNumbers &offered = {});
 
 // Rewrites the record named by the values' admission_no. A record that no
 // longer exists is a failure: nothing was updated.

@@ -1,6 +1,8 @@
 // The student list's SQL: the directory of every student, its filters and its four footer counters.
 #include "students/studentlistdata.h"
 
+#include "core/textformat.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -68,7 +70,7 @@ RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
     if (!filter.text.isEmpty()) {
         sql += QStringLiteral(" AND (student_name LIKE :s1 OR admission_no LIKE :s2 OR roll_no LIKE :s3 "
                               "OR father_name LIKE :s4 OR aadhar_no LIKE :s5)");
-        const QString pattern = QLatin1Char('%') + filter.text + QLatin1Char('%');
+        const QString pattern = containsPattern(filter.text);
         for (int i = 1; i <= 5; ++i)
             values << qMakePair(QStringLiteral(":s%1").arg(i), QVariant(pattern));
     }

@@ -2,6 +2,7 @@
 #include "students/studentphoto.h"
 
 #include "core/apppaths.h"
+#include "students/studentnumbering.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,15 @@ QString photoFolder()
 
 QString photoPathFor(const QString &admissionNo)
 {
-    return QDir(photoFolder()).absoluteFilePath(admissionNo + QStringLiteral(".jpg"));
+    if (admissionNo.isEmpty() || !StudentNumbering::isSafeAdmissionNumber(admissionNo))
+        return QString();
+    const QString folder = QDir::cleanPath(photoFolder());
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(admissionNo + QStringLiteral(".jpg")));
+    // Whatever the platform reads into a name (a drive such as "C:" on
+    // Windows), the picture is a file directly in the folder.
+    if (QFileInfo(path).absolutePath() != folder)
+        return QString();
+    return path;
 }
 
 bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo)

@@ -11,7 +11,9 @@ namespace StudentPhoto {
 QString photoFolder();
 
 // The absolute path of a student's picture: the folder, the admission
-// number and ".jpg". Only for numbers that pass isSafeAdmissionNumber.
+// number and ".jpg". Empty (refused) for a number that is empty, fails
+// isSafeAdmissionNumber or would otherwise name a file outside the folder:
+// the number comes from the form, so the path must not rely on its callers.
 QString photoPathFor(const QString &admissionNo);
 
 // True when a student other than admissionNo has photoPath as its photo

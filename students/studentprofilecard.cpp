@@ -1,6 +1,8 @@
 // The modal card of one student shown from the admission register: photo, name, class and eight details.
 #include "students/studentprofilecard.h"
 
+#include "core/plaintextlabel.h"
+
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -50,14 +52,15 @@ StudentProfileCard::StudentProfileCard(const StudentAdmissionData::StudentRecord
     header->addWidget(photo);
 
     auto *titles = new QVBoxLayout;
-    auto *name = new QLabel(record.value(QStringLiteral("student_name")).toString(), this);
+    // Stored values are shown as written, never read as markup.
+    auto *name = plainTextLabel(record.value(QStringLiteral("student_name")).toString(), this);
     name->setObjectName(QStringLiteral("lblProfileName"));
     name->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: 700;"));
     name->setWordWrap(true);
-    auto *classLine = new QLabel(QStringLiteral("Class %1 \u2022 Section %2")
-                                     .arg(record.value(QStringLiteral("class")).toString(),
-                                          record.value(QStringLiteral("section")).toString()),
-                                 this);
+    auto *classLine = plainTextLabel(QStringLiteral("Class %1 \u2022 Section %2")
+                                         .arg(record.value(QStringLiteral("class")).toString(),
+                                              record.value(QStringLiteral("section")).toString()),
+                                     this);
     classLine->setObjectName(QStringLiteral("lblProfileClass"));
     classLine->setStyleSheet(QStringLiteral("font-size: 14px; color: #64748B;"));
     titles->addStretch();
@@ -86,7 +89,7 @@ StudentProfileCard::StudentProfileCard(const StudentAdmissionData::StudentRecord
     for (int row = 0; row < rows.size(); ++row) {
         auto *title = new QLabel(rows.at(row).first + QLatin1Char(':'), details);
         title->setStyleSheet(QStringLiteral("font-weight: 600; color: #475569;"));
-        auto *value = new QLabel(shownValue(record.value(rows.at(row).second)), details);
+        auto *value = plainTextLabel(shownValue(record.value(rows.at(row).second)), details);
         value->setObjectName(QStringLiteral("lblProfileValue_") + rows.at(row).second);
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -19,13 +19,41 @@ constexpr int kListedSkips = 15;
 
 } // namespace
 
+XlsxReader::Limits importLimits()
+{
+    XlsxReader::Limits limits;
+    limits.filledRows = kImportRowLimit + 1; // the header row is filled too
+    return limits;
+}
+
+QString tooManyRowsText(const QString &sheetName)
+{
+    return QStringLiteral("The sheet \"%1\" holds more than %2 student rows, more than one import takes.\n"
+                          "No student was imported. Split the list into smaller workbooks.")
+        .arg(sheetName)
+        .arg(kImportRowLimit);
+}
+
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
 {
+    static const QStringList kColumnTitles = {QStringLiteral("student name"), QStringLiteral("father's name"),
+                                              QStringLiteral("class"), QStringLiteral("section"),
+                                              QStringLiteral("mobile")};
     QList<ImportRow> rows;
     for (int row = 2; row <= sheet.lastRow; ++row) {
         ImportRow read;
         read.studentName = sheet.cell(row, 1).trimmed();
-        if (read.studentName.isEmpty())
+        // A name that could not be read is not a blank name: the row is
+        // reported rather than dropped without a word.
+        for (int column = 1; column <= kColumnTitles.size() && read.problem.isEmpty(); ++column) {
+            const QString problem = sheet.problem(row, column);
+            if (!problem.isEmpty())
+                read.problem = QStringLiteral("the %1 in %2%3 could not be read: %4.")
+                                   .arg(kColumnTitles.at(column - 1), QChar(u'A' + column - 1))
+                                   .arg(row)
+                                   .arg(problem);
+        }
+        if (read.studentName.isEmpty() && read.problem.isEmpty())
             continue;
         read.sheetRow = row;
         read.fatherName = sheet.cell(row, 2).trimmed();
@@ -74,6 +102,12 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
     const QString date = toStoredDate(today);
 
     for (const ImportRow &row : rows) {
+        if (!row.problem.isEmpty()) {
+            outcome.skipped << (row.studentName.isEmpty()
+                                    ? QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(row.problem)
+                                    : QStringLiteral("Row %1 (%2): %3").arg(row.sheetRow).arg(row.studentName, row.problem));
+            continue;
+        }
         // A number typed by hand may already hold the next serial; the
         // import moves on to a free one instead of failing every row after it.
         QString number = StudentNumbering::withSerial(prefix, serial);

@@ -21,10 +21,23 @@ struct ImportRow
     QString className;
     QString section;
     QString mobile;
+    QString problem; // why the row cannot be imported as read (a cell that could not be read); empty when it can
 };
 
+// The most students one import takes: far above any school's intake, far
+// below what would stall the register.
+inline constexpr int kImportRowLimit = 50000;
+
+// What the import's reading may take: the reader's part bound and, with the
+// header, kImportRowLimit filled rows.
+XlsxReader::Limits importLimits();
+
+// The refusal of a sheet with more rows than kImportRowLimit.
+QString tooManyRowsText(const QString &sheetName);
+
 // Rows 2 to the sheet's last row, each cell trimmed, without the rows whose
-// column A is empty after trimming.
+// column A is empty after trimming. A row with a cell in A to E that could
+// not be read is kept with its problem, so that it is reported, not lost.
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet);
 
 struct ImportOutcome
@@ -37,8 +50,8 @@ struct ImportOutcome
 };
 
 // Adds the rows as new students in one transaction, each in a savepoint of
-// its own: a row whose insert fails is skipped and reported, the others
-// stay. Each student gets the next admission number of today's year (a
+// its own: a row with a problem or whose insert fails is skipped and
+// reported, the others stay. Each student gets the next admission number of today's year (a
 // number that a stored record already holds is passed over), today's date
 // and the session given; all other columns stay NULL.
 ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &rows, const QString &session,

@@ -1,6 +1,7 @@
 // The transfer certificate register's SQL and rules: its table, the student picker, the fetch and recording a certificate.
 #include "students/transfercertificatedata.h"
 
+#include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "core/database.h"
 #include "core/textformat.h"
@@ -126,9 +127,9 @@ RecordResult recordCertificate(const QSqlDatabase &db, const CertificateRecord &
 
 QString suggestedPdfName(const QString &admissionNo, const QString &studentName)
 {
-    QString name = studentName;
+    QString name = AppPaths::fileNamePart(studentName);
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return QStringLiteral("TC_%1_%2.pdf").arg(admissionNo, name);
+    return QStringLiteral("TC_%1_%2.pdf").arg(AppPaths::fileNamePart(admissionNo), name);
 }
 
 } // namespace TransferCertificateData

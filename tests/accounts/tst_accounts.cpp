@@ -124,7 +124,9 @@ private slots:
     void incompleteFormRefused_data();
     void incompleteFormRefused();
     void duplicateNameRefused();
-    void negativeOpeningRefused();
+    void unusableOpeningRefused_data();
+    void unusableOpeningRefused();
+    void updatingAHeadDeletedMeanwhileReportsFailure();
     void selectingHeadLoadsFormAndUpdateKeepsCreation();
     void importedGroupMustBeChosenAgain();
     void clearFormLeavesNothingSelected();
@@ -321,20 +323,60 @@ void TestAccounts::duplicateNameRefused()
     QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("cash account")), 0);
 }
 
-void TestAccounts::negativeOpeningRefused()
+void TestAccounts::unusableOpeningRefused_data()
 {
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("negative") << QStringLiteral("-250");
+    // Beyond any office's money: once stored as about -92 crore crore after
+    // the paise conversion overflowed.
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("inf") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
+}
+
+void TestAccounts::unusableOpeningRefused()
+{
+    QFETCH(QString, opening);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     accounts screen;
     Form form(&screen);
 
-    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("-250"), 0);
+    form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), opening, 0);
     form.save->click();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Amount"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid positive number."));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
-    QCOMPARE(form.opening->text(), QStringLiteral("-250"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Axis Bank'")).toInt(), 0);
+    QCOMPARE(form.opening->text(), opening);
+}
+
+// The head chosen for editing was deleted from another window: the update
+// touches no row, so the save is a failure and nothing comes back.
+void TestAccounts::updatingAHeadDeletedMeanwhileReportsFailure()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    Form form(&screen);
+    form.select(QStringLiteral("SBI Bank Account"));
+    QCOMPARE(form.save->text(), QStringLiteral("Update Ledger Head"));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM account_heads WHERE head_name = 'SBI Bank Account'")));
+    const int heads = fixture.count(QStringLiteral("account_heads"));
+
+    form.opening->setText(QStringLiteral("500"));
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), heads);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'SBI Bank Account'"))
+                 .toInt(),
+             0);
+    QCOMPARE(form.opening->text(), QStringLiteral("500")); // the form stays for another try
 }
 
 void TestAccounts::selectingHeadLoadsFormAndUpdateKeepsCreation()

@@ -84,6 +84,7 @@ private slots:
     void badDateRowNamedAndNothingSaved();
     void nothingTypedReportsNoChanges();
     void failedWriteRollsBackEverything();
+    void lineDeletedSinceLoadIsNotCountedReconciled();
     void failedLineReadReported();
 };
 
@@ -315,6 +316,30 @@ void TestBankReconciliation::failedWriteRollsBackEverything()
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save reconciliation: ")));
     QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("line is locked")));
     QCOMPARE(clearDates(fixture), (QStringList{"2026-04-03", "", "", ""}));
+    QCOMPARE(form.grid->rowCount(), 2);
+}
+
+// A line deleted (with its voucher) after the grid was loaded touches no row:
+// the save fails as a whole and says so instead of counting it reconciled.
+void TestBankReconciliation::lineDeletedSinceLoadIsNotCountedReconciled()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    writePassbook(fixture);
+    bankreconciliation screen;
+    Form form(&screen);
+    form.loadLedger(QStringLiteral("HDFC Bank Account"));
+    QCOMPARE(itemText(form.grid, 1, 2), QStringLiteral("VCH-2"));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM voucher_details WHERE voucher_no = 'VCH-2'")));
+
+    form.typeDate(0, QStringLiteral("2026-04-08"));
+    form.typeDate(1, QStringLiteral("2026-04-09"));
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to save reconciliation: the voucher line of row 2 no longer exists."));
+    QCOMPARE(clearDates(fixture), (QStringList{"2026-04-03", "", ""}));
     QCOMPARE(form.grid->rowCount(), 2);
 }
 

@@ -53,7 +53,7 @@ void TestBookReportTriggers::menuRequestShowsOneTitledWindow_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("day book") << "actionDay_Book" << "daybook" << "Day Book & Daily Transaction Register";
     QTest::newRow("ledger statement") << "actionAccount_Ledger_Statements" << "ledgerstatements" << "Ledger Statement";
-    // Its action stands in no menu; the title's spelling is the program's.
+    // The title's spelling is the program's.
     QTest::newRow("bank reconciliation") << "actionBank_Reconciliation" << "bankreconciliation" << "Bank Reconcilation";
 }
 

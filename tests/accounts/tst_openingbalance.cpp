@@ -133,6 +133,15 @@ void TestOpeningBalance::amountsChecked_data()
     QTest::newRow("negative") << QStringLiteral("-5") << false << QString();
     QTest::newRow("words") << QStringLiteral("abc") << false << QString();
     QTest::newRow("infinity") << QStringLiteral("inf") << false << QString();
+    QTest::newRow("nan") << QStringLiteral("nan") << false << QString();
+    // Beyond any office's money: refused before the paise conversion could
+    // overflow into a huge negative opening.
+    QTest::newRow("1e30") << QStringLiteral("1e30") << false << QString();
+    QTest::newRow("1e11") << QStringLiteral("100000000000") << false << QString();
+    QTest::newRow("a paisa below the bound") << QStringLiteral("9999999999.99") << true << QStringLiteral("9999999999.99");
+    // Half a paisa rounds up from the decimal text.
+    QTest::newRow("1.005") << QStringLiteral("1.005") << true << QStringLiteral("1.01");
+    QTest::newRow("2.675") << QStringLiteral("2.675") << true << QStringLiteral("2.68");
     QTest::newRow("exponent") << QStringLiteral("1e3") << true << QStringLiteral("1000");
     QTest::newRow("zero") << QStringLiteral("0") << true << QStringLiteral("0");
     QTest::newRow("zero with decimals") << QStringLiteral("0.00") << true << QStringLiteral("0");

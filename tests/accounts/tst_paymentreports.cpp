@@ -97,7 +97,7 @@ void postEntry(const TestDatabase &fixture, const QString &number, const QString
     QVERIFY(VoucherBook::postVoucher(fixture.db(),
                                      VoucherBook::entryVoucher(number, date, type, head, QStringLiteral("Parent"),
                                                                category, amount, date + QStringLiteral(" 10:00:00")),
-                                     VoucherBook::SameNumber::Replace)
+                                     VoucherBook::SameNumber::NextFree)
                 .ok);
 }
 
@@ -150,6 +150,7 @@ private slots:
     void failedReadShowsReportError();
     void reprintRefusesRowsThatAreNoFeeReceipt();
     void reprintPrintsTheFeeReceiptOnA5();
+    void reprintOfAFullReceiptIsOneWhitePage();
     void reprintOfAVanishedReceiptIsADataError();
     void cancelledPrintDialogPrintsNothing();
 };
@@ -218,13 +219,21 @@ void TestPaymentReports::modeFollowsTheAccountName_data()
     QTest::newRow("bank") << "HDFC BANK Account" << true;
     QTest::newRow("other head") << "Electricity" << false;
     QTest::newRow("staff advances") << "Staff Advances" << false;
+    QTest::newRow("head in a bank group") << "Staff Welfare Fund" << true;
+    QTest::newRow("bank word on an expense head") << "Bank Charges" << false;
+    QTest::newRow("cash word on an imported head") << "Old Cash Box" << true;
 }
 
 void TestPaymentReports::modeFollowsTheAccountName()
 {
     QFETCH(QString, name);
     QFETCH(bool, combined);
-    QCOMPARE(isCombinedMode(name), combined);
+    CashBankLedgers::Rule rule;
+    rule.addHead(QStringLiteral("HDFC BANK Account"), QStringLiteral("Bank Accounts"));
+    rule.addHead(QStringLiteral("Staff Welfare Fund"), QStringLiteral("Bank Accounts"));
+    rule.addHead(QStringLiteral("Bank Charges"), QStringLiteral("Expenses"));
+    rule.addHead(QStringLiteral("Old Cash Box"), QStringLiteral("Legacy / Imported"));
+    QCOMPARE(isCombinedMode(name, rule), combined);
 }
 
 void TestPaymentReports::advanceOfDeletedStaffKeepsItsRow()
@@ -396,6 +405,44 @@ void TestPaymentReports::reprintPrintsTheFeeReceiptOnA5()
     }
     if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
         QFile::copy(pdf, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
+}
+
+// Ten fee heads and long names still fit one A5 page, printed on white: the
+// first layout put the footer alone on a second page and greyed the sheet.
+void TestPaymentReports::reprintOfAFullReceiptIsOneWhitePage()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    seedFebruary(fixture);
+    fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, tagline) VALUES (1, "
+                                "'Shree Venkateshwara Memorial Higher Secondary School and Junior College', "
+                                "'Affiliated to the Central Board of Secondary Education, New Delhi')"));
+    fixture.exec(QStringLiteral("UPDATE student_admissions SET student_name = "
+                                "'Venkata Lakshmi Narasimha Sharma'"));
+    for (const char *head : {"Admission Fee", "Examination Fee", "Computer Lab Fee", "Sports & Games Fee",
+                             "Transport Fee (Route 7, Stop 12)", "Annual Day Contribution", "Smart Class Fee"})
+        fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (2, ?, 150)"),
+                     {QString::fromLatin1(head)});
+    const QString pdf = fixture.directory() + QStringLiteral("/full-reprint.pdf");
+    PdfPrinting prompts(pdf);
+    paymentreports *screen = openReport(kFebFirst, kFebLast);
+    auto *grid = child<QTableWidget>(screen, "tablePaymentGrid");
+    clickCell(grid, rowWith(grid, 1, "School Fee Collection"), 3);
+    QTest::mouseClick(child<QPushButton>(screen, "btnPrintReport"), Qt::LeftButton);
+    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
+
+    QCOMPARE(PdfProbe::pageCount(pdf), 1);
+    QVERIFY(PdfProbe::pageSize(pdf).contains(QLatin1String("(A5)")));
+    const QString text = PdfProbe::text(pdf);
+    for (const QString &expected : {QStringLiteral("10 Smart Class Fee 150.00"), QStringLiteral("Balance Due"),
+                                    QStringLiteral("Generated on: 03-Mar-2025"), QStringLiteral("Authorized Signatory")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    // White paper: ink (text, rules, the light label cells) covers a small part of the sheet.
+    const QImage page = PdfProbe::pageImage(pdf);
+    QVERIFY(!page.isNull());
+    const int ink = PdfProbe::inkIn(page, page.rect());
+    QVERIFY2(ink < page.width() * page.height() / 4, qPrintable(QString::number(ink)));
 }
 
 void TestPaymentReports::reprintOfAVanishedReceiptIsADataError()

@@ -56,7 +56,7 @@ private slots:
     void postedVoucherHasItsHeaderAndTwoBalancedLines_data();
     void postedVoucherHasItsHeaderAndTwoBalancedLines();
     void emptyPartyLeavesBareNarrations();
-    void sameNumberIsReplacedOrRefused();
+    void takenNumberIsRefusedOrTheNextFreeTaken();
     void failedLineLeavesNothingBehind();
     void failedCommitLeavesNothingBehind();
     void unbalancedVoucherIsRefused_data();
@@ -133,7 +133,7 @@ void TestVoucherBook::postedVoucherHasItsHeaderAndTwoBalancedLines()
     const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
         QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), type, kCash, QStringLiteral("Parent"),
         QStringLiteral("Tuition Fees"), 500, QStringLiteral("2026-04-03 10:15:00"));
-    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree);
     QVERIFY2(posted.ok, qPrintable(posted.error));
 
     QCOMPARE(headerRows(fixture),
@@ -155,16 +155,16 @@ void TestVoucherBook::emptyPartyLeavesBareNarrations()
     const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
         QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), QStringLiteral("Payment"), kCash, QString(),
         QStringLiteral("Stationery"), 120.25, QStringLiteral("2026-04-03 10:15:00"));
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT narration, debit_amt, credit_amt FROM voucher_details ORDER BY line_no")),
              (QList<QStringList>{{" - Stationery", "0", "120.25"}, {"Cash Account Trans. To ", "120.25", "0"}}));
 }
 
-void TestVoucherBook::sameNumberIsReplacedOrRefused()
+void TestVoucherBook::takenNumberIsRefusedOrTheNextFreeTaken()
 {
     TestDatabase fixture;
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
-    const int firstId = fixture.scalar(QStringLiteral("SELECT id FROM voucher_headers")).toInt();
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
+    const QList<QStringList> first = headerRows(fixture) + lineRows(fixture);
 
     // Refused: the book keeps the voucher it had.
     VoucherBook::Voucher other = VoucherBook::entryVoucher(
@@ -174,39 +174,58 @@ void TestVoucherBook::sameNumberIsReplacedOrRefused()
     const VoucherBook::Outcome refused = VoucherBook::postVoucher(fixture.db(), other, SameNumber::Refuse);
     QVERIFY(!refused.ok);
     QVERIFY(refused.error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive));
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT total_amount FROM voucher_headers")).toDouble(), 500.0);
-    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 2);
+    QCOMPARE(headerRows(fixture) + lineRows(fixture), first);
 
-    // Replaced: one header with a new id and exactly the two new lines.
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), other, SameNumber::Replace).ok);
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_date, voucher_type, total_amount FROM voucher_headers")),
-             (QList<QStringList>{{"2026-04-04", "Payment", "80"}}));
-    QVERIFY(fixture.scalar(QStringLiteral("SELECT id FROM voucher_headers")).toInt() > firstId);
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT line_no, account_name, debit_amt, credit_amt FROM voucher_details "
-                                         "ORDER BY line_no")),
-             (QList<QStringList>{{"1", "SBI Bank Account", "0", "80"}, {"2", "Electricity", "80", "0"}}));
+    // A proposal: the voucher goes in whole under the next number of the
+    // rule (highest id plus one, past numbers already held), the first one
+    // untouched.
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES "
+                                "(6, 'VCH-202604-0007', '2026-04-02')"));
+    const VoucherBook::Outcome moved = VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree);
+    QVERIFY2(moved.ok, qPrintable(moved.error));
+    QCOMPARE(moved.number, QStringLiteral("VCH-202604-0008"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, total_amount FROM voucher_headers ORDER BY id")),
+             (QList<QStringList>{{"VCH-202604-0001", "500"}, {"VCH-202604-0007", "0"}, {"VCH-202604-0008", "80"}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, line_no, account_name, debit_amt, credit_amt FROM "
+                                         "voucher_details ORDER BY id")),
+             (QList<QStringList>{{"VCH-202604-0001", "1", "Cash Account", "500", "0"},
+                                 {"VCH-202604-0001", "2", "Tuition Fees", "0", "500"},
+                                 {"VCH-202604-0008", "1", "SBI Bank Account", "0", "80"},
+                                 {"VCH-202604-0008", "2", "Electricity", "80", "0"}}));
+
+    // A free proposal is kept as it is; a number of another rule counts on
+    // from its own last piece.
+    other.number = QStringLiteral("VCH-202604-0003");
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number, other.number);
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES "
+                                "('ADV-20260404-41000001', '2026-04-04')"));
+    other.number = QStringLiteral("ADV-20260404-41000000");
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number, other.number);
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number,
+             QStringLiteral("ADV-20260404-41000002"));
 }
 
 void TestVoucherBook::failedLineLeavesNothingBehind()
 {
     TestDatabase fixture;
     failLinesNumbered(fixture, 2);
-    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree);
     QVERIFY(!posted.ok);
     QVERIFY(posted.error.contains(QStringLiteral("line refused")));
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
 
-    // A voucher being replaced stays whole when its replacement fails.
+    // A voucher whose number was proposed again stays whole when the post
+    // that ran into it fails.
     fixture.exec(QStringLiteral("DROP TRIGGER fail_line"));
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
     const QList<QStringList> before = headerRows(fixture) + lineRows(fixture);
     failLinesNumbered(fixture, 2);
-    VoucherBook::Voucher replacement = receiptOf500();
-    replacement.total = 900;
-    replacement.lines[0].debit = 900;
-    replacement.lines[1].credit = 900;
-    QVERIFY(!VoucherBook::postVoucher(fixture.db(), replacement, SameNumber::Replace).ok);
+    VoucherBook::Voucher later = receiptOf500();
+    later.total = 900;
+    later.lines[0].debit = 900;
+    later.lines[1].credit = 900;
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), later, SameNumber::NextFree).ok);
     QCOMPARE(headerRows(fixture) + lineRows(fixture), before);
     // The connection is free for the next post.
     QVERIFY(fixture.db().transaction());
@@ -254,8 +273,8 @@ void TestVoucherBook::unbalancedVoucherIsRefused()
     if (noLines)
         voucher.lines.clear();
     QVERIFY(!VoucherBook::isBalanced(voucher));
-    QVERIFY(!VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
-    QVERIFY(!VoucherBook::writeVoucher(fixture.db(), voucher, SameNumber::Replace).ok);
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
+    QVERIFY(!VoucherBook::writeVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
 }
@@ -328,7 +347,7 @@ void TestVoucherBook::schemaCompletesOlderTables()
              (QList<QStringList>{{"", "0", ""}}));
 
     // An older file can post at once.
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
 
     // A fresh file gets all three tables.
     TestDatabase fresh(false);
@@ -369,7 +388,7 @@ void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
     addHead(fixture, QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), 0, QStringLiteral("Asset/Receivable (+)"));
     addHead(fixture, QStringLiteral(" Overdraft "), QStringLiteral("Bank Accounts"), 500, QStringLiteral("Liability/Payable (-)"));
     addFeeReceipt(fixture, 2500);
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::Replace).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
     addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral(" Cash Account "), 0, 300);   // counted, trimmed
     addLine(fixture, QStringLiteral("ADV-20260401-1"), QStringLiteral("Overdraft"), 0, 700.5);
 

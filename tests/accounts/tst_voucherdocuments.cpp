@@ -25,7 +25,7 @@ void postEntry(const TestDatabase &fixture, const QString &number, const QString
                                      VoucherBook::entryVoucher(number, QStringLiteral("2026-04-05"), type,
                                                                QStringLiteral("Cash Account"), party, category, amount,
                                                                QStringLiteral("2026-04-05 10:00:00")),
-                                     VoucherBook::SameNumber::Replace)
+                                     VoucherBook::SameNumber::NextFree)
                 .ok);
 }
 

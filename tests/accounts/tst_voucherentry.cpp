@@ -1,5 +1,6 @@
 // Voucher entry: a fresh receipt form, the checks in order, confirm and post, the live balance label, keys and reloads.
 #include "accounts/ledgerstore.h"
+#include "accounts/voucherbook.h"
 #include "accounts/voucherentry.h"
 #include "accountstestutil.h"
 #include "core/apppaths.h"
@@ -81,6 +82,7 @@ private slots:
     void unusableAmountIsRefused_data();
     void unusableAmountIsRefused();
     void confirmedVoucherIsPostedAndTheFormReset();
+    void numberTakenByAnotherDeskMovesToTheNextFree();
     void answeringNoWritesNothing();
     void failedPostKeepsTheForm();
     void balanceLabelShowsTheLiveBalance();
@@ -177,6 +179,9 @@ void TestVoucherEntry::unusableAmountIsRefused_data()
     QTest::newRow("not a number") << QStringLiteral("abc");
     QTest::newRow("below a paisa") << QStringLiteral("0.001");
     QTest::newRow("not finite") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
 }
 
 void TestVoucherEntry::unusableAmountIsRefused()
@@ -238,6 +243,54 @@ void TestVoucherEntry::confirmedVoucherIsPostedAndTheFormReset()
     QVERIFY(form.party->text().isEmpty());
     QCOMPARE(form.number->text(), QStringLiteral("VCH-202604-0002"));
     QCOMPARE(form.date->date(), QDate(2026, 4, 10));
+}
+
+void TestVoucherEntry::numberTakenByAnotherDeskMovesToTheNextFree()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedHeads(fixture);
+    voucherentry screen;
+    Form form(&screen);
+    QCOMPARE(form.number->text(), QStringLiteral("VCH-202604-0001"));
+    form.fill(QStringLiteral("Payment"), QStringLiteral("Cash Account"), QStringLiteral("Sharma Stationers"),
+              QStringLiteral("500"), QStringLiteral("Stationery"));
+
+    // Meanwhile the other desk posts the number both forms offered.
+    OtherDesk other(fixture.filePath());
+    QVERIFY(other.isOpen());
+    const VoucherBook::Outcome theirs = VoucherBook::postVoucher(
+        other.db(),
+        VoucherBook::entryVoucher(QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-14"),
+                                  QStringLiteral("Receipt"), QStringLiteral("SBI Bank Account"), QStringLiteral("PTA"),
+                                  QStringLiteral("Campus Event / Activity"), 1250.75,
+                                  QStringLiteral("2026-04-14 10:29:00")),
+        VoucherBook::SameNumber::NextFree);
+    QVERIFY2(theirs.ok, qPrintable(theirs.error));
+    const QString everything = QStringLiteral("SELECT h.*, d.* FROM voucher_headers h JOIN voucher_details d ON "
+                                              "d.voucher_no = h.voucher_no WHERE h.voucher_no = ? ORDER BY d.id");
+    const QList<QStringList> theirRows = fixture.rows(everything, {QStringLiteral("VCH-202604-0001")});
+    QCOMPARE(theirRows.size(), 2);
+
+    prompts.answerButton(QMessageBox::Yes);
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Voucher saved successfully.\n\nVoucher No: VCH-202604-0002 (VCH-202604-0001 was taken "
+                            "by another voucher meanwhile)."));
+    // Their voucher is untouched; this one is whole and balanced under the
+    // next number.
+    QCOMPARE(fixture.rows(everything, {QStringLiteral("VCH-202604-0001")}), theirRows);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_type, party_name, total_amount FROM voucher_headers WHERE "
+                                         "voucher_no = 'VCH-202604-0002'")),
+             (QList<QStringList>{{"Payment", "Sharma Stationers", "500"}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT line_no, account_name, debit_amt, credit_amt FROM voucher_details "
+                                         "WHERE voucher_no = 'VCH-202604-0002' ORDER BY line_no")),
+             (QList<QStringList>{{"1", "Cash Account", "0", "500"}, {"2", "Stationery", "500", "0"}}));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 2);
+    QCOMPARE(form.number->text(), QStringLiteral("VCH-202604-0003"));
 }
 
 void TestVoucherEntry::answeringNoWritesNothing()

@@ -25,7 +25,7 @@ void postEntry(const TestDatabase &fixture, const QString &number, const QString
     QVERIFY(VoucherBook::postVoucher(fixture.db(),
                                      VoucherBook::entryVoucher(number, date, type, head, party, category, amount,
                                                                date + QStringLiteral(" 10:00:00")),
-                                     VoucherBook::SameNumber::Replace)
+                                     VoucherBook::SameNumber::NextFree)
                 .ok);
 }
 

@@ -5,8 +5,11 @@
 #include "support/testdatabase.h"
 
 #include <QAction>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaMethod>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
@@ -42,6 +45,7 @@ const FormAction kActions[] = {
     {"menuStudent_Record", "Student Promotion", "actionPromotion", "triggerStudentPromotion"},
     {"menuStudent_Record", "Bulk Student Promotion", "actionBulk_Student_Promotion", "triggerStudentPromotion"},
     {"menuStudent_Record", "Transfer Certificate", "actionIssue_Transfer_Certificate", "openTransferCertificate"},
+    {"menuStudent_Record", "Student Strength Report", "actionStudent_Strength_Report", "triggerStudentStrength"},
     {"menuStaff_Record", "Add Staff (Staff Master)", "actionNew_Registration", "triggerStaffMaster"},
     {"menuStaff_Record", "Vew Staff", "actionVew_Staff", "triggerViewStaff"},
     {"menuStaff_Record", "Staff Attendance", "actionStaff_Attendance", "triggerStaffAttendance"},
@@ -61,6 +65,7 @@ const FormAction kActions[] = {
     {"menuAccounts", "Opening Balance Setup", "actionOpening_Balance_Setup", "triggerOpeningBalance"},
     {"menuAccounts", "Day Book", "actionDay_Book", "triggerDayBook"},
     {"menuAccounts", "Account Ledger Statements", "actionAccount_Ledger_Statements", "triggerLedgerStatements"},
+    {"menuAccounts", "Bank Reconciliation", "actionBank_Reconciliation", "triggerBankReconciliation"},
     {"menuAccounts", "School / College Audit", "actionTrial_Balance", "triggerTrialBalance"},
     {"menuAccounts", "Profit Loss", "actionProfit_Loss", "triggerProfitLoss"},
     {"menuAccounts", "Balance Sheet", "actionBalance_Sheet", "triggerBalanceSheet"},
@@ -81,10 +86,8 @@ const FormAction kActions[] = {
     {"menuAccount", "My Profile", "actionMy_Prifl", "triggerInstitutionProfile"},
     {"menuAccount", "WhatsApp Gateway", "actionWhatsApp_Gateway", ""}, // wired outside the table
     {"menuHelp", "Clear All Data", "actionClear_All_Dats", "triggerLogout"},
-    {nullptr, "Bank Reconciliation", "actionBank_Reconciliation", "triggerBankReconciliation"},
     {nullptr, "Documents Upload", "actionDocuments_Upload", ""},
     {nullptr, "Staff Document Upload", "actionStaff_Document_Upload", ""},
-    {nullptr, "Student Strength Report", "actionStudent_Strength_Report", "triggerStudentStrength"},
     {nullptr, "Clear All Records", "actionDelet_All_Data", ""}, // wired outside the table
     {nullptr, "My Profile", "actionMy_Profile", "triggerInstitutionProfile"},
     {nullptr, "About", "actionAbout", ""},
@@ -92,6 +95,50 @@ const FormAction kActions[] = {
     {nullptr, "Logout", "actionLogout", "triggerLogout"},
     {nullptr, "Logout", "actionLogout_3", "triggerLogout"},
 };
+
+// Takes the web addresses the program hands to the desktop, so that no
+// browser starts during the test.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    UrlCatcher()
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
+    }
+    ~UrlCatcher() override
+    {
+        for (const char *scheme : {"http", "https"})
+            QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
+    }
+
+public slots:
+    void open(const QUrl &) {}
+};
+
+// The object names of the task windows on show (the main window aside).
+QSet<QString> screensOnShow(const QWidget *mainWindow)
+{
+    QSet<QString> names;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != mainWindow && window->isVisible() && !qobject_cast<QMenu *>(window))
+            names << window->objectName();
+    }
+    return names;
+}
+
+// The screens one request brings up, starting with every screen hidden.
+QSet<QString> screensOpenedBy(const QWidget *mainWindow, const std::function<void()> &request)
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != mainWindow && !qobject_cast<QMenu *>(window))
+            window->hide();
+    }
+    request();
+    return screensOnShow(mainWindow);
+}
 
 } // namespace
 
@@ -106,6 +153,7 @@ private slots:
     void matchingIgnoresCaseAndSurroundingBlanks();
     void menusHoldExactlyTheirActions();
     void mainWindowConnectsEachActionOnce();
+    void everyScreenOpensFromAMenuOrAButton();
 };
 
 void TestActionRouting::everyFormActionReachesItsTrigger_data()
@@ -196,6 +244,52 @@ void TestActionRouting::mainWindowConnectsEachActionOnce()
         // A menu listens to its own actions as well.
         const int menuListener = expected.menu ? 1 : 0;
         QCOMPARE(ReceiverProbe::triggeredReceivers(action), (wired ? 1 : 0) + menuListener);
+    }
+}
+
+void TestActionRouting::everyScreenOpensFromAMenuOrAButton()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts; // the wipe behind "Clear All Data" gets No for an answer
+    UrlCatcher browser;
+    MainWindow window;
+
+    // What the main window can open: each of its public request slots, called
+    // directly. The wipe opens no screen of its own.
+    QHash<QString, QString> triggerOf; // screen's object name -> the request that opened it
+    const QMetaObject *meta = window.metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Public
+            || method.parameterCount() != 0 || method.name() == "triggerLogout")
+            continue;
+        const QSet<QString> opened = screensOpenedBy(&window, [&] { QVERIFY(method.invoke(&window)); });
+        QVERIFY2(opened.size() == 1, method.name().constData());
+        triggerOf.insert(*opened.cbegin(), QString::fromLatin1(method.name()));
+    }
+    QVERIFY(triggerOf.contains(QStringLiteral("bankreconciliation")));
+    QVERIFY(triggerOf.contains(QStringLiteral("studentstrength")));
+
+    // What a person can open: every entry of every menu and every button of the dashboard.
+    QSet<QString> reached;
+    for (QMenu *menu : window.menuBar()->findChildren<QMenu *>()) {
+        for (QAction *action : menu->actions()) {
+            if (!action->isSeparator() && !action->menu())
+                reached += screensOpenedBy(&window, [&] { action->trigger(); });
+        }
+    }
+    for (QPushButton *button : window.findChildren<QPushButton *>())
+        reached += screensOpenedBy(&window, [&] { button->click(); });
+
+    // The reset console drops and re-creates the tables; its one action is
+    // kept out of the menus, so no slip of the mouse can start it.
+    const QSet<QString> keptOffTheMenus{QStringLiteral("clearallrecords")};
+    for (auto it = triggerOf.cbegin(); it != triggerOf.cend(); ++it) {
+        const QString what = it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
+        if (keptOffTheMenus.contains(it.key()))
+            QVERIFY2(!reached.contains(it.key()), qPrintable(what));
+        else
+            QVERIFY2(reached.contains(it.key()), qPrintable(what));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QWindow>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -23,6 +24,7 @@ private slots:
     void scriptedDialogIsDrivenWithoutBlocking();
     void defaultHandlerShowsQtMessageBoxAsAsked();
     void defaultHandlerShowsQtTextInput();
+    void defaultHandlerShowsTextsAsWritten();
     void saveNameGetsTheChosenFilterExtension_data();
     void saveNameGetsTheChosenFilterExtension();
     void saveDialogAddsTheExtensionToATypedName_data();
@@ -130,6 +132,40 @@ void TestPrompts::defaultHandlerShowsQtTextInput()
                               QString(), &ok),
              QStringLiteral("typed"));
     QVERIFY(ok);
+}
+
+// A stored name holding markup is shown as those characters: never bold,
+// never a picture fetched from a file.
+void TestPrompts::defaultHandlerShowsTextsAsWritten()
+{
+    const QString text = QStringLiteral("Staff <b>x</b> <img src=\"file:///etc/hostname\"> left.");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        format = box->textFormat();
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        shown = label->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    Prompts::information(nullptr, QStringLiteral("Success"), text);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shown, text);
+
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QTimer::singleShot(0, [&] {
+        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(input);
+        const QList<QLabel *> labels = input->findChildren<QLabel *>();
+        QVERIFY(!labels.isEmpty());
+        labelFormat = labels.first()->textFormat();
+        input->reject();
+    });
+    Prompts::getText(nullptr, QStringLiteral("Rename"), QStringLiteral("New name for <b>x</b>:"));
+    QCOMPARE(labelFormat, Qt::PlainText);
 }
 
 void TestPrompts::saveNameGetsTheChosenFilterExtension_data()

@@ -13,6 +13,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(QMargins)
+Q_DECLARE_METATYPE(ShownFrame)
 
 namespace {
 
@@ -40,6 +41,8 @@ private slots:
     void initTestCase();
     void fittedGeometry_data();
     void fittedGeometry();
+    void tallScreenFitsUnderTheWindowManagersFrame_data();
+    void tallScreenFitsUnderTheWindowManagersFrame();
     void everyScreenOpensInsideTheScreen_data();
     void everyScreenOpensInsideTheScreen();
     void screenMovedOffTheScreenComesBackWhenOpenedAgain();
@@ -99,6 +102,41 @@ void TestScreenPlacement::fittedGeometry()
     QCOMPARE(placed, expected);
     if (minimum.width() <= area.width() && minimum.height() <= area.height())
         QVERIFY(area.contains(placed.marginsAdded(frame)));
+}
+
+void TestScreenPlacement::tallScreenFitsUnderTheWindowManagersFrame_data()
+{
+    QTest::addColumn<QList<ShownFrame>>("shown");
+    QTest::addColumn<QMargins>("expected");
+
+    // What a common window manager gives: a 22 px title bar, 1 px sides and a
+    // 5 px bottom edge; maximised, only the title bar is left.
+    const QMargins normal(1, 22, 1, 5);
+    const QMargins maximised(0, 21, 0, 0);
+    const QMargins assumed(8, 32, 8, 8);
+    QTest::newRow("nothing on show") << QList<ShownFrame>{} << assumed;
+    QTest::newRow("only the maximised main window")
+        << QList<ShownFrame>{{maximised, Qt::WindowMaximized}} << assumed;
+    QTest::newRow("a framed screen beside it")
+        << QList<ShownFrame>{{maximised, Qt::WindowMaximized}, {normal, Qt::WindowNoState}} << normal;
+    QTest::newRow("a full-screen window") << QList<ShownFrame>{{QMargins(), Qt::WindowFullScreen}} << assumed;
+    QTest::newRow("a window not framed yet")
+        << QList<ShownFrame>{{QMargins(), Qt::WindowNoState}, {normal, Qt::WindowActive}} << normal;
+}
+
+// A screen taller than a 1366 x 768 laptop's screen, opened from the
+// maximised main window: its whole frame stays on the screen.
+void TestScreenPlacement::tallScreenFitsUnderTheWindowManagersFrame()
+{
+    QFETCH(QList<ShownFrame>, shown);
+    QFETCH(QMargins, expected);
+    const QMargins frame = expectedFrameFrom(shown);
+    QCOMPARE(frame, expected);
+
+    const QRect laptop(0, 0, 1366, 768);
+    const QRect placed = fittedClientGeometry(QRect(0, 0, 1200, 900), frame, laptop, QSize(600, 400), true);
+    const QRect outer = placed.marginsAdded(QMargins(1, 22, 1, 5)); // what the window manager then adds
+    QVERIFY2(laptop.contains(outer), qPrintable(describe(outer)));
 }
 
 void TestScreenPlacement::everyScreenOpensInsideTheScreen_data()

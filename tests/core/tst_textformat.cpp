@@ -12,6 +12,10 @@ class TestTextFormat : public QObject
 private slots:
     void moneyHasTwoDecimalsNoGrouping_data();
     void moneyHasTwoDecimalsNoGrouping();
+    void typedAmountsReadExactlyToThePaisa_data();
+    void typedAmountsReadExactlyToThePaisa();
+    void amountsBeyondAnyOfficeOrNoNumberRefused_data();
+    void amountsBeyondAnyOfficeOrNoNumberRefused();
     void storedDatesParseBothShapes_data();
     void storedDatesParseBothShapes();
     void displayDateUsesEnglishMonths();
@@ -43,6 +47,78 @@ void TestTextFormat::moneyHasTwoDecimalsNoGrouping()
     QFETCH(QString, plain);
     QCOMPARE(formatMoney(amount), plain);
     QCOMPARE(formatRupees(amount), QStringLiteral("₹ ") + plain);
+}
+
+void TestTextFormat::typedAmountsReadExactlyToThePaisa_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("paise");
+    // Half a paisa rounds up whatever the double nearest the text would do
+    // (1.005 is stored as 1.00499999..., 2.675 as 2.67499999...).
+    QTest::newRow("1.005") << "1.005" << qint64(101);
+    QTest::newRow("2.675") << "2.675" << qint64(268);
+    QTest::newRow("1.0049") << "1.0049" << qint64(100);
+    QTest::newRow("0.005") << "0.005" << qint64(1);
+    QTest::newRow("0.0049999") << "0.0049999" << qint64(0);
+    QTest::newRow("negative half rounds away from 0") << "-2.675" << qint64(-268);
+    QTest::newRow("whole") << "1500" << qint64(150000);
+    QTest::newRow("blanks and sign") << "  +250.5 " << qint64(25050);
+    QTest::newRow("leading point") << ".75" << qint64(75);
+    QTest::newRow("trailing point") << "12." << qint64(1200);
+    QTest::newRow("leading zeros") << "000120.10" << qint64(12010);
+    QTest::newRow("zero") << "0.00" << qint64(0);
+    QTest::newRow("exponent") << "1.5e3" << qint64(150000);
+    QTest::newRow("negative exponent") << "12345e-2" << qint64(12345);
+    QTest::newRow("ten crore crore, the bound") << "10000000000.00" << qint64(1000000000000);
+    QTest::newRow("the bound as an exponent") << "1e10" << qint64(1000000000000);
+    QTest::newRow("long fraction") << "99999999.99499999999999999" << qint64(9999999999);
+}
+
+void TestTextFormat::typedAmountsReadExactlyToThePaisa()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, paise);
+    const std::optional<qint64> read = parseMoneyText(text);
+    QVERIFY(read.has_value());
+    QCOMPARE(*read, paise);
+    QCOMPARE(readMoneyText(text).kind, MoneyTextKind::Amount);
+    QCOMPARE(readMoneyText(text).paise, paise);
+}
+
+void TestTextFormat::amountsBeyondAnyOfficeOrNoNumberRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    const int tooLarge = int(MoneyTextKind::OutOfBounds);
+    const int noNumber = int(MoneyTextKind::NotANumber);
+    QTest::newRow("1e30") << "1e30" << tooLarge;
+    QTest::newRow("-1e30") << "-1e30" << tooLarge;
+    QTest::newRow("1e11") << "1e11" << tooLarge;
+    QTest::newRow("100000000000") << "100000000000" << tooLarge;
+    QTest::newRow("a paisa above the bound") << "10000000000.01" << tooLarge;
+    QTest::newRow("rounds above the bound") << "10000000000.005" << tooLarge;
+    QTest::newRow("inf") << "inf" << tooLarge;
+    QTest::newRow("-inf") << "-inf" << tooLarge;
+    QTest::newRow("nan") << "nan" << tooLarge;
+    QTest::newRow("huge exponent") << "1e999999999999" << tooLarge;
+    QTest::newRow("word") << "abc" << noNumber;
+    QTest::newRow("comma decimal") << "12,5" << noNumber;
+    QTest::newRow("two points") << "1.2.3" << noNumber;
+    QTest::newRow("unit typed along") << "150 Rs" << noNumber;
+    QTest::newRow("sign alone") << "-" << noNumber;
+    QTest::newRow("point alone") << "." << noNumber;
+    QTest::newRow("exponent without digits") << "1e" << noNumber;
+    QTest::newRow("hex") << "0x10" << noNumber;
+    QTest::newRow("empty") << "  " << int(MoneyTextKind::Empty);
+}
+
+void TestTextFormat::amountsBeyondAnyOfficeOrNoNumberRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QVERIFY(!parseMoneyText(text).has_value());
+    QCOMPARE(int(readMoneyText(text).kind), kind);
+    QCOMPARE(readMoneyText(text).paise, qint64(0));
 }
 
 void TestTextFormat::storedDatesParseBothShapes_data()

@@ -24,6 +24,12 @@ private slots:
     void workbookWithoutSheetsHasNoNames();
     void unreadableFilesReported_data();
     void unreadableFilesReported();
+    void partPastTheBoundRefusedWhateverItsEntryClaims_data();
+    void partPastTheBoundRefusedWhateverItsEntryClaims();
+    void readingStopsPastTheRowBound_data();
+    void readingStopsPastTheRowBound();
+    void unreadableCellsNamed_data();
+    void unreadableCellsNamed();
     void writtenTableReadsBack();
     void cellReferences_data();
     void cellReferences();
@@ -244,6 +250,22 @@ void TestXlsxReader::unreadableFilesReported_data()
                                    << QStringLiteral("not valid XML");
     brokenFile.close();
     QFile::remove(broken);
+
+    // No workbook declares a document type; one that does could name files
+    // outside the package as entities.
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook({});
+    parts.insert(QStringLiteral("xl/worksheets/sheet1.xml"),
+                 "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY outside SYSTEM \"file:///etc/hostname\">]>"
+                 "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                 "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>&outside;</t></is></c></row></sheetData></worksheet>");
+    const QString outside = QDir(QDir::tempPath()).filePath(QStringLiteral("quillmere_outside.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(outside, parts));
+    QFile outsideFile(outside);
+    QVERIFY(outsideFile.open(QIODevice::ReadOnly));
+    QTest::newRow("entity outside the workbook") << QStringLiteral("outside.xlsx") << outsideFile.readAll()
+                                                 << QStringLiteral("declares a document type");
+    outsideFile.close();
+    QFile::remove(outside);
 }
 
 void TestXlsxReader::unreadableFilesReported()
@@ -262,6 +284,130 @@ void TestXlsxReader::unreadableFilesReported()
     QVERIFY(sheet.cells.isEmpty());
     QVERIFY2(sheet.error.contains(reason), qPrintable(sheet.error));
     QVERIFY(!XlsxReader::readFirstSheet(m_dir.filePath(QStringLiteral("missing.xlsx"))).ok);
+}
+
+void TestXlsxReader::partPastTheBoundRefusedWhateverItsEntryClaims_data()
+{
+    QTest::addColumn<bool>("understated");
+    QTest::newRow("entry tells the size") << false;
+    QTest::newRow("entry understates the size") << true;
+}
+
+// A package's entries may lie about their size: the bound holds on the bytes
+// that actually come out.
+void TestXlsxReader::partPastTheBoundRefusedWhateverItsEntryClaims()
+{
+    QFETCH(bool, understated);
+    const QString path = m_dir.filePath(QStringLiteral("inflating.xlsx"));
+    const QString part = QStringLiteral("xl/worksheets/sheet1.xml");
+    const XlsxPackage::RepeatedPart sheetPart =
+        XlsxPackage::repeatedSheet("<row><c t=\"inlineStr\"><is><t>Asha</t></is></c></row>", 60000);
+    QVERIFY(XlsxPackage::writePackageWithRepeatedPart(path, XlsxPackage::minimalWorkbook({}), part, sheetPart));
+    if (understated) {
+        // The uncompressed size of the part's local header and central
+        // directory entry, set to 100 bytes.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        const QByteArray name = part.toUtf8();
+        int patched = 0;
+        for (qsizetype at = bytes.indexOf(name); at >= 0; at = bytes.indexOf(name, at + 1)) {
+            qsizetype sizeField = -1;
+            if (at >= 30 && bytes.mid(at - 30, 4) == QByteArray("PK\x03\x04"))
+                sizeField = at - 30 + 22;
+            else if (at >= 46 && bytes.mid(at - 46, 4) == QByteArray("PK\x01\x02"))
+                sizeField = at - 46 + 24;
+            if (sizeField < 0)
+                continue;
+            const char small[4] = {100, 0, 0, 0};
+            bytes.replace(sizeField, 4, small, 4);
+            ++patched;
+        }
+        QCOMPARE(patched, 2);
+        QVERIFY(file.seek(0));
+        QCOMPARE(file.write(bytes), bytes.size());
+    }
+
+    XlsxReader::Limits limits;
+    limits.partBytes = 1024 * 1024;
+    QVERIFY(sheetPart.size() > 2 * limits.partBytes);
+    const Sheet sheet = XlsxReader::readFirstSheet(path, limits);
+    QVERIFY(!sheet.ok);
+    QCOMPARE(sheet.refusal, XlsxReader::Refusal::TooLarge);
+    QCOMPARE(sheet.error, QStringLiteral("The workbook is too large: its part \"xl/worksheets/sheet1.xml\" holds more "
+                                         "than 1 MB of data."));
+    QVERIFY(sheet.cells.isEmpty());
+
+    // Under a bound it passes, the same part reads whole.
+    limits.partBytes = 4 * 1024 * 1024;
+    const Sheet whole = XlsxReader::readFirstSheet(path, limits);
+    if (!understated) {
+        QVERIFY2(whole.ok, qPrintable(whole.error));
+        QCOMPARE(whole.lastRow, 60000);
+    }
+}
+
+void TestXlsxReader::readingStopsPastTheRowBound_data()
+{
+    QTest::addColumn<int>("filledRows");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("as many as the bound") << 3 << true;
+    QTest::newRow("one past the bound") << 2 << false;
+}
+
+// Only rows holding a value count: an empty or styled row does not.
+void TestXlsxReader::readingStopsPastTheRowBound()
+{
+    QFETCH(int, filledRows);
+    QFETCH(bool, ok);
+    const QString path = m_dir.filePath(QStringLiteral("bound.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(
+        path, XlsxPackage::minimalWorkbook("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>"
+                                           "<row r=\"2\"/><row r=\"3\"><c r=\"A3\" s=\"1\"/></row>"
+                                           "<row r=\"4\"><c r=\"C4\"><v>3</v></c></row>"
+                                           "<row r=\"9\"><c r=\"A9\" t=\"s\"><v>5</v></c></row>")));
+    XlsxReader::Limits limits;
+    limits.filledRows = filledRows;
+    const Sheet sheet = XlsxReader::readFirstSheet(path, limits);
+    QCOMPARE(sheet.ok, ok);
+    QCOMPARE(sheet.refusal, ok ? XlsxReader::Refusal::None : XlsxReader::Refusal::TooManyRows);
+    QCOMPARE(sheet.cells.isEmpty(), !ok);
+    if (!ok) {
+        QCOMPARE(sheet.error, QStringLiteral("The sheet holds more than 2 filled rows."));
+        QCOMPARE(sheet.name, QStringLiteral("Data"));
+    }
+}
+
+void TestXlsxReader::unreadableCellsNamed_data()
+{
+    QTest::addColumn<QByteArray>("cellXml");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("shared index out of range") << QByteArray("<c r=\"A1\" t=\"s\"><v>3</v></c>")
+                                               << "it points to shared text \"3\", which the workbook does not hold";
+    QTest::newRow("shared index not a number") << QByteArray("<c r=\"A1\" t=\"s\"><v>x</v></c>")
+                                               << "it points to shared text \"x\", which the workbook does not hold";
+    QTest::newRow("formula without value") << QByteArray("<c r=\"A1\"><f>B1</f></c>")
+                                           << "it holds a formula without a stored result";
+    QTest::newRow("formula with empty value") << QByteArray("<c r=\"A1\"><f>B1</f><v/></c>")
+                                              << "it holds a formula without a stored result";
+    QTest::newRow("formula of empty text") << QByteArray("<c r=\"A1\" t=\"str\"><f>\"\"</f><v></v></c>") << QString();
+    QTest::newRow("formula with its result") << QByteArray("<c r=\"A1\" t=\"str\"><f>B1</f><v>Asha</v></c>")
+                                             << QString();
+    QTest::newRow("shared text") << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c>") << QString();
+}
+
+void TestXlsxReader::unreadableCellsNamed()
+{
+    QFETCH(QByteArray, cellXml);
+    QFETCH(QString, problem);
+    const QString path = m_dir.filePath(QStringLiteral("problems.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(
+        path, XlsxPackage::minimalWorkbook("<row r=\"1\">" + cellXml + "</row>", "<si><t>Asha</t></si>")));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.problem(1, 1), problem);
+    if (!problem.isEmpty())
+        QCOMPARE(sheet.cell(1, 1), QString());
 }
 
 void TestXlsxReader::writtenTableReadsBack()

@@ -325,6 +325,7 @@ void TestMarksEntry::invalidMarksRefuseTheWholeSave_data()
     QTest::newRow("comma decimal") << "45,5" << "Row 2: Obtained marks must be a number between 0 and 100.";
     QTest::newRow("not a number") << "nan" << "Row 2: Obtained marks must be a number between 0 and 100.";
     QTest::newRow("infinite") << "inf" << "Row 2: Obtained marks must be a number between 0 and 100.";
+    QTest::newRow("1e30") << "1e30" << "Row 2: Obtained marks must be a number between 0 and 100.";
 }
 
 void TestMarksEntry::invalidMarksRefuseTheWholeSave()

@@ -19,6 +19,9 @@ private slots:
     void spreadsheetFormsAreRead();
     void badLinesRejectedAndNamed_data();
     void badLinesRejectedAndNamed();
+    void openQuoteRejectsOnlyItsOwnLine_data();
+    void openQuoteRejectsOnlyItsOwnLine();
+    void everyRejectedLineNamedPastAScreenful();
     void fileWithoutMarksHeaderRefused_data();
     void fileWithoutMarksHeaderRefused();
     void headerOnlyEmptiesGrid();
@@ -127,8 +130,8 @@ void TestMarksImport::spreadsheetFormsAreRead_data()
     QTest::newRow("byte-order mark, grid header")
         << QByteArray("\xEF\xBB\xBF\"admission no\",\"SECTION\",\"Roll No\",\"Student Name\",\"Max Marks\","
                       "\"Pass Marks\",\"Obtained Marks (*)\"\n\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"");
-    QTest::newRow("comma and line break inside quotes")
-        << header() + QByteArray("\"ADM-1\",\"A\",\"1\",\"Rao,\nAsha\",\"100\",\"33\",\"72\"\n");
+    QTest::newRow("comma inside quotes")
+        << header() + QByteArray("\"ADM-1\",\"A\",\"1\",\"Rao, Asha\",\"100\",\"33\",\"72\"\n");
 }
 
 void TestMarksImport::spreadsheetFormsAreRead()
@@ -201,6 +204,69 @@ void TestMarksImport::badLinesRejectedAndNamed()
              QStringLiteral("Successfully imported 1 rows from Excel.\nClick Save to store in database.\n\n"
                             "1 lines were rejected:\n")
                  + reason);
+    QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
+}
+
+void TestMarksImport::openQuoteRejectsOnlyItsOwnLine_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("rejected");
+    const QByteArray asha = "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"";
+    const QByteArray binu = "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"41\"";
+    // The open quote once took every following line into its field: the
+    // students after it vanished behind one rejected line.
+    QTest::newRow("before the good lines")
+        << header() + "\"ADM-9\",\"A\",\"9\",\"Nobody,100,33,40\n" + asha + "\r\n" + binu + "\n"
+        << "Line 2: a quote is left open at the end of the line.";
+    QTest::newRow("a line break inside quotes")
+        << header() + asha + "\n\"ADM-9\",\"A\",\"9\",\"Rao,\nAsha\",\"100\",\"33\",\"72\"\n" + binu
+        << "Line 3: a quote is left open at the end of the line.\nLine 4: a quote is left open at the end of the line.";
+    QTest::newRow("at the end of the file")
+        << header() + asha + "\n" + binu + "\n\"ADM-9\",\"A\",\"9\",\"Nobody\",\"100\",\"33\",\"40"
+        << "Line 4: a quote is left open at the end of the line.";
+}
+
+void TestMarksImport::openQuoteRejectsOnlyItsOwnLine()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, rejected);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Lines Rejected"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Successfully imported 2 rows from Excel.\nClick Save to store in database.\n\n"
+                            "%1 lines were rejected:\n%2")
+                 .arg(rejected.count(QLatin1Char('\n')) + 1)
+                 .arg(rejected));
+    QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-1", "ADM-2"}));
+    QCOMPARE(itemText(screen.grid, 1, 6), QStringLiteral("41"));
+}
+
+void TestMarksImport::everyRejectedLineNamedPastAScreenful()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Line 2 is good; lines 3 to 27 (25 of them) name no student of the class.
+    QByteArray content = header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n";
+    for (int i = 0; i < 25; ++i)
+        content += "\"ADM-X" + QByteArray::number(i) + "\",\"A\",\"1\",\"Nobody\",\"100\",\"33\",\"40\"\n";
+    prompts.answerFile(writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.contains(QStringLiteral("25 lines were rejected:\nLine 3: ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nLine 22: ")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("\nLine 23: ")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("... and 5 more: lines 23, 24, 25, 26, 27.")), qPrintable(text));
     QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
 }
 

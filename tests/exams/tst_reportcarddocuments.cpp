@@ -24,6 +24,7 @@ private slots:
     void excelMarksADetainedCardFailed();
     void pdfShowsTheCardWithTheProfilesHeading();
     void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
+    void pdfSignatureRulesStandApartOverTheirCaptions();
     void valuesAreEscaped();
     void unwritableFileReportedNotSuccess_data();
     void unwritableFileReportedNotSuccess();
@@ -237,6 +238,47 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     QVERIFY(text.contains(QStringLiteral("Principal / Director")));
     QVERIFY(text.contains(QStringLiteral("contact the Examination Cell within 7 days.")));
 
+}
+
+// Three signing rules, each with a clear gap to the next and centred over its
+// caption (once they ran together into one line across the page).
+void TestReportCardDocuments::pdfSignatureRulesStandApartOverTheirCaptions()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("signatures.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+
+    QList<QRectF> rules;
+    QHash<QString, QRectF> captions; // first word of each caption
+    for (const PdfProbe::Word &word : PdfProbe::words(path)) {
+        if (word.text.startsWith(QLatin1String("___")))
+            rules << word.box;
+        else if (word.text == QLatin1String("Prepared") || word.text == QLatin1String("Checked")
+                 || word.text == QLatin1String("Principal"))
+            captions.insert(word.text, word.box);
+        else if (word.text == QLatin1String("Director"))
+            captions[QStringLiteral("Principal")] |= word.box;
+    }
+    QCOMPARE(rules.size(), 3);
+    QCOMPARE(captions.size(), 3);
+    std::sort(rules.begin(), rules.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+    for (int i = 1; i < rules.size(); ++i)
+        QVERIFY2(rules.at(i).left() - rules.at(i - 1).right() >= 20, qPrintable(QString::number(i)));
+    const QStringList order{QStringLiteral("Prepared"), QStringLiteral("Checked"), QStringLiteral("Principal")};
+    for (int i = 0; i < order.size(); ++i) {
+        const QRectF rule = rules.at(i);
+        const QRectF caption = captions.value(order.at(i));
+        QVERIFY2(rule.bottom() <= caption.top() + 2, qPrintable(order.at(i)));
+        QVERIFY2(qAbs(rule.center().x() - caption.center().x()) < 15, qPrintable(order.at(i)));
+    }
 }
 
 void TestReportCardDocuments::pdfFallsBackToTheDefaultHeadingAndTodaysSession()

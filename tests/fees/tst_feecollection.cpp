@@ -1,6 +1,7 @@
 // The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
 #include "core/clock.h"
 #include "fees/feecollection.h"
+#include "fees/feereceipts.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -112,6 +113,7 @@ private slots:
     void openingState();
     void typedNumberFillsCartAndFigures();
     void paymentSavedAsOneReceiptAndFormCleared();
+    void numberTakenByAnotherDeskMovesToTheNextFree();
     void unknownNumberClearsCartAndRefusesSave();
     void storedSessionDecidesCartAndReceipt();
     void storedSessionOutsideTheBoxStillDecides();
@@ -252,6 +254,58 @@ void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
                                              QStringLiteral("5000.00"), QStringLiteral("5000.00")}));
 }
 
+void TestFeeCollection::numberTakenByAnotherDeskMovesToTheNextFree()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0002"));
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(QStringLiteral("3000"));
+    const QList<QStringList> cartOrder = counter.cartLines();
+
+    // Meanwhile the other desk, whose counter offered the same number,
+    // saves a receipt of its own under it.
+    OtherDesk other(fixture.filePath());
+    QVERIFY(other.isOpen());
+    FeeReceipts::Receipt theirs;
+    theirs.admissionNo = QStringLiteral("ADM-2025-030");
+    theirs.lines = {{QStringLiteral("Bus Fee"), 60000}};
+    theirs.grandTotal = theirs.paid = 60000;
+    theirs.paymentMode = QStringLiteral("Cash");
+    theirs.refNo = QStringLiteral("TXN-251006-0002");
+    theirs.date = QDate(2025, 10, 6);
+    theirs.session = QStringLiteral("2025-2026");
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(other.db(), theirs);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.receiptId, qint64(2));
+    const QList<QStringList> theirRows = fixture.rows(
+        QStringLiteral("SELECT r.*, i.* FROM fee_receipts r JOIN fee_receipt_items i ON i.receipt_id = r.id "
+                       "WHERE r.id = 2"));
+
+    counter.save();
+
+    // This receipt went in whole under the next free number, which the
+    // message names; the other desk's receipt is as it was.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nTransaction No: "
+                            "TXN-251006-0003 (TXN-251006-0002 was taken by another receipt meanwhile)."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, paid_amount, ref_no FROM fee_receipts WHERE id = 3")),
+             (QList<QStringList>{{QStringLiteral("ADM-2025-001"), QStringLiteral("3000"),
+                                  QStringLiteral("TXN-251006-0003")}}));
+    QCOMPARE(storedItems(fixture, 3), cartOrder);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT r.*, i.* FROM fee_receipts r JOIN fee_receipt_items i ON "
+                                         "i.receipt_id = r.id WHERE r.id = 2")),
+             theirRows);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT ref_no) FROM fee_receipts WHERE ref_no "
+                                           "GLOB 'TXN-*'")).toInt(),
+             0);
+    // The form offers the number after it.
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0004"));
+}
+
 void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
 {
     TestDatabase fixture;
@@ -378,6 +432,18 @@ void TestFeeCollection::amountsRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("payment in letters") << QStringLiteral("abc") << QString()
                                         << QStringLiteral("The Amount Paid Now is not a number: \"abc\".");
+    // Figures no office could hold are no amount either, refused before any
+    // conversion to paise.
+    QTest::newRow("payment 1e30") << QStringLiteral("1e30") << QString()
+                                  << QStringLiteral("The Amount Paid Now is not a number: \"1e30\".");
+    QTest::newRow("payment inf") << QStringLiteral("inf") << QString()
+                                 << QStringLiteral("The Amount Paid Now is not a number: \"inf\".");
+    QTest::newRow("payment 1e11") << QStringLiteral("100000000000") << QString()
+                                  << QStringLiteral("The Amount Paid Now is not a number: \"100000000000\".");
+    QTest::newRow("discount nan") << QStringLiteral("100") << QStringLiteral("nan")
+                                  << QStringLiteral("The Current Discount must be an amount of 0 or more: \"nan\".");
+    QTest::newRow("discount 1e30") << QStringLiteral("100") << QStringLiteral("1e30")
+                                   << QStringLiteral("The Current Discount must be an amount of 0 or more: \"1e30\".");
     QTest::newRow("negative payment") << QStringLiteral("-1") << QString()
                                       << QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount.");
     QTest::newRow("discount in letters") << QStringLiteral("100") << QStringLiteral("5O")

@@ -70,6 +70,8 @@ private slots:
     void headingFallbacks_data();
     void headingFallbacks();
     void markupInNamesPrintsLiterally();
+    void watermarkStaysInsideTheReceiptFrame_data();
+    void watermarkStaysInsideTheReceiptFrame();
     void escapeHtmlReplacesFiveCharacters();
     void receiptNeedsACurrentRow();
     void cancelledSaveWritesNothing();
@@ -168,6 +170,48 @@ void TestFeeReceiptDocument::markupInNamesPrintsLiterally()
     QVERIFY2(text.contains(QStringLiteral("ST. <MARY> & \"JOSEPH'S\"")), qPrintable(text));
     QVERIFY(text.contains(QStringLiteral("A&B Road")));
     QVERIFY(text.contains(QStringLiteral("Ravi <b>Kumar</b> & 'Co'")));
+}
+
+void TestFeeReceiptDocument::watermarkStaysInsideTheReceiptFrame_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("short name") << QStringLiteral("Green Valley School");
+    QTest::newRow("long name") << QStringLiteral(
+        "Shree Venkateshwara Memorial Higher Secondary School and Junior College of Arts, Science & Commerce");
+}
+
+// The faint diagonal name lies behind the receipt: no ink in the page's
+// 12 pt margins, none below the receipt's frame.
+void TestFeeReceiptDocument::watermarkStaysInsideTheReceiptFrame()
+{
+    QFETCH(QString, name);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedProfile(fixture, {name, QStringLiteral("12 Mall Road"), QStringLiteral("CBSE"), QStringLiteral("0177"),
+                          QStringLiteral("a@b.example")});
+    seedReceipt(fixture);
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("watermark.pdf"));
+    prompts.answerFile(path);
+    rowButton(screen, 0, "btnRowPdf")->click();
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+
+    const QImage page = PdfProbe::pageImage(path);
+    QCOMPARE(page.size(), QSize(595, 842));
+    // The frame closes about 20 pt under its last line, "Accounts Department".
+    double lastLine = 0;
+    for (const PdfProbe::Word &word : PdfProbe::words(path)) {
+        if (word.text == QLatin1String("Department"))
+            lastLine = std::max(lastLine, word.box.bottom());
+    }
+    QVERIFY(lastLine > 400);
+    const int belowFrame = int(lastLine) + 40;
+    QCOMPARE(PdfProbe::inkIn(page, QRect(0, belowFrame, 595, 842 - belowFrame)), 0);
+    QCOMPARE(PdfProbe::inkIn(page, QRect(0, 0, 595, 10)), 0);   // top margin
+    QCOMPARE(PdfProbe::inkIn(page, QRect(0, 0, 10, 842)), 0);   // left margin
+    QCOMPARE(PdfProbe::inkIn(page, QRect(585, 0, 10, 842)), 0); // right margin
+    // ... and it is there, behind the receipt's middle.
+    QVERIFY(PdfProbe::inkIn(page, QRect(12, 12, 571, belowFrame - 12)) > 0);
 }
 
 void TestFeeReceiptDocument::escapeHtmlReplacesFiveCharacters()

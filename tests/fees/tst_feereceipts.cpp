@@ -38,6 +38,9 @@ private slots:
     void transactionNumberFollowsHighestId();
     void noNumberWithoutConnection();
     void receiptAndLinesStoredInCartOrder();
+    void takenNumberMovesOnTypedReferencesStayAsTyped();
+    void numberIndexUniqueUnlessOldRowsRepeat_data();
+    void numberIndexUniqueUnlessOldRowsRepeat();
     void failureLeavesNoReceipt_data();
     void failureLeavesNoReceipt();
 };
@@ -102,6 +105,94 @@ void TestFeeReceipts::receiptAndLinesStoredInCartOrder()
     QCOMPARE(read->date, receipt.date);
     QCOMPARE(read->refNo, receipt.refNo);
     QVERIFY(!FeeReceipts::readReceipt(fixture.db(), 59).has_value());
+}
+
+void TestFeeReceipts::takenNumberMovesOnTypedReferencesStayAsTyped()
+{
+    TestDatabase fixture;
+    FeeReceipts::ensureIndexes(fixture.db());
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, ref_no) VALUES "
+                                "(57, 'A', 'TXN-251006-0058'), (58, 'B', 'TXN-251006-0059'), (59, 'C', ' UPI 42 ')"));
+    Receipt receipt = sampleReceipt(2);
+
+    // A free number is kept; a taken one moves to the highest id plus one,
+    // past numbers already held.
+    const QList<QPair<QString, QString>> cases{{QStringLiteral("TXN-251006-0061"), QStringLiteral("TXN-251006-0061")},
+                                               {QStringLiteral("TXN-251006-0058"), QStringLiteral("TXN-251006-0062")},
+                                               {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0003")},
+                                               {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0063")}};
+    for (const auto &[offered, stored] : cases) {
+        receipt.refNo = offered;
+        const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(saved.refNo, stored);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {saved.receiptId})
+                     .toString(),
+                 stored);
+    }
+
+    // References the operator typed are no receipt numbers: stored as typed,
+    // however often they recur.
+    for (const QString &typed : {QStringLiteral(" UPI 42 "), QString(), QStringLiteral("TXN-42")}) {
+        receipt.refNo = typed;
+        const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(saved.refNo, typed);
+    }
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipts WHERE ref_no = ' UPI 42 '")).toInt(), 2);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT ref_no) FROM fee_receipts WHERE ref_no "
+                                           "GLOB 'TXN-*'")).toInt(),
+             0);
+}
+
+void TestFeeReceipts::numberIndexUniqueUnlessOldRowsRepeat_data()
+{
+    QTest::addColumn<bool>("oldDuplicates");
+    QTest::addColumn<QString>("index");
+    QTest::newRow("distinct numbers") << false << QStringLiteral("idx_fee_receipts_txn_no");
+    QTest::newRow("an older file's repeated number") << true << QStringLiteral("idx_fee_receipts_txn_no_shared");
+}
+
+void TestFeeReceipts::numberIndexUniqueUnlessOldRowsRepeat()
+{
+    QFETCH(bool, oldDuplicates);
+    QFETCH(QString, index);
+    TestDatabase fixture;
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, paid_amount, ref_no) VALUES "
+                                "(1, 'A', 100, 'TXN-251006-0001'), (2, 'B', 200, ?), (3, 'C', 300, ''), "
+                                "(4, 'D', 400, '')"),
+                 {oldDuplicates ? QStringLiteral("TXN-251006-0001") : QStringLiteral("TXN-251006-0002")});
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (2, 'Tuition', 200)"));
+    FeeReceipts::ensureIndexes(fixture.db());
+    FeeReceipts::ensureIndexes(fixture.db());   // every start runs it again
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name GLOB 'idx_fee_receipts_txn_no*'")),
+             QList<QStringList>{{index}});
+    // The save's look-up is one search of that index.
+    const QList<QStringList> plan = fixture.rows(QStringLiteral(
+        "EXPLAIN QUERY PLAN SELECT 1 FROM fee_receipts WHERE ref_no = 'TXN-251006-0001' AND ref_no GLOB 'TXN-*' "
+        "LIMIT 1"));
+    QCOMPARE(plan.size(), 1);
+    QVERIFY2(plan.at(0).last().contains(QStringLiteral("INDEX ") + index + QStringLiteral(" (ref_no=?)")),
+             qPrintable(plan.at(0).last()));
+
+    // The old receipts stay readable; a new one still gets a number no
+    // other receipt holds.
+    const std::optional<Receipt> old = FeeReceipts::readReceipt(fixture.db(), 2);
+    QVERIFY(old.has_value());
+    QCOMPARE(old->paid, qint64(20000));
+    QCOMPARE(old->lines.size(), 1);
+    Receipt receipt = sampleReceipt(1);
+    receipt.refNo = QStringLiteral("TXN-251006-0001");
+    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.refNo, QStringLiteral("TXN-251006-0005"));
+
+    // Where the index is unique, a writer that skips the look-up is stopped
+    // by it too.
+    QCOMPARE(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, ref_no) VALUES ('E', "
+                                         "'TXN-251006-0005')")),
+             oldDuplicates);
 }
 
 void TestFeeReceipts::failureLeavesNoReceipt_data()

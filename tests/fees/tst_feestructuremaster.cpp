@@ -81,6 +81,8 @@ private slots:
     void placeholderBlocksLoadAndSave();
     void selectionDifferentFromGridRefused_data();
     void selectionDifferentFromGridRefused();
+    void failedLoadReadBlocksSavingUntilALoadSucceeds();
+    void amountThatIsNotANumberRefused_data();
     void amountThatIsNotANumberRefused();
     void negativeAmountKeptAsTyped();
     void saveKeysSave_data();
@@ -287,20 +289,66 @@ void TestFeeStructureMaster::selectionDifferentFromGridRefused()
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 29);
 }
 
+// A Load whose read fails shows zeros; saved, they would wipe the stored
+// structure. Saving waits for a Load that reads it.
+void TestFeeStructureMaster::failedLoadReadBlocksSavingUntilALoadSucceeds()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 1200}, {QStringLiteral("Magazine"), 150}});
+    Screen screen;
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1200.00"));
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_away")));
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("0.00"));
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_away RENAME TO fee_structure_master")));
+    screen.save();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Save Blocked")});
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The stored fee structure could not be read")));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2025-2026")),
+             (QList<QStringList>{{QStringLiteral("Magazine"), QStringLiteral("150")},
+                                 {QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
+
+    // A Load that reads it makes the grid savable again.
+    screen.load(kGlobal);
+    QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1200.00"));
+    screen.type(QStringLiteral("Magazine"), QStringLiteral("175"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Tuition Fee")), QStringLiteral("1200"));
+    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Magazine")), QStringLiteral("175"));
+}
+
+void TestFeeStructureMaster::amountThatIsNotANumberRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("letter O for a zero") << QStringLiteral("12O");
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("inf") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
+}
+
 void TestFeeStructureMaster::amountThatIsNotANumberRefused()
 {
+    QFETCH(QString, typed);
     Fixture fixture;
     ScriptedPrompts prompts;
     addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
 
     Screen screen;
     screen.load(kGlobal);
-    screen.type(QStringLiteral("Magazine"), QStringLiteral("12O"));   // a letter O for a zero
+    screen.type(QStringLiteral("Magazine"), typed);
     QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1200.00"));
     screen.save();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
-    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The amount of \"Magazine\" is not a number: \"12O\".")));
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QStringLiteral("The amount of \"Magazine\" is not a number: \"%1\".").arg(typed)));
     QCOMPARE(screen.grid->currentRow(), screen.rowOf(QStringLiteral("Magazine")));
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 1);
 }

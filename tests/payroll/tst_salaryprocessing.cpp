@@ -1,12 +1,16 @@
 // Paying one row of the salary sheet: the month record and its balanced payroll voucher in one transaction, the refusals, the notice.
+#include "core/documentnumber.h"
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
 #include "payroll/salaryprocessing.h"
+#include "payroll/salarysheet.h"
 #include "payroll/salaryvoucher.h"
 #include "payrolltestutil.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
 #include <QNetworkAccessManager>
+#include <QTextEdit>
 #include <QUrlQuery>
 
 using namespace PayrollTest;
@@ -89,12 +93,15 @@ private slots:
     void changedPeriodAsksForFetchFirst();
     void negativeFiguresRefused_data();
     void negativeFiguresRefused();
+    void recoveryCappedAtThePayLeavesTheRestOwed();
+    void recoveryAboveThePayOrBeyondAnyAmountRefused_data();
+    void recoveryAboveThePayOrBeyondAnyAmountRefused();
     void rowChecksComeFirst();
     void paymentSourceChoice_data();
     void paymentSourceChoice();
     void forcedLineFailureLeavesNothing();
     void failedMonthRecordLeavesSheetAsItWas();
-    void takenVoucherNumberRollsPaymentBack();
+    void takenVoucherNumberMovesToTheNextFree();
     void failedCommitRollsRecordAndVoucherBack();
     void noticeIsOneGatewayRequest();
     void noNoticeWithoutTokenOrNumber_data();
@@ -360,6 +367,80 @@ void TestSalaryProcessing::negativeFiguresRefused()
     expectNothingWritten(fixture);
 }
 
+// Gross 1,000 with 1,500 outstanding: 1,000 is recovered, the net is 0 and
+// the 500 still owed stays on the advance (and on the pay slip) instead of
+// turning into salary expense.
+void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 1000);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 1500);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("1000.00"));
+    QCOMPARE(sheetOf(screen)->item(0, 5)->text(), QStringLiteral("0.00"));
+
+    prompts.answerButton(QMessageBox::Yes); // net 0: no account is asked for
+    press(screen);
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT loan_deduction, net_paid FROM monthly_salary_generation")),
+             (QList<QStringList>{{"1000", "0"}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, debit_amt, credit_amt FROM voucher_details ORDER BY id")),
+             (QList<QStringList>{{"Staff Salary", "1000", "0"}, {"Staff Advances", "0", "1000"}}));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Asha Rao")), qint64(50000));
+    QCOMPARE(rowTexts(sheetOf(screen), 0),
+             (QStringList{"Asha Rao", "1000.00", "31", "31", "1000.00", "0.00", "✅ Locked"}));
+
+    payslip slip;
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbStaff"), QStringLiteral("Asha Rao")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbMonth"), QStringLiteral("March")));
+    QVERIFY(choose(child<QComboBox>(&slip, "cmbYear"), QStringLiteral("2026")));
+    child<QPushButton>(&slip, "btnGenerateSlip")->click();
+    const QString slipText = child<QTextEdit>(&slip, "txtSlipDocument")->toPlainText().simplified();
+    QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
+}
+
+void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    const QString abovePay = QStringLiteral("Loan deduction cannot be more than the pay earned this month (₹ 1000.00).\n"
+                                            "Correct the row of Asha Rao before processing.");
+    const QString notAmount = QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
+                                             "Correct the row of Asha Rao before processing.");
+    QTest::newRow("whole advance typed") << 4 << "1500" << abovePay;
+    QTest::newRow("a paisa above the pay") << 4 << "1000.01" << abovePay;
+    QTest::newRow("loan 1e30") << 4 << "1e30" << notAmount;
+    QTest::newRow("loan inf") << 4 << "inf" << notAmount;
+    QTest::newRow("loan nan") << 4 << "nan" << notAmount;
+    QTest::newRow("net 1e11") << 5 << "100000000000" << notAmount;
+}
+
+void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 1000);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 1500);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, column)->setText(text);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    QCOMPARE(prompts.lastMessage().text, message);
+    expectNothingWritten(fixture);
+}
+
 void TestSalaryProcessing::rowChecksComeFirst()
 {
     PayrollDatabase fixture;
@@ -461,7 +542,7 @@ void TestSalaryProcessing::failedMonthRecordLeavesSheetAsItWas()
     QCOMPARE(sheetOf(screen)->item(0, 3)->text(), QStringLiteral("20")); // not reloaded
 }
 
-void TestSalaryProcessing::takenVoucherNumberRollsPaymentBack()
+void TestSalaryProcessing::takenVoucherNumberMovesToTheNextFree()
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
@@ -476,14 +557,23 @@ void TestSalaryProcessing::takenVoucherNumberRollsPaymentBack()
         prompts.answerButton(QMessageBox::Yes);
         press(screen);
     }
+    // The second payment's voucher takes the next millisecond's number; the
+    // first voucher keeps its lines, and each voucher balances.
     QCOMPARE(prompts.messageTitles(),
-             (QStringList{"Confirm Individual Salary", "Success", "Confirm Individual Salary", "Error"}));
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM monthly_salary_generation")),
-             (QList<QStringList>{{"Asha Rao"}}));
-    QCOMPARE(count(fixture, "voucher_headers"), 1);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE narration LIKE '%Binu%'")).toInt(),
-             0);
-    QCOMPARE(sheetOf(screen)->item(1, 6)->text(), QStringLiteral("⏳ Pending"));
+             (QStringList{"Confirm Individual Salary", "Success", "Confirm Individual Salary", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM monthly_salary_generation ORDER BY id")),
+             (QList<QStringList>{{"Asha Rao"}, {"Binu Das"}}));
+    const QList<QStringList> headers =
+        fixture.rows(QStringLiteral("SELECT voucher_no FROM voucher_headers ORDER BY id"));
+    QCOMPARE(headers.size(), 2);
+    const DocumentNumber::Parts first = DocumentNumber::split(headers.at(0).at(0));
+    QVERIFY(first.ok && first.prefix.startsWith(QStringLiteral("PRL-")));
+    QCOMPARE(headers.at(1).at(0), DocumentNumber::withCounter(first, first.counter + 1));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, COUNT(*), SUM(debit_amt) - SUM(credit_amt), "
+                                         "SUM(narration LIKE '%Binu%') FROM voucher_details GROUP BY voucher_no "
+                                         "ORDER BY MIN(id)")),
+             (QList<QStringList>{{headers.at(0).at(0), "2", "0", "0"}, {headers.at(1).at(0), "2", "0", "2"}}));
+    QCOMPARE(sheetOf(screen)->item(1, 6)->text(), QStringLiteral("✅ Locked"));
 }
 
 void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()

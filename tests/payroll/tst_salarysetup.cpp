@@ -47,6 +47,8 @@ private slots:
     void grossBelowZeroIsSavedAsZero();
     void saveWithoutStaffOrBasicRefused_data();
     void saveWithoutStaffOrBasicRefused();
+    void amountsBeyondAnyOfficeRefused_data();
+    void amountsBeyondAnyOfficeRefused();
     void failedSaveQuotesDriverAndKeepsForm();
     void updateOfVanishedProfileIsNotReportedAsSaved();
     void staffWithoutJoiningDateKeepsShownDate();
@@ -184,6 +186,35 @@ void TestSalarySetup::saveWithoutStaffOrBasicRefused()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failed"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM salary_setup")).toInt(), 0);
+}
+
+void TestSalarySetup::amountsBeyondAnyOfficeRefused_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("basic 1e30") << "txtBasicSalary" << "1e30";
+    QTest::newRow("basic 1e11") << "txtBasicSalary" << "100000000000";
+    QTest::newRow("HRA inf") << "txtHRA" << "inf";
+    QTest::newRow("PF nan") << "txtPF" << "nan";
+}
+
+// A figure too large to hold is refused, not saved as a gross of 0.
+void TestSalarySetup::amountsBeyondAnyOfficeRefused()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"), 25000);
+    salarysetup screen;
+    QVERIFY(choose(child<QComboBox>(&screen, "cmbStaff"), QStringLiteral("Asha Rao")));
+    child<QLineEdit>(&screen, qPrintable(field))->setText(text);
+    child<QPushButton>(&screen, "btnSaveSalary")->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failed"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter valid salary amounts."));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM salary_setup")).toInt(), 0);
 }
 

@@ -29,6 +29,7 @@ private slots:
     void fetchListsEveryProfilePendingAtFullAttendance();
     void outstandingAdvanceIsSummedByExactName();
     void lockedRowShowsStoredFiguresAndIgnoresEdits();
+    void proposedRecoveryNeverAboveThePay();
     void liveNetFollowsEachEdit_data();
     void liveNetFollowsEachEdit();
     void editingNetItselfStartsNoRecalculation();
@@ -182,6 +183,38 @@ void TestSalarySheet::lockedRowShowsStoredFiguresAndIgnoresEdits()
     // Even a change made in code leaves a locked row's net alone.
     table->item(0, 3)->setText(QStringLiteral("1"));
     QCOMPARE(table->item(0, 5)->text(), QStringLiteral("28500.00"));
+}
+
+// The advance is recovered over the months: the sheet proposes at most the
+// month's pay, following the attendance, and leaves a typed recovery alone.
+void TestSalarySheet::proposedRecoveryNeverAboveThePay()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 3000);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001")), 2500);
+    insertProfile(fixture, QStringLiteral("Binu Das"), 1000);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Binu Das"), QStringLiteral("9000000002")), 1500);
+    generatemonthlysalary screen;
+    fetch(screen, QStringLiteral("April"), QStringLiteral("2026"));
+    auto *table = child<QTableWidget>(&screen, "tablePayroll");
+    QCOMPARE(columnTexts(table, 4), (QStringList{"2500.00", "1000.00"}));
+    QCOMPARE(columnTexts(table, 5), (QStringList{"500.00", "0.00"}));
+
+    // Half the month earns 1,500: the proposal follows the pay down and up.
+    table->item(0, 3)->setText(QStringLiteral("15"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("1500.00"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("0.00"));
+    table->item(0, 3)->setText(QStringLiteral("30"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("2500.00"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("500.00"));
+
+    // A recovery typed by hand stays as typed when the days change.
+    table->item(0, 4)->setText(QStringLiteral("100"));
+    table->item(0, 3)->setText(QStringLiteral("15"));
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("100"));
+    QCOMPARE(table->item(0, 5)->text(), QStringLiteral("1400.00"));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestSalarySheet::liveNetFollowsEachEdit_data()

@@ -100,6 +100,7 @@ private slots:
     void incompleteEntryRefused();
     void failedStatementRollsEverythingBack_data();
     void failedStatementRollsEverythingBack();
+    void takenVoucherNumberMovesToTheNextFree();
     void failedCommitLeavesNothing();
     void showingAgainKeepsSourceButNotStaff();
     void historyListsEveryAdvanceNewestFirst();
@@ -183,7 +184,7 @@ void TestStaffAdvance::sourceBalancesFromOpeningVouchersAndFees()
     addFeeReceipt(fixture, 2000);
     // A credit-side head, an opening stored negative on the asset side, a
     // ledger with no head, one head matched in another letter case.
-    addLedger(fixture, QStringLiteral("Bank Overdraft"), QStringLiteral("Loans"), 200,
+    addLedger(fixture, QStringLiteral("Bank Overdraft"), QStringLiteral("Bank Accounts"), 200,
               QStringLiteral("Liability/Payable (-)"));
     addLedger(fixture, QStringLiteral("ICICI Bank"), QStringLiteral("Bank Accounts"), -300);
     addLedger(fixture, QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), 0, QString(), false);
@@ -191,7 +192,11 @@ void TestStaffAdvance::sourceBalancesFromOpeningVouchersAndFees()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
                                         "balance_type) VALUES (' canara BANK ', 'Bank Accounts', 750, "
                                         "'Asset/Receivable (+)')")));
-    // Neither an income ledger nor a head without a ledger-list row is a source.
+    // Neither an income ledger, nor a head whose group is no cash or bank
+    // group (whatever its name), nor a head without a ledger-list row is a source.
+    addLedger(fixture, QStringLiteral("Bank Charges"), QStringLiteral("Expenses"), 0);
+    addLedger(fixture, QStringLiteral("Cash Credit Loan"), QStringLiteral("Loans"), 400,
+              QStringLiteral("Liability/Payable (-)"));
     addLedger(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Direct Revenue Income"), 900);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
                                         "balance_type) VALUES ('SBI Bank Account', 'Bank Accounts', 100, "
@@ -254,6 +259,10 @@ void TestStaffAdvance::incompleteEntryRefused_data()
     QTest::newRow("amount 0") << asha << cash << "0";
     QTest::newRow("amount 0.00") << asha << cash << "0.00";
     QTest::newRow("no amount") << asha << cash << "";
+    QTest::newRow("amount 1e30") << asha << cash << "1e30";
+    QTest::newRow("amount inf") << asha << cash << "inf";
+    QTest::newRow("amount nan") << asha << cash << "nan";
+    QTest::newRow("amount 1e11") << asha << cash << "100000000000";
 }
 
 void TestStaffAdvance::incompleteEntryRefused()
@@ -279,10 +288,6 @@ void TestStaffAdvance::incompleteEntryRefused()
 void TestStaffAdvance::failedStatementRollsEverythingBack_data()
 {
     QTest::addColumn<QString>("sabotage");
-    // The voucher number taken by an earlier save in the same millisecond.
-    QTest::newRow("voucher number taken")
-        << QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES ('%1', '2026-03-31')")
-               .arg(kVoucherNo);
     QTest::newRow("credit line refused")
         << QStringLiteral("CREATE TRIGGER refuse_credit BEFORE INSERT ON voucher_details WHEN NEW.credit_amt > 0 "
                           "BEGIN SELECT RAISE(ABORT, 'refused'); END");
@@ -314,6 +319,34 @@ void TestStaffAdvance::failedStatementRollsEverythingBack()
     QCOMPARE(child<QComboBox>(&screen, "cmbStaff")->currentText(), QStringLiteral("Asha Rao"));
     QCOMPARE(child<QLineEdit>(&screen, "txtAmount")->text(), QStringLiteral("800"));
     QCOMPARE(child<QLineEdit>(&screen, "txtReason")->text(), QStringLiteral("Rent"));
+}
+
+void TestStaffAdvance::takenVoucherNumberMovesToTheNextFree()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAshaAndCash(fixture);
+    // Another desk saved an advance in the same millisecond.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                        "VALUES (?, '2026-03-31', 'Payment')"),
+                         {kVoucherNo}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt, credit_amt) "
+                                        "VALUES (?, 'Staff Advances', 300, 0), (?, 'Cash Account', 0, 300)"),
+                         {kVoucherNo, kVoucherNo}));
+    staffadvance screen;
+    fillForm(screen, QStringLiteral("Asha Rao"), QStringLiteral("Cash Account (₹ 4700.00)"), QStringLiteral("800"),
+             QStringLiteral("Rent"));
+    save(screen);
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+    const QString next = QStringLiteral("ADV-20260331-37845121");
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, account_name, debit_amt, credit_amt FROM voucher_details "
+                                         "ORDER BY id")),
+             (QList<QStringList>{{kVoucherNo, "Staff Advances", "300", "0"},
+                                 {kVoucherNo, "Cash Account", "0", "300"},
+                                 {next, "Staff Advances", "800", "0"},
+                                 {next, "Cash Account", "0", "800"}}));
+    QCOMPARE(count(fixture, "staff_advance"), 1);
 }
 
 void TestStaffAdvance::failedCommitLeavesNothing()

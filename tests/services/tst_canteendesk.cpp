@@ -155,6 +155,10 @@ void TestCanteenDesk::invalidItemRefused_data()
     QTest::newRow("word rate") << "Tea" << "2" << "ten";
     QTest::newRow("infinite rate") << "Tea" << "2" << "inf";
     QTest::newRow("rate beyond paise") << "Tea" << "2" << "1e20";
+    QTest::newRow("rate 1e30") << "Tea" << "2" << "1e30";
+    QTest::newRow("rate nan") << "Tea" << "2" << "nan";
+    QTest::newRow("rate 1e11") << "Tea" << "1" << "100000000000";
+    QTest::newRow("line total beyond any amount") << "Tea" << "2" << "6000000000";
     QTest::newRow("name of blanks") << "   " << "2" << "10";
 }
 

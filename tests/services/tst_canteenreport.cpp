@@ -71,6 +71,7 @@ private slots:
     void periodsAroundADay();
     void reportHoldsListedSalesWithGrandTotal();
     void reportEscapesRemarks();
+    void longReportRepeatsItsHeadingInsideTheMargins();
     void exportRefusalsAndFailures();
 };
 
@@ -315,6 +316,41 @@ void TestCanteenReport::reportHoldsListedSalesWithGrandTotal()
     QVERIFY(text.contains(QStringLiteral("12.75")));
     QVERIFY(!text.contains(QStringLiteral("Staff Tea")));
     QVERIFY(text.contains(QStringLiteral("Quillmere - Canteen Management System")));
+}
+
+// Fifty-five sales fill three landscape pages; each page opens with the
+// column headings and keeps 10 mm of white paper at every edge.
+void TestCanteenReport::longReportRepeatsItsHeadingInsideTheMargins()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kToday, QTime(10, 0)));
+    ScriptedPrompts prompts;
+    for (int sale = 0; sale < 55; ++sale)
+        fixture.exec("INSERT INTO canteen_transactions (sale_date, payment_mode, grand_total, remarks) VALUES (?, ?, ?, ?)",
+                     {kToday.addDays(-(sale % 28)).toString(Qt::ISODate), "Cash", 10.0 + sale,
+                      QStringLiteral("Sale %1").arg(sale + 1)});
+    canteen screen;
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->rowCount(), 55);
+    const QString pdf = QDir(fixture.directory()).filePath(QStringLiteral("long-canteen.pdf"));
+    prompts.answerFile(pdf);
+    child<QPushButton>(&screen, "btnExportPDF")->click();
+    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
+
+    QCOMPARE(PdfProbe::pageCount(pdf), 3);
+    const int margin = 28; // 10 mm in points
+    for (int page = 1; page <= 3; ++page) {
+        const QString text = PdfProbe::text(pdf, page);
+        QVERIFY2(text.contains(QStringLiteral("S.No Date Payment Mode Amount (₹) Remarks Items")),
+                 qPrintable(QStringLiteral("page %1: %2").arg(page).arg(text)));
+        const QImage image = PdfProbe::pageImage(pdf, page);
+        QCOMPARE(image.size(), QSize(842, 595));
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, 842, margin)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 595 - margin, 842, margin)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, margin, 595)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(842 - margin, 0, margin, 595)), 0);
+    }
+    QVERIFY(PdfProbe::text(pdf, 3).contains(QStringLiteral("GRAND TOTAL")));
 }
 
 void TestCanteenReport::reportEscapesRemarks()

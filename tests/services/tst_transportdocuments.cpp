@@ -59,6 +59,7 @@ class TestTransportDocuments : public QObject
 private slots:
     void reportHoldsExactlyTheListedRows();
     void reportEscapesEveryValue();
+    void longReportRepeatsItsHeadingInsideTheMargins();
     void entryPdfShowsOneEntry();
     void entryXlsIsTheEntryTable();
     void contextMenuOffersBothEntryDocuments();
@@ -109,6 +110,41 @@ void TestTransportDocuments::reportEscapesEveryValue()
     QVERIFY(entry.contains(QStringLiteral("<tr><th>Vehicle No</th><td>&lt;KA&amp;1&gt;</td></tr>")));
     QVERIFY(entry.contains(QStringLiteral("<tr><th>Remarks</th><td>&lt;b&gt;late&lt;/b&gt; &amp; wet</td></tr>")));
     QVERIFY(TransportDocuments::entryXlsHtml(row).contains(QStringLiteral("<h2>Transport Log - &lt;KA&amp;1&gt;</h2>")));
+}
+
+// Seventy entries fill several landscape pages; each page opens with the
+// column headings and keeps 10 mm of white paper at every edge.
+void TestTransportDocuments::longReportRepeatsItsHeadingInsideTheMargins()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kToday, QTime(8, 0)));
+    ScriptedPrompts prompts;
+    for (int entry = 0; entry < 70; ++entry)
+        addEntry(fixture, kToday.addDays(-(entry % 28)).toString(Qt::ISODate), "Bus",
+                 QStringLiteral("KA 01 AB %1").arg(1000 + entry), 100 * entry, 100 * entry + 42, "Route run");
+    transport screen;
+    QCOMPARE(child<QTableWidget>(&screen, "tableReport")->rowCount(), 70);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long-transport.pdf"));
+    prompts.answerFile(path);
+    child<QPushButton>(&screen, "btnExportAllPDF")->click();
+    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
+        QFile::copy(path, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
+
+    const int pages = PdfProbe::pageCount(path);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    const int margin = 28; // 10 mm in points
+    for (int page = 1; page <= pages; ++page) {
+        const QString text = PdfProbe::text(path, page);
+        QVERIFY2(text.contains(QStringLiteral("S.No Date Vehicle Type Vehicle No Morning (km) Evening (km) Total (km) "
+                                              "Remarks")),
+                 qPrintable(QStringLiteral("page %1: %2").arg(page).arg(text)));
+        const QImage image = PdfProbe::pageImage(path, page);
+        QCOMPARE(image.size(), QSize(842, 595));
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, 842, margin)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 595 - margin, 842, margin)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, margin, 595)), 0);
+        QCOMPARE(PdfProbe::inkIn(image, QRect(842 - margin, 0, margin, 595)), 0);
+    }
 }
 
 void TestTransportDocuments::entryPdfShowsOneEntry()

@@ -54,7 +54,9 @@ private slots:
     void freshScreenListsEveryEntryAndDatesToday();
     void savingStoresReadingsAndDistance_data();
     void savingStoresReadingsAndDistance();
-    void untouchedFormSavesOneEmptyEntry();
+    void entriesThatAreNoTripRefused_data();
+    void entriesThatAreNoTripRefused();
+    void correctedEveningReadingAfterASaveIsNoTrip();
     void typedReadingThatIsNotANumberRefused_data();
     void typedReadingThatIsNotANumberRefused();
     void tripAndDistanceTotals();
@@ -110,10 +112,9 @@ void TestTransportLog::savingStoresReadingsAndDistance_data()
     QTest::addColumn<double>("distance");
     QTest::addColumn<QString>("distanceCell");
     QTest::newRow("250.5 to 330") << "250.5" << "330" << 250.5 << 330.0 << 79.5 << "79.5";
-    QTest::newRow("evening below morning") << "100" << "90" << 100.0 << 90.0 << -10.0 << "-10";
+    QTest::newRow("evening equal to morning") << "100" << "100" << 100.0 << 100.0 << 0.0 << "0";
     QTest::newRow("blanks around") << " 12.5 " << "\t20 " << 12.5 << 20.0 << 7.5 << "7.5";
     QTest::newRow("no binary remainder") << "40.1" << "40.2" << 40.1 << 40.2 << 0.1 << "0.1";
-    QTest::newRow("morning left empty") << "" << "40" << 0.0 << 40.0 << 40.0 << "40";
 }
 
 void TestTransportLog::savingStoresReadingsAndDistance()
@@ -169,19 +170,71 @@ void TestTransportLog::savingStoresReadingsAndDistance()
     QCOMPARE(child<QTabWidget>(&screen, "tabWidget")->currentIndex(), 0);
 }
 
-void TestTransportLog::untouchedFormSavesOneEmptyEntry()
+void TestTransportLog::entriesThatAreNoTripRefused_data()
+{
+    QTest::addColumn<QString>("vehicleNo");
+    QTest::addColumn<QString>("morning");
+    QTest::addColumn<QString>("evening");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("untouched form") << "" << "" << "" << "Enter the vehicle number.";
+    QTest::newRow("no vehicle") << "  " << "100" << "120" << "Enter the vehicle number.";
+    QTest::newRow("morning left empty") << "KA-01" << "" << "40" << "Enter the morning reading in km, for example 250.5.";
+    QTest::newRow("evening left empty") << "KA-01" << "40" << " " << "Enter the evening reading in km, for example 250.5.";
+    QTest::newRow("evening below morning")
+        << "KA-01" << "100" << "87.5"
+        << "The evening reading (87.5 km) is below the morning reading (100 km). Check both readings.";
+}
+
+// A blank form, a reading left out (it would count 0, the other reading
+// becoming the distance) or a reversed pair is refused, and the form keeps
+// every typed text for the correction.
+void TestTransportLog::entriesThatAreNoTripRefused()
+{
+    QFETCH(QString, vehicleNo);
+    QFETCH(QString, morning);
+    QFETCH(QString, evening);
+    QFETCH(QString, message);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    transport screen;
+    child<QLineEdit>(&screen, "txtVehicleNo")->setText(vehicleNo);
+    typeEntry(screen, morning, evening);
+
+    child<QPushButton>(&screen, "btnSave")->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(prompts.lastMessage().text, message);
+    QCOMPARE(fixture.count("transport_log"), 0);
+    QCOMPARE(child<QLineEdit>(&screen, "txtVehicleNo")->text(), vehicleNo);
+    QCOMPARE(child<QLineEdit>(&screen, "txtMorning")->text(), morning);
+    QCOMPARE(child<QLineEdit>(&screen, "txtEvening")->text(), evening);
+}
+
+// A save empties both readings for the next entry; an evening reading typed
+// afterwards as a correction must not store the whole odometer as a trip.
+void TestTransportLog::correctedEveningReadingAfterASaveIsNoTrip()
 {
     TestDatabase fixture;
     Clock::setNow(QDateTime(kToday, QTime(8, 0)));
     ScriptedPrompts prompts;
     transport screen;
+    child<QLineEdit>(&screen, "txtVehicleNo")->setText(QStringLiteral("KA-01"));
+    typeEntry(screen, QStringLiteral("45250"), QStringLiteral("45288"));
+    child<QPushButton>(&screen, "btnSave")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QVERIFY(child<QLineEdit>(&screen, "txtMorning")->text().isEmpty());
+    QVERIFY(child<QLineEdit>(&screen, "txtEvening")->text().isEmpty());
 
+    child<QLineEdit>(&screen, "txtEvening")->setText(QStringLiteral("45298"));
     child<QPushButton>(&screen, "btnSave")->click();
 
-    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
-    QCOMPARE(fixture.rows("SELECT log_date, vehicle_type, vehicle_no, driver_name, morning_reading, evening_reading, "
-                          "total_distance, remarks FROM transport_log"),
-             (QList<QStringList>{{"2026-03-18", "Bus", "", "", "0", "0", "0", ""}}));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(fixture.rows("SELECT morning_reading, evening_reading, total_distance FROM transport_log"),
+             (QList<QStringList>{{"45250", "45288", "38"}}));
+    QCOMPARE(labelText(screen, "lblTotalDistance"), QStringLiteral("Total Distance: 38.0 km"));
+    QCOMPARE(child<QLineEdit>(&screen, "txtEvening")->text(), QStringLiteral("45298"));
 }
 
 void TestTransportLog::typedReadingThatIsNotANumberRefused_data()
@@ -235,11 +288,17 @@ void TestTransportLog::tripAndDistanceTotals()
     QCOMPARE(labelText(screen, "lblTotalTrips"), QStringLiteral("Total Trips: 2"));
     QCOMPARE(labelText(screen, "lblTotalDistance"), QStringLiteral("Total Distance: 25.3 km"));
 
-    // A smaller evening reading counts as a negative distance.
+    // A saved trip adds its distance; a smaller evening reading is refused
+    // and counts nothing.
+    child<QLineEdit>(&screen, "txtVehicleNo")->setText(QStringLiteral("KA-01"));
     typeEntry(screen, QStringLiteral("100"), QStringLiteral("90"));
     child<QPushButton>(&screen, "btnSave")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(labelText(screen, "lblTotalTrips"), QStringLiteral("Total Trips: 2"));
+    typeEntry(screen, QStringLiteral("110"), QStringLiteral("120"));
+    child<QPushButton>(&screen, "btnSave")->click();
     QCOMPARE(labelText(screen, "lblTotalTrips"), QStringLiteral("Total Trips: 3"));
-    QCOMPARE(labelText(screen, "lblTotalDistance"), QStringLiteral("Total Distance: 15.3 km"));
+    QCOMPARE(labelText(screen, "lblTotalDistance"), QStringLiteral("Total Distance: 35.3 km"));
 
     // A range that matches nothing: 0 trips and 0.0 km.
     child<QDateEdit>(&screen, "dateFrom")->setDate(QDate(2026, 1, 1));
@@ -317,6 +376,7 @@ void TestTransportLog::failedSaveReportsDriverText()
     fixture.exec("CREATE TRIGGER refuse_log BEFORE INSERT ON transport_log "
                  "BEGIN SELECT RAISE(ABORT, 'log is locked'); END");
     transport screen;
+    child<QLineEdit>(&screen, "txtVehicleNo")->setText(QStringLiteral("KA-01"));
     typeEntry(screen, QStringLiteral("10"), QStringLiteral("20"));
 
     child<QPushButton>(&screen, "btnSave")->click();
@@ -327,6 +387,7 @@ void TestTransportLog::failedSaveReportsDriverText()
     QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("log is locked")));
     QCOMPARE(fixture.count("transport_log"), 0);
     QCOMPARE(child<QLineEdit>(&screen, "txtMorning")->text(), QStringLiteral("10"));
+    QCOMPARE(child<QLineEdit>(&screen, "txtEvening")->text(), QStringLiteral("20"));
 }
 
 void TestTransportLog::failedLoadKeepsSummary()

@@ -56,6 +56,7 @@ private slots:
     void staffChoiceCheckedBeforeDates();
     void historyNewestFirstAndDeleteAsks();
     void deleteWithoutSelectionOrAnsweredNoKeepsLeave();
+    void deletingALeaveAlreadyGoneReportsFailure();
     void leavesOfStaffWhoLeftStayInHistory();
     void unpreparableSaveReportsDriverText();
     void failedInsertKeepsForm();
@@ -273,6 +274,31 @@ void TestLeaveManagement::deleteWithoutSelectionOrAnsweredNoKeepsLeave()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Confirm Deletion"));
     QCOMPARE(fixture.count(QStringLiteral("staff_leaves")), 1);
     QCOMPARE(form.history->rowCount(), 1);
+}
+
+// A leave removed from another window meanwhile deletes nothing: reported as
+// a failure, never as removed.
+void TestLeaveManagement::deletingALeaveAlreadyGoneReportsFailure()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    insertStaffRow(fixture, QStringLiteral("Asha Rao"), QStringLiteral("Clerk"), QStringLiteral("9000000001"));
+    fixture.exec(LeaveData::schemaStatements().first());
+    insertLeave(fixture, QStringLiteral("Asha Rao"), QStringLiteral("2025-06-02"), QStringLiteral("2025-06-04"), 3);
+    insertLeave(fixture, QStringLiteral("Binu Das"), QStringLiteral("2025-06-09"), QStringLiteral("2025-06-09"), 1);
+    leavemanagement screen;
+    LeaveForm form(&screen);
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM staff_leaves WHERE id = 1")));
+
+    form.history->selectRow(1);
+    prompts.answerButton(QMessageBox::Yes);
+    form.remove->click();
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Confirm Deletion"), QStringLiteral("DB Error")}));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to delete record:\nThe leave record no longer exists."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id FROM staff_leaves")), (QList<QStringList>{{QStringLiteral("2")}}));
 }
 
 void TestLeaveManagement::leavesOfStaffWhoLeftStayInHistory()

@@ -81,6 +81,7 @@ private slots:
     void savingTwiceKeepsOneRowPerPersonAndDay();
     void savingAfterDateChangedRefused();
     void emptySheetSavesNothing();
+    void failedReadOfASavedDayOffersNothingToSave();
     void failedWriteStoresNothing();
     void failedCommitStoresNothing();
     void menuRequestBuildsOneWindowKeepingItsSheet();
@@ -281,6 +282,43 @@ void TestStaffAttendance::markAllPresentTicksEveryRow()
         QVERIFY(!statusChoice(&screen, row)->isEnabled());
     }
     QVERIFY(prompts.messages().isEmpty());
+}
+
+// When the day's stored marks cannot be read, no all-Present sheet is
+// offered: saved, it would overwrite the stored Absent and Leave marks.
+void TestStaffAttendance::failedReadOfASavedDayOffersNothingToSave()
+{
+    TestDatabase fixture;
+    freezeClock();
+    ScriptedPrompts prompts;
+    insertStaffRow(fixture, QStringLiteral("Asha Rao"), QStringLiteral("Teacher"), QStringLiteral("9000000001"));
+    insertStaffRow(fixture, QStringLiteral("Bilal Khan"), QStringLiteral("Clerk"), QStringLiteral("9000000002"));
+    const QString day = QStringLiteral("2025-06-02");
+    storeRow(fixture, day, QStringLiteral("1"), QStringLiteral("Asha Rao"), QStringLiteral("Absent"));
+    storeRow(fixture, day, QStringLiteral("2"), QStringLiteral("Bilal Khan"), QStringLiteral("Leave"));
+    staffattendance screen;
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE staff_attendance RENAME TO staff_attendance_away")));
+    loadSheet(&screen, QDate(2025, 6, 2));
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE staff_attendance_away RENAME TO staff_attendance")));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to load attendance for 02-Jun-2025."));
+    QCOMPARE(sheet(&screen)->rowCount(), 0);
+    save(&screen);
+    QCOMPARE(prompts.messages().size(), 1);
+    const QList<QStringList> marks{{QStringLiteral("1"), QStringLiteral("Asha Rao"), QStringLiteral("Absent")},
+                                   {QStringLiteral("2"), QStringLiteral("Bilal Khan"), QStringLiteral("Leave")}};
+    QCOMPARE(storedDay(fixture, day), marks);
+
+    // Once it loads, the day shows its stored marks and saves them unchanged.
+    loadSheet(&screen, QDate(2025, 6, 2));
+    QCOMPARE(statusChoice(&screen, 0)->currentText(), QStringLiteral("Absent"));
+    QCOMPARE(statusChoice(&screen, 1)->currentText(), QStringLiteral("Leave"));
+    save(&screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(storedDay(fixture, day), marks);
 }
 
 void TestStaffAttendance::savingStoresTheSheet()

@@ -75,6 +75,8 @@ private slots:
     void placeholdersAndEmptySalaryStoredEmpty();
     void requiredFieldsRefused_data();
     void requiredFieldsRefused();
+    void salaryBeyondAnyOfficeRefused_data();
+    void salaryBeyondAnyOfficeRefused();
     void duplicateMobileRefusedByDatabase();
     void returnInAnyFieldSaves();
     void photoScaledToCoverFrame_data();
@@ -233,6 +235,34 @@ void TestStaffMaster::requiredFieldsRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Name, Mobile, and Designation are required!"));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 0);
     QCOMPARE(form.mobile->text(), mobile);
+}
+
+void TestStaffMaster::salaryBeyondAnyOfficeRefused_data()
+{
+    QTest::addColumn<QString>("salary");
+    QTest::newRow("1e30") << QStringLiteral("1e30");
+    QTest::newRow("inf") << QStringLiteral("inf");
+    QTest::newRow("nan") << QStringLiteral("nan");
+    QTest::newRow("1e11") << QStringLiteral("100000000000");
+}
+
+void TestStaffMaster::salaryBeyondAnyOfficeRefused()
+{
+    QFETCH(QString, salary);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+
+    staffmaster screen;
+    Form form(&screen);
+    form.fillRequired(QStringLiteral("Asha"), QStringLiteral("9000000001"), QStringLiteral("TGT Teacher"));
+    child<QLineEdit>(&screen, "txtSalary")->setText(salary);
+    form.save->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failed"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid basic salary."));
+    QCOMPARE(fixture.count(QStringLiteral("staff_master")), 0);
+    QCOMPARE(child<QLineEdit>(&screen, "txtSalary")->text(), salary);
 }
 
 void TestStaffMaster::duplicateMobileRefusedByDatabase()

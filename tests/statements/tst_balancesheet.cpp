@@ -46,6 +46,8 @@ private slots:
     void placementFollowsClassAndSide();
     void oneSidedLineGetsASuspenseRow_data();
     void oneSidedLineGetsASuspenseRow();
+    void onePaisaIsMoney_data();
+    void onePaisaIsMoney();
     void exportWritesBothSidesTotalsAndStatus();
     void emptySheetIsNotExported();
 };
@@ -188,6 +190,60 @@ void TestBalanceSheet::oneSidedLineGetsASuspenseRow()
     auto *status = child<QGroupBox>(&screen, "auditTallyBox");
     QCOMPARE(status->title(), QStringLiteral("⚠️ Balance Sheet Mismatch Detected"));
     QVERIFY(status->styleSheet().contains(QLatin1String("#b71c1c")));
+}
+
+void TestBalanceSheet::onePaisaIsMoney_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<double>("oneSidedDebit");
+    QTest::addColumn<QStringList>("liabilities");
+    QTest::addColumn<QStringList>("assets");
+    QTest::addColumn<bool>("tallied");
+    QTest::newRow("cash of 0.01") << "Cash Account" << "Asset/Receivable (+)" << 0.0
+                                  << QStringList{"Opening Capital (Equity)=0.01"} << QStringList{"Cash Account=0.01"}
+                                  << true;
+    QTest::newRow("liability of 0.01") << "Vehicle Loan" << "Liability/Payable (-)" << 0.0
+                                       << QStringList{"Vehicle Loan=0.01"}
+                                       << QStringList{"Opening Deficit (Suspense)=0.01"} << true;
+    // A line of 0.01 with no other side is a difference of 0.01, not nothing.
+    QTest::newRow("one-sided 0.01") << QString() << QString() << 0.01
+                                    << QStringList{"⚠️ Ledger Discrepancy / Suspense A/c=0.01"}
+                                    << QStringList{"Cash Account=0.01"} << false;
+}
+
+void TestBalanceSheet::onePaisaIsMoney()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, side);
+    QFETCH(double, oneSidedDebit);
+    QFETCH(QStringList, liabilities);
+    QFETCH(QStringList, assets);
+    QFETCH(bool, tallied);
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    if (head == QLatin1String("Cash Account"))
+        setOpening(fixture, head, 0.01, side);
+    else if (!head.isEmpty())
+        addHead(fixture, head, QStringLiteral("Loans"), 0.01, side);
+    if (oneSidedDebit > 0) {
+        addHeader(fixture, QStringLiteral("VCH-1"), QStringLiteral("2026-04-01"));
+        addLine(fixture, QStringLiteral("VCH-1"), QStringLiteral("Cash Account"), QVariant(), oneSidedDebit, 0);
+    }
+    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(StatementSources::gather(fixture.db()));
+    const auto texts = [](const QList<BalanceSheetData::Row> &rows) {
+        QStringList list;
+        for (const BalanceSheetData::Row &row : rows)
+            list << row.label + QLatin1Char('=') + formatMoney(fromPaise(row.amountPaise));
+        return list;
+    };
+    QCOMPARE(texts(sheet.liabilities), liabilities);
+    QCOMPARE(texts(sheet.assets), assets);
+    QCOMPARE(sheet.tallied(), tallied);
+    QCOMPARE(sheet.liabilitiesPaise, sheet.assetsPaise);
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    QCOMPARE(child<QGroupBox>(&screen, "auditTallyBox")->title(), BalanceSheetData::statusTitle(tallied));
 }
 
 void TestBalanceSheet::exportWritesBothSidesTotalsAndStatus()

@@ -80,8 +80,11 @@ void TestTrialBalance::openingsCountOnTheirSide()
 {
     TestDatabase fixture;
     addHead(fixture, QStringLiteral("Cash in Hand"), QStringLiteral("Cash in Hand"), 5000, QStringLiteral("Asset/Receivable (+)"));
-    addHead(fixture, QStringLiteral("State BANK A/c"), QStringLiteral("Current"), 2000, QStringLiteral("Liability/Payable (-)"));
-    addHead(fixture, QStringLiteral("Petty Cash Box"), QStringLiteral("Misc"), 300, QStringLiteral("Accrued"));
+    addHead(fixture, QStringLiteral("State BANK A/c"), QStringLiteral("Bank Accounts"), 2000, QStringLiteral("Liability/Payable (-)"));
+    // A blank group says nothing: the name decides.
+    addHead(fixture, QStringLiteral("Petty Cash Box"), QStringLiteral(""), 300, QStringLiteral("Accrued"));
+    // A group that is neither cash nor bank decides against the name.
+    addHead(fixture, QStringLiteral("Bank Charges"), QStringLiteral("Expenses"), 25, QStringLiteral("Dr"));
     addHead(fixture, QStringLiteral("Till (₹ 40.00)"), QStringLiteral("Cash"), 40, QStringLiteral(" - "));
     addHead(fixture, QStringLiteral("Bank Suspense"), QStringLiteral("Bank Accounts"), 70, QStringLiteral("Dr"));
     addHead(fixture, QStringLiteral("Cash Drawer"), QStringLiteral("Cash"), -100, QStringLiteral("Dr"));

@@ -88,6 +88,8 @@ private slots:
     void choicesProposeRollAndCertificateNumbers();
     void everyRowInViewCarriesItsProfileButton();
     void savingStoresTheFormAndStartsAfresh();
+    void newStudentsJoinTheInstitutionsSession_data();
+    void newStudentsJoinTheInstitutionsSession();
     void requiredFieldsRefusedAndFormKept_data();
     void requiredFieldsRefusedAndFormKept();
     void duplicateAdmissionNumberFailsAndFormKept();
@@ -133,7 +135,8 @@ void TestStudentAdmission::newFormProposesNumbersAndOpensMaximised()
     QCOMPARE(button(&screen, "btnSaveAdmission")->text(), QStringLiteral("Save Admission"));
     QCOMPARE(child<QDateEdit>(&screen, "dateAdmission")->date(), QDate(2026, 6, 15));
     QCOMPARE(child<QDateEdit>(&screen, "dateDOB")->date(), QDate(2010, 6, 15));
-    QCOMPARE(combo(&screen, "cmbSession")->currentText(), QStringLiteral("2025-2026"));
+    // The session running on 15 June 2026 (the profile names none).
+    QCOMPARE(combo(&screen, "cmbSession")->currentText(), QStringLiteral("2026-2027"));
     QCOMPARE(combo(&screen, "cmbBloodGroup")->currentText(), QStringLiteral("Unknown"));
     QCOMPARE(combo(&screen, "cmbCaste")->currentText(), QStringLiteral("General"));
     QCOMPARE(combo(&screen, "cmbGender")->currentText(), QStringLiteral("--- Select ---"));
@@ -301,6 +304,53 @@ void TestStudentAdmission::savingStoresTheFormAndStartsAfresh()
     QVERIFY(edit(&screen, "txtStudentName")->text().isEmpty());
     QCOMPARE(combo(&screen, "cmbClass")->currentIndex(), 0);
     QCOMPARE(combo(&screen, "cmbBloodGroup")->currentText(), QStringLiteral("Unknown"));
+}
+
+void TestStudentAdmission::newStudentsJoinTheInstitutionsSession_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("profileSession");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("December, no profile session") << QDate(2026, 12, 14) << QString() << "2026-2027";
+    QTest::newRow("March still the old session") << QDate(2027, 3, 31) << QString() << "2026-2027";
+    QTest::newRow("a session the list lacks") << QDate(2027, 4, 1) << QString() << "2027-2028";
+    QTest::newRow("the profile's session wins") << QDate(2026, 12, 14) << "2025-2026" << "2025-2026";
+}
+
+// A new student is proposed the session the institution works in (the one
+// report cards carry), on the empty form and again after every save.
+void TestStudentAdmission::newStudentsJoinTheInstitutionsSession()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, profileSession);
+    QFETCH(QString, proposed);
+    StudentDatabase fixture;
+    Clock::setNow(QDateTime(today, QTime(10, 0)));
+    ScriptedPrompts prompts;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, 'Hill View School', ?)"),
+                         {profileSession}));
+
+    StudentAdmission screen;
+    screen.show();
+    QCOMPARE(combo(&screen, "cmbSession")->currentText(), proposed);
+
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha"));
+    edit(&screen, "txtFatherName")->setText(QStringLiteral("Ravi"));
+    const QString admissionNo = edit(&screen, "txtAdmissionNo")->text();
+    button(&screen, "btnSaveAdmission")->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT session FROM student_admissions WHERE admission_no = '%1'")
+                                .arg(admissionNo))
+                 .toString(),
+             proposed);
+    QCOMPARE(combo(&screen, "cmbSession")->currentText(), proposed);
+    // Proposing it twice offers it once.
+    int offered = 0;
+    for (int i = 0; i < combo(&screen, "cmbSession")->count(); ++i)
+        offered += combo(&screen, "cmbSession")->itemText(i) == proposed ? 1 : 0;
+    QCOMPARE(offered, 1);
 }
 
 void TestStudentAdmission::requiredFieldsRefusedAndFormKept_data()

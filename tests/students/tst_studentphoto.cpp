@@ -2,6 +2,8 @@
 #include "studenttestutil.h"
 #include "students/studentadmission.h"
 #include "students/studentphoto.h"
+
+#include <QSqlQuery>
 #include "support/scriptedprompts.h"
 
 #include <QDialog>
@@ -78,12 +80,15 @@ class TestStudentPhoto : public QObject
 private slots:
     void photoCopiedByteForByteWhenRecordSaved();
     void fileNamedAfterNumberSavedWith();
+    void numbersTakenByAnotherDeskMoveOnWithThePhoto();
     void refusedNumbers_data();
     void refusedNumbers();
     void takenNumberNeverReplacesAnotherStudentsPhoto();
     void fileOfAnotherStudentRefused();
     void editReplacesOwnPhotoOnlyOnUpdate();
     void unreadablePictureRefused();
+    void photoPathStaysInThePhotoFolder_data();
+    void photoPathStaysInThePhotoFolder();
 };
 
 void TestStudentPhoto::photoCopiedByteForByteWhenRecordSaved()
@@ -118,6 +123,52 @@ void TestStudentPhoto::photoCopiedByteForByteWhenRecordSaved()
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(storedPhoto(fixture, QStringLiteral("ADM-2026-002")), QString());
     QCOMPARE(filesUnder(fixture.directory()), QStringList{QStringLiteral("student_photos/ADM-2026-001.jpg")});
+}
+
+void TestStudentPhoto::numbersTakenByAnotherDeskMoveOnWithThePhoto()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-001"));
+    QCOMPARE(edit(&screen, "txtTCNumber")->text(), QStringLiteral("TC/2026/001"));
+    QDir().mkpath(QDir(fixture.directory()).filePath(QStringLiteral("chosen")));
+    const QString chosen = QDir(fixture.directory()).filePath(QStringLiteral("chosen/portrait.png"));
+    const QByteArray picture = makePicture(chosen, Qt::darkCyan);
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha"));
+    upload(prompts, &screen, chosen);
+
+    // Meanwhile the other desk admits a student under both offered numbers.
+    OtherDesk other(fixture.filePath());
+    QVERIFY(other.isOpen());
+    QSqlQuery theirs(other.db());
+    QVERIFY(theirs.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, tc_number) "
+                                       "VALUES ('ADM-2026-001', 'Kabir', 'TC/2026/001')")));
+    theirs.finish();
+
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Student admitted successfully!\n\nAdmission No: ADM-2026-002 (ADM-2026-001 was taken by "
+                            "another record meanwhile).\n\nTC Number: TC/2026/002 (TC/2026/001 was taken by another "
+                            "record meanwhile)."));
+    const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-002"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name, tc_number, COALESCE(photo_path, '') FROM "
+                                         "student_admissions ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Kabir"), QStringLiteral("TC/2026/001"),
+                                  QString()},
+                                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Asha"), QStringLiteral("TC/2026/002"),
+                                  target}}));
+    QCOMPARE(bytesOf(target), picture);
+    QCOMPARE(filesUnder(fixture.directory()), QStringList{QStringLiteral("student_photos/ADM-2026-002.jpg")});
+
+    // A number the operator typed is not moved: a taken one is refused.
+    edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Dev"));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 2);
 }
 
 void TestStudentPhoto::fileNamedAfterNumberSavedWith()
@@ -297,6 +348,33 @@ void TestStudentPhoto::unreadablePictureRefused()
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save photo.")));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
     QVERIFY(!QFileInfo::exists(StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"))));
+}
+
+void TestStudentPhoto::photoPathStaysInThePhotoFolder_data()
+{
+    QTest::addColumn<QString>("admissionNo");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("plain number") << QStringLiteral("ADM-2026-001") << false;
+    QTest::newRow("parent folder") << QStringLiteral("../x") << true;
+    QTest::newRow("parent of parent") << QStringLiteral("../../quillmere") << true;
+    QTest::newRow("backslash") << QStringLiteral("..\\x") << true;
+    QTest::newRow("subfolder") << QStringLiteral("a/b") << true;
+    QTest::newRow("absolute") << QStringLiteral("/tmp/x") << true;
+    QTest::newRow("empty") << QString() << true;
+}
+
+// The path itself refuses, whatever its caller checked before.
+void TestStudentPhoto::photoPathStaysInThePhotoFolder()
+{
+    QFETCH(QString, admissionNo);
+    QFETCH(bool, refused);
+    StudentDatabase fixture;
+    const QString path = StudentPhoto::photoPathFor(admissionNo);
+    QCOMPARE(path.isEmpty(), refused);
+    if (!refused) {
+        QCOMPARE(QFileInfo(path).absolutePath(), QDir::cleanPath(StudentPhoto::photoFolder()));
+        QCOMPARE(QFileInfo(path).fileName(), admissionNo + QStringLiteral(".jpg"));
+    }
 }
 
 QTEST_MAIN(TestStudentPhoto)

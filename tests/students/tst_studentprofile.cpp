@@ -61,6 +61,7 @@ private slots:
     void photoShownWhenItsFileExists();
     void closeLeavesTheFormAlone();
     void vanishedRecordOpensNothing();
+    void markupInStoredValuesShownAsWritten();
 };
 
 void TestStudentProfile::cardShowsTheStoredRecord()
@@ -171,6 +172,39 @@ void TestStudentProfile::vanishedRecordOpensNothing()
     fixture.exec(QStringLiteral("DELETE FROM student_admissions"));
     profileButton(&screen, 0)->click();
     QVERIFY(prompts.prompts().isEmpty());
+}
+
+// Stored values that look like markup are shown as those characters: not
+// bold, and no picture fetched from a file.
+void TestStudentProfile::markupInStoredValuesShownAsWritten()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("<b>x</b>")},
+                         {QStringLiteral("class"), QStringLiteral("<i>5</i>")},
+                         {QStringLiteral("current_address"), QStringLiteral("<img src=\"file:///etc/hostname\">")}});
+    StudentAdmission screen;
+    screen.show();
+
+    QStringList richLabels;
+    prompts.answerDialog([&richLabels](QDialog *card) {
+        for (const QLabel *label : card->findChildren<QLabel *>()) {
+            if (label->objectName() != QStringLiteral("lblProfilePhoto") && label->textFormat() != Qt::PlainText)
+                richLabels << label->text();
+        }
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileClose"))->click();
+        return card->result();
+    });
+    profileButton(&screen, 0)->click();
+    // Only the card's own titles may be read as markup; none holds any.
+    for (const QString &text : std::as_const(richLabels))
+        QVERIFY2(!text.contains(QLatin1Char('<')), qPrintable(text));
+
+    const CardView card = openCard(prompts, &screen, 0);
+    QCOMPARE(card.name, QStringLiteral("<b>x</b>"));
+    QCOMPARE(card.classLine, QStringLiteral("Class <i>5</i> \u2022 Section "));
+    QCOMPARE(card.details.last(), QStringLiteral("Current Address: <img src=\"file:///etc/hostname\">"));
 }
 
 QTEST_MAIN(TestStudentProfile)

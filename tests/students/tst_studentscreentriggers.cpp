@@ -68,8 +68,6 @@ void TestStudentScreenTriggers::requestShowsOneTitledWindow()
     auto request = [&] {
         if (isButton)
             window.findChild<QPushButton *>(action)->click();
-        else if (objectName == QLatin1String("studentstrength"))
-            window.triggerStudentStrength(); // the action stands in no menu
         else
             window.findChild<QAction *>(action)->trigger();
     };

@@ -4,11 +4,13 @@
 #include "core/xlsxtablewriter.h"
 #include "students/studentadmission.h"
 #include "students/studentadmissiondata.h"
+#include "students/studentworkbook.h"
 #include "support/scriptedprompts.h"
 #include "support/xlsxpackage.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 
 using namespace StudentTest;
 
@@ -46,6 +48,26 @@ QString writeFile(const QString &directory, const QString &name, const QByteArra
     return path;
 }
 
+// A figure of /proc/self/status in bytes ("VmHWM", "VmRSS"); 0 where there is none.
+qint64 processMemory(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(QByteArray(field) + ':'))
+            return line.mid(qstrlen(field) + 1).trimmed().split(' ').value(0).toLongLong() * 1024;
+    }
+    return 0;
+}
+
+// Starts the peak (VmHWM) afresh from the present use; false where the system cannot.
+bool resetPeakMemory()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
 const QString kImported = QStringLiteral(
     "SELECT admission_no, student_name, father_name, class, section, mobile, admission_date, session, roll_no IS NULL, "
     "dob IS NULL, gender IS NULL, photo_path IS NULL, tc_number IS NULL FROM student_admissions ORDER BY id");
@@ -68,6 +90,9 @@ private slots:
     void sheetWithoutDataImportsNothing_data();
     void sheetWithoutDataImportsNothing();
     void cancelledDialogsDoNothing();
+    void inflatingWorkbookRefusedQuicklyInBoundedMemory();
+    void sheetPastTheRowBoundRefusedBeforeStoring();
+    void unreadableCellsSkipTheirRowsAndAreCounted();
     void exportWritesShownRowsUnderBoldHeaders();
     void exportRefusedWithoutRows();
     void exportFailureReported();
@@ -313,6 +338,104 @@ void TestStudentWorkbook::cancelledDialogsDoNothing()
     importFile(prompts, &screen, path);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("No worksheet found in Excel file!"));
+}
+
+void TestStudentWorkbook::inflatingWorkbookRefusedQuicklyInBoundedMemory()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    // About 80 MB of rows that compress to well under a megabyte.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("inflating.xlsx"));
+    const XlsxPackage::RepeatedPart sheet = XlsxPackage::repeatedSheet(
+        "<row><c t=\"inlineStr\"><is><t>Asha Verma</t></is></c><c t=\"inlineStr\"><is><t>5</t></is></c></row>",
+        1000000);
+    QVERIFY(sheet.size() > 64 * 1024 * 1024);
+    QVERIFY(XlsxPackage::writePackageWithRepeatedPart(path, XlsxPackage::minimalWorkbook({}),
+                                                      QStringLiteral("xl/worksheets/sheet1.xml"), sheet));
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+    const bool peakReset = resetPeakMemory();
+    const qint64 before = processMemory("VmRSS");
+    QElapsedTimer timer;
+    timer.start();
+    importFile(prompts, &screen, path);
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+    if (peakReset && before > 0) {
+        const qint64 grown = processMemory("VmHWM") - before;
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown)));
+    }
+
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to open Excel file!\n\nThe workbook is too large: its part "
+                            "\"xl/worksheets/sheet1.xml\" holds more than 64 MB of data."));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+}
+
+void TestStudentWorkbook::sheetPastTheRowBoundRefusedBeforeStoring()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    // The header and 50,001 students: one more than an import takes.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long.xlsx"));
+    QVERIFY(XlsxPackage::writePackageWithRepeatedPart(
+        path, XlsxPackage::minimalWorkbook({}), QStringLiteral("xl/worksheets/sheet1.xml"),
+        XlsxPackage::repeatedSheet("<row><c t=\"inlineStr\"><is><t>Asha</t></is></c></row>",
+                                   StudentWorkbook::kImportRowLimit + 2)));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("The sheet \"Data\" holds more than 50000 student rows, more than one import takes.\n"
+                            "No student was imported. Split the list into smaller workbooks."));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+    QCOMPARE(studentTable(&screen)->rowCount(), 0);
+}
+
+void TestStudentWorkbook::unreadableCellsSkipTheirRowsAndAreCounted()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook({}, "<si><t>Asha Verma</t></si>");
+    // Row 3's name points past the shared texts, row 4's is a formula never
+    // worked out (as some programs write them); row 5 has a name but its
+    // class is such a formula. Row 6 is blank, as the import has always let
+    // such rows be.
+    parts.insert(QStringLiteral("xl/worksheets/sheet1.xml"),
+                 "<?xml version=\"1.0\"?><worksheet xmlns=\"" + main + "\"><sheetData>"
+                 "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>"
+                 "<row r=\"2\"><c r=\"A2\" t=\"s\"><v>0</v></c></row>"
+                 "<row r=\"3\"><c r=\"A3\" t=\"s\"><v>7</v></c><c r=\"B3\" t=\"inlineStr\"><is><t>Ravi</t></is></c></row>"
+                 "<row r=\"4\"><c r=\"A4\"><f>UPPER(B4)</f><v></v></c><c r=\"B4\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                 "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>Kabir</t></is></c><c r=\"C5\"><f>B5</f></c></row>"
+                 "<row r=\"6\"><c r=\"A6\" t=\"inlineStr\"><is><t> </t></is></c></row>"
+                 "<row r=\"7\"><c r=\"A7\" t=\"inlineStr\"><is><t>Meera</t></is></c></row>"
+                 "</sheetData></worksheet>");
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("unreadable.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, parts));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("2 students imported successfully!\n\n3 row(s) could not be imported and were skipped:\n"
+                            "Row 3: the student name in A3 could not be read: it points to shared text \"7\", which "
+                            "the workbook does not hold.\n"
+                            "Row 4: the student name in A4 could not be read: it holds a formula without a stored "
+                            "result.\n"
+                            "Row 5 (Kabir): the class in C5 could not be read: it holds a formula without a stored "
+                            "result."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma")},
+                                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Meera")}}));
 }
 
 void TestStudentWorkbook::exportWritesShownRowsUnderBoldHeaders()

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/pindialog.h"
+#include "core/schema.h"
 #include "core/startup.h"
 
 #include <QApplication>
@@ -47,6 +48,28 @@ TestDatabase::~TestDatabase()
     removeConnection(QStringLiteral("school_accounts_db"));
     AppPaths::setDataDirectoryForTests(QString());
     Clock::reset();
+}
+
+OtherDesk::OtherDesk(const QString &filePath, const QString &connectionName)
+    : m_name(connectionName)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(filePath);
+    if (!db.open())
+        return;
+    QSqlQuery query(db);
+    for (const QString &pragma : Schema::startupPragmas())
+        query.exec(pragma);
+}
+
+OtherDesk::~OtherDesk()
+{
+    removeConnection(m_name);
+}
+
+QSqlDatabase OtherDesk::db() const
+{
+    return QSqlDatabase::database(m_name, false);
 }
 
 QSqlDatabase TestDatabase::db() const

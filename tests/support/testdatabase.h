@@ -37,5 +37,25 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A second connection on a database file, standing in for another desk (a
+// second computer or window of the program) working on the same school
+// file: its own connection name, start-up's connection settings (busy
+// timeout, WAL, foreign keys). Removed again when it goes.
+class OtherDesk
+{
+public:
+    explicit OtherDesk(const QString &filePath, const QString &connectionName = QStringLiteral("other_desk"));
+    ~OtherDesk();
+
+    OtherDesk(const OtherDesk &) = delete;
+    OtherDesk &operator=(const OtherDesk &) = delete;
+
+    QSqlDatabase db() const;
+    bool isOpen() const { return db().isOpen(); }
+
+private:
+    QString m_name;
+};
+
 // Closes and deletes every top-level widget (screens are parentless).
 void deleteTopLevelWidgets();

@@ -32,6 +32,124 @@ inline bool writePackage(const QString &path, const QMap<QString, QByteArray> &p
     return zip_close(zip) == 0;
 }
 
+// A part made of a head, one unit repeated and a tail, produced while the
+// package is written: a part of many megabytes costs no memory to build.
+struct RepeatedPart
+{
+    QByteArray head;
+    QByteArray unit;
+    qint64 count = 0;
+    QByteArray tail;
+
+    qint64 size() const { return head.size() + unit.size() * count + tail.size(); }
+};
+
+namespace Detail {
+
+struct RepeatedSource
+{
+    RepeatedPart part;
+    qint64 position = 0;
+    zip_error_t error;
+};
+
+inline zip_int64_t repeatedSourceCallback(void *userdata, void *data, zip_uint64_t length, zip_source_cmd_t command)
+{
+    auto *source = static_cast<RepeatedSource *>(userdata);
+    switch (command) {
+    case ZIP_SOURCE_OPEN:
+        source->position = 0;
+        return 0;
+    case ZIP_SOURCE_READ: {
+        char *out = static_cast<char *>(data);
+        zip_uint64_t written = 0;
+        const RepeatedPart &part = source->part;
+        while (written < length && source->position < part.size()) {
+            qint64 at = source->position;
+            const char *from = nullptr;
+            qint64 left = 0;
+            if (at < part.head.size()) {
+                from = part.head.constData() + at;
+                left = part.head.size() - at;
+            } else if ((at -= part.head.size()) < part.unit.size() * part.count) {
+                from = part.unit.constData() + at % part.unit.size();
+                left = part.unit.size() - at % part.unit.size();
+            } else {
+                at -= part.unit.size() * part.count;
+                from = part.tail.constData() + at;
+                left = part.tail.size() - at;
+            }
+            const qint64 take = qMin<qint64>(left, qint64(length - written));
+            memcpy(out + written, from, size_t(take));
+            written += zip_uint64_t(take);
+            source->position += take;
+        }
+        return zip_int64_t(written);
+    }
+    case ZIP_SOURCE_CLOSE:
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *stat = static_cast<zip_stat_t *>(data);
+        zip_stat_init(stat);
+        stat->size = zip_uint64_t(source->part.size());
+        stat->valid |= ZIP_STAT_SIZE;
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&source->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&source->error);
+        delete source;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE, ZIP_SOURCE_STAT,
+                                              ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&source->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace Detail
+
+// Writes a package of the parts and one more part, name, made while it is
+// compressed.
+inline bool writePackageWithRepeatedPart(const QString &path, const QMap<QString, QByteArray> &parts,
+                                         const QString &name, const RepeatedPart &repeated)
+{
+    QMap<QString, QByteArray> others = parts;
+    others.remove(name);
+    if (!writePackage(path, others))
+        return false;
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    if (!zip)
+        return false;
+    auto *state = new Detail::RepeatedSource{repeated, 0, {}};
+    zip_error_init(&state->error);
+    zip_source_t *source = zip_source_function(zip, Detail::repeatedSourceCallback, state);
+    if (!source) {
+        zip_error_fini(&state->error);
+        delete state;
+        zip_discard(zip);
+        return false;
+    }
+    if (zip_file_add(zip, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE) < 0) {
+        zip_source_free(source);
+        zip_discard(zip);
+        return false;
+    }
+    return zip_close(zip) == 0;
+}
+
+// The sheet part of minimalWorkbook around a repeated run of rows.
+inline RepeatedPart repeatedSheet(const QByteArray &row, qint64 count)
+{
+    return {"<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+            "<sheetData>",
+            row, count, "</sheetData></worksheet>"};
+}
+
 // One part of a package; empty when it is missing.
 inline QByteArray readPart(const QString &path, const QString &name)
 {

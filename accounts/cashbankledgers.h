@@ -1,0 +1,69 @@
+// Which ledgers hold cash or bank money: one rule for every book, statement and balance.
+#pragma once
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QString>
+
+// A ledger is a cash or bank ledger when it is a ledger head whose group is
+// a cash or bank group ("Cash in Hand", "Bank Accounts", or any group whose
+// text holds "Cash" or "Bank"). The ledger's name decides only when the name
+// is no head (voucher lines of older files), or when the head's group says
+// nothing: blank, or the group given to imported ledger accounts that had
+// none ("Legacy / Imported"). So "Staff Welfare Fund" in "Bank Accounts" is
+// a bank ledger, and "Bank Charges" in "Expenses" is not, whatever the names.
+//
+// "Holds Cash or Bank" folds the case of ASCII letters only, as the
+// database's LIKE does, so that the rule in code and the rule in SQL agree.
+//
+// The heads are those of account_heads (every row, whatever its active
+// flag); in a file that has no account_heads table, the ledger accounts
+// table (accounts, its account_type as the group) stands in.
+namespace CashBankLedgers {
+
+enum class HeadTable { AccountHeads, Accounts };
+
+// account_heads when that table exists, else accounts.
+HeadTable headTable(const QSqlDatabase &db);
+
+// The text holds "Cash" or "Bank", ASCII letter case ignored.
+bool hasCashOrBankWord(const QString &text);
+
+// Whether a head's group decides (not blank, not "Legacy / Imported").
+bool groupDecides(const QString &group);
+
+// The rule for a head of this name and group.
+bool isCashOrBankHead(const QString &name, const QString &group);
+
+// The rule for a ledger name that is no head.
+bool isCashOrBankName(const QString &name);
+
+// The rule over a set of heads read once.
+class Rule
+{
+public:
+    // Reads the heads' names and groups; ok() is false when the read failed
+    // (then every name is judged by the name rule).
+    static Rule load(const QSqlDatabase &db);
+
+    // Adds a head (the first of a name wins, as a name is unique).
+    void addHead(const QString &name, const QString &group);
+
+    bool ok() const { return m_ok; }
+    bool isHead(const QString &ledgerName) const { return m_groups.contains(ledgerName); }
+    // The rule for a ledger name as stored on a voucher line (exact text).
+    bool isCashOrBank(const QString &ledgerName) const;
+
+private:
+    bool m_ok = true;
+    QHash<QString, QString> m_groups;
+};
+
+// The same rule as an SQL condition on a column holding a ledger name, true
+// for a cash or bank ledger and false (or NULL) otherwise; a NULL name is no
+// cash or bank ledger. The heads are looked up once per statement (two
+// uncorrelated subqueries), not once per line.
+QString sqlCondition(const QString &column, HeadTable table = HeadTable::AccountHeads);
+QString sqlCondition(const QSqlDatabase &db, const QString &column);
+
+} // namespace CashBankLedgers

@@ -1,0 +1,162 @@
+// Renaming a ledger head on the head master: its voucher lines, clearing dates, opening and balance go with it, in one transaction.
+#include "accounts/accounts.h"
+#include "accounts/bankreconciliationdata.h"
+#include "accounts/bookstestutil.h"
+#include "accounts/daybookdata.h"
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstore.h"
+#include "core/textformat.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QtTest>
+
+using namespace BooksTest;
+using namespace ScreenTest;
+
+class TestLedgerRename : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void renamedBankKeepsItsStatementReconciliationAndBalance();
+    void renamedCashAccountKeepsItsMovements();
+    void renameOntoAnotherHeadChangesNothing();
+};
+
+namespace {
+
+enum { ColId, ColName };
+
+const QDate kFrom(2026, 4, 1);
+const QDate kTo(2026, 4, 30);
+
+void setHeadOpening(const TestDatabase &fixture, const QString &name, double opening)
+{
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = ? WHERE head_name = ?"), {opening, name});
+    LedgerStore::rebuildAccountsMirror(fixture.db());
+}
+
+// Selects the head in the list, types the new name and saves.
+void rename(accounts *screen, const QString &from, const QString &to)
+{
+    child<QPushButton>(screen, "btnRefreshData")->click();
+    auto *list = child<QTableWidget>(screen, "tableLedgerList");
+    list->selectRow(rowWith(list, ColName, from));
+    child<QLineEdit>(screen, "txtLedgerName")->setText(to);
+    child<QPushButton>(screen, "btnSaveLedger")->click();
+}
+
+// The bank's book: an opening of 1,000, a receipt of 500 cleared on the
+// 10th, an advance of 200 and a salary of 300 paid from it, uncleared.
+void buildBank(const TestDatabase &fixture, const QString &bank)
+{
+    setHeadOpening(fixture, bank, 1000);
+    addHeader(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-05"), QStringLiteral("Receipt"));
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), bank, QStringLiteral("Party - Donation"), 500, 0,
+            QStringLiteral("2026-04-10"));
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Donation"), QStringLiteral("x"), 0, 500);
+    addStaffAdvance(fixture, QStringLiteral("ADV-20260406-1"), QStringLiteral("2026-04-06"), bank, 200);
+    addSalary(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("2026-04-30"), bank, 300, 0);
+}
+
+} // namespace
+
+void TestLedgerRename::renamedBankKeepsItsStatementReconciliationAndBalance()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    const QString oldName = QStringLiteral("HDFC Bank Account");
+    const QString newName = QStringLiteral("HDFC Bank A/c");
+    buildBank(fixture, oldName);
+    const QSqlDatabase db = fixture.db();
+    const LedgerStatementData::Statement before = LedgerStatementData::build(db, oldName, kFrom, kTo);
+    const BankReconciliationData::Reconciliation reconciledBefore = BankReconciliationData::load(db, oldName);
+    const qint64 dayBookBefore = DayBookData::load(db, kTo).closingPaise;
+    QCOMPARE(before.closingPaise, toPaise(1000));
+    QCOMPARE(before.rows.size(), 3);
+
+    rename(&screen, oldName, newName);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name = ?"), {oldName})
+                 .toInt(),
+             0);
+    const QStringList names = LedgerStatementData::loadLedgerNames(db);
+    QVERIFY(names.contains(newName));
+    QVERIFY(!names.contains(oldName));
+    const LedgerStatementData::Statement after = LedgerStatementData::build(db, newName, kFrom, kTo);
+    QCOMPARE(after.opening.balancePaise(), before.opening.balancePaise());
+    QCOMPARE(after.rows.size(), before.rows.size());
+    QCOMPARE(after.runningPaise, before.runningPaise);
+    QCOMPARE(after.closingPaise, before.closingPaise);
+
+    QVERIFY(BankReconciliationData::loadBankLedgers(db).contains(newName));
+    QVERIFY(!BankReconciliationData::loadBankLedgers(db).contains(oldName));
+    const BankReconciliationData::Reconciliation reconciledAfter = BankReconciliationData::load(db, newName);
+    QVERIFY(reconciledAfter.ok);
+    QCOMPARE(reconciledAfter.bookPaise, reconciledBefore.bookPaise);
+    QCOMPARE(reconciledAfter.clearedPaise, reconciledBefore.clearedPaise);
+    QCOMPARE(reconciledAfter.clearedPaise, toPaise(1500));
+    QCOMPARE(reconciledAfter.uncleared.size(), 2);
+
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, newName)), before.closingPaise);
+    auto *list = child<QTableWidget>(&screen, "tableLedgerList");
+    QCOMPARE(list->item(rowWith(list, ColName, newName), 5)->text(), QStringLiteral("1000.00 Dr"));
+    QCOMPARE(DayBookData::load(db, kTo).closingPaise, dayBookBefore);
+}
+
+void TestLedgerRename::renamedCashAccountKeepsItsMovements()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    setHeadOpening(fixture, QStringLiteral("Cash Account"), 500);
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 120.5);
+    addFee(fixture, 1, QStringLiteral("2026-04-02"), 1000);
+    const QSqlDatabase db = fixture.db();
+    const qint64 dayBookBefore = DayBookData::load(db, kTo).closingPaise;
+    QCOMPARE(dayBookBefore, toPaise(1379.5));
+
+    rename(&screen, QStringLiteral("Cash Account"), QStringLiteral("Main Cash"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+
+    const LedgerStatementData::Statement cash = LedgerStatementData::build(db, QStringLiteral("Main Cash"), kFrom, kTo);
+    QCOMPARE(cash.rows.size(), 1);
+    QCOMPARE(cash.rows.first().reference, QStringLiteral("VCH-202604-0001"));
+    QCOMPARE(cash.closingPaise, toPaise(379.5));
+    // Fees stand on the fixed cash ledger, which is a head again at once.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance FROM account_heads "
+                                         "WHERE head_name = 'Cash Account'")),
+             (QList<QStringList>{{QStringLiteral("Cash in Hand"), QStringLiteral("0")}}));
+    QVERIFY(LedgerStatementData::loadLedgerNames(db).contains(QStringLiteral("Cash Account")));
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), toPaise(1000));
+    QCOMPARE(cash.closingPaise + toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), dayBookBefore);
+    QCOMPARE(DayBookData::load(db, kTo).closingPaise, dayBookBefore);
+}
+
+void TestLedgerRename::renameOntoAnotherHeadChangesNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    buildBank(fixture, QStringLiteral("HDFC Bank Account"));
+    const QList<QStringList> lines =
+        fixture.rows(QStringLiteral("SELECT id, account_name FROM voucher_details ORDER BY id"));
+
+    rename(&screen, QStringLiteral("HDFC Bank Account"), QStringLiteral("SBI Bank Account"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, account_name FROM voucher_details ORDER BY id")), lines);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'HDFC Bank Account'"))
+                 .toInt(),
+             1);
+}
+
+QTEST_MAIN(TestLedgerRename)
+#include "tst_ledgerrename.moc"

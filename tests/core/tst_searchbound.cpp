@@ -1,0 +1,142 @@
+// Every search box's search answers, however much text is pasted into it.
+#include "accounts/voucherregister.h"
+#include "core/textformat.h"
+#include "fees/dailyfeereportdata.h"
+#include "fees/feecollectiondata.h"
+#include "services/canteendata.h"
+#include "services/transportdata.h"
+#include "staff/viewstaffdata.h"
+#include "students/studentadmissiondata.h"
+#include "students/studentlistdata.h"
+#include "support/testdatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+struct Answer
+{
+    bool ok = false;
+    QString error;
+    int rows = 0;
+};
+
+using Search = std::function<Answer(const QSqlDatabase &, const QString &)>;
+
+template <typename Result>
+Answer answerOf(const Result &result)
+{
+    return {result.ok, result.error, int(result.rows.size())};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Search)
+
+class TestSearchBound : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void patternKeepsTheTextUpToTheBound_data();
+    void patternKeepsTheTextUpToTheBound();
+    void everySearchAnswersAPastedMegabyte_data();
+    void everySearchAnswersAPastedMegabyte();
+};
+
+void TestSearchBound::patternKeepsTheTextUpToTheBound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    const QString bound(kSearchTextLimit, QLatin1Char('a'));
+    QTest::newRow("short text") << "Asha" << "%Asha%";
+    QTest::newRow("wildcards kept") << "A_h%" << "%A_h%%";
+    QTest::newRow("at the bound") << bound << "%" + bound + "%";
+    QTest::newRow("past the bound") << bound + "bcd" << "%" + bound + "%";
+    // A character outside the basic plane cut in two is left out whole.
+    QTest::newRow("pair at the cut") << bound.left(kSearchTextLimit - 1) + QStringLiteral("\U0001F600")
+                                     << "%" + bound.left(kSearchTextLimit - 1) + "%";
+}
+
+void TestSearchBound::patternKeepsTheTextUpToTheBound()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QCOMPARE(containsPattern(text), pattern);
+}
+
+void TestSearchBound::everySearchAnswersAPastedMegabyte_data()
+{
+    QTest::addColumn<Search>("search");
+    QTest::addColumn<QStringList>("seed");
+    const QStringList student{QStringLiteral(
+        "INSERT INTO student_admissions (admission_no, student_name, class, section, session) "
+        "VALUES ('ADM-1', 'Asha Verma', 'Class 5', 'A', '2026-2027')")};
+    QTest::newRow("admission register") << Search([](const QSqlDatabase &db, const QString &text) {
+        return answerOf(StudentAdmissionData::searchStudents(db, text));
+    }) << student;
+    QTest::newRow("student list") << Search([](const QSqlDatabase &db, const QString &text) {
+        StudentListData::Filter filter;
+        filter.text = text;
+        return answerOf(StudentListData::searchStudents(db, filter));
+    }) << student;
+    QTest::newRow("fee counter") << Search([](const QSqlDatabase &db, const QString &text) {
+        bool ok = false;
+        QSqlQuery query = FeeCollectionData::studentSearch(db, text, &ok);
+        Answer answer{ok, query.lastError().text(), 0};
+        while (query.next())
+            ++answer.rows;
+        return answer;
+    }) << student;
+    QTest::newRow("daily fee report") << Search([](const QSqlDatabase &db, const QString &text) {
+        return answerOf(DailyFeeReportData::loadReceipts(db, QStringLiteral("2000-01-01"), QStringLiteral("2100-01-01"), text));
+    }) << student + QStringList{QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) VALUES ('ADM-1', 100, '2026-06-15')")};
+    QTest::newRow("staff directory") << Search([](const QSqlDatabase &db, const QString &text) {
+        return answerOf(ViewStaffData::loadDirectory(db, QString(), text));
+    }) << QStringList{QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")};
+    QTest::newRow("transport log") << Search([](const QSqlDatabase &db, const QString &text) {
+        const TransportData::LogResult result = TransportData::loadLogs(db, QString(), QString(), text);
+        return Answer{result.ok, QString(), int(result.rows.size())};
+    }) << QStringList{QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, remarks) "
+                                    "VALUES ('2026-06-15', 'Bus', 'KA-01', 'Asha', '')")};
+    QTest::newRow("canteen sales") << Search([](const QSqlDatabase &db, const QString &text) {
+        CanteenData::SalesFilter filter;
+        filter.search = text;
+        return answerOf(CanteenData::loadSales(db, filter));
+    }) << QStringList{QStringLiteral("INSERT INTO canteen_transactions (sale_date, payment_mode, grand_total, remarks) "
+                                    "VALUES ('2026-06-15', 'Cash', 10, 'Asha tea')")};
+    QTest::newRow("voucher register") << Search([](const QSqlDatabase &db, const QString &text) {
+        return answerOf(VoucherRegister::load(db, QStringLiteral("2000-01-01"), QStringLiteral("2100-01-01"), text));
+    }) << QStringList{QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
+                                    "total_amount) VALUES ('VCH-1', '2026-06-15', 'Receipt', 'Asha', 10)"),
+                    QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt) "
+                                    "VALUES ('VCH-1', 'Cash', 10)")};
+}
+
+// A pasted megabyte once failed with "LIKE or GLOB pattern too complex" and
+// the list came back empty as if nothing matched; the first characters of
+// the text are searched instead, and a short search still finds its rows.
+void TestSearchBound::everySearchAnswersAPastedMegabyte()
+{
+    QFETCH(Search, search);
+    QFETCH(QStringList, seed);
+    TestDatabase fixture;
+    for (const QString &statement : seed)
+        QVERIFY(fixture.exec(statement));
+
+    const Answer found = search(fixture.db(), QStringLiteral("Asha"));
+    QVERIFY2(found.ok, qPrintable(found.error));
+    QCOMPARE(found.rows, 1);
+    // The stored row is compared with the pattern: only then does the
+    // database weigh its length.
+    const QString megabyte(1024 * 1024, QLatin1Char('x'));
+    const Answer answer = search(fixture.db(), QStringLiteral("Asha") + megabyte);
+    QVERIFY2(answer.ok, qPrintable(answer.error));
+    QCOMPARE(answer.rows, 0);
+}
+
+QTEST_GUILESS_MAIN(TestSearchBound)
+#include "tst_searchbound.moc"

@@ -1,0 +1,278 @@
+// Headings, figures, titles and addresses that once lost letters on a 1600 x 1000 screen show whole.
+#include "accounts/accounts.h"
+#include "accounts/bankreconciliation.h"
+#include "accounts/daybook.h"
+#include "accounts/voucher_payments.h"
+#include "core/clock.h"
+#include "core/screenwindow.h"
+#include "core/startup.h"
+#include "staff/staffmaster.h"
+#include "staff/staffmasterdata.h"
+#include "staff/staffprofilecard.h"
+#include "statements/balancesheet.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
+#include "support/testdatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QStyleOptionGroupBox>
+
+using namespace ScreenTest;
+
+namespace {
+
+const QDate kDay(2026, 4, 14);
+
+// The headings of the visible columns narrower than their text needs.
+QStringList cutHeadings(const QTableWidget *table)
+{
+    QStringList cut;
+    const QHeaderView *header = table->horizontalHeader();
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (table->isColumnHidden(column))
+            continue;
+        if (header->sectionSize(column) < header->sectionSizeHint(column))
+            cut << table->horizontalHeaderItem(column)->text();
+    }
+    return cut;
+}
+
+// The texts of these columns that do not fit their cell on one line.
+QStringList cutCells(const QTableWidget *table, const QList<int> &columns)
+{
+    QStringList cut;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column : columns) {
+            const QTableWidgetItem *item = table->item(row, column);
+            if (!item || item->text().isEmpty())
+                continue;
+            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+            // The item view keeps a few pixels of margin on both sides of a cell's text.
+            const int needed = QFontMetrics(font).horizontalAdvance(item->text()) + 6;
+            if (needed > table->columnWidth(column))
+                cut << item->text();
+        }
+    }
+    return cut;
+}
+
+// A screen opened as the main window opens it, at its form's size.
+void open(QWidget *screen)
+{
+    bringForward(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestWholeTexts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void balanceSheetStatusTitleStandsAboveTheTotals();
+    void dayBookHeadingsAndBalancesShowWhole();
+    void bankReconciliationHeadingsShowWhole();
+    void ledgerHeadBalancesKeepToOneLine();
+    void staffRegisterShowsEMailAndAddressWhole();
+    void staffProfileCardShowsATwoLineAddress();
+    void voucherRegisterSearchLabelStandsBeforeItsBox();
+};
+
+void TestWholeTexts::initTestCase()
+{
+    QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1600, 1000));
+    // The program's own lettering decides how wide texts are.
+    initQuillmereResources();
+    QVERIFY(installApplicationFont(*qApp));
+}
+
+void TestWholeTexts::balanceSheetStatusTitleStandsAboveTheTotals()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    open(&screen);
+    child<QPushButton>(&screen, "btnCalculateBS")->click();
+    auto *box = child<QGroupBox>(&screen, "auditTallyBox");
+    QCOMPARE(box->title(), QStringLiteral("✅ Balance Sheet Tallied Perfectly (Matched)"));
+
+    QStyleOptionGroupBox option;
+    option.initFrom(box);
+    option.text = box->title();
+    option.lineWidth = 1;
+    option.textAlignment = box->alignment();
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect title = box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+    QFont bold = box->font();
+    bold.setBold(true);
+    QVERIFY2(title.top() >= 0, qPrintable(QString::number(title.top())));
+    QVERIFY(title.width() >= QFontMetrics(bold).horizontalAdvance(box->title()));
+    // The totals stand below the title, not over its lower half.
+    for (const char *name : {"lblTotalLiabilities", "lblTotalAssets"}) {
+        const QRect figure = child<QLabel>(&screen, name)->geometry();
+        QVERIFY2(figure.top() > title.bottom(),
+                 qPrintable(QStringLiteral("%1: %2 over %3").arg(name).arg(figure.top()).arg(title.bottom())));
+    }
+}
+
+void TestWholeTexts::dayBookHeadingsAndBalancesShowWhole()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kDay, QTime(10, 0)));
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('Cash Account', 'Cash in Hand', 30177567.91, 'Dr')"));
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                "VALUES ('VCH-202604-0001', ?, 'Receipt')"),
+                 {kDay.toString(Qt::ISODate)});
+    const QString narration = QStringLiteral(
+        "Annual sports day sponsorship received from the Parent Teacher Association towards prizes and refreshments");
+    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
+                                "credit_amt) VALUES ('VCH-202604-0001', 'Cash Account', ?, 8250000.5, 0), "
+                                "('VCH-202604-0001', 'Sponsorships and Donations Received', ?, 0, 8250000.5)"),
+                 {narration, narration});
+    daybook screen;
+    open(&screen);
+    screen.loadDayBook();
+    auto *table = child<QTableWidget>(&screen, "tableDaybookEntries");
+    QVERIFY(table->rowCount() >= 3);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(cutHeadings(table), QStringList());
+    QCOMPARE(cutCells(table, {0, 1, 2, 3, 5, 6, 7}), QStringList());
+}
+
+void TestWholeTexts::bankReconciliationHeadingsShowWhole()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    bankreconciliation screen;
+    open(&screen);
+    auto *table = child<QTableWidget>(&screen, "tableBrsGrid");
+    QCOMPARE(cutHeadings(table), QStringList());
+}
+
+void TestWholeTexts::ledgerHeadBalancesKeepToOneLine()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen; // makes its schema
+    fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, balance_type, "
+                                "notes, active, created_at, updated_at) VALUES ('Main Cash Till', 'Cash-in-hand', "
+                                "26620397.91, 'Asset/Receivable (+)', 'Main till', 1, '', '')"));
+    open(&screen);
+    screen.loadLedgerList();
+    auto *table = child<QTableWidget>(&screen, "tableLedgerList");
+    const int row = rowWith(table, 1, QStringLiteral("Main Cash Till"));
+    QVERIFY(row >= 0);
+    QVERIFY(table->item(row, 5)->text().endsWith(QLatin1String(" Dr")));
+    QCOMPARE(cutHeadings(table), QStringList());
+    QCOMPARE(cutCells(table, {3, 5}), QStringList());
+}
+
+void TestWholeTexts::staffRegisterShowsEMailAndAddressWhole()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString email = QStringLiteral("venkata.lakshmi.narasimha@riversidepublicschool.example");
+    const QString address = QStringLiteral(
+        "Flat 12, Sunshine Residency, 4th Cross, Near City Hospital, Malleshwaram, Bengaluru 560003");
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, gender, mobile, email, "
+                                "current_address, status) VALUES ('Venkata Lakshmi', 'Senior Teacher', 'Female', "
+                                "'9876543210', ?, ?, 'Active')"),
+                 {email, address});
+    staffmaster screen; // lists the active staff as it is built
+    open(&screen);
+    QCoreApplication::processEvents();
+    auto *table = child<QTableWidget>(&screen, "tableStaff");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(cutHeadings(table), QStringList());
+    QCOMPARE(cutCells(table, {0, 1, 2, 3, 4, 5}), QStringList());
+    // The address wraps within its column and its row is tall enough for it.
+    const int width = table->columnWidth(6) - 6;
+    const QRect needed = QFontMetrics(table->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, address);
+    QVERIFY2(table->rowHeight(0) >= needed.height(),
+             qPrintable(QStringLiteral("%1 < %2").arg(table->rowHeight(0)).arg(needed.height())));
+}
+
+void TestWholeTexts::staffProfileCardShowsATwoLineAddress()
+{
+    TestDatabase fixture;
+    StaffMasterData::StaffRecord record;
+    record.id = 7;
+    record.name = QStringLiteral("Venkata Lakshmi");
+    record.designation = QStringLiteral("Senior Teacher");
+    record.mobile = QStringLiteral("9876543210");
+    record.email = QStringLiteral("venkata.lakshmi@riverside.example");
+    record.gender = QStringLiteral("Female");
+    record.dob = QStringLiteral("1985-06-01");
+    record.doj = QStringLiteral("2012-04-01");
+    record.qualification = QStringLiteral("M.Sc., B.Ed.");
+    record.currentAddress =
+        QStringLiteral("Flat 12, Sunshine Residency, 4th Cross, Near City Hospital, Malleshwaram, Bengaluru 560003");
+    record.permanentAddress = QStringLiteral("House 221, Temple Street, Gandhi Nagar, Tirupati, Andhra Pradesh 517501");
+    record.basicSalary = 45000;
+    StaffProfileCard card(record, nullptr);
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QCoreApplication::processEvents();
+
+    int wrapped = 0;
+    for (QLabel *label : card.findChildren<QLabel *>()) {
+        if (!label->wordWrap())
+            continue;
+        ++wrapped;
+        QVERIFY2(label->height() >= label->heightForWidth(label->width()),
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(label->text()).arg(label->height())
+                                .arg(label->heightForWidth(label->width()))));
+        QVERIFY2(label->heightForWidth(label->width()) > label->fontMetrics().height(), qPrintable(label->text()));
+    }
+    QCOMPARE(wrapped, 2);
+    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(card.frameGeometry()));
+}
+
+void TestWholeTexts::voucherRegisterSearchLabelStandsBeforeItsBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    voucher_payments screen;
+    open(&screen);
+    const QRect label = child<QLabel>(&screen, "lblSearch")->geometry();
+    const QRect box = child<QLineEdit>(&screen, "txtSearch")->geometry();
+    QVERIFY2(label.right() < box.left(), qPrintable(QStringLiteral("%1 / %2").arg(label.right()).arg(box.left())));
+}
+
+// Runs on an offscreen screen of 1600 x 1000, described to the platform in a
+// small configuration file.
+int main(int argc, char *argv[])
+{
+    const QString config = QDir::temp().filePath(QStringLiteral("quillmere-desk-screen-%1.json")
+                                                     .arg(QCoreApplication::applicationPid()));
+    QFile file(config);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    file.write(R"({"screens": [{"name": "desk", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                    "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    file.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + config.toLocal8Bit());
+
+    int result = 0;
+    {
+        QApplication app(argc, argv);
+        TestWholeTexts test;
+        result = QTest::qExec(&test, argc, argv);
+    }
+    QFile::remove(config);
+    return result;
+}
+
+#include "tst_wholetexts.moc"
