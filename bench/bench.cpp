@@ -582,6 +582,7 @@ int main(int argc, char *argv[])
     context.dataFolder = dataFolder;
     context.databaseFile = copy;
     context.floorDb = floorDb;
+    context.mainWindow = window;
     context.today = today;
     context.runs = runs;
     for (const Bench::Case &benchCase : Bench::registeredCases()) {

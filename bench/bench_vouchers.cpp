@@ -5,6 +5,7 @@
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherbook.h"
 #include "core/database.h"
+#include "core/mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -179,17 +179,8 @@ bool measurePosting(Bench::Context &context)
 
 bool measureRegister(Bench::Context &context)
 {
-    // The register as the main window built it (a fresh one when there is none).
-    voucher_payments *screen = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *candidate = qobject_cast<voucher_payments *>(window))
-            screen = candidate;
-    }
-    std::unique_ptr<voucher_payments> own;
-    if (!screen) {
-        own = std::make_unique<voucher_payments>(nullptr);
-        screen = own.get();
-    }
+    // The register as the main window builds it on its first request.
+    voucher_payments *screen = context.mainWindow->voucherPaymentsScreen();
     auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
     // On screen, as a person reads it: the rows in view get their buttons.
     screen->resize(1280, 900);
