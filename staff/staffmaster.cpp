@@ -72,6 +72,7 @@ staffmaster::staffmaster(QWidget *parent)
     // stretched alike cut e-mail addresses and addresses short.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+    sizeColumnsFromRowsInView(table->horizontalHeader());
     table->setWordWrap(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
