@@ -87,6 +87,7 @@ daybook::daybook(QWidget *parent)
     header->setSectionResizeMode(DayBookData::ColNarration, QHeaderView::Stretch);
     for (int column : {DayBookData::ColOutgoing, DayBookData::ColIncoming, DayBookData::ColBalance})
         fixColumnForFigures(table, column, QStringLiteral("-999999999.99"));
+    sizeColumnsFromRowsInView(header);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -48,6 +48,7 @@ ledgerstatements::ledgerstatements(QWidget *parent)
     header->setSectionResizeMode(QHeaderView::Stretch);
     header->setSectionResizeMode(LedgerStatementData::ColAmount, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(LedgerStatementData::ColBalance, QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(header);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -98,14 +99,6 @@ void ledgerstatements::buildStatement()
         QString::fromUtf8(LedgerStatementData::kOpeningPrefix)
         + LedgerStatementData::balanceText(statement.opening.balancePaise(), name, type));
 
-    // A year of the cash ledger holds tens of thousands of rows: the columns
-    // fitted to their contents are measured once, after the fill.
-    QHeaderView *header = table->horizontalHeader();
-    const QList<int> fitted{LedgerStatementData::ColAmount, LedgerStatementData::ColBalance};
-    for (int column : fitted)
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-    table->setUpdatesEnabled(false);
-
     // Each cell starts as a copy of a styled pattern and only its text is set:
     // a year holds tens of thousands of rows, and styling every item afresh
     // costs more than the copy.
@@ -129,7 +122,11 @@ void ledgerstatements::buildStatement()
         return item;
     };
 
+    // A year of the cash ledger holds tens of thousands of rows: they are set
+    // quietly, and the columns fitted to their contents are measured once,
+    // after the fill, on the rows in view.
     table->setRowCount(statement.rows.size());
+    QuietTableFill fill(table);
     for (int row = 0; row < statement.rows.size(); ++row) {
         const LedgerStatementData::Row &values = statement.rows.at(row);
         table->setItem(row, LedgerStatementData::ColDate, copyOf(plain, LedgerStatementData::displayDate(values.date)));
@@ -144,9 +141,6 @@ void ledgerstatements::buildStatement()
                               LedgerStatementData::balanceText(running, name, type)));
     }
 
-    for (int column : fitted)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    table->setUpdatesEnabled(true);
     ui->lblClosingReadout->setText(QString::fromUtf8(LedgerStatementData::kClosingPrefix)
                                    + LedgerStatementData::balanceText(statement.closingPaise, name, type));
 }

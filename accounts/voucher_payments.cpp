@@ -8,6 +8,7 @@
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -21,6 +22,8 @@
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QTableWidgetItem>
+
+#include <memory>
 
 #include <algorithm>
 
@@ -112,6 +115,7 @@ void voucher_payments::setupTable()
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     for (int column : {VoucherRegister::ColHead, VoucherRegister::ColParty, VoucherRegister::ColRemarks})
         header->setSectionResizeMode(column, QHeaderView::Stretch);
+    sizeColumnsFromRowsInView(header);
     table->setStyleSheet(QString::fromLatin1(kTableStyle) + QString::fromLatin1(kButtonStyles));
     table->setItemDelegateForColumn(VoucherRegister::ColActions, new FullCellDelegate(table));
     table->verticalHeader()->setDefaultSectionSize(48);
@@ -157,29 +161,23 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
         return;
     }
 
-    // Columns fitted to their contents are measured once, after the fill,
-    // not again for every cell put in.
-    QHeaderView *header = table->horizontalHeader();
-    const QList<int> fitted{VoucherRegister::ColNumber, VoucherRegister::ColDate, VoucherRegister::ColType,
-                            VoucherRegister::ColAmount, VoucherRegister::ColActions};
-    for (int column : fitted)
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-    table->setUpdatesEnabled(false);
     table->setRowCount(result.rows.size());
-    for (int row = 0; row < result.rows.size(); ++row) {
-        const VoucherRegister::Row &values = result.rows.at(row);
-        table->setItem(row, VoucherRegister::ColNumber, registerItem(values.number));
-        table->setItem(row, VoucherRegister::ColDate, registerItem(values.date));
-        table->setItem(row, VoucherRegister::ColType, registerItem(values.type));
-        table->setItem(row, VoucherRegister::ColHead, registerItem(values.head));
-        table->setItem(row, VoucherRegister::ColParty, registerItem(values.party));
-        table->setItem(row, VoucherRegister::ColAmount, registerItem(values.amount, Qt::AlignRight));
-        table->setItem(row, VoucherRegister::ColRemarks, registerItem(values.remarks));
+    {
+        const std::unique_ptr<QTableWidgetItem> plain(registerItem(QString()));
+        const std::unique_ptr<QTableWidgetItem> amount(registerItem(QString(), Qt::AlignRight));
+        const QuietTableFill fill(table);
+        for (int row = 0; row < result.rows.size(); ++row) {
+            const VoucherRegister::Row &values = result.rows.at(row);
+            table->setItem(row, VoucherRegister::ColNumber, copyWithText(*plain, values.number));
+            table->setItem(row, VoucherRegister::ColDate, copyWithText(*plain, values.date));
+            table->setItem(row, VoucherRegister::ColType, copyWithText(*plain, values.type));
+            table->setItem(row, VoucherRegister::ColHead, copyWithText(*plain, values.head));
+            table->setItem(row, VoucherRegister::ColParty, copyWithText(*plain, values.party));
+            table->setItem(row, VoucherRegister::ColAmount, copyWithText(*amount, values.amount));
+            table->setItem(row, VoucherRegister::ColRemarks, copyWithText(*plain, values.remarks));
+        }
     }
     addVisibleActionButtons();
-    for (int column : fitted)
-        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    table->setUpdatesEnabled(true);
 
     const qint64 net = result.receiptsPaise - result.paymentsPaise;
     ui->txtTotalReceipt->setText(VoucherRegister::summaryText(result.receiptsPaise));

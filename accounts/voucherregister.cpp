@@ -48,7 +48,7 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
     while (query.next()) {
         Row row;
         row.number = query.value(0).toString();
-        const QDate date = QDate::fromString(query.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
+        const QDate date = dateFromStoredText(query.value(1).toString());
         row.date = date.isValid() ? displayDate(date) : QString();
         row.type = query.value(2).toString();
         row.head = query.value(3).toString();

@@ -56,6 +56,31 @@ struct DayFigures
     qint64 closingPaise = 0;
 };
 
+// The day book's entries of one day in bare SQL: the day's voucher lines on
+// cash or bank and its fee receipts, read whole, their movement summed.
+bool floorDayEntries(sqlite3 *db, const QDate &day, int *rows, qint64 *movementPaise, QString *error)
+{
+    Statement movements;
+    if (!prepare(db, DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads).toUtf8(),
+                 &movements, error))
+        return false;
+    bindText(movements.handle, 1, toStoredDate(day).toUtf8());
+    bindText(movements.handle, 2, toStoredDate(day).toUtf8());
+    int count = 0;
+    qint64 movement = 0;
+    int step;
+    while ((step = sqlite3_step(movements.handle)) == SQLITE_ROW) {
+        readTexts(movements.handle, {0, 1, 2, 3, 4});
+        movement += toPaise(sqlite3_column_double(movements.handle, 6)) - toPaise(sqlite3_column_double(movements.handle, 5));
+        ++count;
+    }
+    if (step != SQLITE_DONE)
+        return failed(db, error);
+    *rows = count;
+    *movementPaise = movement;
+    return true;
+}
+
 // The day book's three statements in bare SQL: the cash and bank openings,
 // the sums before the day, the day's rows read whole with the running balance.
 bool floorDayBook(sqlite3 *db, const QDate &day, DayFigures *figures, QString *error)
@@ -94,23 +119,12 @@ bool floorDayBook(sqlite3 *db, const QDate &day, DayFigures *figures, QString *e
         balance += toPaise(sqlite3_column_double(history.handle, 0)) - toPaise(sqlite3_column_double(history.handle, 1))
             + toPaise(sqlite3_column_double(history.handle, 2));
     }
-    Statement movements;
-    if (!prepare(db, DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads).toUtf8(),
-                 &movements, error))
-        return false;
-    bindText(movements.handle, 1, toStoredDate(day).toUtf8());
-    bindText(movements.handle, 2, toStoredDate(day).toUtf8());
     int rows = 0;
-    int step;
-    while ((step = sqlite3_step(movements.handle)) == SQLITE_ROW) {
-        readTexts(movements.handle, {0, 1, 2, 3, 4});
-        balance += toPaise(sqlite3_column_double(movements.handle, 6)) - toPaise(sqlite3_column_double(movements.handle, 5));
-        ++rows;
-    }
-    if (step != SQLITE_DONE)
-        return failed(db, error);
+    qint64 movement = 0;
+    if (!floorDayEntries(db, day, &rows, &movement, error))
+        return false;
     figures->rows = rows;
-    figures->closingPaise = balance;
+    figures->closingPaise = balance + movement;
     return true;
 }
 
@@ -151,6 +165,25 @@ bool dayBookCase(Bench::Context &context)
     functions.note = QStringLiteral("%1 movement rows, closing %2")
                          .arg(floorFigures.rows).arg(formatMoney(fromPaise(floorFigures.closingPaise)));
     bool ok = Bench::compare(context, functions);
+
+    // The day's entries alone, without the sums of every earlier day.
+    Bench::Comparison entries;
+    entries.label = QStringLiteral("books: day book of %1, the day's entries (data functions)").arg(toStoredDate(day));
+    entries.program = [&](QString *failure) {
+        const DayBookData::Movements movements = DayBookData::dayMovements(db, day);
+        if (!movements.ok || movements.rows.size() != floorFigures.rows) {
+            *failure = QStringLiteral("%1 rows; the bare SQL %2").arg(movements.rows.size()).arg(floorFigures.rows);
+            return false;
+        }
+        return true;
+    };
+    entries.floor = [&](QString *failure) {
+        int rows = 0;
+        qint64 movement = 0;
+        return floorDayEntries(context.floorDb, day, &rows, &movement, failure);
+    };
+    entries.note = QStringLiteral("%1 rows; the day's receipts found by the receipts' date index").arg(floorFigures.rows);
+    ok = Bench::compare(context, entries) && ok;
 
     // The screen as the operator uses it: the day chosen, "Search Entries".
     auto screen = std::make_unique<daybook>(nullptr);

@@ -87,9 +87,8 @@ bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, Repor
 
 bool dailyReportCase(Bench::Context &context)
 {
+    // The receipts' date index that serves the range is made by start-up.
     const QSqlDatabase db = takeConnection();
-    // The index the report's screen makes when it is built.
-    DailyFeeReportData::ensureIndexes(db);
     const QPair<QDate, QDate> month = lastWholeMonth(context.today);
     const QString from = toStoredDate(month.first);
     const QString to = toStoredDate(month.second);

@@ -3,6 +3,7 @@
 #include "bench/benchcase.h"
 
 #include "core/database.h"
+#include "core/mainwindow.h"
 #include "core/documentnumber.h"
 #include "core/schema.h"
 #include "core/textformat.h"
@@ -170,14 +171,6 @@ QString busyStudent(const Bench::Context &context)
     return admissionNo;
 }
 
-feecollection *counterScreen()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<feecollection *>(window))
-            return screen;
-    }
-    return nullptr;
-}
 
 // ---- The cases ------------------------------------------------------------------------
 
@@ -293,11 +286,8 @@ bool lookUpCase(Bench::Context &context)
     functions.note = figures;
     bool ok = Bench::compare(context, functions);
 
-    feecollection *screen = counterScreen();
-    if (!screen) {
-        Bench::printLine(QStringLiteral("student look-up at the fee counter (screen): FAILED: the main window built no counter"));
-        return false;
-    }
+    // The counter as the main window builds it on its first request.
+    feecollection *screen = context.mainWindow->feeCollectionScreen();
     Bench::Comparison onScreen;
     onScreen.label = QStringLiteral("student look-up at the fee counter (screen: student, cart, figures)");
     onScreen.program = [&](QString *failure) {

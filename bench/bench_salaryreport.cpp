@@ -92,13 +92,17 @@ bool measureSalaryReport(Bench::Context &context)
         ok = false;
     }
 
-    // The screen as the main window shows it, the year chosen and the button
-    // pressed: the same read and the grid filled with every record.
+    // The screen as the main window shows it, all months of the year chosen
+    // and the button pressed: the same read and the grid filled with every
+    // record, laid out and painted.
     auto screen = std::make_unique<staffsalaryreport>(nullptr);
     screen->loadPeriodFilters();
+    auto *months = screen->findChild<QComboBox *>(QStringLiteral("cmbMonth"));
     auto *years = screen->findChild<QComboBox *>(QStringLiteral("cmbYear"));
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("btnGeneratePayrollReport"));
     auto *grid = screen->findChild<QTableWidget *>(QStringLiteral("tableSalaryReport"));
+    // The screen opens on the current month; the year's report is all its months.
+    months->setCurrentIndex(months->findText(QString::fromLatin1(StaffSalaryReportData::kAllMonths)));
     years->setCurrentIndex(years->findText(year));
     screen->show();
     QApplication::processEvents();

@@ -5,6 +5,7 @@
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherbook.h"
 #include "core/database.h"
+#include "core/mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,7 +14,6 @@
 #include <sqlite3.h>
 
 #include <functional>
-#include <memory>
 
 namespace {
 
@@ -179,17 +179,8 @@ bool measurePosting(Bench::Context &context)
 
 bool measureRegister(Bench::Context &context)
 {
-    // The register as the main window built it (a fresh one when there is none).
-    voucher_payments *screen = nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *candidate = qobject_cast<voucher_payments *>(window))
-            screen = candidate;
-    }
-    std::unique_ptr<voucher_payments> own;
-    if (!screen) {
-        own = std::make_unique<voucher_payments>(nullptr);
-        screen = own.get();
-    }
+    // The register as the main window builds it on its first request.
+    voucher_payments *screen = context.mainWindow->voucherPaymentsScreen();
     auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
     // On screen, as a person reads it: the rows in view get their buttons.
     screen->resize(1280, 900);
@@ -226,7 +217,9 @@ bool measureRegister(Bench::Context &context)
                          : QStringLiteral("vouchers: register of %1 searched for \"%2\"")
                                .arg(first.toString(QStringLiteral("MMM yyyy")), search),
                      [&](QString *error) {
+                         // Timed to the end of the layout and paint that follow, as a person sees it.
                          screen->loadVoucherRegister(from, to, search);
+                         QApplication::processEvents();
                          if (table->rowCount() != expectedRows) {
                              *error = QStringLiteral("%1 rows listed, %2 in the bare SQL")
                                           .arg(table->rowCount())
@@ -238,7 +231,7 @@ bool measureRegister(Bench::Context &context)
                      [&](QString *error) { return floorRegister(context.floorDb, from, to, search, &floorRows, error); },
                      {}, 0.0, 100.0,
                      QStringLiteral("%1 rows; the floor reads them, the screen also lists them with the buttons "
-                                    "of the rows in view")
+                                    "of the rows in view, laid out and painted")
                          .arg(expectedRows)})
             && ok;
     }

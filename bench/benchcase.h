@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class MainWindow;
 class QApplication;
 struct sqlite3;
 
@@ -21,6 +22,8 @@ struct Context
     QString dataFolder;
     QString databaseFile;
     sqlite3 *floorDb = nullptr;
+    // The program's main window, shown: it builds its screens on request.
+    MainWindow *mainWindow = nullptr;
     QDate today;
     int runs = 11;
 };

@@ -11,6 +11,12 @@
 #include "core/pindialog.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
+// What the screens built on request make at start-up
+#include "academic/classteacherdata.h"
+#include "accounts/voucherbook.h"
+#include "fees/feereceipts.h"
+#include "payroll/salarysetupdata.h"
+#include "payroll/salarysheet.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
 #include "core/clearallrecords.h"
@@ -77,6 +83,7 @@
 #include <QDebug>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QSqlQuery>
 #include <QUrl>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -90,7 +97,7 @@ MainWindow::MainWindow(QWidget *parent)
         return;
     }
 
-    buildStartupScreens();
+    makeScreenTables();
     connectActions();
     qApp->installEventFilter(this);
     loadDashboard();
@@ -122,28 +129,57 @@ bool MainWindow::passAccessLock()
     return true;
 }
 
-void MainWindow::buildStartupScreens()
+void MainWindow::makeScreenTables()
 {
-    // Fourteen screens are built here, in this order: feecollection,
-    // voucherentry, classmaster, sectionmaster, subjectmaster, staffmaster,
-    // viewstaff, classteacherassignment, salarysetup, generatemonthlysalary,
-    // payslip, voucher_payments, transport, canteen (each as its subsystem
-    // arrives).
-    m_feecollection = new feecollection(nullptr);
-    m_voucherentry = new voucherentry(nullptr);
-    m_classmaster = new classmaster(nullptr);
-    m_sectionmaster = new sectionmaster(nullptr);
-    m_subjectmaster = new subjectmaster(nullptr);
-    m_staffmaster = new staffmaster(nullptr);
-    m_viewstaff = new viewstaff(nullptr);
-    m_classteacherassignment = new classteacherassignment(nullptr);
-    m_salarysetup = new salarysetup(nullptr);
-    m_generatemonthlysalary = new generatemonthlysalary(nullptr);
-    m_payslip = new payslip(nullptr);
-    m_voucher_payments = new voucher_payments(nullptr);
-    m_transport = new transport(nullptr);
-    m_canteen = new canteen(nullptr);
+    // The tables, columns and indexes that the fee counter, the voucher entry,
+    // the class-teacher, salary set-up and monthly salary screens make when
+    // they are built. Those screens are now built on request, but the other
+    // screens, the books and the statements read what they make (the salary
+    // records, the voucher indexes), so start-up still makes it, in the order
+    // the screens did. Each statement is a no-op once done.
+    const QSqlDatabase db = takeConnection();
+    if (!db.isOpen())
+        return;
+    QSqlQuery query(db);
+    for (const QString &statement : FeeReceipts::schemaStatements())
+        query.exec(statement);
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
+    ensureColumn(db, QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
+    FeeReceipts::ensureIndexes(db);
+    VoucherBook::ensureVoucherSchema(db);
+    const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
+        + SalarySetupData::schemaStatements() + QStringList{SalarySheet::createTableStatement()};
+    for (const QString &statement : ownTables)
+        query.exec(statement);
 }
+
+namespace {
+
+// The screen a main-window pointer holds, built first when there is none.
+template<class Screen>
+Screen *builtOnRequest(QPointer<Screen> &held)
+{
+    if (!held)
+        held = new Screen(nullptr);
+    return held;
+}
+
+} // namespace
+
+feecollection *MainWindow::feeCollectionScreen() { return builtOnRequest(m_feecollection); }
+voucherentry *MainWindow::voucherEntryScreen() { return builtOnRequest(m_voucherentry); }
+classmaster *MainWindow::classMasterScreen() { return builtOnRequest(m_classmaster); }
+sectionmaster *MainWindow::sectionMasterScreen() { return builtOnRequest(m_sectionmaster); }
+subjectmaster *MainWindow::subjectMasterScreen() { return builtOnRequest(m_subjectmaster); }
+staffmaster *MainWindow::staffMasterScreen() { return builtOnRequest(m_staffmaster); }
+viewstaff *MainWindow::viewStaffScreen() { return builtOnRequest(m_viewstaff); }
+classteacherassignment *MainWindow::classTeacherAssignmentScreen() { return builtOnRequest(m_classteacherassignment); }
+salarysetup *MainWindow::salarySetupScreen() { return builtOnRequest(m_salarysetup); }
+generatemonthlysalary *MainWindow::generateMonthlySalaryScreen() { return builtOnRequest(m_generatemonthlysalary); }
+payslip *MainWindow::paySlipScreen() { return builtOnRequest(m_payslip); }
+voucher_payments *MainWindow::voucherPaymentsScreen() { return builtOnRequest(m_voucher_payments); }
+transport *MainWindow::transportScreen() { return builtOnRequest(m_transport); }
+canteen *MainWindow::canteenScreen() { return builtOnRequest(m_canteen); }
 
 void MainWindow::connectActions()
 {
@@ -299,37 +335,33 @@ void MainWindow::triggerWhatsAppLinkPanel()
 
 void MainWindow::triggerClassMaster()
 {
-    if (!m_classmaster) // built by the constructor; nothing to show otherwise
-        return;
-    m_classmaster->setWindowTitle(QStringLiteral("Academic Class Matrix Configuration Master"));
-    bringForward(m_classmaster);
+    classmaster *screen = classMasterScreen();
+    screen->setWindowTitle(QStringLiteral("Academic Class Matrix Configuration Master"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerSectionMaster()
 {
-    if (!m_sectionmaster)
-        return;
-    m_sectionmaster->loadClassCombo();
-    m_sectionmaster->setWindowTitle(QStringLiteral("Section Allocation Configuration Master"));
-    bringForward(m_sectionmaster);
+    sectionmaster *screen = sectionMasterScreen();
+    screen->loadClassCombo();
+    screen->setWindowTitle(QStringLiteral("Section Allocation Configuration Master"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerSubjectMaster()
 {
-    if (!m_subjectmaster)
-        return;
+    subjectmaster *screen = subjectMasterScreen();
     // The screen reloads its class choice and list in its own show event.
-    m_subjectmaster->setWindowTitle(QStringLiteral("Course & Subject Central Inventory Master"));
-    bringForward(m_subjectmaster);
+    screen->setWindowTitle(QStringLiteral("Course & Subject Central Inventory Master"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerClassTeacherAssignment()
 {
-    if (!m_classteacherassignment)
-        return;
-    m_classteacherassignment->loadSelectionCombos();
-    m_classteacherassignment->setWindowTitle(QStringLiteral("Class Teacher Assignment"));
-    bringForward(m_classteacherassignment);
+    classteacherassignment *screen = classTeacherAssignmentScreen();
+    screen->loadSelectionCombos();
+    screen->setWindowTitle(QStringLiteral("Class Teacher Assignment"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerSubjectTeacherAllocation()
@@ -368,11 +400,10 @@ void MainWindow::triggerFeeStructureMaster()
 
 void MainWindow::triggerFeeCollection()
 {
-    if (!m_feecollection) // built by the constructor; nothing to show otherwise
-        return;
+    feecollection *screen = feeCollectionScreen();
     // The screen reloads its lists in its own show event.
-    m_feecollection->setWindowTitle(QStringLiteral("Scholastic Tuition Fee Counter Desk"));
-    bringForward(m_feecollection);
+    screen->setWindowTitle(QStringLiteral("Scholastic Tuition Fee Counter Desk"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerDailyFeeReport()
@@ -395,10 +426,9 @@ void MainWindow::triggerFeeDefaulters()
 
 void MainWindow::triggerStaffMaster()
 {
-    if (!m_staffmaster) // built by the constructor; nothing to show otherwise
-        return;
-    m_staffmaster->setWindowTitle(QStringLiteral("Staff / Faculty Central Directory Master"));
-    bringForward(m_staffmaster);
+    staffmaster *screen = staffMasterScreen();
+    screen->setWindowTitle(QStringLiteral("Staff / Faculty Central Directory Master"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerLeaveManagement()
@@ -484,37 +514,33 @@ void MainWindow::openTransferCertificate()
 
 void MainWindow::triggerViewStaff()
 {
-    if (!m_viewstaff)
-        m_viewstaff = new viewstaff(nullptr);
-    m_viewstaff->loadStaffDirectory();
-    m_viewstaff->setWindowTitle(QStringLiteral("Staff Directory Look-up Register"));
-    bringForward(m_viewstaff);
+    viewstaff *screen = viewStaffScreen();
+    screen->loadStaffDirectory();
+    screen->setWindowTitle(QStringLiteral("Staff Directory Look-up Register"));
+    bringForward(screen);
 }
 void MainWindow::triggerSalarySetup()
 {
-    if (!m_salarysetup) // built by the constructor; built again if it was destroyed
-        m_salarysetup = new salarysetup(nullptr);
-    m_salarysetup->loadStaffCombo();
-    m_salarysetup->setWindowTitle(QStringLiteral("Staff Base Salary Structure Setup Panel"));
-    bringForward(m_salarysetup);
+    salarysetup *screen = salarySetupScreen();
+    screen->loadStaffCombo();
+    screen->setWindowTitle(QStringLiteral("Staff Base Salary Structure Setup Panel"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerGenerateMonthlySalary()
 {
-    if (!m_generatemonthlysalary)
-        m_generatemonthlysalary = new generatemonthlysalary(nullptr);
-    m_generatemonthlysalary->loadMonthYearCombos();
-    m_generatemonthlysalary->setWindowTitle(QStringLiteral("Monthly Automated Payroll Generation Pipeline Engine"));
-    bringForward(m_generatemonthlysalary);
+    generatemonthlysalary *screen = generateMonthlySalaryScreen();
+    screen->loadMonthYearCombos();
+    screen->setWindowTitle(QStringLiteral("Monthly Automated Payroll Generation Pipeline Engine"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerPaySlip()
 {
-    if (!m_payslip) // built by the constructor; nothing to show otherwise
-        return;
-    m_payslip->loadSlipFilters();
-    m_payslip->setWindowTitle(QStringLiteral("Staff PaySlip Distribution Receipt"));
-    bringForward(m_payslip);
+    payslip *screen = paySlipScreen();
+    screen->loadSlipFilters();
+    screen->setWindowTitle(QStringLiteral("Staff PaySlip Distribution Receipt"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerStaffAdvance()
@@ -578,20 +604,18 @@ void MainWindow::triggerAccountLedgerMaster()
 }
 void MainWindow::triggerVoucherEntry()
 {
-    if (!m_voucherentry) // built by the constructor; nothing to show otherwise
-        return;
-    m_voucherentry->setWindowTitle(QStringLiteral("Day Book Financial Voucher Entry System"));
-    m_voucherentry->loadAccountHeads();
-    m_voucherentry->generateVoucherNumber();
-    bringForward(m_voucherentry);
+    voucherentry *screen = voucherEntryScreen();
+    screen->setWindowTitle(QStringLiteral("Day Book Financial Voucher Entry System"));
+    screen->loadAccountHeads();
+    screen->generateVoucherNumber();
+    bringForward(screen);
 }
 
 void MainWindow::triggerVoucherPayments()
 {
-    if (!m_voucher_payments) // built by the constructor; built again if it was destroyed
-        m_voucher_payments = new voucher_payments(nullptr);
-    m_voucher_payments->setWindowTitle(QStringLiteral("Voucher Payments Report"));
-    bringForward(m_voucher_payments);
+    voucher_payments *screen = voucherPaymentsScreen();
+    screen->setWindowTitle(QStringLiteral("Voucher Payments Report"));
+    bringForward(screen);
 }
 // One opening-balance screen per process, outside the main window.
 static QPointer<openingbalance> s_openingbalance;
@@ -678,18 +702,16 @@ void MainWindow::triggerCashFlow()
 }
 void MainWindow::triggerTransport()
 {
-    if (!m_transport) // built by the constructor; built again if it was destroyed
-        m_transport = new transport(nullptr);
-    m_transport->setWindowTitle(QStringLiteral("Transport Management"));
-    bringForward(m_transport);
+    transport *screen = transportScreen();
+    screen->setWindowTitle(QStringLiteral("Transport Management"));
+    bringForward(screen);
 }
 
 void MainWindow::triggerCanteen()
 {
-    if (!m_canteen)
-        m_canteen = new canteen(nullptr);
-    m_canteen->setWindowTitle(QStringLiteral("Canteen Management"));
-    bringForward(m_canteen);
+    canteen *screen = canteenScreen();
+    screen->setWindowTitle(QStringLiteral("Canteen Management"));
+    bringForward(screen);
 }
 
 // ---- Quick buttons ----------------------------------------------------------

@@ -90,6 +90,25 @@ public:
     // built: nothing further was built and main() ends the program with 0.
     bool lockDismissed() const { return m_lockDismissed; }
 
+    // The screens the main window keeps, each built (hidden) on the first
+    // request for it and the same window afterwards. Start-up builds none of
+    // them: their forms and first reads grow with the school and would delay
+    // the first paint.
+    feecollection *feeCollectionScreen();
+    voucherentry *voucherEntryScreen();
+    classmaster *classMasterScreen();
+    sectionmaster *sectionMasterScreen();
+    subjectmaster *subjectMasterScreen();
+    staffmaster *staffMasterScreen();
+    viewstaff *viewStaffScreen();
+    classteacherassignment *classTeacherAssignmentScreen();
+    salarysetup *salarySetupScreen();
+    generatemonthlysalary *generateMonthlySalaryScreen();
+    payslip *paySlipScreen();
+    voucher_payments *voucherPaymentsScreen();
+    transport *transportScreen();
+    canteen *canteenScreen();
+
 public slots:
     // Subsystem 1
     void triggerInstitutionProfile();
@@ -171,8 +190,8 @@ protected:
 
 private:
     bool passAccessLock();
+    void makeScreenTables();
     void reloadDashboardForActivation();
-    void buildStartupScreens();
     void connectActions();
 
     Ui::MainWindow *ui;

@@ -33,6 +33,8 @@ RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bin
 {
     RowsResult result;
     QSqlQuery query(db);
+    // Read once, front to back: the driver need not keep every row for going back.
+    query.setForwardOnly(true);
     if (!runBound(query, sql, values)) {
         result.error = query.lastError().text();
         return result;

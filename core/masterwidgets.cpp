@@ -1,6 +1,7 @@
 // Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
 #include "core/masterwidgets.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -17,6 +18,13 @@ QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    return item;
+}
+
+QTableWidgetItem *copyWithText(const QTableWidgetItem &pattern, const QString &text)
+{
+    QTableWidgetItem *item = pattern.clone();
+    item->setText(text);
     return item;
 }
 
@@ -88,4 +96,29 @@ void fixColumnForFigures(QTableWidget *table, int column, const QString &widestF
     const int figureWidth = QFontMetrics(bold).horizontalAdvance(widestFigure) + cellMargin + 8;
     header->setSectionResizeMode(column, QHeaderView::Fixed);
     header->resizeSection(column, std::max(header->sectionSizeHint(column), figureWidth));
+}
+
+void sizeColumnsFromRowsInView(QHeaderView *header)
+{
+    header->setResizeContentsPrecision(kSizingRows);
+}
+
+QuietTableFill::QuietTableFill(QTableWidget *table)
+    : m_table(table)
+    , m_updatesWereEnabled(table->updatesEnabled())
+    , m_signalsWereBlocked(table->model()->signalsBlocked())
+{
+    m_table->setUpdatesEnabled(false);
+    m_table->model()->blockSignals(true);
+}
+
+QuietTableFill::~QuietTableFill()
+{
+    QAbstractItemModel *model = m_table->model();
+    model->blockSignals(m_signalsWereBlocked);
+    const int rows = model->rowCount();
+    const int columns = model->columnCount();
+    if (!m_signalsWereBlocked && rows > 0 && columns > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, columns - 1));
+    m_table->setUpdatesEnabled(m_updatesWereEnabled);
 }

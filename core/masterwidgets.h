@@ -9,6 +9,7 @@
 #include <functional>
 
 class QComboBox;
+class QHeaderView;
 class QString;
 class QTableWidget;
 class QTableWidgetItem;
@@ -16,6 +17,10 @@ class QWidget;
 
 // A list cell that can be selected but not edited.
 QTableWidgetItem *readOnlyItem(const QString &text);
+
+// A new cell styled as the pattern (flags, alignment, font, colours) with
+// its own text: for lists of thousands of rows, cheaper than styling each.
+QTableWidgetItem *copyWithText(const QTableWidgetItem &pattern, const QString &text);
 
 // Selects the item whose text equals text exactly (letter case counts). When
 // none does, selects index 0, the placeholder: keeping the previous choice
@@ -43,3 +48,28 @@ void fixColumnForFigures(QTableWidget *table, int column, const QString &widestF
 
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
+
+// Columns sized to their contents are measured on the rows from the top of
+// the view (as many as a tall window shows), not on every row: measuring
+// every row of a long list on each fill and layout was most of a grid's time.
+constexpr int kSizingRows = 50;
+void sizeColumnsFromRowsInView(QHeaderView *header);
+
+// While it lives, a list's cells are set without repainting and without the
+// view, its header or anyone else hearing of each cell; at its end the view
+// and header hear once of all the list's cells (the columns sized to their
+// contents are measured then) and the list repaints once. For a list filled
+// anew: one notice per cell was about half the time of a fill.
+class QuietTableFill
+{
+public:
+    explicit QuietTableFill(QTableWidget *table);
+    ~QuietTableFill();
+    QuietTableFill(const QuietTableFill &) = delete;
+    QuietTableFill &operator=(const QuietTableFill &) = delete;
+
+private:
+    QTableWidget *m_table;
+    bool m_updatesWereEnabled;
+    bool m_signalsWereBlocked;
+};

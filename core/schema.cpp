@@ -106,6 +106,10 @@ QStringList startupExtras()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_day ON fee_receipts (date(date))"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_admission_no ON fee_receipts (admission_no)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_paid_amount ON fee_receipts (paid_amount)"),
+        // The day book's entries of one day (date = ?) and the daily fee report's
+        // range (date BETWEEN ? AND ?) compare the stored text as it is, which
+        // neither index above serves: without this each reads every receipt.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date ON fee_receipts (date)"),
     }
     // The dashboard's running figures of the fee receipts and the students,
     // which spare it reading every row (their triggers are made with them

@@ -42,6 +42,10 @@ QString formatRupees(double amount);
 
 // Stored dates are "yyyy-MM-dd"; older rows may hold "dd-MM-yyyy".
 QDate parseStoredDate(const QString &text);
+// The date of a text in the stored form "yyyy-MM-dd" exactly (what
+// QDate::fromString gives with that format, read much faster: lists read
+// one for every row); invalid for any other text.
+QDate dateFromStoredText(const QString &text);
 QString toStoredDate(const QDate &date);
 // "05-Mar-2026": documents' date with English month names whatever the locale.
 QString displayDate(const QDate &date);

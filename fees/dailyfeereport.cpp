@@ -8,11 +8,11 @@
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "fees/dailyfeereportdata.h"
 #include "fees/feereceiptdocument.h"
-#include "fees/rowcellwidgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,6 +20,9 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+
+#include <memory>
+
 
 namespace {
 
@@ -80,10 +83,8 @@ dailyfeereport::~dailyfeereport()
 
 void dailyfeereport::initDatabase()
 {
+    // The date range is served by the receipts' date index, which start-up makes.
     m_db = ::initDatabase(DbForm::Standard, this);
-    // An index of the program's own for the date range; the screen's query is unchanged.
-    if (m_db.isOpen())
-        DailyFeeReportData::ensureIndexes(m_db);
 }
 
 void dailyfeereport::setupTable()
@@ -100,7 +101,7 @@ void dailyfeereport::setupTable()
     header->setSectionResizeMode(ColStudentName, QHeaderView::Stretch);
     // Widths from the first rows and those in view: measuring every cell of a
     // month's receipts on each keystroke of the search is what made it slow.
-    header->setResizeContentsPrecision(100);
+    sizeColumnsFromRowsInView(header);
     table->setStyleSheet(QStringLiteral(
         "QTableWidget#tableReport { background-color: #FFFFFF; alternate-background-color: #F8FAFC; "
         "border: 1px solid #E2E8F0; border-radius: 6px; color: #1E293B; }"
@@ -152,25 +153,30 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
         return;
     }
 
-    table->setUpdatesEnabled(false);
     table->setRowCount(int(result.rows.size()));
     const QFont boldAmount = amountFont();
     DailyFeeReportData::Totals totals;
-    for (int row = 0; row < result.rows.size(); ++row) {
-        const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
-        table->setItem(row, ColReceiptNo, reportItem(QString::number(receipt.id)));
-        table->setItem(row, ColDate, reportItem(DailyFeeReportData::displayedDate(receipt.storedDate)));
-        table->setItem(row, ColAdmissionNo, reportItem(receipt.admissionNo));
-        table->setItem(row, ColStudentName, reportItem(receipt.studentName));
-        table->setItem(row, ColClassSection, reportItem(receipt.classSection));
-        table->setItem(row, ColPaymentMode, reportItem(receipt.paymentMode));
-        QTableWidgetItem *amount = reportItem(formatMoney(receipt.paidAmount), Qt::AlignRight | Qt::AlignVCenter);
+    {
+        // Each cell is a copy of a styled pattern with its own text: a month
+        // holds thousands of receipts, and styling every cell afresh costs
+        // more than the copy.
+        const std::unique_ptr<QTableWidgetItem> plain(reportItem(QString()));
+        const std::unique_ptr<QTableWidgetItem> amount(reportItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
         amount->setFont(boldAmount);
-        table->setItem(row, ColPaidAmount, amount);
-        totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
+        const QuietTableFill fill(table);
+        for (int row = 0; row < result.rows.size(); ++row) {
+            const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
+            table->setItem(row, ColReceiptNo, copyWithText(*plain, QString::number(receipt.id)));
+            table->setItem(row, ColDate, copyWithText(*plain, DailyFeeReportData::displayedDate(receipt.storedDate)));
+            table->setItem(row, ColAdmissionNo, copyWithText(*plain, receipt.admissionNo));
+            table->setItem(row, ColStudentName, copyWithText(*plain, receipt.studentName));
+            table->setItem(row, ColClassSection, copyWithText(*plain, receipt.classSection));
+            table->setItem(row, ColPaymentMode, copyWithText(*plain, receipt.paymentMode));
+            table->setItem(row, ColPaidAmount, copyWithText(*amount, formatMoney(receipt.paidAmount)));
+            totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
+        }
     }
     m_rowButtons->place();
-    table->setUpdatesEnabled(true);
 
     ui->txtTotalCash->setText(formatRupees(fromPaise(totals.cash)));
     ui->txtTotalOnline->setText(formatRupees(fromPaise(totals.online)));

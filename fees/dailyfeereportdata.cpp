@@ -11,12 +11,6 @@
 
 namespace DailyFeeReportData {
 
-void ensureIndexes(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date ON fee_receipts (date)"));
-}
-
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search)
 {
@@ -58,7 +52,7 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
 QString displayedDate(const QString &storedDate)
 {
-    const QDate date = QDate::fromString(storedDate, QStringLiteral("yyyy-MM-dd"));
+    const QDate date = dateFromStoredText(storedDate);
     return date.isValid() ? displayDate(date) : QString();
 }
 

@@ -7,10 +7,6 @@
 
 namespace DailyFeeReportData {
 
-// The index behind the report's date range (the shared date index compares
-// without letter case and cannot serve a plain BETWEEN). Failures are ignored.
-void ensureIndexes(const QSqlDatabase &db);
-
 // One listed receipt, as the report's query gives it.
 struct ReceiptRow
 {

@@ -9,7 +9,7 @@
 #include "core/textformat.h"
 #include "fees/feedefaultersdata.h"
 #include "fees/feereceipts.h"
-#include "fees/rowcellwidgets.h"
+#include "core/rowcellwidgets.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/plaintextlabel.h"
 #include "core/prompts.h"
+#include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "payroll/salarysetupdata.h"
@@ -91,9 +92,13 @@ salarysetup::salarysetup(QWidget *parent)
     header->setSectionResizeMode(ColBank, QHeaderView::Stretch);
     header->setSectionResizeMode(ColIfsc, QHeaderView::Stretch);
     header->setSectionResizeMode(ColAction, QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(header);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A button widget in every row made each load of a long list slow: the
+    // rows get theirs as they come into view.
+    m_viewButtons = new RowCellWidgets(table, ColAction, [this](int row) { return createViewButton(row); });
 
     initDatabase();
     loadStaffCombo();
@@ -183,31 +188,39 @@ void salarysetup::loadSalaryTable()
     const RowsResult read = SalarySetupData::loadProfileList(m_db);
     QFont grossFont(QStringLiteral("Segoe UI"));
     grossFont.setBold(true);
-    for (const QStringList &values : read.rows) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-
-        QTableWidgetItem *id = readOnlyItem(values.value(0));
-        id->setTextAlignment(Qt::AlignCenter);
-        table->setItem(row, ColId, id);
-        table->setItem(row, ColName, readOnlyItem(values.value(1)));
-        table->setItem(row, ColJoining, readOnlyItem(values.value(2)));
-        QTableWidgetItem *gross = readOnlyItem(formatMoney(values.value(3).toDouble()));
-        gross->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        gross->setFont(grossFont);
-        table->setItem(row, ColGross, gross);
-        table->setItem(row, ColBank, readOnlyItem(values.value(4)));
-        table->setItem(row, ColIfsc, readOnlyItem(values.value(5)));
-
-        // Made on the viewport the list places it on, so that placing it
-        // does not re-style it once more.
-        auto *view = new QPushButton(QStringLiteral("View"), table->viewport());
-        view->setCursor(Qt::PointingHandCursor);
-        view->setStyleSheet(QString::fromLatin1(kViewButtonStyle));
-        const int profileId = values.value(0).toInt();
-        connect(view, &QPushButton::clicked, this, [this, profileId] { showSalaryDetails(profileId); });
-        table->setCellWidget(row, ColAction, view);
+    table->setRowCount(int(read.rows.size()));
+    {
+        const QuietTableFill fill(table);
+        for (int row = 0; row < read.rows.size(); ++row) {
+            const QStringList &values = read.rows.at(row);
+            QTableWidgetItem *id = readOnlyItem(values.value(0));
+            id->setTextAlignment(Qt::AlignCenter);
+            table->setItem(row, ColId, id);
+            table->setItem(row, ColName, readOnlyItem(values.value(1)));
+            table->setItem(row, ColJoining, readOnlyItem(values.value(2)));
+            QTableWidgetItem *gross = readOnlyItem(formatMoney(values.value(3).toDouble()));
+            gross->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            gross->setFont(grossFont);
+            table->setItem(row, ColGross, gross);
+            table->setItem(row, ColBank, readOnlyItem(values.value(4)));
+            table->setItem(row, ColIfsc, readOnlyItem(values.value(5)));
+        }
     }
+    m_viewButtons->place();
+}
+
+QWidget *salarysetup::createViewButton(int row)
+{
+    QTableWidget *table = ui->tableSalary;
+    // Made on the viewport the list places it on, so that placing it does
+    // not re-style it once more.
+    auto *view = new QPushButton(QStringLiteral("View"), table->viewport());
+    view->setCursor(Qt::PointingHandCursor);
+    view->setStyleSheet(QString::fromLatin1(kViewButtonStyle));
+    // The row's profile id as listed; every load rebuilds all rows.
+    const int profileId = cellText(table, row, ColId).toInt();
+    connect(view, &QPushButton::clicked, this, [this, profileId] { showSalaryDetails(profileId); });
+    return view;
 }
 
 void salarysetup::on_tableSalary_cellClicked(int row, int column)

@@ -10,6 +10,8 @@ class salarysetup;
 }
 QT_END_NAMESPACE
 
+class RowCellWidgets;
+
 class salarysetup : public QWidget
 {
     Q_OBJECT
@@ -35,8 +37,12 @@ public slots:
     void clearFormFields();
 
 private:
+    // A row's "View" button, made when the row first comes into view.
+    QWidget *createViewButton(int row);
+
     Ui::salarysetup *ui;
     QSqlDatabase m_db;
+    RowCellWidgets *m_viewButtons = nullptr;
     // The id of the saved profile shown in the form; -1 for a new one.
     int currentSalaryId = -1;
 };

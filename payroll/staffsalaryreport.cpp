@@ -4,13 +4,17 @@
 
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
+#include "payroll/salarysheet.h"
 #include "payroll/staffsalaryreportdata.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+
+#include <memory>
 
 namespace {
 
@@ -50,6 +54,7 @@ staffsalaryreport::staffsalaryreport(QWidget *parent)
     header->setSectionResizeMode(ColPresent, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(ColLoan, QHeaderView::ResizeToContents);
     header->setSectionResizeMode(ColNet, QHeaderView::Stretch);
+    sizeColumnsFromRowsInView(header);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -73,10 +78,15 @@ void staffsalaryreport::loadPeriodFilters()
         ui->cmbMonth->clear();
         ui->cmbYear->clear();
         ui->tableSalaryReport->setRowCount(0);
+        const QDate today = Clock::today();
         ui->cmbMonth->addItems(StaffSalaryReportData::monthFilterItems());
-        ui->cmbYear->addItems(StaffSalaryReportData::yearFilterItems(Clock::today().year()));
-        ui->cmbMonth->setCurrentIndex(0);
-        ui->cmbYear->setCurrentIndex(0);
+        ui->cmbYear->addItems(StaffSalaryReportData::yearFilterItems(today.year()));
+        // The report opens on the current month of the current year: the
+        // records of every year are thousands of rows read and listed before
+        // anyone has chosen a period. "All Months" and "All Years" stay one
+        // choice away.
+        ui->cmbMonth->setCurrentIndex(qMax(0, ui->cmbMonth->findText(SalarySheet::monthNames().value(today.month() - 1))));
+        ui->cmbYear->setCurrentIndex(qMax(0, ui->cmbYear->findText(QString::number(today.year()))));
     }
     on_btnGeneratePayrollReport_clicked();
 }
@@ -90,22 +100,23 @@ void staffsalaryreport::on_btnGeneratePayrollReport_clicked()
         m_db, ui->cmbMonth->currentText().trimmed(), ui->cmbYear->currentText().trimmed());
 
     // Filled at its final size in one go: a year of records is a few thousand rows.
-    table->setUpdatesEnabled(false);
     table->setRowCount(int(report.rows.size()));
     QFont netFont(QStringLiteral("Segoe UI"));
     netFont.setBold(true);
+    // The amounts are copies of a styled pattern with their own text.
+    const std::unique_ptr<QTableWidgetItem> loan(amountCell(0));
+    const std::unique_ptr<QTableWidgetItem> net(amountCell(0));
+    net->setFont(netFont);
+    const QuietTableFill fill(table);
     for (int row = 0; row < report.rows.size(); ++row) {
         const StaffSalaryReportData::ReportRow &record = report.rows.at(row);
         table->setItem(row, ColSerial, textCell(QString::number(row + 1)));
         table->setItem(row, ColName, textCell(record.name));
         table->setItem(row, ColDays, textCell(QString::number(record.totalDays)));
         table->setItem(row, ColPresent, textCell(QString::number(record.presentDays)));
-        table->setItem(row, ColLoan, amountCell(record.loanPaise));
-        QTableWidgetItem *net = amountCell(record.netPaise);
-        net->setFont(netFont);
-        table->setItem(row, ColNet, net);
+        table->setItem(row, ColLoan, copyWithText(*loan, formatMoney(fromPaise(record.loanPaise))));
+        table->setItem(row, ColNet, copyWithText(*net, formatMoney(fromPaise(record.netPaise))));
     }
-    table->setUpdatesEnabled(true);
 
     ui->lblTotalAdvance->setText(QStringLiteral("Total Advance Paid: ₹ %1").arg(formatMoney(fromPaise(report.advancePaise))));
     ui->lblTotalGross->setText(QStringLiteral("Total Gross Salary: ₹ %1").arg(formatMoney(fromPaise(report.grossPaise))));

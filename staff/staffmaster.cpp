@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "staff/staffmasterdata.h"
@@ -71,10 +72,14 @@ staffmaster::staffmaster(QWidget *parent)
     // stretched alike cut e-mail addresses and addresses short.
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(6, QHeaderView::Stretch);
+    sizeColumnsFromRowsInView(table->horizontalHeader());
     table->setWordWrap(true);
     table->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // A button widget in every row made each load of a long register slow:
+    // the rows get theirs as they come into view.
+    m_profileButtons = new RowCellWidgets(table, 7, [this](int row) { return createProfileButton(row); });
 
     ui->lblPhoto->setText(QStringLiteral("No Photo\nAvailable"));
 
@@ -129,27 +134,36 @@ void staffmaster::loadStaffTable()
     table->setRowCount(0);
 
     const RowsResult read = loadActiveStaff(m_db);
-    for (const QStringList &values : read.rows) {
-        const int row = table->rowCount();
-        table->insertRow(row);
-        for (int column = 0; column < 7; ++column)
-            table->setItem(row, column, readOnlyItem(values.value(column)));
-
-        // Born on the viewport the list places it on: given to the list
-        // without a parent (or on the table), it would be re-styled once more
-        // when the list moves it there.
-        auto *viewButton = new QPushButton(QStringLiteral("View Profile"), table->viewport());
-        viewButton->setCursor(Qt::PointingHandCursor);
-        viewButton->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: transparent; border: none; color: #28a745; font-weight: bold; "
-            "padding: 4px; } QPushButton:hover { color: #1e7e34; text-decoration: underline; }"));
-        const int staffId = values.value(0).toInt();
-        connect(viewButton, &QPushButton::clicked, this, [this, staffId, row] { showProfileDialog(staffId, row); });
-        table->setCellWidget(row, 7, viewButton);
+    table->setRowCount(int(read.rows.size()));
+    {
+        const QuietTableFill fill(table);
+        for (int row = 0; row < read.rows.size(); ++row) {
+            const QStringList &values = read.rows.at(row);
+            for (int column = 0; column < 7; ++column)
+                table->setItem(row, column, readOnlyItem(values.value(column)));
+        }
     }
+    m_profileButtons->place();
 
     table->blockSignals(false);
     currentStaffId = -1;
+}
+
+QWidget *staffmaster::createProfileButton(int row)
+{
+    QTableWidget *table = ui->tableStaff;
+    // Born on the viewport the list places it on: given to the list without
+    // a parent (or on the table), it would be re-styled once more when the
+    // list moves it there.
+    auto *viewButton = new QPushButton(QStringLiteral("View Profile"), table->viewport());
+    viewButton->setCursor(Qt::PointingHandCursor);
+    viewButton->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: transparent; border: none; color: #28a745; font-weight: bold; "
+        "padding: 4px; } QPushButton:hover { color: #1e7e34; text-decoration: underline; }"));
+    // The row's staff id as listed; every load rebuilds all rows.
+    const int staffId = cellText(table, row, 0).toInt();
+    connect(viewButton, &QPushButton::clicked, this, [this, staffId, row] { showProfileDialog(staffId, row); });
+    return viewButton;
 }
 
 void staffmaster::clearForm()

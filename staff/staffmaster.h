@@ -12,6 +12,8 @@ class staffmaster;
 }
 QT_END_NAMESPACE
 
+class RowCellWidgets;
+
 class staffmaster : public QWidget
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ public slots:
 private:
     void initDatabase();
     void loadStaffTable();
+    // A row's "View Profile" button, made when the row first comes into view.
+    QWidget *createProfileButton(int row);
     void clearForm();
     void loadDesignations();
     void loadQualifications();
@@ -55,6 +59,7 @@ private:
 
     Ui::staffmaster *ui;
     QSqlDatabase m_db;
+    RowCellWidgets *m_profileButtons = nullptr;
     int currentStaffId = -1;
     QByteArray photoData;
 };

@@ -122,6 +122,9 @@ StudentAdmission::StudentAdmission(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::StudentAdmission)
 {
+    // The screen's style sheet goes on before the form is built: set after
+    // it, every widget of the long form would be polished a second time.
+    setStyleSheet(kScreenStyle);
     ui->setupUi(this);
     initDatabase();
     setupCustomUi();
@@ -148,7 +151,6 @@ void StudentAdmission::initDatabase()
 
 void StudentAdmission::setupCustomUi()
 {
-    setStyleSheet(kScreenStyle);
     photoPreview = ui->lblPhotoPreview;
 
     // A date field can show "no date" for a record that holds none.

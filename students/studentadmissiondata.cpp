@@ -27,7 +27,7 @@ QStringList readColumn(const QSqlDatabase &db, const QString &sql)
     return values;
 }
 
-// Every row of a SELECT * read, as the texts of the table's columns.
+// Every row of a read of the table's columns, as their texts in the columns' order.
 StudentRows readTableRows(QSqlQuery &query)
 {
     StudentRows result;
@@ -189,7 +189,9 @@ StudentRows loadAllStudents(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT * FROM student_admissions ORDER BY id DESC"))) {
+    // The table's columns only: every value read costs a conversion in the driver.
+    if (!query.exec(QStringLiteral("SELECT %1 FROM student_admissions ORDER BY id DESC")
+                        .arg(tableColumns().join(QStringLiteral(", "))))) {
         StudentRows failed;
         failed.error = query.lastError().text();
         return failed;
@@ -203,8 +205,9 @@ StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral(
-            "SELECT * FROM student_admissions WHERE student_name LIKE ? OR admission_no LIKE ? OR mobile LIKE ? "
-            "OR roll_no LIKE ? OR father_name LIKE ? OR mother_name LIKE ? ORDER BY id DESC"))) {
+            "SELECT %1 FROM student_admissions WHERE student_name LIKE ? OR admission_no LIKE ? OR mobile LIKE ? "
+            "OR roll_no LIKE ? OR father_name LIKE ? OR mother_name LIKE ? ORDER BY id DESC")
+                           .arg(tableColumns().join(QStringLiteral(", "))))) {
         failed.error = query.lastError().text();
         return failed;
     }

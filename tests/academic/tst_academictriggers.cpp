@@ -1,5 +1,7 @@
 // The main window's requests for the academic master screens: one window each, its title, its refresh.
 #include "academictestutil.h"
+#include "academic/classmaster.h"
+#include "academic/classteacherassignment.h"
 #include "core/mainwindow.h"
 #include "support/scriptedprompts.h"
 
@@ -13,7 +15,7 @@ class TestAcademicTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void startupBuildsTheFourMasters();
+    void startupBuildsNoMasterButMakesTheirTable();
     void menuRequestShowsOneTitledWindow_data();
     void menuRequestShowsOneTitledWindow();
     void sectionRequestReloadsClassChoice();
@@ -22,20 +24,23 @@ private slots:
     void subjectTeacherRequestReloadsChoicesAndList();
 };
 
-void TestAcademicTriggers::startupBuildsTheFourMasters()
+void TestAcademicTriggers::startupBuildsNoMasterButMakesTheirTable()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
 
-    for (const char *name : {"classmaster", "sectionmaster", "subjectmaster", "classteacherassignment"}) {
-        QWidget *screen = onlyWindow(QLatin1String(name));
-        QVERIFY2(screen, name);
-        QVERIFY(!screen->isVisible());
-        QVERIFY(!screen->parentWidget());
-    }
-    QVERIFY(windowsNamed(QStringLiteral("subjectteacherallocation")).isEmpty());
-    // The class-teacher screen owns its table; building it at start-up creates it.
+    // The masters are built on their first request, not with the main window.
+    for (const char *name : {"classmaster", "sectionmaster", "subjectmaster", "classteacherassignment",
+                             "subjectteacherallocation"})
+        QVERIFY2(windowsNamed(QLatin1String(name)).isEmpty(), name);
+    QWidget *screen = window.classMasterScreen();
+    QCOMPARE(onlyWindow(QStringLiteral("classmaster")), screen);
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!screen->parentWidget());
+    QCOMPARE(window.classMasterScreen(), screen);
+    // The class-teacher screen owns its table, which other screens read: start-up
+    // makes it although the screen is not built.
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'class_teacher_assignments'"))
                  .toInt(),
              1);
@@ -124,7 +129,7 @@ void TestAcademicTriggers::classTeacherRequestReloadsChoices()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
-    QWidget *screen = onlyWindow(QStringLiteral("classteacherassignment"));
+    QWidget *screen = window.classTeacherAssignmentScreen();
     auto *session = child<QComboBox>(screen, "cmbSession");
     auto *teacher = child<QComboBox>(screen, "cmbTeacher");
     session->setCurrentIndex(2);

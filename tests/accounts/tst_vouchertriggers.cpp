@@ -30,25 +30,32 @@ class TestVoucherTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void bothScreensExistBeforeAnyRequest();
+    void bothScreensAreBuiltOnRequest();
     void voucherEntryRequestRenumbersAndReloadsHeads();
     void activatingVoucherEntryReloadsItsHeads();
     void registerRequestKeepsItsFiltersAndRows();
 };
 
-void TestVoucherTriggers::bothScreensExistBeforeAnyRequest()
+void TestVoucherTriggers::bothScreensAreBuiltOnRequest()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
-    QCOMPARE(windowsNamed(QStringLiteral("voucherentry")).size(), 1);
-    QCOMPARE(windowsNamed(QStringLiteral("voucher_payments")).size(), 1);
-    QVERIFY(!windowsNamed(QStringLiteral("voucherentry")).first()->isVisible());
-    QVERIFY(!windowsNamed(QStringLiteral("voucher_payments")).first()->isVisible());
+    QVERIFY(windowsNamed(QStringLiteral("voucherentry")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("voucher_payments")).isEmpty());
+    // The book's indexes, which the register and the books need, are made at start-up all the same.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_voucher_headers_date'"))
+                 .toInt(),
+             1);
+
+    QWidget *entry = window.voucherEntryScreen();
+    QWidget *register_ = window.voucherPaymentsScreen();
+    QCOMPARE(windowsNamed(QStringLiteral("voucherentry")), QList<QWidget *>{entry});
+    QCOMPARE(windowsNamed(QStringLiteral("voucher_payments")), QList<QWidget *>{register_});
+    QVERIFY(!entry->isVisible());
+    QVERIFY(!register_->isVisible());
     // Their constructors' work is done: the number is there.
-    QCOMPARE(windowsNamed(QStringLiteral("voucherentry")).first()->findChild<QLineEdit *>(
-                 QStringLiteral("txtVoucherNo"))->text().left(4),
-             QStringLiteral("VCH-"));
+    QCOMPARE(child<QLineEdit>(entry, "txtVoucherNo")->text().left(4), QStringLiteral("VCH-"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -58,7 +65,7 @@ void TestVoucherTriggers::voucherEntryRequestRenumbersAndReloadsHeads()
     Clock::setNow(QDateTime(QDate(2026, 4, 14), QTime(9, 0)));
     ScriptedPrompts prompts;
     MainWindow window;
-    auto *screen = qobject_cast<voucherentry *>(windowsNamed(QStringLiteral("voucherentry")).value(0));
+    auto *screen = window.voucherEntryScreen();
     QVERIFY(screen);
     auto *number = child<QLineEdit>(screen, "txtVoucherNo");
     QCOMPARE(number->text(), QStringLiteral("VCH-202604-0001"));
@@ -93,7 +100,7 @@ void TestVoucherTriggers::activatingVoucherEntryReloadsItsHeads()
     fixture.exec(LedgerStore::accountHeadsTableStatement());
     addHead(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 0, QStringLiteral("Asset/Receivable (+)"));
     MainWindow window;
-    auto *screen = qobject_cast<voucherentry *>(windowsNamed(QStringLiteral("voucherentry")).value(0));
+    auto *screen = window.voucherEntryScreen();
     QVERIFY(screen);
     auto *heads = child<QComboBox>(screen, "cmbAccountHead");
     heads->setCurrentText(QStringLiteral("Cash Account"));
@@ -117,7 +124,7 @@ void TestVoucherTriggers::registerRequestKeepsItsFiltersAndRows()
     Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(9, 0)));
     ScriptedPrompts prompts;
     MainWindow window;
-    auto *screen = qobject_cast<voucher_payments *>(windowsNamed(QStringLiteral("voucher_payments")).value(0));
+    auto *screen = window.voucherPaymentsScreen();
     QVERIFY(screen);
     auto *table = child<QTableWidget>(screen, "tableReport");
     child<QLineEdit>(screen, "txtSearch")->setText(QStringLiteral("Parent"));

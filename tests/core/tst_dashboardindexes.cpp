@@ -19,6 +19,8 @@ private slots:
     void dashboardStatementsReadNoWholeTable_data();
     void dashboardStatementsReadNoWholeTable();
     void startupAddsTheIndexesToAnOlderFile();
+    void receiptsOfADayOrARangeUseTheDateIndex_data();
+    void receiptsOfADayOrARangeUseTheDateIndex();
     void todaysSumCountsEveryDateShape_data();
     void todaysSumCountsEveryDateShape();
     void gendersCountInAnySpelling();
@@ -130,6 +132,24 @@ void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
     QString lastError;
     QVERIFY2(Schema::createSharedTables(fixture.db(), &lastError), qPrintable(lastError));
     QCOMPARE(fixture.scalar(indexCount).toInt(), startupIndexes);
+}
+
+void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex_data()
+{
+    QTest::addColumn<QString>("statement");
+    // The day book's receipts of one day, and the daily fee report's range.
+    QTest::newRow("one day") << "SELECT date, 'FEE-'||id, paid_amount FROM fee_receipts WHERE date = '2026-04-01'";
+    QTest::newRow("a range") << "SELECT r.id, r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
+                                "ON r.admission_no = s.admission_no WHERE r.date BETWEEN '2026-04-01' AND '2026-04-30' "
+                                "ORDER BY r.id DESC";
+}
+
+void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex()
+{
+    QFETCH(QString, statement);
+    TestDatabase fixture;
+    const QString text = planOf(fixture.db(), statement, Clock::today()).join(QLatin1String(" | "));
+    QVERIFY2(text.contains(QLatin1String("USING INDEX idx_fee_receipts_date (date")), qPrintable(text));
 }
 
 void TestDashboardIndexes::todaysSumCountsEveryDateShape_data()

@@ -19,6 +19,8 @@ private slots:
     void storedDatesParseBothShapes_data();
     void storedDatesParseBothShapes();
     void displayDateUsesEnglishMonths();
+    void storedTextReadsAsTheFormatParserReadsIt_data();
+    void storedTextReadsAsTheFormatParserReadsIt();
     void csvQuotesEveryFieldAndDoublesQuotes_data();
     void csvQuotesEveryFieldAndDoublesQuotes();
     void csvFileIsUtf8WithoutByteOrderMark();
@@ -144,6 +146,25 @@ void TestTextFormat::displayDateUsesEnglishMonths()
     QCOMPARE(displayDate(QDate(2026, 3, 5)), QStringLiteral("05-Mar-2026"));
     QCOMPARE(toStoredDate(QDate(2026, 3, 5)), QStringLiteral("2026-03-05"));
     QLocale::setDefault(QLocale::c());
+}
+
+void TestTextFormat::storedTextReadsAsTheFormatParserReadsIt_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const char *text : {"2026-03-05", "2024-02-29", "2023-02-29", "2026-02-30", "2026-13-01", "2026-00-10",
+                             "0000-01-01", "0999-12-31", "9999-12-31", "2026-3-05", "2026-03-5", " 2026-03-05",
+                             "2026-03-05 ", "2026/03/05", "05-03-2026", "2026-03-05 10:00:00", "abcd-ef-gh", "",
+                             "2026-0a-05", "+026-03-05"})
+        QTest::newRow(text) << QString::fromLatin1(text);
+}
+
+void TestTextFormat::storedTextReadsAsTheFormatParserReadsIt()
+{
+    QFETCH(QString, text);
+    const QDate expected = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(dateFromStoredText(text), expected);
+    // Shown as the C locale writes it, whatever the date.
+    QCOMPARE(displayDate(expected), QLocale::c().toString(expected, QStringLiteral("dd-MMM-yyyy")));
 }
 
 void TestTextFormat::csvQuotesEveryFieldAndDoublesQuotes_data()

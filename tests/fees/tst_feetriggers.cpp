@@ -1,5 +1,6 @@
 // The main window's requests for the fee structure master and the fee counter: building, titles, refreshes.
 #include "core/mainwindow.h"
+#include "fees/feecollection.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -26,7 +27,7 @@ class TestFeeTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void startupBuildsOnlyTheCounter();
+    void startupBuildsNoFeeScreen();
     void counterRequestShowsOneTitledWindow();
     void counterActivationReloadsStudentBox();
     void structureRequestBuildsOnceAndResetsClass();
@@ -34,17 +35,19 @@ private slots:
     void defaultersRequestBuildsOnceAndRefillsClassFilter();
 };
 
-void TestFeeTriggers::startupBuildsOnlyTheCounter()
+void TestFeeTriggers::startupBuildsNoFeeScreen()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
 
-    const QList<QWidget *> counters = windowsNamed(QStringLiteral("feecollection"));
-    QCOMPARE(counters.size(), 1);
-    QVERIFY(!counters.first()->isVisible());
-    QVERIFY(!counters.first()->parentWidget());
+    // The counter is built on its first request, hidden and parentless.
+    QVERIFY(windowsNamed(QStringLiteral("feecollection")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("feestructuremaster")).isEmpty());
+    QWidget *counter = window.feeCollectionScreen();
+    QCOMPARE(windowsNamed(QStringLiteral("feecollection")), QList<QWidget *>{counter});
+    QVERIFY(!counter->isVisible());
+    QVERIFY(!counter->parentWidget());
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -68,7 +71,7 @@ void TestFeeTriggers::counterActivationReloadsStudentBox()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
-    QWidget *counter = windowsNamed(QStringLiteral("feecollection")).value(0);
+    QWidget *counter = window.feeCollectionScreen();
     QVERIFY(counter);
     auto *students = child<QComboBox>(counter, "cmbStudentName");
     QCOMPARE(students->count(), 1);

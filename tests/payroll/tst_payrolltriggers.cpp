@@ -1,5 +1,9 @@
-// The main window's requests for the payroll screens: built at start-up or on request, titled, refreshed.
+// The main window's requests for the payroll screens: built on request, titled, refreshed.
+#include "core/clock.h"
 #include "core/mainwindow.h"
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/payslip.h"
+#include "payroll/salarysetup.h"
 #include "payrolltestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -15,8 +19,8 @@ class TestPayrollTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void startupBuildsBothScreensHidden();
-    void startupBuildsPaySlipButNotAdvancesOrReport();
+    void requestBuildsBothScreensHidden();
+    void startupBuildsNoPayrollScreen();
     void menuRequestShowsOneTitledWindow_data();
     void menuRequestShowsOneTitledWindow();
     void setupRequestRefreshesStaffAndResetsForm();
@@ -25,24 +29,25 @@ private slots:
     void destroyedAdvanceScreenIsBuiltAgain();
 };
 
-void TestPayrollTriggers::startupBuildsBothScreensHidden()
+void TestPayrollTriggers::requestBuildsBothScreensHidden()
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Asha Rao"), 25000);
     MainWindow window;
-
-    for (const char *name : {"salarysetup", "generatemonthlysalary"}) {
-        QWidget *screen = onlyWindow(QLatin1String(name));
-        QVERIFY2(screen, name);
-        QVERIFY(!screen->isVisible());
-        QVERIFY(!screen->parentWidget());
-    }
-    // Their first loads ran: the profile list is filled, the sheet's table exists.
-    QCOMPARE(child<QTableWidget>(onlyWindow(QStringLiteral("salarysetup")), "tableSalary")->rowCount(), 1);
+    // The sheet's table exists before its screen is built: the reports read it.
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'monthly_salary_generation'"))
                  .toInt(),
              1);
+
+    QWidget *setup = window.salarySetupScreen();
+    for (QWidget *screen : {setup, static_cast<QWidget *>(window.generateMonthlySalaryScreen())}) {
+        QCOMPARE(windowsNamed(screen->objectName()), QList<QWidget *>{screen});
+        QVERIFY(!screen->isVisible());
+        QVERIFY(!screen->parentWidget());
+    }
+    // Their first loads ran: the profile list is filled.
+    QCOMPARE(child<QTableWidget>(setup, "tableSalary")->rowCount(), 1);
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -122,28 +127,30 @@ void TestPayrollTriggers::sheetRequestResetsPeriodButKeepsRows()
     QCOMPARE(sheet->item(0, 2)->text(), QStringLiteral("30")); // June's days, until the next fetch
 }
 
-void TestPayrollTriggers::startupBuildsPaySlipButNotAdvancesOrReport()
+void TestPayrollTriggers::startupBuildsNoPayrollScreen()
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Asha Rao"), 25000);
     MainWindow window;
 
-    QWidget *slip = onlyWindow(QStringLiteral("payslip"));
-    QVERIFY(slip);
+    for (const char *name : {"salarysetup", "generatemonthlysalary", "payslip", "staffadvance", "staffsalaryreport"})
+        QVERIFY2(windowsNamed(QLatin1String(name)).isEmpty(), name);
+    QWidget *slip = window.paySlipScreen();
+    QCOMPARE(onlyWindow(QStringLiteral("payslip")), slip);
     QVERIFY(!slip->isVisible());
     QVERIFY(!slip->parentWidget());
     QCOMPARE(comboItems(child<QComboBox>(slip, "cmbStaff")), (QStringList{"--- Select Employee Staff ---", "Asha Rao"}));
-    QVERIFY(windowsNamed(QStringLiteral("staffadvance")).isEmpty());
-    QVERIFY(windowsNamed(QStringLiteral("staffsalaryreport")).isEmpty());
 
-    // The salary report loads on its request: every record, filters reset.
+    // The salary report loads on its request: the current period, filters reset.
+    Clock::setNow(QDateTime(QDate(2026, 2, 27), QTime(10, 0)));
     insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28, 28, 0,
                       25000);
     window.triggerStaffSalaryReport();
     QWidget *report = onlyWindow(QStringLiteral("staffsalaryreport"));
     QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 1);
-    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("All Years"));
+    QCOMPARE(child<QComboBox>(report, "cmbMonth")->currentText(), QStringLiteral("February"));
+    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("2026"));
     QVERIFY(prompts.messages().isEmpty());
 }
 

@@ -1,5 +1,7 @@
-// The main window's requests for the canteen and transport screens: built at start-up, one window each, titled.
+// The main window's requests for the canteen and transport screens: built on request, one window each, titled.
 #include "core/mainwindow.h"
+#include "services/canteen.h"
+#include "services/transport.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
@@ -14,27 +16,28 @@ class TestServicesTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void startupBuildsBothScreensHidden();
+    void requestBuildsBothScreensHidden();
     void menuRequestShowsOneTitledWindow_data();
     void menuRequestShowsOneTitledWindow();
     void destroyedScreenIsBuiltAgain();
 };
 
-void TestServicesTriggers::startupBuildsBothScreensHidden()
+void TestServicesTriggers::requestBuildsBothScreensHidden()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     fixture.exec("INSERT INTO canteen_transactions (sale_date, payment_mode, grand_total) VALUES ('2026-03-01', 'Cash', 5)");
     MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("transport")).isEmpty());
+    QVERIFY(windowsNamed(QStringLiteral("canteen")).isEmpty());
 
-    for (const char *name : {"transport", "canteen"}) {
-        const QList<QWidget *> screens = windowsNamed(QLatin1String(name));
-        QCOMPARE(screens.size(), 1);
-        QVERIFY(!screens.first()->isVisible());
-        QVERIFY(!screens.first()->parentWidget());
+    QWidget *canteenScreen = window.canteenScreen();
+    for (QWidget *screen : {static_cast<QWidget *>(window.transportScreen()), canteenScreen}) {
+        QCOMPARE(windowsNamed(screen->objectName()), QList<QWidget *>{screen});
+        QVERIFY(!screen->isVisible());
+        QVERIFY(!screen->parentWidget());
     }
-    // The canteen's first load has already run.
-    QWidget *canteenScreen = windowsNamed(QStringLiteral("canteen")).first();
+    // The canteen's first load has run with its construction.
     QCOMPARE(child<QTableWidget>(canteenScreen, "tableReport")->rowCount(), 1);
     QVERIFY(prompts.messages().isEmpty());
 }
@@ -73,8 +76,8 @@ void TestServicesTriggers::destroyedScreenIsBuiltAgain()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     MainWindow window;
-    delete windowsNamed(QStringLiteral("canteen")).first();
-    delete windowsNamed(QStringLiteral("transport")).first();
+    delete window.canteenScreen();
+    delete window.transportScreen();
 
     window.triggerCanteen();
     window.triggerTransport();

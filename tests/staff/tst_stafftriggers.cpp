@@ -1,5 +1,6 @@
 // The main window's requests for the staff register, leave and exit screens: one window each, title and refresh.
 #include "core/mainwindow.h"
+#include "staff/staffmaster.h"
 #include "stafftestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -13,7 +14,7 @@ class TestStaffTriggers : public QObject
     Q_OBJECT
 
 private slots:
-    void startupBuildsOnlyTheStaffRegister();
+    void staffRegisterIsBuiltOnRequest();
     void menuRequestShowsOneWindow_data();
     void menuRequestShowsOneWindow();
     void registerKeepsItsContentsBetweenRequests();
@@ -21,15 +22,16 @@ private slots:
     void leaveRequestReturnsStaffChoiceToPlaceholder();
 };
 
-void TestStaffTriggers::startupBuildsOnlyTheStaffRegister()
+void TestStaffTriggers::staffRegisterIsBuiltOnRequest()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     insertStaffRow(fixture, QStringLiteral("Asha Rao"), QStringLiteral("Clerk"), QStringLiteral("9000000001"));
     MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("staffmaster")).isEmpty());
 
-    QWidget *screen = onlyWindow(QStringLiteral("staffmaster"));
-    QVERIFY(screen);
+    QWidget *screen = window.staffMasterScreen();
+    QCOMPARE(onlyWindow(QStringLiteral("staffmaster")), screen);
     QVERIFY(!screen->isVisible());
     QVERIFY(!screen->parentWidget());
     QCOMPARE(child<QTableWidget>(screen, "tableStaff")->rowCount(), 1);

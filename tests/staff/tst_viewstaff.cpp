@@ -377,9 +377,10 @@ void TestViewStaff::mainWindowBuildsDirectoryAndReloadsItOnRequest()
     ScriptedPrompts prompts;
     insertSearchFixture(fixture);
     MainWindow window;
+    QVERIFY(windowsNamed(QStringLiteral("viewstaff")).isEmpty());
 
-    QWidget *built = onlyWindow(QStringLiteral("viewstaff"));
-    QVERIFY(built);
+    QWidget *built = window.viewStaffScreen();
+    QCOMPARE(onlyWindow(QStringLiteral("viewstaff")), built);
     QVERIFY(!built->isVisible());
     Directory directory(built);
     QCOMPARE(directory.table->rowCount(), 5);

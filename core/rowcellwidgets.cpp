@@ -1,5 +1,5 @@
 // Button cells of a long result list, made only for the rows in view and as further rows scroll into view.
-#include "fees/rowcellwidgets.h"
+#include "core/rowcellwidgets.h"
 
 #include <QEvent>
 #include <QScrollBar>
