@@ -1,6 +1,9 @@
 // Reads back a written PDF through poppler's command-line tools: page count, page size and text.
 #pragma once
 
+#include <algorithm>
+#include <numeric>
+
 #include <QDir>
 #include <QImage>
 #include <QList>
@@ -86,6 +89,72 @@ inline QList<Word> words(const QString &path, int page = 1)
                              QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
     }
     return found;
+}
+
+// The lines of one page as a reader sees them: words whose boxes share a
+// height stand on one line, read left to right, lines top to bottom, each a
+// string with one blank between words. Unlike text(), the order does not
+// depend on how poppler splits the page into blocks (which changes with the
+// font's widths), so a label and its value in two table cells stay together.
+inline QStringList lines(const QString &path, int page = 1)
+{
+    QList<Word> all = words(path, page);
+    std::sort(all.begin(), all.end(), [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+    QList<QList<Word>> rows;
+    QList<QRectF> bands;
+    for (const Word &word : all) {
+        // A word joins the line whose band holds its middle; fonts of other
+        // sizes on the same line still share the middle of the line.
+        const double middle = word.box.center().y();
+        int found = -1;
+        for (int i = 0; i < bands.size() && found < 0; ++i) {
+            if (middle >= bands[i].top() && middle <= bands[i].bottom())
+                found = i;
+        }
+        if (found < 0) {
+            rows.append({word});
+            bands.append(word.box);
+        } else {
+            rows[found].append(word);
+            bands[found] = bands[found].united(word.box);
+        }
+    }
+    QList<int> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return bands[a].top() < bands[b].top(); });
+    QStringList read;
+    for (int index : order) {
+        QList<Word> row = rows[index];
+        std::sort(row.begin(), row.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const Word &word : row)
+            texts << word.text;
+        read << texts.join(QLatin1Char(' '));
+    }
+    return read;
+}
+
+// Whether one line of the page holds the text.
+inline bool hasLine(const QStringList &pageLines, const QString &text)
+{
+    for (const QString &line : pageLines) {
+        if (line.contains(text))
+            return true;
+    }
+    return false;
+}
+
+// Whether one line of the page holds `right` somewhere after `left`: a label
+// and its value in two cells of one row. A label that wraps at a blank keeps
+// its first word on the line of its value, so `left` can be that first word.
+inline bool onOneLine(const QStringList &pageLines, const QString &left, const QString &right)
+{
+    for (const QString &line : pageLines) {
+        const int at = line.indexOf(left);
+        if (at >= 0 && line.indexOf(right, at + left.size()) >= 0)
+            return true;
+    }
+    return false;
 }
 
 // One page drawn in shades of grey at 72 dpi (a pixel a point), for checks on
