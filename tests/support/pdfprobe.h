@@ -2,7 +2,7 @@
 #pragma once
 
 #include <algorithm>
-#include <numeric>
+#include <cmath>
 
 #include <QDir>
 #include <QImage>
@@ -91,57 +91,56 @@ inline QList<Word> words(const QString &path, int page = 1)
     return found;
 }
 
-// The lines of one page as a reader sees them: words whose boxes share a
-// height stand on one line, read left to right, lines top to bottom, each a
-// string with one blank between words. Unlike text(), the order does not
-// depend on how poppler splits the page into blocks (which changes with the
-// font's widths), so a label and its value in two table cells stay together.
+// The lines of one page as a reader sees them: words that stand level, the
+// middle of each within the other's height, share a line, read left to
+// right, lines top to bottom, each a string with one blank between words.
+// Unlike text(), the order does not depend on how poppler splits the page
+// into blocks (which changes with the font's widths), so a label and its value
+// in two cells of one row stay together. Lines start from the smallest words,
+// and a word more than twice the height of a line's first word stands on a
+// line of its own: a watermark's large letters neither join the text they
+// cross nor draw the words around them into one line.
 inline QStringList lines(const QString &path, int page = 1)
 {
     QList<Word> all = words(path, page);
-    std::sort(all.begin(), all.end(), [](const Word &a, const Word &b) { return a.box.top() < b.box.top(); });
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Word &a, const Word &b) { return a.box.height() < b.box.height(); });
+    const auto within = [](double y, const QRectF &box) { return y >= box.top() && y <= box.bottom(); };
+    QList<QRectF> seeds; // each line's first word
     QList<QList<Word>> rows;
-    QList<QRectF> bands;
     for (const Word &word : all) {
-        // A word joins the line whose band holds its middle; fonts of other
-        // sizes on the same line still share the middle of the line.
         const double middle = word.box.center().y();
         int found = -1;
-        for (int i = 0; i < bands.size() && found < 0; ++i) {
-            if (middle >= bands[i].top() && middle <= bands[i].bottom())
+        for (int i = 0; i < seeds.size(); ++i) {
+            if (within(middle, seeds[i]) && within(seeds[i].center().y(), word.box)
+                && word.box.height() <= 2 * seeds[i].height()
+                && (found < 0
+                    || std::abs(seeds[i].center().y() - middle) < std::abs(seeds[found].center().y() - middle)))
                 found = i;
         }
         if (found < 0) {
+            seeds.append(word.box);
             rows.append({word});
-            bands.append(word.box);
         } else {
             rows[found].append(word);
-            bands[found] = bands[found].united(word.box);
         }
     }
-    QList<int> order(rows.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return bands[a].top() < bands[b].top(); });
+    QList<int> order;
+    for (int i = 0; i < rows.size(); ++i)
+        order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return seeds[a].center().y() < seeds[b].center().y(); });
     QStringList read;
     for (int index : order) {
         QList<Word> row = rows[index];
-        std::sort(row.begin(), row.end(), [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
         QStringList texts;
         for (const Word &word : row)
             texts << word.text;
         read << texts.join(QLatin1Char(' '));
     }
     return read;
-}
-
-// Whether one line of the page holds the text.
-inline bool hasLine(const QStringList &pageLines, const QString &text)
-{
-    for (const QString &line : pageLines) {
-        if (line.contains(text))
-            return true;
-    }
-    return false;
 }
 
 // Whether one line of the page holds `right` somewhere after `left`: a label
