@@ -109,6 +109,9 @@ void accounts::setupLedgerTable()
     // side on one line (stretched like the rest, they broke onto two lines).
     fixColumnForFigures(table, ColOpening, QStringLiteral("999999999.99"));
     fixColumnForFigures(table, ColLive, QStringLiteral("999999999.99 Dr"));
+    // The id takes only the width it needs, leaving the rest to the names and
+    // groups: shared evenly, a wider face left "Account Head" short of its width.
+    table->horizontalHeader()->setSectionResizeMode(ColId, QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

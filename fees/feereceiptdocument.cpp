@@ -72,9 +72,10 @@ void drawWatermark(QPainter &painter, const QRectF &frame, int pageWidth, const 
 
 // The receipt page; %1 receipt number, %2 date, %3 student name, %4
 // admission number, %5 class and section, %6 payment mode, %7 paid amount,
-// %8 institution name, %9 the heading's second line. The seal's box is a
-// little wider than 80 px so that "INSTITUTION" keeps to one line in the
-// wider fonts that stand in for Segoe UI.
+// %8 institution name, %9 the heading's second line. The seal's box is
+// 120 px wide so that "INSTITUTION" keeps to one line in the wider fonts that
+// stand in for Segoe UI: in DejaVu Sans Bold it takes 87 px, and 88 px broke
+// it as "INSTITUTIO" over "N".
 const char kReceiptTemplate[] = R"(<html><head><meta charset="utf-8"></head>
 <body style="font-family:'Segoe UI', Arial, sans-serif; font-size:10.5pt; color:#1E293B; margin:0; padding:0;">
 <table width="100%" border="1" cellspacing="0" cellpadding="0" style="border-collapse:collapse; border-width:1.5px; border-style:solid; border-color:#94A3B8; border-radius:8px;"><tr><td>
@@ -126,7 +127,7 @@ const char kReceiptTemplate[] = R"(<html><head><meta charset="utf-8"></head>
 </td>
 <td width="50%" align="center" valign="bottom">
 <table width="100%" cellspacing="0" cellpadding="0" style="margin-bottom:10px;"><tr><td></td>
-<td width="88" align="center" valign="middle" style="border:2px dashed #94A3B8; border-radius:40px; padding:12px 0px; font-size:9pt; font-weight:bold; color:#94A3B8;"><br>INSTITUTION<br>SEAL</td>
+<td width="120" align="center" valign="middle" style="border:2px dashed #94A3B8; border-radius:40px; padding:12px 0px; font-size:9pt; font-weight:bold; color:#94A3B8;"><br>INSTITUTION<br>SEAL</td>
 <td></td></tr></table>
 <table width="100%" cellspacing="0" cellpadding="0"><tr><td></td>
 <td width="220" align="center" style="border-top:1px solid #334155; padding:8px; font-weight:bold;">Authorized Signatory<br><span style="font-size:8pt; color:#64748B; font-weight:normal;">Accounts Department</span></td>

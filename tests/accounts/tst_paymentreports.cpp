@@ -389,22 +389,34 @@ void TestPaymentReports::reprintPrintsTheFeeReceiptOnA5()
 
     QVERIFY(prompts.messages().isEmpty());
     QCOMPARE(prompts.prompts().last().kind, QStringLiteral("print"));
+    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
+        QFile::copy(pdf, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
     QCOMPARE(PdfProbe::pageCount(pdf), 1);
     QVERIFY2(PdfProbe::pageSize(pdf).contains(QLatin1String("(A5)")), qPrintable(PdfProbe::pageSize(pdf)));
+    // Every text is looked for alone; pdftotext's reading order of the table
+    // cells changes with the font's widths, so each label and its value (or a
+    // fee line's cells) are looked for on one line of the page instead.
     const QString text = PdfProbe::text(pdf);
     for (const QString &expected :
-         {QStringLiteral("Riverside Public School Excellence in Education"), QStringLiteral("FEE PAYMENT RECEIPT"),
-          QStringLiteral("Receipt No #2 Date 05-Feb-2025"),
-          QStringLiteral("Admission No ADM-2024-017 Student Name Meera <Iyer> & Co"),
-          QStringLiteral("Class Class 5 - B Roll No 12"), QStringLiteral("Payment Mode UPI Reference UPI-7781"),
-          QStringLiteral("1 Tuition Fee 2500.00"), QStringLiteral("2 Lab & <Science> 400.00"),
-          QStringLiteral("3 Library %1 Fee 200.00"), QStringLiteral("Gross Total 3100.00"),
-          QStringLiteral("Discount 100.00"), QStringLiteral("Amount Paid 3000.00"), QStringLiteral("Balance Due 0.00"),
+         {QStringLiteral("Riverside Public School"), QStringLiteral("Excellence in Education"),
+          QStringLiteral("FEE PAYMENT RECEIPT"), QStringLiteral("Receipt No"), QStringLiteral("Admission No"),
+          QStringLiteral("Student Name"), QStringLiteral("Meera <Iyer> & Co"), QStringLiteral("Class 5 - B"),
+          QStringLiteral("Payment Mode"), QStringLiteral("Lab & <Science>"), QStringLiteral("Library %1 Fee"),
           QStringLiteral("Generated on: 03-Mar-2025"), QStringLiteral("Authorized Signatory")}) {
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
     }
-    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
-        QFile::copy(pdf, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
+    const QStringList lines = PdfProbe::lines(pdf);
+    const QList<QPair<QString, QString>> rows = {
+        {"Receipt", "#2"}, {"#2", "Date 05-Feb-2025"}, {"Admission", "ADM-2024-017"},
+        {"ADM-2024-017", "Student"}, {"Student", "Meera <Iyer> & Co"}, {"Class", "Class 5 - B"},
+        {"Class 5 - B", "Roll No 12"}, {"Payment", "UPI"}, {"UPI", "Reference UPI-7781"},
+        {"1", "Tuition Fee 2500.00"}, {"2", "Lab & <Science> 400.00"}, {"3", "Library %1 Fee 200.00"},
+        {"Gross Total", "3100.00"}, {"Discount", "100.00"}, {"Amount Paid", "3000.00"}, {"Balance Due", "0.00"}};
+    for (const auto &[left, right] : rows) {
+        QVERIFY2(PdfProbe::onOneLine(lines, left, right),
+                 qPrintable(left + QStringLiteral(" ... ") + right + QStringLiteral(" not on one line of:\n")
+                            + lines.join(QLatin1Char('\n'))));
+    }
 }
 
 // Ten fee heads and long names still fit one A5 page, printed on white: the

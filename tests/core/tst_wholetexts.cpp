@@ -148,8 +148,8 @@ void TestWholeTexts::dayBookHeadingsAndBalancesShowWhole()
     QVERIFY(table->rowCount() >= 3);
     QCoreApplication::processEvents();
 
-    QCOMPARE(cutHeadings(table), QStringList());
-    QCOMPARE(cutCells(table, {0, 1, 2, 3, 5, 6, 7}), QStringList());
+    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(cutCells(table, {0, 1, 2, 3, 5, 6, 7}).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::bankReconciliationHeadingsShowWhole()
@@ -159,7 +159,7 @@ void TestWholeTexts::bankReconciliationHeadingsShowWhole()
     bankreconciliation screen;
     open(&screen);
     auto *table = child<QTableWidget>(&screen, "tableBrsGrid");
-    QCOMPARE(cutHeadings(table), QStringList());
+    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::ledgerHeadBalancesKeepToOneLine()
@@ -176,8 +176,8 @@ void TestWholeTexts::ledgerHeadBalancesKeepToOneLine()
     const int row = rowWith(table, 1, QStringLiteral("Main Cash Till"));
     QVERIFY(row >= 0);
     QVERIFY(table->item(row, 5)->text().endsWith(QLatin1String(" Dr")));
-    QCOMPARE(cutHeadings(table), QStringList());
-    QCOMPARE(cutCells(table, {3, 5}), QStringList());
+    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(cutCells(table, {3, 5}).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::staffRegisterShowsEMailAndAddressWhole()
@@ -196,8 +196,8 @@ void TestWholeTexts::staffRegisterShowsEMailAndAddressWhole()
     QCoreApplication::processEvents();
     auto *table = child<QTableWidget>(&screen, "tableStaff");
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(cutHeadings(table), QStringList());
-    QCOMPARE(cutCells(table, {0, 1, 2, 3, 4, 5}), QStringList());
+    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(cutCells(table, {0, 1, 2, 3, 4, 5}).join(QLatin1String(" | ")), QString());
     // The address wraps within its column and its row is tall enough for it.
     const int width = table->columnWidth(6) - 6;
     const QRect needed = QFontMetrics(table->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, address);

@@ -330,9 +330,22 @@ void TestReportCardDocuments::valuesAreEscaped()
     answerFormat(prompts, QStringLiteral("Export to PDF"));
     prompts.answerFile(pdf);
     screen.exportReport();
+    const QString keep = qEnvironmentVariable("QUILLMERE_KEEP_PDF");
+    if (!keep.isEmpty()) {
+        QFile::remove(keep);
+        QFile::copy(pdf, keep);
+    }
     const QString text = PdfProbe::text(pdf);
     QVERIFY2(text.contains(QStringLiteral("A&B <SCHOOL> <i>Always</i>")), qPrintable(text));
-    QVERIFY(text.contains(QStringLiteral("Student Name ADM-1 - Tom <b>& \"Jerry\" [A]")));
+    // The name stands beside its label and may wrap at a blank in a wide
+    // face; each of its words shows as typed, the markup not taken as such.
+    QVERIFY2(PdfProbe::onOneLine(PdfProbe::lines(pdf), QStringLiteral("Student Name"), QStringLiteral("ADM-1 - Tom")),
+             qPrintable(PdfProbe::lines(pdf).join(QLatin1Char('\n'))));
+    QStringList words;
+    for (const PdfProbe::Word &word : PdfProbe::words(pdf))
+        words << word.text;
+    QVERIFY2(words.join(QLatin1Char(' ')).contains(QStringLiteral("ADM-1 - Tom <b>& \"Jerry\"")), qPrintable(text));
+    QVERIFY2(words.contains(QStringLiteral("[A]")), qPrintable(text));
 }
 
 void TestReportCardDocuments::unwritableFileReportedNotSuccess_data()

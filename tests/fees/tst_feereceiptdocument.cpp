@@ -103,23 +103,37 @@ void TestFeeReceiptDocument::rowButtonWritesOneA4Receipt()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Receipt Generated"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Receipt saved successfully!\n") + path);
 
+    if (!qEnvironmentVariableIsEmpty("QUILLMERE_KEEP_PDF"))
+        QFile::copy(path, qEnvironmentVariable("QUILLMERE_KEEP_PDF"));
     QCOMPARE(PdfProbe::pageCount(path), 1);
     QVERIFY2(PdfProbe::pageSize(path).contains(QStringLiteral("(A4)")), qPrintable(PdfProbe::pageSize(path)));
     const QString text = PdfProbe::text(path);
-    // pdftotext reads the table cells in an order of its own; each piece is looked for alone.
+    // pdftotext reads the table cells in an order of its own, which changes
+    // with the font's widths: each piece is looked for alone, and each label
+    // with its value on one line of the page.
     for (const QString &expected :
          {QStringLiteral("GREEN VALLEY SCHOOL"), QStringLiteral("12 Mall Road, Shimla • CBSE 530123"),
           QStringLiteral("Ph: 0177-2650000 | Email: admin@gvs.example"), QStringLiteral("FEE RECEIPT"),
-          QStringLiteral("Receipt No:"), QStringLiteral("4711"), QStringLiteral("Date:"), QStringLiteral("16-Mar-2026"),
-          QStringLiteral("Student Name: Asha Devi Rao"), QStringLiteral("Admission No: ADM-7"),
-          QStringLiteral("Class & Sec:"), QStringLiteral("Class 5 - B"), QStringLiteral("Payment Mode: Online / UPI"),
+          QStringLiteral("Receipt No:"), QStringLiteral("Date:"), QStringLiteral("Student Name:"),
+          QStringLiteral("Admission No:"), QStringLiteral("Class & Sec:"), QStringLiteral("Payment Mode:"),
           QStringLiteral("STUDENT DETAILS"), QStringLiteral("FEE PARTICULARS"), QStringLiteral("Amount (₹)"),
           QStringLiteral("Academic / Semester Fees"), QStringLiteral("(Consolidated payment as per fee structure)"),
-          QStringLiteral("GROSS TOTAL PAID"), QStringLiteral("₹ 1234.50"), QStringLiteral("Terms & Conditions:"),
+          QStringLiteral("GROSS TOTAL PAID"), QStringLiteral("Terms & Conditions:"),
           QStringLiteral("• Please contact the Accounts Department within 7 working days for any discrepancy."),
           QStringLiteral("Student / Parent Signature"), QStringLiteral("INSTITUTION SEAL"),
           QStringLiteral("Authorized Signatory Accounts Department")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing from: ") + text));
+    const QStringList lines = PdfProbe::lines(path);
+    const QList<QPair<QString, QString>> rows = {
+        {"Receipt No:", "4711"}, {"Date:", "16-Mar-2026"}, {"Student Name:", "Asha Devi Rao"},
+        {"Admission No:", "ADM-7"}, {"Class & Sec:", "Class 5 - B"}, {"Payment Mode:", "Online / UPI"},
+        {"Description", "Amount (₹)"}, {"Academic / Semester Fees", "1234.50"},
+        {"GROSS TOTAL PAID", "₹ 1234.50"}};
+    for (const auto &[left, right] : rows) {
+        QVERIFY2(PdfProbe::onOneLine(lines, left, right),
+                 qPrintable(left + QStringLiteral(" ... ") + right + QStringLiteral(" not on one line of:\n")
+                            + lines.join(QLatin1Char('\n'))));
+    }
     // (pdftotext folds the two blanks of the name into one.)
     QCOMPARE(text.count(QStringLiteral("1234.50")), 2);
 }

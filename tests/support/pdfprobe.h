@@ -1,6 +1,9 @@
 // Reads back a written PDF through poppler's command-line tools: page count, page size and text.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+
 #include <QDir>
 #include <QImage>
 #include <QList>
@@ -86,6 +89,71 @@ inline QList<Word> words(const QString &path, int page = 1)
                              QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()))});
     }
     return found;
+}
+
+// The lines of one page as a reader sees them: words that stand level, the
+// middle of each within the other's height, share a line, read left to
+// right, lines top to bottom, each a string with one blank between words.
+// Unlike text(), the order does not depend on how poppler splits the page
+// into blocks (which changes with the font's widths), so a label and its value
+// in two cells of one row stay together. Lines start from the smallest words,
+// and a word more than twice the height of a line's first word stands on a
+// line of its own: a watermark's large letters neither join the text they
+// cross nor draw the words around them into one line.
+inline QStringList lines(const QString &path, int page = 1)
+{
+    QList<Word> all = words(path, page);
+    std::stable_sort(all.begin(), all.end(),
+                     [](const Word &a, const Word &b) { return a.box.height() < b.box.height(); });
+    const auto within = [](double y, const QRectF &box) { return y >= box.top() && y <= box.bottom(); };
+    QList<QRectF> seeds; // each line's first word
+    QList<QList<Word>> rows;
+    for (const Word &word : all) {
+        const double middle = word.box.center().y();
+        int found = -1;
+        for (int i = 0; i < seeds.size(); ++i) {
+            if (within(middle, seeds[i]) && within(seeds[i].center().y(), word.box)
+                && word.box.height() <= 2 * seeds[i].height()
+                && (found < 0
+                    || std::abs(seeds[i].center().y() - middle) < std::abs(seeds[found].center().y() - middle)))
+                found = i;
+        }
+        if (found < 0) {
+            seeds.append(word.box);
+            rows.append({word});
+        } else {
+            rows[found].append(word);
+        }
+    }
+    QList<int> order;
+    for (int i = 0; i < rows.size(); ++i)
+        order << i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return seeds[a].center().y() < seeds[b].center().y(); });
+    QStringList read;
+    for (int index : order) {
+        QList<Word> row = rows[index];
+        std::stable_sort(row.begin(), row.end(),
+                         [](const Word &a, const Word &b) { return a.box.left() < b.box.left(); });
+        QStringList texts;
+        for (const Word &word : row)
+            texts << word.text;
+        read << texts.join(QLatin1Char(' '));
+    }
+    return read;
+}
+
+// Whether one line of the page holds `right` somewhere after `left`: a label
+// and its value in two cells of one row. A label that wraps at a blank keeps
+// its first word on the line of its value, so `left` can be that first word.
+inline bool onOneLine(const QStringList &pageLines, const QString &left, const QString &right)
+{
+    for (const QString &line : pageLines) {
+        const int at = line.indexOf(left);
+        if (at >= 0 && line.indexOf(right, at + left.size()) >= 0)
+            return true;
+    }
+    return false;
 }
 
 // One page drawn in shades of grey at 72 dpi (a pixel a point), for checks on
