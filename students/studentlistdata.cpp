@@ -24,28 +24,6 @@ int countOf(const QSqlDatabase &db, const QString &sql)
     return query.value(0).toInt();
 }
 
-// The list's rows, read forward only (the list can hold thousands).
-RowsResult readRows(const QSqlDatabase &db, const QString &sql, const Bindings &values = {})
-{
-    RowsResult result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    constexpr int kColumns = 14;
-    while (query.next()) {
-        QStringList row;
-        row.reserve(kColumns);
-        for (int i = 0; i < kColumns; ++i)
-            row << query.value(i).toString().trimmed();
-        result.rows << row;
-    }
-    result.ok = true;
-    return result;
-}
-
 } // namespace
 
 QStringList listColumns()
@@ -59,7 +37,7 @@ QStringList listColumns()
 
 RowsResult loadAllStudents(const QSqlDatabase &db)
 {
-    return readRows(db, kSelect + QStringLiteral(" ORDER BY id DESC"));
+    return readTrimmedRows(db, kSelect + QStringLiteral(" ORDER BY id DESC"));
 }
 
 RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
@@ -87,7 +65,7 @@ RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
         values << qMakePair(QStringLiteral(":sec"), QVariant(filter.section));
     }
     sql += QStringLiteral(" ORDER BY id DESC");
-    return readRows(db, sql, values);
+    return readTrimmedRows(db, sql, values);
 }
 
 Counters loadCounters(const QSqlDatabase &db)
