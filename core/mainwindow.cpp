@@ -143,9 +143,7 @@ void MainWindow::makeScreenTables()
     QSqlQuery query(db);
     for (const QString &statement : FeeReceipts::schemaStatements())
         query.exec(statement);
-    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
-    ensureColumn(db, QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
-    FeeReceipts::ensureIndexes(db);
+    FeeReceipts::ensureCounterSchema(db);
     VoucherBook::ensureVoucherSchema(db);
     const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
         + SalarySetupData::schemaStatements() + QStringList{SalarySheet::createTableStatement()};

@@ -89,15 +89,8 @@ feecollection::~feecollection()
 void feecollection::initDatabase()
 {
     m_db = ::initDatabase(DbForm::Plain, this, FeeReceipts::schemaStatements());
-    ensureColumn(QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
-    ensureColumn(QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
-    // Without it every student picked reads all receipts ever written.
-    FeeReceipts::ensureIndexes(m_db);
-}
-
-void feecollection::ensureColumn(const QString &table, const QString &column, const QString &type)
-{
-    ::ensureColumn(m_db, table, column, type);
+    // Without its indexes every student picked reads all receipts ever written.
+    FeeReceipts::ensureCounterSchema(m_db);
 }
 
 void feecollection::generateTransactionNumber()

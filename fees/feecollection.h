@@ -49,7 +49,6 @@ protected:
 
 private:
     void initDatabase();
-    void ensureColumn(const QString &table, const QString &column, const QString &type);
     void generateTransactionNumber();
     void setupSearchWidgets();
     void refreshAll();

@@ -39,6 +39,13 @@ void ensureIndexes(const QSqlDatabase &db)
                                   "(ref_no) WHERE ref_no GLOB 'TXN-*'"));
 }
 
+void ensureCounterSchema(const QSqlDatabase &db)
+{
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
+    ensureColumn(db, QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
+    ensureIndexes(db);
+}
+
 bool isTransactionNumber(const QString &refNo)
 {
     static const QRegularExpression shape(QStringLiteral("^TXN-[0-9]{6}-[0-9]{4,}$"));

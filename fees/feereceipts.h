@@ -25,6 +25,12 @@ QStringList schemaStatements();
 // and the save's own check keeps new numbers distinct either way).
 void ensureIndexes(const QSqlDatabase &db);
 
+// What the counter adds to a file once its tables exist: the session columns
+// of receipts and students (older files lack them), then ensureIndexes. Run
+// by the counter when it is built and by start-up, since other screens and
+// the books read those columns before anyone opens the counter.
+void ensureCounterSchema(const QSqlDatabase &db);
+
 // Whether a reference has the form of an offered transaction number
 // ("TXN-" + six digits + "-" + at least four digits). Only these are
 // receipt numbers; anything else the operator typed (a cheque or UPI
