@@ -130,7 +130,7 @@ QString formatRupees(double amount)
 QDate parseStoredDate(const QString &text)
 {
     const QString trimmed = text.trimmed();
-    QDate date = QDate::fromString(trimmed.left(10), QStringLiteral("yyyy-MM-dd"));
+    QDate date = dateFromStoredText(trimmed.left(10));
     if (!date.isValid())
         date = QDate::fromString(trimmed.left(10), QStringLiteral("dd-MM-yyyy"));
     return date;
