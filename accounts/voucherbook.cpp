@@ -179,15 +179,12 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
     QString number = voucher.number;
     if (voucher.withHeader && sameNumber == SameNumber::NextFree) {
         // One look-up in the unique number's index while the number is free.
-        query.setForwardOnly(true);
-        const bool prepared =
-            query.prepare(QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1"));
         const bool counted = number.startsWith(QLatin1String("VCH-"));
         const DocumentNumber::Settled settled = DocumentNumber::settle(
-            number, [&db, counted] { return counted ? nextCounter(db) : qint64(0); },
-            DocumentNumber::takenBy(query, prepared));
+            db, QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1"), number,
+            [&db, counted] { return counted ? nextCounter(db) : qint64(0); });
         if (!settled.ok) {
-            outcome.error = query.lastError().text();
+            outcome.error = settled.error;
             if (outcome.error.trimmed().isEmpty())
                 outcome.error = QStringLiteral("The voucher number %1 is already in the book.").arg(number);
             return outcome;

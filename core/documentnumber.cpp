@@ -1,6 +1,7 @@
 // Settling a proposed document number (receipt, voucher) inside the write transaction that stores it.
 #include "core/documentnumber.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -24,20 +25,6 @@ Parts split(const QString &number)
     parts.counter = tail.toLongLong();
     parts.width = tail.startsWith(QLatin1Char('0')) ? int(tail.size()) : 1;
     return parts;
-}
-
-TakenCheck takenBy(QSqlQuery &look, bool prepared)
-{
-    return [&look, prepared](const QString &number) -> std::optional<bool> {
-        if (!prepared)
-            return std::nullopt;
-        look.bindValue(0, number);
-        if (!look.exec())
-            return std::nullopt;
-        const bool taken = look.next();
-        look.finish();
-        return taken;
-    };
 }
 
 QString withCounter(const Parts &parts, qint64 counter)
@@ -72,6 +59,27 @@ Settled settle(const QString &proposed, const std::function<qint64()> &ruleCount
             return settled;
         }
     }
+}
+
+Settled settle(const QSqlDatabase &db, const QString &lookSql, const QString &proposed,
+               const std::function<qint64()> &ruleCounter)
+{
+    QSqlQuery look(db);
+    look.setForwardOnly(true);
+    const bool prepared = look.prepare(lookSql);
+    Settled settled = settle(proposed, ruleCounter, [&look, prepared](const QString &number) -> std::optional<bool> {
+        if (!prepared)
+            return std::nullopt;
+        look.bindValue(0, number);
+        if (!look.exec())
+            return std::nullopt;
+        const bool taken = look.next();
+        look.finish();
+        return taken;
+    });
+    if (!settled.ok)
+        settled.error = look.lastError().text();
+    return settled;
 }
 
 } // namespace DocumentNumber

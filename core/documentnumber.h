@@ -3,7 +3,7 @@
 
 #include <QString>
 
-class QSqlQuery;
+class QSqlDatabase;
 
 #include <functional>
 #include <optional>
@@ -36,11 +36,6 @@ QString withCounter(const Parts &parts, qint64 counter);
 // Whether a number is held by a stored row; nothing when the look-up failed.
 using TakenCheck = std::function<std::optional<bool>(const QString &number)>;
 
-// The usual TakenCheck: runs a prepared "SELECT 1 FROM ... WHERE <number
-// column> = ? LIMIT 1" whose one bound value is the number (prepared tells
-// whether its prepare() succeeded); the query must outlive the check.
-TakenCheck takenBy(QSqlQuery &look, bool prepared);
-
 struct Settled
 {
     bool ok = false;
@@ -55,5 +50,12 @@ struct Settled
 // one. A proposal without a trailing counter is returned as it is when free
 // and refused (ok false, empty error) when taken.
 Settled settle(const QString &proposed, const std::function<qint64()> &ruleCounter, const TakenCheck &isTaken);
+
+// The same, looking a number up with lookSql on the connection: a
+// "SELECT 1 FROM ... WHERE <number column> = ? LIMIT 1" whose one bound
+// value is the number (one search of that column's index). A failed look-up
+// gives the driver's text in error.
+Settled settle(const QSqlDatabase &db, const QString &lookSql, const QString &proposed,
+               const std::function<qint64()> &ruleCounter);
 
 } // namespace DocumentNumber

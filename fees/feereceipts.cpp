@@ -78,23 +78,18 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     // this number between the look-up and the insert.
     QString refNo = receipt.refNo;
     if (isTransactionNumber(refNo)) {
-        QSqlQuery look(db);
-        look.setForwardOnly(true);
-        const bool prepared = look.prepare(QStringLiteral(
-            "SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"));
         const DocumentNumber::Settled settled = DocumentNumber::settle(
-            refNo,
+            db, QStringLiteral("SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"), refNo,
             [&db] {
                 QSqlQuery highest(db);
                 highest.setForwardOnly(true);
                 if (highest.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && highest.next())
                     return highest.value(0).toLongLong() + 1;
                 return qint64(1);
-            },
-            DocumentNumber::takenBy(look, prepared));
+            });
         if (!settled.ok) {
             result.failure = SaveResult::Receipt;
-            result.error = look.lastError().text();
+            result.error = settled.error;
             return result;
         }
         refNo = settled.number;

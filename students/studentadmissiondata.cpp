@@ -56,16 +56,12 @@ bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString 
     const QString current = values->value(column).toString();
     if (offered.isEmpty() || current != offered)
         return true;
-    QSqlQuery look(db);
-    look.setForwardOnly(true);
     // Column names are the program's own constants.
-    const bool prepared =
-        look.prepare(QStringLiteral("SELECT 1 FROM student_admissions WHERE %1 = ? LIMIT 1").arg(column));
     const DocumentNumber::Settled settled = DocumentNumber::settle(
-        current, [&nextByRule] { return DocumentNumber::split(nextByRule()).counter; },
-        DocumentNumber::takenBy(look, prepared));
+        db, QStringLiteral("SELECT 1 FROM student_admissions WHERE %1 = ? LIMIT 1").arg(column), current,
+        [&nextByRule] { return DocumentNumber::split(nextByRule()).counter; });
     if (!settled.ok) {
-        *error = look.lastError().text();
+        *error = settled.error;
         // A taken number without a counter to move on is left to the insert.
         return error->isEmpty();
     }
