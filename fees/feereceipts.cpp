@@ -52,14 +52,26 @@ bool isTransactionNumber(const QString &refNo)
     return shape.match(refNo).hasMatch();
 }
 
+namespace {
+
+// The counter of the next transaction number: the highest receipt id + 1
+// (1 for an empty or unreadable table).
+qint64 nextReceiptCounter(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && query.next() && !query.value(0).isNull())
+        return query.value(0).toLongLong() + 1;
+    return 1;
+}
+
+} // namespace
+
 QString transactionNumber(const QSqlDatabase &db, const QDate &day)
 {
     if (!db.isOpen())
         return QString();
-    qint64 counter = 1;
-    QSqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && query.next() && !query.value(0).isNull())
-        counter = query.value(0).toLongLong() + 1;
+    const qint64 counter = nextReceiptCounter(db);
     return QStringLiteral("TXN-") + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-')
         + QStringLiteral("%1").arg(counter, 4, 10, QLatin1Char('0'));
 }
@@ -80,13 +92,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     if (isTransactionNumber(refNo)) {
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             db, QStringLiteral("SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"), refNo,
-            [&db] {
-                QSqlQuery highest(db);
-                highest.setForwardOnly(true);
-                if (highest.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && highest.next())
-                    return highest.value(0).toLongLong() + 1;
-                return qint64(1);
-            });
+            [&db] { return nextReceiptCounter(db); });
         if (!settled.ok) {
             result.failure = SaveResult::Receipt;
             result.error = settled.error;
