@@ -136,17 +136,16 @@ void MainWindow::makeScreenTables()
     // they are built. Those screens are now built on request, but the other
     // screens, the books and the statements read what they make (the salary
     // records, the voucher indexes), so start-up still makes it, in the order
-    // the screens did. Each statement is a no-op once done.
+    // the screens did (the fee tables themselves are shared tables, made
+    // before the main window). Each statement is a no-op once done.
     const QSqlDatabase db = takeConnection();
     if (!db.isOpen())
         return;
-    QSqlQuery query(db);
-    for (const QString &statement : FeeReceipts::schemaStatements())
-        query.exec(statement);
     FeeReceipts::ensureCounterSchema(db);
     VoucherBook::ensureVoucherSchema(db);
     const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
         + SalarySetupData::schemaStatements() + QStringList{SalarySheet::createTableStatement()};
+    QSqlQuery query(db);
     for (const QString &statement : ownTables)
         query.exec(statement);
 }
