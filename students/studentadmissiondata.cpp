@@ -83,21 +83,17 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     }
     const QString admissionColumn = QStringLiteral("admission_no");
     const QString typedAdmissionNo = values.value(admissionColumn).toString();
-    if (!offered.admissionNo.isEmpty() && typedAdmissionNo == offered.admissionNo) {
-        if (!settleOffered(db, &values, admissionColumn, offered.admissionNo,
-                           [&] { return StudentNumbering::nextAdmissionNumber(db, offered.today); }, &result.error))
-            return result;
-        // The photo is named after the number the record is stored under.
-        const QString settledNo = values.value(admissionColumn).toString();
-        const QString photoColumn = QStringLiteral("photo_path");
-        if (settledNo != typedAdmissionNo
-            && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
-            values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
-    }
-    if (!offered.tcNumber.isEmpty()
-        && !settleOffered(db, &values, QStringLiteral("tc_number"), offered.tcNumber,
-                          [&] { return StudentNumbering::nextCertificateNumber(db, offered.today); },
-                          &result.error))
+    if (!settleOffered(db, &values, admissionColumn, offered.admissionNo,
+                       [&] { return StudentNumbering::nextAdmissionNumber(db, offered.today); }, &result.error))
+        return result;
+    // The photo is named after the number the record is stored under.
+    const QString settledNo = values.value(admissionColumn).toString();
+    const QString photoColumn = QStringLiteral("photo_path");
+    if (settledNo != typedAdmissionNo
+        && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
+        values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
+    if (!settleOffered(db, &values, QStringLiteral("tc_number"), offered.tcNumber,
+                       [&] { return StudentNumbering::nextCertificateNumber(db, offered.today); }, &result.error))
         return result;
 
     QSqlQuery query(db);
