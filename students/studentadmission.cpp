@@ -417,14 +417,12 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         }
         values.insert(QStringLiteral("photo_path"), target);
         // Named after the number the record is stored under, which moves on
-        // when another desk took the offered one meanwhile.
+        // when another desk took the offered one meanwhile: the save moves
+        // the photo's path with the number, so the record as written names
+        // both.
         copyPhoto = [this, &photoCopy](const StudentRecord &stored, QString *error) {
             const QString key = stored.value(QStringLiteral("admission_no")).toString();
-            const QString target = StudentPhoto::photoPathFor(key);
-            if (target.isEmpty()) {
-                *error = StudentNumbering::unsafeAdmissionNumberText();
-                return false;
-            }
+            const QString target = stored.value(QStringLiteral("photo_path")).toString();
             if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
                 *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
                 return false;
