@@ -30,6 +30,11 @@ bool isNonFiniteWord(const QString &trimmed)
 
 } // namespace
 
+bool isAmountOutOfBounds(const QString &text)
+{
+    return readMoneyText(text).kind == MoneyTextKind::OutOfBounds;
+}
+
 MoneyText readMoneyText(const QString &text)
 {
     const QString trimmed = text.trimmed();

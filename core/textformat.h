@@ -34,6 +34,9 @@ struct MoneyText
     bool isAmount() const { return kind == MoneyTextKind::Amount; }
 };
 MoneyText readMoneyText(const QString &text);
+// A text read as a number too large to hold, or "inf" / "nan": refused by
+// screens that otherwise count text that is no number as 0.
+bool isAmountOutOfBounds(const QString &text);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);

@@ -39,7 +39,7 @@ bool hasNegativeFigures(const RowCells &cells)
 bool hasAmountsOutOfBounds(const RowCells &cells)
 {
     for (const std::optional<QString> &cell : {cells.loan, cells.net}) {
-        if (cell && readMoneyText(*cell).kind == MoneyTextKind::OutOfBounds)
+        if (cell && isAmountOutOfBounds(*cell))
             return true;
     }
     return false;

@@ -101,7 +101,7 @@ qint64 amountPaise(const QString &text)
 bool anyAmountOutOfBounds(const QStringList &texts)
 {
     for (const QString &text : texts) {
-        if (readMoneyText(text).kind == MoneyTextKind::OutOfBounds)
+        if (isAmountOutOfBounds(text))
             return true;
     }
     return false;

@@ -212,7 +212,9 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Name, Mobile, and Designation are required!"));
         return;
     }
-    if (salaryTextOutOfBounds(ui->txtSalary->text())) {
+    // A salary typed as a number too large to hold is refused rather than
+    // stored as 0.
+    if (isAmountOutOfBounds(ui->txtSalary->text())) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Please enter a valid basic salary."));
         return;

@@ -57,11 +57,6 @@ double salaryFromText(const QString &text)
     return fromPaise(*paise);
 }
 
-bool salaryTextOutOfBounds(const QString &text)
-{
-    return readMoneyText(text).kind == MoneyTextKind::OutOfBounds;
-}
-
 RowsResult loadActiveStaff(const QSqlDatabase &db)
 {
     return readTrimmedRows(db, QStringLiteral(

@@ -44,9 +44,6 @@ bool requiredPresent(const StaffRecord &record);
 
 // The salary field's text as rupees: 0 when empty or not a number.
 double salaryFromText(const QString &text);
-// A salary typed as a number too large to hold (or "inf", "nan"): refused
-// rather than stored as 0.
-bool salaryTextOutOfBounds(const QString &text);
 
 // id, staff_name, designation, gender, mobile, email, current_address of the
 // Active staff, oldest first, each trimmed.
