@@ -65,6 +65,13 @@ std::optional<QString> textOf(const QTableWidget *table, int row, int column)
     return std::nullopt;
 }
 
+// The figures of a row of the sheet, as processing reads them.
+SalaryProcessing::RowCells rowCells(const QTableWidget *table, int row)
+{
+    return {textOf(table, row, ColDays), textOf(table, row, ColPresent), textOf(table, row, ColLoan),
+            textOf(table, row, ColNet), textOf(table, row, ColGross)};
+}
+
 } // namespace
 
 generatemonthlysalary::generatemonthlysalary(QWidget *parent)
@@ -154,24 +161,17 @@ void generatemonthlysalary::handleLiveCellRecalculation(int row, int column)
         return;
 
     const QSignalBlocker quiet(table);
-    const std::optional<QString> gross = textOf(table, row, ColGross);
-    const std::optional<QString> days = textOf(table, row, ColDays);
-    const std::optional<QString> present = textOf(table, row, ColPresent);
-    const qint64 grossPaise = gross ? SalarySheet::amountPaise(*gross) : 0;
-    const int dayCount = days ? SalarySheet::dayCount(*days) : 30;
-    const int presentCount = present ? SalarySheet::dayCount(*present) : 0;
+    const qint64 earned = SalaryProcessing::earnedPaise(rowCells(table, row));
     QTableWidgetItem *loanItem = table->item(row, ColLoan);
     if (column != ColLoan && loanItem && loanItem->data(kProposedRole).isValid()
         && SalarySheet::amountPaise(loanItem->text()) == loanItem->data(kProposedRole).toLongLong()) {
-        const qint64 proposed = SalarySheet::proposedLoanPaise(
-            loanItem->data(kOutstandingRole).toLongLong(),
-            SalarySheet::earnedPaise(grossPaise, dayCount, presentCount));
+        const qint64 proposed =
+            SalarySheet::proposedLoanPaise(loanItem->data(kOutstandingRole).toLongLong(), earned);
         loanItem->setText(paiseText(proposed));
         loanItem->setData(kProposedRole, proposed);
     }
     const std::optional<QString> loan = textOf(table, row, ColLoan);
-    const qint64 net = SalarySheet::liveNetPaise(grossPaise, dayCount, presentCount,
-                                                 loan ? SalarySheet::amountPaise(*loan) : 0);
+    const qint64 net = std::max<qint64>(0, earned - (loan ? SalarySheet::amountPaise(*loan) : 0));
     if (QTableWidgetItem *item = table->item(row, ColNet))
         item->setText(paiseText(net));
     else
@@ -207,9 +207,7 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         return;
     }
 
-    const SalaryProcessing::RowCells cells{textOf(table, row, ColDays), textOf(table, row, ColPresent),
-                                           textOf(table, row, ColLoan), textOf(table, row, ColNet),
-                                           textOf(table, row, ColGross)};
+    const SalaryProcessing::RowCells cells = rowCells(table, row);
     const QString name = table->item(row, ColName)->text().trimmed();
     if (SalaryProcessing::hasNegativeFigures(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
