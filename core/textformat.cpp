@@ -40,7 +40,10 @@ MoneyText readMoneyText(const QString &text)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {};
-    const MoneyText notANumber{isNonFiniteWord(trimmed) ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
+    // Worked out only for a text that fails: "inf" and "nan" are refused as too large.
+    const auto notANumber = [&trimmed] {
+        return MoneyText{isNonFiniteWord(trimmed) ? MoneyTextKind::OutOfBounds : MoneyTextKind::NotANumber, 0};
+    };
     const MoneyText outOfBounds{MoneyTextKind::OutOfBounds, 0};
 
     int at = 0;
@@ -74,25 +77,25 @@ MoneyText readMoneyText(const QString &text)
         }
     }
     if (!anyDigit)
-        return notANumber;
+        return notANumber();
     if (at < size && (trimmed.at(at) == QLatin1Char('e') || trimmed.at(at) == QLatin1Char('E'))) {
         ++at;
         bool exponentNegative = false;
         if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
             exponentNegative = trimmed.at(at++) == QLatin1Char('-');
         if (at >= size)
-            return notANumber;
+            return notANumber();
         qint64 exponent = 0;
         for (; at < size; ++at) {
             const QChar c = trimmed.at(at);
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return notANumber;
+                return notANumber();
             exponent = std::min<qint64>(exponent * 10 + (c.unicode() - '0'), 100000);
         }
         integerDigits += static_cast<int>(exponentNegative ? -exponent : exponent);
     }
     if (at != size)
-        return notANumber;
+        return notANumber();
     if (digits.isEmpty())
         return {MoneyTextKind::Amount, 0};
 
