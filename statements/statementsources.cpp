@@ -103,7 +103,6 @@ void readPayments(const QSqlDatabase &db, Sources *sources)
             "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') "
             "GROUP BY d.account_name, 2 ORDER BY d.account_name")))
         return;
-    sources->paymentsOk = true;
     while (query.next()) {
         const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
         if (payment.paise == 0)
