@@ -86,11 +86,6 @@ bool accounts::headHasTransactions(const QString &headName) const
     return LedgerStore::headHasTransactions(m_db, headName);
 }
 
-double accounts::parseAmount(const QString &text, bool *ok)
-{
-    return LedgerStore::parseAmount(text, ok);
-}
-
 // ---- The list ------------------------------------------------------------------
 
 void accounts::setupLedgerTable()

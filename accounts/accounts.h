@@ -38,7 +38,6 @@ private:
     void rebuildAccountsMirror();
     double liveBalance(const QString &headName, double opening, const QString &balanceType) const;
     bool headHasTransactions(const QString &headName) const;
-    static double parseAmount(const QString &text, bool *ok = nullptr);
 
     void setupLedgerTable();
     void clearLedgerForm();

@@ -36,11 +36,6 @@ bool isCashOrBankHead(const QString &name, const QString &group)
     return groupDecides(group) ? hasCashOrBankWord(group) : hasCashOrBankWord(name);
 }
 
-bool isCashOrBankName(const QString &name)
-{
-    return hasCashOrBankWord(name);
-}
-
 Rule Rule::load(const QSqlDatabase &db)
 {
     Rule rule;
@@ -49,10 +44,8 @@ Rule Rule::load(const QSqlDatabase &db)
     query.setForwardOnly(true);
     if (!query.exec(heads ? QStringLiteral("SELECT head_name, account_group FROM account_heads ORDER BY id")
                           : QStringLiteral("SELECT account_name, account_type FROM accounts "
-                                           "WHERE account_name IS NOT NULL ORDER BY id"))) {
-        rule.m_ok = false;
+                                           "WHERE account_name IS NOT NULL ORDER BY id")))
         return rule;
-    }
     while (query.next())
         rule.addHead(query.value(0).toString(), query.value(1).toString());
     return rule;
@@ -69,7 +62,7 @@ bool Rule::isCashOrBank(const QString &ledgerName) const
     if (ledgerName.isNull())
         return false;
     const auto it = m_groups.constFind(ledgerName);
-    return it != m_groups.constEnd() ? isCashOrBankHead(ledgerName, it.value()) : isCashOrBankName(ledgerName);
+    return it != m_groups.constEnd() ? isCashOrBankHead(ledgerName, it.value()) : hasCashOrBankWord(ledgerName);
 }
 
 QString sqlCondition(const QString &column, HeadTable table)

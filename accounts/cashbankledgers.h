@@ -35,27 +35,21 @@ bool groupDecides(const QString &group);
 // The rule for a head of this name and group.
 bool isCashOrBankHead(const QString &name, const QString &group);
 
-// The rule for a ledger name that is no head.
-bool isCashOrBankName(const QString &name);
-
 // The rule over a set of heads read once.
 class Rule
 {
 public:
-    // Reads the heads' names and groups; ok() is false when the read failed
-    // (then every name is judged by the name rule).
+    // Reads the heads' names and groups; when the read fails, no head is
+    // known and every name is judged by the name rule.
     static Rule load(const QSqlDatabase &db);
 
     // Adds a head (the first of a name wins, as a name is unique).
     void addHead(const QString &name, const QString &group);
 
-    bool ok() const { return m_ok; }
-    bool isHead(const QString &ledgerName) const { return m_groups.contains(ledgerName); }
     // The rule for a ledger name as stored on a voucher line (exact text).
     bool isCashOrBank(const QString &ledgerName) const;
 
 private:
-    bool m_ok = true;
     QHash<QString, QString> m_groups;
 };
 

@@ -28,19 +28,17 @@ bool isCreditSide(const QString &side)
     return side.trimmed().compare(QLatin1String("Cr"), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
+// The two reads of a day book on an open database, with the table of the
+// heads resolved once by the caller for both.
+BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads)
 {
     BroughtForward result;
-    if (!db.isOpen())
-        return result;
     const QString dayBefore = toStoredDate(day.addDays(-1));
 
     QSqlQuery openings(db);
     openings.setForwardOnly(true);
     if (openings.exec(QStringLiteral("SELECT opening_balance, opening_type FROM accounts WHERE ")
-                      + CashBankLedgers::sqlCondition(db, QStringLiteral("account_name")))) {
+                      + CashBankLedgers::sqlCondition(QStringLiteral("account_name"), heads))) {
         result.openingsOk = true;
         while (openings.next()) {
             const qint64 amount = toPaise(openings.value(0).toDouble());
@@ -55,7 +53,7 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
                        "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
                        "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
                        "WHERE h.voucher_date <= :dayBefore AND ")
-        + CashBankLedgers::sqlCondition(db, QStringLiteral("d.account_name"))
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
         + QStringLiteral(" UNION ALL "
                          "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)");
     if (history.prepare(sql)) {
@@ -70,32 +68,13 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
     return result;
 }
 
-QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
-{
-    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
-                          "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
-                          "AND NOT ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("c.account_name"), heads)
-        + QStringLiteral(" LIMIT 1), 'General Transaction') AS account_head, "
-                         "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
-                         "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                         "WHERE h.voucher_date = ? AND ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
-        + QStringLiteral(" UNION ALL "
-                         "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
-                         "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
-                         "ORDER BY 1 ASC, 2 ASC");
-}
-
-Movements dayMovements(const QSqlDatabase &db, const QDate &day)
+Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads)
 {
     Movements result;
-    if (!db.isOpen())
-        return result;
     const QString dayText = toStoredDate(day);
     // The counterpart head: a line of the same voucher on neither cash nor
     // bank. A voucher between cash and bank has none and gives two rows.
-    const QString sql = dayMovementsStatement(CashBankLedgers::headTable(db));
+    const QString sql = dayMovementsStatement(heads);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -119,12 +98,44 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day)
     return result;
 }
 
+} // namespace
+
+BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
+{
+    return db.isOpen() ? broughtForward(db, day, CashBankLedgers::headTable(db)) : BroughtForward();
+}
+
+QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
+{
+    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
+                          "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
+                          "AND NOT ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("c.account_name"), heads)
+        + QStringLiteral(" LIMIT 1), 'General Transaction') AS account_head, "
+                         "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
+                         "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                         "WHERE h.voucher_date = ? AND ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
+        + QStringLiteral(" UNION ALL "
+                         "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
+                         "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
+                         "ORDER BY 1 ASC, 2 ASC");
+}
+
+Movements dayMovements(const QSqlDatabase &db, const QDate &day)
+{
+    return db.isOpen() ? dayMovements(db, day, CashBankLedgers::headTable(db)) : Movements();
+}
+
 DayBook load(const QSqlDatabase &db, const QDate &day)
 {
     DayBook book;
     book.day = day;
-    book.broughtForward = broughtForward(db, day);
-    book.movements = dayMovements(db, day);
+    if (!db.isOpen())
+        return book;
+    const CashBankLedgers::HeadTable heads = CashBankLedgers::headTable(db);
+    book.broughtForward = broughtForward(db, day, heads);
+    book.movements = dayMovements(db, day, heads);
     qint64 running = book.broughtForward.balancePaise();
     book.runningPaise.reserve(book.movements.rows.size());
     for (const Movement &movement : std::as_const(book.movements.rows)) {

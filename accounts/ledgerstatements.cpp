@@ -116,11 +116,6 @@ void ledgerstatements::buildStatement()
     balanceShown->setFont(balanceFont);
     const std::unique_ptr<QTableWidgetItem> overdrawnShown(balanceShown->clone());
     overdrawnShown->setForeground(kCreditColour);
-    const auto copyOf = [](const std::unique_ptr<QTableWidgetItem> &pattern, const QString &text) {
-        QTableWidgetItem *item = pattern->clone();
-        item->setText(text);
-        return item;
-    };
 
     // A year of the cash ledger holds tens of thousands of rows: they are set
     // quietly, and the columns fitted to their contents are measured once,
@@ -129,16 +124,16 @@ void ledgerstatements::buildStatement()
     QuietTableFill fill(table);
     for (int row = 0; row < statement.rows.size(); ++row) {
         const LedgerStatementData::Row &values = statement.rows.at(row);
-        table->setItem(row, LedgerStatementData::ColDate, copyOf(plain, LedgerStatementData::displayDate(values.date)));
-        table->setItem(row, LedgerStatementData::ColReference, copyOf(plain, values.reference));
-        table->setItem(row, LedgerStatementData::ColNarration, copyOf(plain, values.narration));
+        table->setItem(row, LedgerStatementData::ColDate, copyWithText(*plain, LedgerStatementData::displayDate(values.date)));
+        table->setItem(row, LedgerStatementData::ColReference, copyWithText(*plain, values.reference));
+        table->setItem(row, LedgerStatementData::ColNarration, copyWithText(*plain, values.narration));
         table->setItem(row, LedgerStatementData::ColAmount,
-                       copyOf(values.amountPaise > 0 ? debitAmount : creditAmount,
-                              LedgerStatementData::amountText(values.amountPaise)));
+                       copyWithText(values.amountPaise > 0 ? *debitAmount : *creditAmount,
+                                    LedgerStatementData::amountText(values.amountPaise)));
         const qint64 running = statement.runningPaise.at(row);
         table->setItem(row, LedgerStatementData::ColBalance,
-                       copyOf(running < 0 ? overdrawnShown : balanceShown,
-                              LedgerStatementData::balanceText(running, name, type)));
+                       copyWithText(running < 0 ? *overdrawnShown : *balanceShown,
+                                    LedgerStatementData::balanceText(running, name, type)));
     }
 
     ui->lblClosingReadout->setText(QString::fromUtf8(LedgerStatementData::kClosingPrefix)

@@ -35,7 +35,7 @@ qint64 inMinusOut(QSqlQuery &query)
     return toPaise(query.value(0).toDouble()) - toPaise(query.value(1).toDouble());
 }
 
-qint64 combinedOpening(const QSqlDatabase &db, const QString &fromDate)
+qint64 combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTable, const QString &fromDate)
 {
     qint64 opening = 0;
     QSqlQuery heads(db);
@@ -43,7 +43,7 @@ qint64 combinedOpening(const QSqlDatabase &db, const QString &fromDate)
         opening += sumOpenings(heads);
 
     QSqlQuery history(db);
-    history.prepare(combinedHistoryStatement(CashBankLedgers::headTable(db)));
+    history.prepare(combinedHistoryStatement(headTable));
     history.bindValue(QStringLiteral(":fromDate"), fromDate);
     return opening + inMinusOut(history);
 }
@@ -78,6 +78,62 @@ QString singleHeadMovementStatement()
                           "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
                           "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND d.account_name = :account "
                           "ORDER BY report_date ASC");
+}
+
+// What the opening and the movements both depend on: whether the account
+// asks for the combined book (the heads read for the shared rule) and which
+// table holds the heads. A report resolves it once for both.
+struct Mode
+{
+    QString account;   // trimmed
+    bool combined = false;
+    CashBankLedgers::HeadTable headTable = CashBankLedgers::HeadTable::AccountHeads;
+};
+
+Mode modeOf(const QSqlDatabase &db, const QString &accountName)
+{
+    Mode mode;
+    mode.account = accountName.trimmed();
+    mode.combined = isCombinedMode(mode.account, CashBankLedgers::Rule::load(db));
+    mode.headTable = CashBankLedgers::headTable(db);
+    return mode;
+}
+
+qint64 openingPaise(const QSqlDatabase &db, const Mode &mode, const QString &fromDate)
+{
+    return mode.combined ? combinedOpening(db, mode.headTable, fromDate)
+                         : singleHeadOpening(db, mode.account, fromDate);
+}
+
+Movements loadMovements(const QSqlDatabase &db, const Mode &mode, const QString &fromDate, const QString &toDate)
+{
+    Movements result;
+    QSqlQuery query(db);
+    if (!query.prepare(mode.combined ? combinedMovementStatement(mode.headTable) : singleHeadMovementStatement())) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    query.bindValue(QStringLiteral(":fromDate"), fromDate);
+    query.bindValue(QStringLiteral(":toDate"), toDate);
+    if (!mode.combined)
+        query.bindValue(QStringLiteral(":account"), mode.account);
+    if (!query.exec()) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        Movement row;
+        row.reportDate = query.value(0).toString();
+        row.particulars = query.value(1).toString();
+        row.paid = toPaise(query.value(2).toDouble());
+        row.received = toPaise(query.value(3).toDouble());
+        row.details = query.value(4).toString();
+        row.sourceType = query.value(5).toString();
+        row.sourceId = query.value(6).toString();
+        result.rows << row;
+    }
+    result.ok = true;
+    return result;
 }
 
 } // namespace
@@ -192,44 +248,13 @@ QStringList ownStatements()
 
 qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)
 {
-    const QString account = accountName.trimmed();
-    return isCombinedMode(account, CashBankLedgers::Rule::load(db)) ? combinedOpening(db, fromDate)
-                                                                    : singleHeadOpening(db, account, fromDate);
+    return openingPaise(db, modeOf(db, accountName), fromDate);
 }
 
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
                         const QString &toDate)
 {
-    Movements result;
-    const QString account = accountName.trimmed();
-    const bool combined = isCombinedMode(account, CashBankLedgers::Rule::load(db));
-    QSqlQuery query(db);
-    if (!query.prepare(combined ? combinedMovementStatement(CashBankLedgers::headTable(db))
-                                : singleHeadMovementStatement())) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    query.bindValue(QStringLiteral(":fromDate"), fromDate);
-    query.bindValue(QStringLiteral(":toDate"), toDate);
-    if (!combined)
-        query.bindValue(QStringLiteral(":account"), account);
-    if (!query.exec()) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
-        Movement row;
-        row.reportDate = query.value(0).toString();
-        row.particulars = query.value(1).toString();
-        row.paid = toPaise(query.value(2).toDouble());
-        row.received = toPaise(query.value(3).toDouble());
-        row.details = query.value(4).toString();
-        row.sourceType = query.value(5).toString();
-        row.sourceId = query.value(6).toString();
-        result.rows << row;
-    }
-    result.ok = true;
-    return result;
+    return loadMovements(db, modeOf(db, accountName), fromDate, toDate);
 }
 
 Report buildReport(const QSqlDatabase &db, const QString &accountName, const QDate &from, const QDate &to)
@@ -237,8 +262,9 @@ Report buildReport(const QSqlDatabase &db, const QString &accountName, const QDa
     Report report;
     const QString fromDate = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString toDate = to.toString(QStringLiteral("yyyy-MM-dd"));
-    report.opening = openingPaise(db, accountName, fromDate);
-    Movements movements = loadMovements(db, accountName, fromDate, toDate);
+    const Mode mode = modeOf(db, accountName);
+    report.opening = openingPaise(db, mode, fromDate);
+    Movements movements = loadMovements(db, mode, fromDate, toDate);
     report.ok = movements.ok;
     report.error = movements.error;
     report.rows = movements.rows;

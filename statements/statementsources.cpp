@@ -2,6 +2,7 @@
 #include "statements/statementsources.h"
 
 #include "core/textformat.h"
+#include "payroll/salaryvoucher.h"
 
 #include <QSqlQuery>
 
@@ -93,17 +94,21 @@ void readPayments(const QSqlDatabase &db, Sources *sources)
         return;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
+    if (!query.prepare(QStringLiteral(
             // The line's own number is tested (it equals its header's): the
             // few payroll lines are then found before the join, not after it.
             "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
             "COALESCE(SUM(d.debit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
             "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
-            "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') "
+            "AND d.account_name NOT IN (:advances, :salary) "
             "GROUP BY d.account_name, 2 ORDER BY d.account_name")))
         return;
-    sources->paymentsOk = true;
+    // Payroll's own ledgers, as its vouchers write them.
+    query.bindValue(QStringLiteral(":advances"), QString::fromLatin1(SalaryVoucher::kAdvanceLedger));
+    query.bindValue(QStringLiteral(":salary"), QString::fromLatin1(SalaryVoucher::kSalaryLedger));
+    if (!query.exec())
+        return;
     while (query.next()) {
         const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
         if (payment.paise == 0)

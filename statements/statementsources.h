@@ -31,7 +31,8 @@
 //     Advances" and "Staff Salary" left out, so that what remains is the
 //     paying cash or bank ledger each voucher names.
 // A table that does not exist, or a statement that fails, leaves its source
-// unread (its ok flag false, its figures zero). Sums are kept in whole paise.
+// unread (its ok flag false, its figures zero; source 6 has no flag, its
+// lists stay empty). Sums are kept in whole paise.
 namespace StatementSources {
 
 // A ledger name without surrounding blanks; when it then contains " (₹"
@@ -95,7 +96,6 @@ struct Sources
     bool advancesOk = false;
     qint64 advancesPaise = 0;
 
-    bool paymentsOk = false;                // source 6 read
     QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, ascending stored name
     QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, ascending stored name
 
