@@ -74,6 +74,11 @@ QString withNumbersScaled(const QString &html, const QRegularExpression &pattern
 
 } // namespace
 
+PageSetup landscapeReportPage()
+{
+    return PageSetup{QPageSize::A4, QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter};
+}
+
 void printHtml(const QString &html, QPrinter *printer)
 {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);

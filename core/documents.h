@@ -27,6 +27,11 @@ struct PageSetup
     QSizeF customSizeMm = QSizeF();
 };
 
+// The page of a wide table report: A4 landscape with margins of 12 mm
+// (margins of a few points ran the tables to the paper's edge, where printers
+// cut them off).
+PageSetup landscapeReportPage();
+
 // Lays the HTML out on the printer's pages.
 void printHtml(const QString &html, QPrinter *printer);
 

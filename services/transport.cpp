@@ -189,7 +189,7 @@ void transport::exportAllToPDF()
     for (int row = 0; row < table->rowCount(); ++row)
         rows << listRow(row);
     if (!writeHtmlPdf(TransportDocuments::reportHtml(rows, Clock::today()), fileName,
-                      PageSetup{QPageSize::A4, QPageLayout::Landscape, TransportDocuments::kReportMarginsMm, QPageLayout::Millimeter})) {
+                      landscapeReportPage())) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }
