@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -196,6 +197,24 @@ inline int inkIn(const QImage &image, const QRect &rect)
             ink += line[x] < 255 ? 1 : 0;
     }
     return ink;
+}
+
+// The sides of the image with ink within margin pixels of the edge, each with
+// its count ("top 12, left 3"); empty when all four strips are white.
+inline QString inkAtEdges(const QImage &image, int margin)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const QList<QPair<QString, QRect>> strips{{QStringLiteral("top"), QRect(0, 0, width, margin)},
+                                              {QStringLiteral("bottom"), QRect(0, height - margin, width, margin)},
+                                              {QStringLiteral("left"), QRect(0, 0, margin, height)},
+                                              {QStringLiteral("right"), QRect(width - margin, 0, margin, height)}};
+    QStringList inked;
+    for (const auto &[side, strip] : strips) {
+        if (const int ink = inkIn(image, strip))
+            inked << QStringLiteral("%1 %2").arg(side).arg(ink);
+    }
+    return inked.join(QStringLiteral(", "));
 }
 
 } // namespace PdfProbe
