@@ -57,6 +57,11 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page);
 QString withGapsScaled(const QString &html, double factor);
 QString withTextSizesScaled(const QString &html, double factor);
 
-// True when the HTML, printed with this page set-up, takes a single page
-// with a little room to spare.
-bool fitsOnePage(const QString &html, const PageSetup &page);
+// The printable part of a page set-up's page, in the pixels documents are
+// laid out in.
+QSizeF layoutPageSize(const PageSetup &page);
+
+// True when the HTML, laid out on pages of this size (see layoutPageSize),
+// takes a single page with a little room to spare. A document tried at
+// several sizes works its page out once.
+bool fitsOnePage(const QString &html, const QSizeF &layoutPage);

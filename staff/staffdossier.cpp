@@ -132,14 +132,18 @@ QString html(const StaffMasterData::StaffRecord &record, const QString &employee
     constexpr double kRounding = 0.001;
     double gaps = 1.0;
     double text = 1.0;
+    const QSizeF layoutPage = layoutPageSize(pageSetup());
     QString page = composedPage(record, employeeId, generatedAt, gaps, text);
-    while (!fitsOnePage(page, pageSetup()) && gaps - kGapStep >= kSmallestGaps - kRounding) {
+    bool fits = fitsOnePage(page, layoutPage);
+    while (!fits && gaps - kGapStep >= kSmallestGaps - kRounding) {
         gaps -= kGapStep;
         page = composedPage(record, employeeId, generatedAt, gaps, text);
+        fits = fitsOnePage(page, layoutPage);
     }
-    while (!fitsOnePage(page, pageSetup()) && text - kTextStep >= kSmallestText - kRounding) {
+    while (!fits && text - kTextStep >= kSmallestText - kRounding) {
         text -= kTextStep;
         page = composedPage(record, employeeId, generatedAt, gaps, text);
+        fits = fitsOnePage(page, layoutPage);
     }
     return page;
 }
