@@ -57,6 +57,37 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page);
 QString withGapsScaled(const QString &html, double factor);
 QString withTextSizesScaled(const QString &html, double factor);
 
+// How far a document that must fit a fixed space may close up, and in what
+// steps: first its vertical gaps, then its text as a whole, each factor down
+// to its smallest.
+struct CloseUpSteps
+{
+    double smallestGaps;
+    double gapStep;
+    double smallestText;
+    double textStep;
+};
+
+// Closes a layout up until it fits: steps gaps down, then text, until it
+// fits or both factors are at their smallest. fits says whether the layout
+// at the factors given fits; relayOut lays the document out again after
+// each step (gaps and text already stepped) and says whether it fits now.
+template<typename RelayOut>
+void closeUp(double &gaps, double &text, bool fits, const CloseUpSteps &steps, RelayOut relayOut)
+{
+    // Steps of a tenth or a twentieth do not add up exactly in binary: the
+    // smallest factor counts as reached within a thousandth.
+    constexpr double kRounding = 0.001;
+    while (!fits && gaps - steps.gapStep >= steps.smallestGaps - kRounding) {
+        gaps -= steps.gapStep;
+        fits = relayOut();
+    }
+    while (!fits && text - steps.textStep >= steps.smallestText - kRounding) {
+        text -= steps.textStep;
+        fits = relayOut();
+    }
+}
+
 // The printable part of a page set-up's page, in the pixels documents are
 // laid out in.
 QSizeF layoutPageSize(const PageSetup &page);
