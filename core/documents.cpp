@@ -74,6 +74,11 @@ QString withNumbersScaled(const QString &html, const QRegularExpression &pattern
 
 } // namespace
 
+PageSetup landscapeReportPage()
+{
+    return PageSetup{QPageSize::A4, QPageLayout::Landscape, QMarginsF(12, 12, 12, 12), QPageLayout::Millimeter};
+}
+
 void printHtml(const QString &html, QPrinter *printer)
 {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
@@ -130,17 +135,21 @@ QString withTextSizesScaled(const QString &html, double factor)
     });
 }
 
-bool fitsOnePage(const QString &html, const PageSetup &page)
+QSizeF layoutPageSize(const PageSetup &page)
 {
     QPrinter printer(QPrinter::HighResolution);
     applyPageSetup(&printer, page);
+    return layoutPageSize(printer);
+}
+
+bool fitsOnePage(const QString &html, const QSizeF &layoutPage)
+{
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     QTextDocument document;
-    const QSizeF pageSize = layoutPageSize(printer);
-    layOutForPrint(&document, &layoutDevice, html, pageSize);
+    layOutForPrint(&document, &layoutDevice, html, layoutPage);
     // A page that is only just full can still spill its last line over when
     // printed; keep a line's worth of room.
     constexpr double kRoomToSpare = 20;
     return document.pageCount() == 1
-        && document.documentLayout()->documentSize().height() <= pageSize.height() - kRoomToSpare;
+        && document.documentLayout()->documentSize().height() <= layoutPage.height() - kRoomToSpare;
 }

@@ -27,6 +27,11 @@ struct PageSetup
     QSizeF customSizeMm = QSizeF();
 };
 
+// The page of a wide table report: A4 landscape with margins of 12 mm
+// (margins of a few points ran the tables to the paper's edge, where printers
+// cut them off).
+PageSetup landscapeReportPage();
+
 // Lays the HTML out on the printer's pages.
 void printHtml(const QString &html, QPrinter *printer);
 
@@ -52,6 +57,42 @@ void applyPageSetup(QPrinter *printer, const PageSetup &page);
 QString withGapsScaled(const QString &html, double factor);
 QString withTextSizesScaled(const QString &html, double factor);
 
-// True when the HTML, printed with this page set-up, takes a single page
-// with a little room to spare.
-bool fitsOnePage(const QString &html, const PageSetup &page);
+// How far a document that must fit a fixed space may close up, and in what
+// steps: first its vertical gaps, then its text as a whole, each factor down
+// to its smallest.
+struct CloseUpSteps
+{
+    double smallestGaps;
+    double gapStep;
+    double smallestText;
+    double textStep;
+};
+
+// Closes a layout up until it fits: steps gaps down, then text, until it
+// fits or both factors are at their smallest. fits says whether the layout
+// at the factors given fits; relayOut lays the document out again after
+// each step (gaps and text already stepped) and says whether it fits now.
+template<typename RelayOut>
+void closeUp(double &gaps, double &text, bool fits, const CloseUpSteps &steps, RelayOut relayOut)
+{
+    // Steps of a tenth or a twentieth do not add up exactly in binary: the
+    // smallest factor counts as reached within a thousandth.
+    constexpr double kRounding = 0.001;
+    while (!fits && gaps - steps.gapStep >= steps.smallestGaps - kRounding) {
+        gaps -= steps.gapStep;
+        fits = relayOut();
+    }
+    while (!fits && text - steps.textStep >= steps.smallestText - kRounding) {
+        text -= steps.textStep;
+        fits = relayOut();
+    }
+}
+
+// The printable part of a page set-up's page, in the pixels documents are
+// laid out in.
+QSizeF layoutPageSize(const PageSetup &page);
+
+// True when the HTML, laid out on pages of this size (see layoutPageSize),
+// takes a single page with a little room to spare. A document tried at
+// several sizes works its page out once.
+bool fitsOnePage(const QString &html, const QSizeF &layoutPage);

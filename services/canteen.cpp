@@ -329,7 +329,7 @@ void canteen::exportAllToPDF()
     }
 
     if (!writeHtmlPdf(CanteenData::reportHtml(rows, Clock::today()), fileName,
-                      PageSetup{QPageSize::A4, QPageLayout::Landscape, CanteenData::kReportMarginsMm, QPageLayout::Millimeter})) {
+                      landscapeReportPage())) {
         Prompts::critical(this, QStringLiteral("Export Error"),
                           QStringLiteral("Could not write the PDF file:\n") + fileName);
         return;

@@ -3,7 +3,6 @@
 
 #include <QDate>
 #include <QList>
-#include <QMarginsF>
 #include <QPair>
 #include <QSqlDatabase>
 #include <QString>
@@ -98,10 +97,5 @@ double periodTotal(const QSqlDatabase &db, const QDate &first, const QDate &last
 // The "Canteen Report" document. Each row holds the listed Date, Payment
 // Mode, Amount, Remarks and Items texts; every value is HTML-escaped.
 QString reportHtml(const QList<QStringList> &rows, const QDate &today);
-
-// The report's page is A4 landscape with the 12 mm margins of the other
-// reports (margins of 12 points left the table a few millimetres from the
-// paper's edge).
-inline const QMarginsF kReportMarginsMm{12, 12, 12, 12};
 
 } // namespace CanteenData

@@ -90,16 +90,14 @@ void transport::on_btnSave_clicked()
         }
         return;
     }
-    const TransportData::Reading morning = TransportData::readReading(ui->txtMorning->text());
-    const TransportData::Reading evening = TransportData::readReading(ui->txtEvening->text());
 
     TransportData::Entry entry;
     entry.date = ui->dateEntry->date();
     entry.vehicleType = ui->cmbVehicleType->currentText();
     entry.vehicleNo = ui->txtVehicleNo->text();
     entry.driverName = ui->txtDriver->text();
-    entry.morning = morning.value;
-    entry.evening = evening.value;
+    entry.morning = problem.morning;
+    entry.evening = problem.evening;
     entry.remarks = ui->txtRemarks->toPlainText();
 
     QString error;
@@ -189,7 +187,7 @@ void transport::exportAllToPDF()
     for (int row = 0; row < table->rowCount(); ++row)
         rows << listRow(row);
     if (!writeHtmlPdf(TransportDocuments::reportHtml(rows, Clock::today()), fileName,
-                      PageSetup{QPageSize::A4, QPageLayout::Landscape, TransportDocuments::kReportMarginsMm, QPageLayout::Millimeter})) {
+                      landscapeReportPage())) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }

@@ -53,7 +53,7 @@ EntryProblem checkEntry(const QString &vehicleNo, const QString &morningText, co
                                "Check both readings.")
                     .arg(eveningText.trimmed(), morningText.trimmed())};
     }
-    return {};
+    return {EntryProblem::None, QString(), morning.value, evening.value};
 }
 
 double distanceRun(double morning, double evening)

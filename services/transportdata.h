@@ -30,12 +30,15 @@ double distanceRun(double morning, double evening);
 // one. A trip needs a vehicle number and both readings, and the evening
 // reading may not be below the morning one: a blank form, a reading left
 // out (it would count 0 and the other reading become the distance) or a
-// reversed pair would store a distance no vehicle ran.
+// reversed pair would store a distance no vehicle ran. When the entry is a
+// trip, the readings come back as read, so they are not read twice.
 struct EntryProblem
 {
     enum Field { None, VehicleNo, Morning, Evening };
     Field field = None;
     QString message;
+    double morning = 0.0; // km, when field is None
+    double evening = 0.0;
 };
 EntryProblem checkEntry(const QString &vehicleNo, const QString &morningText, const QString &eveningText);
 

@@ -27,10 +27,8 @@ QString entryXlsHtml(const ListRow &row);
 // the number become "_", so that the name cannot lead to another folder.
 QString entryFileName(const ListRow &row, const QString &extension);
 
-// The report is A4 landscape with the 12 mm margins of the other reports (its
-// first margins of 4 to 5 points ran the table to the paper's edge, where
-// printers cut it off); one entry is A4 portrait with margins of 20 points.
-inline const QMarginsF kReportMarginsMm{12, 12, 12, 12};
+// The report is printed on the landscape report page; one entry is A4
+// portrait with margins of 20 points.
 inline const QMarginsF kEntryMarginsPoints{20, 20, 20, 20};
 
 } // namespace TransportDocuments

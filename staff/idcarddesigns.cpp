@@ -235,10 +235,7 @@ constexpr double kSmallestNamePt = 10;
 constexpr double kNameStepPt = 0.5;
 // How far a face's vertical gaps may close up, and then its text shrink as
 // a whole, to stay inside its card.
-constexpr double kSmallestGapScale = 0.4;
-constexpr double kGapScaleStep = 0.1;
-constexpr double kSmallestTextScale = 0.6;
-constexpr double kTextScaleStep = 0.05;
+constexpr CloseUpSteps kCloseUp{0.4, 0.1, 0.6, 0.05};
 constexpr int kBodyPadding = 12;
 
 // A face as it comes out of the layout: the frame's size and the number of
@@ -326,14 +323,10 @@ QString framedFace(int design, const Face &face, const QString &name, FillValues
         sizes.namePt -= kNameStepPt;
         laidOut = measure(sizes);
     }
-    while (!fits(laidOut) && sizes.gaps - kGapScaleStep >= kSmallestGapScale - kRounding) {
-        sizes.gaps -= kGapScaleStep;
+    closeUp(sizes.gaps, sizes.text, fits(laidOut), kCloseUp, [&] {
         laidOut = measure(sizes);
-    }
-    while (!fits(laidOut) && sizes.text - kTextScaleStep >= kSmallestTextScale - kRounding) {
-        sizes.text -= kTextScaleStep;
-        laidOut = measure(sizes);
-    }
+        return fits(laidOut);
+    });
     const int natural = qCeil(laidOut.frame.height());
     return compose(sizes, qMax(int(card.height()), natural), qMax(0, int(card.height()) - natural));
 }

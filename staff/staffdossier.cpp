@@ -116,10 +116,7 @@ QString composedPage(const StaffMasterData::StaffRecord &record, const QString &
 
 // How far the layout closes up before a record flows onto a second page:
 // first the vertical gaps, then the text as a whole.
-constexpr double kSmallestGaps = 0.4;
-constexpr double kGapStep = 0.1;
-constexpr double kSmallestText = 0.8;
-constexpr double kTextStep = 0.05;
+constexpr CloseUpSteps kCloseUp{0.4, 0.1, 0.8, 0.05};
 
 } // namespace
 
@@ -129,18 +126,14 @@ QString html(const StaffMasterData::StaffRecord &record, const QString &employee
     // one page whatever font answers for Arial: an address that wraps, or a
     // font with taller lines, closes the layout up step by step. Only a
     // record too long even then flows onto a second page.
-    constexpr double kRounding = 0.001;
     double gaps = 1.0;
     double text = 1.0;
+    const QSizeF layoutPage = layoutPageSize(pageSetup());
     QString page = composedPage(record, employeeId, generatedAt, gaps, text);
-    while (!fitsOnePage(page, pageSetup()) && gaps - kGapStep >= kSmallestGaps - kRounding) {
-        gaps -= kGapStep;
+    closeUp(gaps, text, fitsOnePage(page, layoutPage), kCloseUp, [&] {
         page = composedPage(record, employeeId, generatedAt, gaps, text);
-    }
-    while (!fitsOnePage(page, pageSetup()) && text - kTextStep >= kSmallestText - kRounding) {
-        text -= kTextStep;
-        page = composedPage(record, employeeId, generatedAt, gaps, text);
-    }
+        return fitsOnePage(page, layoutPage);
+    });
     return page;
 }
 

@@ -140,10 +140,7 @@ void TestTransportDocuments::longReportRepeatsItsHeadingInsideTheMargins()
                  qPrintable(QStringLiteral("page %1: %2").arg(page).arg(text)));
         const QImage image = PdfProbe::pageImage(path, page);
         QCOMPARE(image.size(), QSize(842, 595));
-        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, 842, margin)), 0);
-        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 595 - margin, 842, margin)), 0);
-        QCOMPARE(PdfProbe::inkIn(image, QRect(0, 0, margin, 595)), 0);
-        QCOMPARE(PdfProbe::inkIn(image, QRect(842 - margin, 0, margin, 595)), 0);
+        QCOMPARE(PdfProbe::inkAtEdges(image, margin), QString());
     }
 }
 

@@ -1,4 +1,4 @@
-// Helpers the identity card tests share: staff rows with card particulars, a print dialog that writes PDF, word boxes of a PDF page.
+// Helpers the identity card tests share: staff rows with card particulars, a print dialog that writes PDF, word boxes and size of a PDF page.
 #pragma once
 
 #include "support/pdfprobe.h"
@@ -8,7 +8,6 @@
 #include <QBuffer>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QRegularExpression>
 
 namespace IdCardTest {
 
@@ -73,12 +72,7 @@ inline void acceptPrintInto(ScriptedPrompts &prompts, const QString &path, Print
     });
 }
 
-// One word of a PDF page with its box, in points from the top left.
-struct Word
-{
-    QString text;
-    QRectF box;
-};
+using PdfProbe::Word;
 
 struct PageWords
 {
@@ -86,38 +80,12 @@ struct PageWords
     QList<Word> words;
 };
 
-// The words of one page (counted from 1) with their boxes.
+// The words of one page (counted from 1) with their boxes, and the page's size.
 inline PageWords pageWords(const QString &path, int page)
 {
-    const QString html = PdfProbe::run(QStringLiteral("pdftotext"),
-                                       {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page),
-                                        QStringLiteral("-l"), QString::number(page), path, QStringLiteral("-")});
     PageWords result;
-    const QRegularExpressionMatch pageMatch =
-        QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(html);
-    if (pageMatch.hasMatch())
-        result.size = QSizeF(pageMatch.captured(1).toDouble(), pageMatch.captured(2).toDouble());
-    const QRegularExpression wordPattern(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
-    auto it = wordPattern.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        const QPointF topLeft(match.captured(1).toDouble(), match.captured(2).toDouble());
-        const QPointF bottomRight(match.captured(3).toDouble(), match.captured(4).toDouble());
-        result.words << Word{match.captured(5), QRectF(topLeft, bottomRight)};
-    }
+    result.words = PdfProbe::words(path, page, &result.size);
     return result;
-}
-
-// One page (counted from 1) of a PDF as a picture at the given resolution.
-inline QImage pageImage(const QString &path, int page, int dpi)
-{
-    const QString prefix = path + QStringLiteral("-page%1").arg(page);
-    PdfProbe::run(QStringLiteral("pdftoppm"),
-                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
-                   QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), QStringLiteral("-png"),
-                   path, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // Millimetres to PDF points.

@@ -183,7 +183,7 @@ void TestIdCardPrint::eachDesignFitsItsCardPage()
     // with no white strip around them.
     const QColor band(IdCardDesigns::designColor(design));
     for (int page = 1; page <= 2; ++page) {
-        const QImage picture = pageImage(path, page, 150);
+        const QImage picture = PdfProbe::pageImage(path, page, 150, PdfProbe::Colours::Full);
         QVERIFY(!picture.isNull());
         const int inset = 4; // past the frame's one-pixel grey border
         const int right = picture.width() - 1 - inset;

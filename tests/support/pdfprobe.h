@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
+#include <QSizeF>
 #include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
@@ -67,12 +69,18 @@ struct Word
     QRectF box;
 };
 
-// The words of one page (counted from 1) in reading order, as poppler finds them.
-inline QList<Word> words(const QString &path, int page = 1)
+// The words of one page (counted from 1) in reading order, as poppler finds
+// them; the page's own size in points too, when asked for.
+inline QList<Word> words(const QString &path, int page = 1, QSizeF *pageSize = nullptr)
 {
     const QString xhtml = run(QStringLiteral("pdftotext"),
                               {QStringLiteral("-bbox"), QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                QString::number(page), path, QStringLiteral("-")});
+    if (pageSize) {
+        const QRegularExpressionMatch size =
+            QRegularExpression(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\"")).match(xhtml);
+        *pageSize = size.hasMatch() ? QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble()) : QSizeF();
+    }
     static const QRegularExpression wordPattern(QStringLiteral(
         "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">([^<]*)</word>"));
     QList<Word> found;
@@ -156,18 +164,26 @@ inline bool onOneLine(const QStringList &pageLines, const QString &left, const Q
     return false;
 }
 
-// One page drawn in shades of grey at 72 dpi (a pixel a point), for checks on
-// where ink falls; a null image when it cannot be drawn.
-inline QImage pageImage(const QString &path, int page = 1)
+// One page drawn at the given resolution, by default in shades of grey at
+// 72 dpi (a pixel a point), for checks on where ink falls; in colour when
+// asked, for checks on what colour it is. A null image when it cannot be drawn.
+enum class Colours { Grey, Full };
+
+inline QImage pageImage(const QString &path, int page = 1, int dpi = 72, Colours colours = Colours::Grey)
 {
     QTemporaryDir folder;
     if (!folder.isValid())
         return QImage();
     const QString prefix = folder.filePath(QStringLiteral("page"));
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-gray"), QStringLiteral("-r"), QStringLiteral("72"),
-                                     QStringLiteral("-png"), QStringLiteral("-singlefile"), QStringLiteral("-f"),
-                                     QString::number(page), QStringLiteral("-l"), QString::number(page), path, prefix});
-    return QImage(prefix + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+    QStringList arguments;
+    if (colours == Colours::Grey)
+        arguments << QStringLiteral("-gray");
+    arguments << QStringLiteral("-r") << QString::number(dpi) << QStringLiteral("-png") << QStringLiteral("-singlefile")
+              << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page) << path
+              << prefix;
+    run(QStringLiteral("pdftoppm"), arguments);
+    const QImage image(prefix + QStringLiteral(".png"));
+    return colours == Colours::Grey ? image.convertToFormat(QImage::Format_Grayscale8) : image;
 }
 
 // Pixels of the image inside the rectangle that are not white.
@@ -181,6 +197,24 @@ inline int inkIn(const QImage &image, const QRect &rect)
             ink += line[x] < 255 ? 1 : 0;
     }
     return ink;
+}
+
+// The sides of the image with ink within margin pixels of the edge, each with
+// its count ("top 12, left 3"); empty when all four strips are white.
+inline QString inkAtEdges(const QImage &image, int margin)
+{
+    const int width = image.width();
+    const int height = image.height();
+    const QList<QPair<QString, QRect>> strips{{QStringLiteral("top"), QRect(0, 0, width, margin)},
+                                              {QStringLiteral("bottom"), QRect(0, height - margin, width, margin)},
+                                              {QStringLiteral("left"), QRect(0, 0, margin, height)},
+                                              {QStringLiteral("right"), QRect(width - margin, 0, margin, height)}};
+    QStringList inked;
+    for (const auto &[side, strip] : strips) {
+        if (const int ink = inkIn(image, strip))
+            inked << QStringLiteral("%1 %2").arg(side).arg(ink);
+    }
+    return inked.join(QStringLiteral(", "));
 }
 
 } // namespace PdfProbe

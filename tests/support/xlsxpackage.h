@@ -10,14 +10,20 @@
 
 namespace XlsxPackage {
 
-// Writes a zip package holding exactly these parts (name -> bytes).
-inline bool writePackage(const QString &path, const QMap<QString, QByteArray> &parts)
+namespace Detail {
+
+// A new, empty package at path (anything there before is replaced).
+inline zip_t *createPackage(const QString &path)
 {
     QFile::remove(path);
     int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!zip)
-        return false;
+    return zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+}
+
+// Adds the parts (name -> bytes) to an open package; on failure the package
+// is discarded.
+inline bool addParts(zip_t *zip, const QMap<QString, QByteArray> &parts)
+{
     for (auto it = parts.cbegin(); it != parts.cend(); ++it) {
         // libzip reads the bytes when the archive is closed: hand it a copy it frees itself.
         void *copy = malloc(size_t(it.value().size()) + 1);
@@ -29,6 +35,17 @@ inline bool writePackage(const QString &path, const QMap<QString, QByteArray> &p
             return false;
         }
     }
+    return true;
+}
+
+} // namespace Detail
+
+// Writes a zip package holding exactly these parts (name -> bytes).
+inline bool writePackage(const QString &path, const QMap<QString, QByteArray> &parts)
+{
+    zip_t *zip = Detail::createPackage(path);
+    if (!zip || !Detail::addParts(zip, parts))
+        return false;
     return zip_close(zip) == 0;
 }
 
@@ -119,11 +136,8 @@ inline bool writePackageWithRepeatedPart(const QString &path, const QMap<QString
 {
     QMap<QString, QByteArray> others = parts;
     others.remove(name);
-    if (!writePackage(path, others))
-        return false;
-    int error = 0;
-    zip_t *zip = zip_open(QFile::encodeName(path).constData(), 0, &error);
-    if (!zip)
+    zip_t *zip = Detail::createPackage(path);
+    if (!zip || !Detail::addParts(zip, others))
         return false;
     auto *state = new Detail::RepeatedSource{repeated, 0, {}};
     zip_error_init(&state->error);
