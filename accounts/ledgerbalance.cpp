@@ -2,6 +2,7 @@
 #include "accounts/ledgerbalance.h"
 
 #include "accounts/ledgerstore.h"
+#include "core/clock.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -10,6 +11,15 @@
 #include <cmath>
 
 namespace LedgerBalance {
+
+namespace {
+
+QString asOnText(const QDate &asOn)
+{
+    return toStoredDate(asOn.isValid() ? asOn : Clock::today());
+}
+
+} // namespace
 
 bool isCreditSide(const QString &side)
 {
@@ -23,21 +33,26 @@ double signedOpening(double amount, const QString &side)
     return isCreditSide(side) ? -magnitude : magnitude;
 }
 
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match, const QDate &asOn)
 {
     Movement movement;
     if (!db.isOpen())
         return movement;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql = match == NameMatch::Exact
-        ? QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
-                         "WHERE account_name=:head")
-        : QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
-                         "WHERE TRIM(account_name)=:head");
+    // The vouchers not yet due are few and found by the date index, so the
+    // ledger's own lines are still summed from their index alone. A header
+    // without a date is no day on or before any day, as in the day book.
+    const QString sql = QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
+                                       "WHERE %1=:head AND (voucher_no IS NULL OR voucher_no NOT IN ("
+                                       "SELECT voucher_no FROM voucher_headers WHERE voucher_no IS NOT NULL AND "
+                                       "(voucher_date > :asOn OR voucher_date IS NULL)))")
+                            .arg(match == NameMatch::Exact ? QStringLiteral("account_name")
+                                                           : QStringLiteral("TRIM(account_name)"));
     if (!query.prepare(sql))
         return movement;
     query.bindValue(QStringLiteral(":head"), ledgerName);
+    query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
     if (!query.exec() || !query.next())
         return movement;
     movement.ok = true;
@@ -51,26 +66,29 @@ bool receivesFees(const QString &ledgerName)
     return ledgerName == QLatin1String(kFeeCashLedger);
 }
 
-double feeCollections(const QSqlDatabase &db)
+double feeCollections(const QSqlDatabase &db, const QDate &asOn)
 {
     if (!db.isOpen() || !LedgerStore::tableExists(db, QStringLiteral("fee_receipts")))
         return 0.0;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts")) || !query.next())
+    if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date <= :asOn")))
+        return 0.0;
+    query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
+    if (!query.exec() || !query.next())
         return 0.0;
     return query.value(0).toDouble();
 }
 
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   NameMatch match)
+                   NameMatch match, const QDate &asOn)
 {
     if (!db.isOpen())
         return 0.0;
-    const Movement movement = voucherMovement(db, ledgerName, match);
+    const Movement movement = voucherMovement(db, ledgerName, match, asOn);
     qint64 paise = toPaise(signedOpening(openingAmount, side)) + toPaise(movement.debits) - toPaise(movement.credits);
     if (receivesFees(ledgerName))
-        paise += toPaise(feeCollections(db));
+        paise += toPaise(feeCollections(db, asOn));
     return fromPaise(paise);
 }
 
@@ -99,10 +117,10 @@ Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch
     return opening;
 }
 
-double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match, const QDate &asOn)
 {
     const Opening opening = readOpening(db, ledgerName, match);
-    return liveBalance(db, ledgerName, opening.amount, opening.side, match);
+    return liveBalance(db, ledgerName, opening.amount, opening.side, match, asOn);
 }
 
 bool ensureBalanceIndex(const QSqlDatabase &db)

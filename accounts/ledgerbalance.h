@@ -1,6 +1,7 @@
 // The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -10,6 +11,11 @@
 //
 // A balance is one signed number: positive on the debit side (money held),
 // negative on the credit side. The arithmetic runs in whole paise.
+//
+// A balance is as on a day, today unless another is given: a voucher dated
+// after it (a post-dated cheque) or a fee receipt dated after it is not yet
+// money held, as the day book, the ledger statements and the statements
+// count it. Dates are compared as stored "yyyy-MM-dd" text, as those do.
 namespace LedgerBalance {
 
 // The one ledger on which fee receipts count as money received. Fee receipts
@@ -38,27 +44,31 @@ bool isCreditSide(const QString &side);
 double signedOpening(double amount, const QString &side);
 
 // The sums of a ledger's voucher lines, of every voucher whatever its number
-// or date (salary and advance vouchers included). ok is false when the read
-// failed; the sums are then 0.
+// (salary and advance vouchers included) that is not dated after the day;
+// a line whose voucher has no header row has no date and counts. An invalid
+// day is today. ok is false when the read failed; the sums are then 0.
 struct Movement
 {
     bool ok = false;
     double debits = 0.0;
     double credits = 0.0;
 };
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact,
+                         const QDate &asOn = QDate());
 
 // Whether fee receipts count on this ledger (its name is exactly "Cash Account").
 bool receivesFees(const QString &ledgerName);
 
-// The money received on every fee receipt ever saved; 0 when there is no
-// fee_receipts table or the read fails.
-double feeCollections(const QSqlDatabase &db);
+// The money received on every fee receipt dated on or before the day (an
+// invalid day is today); 0 when there is no fee_receipts table or the read
+// fails.
+double feeCollections(const QSqlDatabase &db, const QDate &asOn = QDate());
 
-// The live balance: signed opening + debits - credits, + all fee receipts
-// when the ledger is the cash ledger. 0 when the connection is not open.
+// The live balance as on the day (an invalid day is today): signed opening
+// + debits - credits, + the fee receipts when the ledger is the cash ledger.
+// 0 when the connection is not open.
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   NameMatch match = NameMatch::Exact);
+                   NameMatch match = NameMatch::Exact, const QDate &asOn = QDate());
 
 // A ledger's stored opening, for callers that know only the name: from
 // account_heads when that table exists, otherwise from the ledger accounts
@@ -72,7 +82,8 @@ struct Opening
 Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
 
 // readOpening() and liveBalance() in one: 0 opening when the ledger is unknown.
-double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact,
+                     const QDate &asOn = QDate());
 
 // The index that lets a ledger's sums be read from the index alone, without
 // touching every voucher line. Idempotent.

@@ -122,11 +122,24 @@ void balancesheet::calculateBalanceSheet()
         initDatabase();
     if (!m_db.isOpen())
         return;
+    const QDate asOn = Clock::today();
+    const StatementSources::Sources sources =
+        StatementSources::gather(m_db, asOn, StatementSources::Payroll::WithPayingLedgers);
+    if (!sources.paymentsOk) {
+        // Without the paying ledgers every salary and advance would be taken
+        // from "Cash Account": a sheet that tallies and is wrong. Say so and
+        // leave the sheet shown as it was.
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("Could not read which cash and bank ledgers paid the salaries and advances; "
+                                         "the balance sheet was not drawn up.\n\n")
+                              + sources.paymentsError);
+        return;
+    }
     ui->tableLiabilities->setRowCount(0);
     ui->tableAssets->setRowCount(0);
+    m_asOn = asOn;
 
-    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(
-        StatementSources::gather(m_db, StatementSources::Payroll::WithPayingLedgers));
+    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(sources);
     int liabilityRow = 0, assetRow = 0;
     for (const BalanceSheetData::Row &row : sheet.liabilities)
         addStatementRow(ui->tableLiabilities, liabilityRow, row, sheet.loss);
@@ -151,8 +164,9 @@ void balancesheet::on_btnPrintBS_clicked()
         QStringLiteral("CSV Files (*.csv);;All Files (*)"));
     if (fileName.isEmpty())
         return;
+    // The sheet is as on the day it was drawn up, which the file states.
     const QList<QStringList> records = BalanceSheetData::csvRecords(
-        Clock::today(), tableTexts(ui->tableLiabilities),
+        m_asOn.isValid() ? m_asOn : Clock::today(), tableTexts(ui->tableLiabilities),
         tableTexts(ui->tableAssets), ui->lblTotalLiabilities->text(), ui->lblTotalAssets->text(),
         ui->auditTallyBox->title());
     if (!writeCsvFile(fileName, records)) {

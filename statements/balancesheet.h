@@ -1,6 +1,7 @@
 // The balance sheet: liabilities and capital beside assets, with the profit and loss block, a suspense row when they differ, and the tally status.
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -31,4 +32,5 @@ private:
 
     Ui::balancesheet *ui;
     QSqlDatabase m_db;
+    QDate m_asOn;   // the day the sheet shown is as on (invalid before the first)
 };

@@ -88,22 +88,23 @@ Sheet compute(const StatementSources::Sources &sources)
     for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
         const QString &name = it.key();
         const qint64 balance = it.value();
-        const QString group = ledgers.groupOf(name);
         if (balance == 0)
             continue;
         const bool bold = name.contains(QLatin1String("Capital"), Qt::CaseInsensitive)
                        || name.contains(QLatin1String("Equity"), Qt::CaseInsensitive);
-        if (ProfitLossData::isAssetClass(group, name)) {
+        // Heads by their group, as income and expenditure classes them, so
+        // that the block's net is that statement's result.
+        switch (ledgers.classOf(name, ProfitLossData::KeywordOrder::AssetFirst)) {
+        case ProfitLossData::LedgerClass::Asset:
+        case ProfitLossData::LedgerClass::Liability:
+            // Each on the side its balance gives: an overdrawn bank among
+            // the liabilities, a loan repaid beyond its opening among the assets.
             if (balance > 0)
                 toAssets({Row::Ledger, name, balance, bold});
             else
                 toLiabilities({Row::Ledger, name, -balance, bold});
-        } else if (ProfitLossData::isLiabilityClass(group, name)) {
-            if (balance > 0)
-                toAssets({Row::Ledger, name, balance, bold});
-            else
-                toLiabilities({Row::Ledger, name, -balance, bold});
-        } else if (ProfitLossData::isIncomeClass(group, name)) {
+            break;
+        case ProfitLossData::LedgerClass::Income:
             if (balance < 0) {
                 incomeList << Row{Row::BlockIncome, name, -balance};
                 incomePaise += -balance;
@@ -111,12 +112,16 @@ Sheet compute(const StatementSources::Sources &sources)
                 expenseList << Row{Row::BlockExpense, name, balance};
                 expensePaise += balance;
             }
-        } else if (balance > 0) {
-            expenseList << Row{Row::BlockExpense, name, balance};
-            expensePaise += balance;
-        } else {
-            incomeList << Row{Row::BlockIncome, name, -balance};
-            incomePaise += -balance;
+            break;
+        case ProfitLossData::LedgerClass::Expense:
+            if (balance > 0) {
+                expenseList << Row{Row::BlockExpense, name, balance};
+                expensePaise += balance;
+            } else {
+                incomeList << Row{Row::BlockIncome, name, -balance};
+                incomePaise += -balance;
+            }
+            break;
         }
     }
 

@@ -41,7 +41,8 @@ struct Sheet
 // Heads and their opening difference, voucher lines, and the double entry of
 // fees (cash and "School Fee Collection"), advances ("Staff Advances" and the
 // paying ledger) and salaries ("Staff Salary", the paying ledger for the net,
-// "Staff Advances" for the recovery); placed with the asset class first.
+// "Staff Advances" for the recovery); placed by class (a head by its group,
+// the keywords of any other name with the asset class first).
 // The sources are gathered with the paying ledgers (without them, advances
 // and net salaries all leave "Cash Account").
 Sheet compute(const StatementSources::Sources &sources);

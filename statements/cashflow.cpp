@@ -79,10 +79,10 @@ void cashflow::addFlowRow(const QString &name, double inflow, double outflow, in
     const qint64 in = toPaise(inflow), out = toPaise(outflow), net = in - out;
     table->insertRow(row);
     table->setItem(row, 0, StatementWidgets::textCell(QStringLiteral("   ") + name));
-    table->setItem(row, 1, StatementWidgets::amountCell(CashFlowData::inflowText(in), in > 1 ? kGreen : QColor()));
-    table->setItem(row, 2, StatementWidgets::amountCell(CashFlowData::outflowText(out), out > 1 ? kOrange : QColor()));
+    table->setItem(row, 1, StatementWidgets::amountCell(CashFlowData::inflowText(in), in > 0 ? kGreen : QColor()));
+    table->setItem(row, 2, StatementWidgets::amountCell(CashFlowData::outflowText(out), out > 0 ? kOrange : QColor()));
     table->setItem(row, 3, StatementWidgets::amountCell(CashFlowData::netText(net),
-                                                        qAbs(net) > 1 ? (net < 0 ? kOrange : kGreen) : QColor()));
+                                                        net != 0 ? (net < 0 ? kOrange : kGreen) : QColor()));
     ++row;
 }
 

@@ -130,7 +130,9 @@ QList<TableRow> tableRows(const Statement &statement)
 
 QString inflowText(qint64 paise)
 {
-    return paise > 1 ? formatMoney(fromPaise(paise)) : QStringLiteral("-");
+    // Whole paise: a flow of 0.01 is shown like any other (a tolerance of one
+    // paisa showed "-" beside a net of 0.01).
+    return paise > 0 ? formatMoney(fromPaise(paise)) : QStringLiteral("-");
 }
 
 QString outflowText(qint64 paise)

@@ -69,8 +69,8 @@ struct TableRow
 // entries, closing.
 QList<TableRow> tableRows(const Statement &statement);
 
-// Flow cell texts: "12000.00" or "-" (not above 0.01); the net "12000.00 In
-// (+)", "3000.00 Out (-)" or "-" (below 0.01).
+// Flow cell texts: "12000.00" or "-" (not above 0); the net "12000.00 In
+// (+)", "3000.00 Out (-)" or "-" (zero).
 QString inflowText(qint64 paise);
 QString outflowText(qint64 paise);
 QString netText(qint64 netPaise);

@@ -30,6 +30,12 @@ bool isCreditBalanceType(const QString &balanceType)
 void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64 *debitOpenings,
               qint64 *creditOpenings)
 {
+    for (const StatementSources::Head &head : sources.heads) {
+        if (head.storedName.isNull())
+            continue;
+        if (ledgers->headGroups.value(head.name).trimmed().isEmpty())
+            ledgers->headGroups.insert(head.name, head.group);
+    }
     if (sources.ledgerTable != StatementSources::LedgerTable::AccountHeads)
         return;
     for (const StatementSources::Head &head : sources.heads) {
@@ -81,6 +87,49 @@ bool isIncomeClass(const QString &group, const QString &name)
     return containsAny(g, {"income", "revenue", "sales"}) || containsAny(n, {"fee", "collection", "revenue", "interest"});
 }
 
+LedgerClass headClass(const QString &name, const QString &group)
+{
+    if (CashBankLedgers::isCashOrBankHead(name, group))
+        return LedgerClass::Asset;
+    const QString g = group.toLower(), n = name.toLower();
+    if (CashBankLedgers::groupDecides(group)) {
+        if (containsAny(g, {"bank", "cash", "asset"}))
+            return LedgerClass::Asset;
+        if (containsAny(g, {"liabilit", "payable", "loan", "capital", "equity", "suspense"}))
+            return LedgerClass::Liability;
+        if (containsAny(g, {"income", "revenue", "sales"}))
+            return LedgerClass::Income;
+        if (containsAny(g, {"expens", "expend"}))
+            return LedgerClass::Expense;
+    }
+    if (containsAny(n, {"advance", "computer", "furniture", "building", "receivable"}))
+        return LedgerClass::Asset;
+    if (isLiabilityClass(group, name))
+        return LedgerClass::Liability;
+    if (isIncomeClass(group, name))
+        return LedgerClass::Income;
+    return LedgerClass::Expense;
+}
+
+LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder order)
+{
+    if (order == KeywordOrder::IncomeFirst && isIncomeClass(group, name))
+        return LedgerClass::Income;
+    if (isAssetClass(group, name))
+        return LedgerClass::Asset;
+    if (isLiabilityClass(group, name))
+        return LedgerClass::Liability;
+    if (isIncomeClass(group, name))
+        return LedgerClass::Income;
+    return LedgerClass::Expense;
+}
+
+LedgerClass Ledgers::classOf(const QString &name, KeywordOrder order) const
+{
+    const auto head = headGroups.constFind(name);
+    return head != headGroups.constEnd() ? headClass(name, head.value()) : keywordClass(groupOf(name), name, order);
+}
+
 Statement compute(const StatementSources::Sources &sources)
 {
     Ledgers ledgers;
@@ -96,31 +145,36 @@ Statement compute(const StatementSources::Sources &sources)
         setGroupIfNone(&ledgers, QString::fromUtf8(kSalaryLedger), QStringLiteral("Expense"));
     }
 
-    // The 0.01 tolerance in whole paise: "below 0.01" is under one paisa,
-    // "above 0.01" more than one.
+    // Whole paise: only a zero balance is settled. A tolerance of one paisa
+    // put a payment of 0.01 among the incomes as a reversal of -0.01.
     Statement statement;
     for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
         const QString &name = it.key();
         const qint64 balance = it.value();
-        const QString group = ledgers.groupOf(name);
-        if (qAbs(balance) < 1)
+        if (balance == 0)
             continue;
-        if (isIncomeClass(group, name)) {
-            if (balance < -1) {
+        switch (ledgers.classOf(name, KeywordOrder::IncomeFirst)) {
+        case LedgerClass::Income:
+            if (balance < 0) {
                 statement.incomes << Row{name, -balance};
                 statement.incomePaise += -balance;
             } else {
                 statement.expenses << Row{name + QStringLiteral(" (Refund/Adj)"), balance};
                 statement.expensePaise += balance;
             }
-        } else if (isAssetClass(group, name) || isLiabilityClass(group, name)) {
-            continue;   // the balance sheet shows it
-        } else if (balance > 1) {
-            statement.expenses << Row{name, balance};
-            statement.expensePaise += balance;
-        } else {
-            statement.incomes << Row{name + QStringLiteral(" (Reversal)"), -balance};
-            statement.incomePaise += -balance;
+            break;
+        case LedgerClass::Asset:
+        case LedgerClass::Liability:
+            break;   // the balance sheet shows it
+        case LedgerClass::Expense:
+            if (balance > 0) {
+                statement.expenses << Row{name, balance};
+                statement.expensePaise += balance;
+            } else {
+                statement.incomes << Row{name + QStringLiteral(" (Reversal)"), -balance};
+                statement.incomePaise += -balance;
+            }
+            break;
         }
     }
     return statement;

@@ -13,13 +13,26 @@ namespace ProfitLossData {
 
 // ---- Ledger gathering (shared with the balance sheet) ---------------------------
 
+// The four classes a statement sorts a ledger into.
+enum class LedgerClass { Asset, Liability, Income, Expense };
+
+// Which keyword class wins for a ledger that is no head: income and
+// expenditure tests income first, the balance sheet asset, then liability,
+// then income.
+enum class KeywordOrder { IncomeFirst, AssetFirst };
+
 // One signed balance per cleaned ledger name (debit +, credit -), walked in
-// ascending code-unit order, and the group of each name.
+// ascending code-unit order, and the group of each name; besides, the group
+// of every ledger head (active or not), by cleaned name.
 struct Ledgers
 {
     QMap<QString, qint64> balances;
     QHash<QString, QString> groups;
+    QHash<QString, QString> headGroups;
     QString groupOf(const QString &name) const { return groups.value(name); }
+    // A head by its group (headClass), any other name by the keywords of its
+    // name and recorded group in the statement's order.
+    LedgerClass classOf(const QString &name, KeywordOrder order) const;
 };
 
 // A head's opening is on the credit side when its balance type, trimmed,
@@ -28,7 +41,9 @@ bool isCreditBalanceType(const QString &balanceType);
 
 // The active heads (active = 1) of account_heads: each opening on its side,
 // the first non-empty group of a name kept. The debit and credit openings
-// are summed separately for the balance sheet.
+// are summed separately for the balance sheet. Every head read (active or
+// not; the ledger accounts where there is no account_heads) is recorded in
+// headGroups, the first non-empty group of a cleaned name kept.
 void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64 *debitOpenings = nullptr,
               qint64 *creditOpenings = nullptr);
 // Every ordinary voucher line (cash and bank lines included): debit - credit;
@@ -41,6 +56,27 @@ void setGroupIfNone(Ledgers *ledgers, const QString &name, const QString &group)
 bool isAssetClass(const QString &group, const QString &name);
 bool isLiabilityClass(const QString &group, const QString &name);
 bool isIncomeClass(const QString &group, const QString &name);
+
+// The class of a ledger head. Its group decides, as it does for the books:
+//  1. a cash or bank head by the shared rule (CashBankLedgers) is an asset;
+//  2. a group naming a class is that class, tested in the order asset
+//     ("asset"), liability, income, expense ("expens", "expend"), with the
+//     group words of the keyword classes;
+//  3. a group that names none (blank, "Legacy / Imported", "Utilities")
+//     leaves the keyword classes of the name to decide, asset first, except
+//     the name's "cash" and "bank": the rule has already said the head holds
+//     no cash or bank money;
+//  4. otherwise an expense.
+// Both statements class a head alike, so that the net result of income and
+// expenditure is the profit or loss the balance sheet carries. So "SBI Fee
+// Collection A/c" in "Bank Accounts" is an asset and "Bank Charges" in
+// "Expenses" an expense, whatever their names say.
+LedgerClass headClass(const QString &name, const QString &group);
+
+// The class of a ledger that is no head (a voucher category such as
+// "Stationery" or "Tuition Fees", or a fixed ledger of the statements): the
+// keyword classes on its group and name in the given order, else expense.
+LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder order);
 
 // The fixed ledgers.
 inline constexpr char kFeeLedger[] = "School Fee Collection";
@@ -64,8 +100,11 @@ struct Statement
 };
 
 // Heads, voucher lines, fees (income on "School Fee Collection") and
-// salaries (net + loan deduction, expense on "Staff Salary"), placed: income
-// class first, asset and liability classes left out, the rest expense.
+// salaries (net + loan deduction, expense on "Staff Salary"), placed by
+// classOf (income first among the keywords): asset and liability classes
+// left out, an income on the credit side or an expense on the debit side as
+// such, the other side as " (Refund/Adj)" or " (Reversal)". Only a zero
+// balance is left out: one paisa is money on its own side like any amount.
 Statement compute(const StatementSources::Sources &sources);
 
 // ---- Texts ---------------------------------------------------------------------------

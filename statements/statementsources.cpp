@@ -1,9 +1,11 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #include "statements/statementsources.h"
 
+#include "core/clock.h"
 #include "core/textformat.h"
 #include "payroll/salaryvoucher.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace StatementSources {
@@ -15,14 +17,18 @@ qint64 paiseOf(const QVariant &value)
     return toPaise(value.toDouble());
 }
 
-// One single-row sum statement, only when its table exists.
-bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, QList<qint64> *sums)
+// One single-row sum statement with the day bound to :asOn, only when its table exists.
+bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, const QString &asOn,
+              QList<qint64> *sums)
 {
     if (!tableExists(db, table))
         return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(sql) || !query.next())
+    if (!query.prepare(sql))
+        return false;
+    query.bindValue(QStringLiteral(":asOn"), asOn);
+    if (!query.exec() || !query.next())
         return false;
     for (int column = 0; column < sums->size(); ++column)
         (*sums)[column] = paiseOf(query.value(column));
@@ -63,17 +69,21 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
     }
 }
 
-void readVouchers(const QSqlDatabase &db, Sources *sources)
+void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 {
     if (!tableExists(db, QStringLiteral("voucher_details")))
         return;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral(
+    if (!query.prepare(QStringLiteral(
             "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
             "WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' "
+            "AND h.voucher_date <= :asOn "
             "GROUP BY d.account_name ORDER BY d.account_name")))
+        return;
+    query.bindValue(QStringLiteral(":asOn"), asOn);
+    if (!query.exec())
         return;
     sources->vouchersOk = true;
     while (query.next()) {
@@ -88,10 +98,15 @@ void readVouchers(const QSqlDatabase &db, Sources *sources)
     }
 }
 
-void readPayments(const QSqlDatabase &db, Sources *sources)
+void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 {
-    if (!tableExists(db, QStringLiteral("voucher_details")))
+    if (!tableExists(db, QStringLiteral("voucher_details"))) {
+        sources->paymentsOk = true;   // no voucher paid anything
         return;
+    }
+    const auto failed = [sources](const QSqlQuery &query) {
+        sources->paymentsError = query.lastError().text();
+    };
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral(
@@ -101,14 +116,20 @@ void readPayments(const QSqlDatabase &db, Sources *sources)
             "COALESCE(SUM(d.debit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
             "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
-            "AND d.account_name NOT IN (:advances, :salary) "
-            "GROUP BY d.account_name, 2 ORDER BY d.account_name")))
+            "AND d.account_name NOT IN (:advances, :salary) AND h.voucher_date <= :asOn "
+            "GROUP BY d.account_name, 2 ORDER BY d.account_name"))) {
+        failed(query);
         return;
+    }
     // Payroll's own ledgers, as its vouchers write them.
     query.bindValue(QStringLiteral(":advances"), QString::fromLatin1(SalaryVoucher::kAdvanceLedger));
     query.bindValue(QStringLiteral(":salary"), QString::fromLatin1(SalaryVoucher::kSalaryLedger));
-    if (!query.exec())
+    query.bindValue(QStringLiteral(":asOn"), asOn);
+    if (!query.exec()) {
+        failed(query);
         return;
+    }
+    sources->paymentsOk = true;
     while (query.next()) {
         const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
         if (payment.paise == 0)
@@ -148,36 +169,45 @@ QString Sources::groupOf(const QString &name, bool *found) const
     return *found ? heads.at(it.value()).group : QString();
 }
 
-Sources gather(const QSqlDatabase &db, Payroll payroll)
+Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll)
 {
     Sources sources;
+    sources.asOn = asOn;
     if (!db.isOpen())
         return sources;
+    const QString day = toStoredDate(asOn);
     readHeads(db, &sources);
     for (int index = sources.heads.size() - 1; index >= 0; --index)
         sources.m_headByStoredName.insert(sources.heads.at(index).storedName, index);   // the first row wins
-    readVouchers(db, &sources);
+    readVouchers(db, day, &sources);
     if (payroll == Payroll::WithPayingLedgers)
-        readPayments(db, &sources);
+        readPayments(db, day, &sources);
 
     QList<qint64> fees{0};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),
-                              QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts"), &fees);
+                              QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date <= :asOn"),
+                              day, &fees);
     sources.feesPaise = fees.at(0);
 
     QList<qint64> salaries{0, 0};
     sources.salariesOk = readSums(db, QStringLiteral("monthly_salary_generation"),
                                   QStringLiteral("SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) "
-                                                 "FROM monthly_salary_generation"),
-                                  &salaries);
+                                                 "FROM monthly_salary_generation WHERE process_date <= :asOn"),
+                                  day, &salaries);
     sources.netPaidPaise = salaries.at(0);
     sources.loanDeductionPaise = salaries.at(1);
 
     QList<qint64> advances{0};
     sources.advancesOk = readSums(db, QStringLiteral("staff_advance"),
-                                  QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM staff_advance"), &advances);
+                                  QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM staff_advance WHERE advance_date <= :asOn"),
+                                  day, &advances);
     sources.advancesPaise = advances.at(0);
     return sources;
+}
+
+Sources gather(const QSqlDatabase &db, Payroll payroll)
+{
+    return gather(db, Clock::today(), payroll);
 }
 
 } // namespace StatementSources

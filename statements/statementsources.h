@@ -3,13 +3,18 @@
 
 #include "accounts/cashbankledgers.h"
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 
-// The statements cover all recorded time. Each of them reads the same
+// The statements are as on a day (today on the screens): every source counts
+// only what is dated on or before it, so that they state the same money as
+// the day book and the ledger statements of that day, post-dated cheques and
+// fees not yet due left out. Dates are compared as stored "yyyy-MM-dd" text,
+// as the books compare them. Each of them reads the same
 // sources and keeps its own rules for what it does with them, so the
 // sources are read here, once per computation, and every statement takes
 // what it needs from the result:
@@ -18,21 +23,25 @@
 //     Every row is kept, inactive ones included, with its active flag, so
 //     that each statement filters by its own rule.
 //  2. Ordinary vouchers: the debit and credit sums of the lines of every
-//     voucher that has a header row, per stored ledger name, leaving out the
+//     voucher that has a header row and is dated on or before the day, per
+//     stored ledger name, leaving out the
 //     vouchers numbered "ADV-", "PRL-" and "FEE-" (LIKE, letter case
 //     ignored). Staff advances and salaries come from their own tables
 //     (sources 4 and 5), so the vouchers payroll posts for them would count
 //     that money twice.
-//  3. Fees: the total paid amount of every fee receipt.
-//  4. Salaries: the total net pay and loan deduction of monthly payroll.
-//  5. Staff advances: the total of every advance given.
+//  3. Fees: the total paid amount of the fee receipts (by their date).
+//  4. Salaries: the total net pay and loan deduction of monthly payroll (by
+//     the day each was paid, process_date).
+//  5. Staff advances: the total of the advances given (by advance_date).
 //  6. Who paid them (read on request): per ledger, the money the "ADV-" and "PRL-" vouchers
 //     took out of it (its credits less its debits), the lines on "Staff
 //     Advances" and "Staff Salary" left out, so that what remains is the
 //     paying cash or bank ledger each voucher names.
 // A table that does not exist, or a statement that fails, leaves its source
-// unread (its ok flag false, its figures zero; source 6 has no flag, its
-// lists stay empty). Sums are kept in whole paise.
+// unread (its ok flag false, its figures zero). Source 6 is read when there
+// are vouchers at all; its flag is false only when its statement failed, and
+// then the paying ledgers are unknown, which the balance sheet must not pass
+// off as "all paid from Cash Account". Sums are kept in whole paise.
 namespace StatementSources {
 
 // A ledger name without surrounding blanks; when it then contains " (₹"
@@ -79,6 +88,7 @@ struct LedgerPayment
 
 struct Sources
 {
+    QDate asOn;   // the day the figures are as on
     LedgerTable ledgerTable = LedgerTable::None;
     bool headsOk = false;
     QList<Head> heads;                    // in table order (id)
@@ -96,6 +106,8 @@ struct Sources
     bool advancesOk = false;
     qint64 advancesPaise = 0;
 
+    bool paymentsOk = false;                // source 6 read (or nothing to read); false unless asked for
+    QString paymentsError;                  // the driver's text when its statement failed
     QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, ascending stored name
     QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, ascending stored name
 
@@ -107,12 +119,14 @@ struct Sources
     QString groupOf(const QString &name, bool *found) const;
 
 private:
-    friend Sources gather(const QSqlDatabase &db, Payroll payroll);
+    friend Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll);
     QHash<QString, int> m_headByStoredName;
 };
 
-// Reads every source once; source 6 only when asked for (the balance sheet
-// alone needs it).
+// Reads every source once as on the day; source 6 only when asked for (the
+// balance sheet alone needs it).
+Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll = Payroll::TotalsOnly);
+// The same as on today (the clock's).
 Sources gather(const QSqlDatabase &db, Payroll payroll = Payroll::TotalsOnly);
 
 } // namespace StatementSources

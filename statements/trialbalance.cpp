@@ -51,7 +51,8 @@ void trialbalance::refreshTrialBalance()
     QTableWidget *table = ui->tableTrialGrid;
     table->setRowCount(0);
 
-    const TrialBalanceData::Summary summary = TrialBalanceData::compute(StatementSources::gather(m_db));
+    m_asOn = Clock::today();
+    const TrialBalanceData::Summary summary = TrialBalanceData::compute(StatementSources::gather(m_db, m_asOn));
     table->setRowCount(summary.rows.size());
     for (int row = 0; row < summary.rows.size(); ++row) {
         const TrialBalanceData::Row &entry = summary.rows.at(row);
@@ -86,8 +87,9 @@ void trialbalance::on_btnPrintTrial_clicked()
         QStringLiteral("Excel CSV Files (*.csv);;All Files (*)"));
     if (fileName.isEmpty())
         return;
+    // The summary is as on the day it was drawn up, which the file states.
     const QList<QStringList> records = TrialBalanceData::csvRecords(
-        Clock::today(), StatementWidgets::headerTexts(ui->tableTrialGrid),
+        m_asOn.isValid() ? m_asOn : Clock::today(), StatementWidgets::headerTexts(ui->tableTrialGrid),
         tableTexts(ui->tableTrialGrid), ui->lblTotalDebit->text(), ui->lblTotalCredit->text(),
         ui->tallyBox->title());
     if (!writeCsvFile(fileName, records)) {

@@ -1,6 +1,7 @@
 // The receipts-and-payments summary: every sum received into or paid out of cash and bank, its totals and the closing figure.
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -30,4 +31,5 @@ private:
 
     Ui::trialbalance *ui;
     QSqlDatabase m_db;
+    QDate m_asOn;   // the day the summary shown is as on (invalid before the first)
 };

@@ -1,7 +1,8 @@
-// Live balances of ledgers: the signed opening, the exact voucher lines and the fees on the cash ledger alone.
+// Live balances of ledgers: the signed opening, the exact voucher lines and the fees on the cash ledger alone, as on a day.
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "core/clock.h"
 
 using namespace AccountsTest;
 
@@ -18,6 +19,8 @@ private slots:
     void feesCountOnTheCashAccountAlone();
     void noFeeTableMeansNoFees();
     void sumsAreKeptInWholePaise();
+    void laterDatedEntriesWaitForTheirDay_data();
+    void laterDatedEntriesWaitForTheirDay();
     void openingIsReadFromHeadsOrElseAccounts();
     void closedConnectionGivesZero();
 };
@@ -125,6 +128,46 @@ void TestLedgerBalance::sumsAreKeptInWholePaise()
     const double balance = LedgerBalance::liveBalance(fixture.db(), QStringLiteral("Cash Account"), 0.1, QString());
     QCOMPARE(balance, 1.3);
     QCOMPARE(LedgerBalance::balanceText(balance), QStringLiteral("1.30 Dr"));
+}
+
+void TestLedgerBalance::laterDatedEntriesWaitForTheirDay_data()
+{
+    QTest::addColumn<QDate>("asOn");   // invalid: today, the clock's
+    QTest::addColumn<double>("balance");
+    // 100 opening + 700 of today + 50 on a line without a header + 300 of fees today.
+    QTest::newRow("today") << QDate() << 1150.0;
+    QTest::newRow("the fee's day") << QDate(2026, 5, 10) << 1650.0;
+    QTest::newRow("the cheque's day") << QDate(2026, 5, 15) << 9650.0;
+    QTest::newRow("a day before") << QDate(2026, 4, 29) << 150.0;
+}
+
+void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(double, balance);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(16, 0)));
+    const QString cash = QStringLiteral("Cash Account");
+    const auto voucher = [&fixture, &cash](const QString &number, const QVariant &date, double debit) {
+        fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                    "VALUES (?, ?, 'Receipt')"),
+                     {number, date});
+        addLine(fixture, number, cash, debit, 0);
+    };
+    voucher(QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-30"), 700);
+    voucher(QStringLiteral("VCH-202604-0002"), QStringLiteral("2026-05-15"), 8000);   // a post-dated cheque
+    voucher(QStringLiteral("VCH-202604-0003"), QVariant(QMetaType::fromType<QString>()), 4000);   // no day at all
+    addLine(fixture, QStringLiteral("PRL-APR26-9"), cash, 50, 0);   // a line whose voucher has no header
+    const auto fee = [&fixture](const QString &date, double paid) {
+        fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date) "
+                                    "VALUES ('ADM-1', ?, 'Cash', ?)"),
+                     {paid, date});
+    };
+    fee(QStringLiteral("2026-04-30"), 300);
+    fee(QStringLiteral("2026-05-10"), 500);
+
+    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), cash, 100, QString(), LedgerBalance::NameMatch::Exact, asOn),
+             balance);
 }
 
 void TestLedgerBalance::openingIsReadFromHeadsOrElseAccounts()

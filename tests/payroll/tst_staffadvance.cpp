@@ -39,9 +39,11 @@ void addVoucherLine(const TestDatabase &fixture, const QString &account, double 
                          {account, debit, credit}));
 }
 
+// A fee received on the test's day (a receipt counts in a balance from its date on).
 void addFeeReceipt(const TestDatabase &fixture, double paid)
 {
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount) VALUES ('ADM-1', ?)"),
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) "
+                                        "VALUES ('ADM-1', ?, '2026-03-31')"),
                          {paid}));
 }
 

@@ -50,6 +50,8 @@ private slots:
     void onePaisaIsMoney();
     void exportWritesBothSidesTotalsAndStatus();
     void emptySheetIsNotExported();
+    void sheetIsAsOnTheDayItWasDrawnUp();
+    void unreadPayingLedgersAreReportedAndChangeNothing();
 };
 
 void TestBalanceSheet::workedSchoolTalliesWithOpeningsAndPayroll()
@@ -292,6 +294,63 @@ void TestBalanceSheet::emptySheetIsNotExported()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Empty Report")});
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("There is no financial data to export."));
     QCOMPARE(prompts.prompts().size(), 1);
+}
+
+void TestBalanceSheet::sheetIsAsOnTheDayItWasDrawnUp()
+{
+    // A cheque typed in on 30 April and dated 15 May is money from 15 May.
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(18, 0)));
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("HDFC Bank Account"), 1000, QStringLiteral("Asset/Receivable (+)"));
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-05-15"), QStringLiteral("Receipt"),
+                    QStringLiteral("HDFC Bank Account"), QStringLiteral("Tuition Fees"), 8000);
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    auto *assets = child<QTableWidget>(&screen, "tableAssets");
+    QCOMPARE(rowsOf(assets), (QList<QStringList>{{"HDFC Bank Account", "1000.00"}}));
+
+    // Exported on a later day, the file states the day its figures are as on.
+    Clock::setNow(QDateTime(QDate(2026, 5, 15), QTime(9, 0)));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("bs.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintBS"), Qt::LeftButton);
+    const QStringList lines = fileLines(path);
+    QCOMPARE(lines.value(1), QStringLiteral("\"As on Date:\",\"30-Apr-2026\""));
+    QVERIFY(lines.contains(QStringLiteral("\"HDFC Bank Account\",\"1000.00\"")));
+
+    QTest::mouseClick(child<QPushButton>(&screen, "btnCalculateBS"), Qt::LeftButton);
+    QCOMPARE(rowTexts(assets, 0), (QStringList{"HDFC Bank Account", "9000.00"}));
+}
+
+void TestBalanceSheet::unreadPayingLedgersAreReportedAndChangeNothing()
+{
+    // Salaries paid from the bank: when the vouchers that say so cannot be
+    // read, the sheet must not quietly take the pay from "Cash Account".
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("HDFC Bank Account"), 100000, QStringLiteral("Asset/Receivable (+)"));
+    addSalary(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("2026-04-30"), QStringLiteral("HDFC Bank Account"),
+              30000, 0);
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    auto *liabilities = child<QTableWidget>(&screen, "tableLiabilities");
+    auto *assets = child<QTableWidget>(&screen, "tableAssets");
+    QCOMPARE(rowTexts(assets, 0), (QStringList{"HDFC Bank Account", "70000.00"}));
+    const QList<QStringList> liabilityRows = rowsOf(liabilities), assetRows = rowsOf(assets);
+    const QString liabilityTotal = child<QLabel>(&screen, "lblTotalLiabilities")->text();
+    const QString status = child<QGroupBox>(&screen, "auditTallyBox")->title();
+    QVERIFY(prompts.messages().isEmpty());
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE voucher_details RENAME COLUMN account_name TO ledger")));
+    QTest::mouseClick(child<QPushButton>(&screen, "btnCalculateBS"), Qt::LeftButton);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QLatin1String("Could not read which cash and bank ledgers paid the salaries and advances")));
+    QCOMPARE(rowsOf(liabilities), liabilityRows);
+    QCOMPARE(rowsOf(assets), assetRows);
+    QCOMPARE(child<QLabel>(&screen, "lblTotalLiabilities")->text(), liabilityTotal);
+    QCOMPARE(child<QGroupBox>(&screen, "auditTallyBox")->title(), status);
 }
 
 QTEST_MAIN(TestBalanceSheet)

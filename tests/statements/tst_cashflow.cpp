@@ -166,7 +166,9 @@ void TestCashFlow::openingsComeFromEitherLedgerTable()
 
 void TestCashFlow::flowCellsKeepTheirThresholds()
 {
-    QCOMPARE(CashFlowData::inflowText(1), QStringLiteral("-"));        // 0.01 is not above 0.01
+    // One paisa is money: shown beside its net of 0.01, not as "-".
+    QCOMPARE(CashFlowData::inflowText(1), QStringLiteral("0.01"));
+    QCOMPARE(CashFlowData::inflowText(0), QStringLiteral("-"));
     QCOMPARE(CashFlowData::inflowText(2), QStringLiteral("0.02"));
     QCOMPARE(CashFlowData::netText(1), QStringLiteral("0.01 In (+)"));
     QCOMPARE(CashFlowData::netText(0), QStringLiteral("-"));

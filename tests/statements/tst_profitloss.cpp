@@ -16,6 +16,8 @@
 using namespace StatementsTest;
 using namespace ScreenTest;
 
+Q_DECLARE_METATYPE(ProfitLossData::LedgerClass)
+
 namespace {
 
 QList<QStringList> rowsOf(const QTableWidget *table)
@@ -35,6 +37,9 @@ class TestProfitLoss : public QObject
 private slots:
     void workedSchoolShowsTheDeficit();
     void ledgersAreClassedByKeywordsAndSides();
+    void headsAreClassedByTheirGroup_data();
+    void headsAreClassedByTheirGroup();
+    void onePaisaStandsOnItsOwnSide();
     void nothingOnRecordIsASurplusOfZeroAndNoExport();
     void exportWritesTitleBlocksAndResult();
     void exportToAnUnwritablePlaceIsAnError();
@@ -106,6 +111,68 @@ void TestProfitLoss::ledgersAreClassedByKeywordsAndSides()
              (QStringList{"Fee Refund (Refund/Adj)=20000", "Zone Repairs=30000", "annual day=10000"}));
     QCOMPARE(statement.incomePaise, 515000);
     QCOMPARE(statement.expensePaise, 60000);
+}
+
+void TestProfitLoss::headsAreClassedByTheirGroup_data()
+{
+    using ProfitLossData::LedgerClass;
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("group");
+    QTest::addColumn<LedgerClass>("expected");
+    QTest::newRow("bank head named like income") << "SBI Fee Collection A/c" << "Bank Accounts" << LedgerClass::Asset;
+    QTest::newRow("cash head named like income") << "Fee Counter Cash" << "Cash in Hand" << LedgerClass::Asset;
+    QTest::newRow("expense head named like a bank") << "Bank Charges" << "Expenses" << LedgerClass::Expense;
+    QTest::newRow("expenditure group") << "Fee Waiver Cost" << "Indirect Expenditure" << LedgerClass::Expense;
+    QTest::newRow("income head named like an asset") << "Building Rent" << "Other Income" << LedgerClass::Income;
+    QTest::newRow("liability group") << "Interest Received" << "Loans (Liability)" << LedgerClass::Liability;
+    QTest::newRow("asset group") << "Fee Software" << "Fixed Assets" << LedgerClass::Asset;
+    // A group that names no class leaves the name to decide, except that
+    // the rule has already said the head holds no cash or bank money.
+    QTest::newRow("silent group, bank word") << "Bank Charges" << "Utilities" << LedgerClass::Expense;
+    QTest::newRow("silent group, receivable") << "Fee Receivable" << "Sundry Debtors" << LedgerClass::Asset;
+    QTest::newRow("silent group, income word") << "Hall Rent Revenue" << "Utilities" << LedgerClass::Income;
+    QTest::newRow("silent group, nothing") << "Electricity Charges" << "Utilities" << LedgerClass::Expense;
+    // An imported head without a group of its own is judged by its name, as
+    // the books judge it.
+    QTest::newRow("imported cash box") << "Old Cash Box" << "Legacy / Imported" << LedgerClass::Asset;
+    QTest::newRow("blank group, loan") << "Vehicle Loan" << "" << LedgerClass::Liability;
+}
+
+void TestProfitLoss::headsAreClassedByTheirGroup()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, group);
+    QFETCH(ProfitLossData::LedgerClass, expected);
+    QCOMPARE(ProfitLossData::headClass(name, group), expected);
+    // Both statements class a head alike; a name that is no head keeps the
+    // keyword order of its statement.
+    ProfitLossData::Ledgers ledgers;
+    ledgers.headGroups.insert(name, group);
+    QCOMPARE(ledgers.classOf(name, ProfitLossData::KeywordOrder::IncomeFirst), expected);
+    QCOMPARE(ledgers.classOf(name, ProfitLossData::KeywordOrder::AssetFirst), expected);
+    ProfitLossData::Ledgers categories;
+    categories.groups.insert(QStringLiteral("Fee Receivable"), QStringLiteral("Voucher Account"));
+    QCOMPARE(categories.classOf(QStringLiteral("Fee Receivable"), ProfitLossData::KeywordOrder::IncomeFirst),
+             ProfitLossData::LedgerClass::Income);
+    QCOMPARE(categories.classOf(QStringLiteral("Fee Receivable"), ProfitLossData::KeywordOrder::AssetFirst),
+             ProfitLossData::LedgerClass::Asset);
+}
+
+void TestProfitLoss::onePaisaStandsOnItsOwnSide()
+{
+    // A payment of 0.01 is an expense of 0.01 and a receipt of 0.01 an
+    // income, not reversals on the other side.
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    addEntryVoucher(fixture, QStringLiteral("VCH-1"), QStringLiteral("2026-04-03"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Internet Expense"), 0.01);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2"), QStringLiteral("2026-04-04"), QStringLiteral("Receipt"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Hall Rent Revenue"), 0.01);
+    ScriptedPrompts prompts;
+    profitloss screen;
+    QCOMPARE(rowsOf(child<QTableWidget>(&screen, "tableExpenses")), (QList<QStringList>{{"Internet Expense", "0.01"}}));
+    QCOMPARE(rowsOf(child<QTableWidget>(&screen, "tableIncomes")), (QList<QStringList>{{"Hall Rent Revenue", "0.01"}}));
+    QCOMPARE(child<QLabel>(&screen, "lblNetResult")->text(), QStringLiteral("Net Result: ✨ SURPLUS / PROFIT (+): ₹ 0.00"));
 }
 
 void TestProfitLoss::nothingOnRecordIsASurplusOfZeroAndNoExport()

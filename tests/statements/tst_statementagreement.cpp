@@ -1,6 +1,10 @@
-// One school run through the four statements, the day book and the ledger statement: their cash and bank closing figures agree.
+// One school run through the four statements and the books: the seven readers of cash and bank agree as on every day, and both statements class a head by its group.
+#include "accounts/cashbankledgers.h"
 #include "accounts/daybookdata.h"
+#include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/paymentreportsdata.h"
+#include "core/clock.h"
 #include "core/textformat.h"
 #include "statements/balancesheet.h"
 #include "statements/balancesheetdata.h"
@@ -29,6 +33,11 @@ class TestStatementAgreement : public QObject
 private slots:
     void everyBookAgreesOnTheCashClosing();
     void sourcesAreReadOnceEach();
+    void headsAreClassedByTheirGroup();
+    void postDatedEntriesCountFromTheirDay_data();
+    void postDatedEntriesCountFromTheirDay();
+
+    void cleanup() { Clock::reset(); }
 };
 
 namespace {
@@ -61,6 +70,86 @@ QString cellText(const QTableWidget *table, const QString &label, bool *found)
     }
     *found = false;
     return QString();
+}
+
+const QString kAsset = QStringLiteral("Asset/Receivable (+)");
+
+// A school whose heads' names say one thing and their groups another: a
+// bank head and a cash head with "Fee" and "Collection" in their names, and
+// a legacy expense head with "Bank" in its. Cash and bank open with 61,000;
+// 4,300 of fees come in cash, 2,000 of tuition fees into the bank and 118 of
+// bank charges leave the cash: a surplus of 6,182.
+void buildMisleadingNames(const TestDatabase &fixture)
+{
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("Cash Account"), 10000, kAsset);
+    addHead(fixture, QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Bank Accounts"), 50000, kAsset);
+    addHead(fixture, QStringLiteral("Fee Counter Cash"), QStringLiteral("Cash in Hand"), 1000, kAsset);
+    addHead(fixture, QStringLiteral("Bank Charges"), QStringLiteral("Expenses"), 0, kAsset);
+    LedgerStore::rebuildAccountsMirror(fixture.db());
+    for (const QString &statement : PaymentReportsData::ownStatements())
+        fixture.exec(statement);
+    addFee(fixture, 1, QStringLiteral("2026-04-06"), 3000);
+    addFee(fixture, 2, QStringLiteral("2026-04-20"), 1300, QStringLiteral("UPI"));
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-08"), QStringLiteral("Receipt"),
+                    QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 2000);
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0002"), QStringLiteral("2026-04-15"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Bank Charges"), 118);
+}
+
+// The cash and bank money each of the seven readers states as on a day,
+// the day made today first: the day book's closing, the ledger statements
+// and the live balances of every cash and bank ledger added up, the
+// account-wise report's combined book, and the closing figures of the
+// receipts-and-payments summary, the cash flow and the balance sheet as
+// their screens show them.
+QList<std::pair<QString, qint64>> cashAndBankAsOn(const QSqlDatabase &db, const QDate &day)
+{
+    Clock::setNow(QDateTime(day, QTime(17, 0)));
+    const QDate from(2026, 4, 1);
+    const CashBankLedgers::Rule rule = CashBankLedgers::Rule::load(db);
+    QStringList ledgers;
+    for (const QString &name : LedgerStatementData::loadLedgerNames(db)) {
+        if (rule.isCashOrBank(name))
+            ledgers << name;
+    }
+    qint64 statements = 0, live = 0;
+    for (const QString &ledger : std::as_const(ledgers)) {
+        statements += LedgerStatementData::build(db, ledger, from, day).closingPaise;
+        live += toPaise(LedgerBalance::liveBalanceOf(db, ledger));
+    }
+
+    trialbalance summary;
+    cashflow flow;
+    auto *flowTable = child<QTableWidget>(&flow, "tableCashFlowGrid");
+    balancesheet sheet;
+    qint64 sheetRows = 0;
+    for (const char *side : {"tableAssets", "tableLiabilities"}) {
+        const QTableWidget *table = child<QTableWidget>(&sheet, side);
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (!ledgers.contains(itemText(table, row, 0)))
+                continue;
+            const qint64 amount = rupeesToPaise(itemText(table, row, 1));
+            sheetRows += qstrcmp(side, "tableAssets") == 0 ? amount : -amount;
+        }
+    }
+    return {{QStringLiteral("day book"), DayBookData::load(db, day).closingPaise},
+            {QStringLiteral("ledger statements"), statements},
+            {QStringLiteral("live balances"), live},
+            {QStringLiteral("account-wise report"), PaymentReportsData::buildReport(db, QString(), from, day).closing},
+            {QStringLiteral("receipts and payments"),
+             rupeesToPaise(child<QGroupBox>(&summary, "tallyBox")->title().section(QStringLiteral("₹"), 1))},
+            {QStringLiteral("cash flow"), rupeesToPaise(itemText(flowTable, flowTable->rowCount() - 1, 3))},
+            {QStringLiteral("balance sheet"), sheetRows}};
+}
+
+void verifyEveryReaderStates(const QList<std::pair<QString, qint64>> &readers, qint64 expected)
+{
+    for (const auto &[reader, figure] : readers) {
+        if (figure != expected)
+            QFAIL(qPrintable(QStringLiteral("%1 states %2, not %3")
+                                 .arg(reader, formatMoney(fromPaise(figure)), formatMoney(fromPaise(expected)))));
+    }
 }
 
 } // namespace
@@ -124,6 +213,8 @@ void TestStatementAgreement::everyBookAgreesOnTheCashClosing()
     QCOMPARE(toPaise(8500) + figures.netPaise() - advancesOut, cashAndBank);
     QCOMPARE(figures.netPaise(), toPaise(-36500));
 
+    // All seven readers, as on the day of the last entry.
+    verifyEveryReaderStates(cashAndBankAsOn(db, to), cashAndBank);
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -153,6 +244,82 @@ void TestStatementAgreement::sourcesAreReadOnceEach()
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("  Cash Account (₹ 1200.00) ")), QStringLiteral("Cash Account"));
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("Fund (Rs 5)")), QStringLiteral("Fund (Rs 5)"));
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("A (₹ 1) (₹ 2)")), QStringLiteral("A"));
+}
+
+void TestStatementAgreement::headsAreClassedByTheirGroup()
+{
+    TestDatabase fixture;
+    buildMisleadingNames(fixture);
+    const QSqlDatabase db = fixture.db();
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(17, 0)));
+
+    // Neither cash nor bank head is income or expense, whatever its name;
+    // "Bank Charges" is spent, not held.
+    profitloss statement;
+    QCOMPARE(rowTexts(child<QTableWidget>(&statement, "tableIncomes"), 0),
+             (QStringList{"School Fee Collection", "4300.00"}));
+    QCOMPARE(rowTexts(child<QTableWidget>(&statement, "tableIncomes"), 1), (QStringList{"Tuition Fees", "2000.00"}));
+    QCOMPARE(child<QTableWidget>(&statement, "tableIncomes")->rowCount(), 2);
+    auto *expenses = child<QTableWidget>(&statement, "tableExpenses");
+    QCOMPARE(expenses->rowCount(), 1);
+    QCOMPARE(rowTexts(expenses, 0), (QStringList{"Bank Charges", "118.00"}));
+    QCOMPARE(child<QLabel>(&statement, "lblNetResult")->text(), QStringLiteral("Net Result: ✨ SURPLUS / PROFIT (+): ₹ 6182.00"));
+
+    // The balance sheet carries the same profit, holds the two heads among
+    // the assets and "Bank Charges" in its block, and tallies without suspense.
+    balancesheet sheet;
+    auto *assets = child<QTableWidget>(&sheet, "tableAssets");
+    auto *liabilities = child<QTableWidget>(&sheet, "tableLiabilities");
+    QCOMPARE(columnTexts(assets, 0), (QStringList{"Cash Account", "Fee Counter Cash", "SBI Fee Collection A/c"}));
+    QCOMPARE(columnTexts(assets, 1), (QStringList{"14182.00", "1000.00", "52000.00"}));
+    QCOMPARE(columnTexts(liabilities, 0),
+             (QStringList{"Opening Capital (Equity)", "Profit & Loss A/c", "  Add Income: School Fee Collection",
+                          "  Add Income: Tuition Fees", "  Less Expense: Bank Charges", "✨ Net Profit (Transferred)"}));
+    QCOMPARE(itemText(liabilities, 5, 1), QStringLiteral("6182.00"));
+    QCOMPARE(child<QGroupBox>(&sheet, "auditTallyBox")->title(), QStringLiteral("✅ Balance Sheet Tallied Perfectly (Matched)"));
+
+    verifyEveryReaderStates(cashAndBankAsOn(db, QDate(2026, 4, 30)), toPaise(67182));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStatementAgreement::postDatedEntriesCountFromTheirDay_data()
+{
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<qint64>("cashAndBank");
+    QTest::addColumn<qint64>("surplus");
+    QTest::newRow("the day they were typed in") << QDate(2026, 4, 30) << toPaise(67182) << toPaise(6182);
+    QTest::newRow("the fee's day") << QDate(2026, 5, 10) << toPaise(67682) << toPaise(6682);
+    QTest::newRow("the cheque's day") << QDate(2026, 5, 15) << toPaise(75682) << toPaise(14682);
+    QTest::newRow("later") << QDate(2026, 6, 1) << toPaise(75682) << toPaise(14682);
+}
+
+void TestStatementAgreement::postDatedEntriesCountFromTheirDay()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(qint64, cashAndBank);
+    QFETCH(qint64, surplus);
+    // Typed in on 30 April: a cheque of 8,000 dated 15 May and a fee of
+    // 500 dated 10 May. Each is money from its own day on, for every reader.
+    TestDatabase fixture;
+    buildMisleadingNames(fixture);
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0003"), QStringLiteral("2026-05-15"), QStringLiteral("Receipt"),
+                    QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 8000);
+    addFee(fixture, 3, QStringLiteral("2026-05-10"), 500);
+    ScriptedPrompts prompts;
+
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), asOn), cashAndBank);
+    // Income and expenditure as on the same day: the balance sheet's profit.
+    profitloss statement;
+    QCOMPARE(child<QLabel>(&statement, "lblNetResult")->text(), ProfitLossData::netResultText(surplus));
+    const StatementSources::Sources sources =
+        StatementSources::gather(fixture.db(), StatementSources::Payroll::WithPayingLedgers);
+    QCOMPARE(sources.asOn, asOn);
+    const BalanceSheetData::Sheet sheet = BalanceSheetData::compute(sources);
+    QVERIFY(sheet.tallied());
+    QCOMPARE(sheet.liabilities.last().label, QStringLiteral("✨ Net Profit (Transferred)"));
+    QCOMPARE(sheet.liabilities.last().amountPaise, surplus);
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 QTEST_MAIN(TestStatementAgreement)
