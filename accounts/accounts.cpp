@@ -81,11 +81,6 @@ double accounts::liveBalance(const QString &headName, double opening, const QStr
     return LedgerBalance::liveBalance(m_db, headName, opening, balanceType);
 }
 
-bool accounts::headHasTransactions(const QString &headName) const
-{
-    return LedgerStore::headHasTransactions(m_db, headName);
-}
-
 // ---- The list ------------------------------------------------------------------
 
 void accounts::setupLedgerTable()
@@ -248,7 +243,12 @@ void accounts::saveLedgerHead()
 
     const LedgerStore::Outcome saved = LedgerStore::saveHead(m_db, editingHeadId, values);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save ledger head."));
+        // Every refused save says why: a name taken in another spelling, a
+        // head gone meanwhile, the driver's own text.
+        QString text = QStringLiteral("Failed to save ledger head.");
+        if (!saved.error.trimmed().isEmpty())
+            text += QStringLiteral("\n\n") + saved.error;
+        Prompts::critical(this, QStringLiteral("Error"), text);
         return;
     }
     rebuildAccountsMirror();
@@ -267,9 +267,12 @@ void accounts::deleteLedgerHead()
     const int id = trimmedCellText(table, row, ColId).toInt();
     const QString name = trimmedCellText(table, row, ColName);
 
-    if (headHasTransactions(name)) {
-        Prompts::warning(this, QStringLiteral("Locked by Usage"),
-                         QStringLiteral("This ledger head has transactions. Delete its transactions first."));
+    // A head that holds money (voucher lines, the fee collections, an
+    // opening) stays: deleted, it left the books that list heads while the
+    // others kept counting its money.
+    const LedgerStore::DeleteCheck check = LedgerStore::deleteCheck(m_db, id);
+    if (check.ok && !check.lockedBecause.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Locked by Usage"), check.lockedBecause);
         return;
     }
     if (Prompts::question(this, QStringLiteral("Delete Head"), QStringLiteral("Delete this ledger head?\n\n%1").arg(name),
@@ -277,7 +280,12 @@ void accounts::deleteLedgerHead()
         != QMessageBox::Yes)
         return;
 
+    // The store checks again under the write lock.
     const LedgerStore::Outcome deleted = LedgerStore::deleteHead(m_db, id);
+    if (deleted.refused) {
+        Prompts::warning(this, QStringLiteral("Locked by Usage"), deleted.error);
+        return;
+    }
     if (!deleted.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("Failed to delete ledger head:\n") + deleted.error);
@@ -311,6 +319,8 @@ void accounts::wipeAllTransactions()
                           QStringLiteral("Failed to delete the transactions:\n") + wiped.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Done"), QStringLiteral("All transactions were deleted."));
+    Prompts::information(this, QStringLiteral("Done"),
+                         QStringLiteral("All transactions were deleted.\n\n"
+                                        "Salary and advance vouchers stay with the payroll records they belong to."));
     loadLedgerList();
 }

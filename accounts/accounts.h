@@ -37,7 +37,6 @@ private:
     void ensureLedgerSchema();
     void rebuildAccountsMirror();
     double liveBalance(const QString &headName, double opening, const QString &balanceType) const;
-    bool headHasTransactions(const QString &headName) const;
 
     void setupLedgerTable();
     void clearLedgerForm();

@@ -26,7 +26,7 @@ const char *const kInsertHead =
     "INSERT OR IGNORE INTO account_heads (head_name, account_group, opening_balance, balance_type, notes, active, "
     "created_at, updated_at) VALUES (:name, :group, :opening, :baltype, :notes, 1, :created, :updated)";
 
-void insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &group, double opening,
+bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &group, double opening,
                      const QString &balanceType, const QString &notes, const QString &now)
 {
     insert.bindValue(QStringLiteral(":name"), name);
@@ -36,7 +36,7 @@ void insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &grou
     insert.bindValue(QStringLiteral(":notes"), notes);
     insert.bindValue(QStringLiteral(":created"), now);
     insert.bindValue(QStringLiteral(":updated"), now);
-    insert.exec();   // a head of that exact name stays as it is
+    return insert.exec();   // a head of that exact name stays as it is
 }
 
 void seedHeads(const QSqlDatabase &db)
@@ -89,12 +89,26 @@ void importLedgerAccounts(const QSqlDatabase &db)
     }
     read.finish();
 
+    // A ledger account that is a head under another spelling is that head:
+    // taken in as a second head, it would twin it.
+    QSet<QString> heads;
+    if (read.exec(QStringLiteral("SELECT head_name FROM account_heads"))) {
+        while (read.next())
+            heads.insert(headKey(read.value(0).toString()));
+    }
+    read.finish();
+
     QSqlQuery insert(db);
     if (!insert.prepare(QString::fromLatin1(kInsertHead)))
         return;
     const QString now = nowText();
-    for (const Row &row : rows)
+    for (const Row &row : rows) {
+        const QString key = headKey(row.name);
+        if (heads.contains(key))
+            continue;
+        heads.insert(key);
         insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now);
+    }
 }
 
 bool runBound(QSqlQuery &query, const QString &sql, const QList<QPair<QString, QVariant>> &values)
@@ -138,12 +152,52 @@ bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString 
 // name: when that head is renamed, the seeded head comes back at once (as the
 // next opening of the head master would bring it), so the fees always stand
 // on a listed head. Runs inside the caller's transaction, after the rename.
-void reseedFeeCashLedger(const QSqlDatabase &db)
+bool reseedFeeCashLedger(const QSqlDatabase &db, QString *error)
 {
     QSqlQuery insert(db);
-    if (insert.prepare(QString::fromLatin1(kInsertHead)))
-        insertHeadIfNew(insert, QString::fromLatin1(LedgerBalance::kFeeCashLedger), QStringLiteral("Cash in Hand"),
-                        0.0, QString::fromLatin1(LedgerBalance::kAssetType), QString(), nowText());
+    if (!insert.prepare(QString::fromLatin1(kInsertHead))) {
+        *error = insert.lastError().text();
+        return false;
+    }
+    if (!insertHeadIfNew(insert, QString::fromLatin1(LedgerBalance::kFeeCashLedger), QStringLiteral("Cash in Hand"),
+                         0.0, QString::fromLatin1(LedgerBalance::kAssetType), QString(), nowText())) {
+        *error = insert.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+// The stored name of another head (not `ownId`) that has the key of `name`,
+// or a null text when there is none. Every row counts, active or not: the
+// table's unique name spans them all. ok false with the driver's text when
+// the read failed.
+QString twinOf(const QSqlDatabase &db, const QString &name, int ownId, bool *ok, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    *ok = query.exec(QStringLiteral("SELECT id, head_name FROM account_heads ORDER BY head_name ASC"));
+    if (!*ok) {
+        *error = query.lastError().text();
+        return QString();
+    }
+    const QString key = headKey(name);
+    while (query.next()) {
+        if (query.value(0).toInt() != ownId && headKey(query.value(1).toString()) == key)
+            return query.value(1).toString().trimmed();
+    }
+    return QString();
+}
+
+// The number of voucher lines under the exact name; -1 when the read failed.
+qint64 lineCount(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
+                  {{QStringLiteral(":h"), name}})
+        || !query.next())
+        return -1;
+    return query.value(0).toLongLong();
 }
 
 } // namespace
@@ -277,6 +331,94 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
         && query.next() && query.value(0).toLongLong() > 0;
 }
 
+QString headKey(const QString &name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+HeadMatch findHead(const QSqlDatabase &db, const QString &name)
+{
+    HeadMatch match;
+    const bool heads = tableExists(db, QStringLiteral("account_heads"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The heads the head master lists and voucher entry offers; a file
+    // without them knows its ledgers from the ledger accounts table alone.
+    if (!query.exec(heads ? QStringLiteral("SELECT head_name FROM account_heads WHERE COALESCE(active,1)=1 "
+                                           "ORDER BY head_name ASC")
+                          : QStringLiteral("SELECT account_name FROM accounts WHERE account_name IS NOT NULL "
+                                           "ORDER BY account_name ASC"))) {
+        match.error = query.lastError().text();
+        return match;
+    }
+    match.ok = true;
+    const QString key = headKey(name);
+    if (key.isEmpty())
+        return match;
+    while (query.next()) {
+        const QString stored = query.value(0).toString();
+        if (stored == name) {
+            match.found = true;
+            match.name = stored;
+            return match;
+        }
+        // The first of a key in name order is the one the head master lists.
+        if (!match.found && headKey(stored) == key) {
+            match.found = true;
+            match.name = stored;
+        }
+    }
+    return match;
+}
+
+DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
+{
+    DeleteCheck check;
+    QSqlQuery head(db);
+    head.setForwardOnly(true);
+    if (!runBound(head, QStringLiteral("SELECT head_name, COALESCE(opening_balance,0) FROM account_heads WHERE id=:id"),
+                  {{QStringLiteral(":id"), id}})) {
+        check.error = head.lastError().text();
+        return check;
+    }
+    if (!head.next()) {
+        check.error = QStringLiteral("The ledger head no longer exists.");
+        return check;
+    }
+    const QString name = head.value(0).toString();
+    const qint64 openingPaise = toPaise(head.value(1).toDouble());
+    head.finish();
+
+    // Each of these is money the books count on the head by its name:
+    // without the head the readers that list heads drop it while the others
+    // keep it.
+    const qint64 lines = lineCount(db, name);
+    if (lines < 0) {
+        check.error = QStringLiteral("The ledger head's transactions could not be read.");
+        return check;
+    }
+    check.ok = true;
+    if (lines > 0) {
+        check.lockedBecause = QStringLiteral("This ledger head has transactions. Delete its transactions first.");
+        return check;
+    }
+    if (LedgerBalance::receivesFees(name)) {
+        const qint64 feesPaise = toPaise(LedgerBalance::feeCollections(db));
+        if (feesPaise != 0) {
+            check.lockedBecause = QStringLiteral("Fee receipts of ₹ %1 are booked on this ledger head, so it "
+                                                 "cannot be deleted.")
+                                      .arg(formatMoney(fromPaise(feesPaise)));
+            return check;
+        }
+    }
+    if (openingPaise != 0) {
+        check.lockedBecause = QStringLiteral("This ledger head has an opening balance of ₹ %1. Set its opening "
+                                             "balance to 0.00 first.")
+                                  .arg(formatMoney(fromPaise(openingPaise)));
+    }
+    return check;
+}
+
 double parseAmount(const QString &text, bool *ok)
 {
     const std::optional<qint64> paise = parseMoneyText(text);
@@ -306,7 +448,7 @@ HeadList loadActiveHeads(const QSqlDatabase &db)
         head.name = query.value(1).toString().trimmed();
         head.opening = query.value(3).toDouble();
         head.id = query.value(0).toInt();
-        const QString key = head.name.toLower();
+        const QString key = headKey(head.name);
         if (key.isEmpty() || listed.contains(key))
             continue;
         listed.insert(key);
@@ -323,6 +465,29 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = transaction.errorText();
         return outcome;
     }
+    // Looked at inside the transaction, so that no other desk can take the
+    // name between the look and the write.
+    bool read = false;
+    const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
+    if (!read)
+        return outcome;
+    if (!twin.isNull()) {
+        outcome.refused = true;
+        outcome.error = QStringLiteral("A ledger head named \"%1\" already exists.").arg(twin);
+        return outcome;
+    }
+    // Fees are booked on the cash ledger by this exact name: under another
+    // spelling the head would lose them, and the seeded head coming back
+    // beside it would be its twin.
+    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
+    if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
+        outcome.refused = true;
+        outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can be "
+                                       "named \"%2\".")
+                            .arg(feeLedger, values.name);
+        return outcome;
+    }
+
     const QString now = nowText();
     QSqlQuery query(db);
     bool written;
@@ -376,8 +541,8 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = QStringLiteral("The ledger head no longer exists.");
         return outcome;
     }
-    if (renamedFrom == QLatin1String(LedgerBalance::kFeeCashLedger))
-        reseedFeeCashLedger(db);
+    if (renamedFrom == feeLedger && !reseedFeeCashLedger(db, &outcome.error))
+        return outcome;   // rolled back: the fees keep a head, the rename is not kept
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();
         return outcome;
@@ -389,9 +554,30 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
 Outcome deleteHead(const QSqlDatabase &db, int id)
 {
     Outcome outcome;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    // Checked again under the write lock: a voucher may have been posted to
+    // the head since the screen asked.
+    const DeleteCheck check = deleteCheck(db, id);
+    if (!check.ok) {
+        outcome.error = check.error;
+        return outcome;
+    }
+    if (!check.lockedBecause.isEmpty()) {
+        outcome.refused = true;
+        outcome.error = check.lockedBecause;
+        return outcome;
+    }
     QSqlQuery query(db);
     if (!runBound(query, QStringLiteral("DELETE FROM account_heads WHERE id=:id"), {{QStringLiteral(":id"), id}})) {
         outcome.error = query.lastError().text();
+        return outcome;
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
         return outcome;
     }
     outcome.ok = true;
@@ -413,7 +599,11 @@ Outcome wipeAllTransactions(const QSqlDatabase &db)
     QSqlQuery query(db);
     for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
         // The table names are the program's own; DELETE cannot bind a name.
-        if (tableExists(db, table) && !query.exec(QStringLiteral("DELETE FROM %1").arg(table))) {
+        // Payroll's vouchers stay with the salary and advance records.
+        if (tableExists(db, table)
+            && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT (COALESCE(voucher_no,'') LIKE 'PRL-%' "
+                                          "OR COALESCE(voucher_no,'') LIKE 'ADV-%')")
+                               .arg(table))) {
             outcome.error = query.lastError().text();
             return outcome;   // rolled back: both tables keep their rows
         }

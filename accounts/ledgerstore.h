@@ -20,11 +20,13 @@ QString accountsTableStatement();
 // Three tables created for later use that nothing reads or writes.
 QStringList reservedTableStatements();
 
-// The outcome of a write: ok, or the driver's error text.
+// The outcome of a write: ok, or why not: the driver's error text, or,
+// when a rule of the books refused the write, a message for the operator.
 struct Outcome
 {
     bool ok = false;
     QString error;
+    bool refused = false;   // error is the rule's message, nothing was written
 };
 
 // Whether the table exists (sqlite_master).
@@ -49,6 +51,40 @@ Outcome rebuildAccountsMirror(const QSqlDatabase &db);
 
 // Whether any voucher line names the ledger (exact text).
 bool headHasTransactions(const QSqlDatabase &db, const QString &headName);
+
+// ---- One ledger, one head ------------------------------------------------------
+
+// What two head names are compared by: outer blanks removed, letter case
+// folded. Names with the same key are one ledger ("hdfc bank account " and
+// "HDFC Bank Account"): no two heads may share a key, and a writer naming a
+// ledger by any spelling of it means that head.
+QString headKey(const QString &name);
+
+// The head a ledger name stands for, read on the given connection (inside
+// the caller's transaction, when it has one): the active heads of
+// account_heads, or, in a file without that table, the ledger accounts. A
+// head of exactly that name wins; otherwise the head with the same key that
+// the head master lists. found is false when no head has the key; ok is
+// false (with the driver's text) when the read failed.
+struct HeadMatch
+{
+    bool ok = false;
+    bool found = false;
+    QString name;     // the head's name as stored
+    QString error;
+};
+HeadMatch findHead(const QSqlDatabase &db, const QString &name);
+
+// The reason a head may not be deleted: it holds money every book counts on
+// it (voucher lines under its exact name, the fee collections of "Cash
+// Account", an opening other than 0). Empty when it may go.
+struct DeleteCheck
+{
+    bool ok = false;          // the head and its usage were read
+    QString error;            // the driver's text, or that the head is gone
+    QString lockedBecause;    // the operator's message when the head is in use
+};
+DeleteCheck deleteCheck(const QSqlDatabase &db, int id);
 
 // A typed amount: blanks trimmed, a point as decimal separator, no group
 // separators, a sign and an exponent accepted. *ok (when given) is false and
@@ -79,19 +115,27 @@ struct HeadList
 HeadList loadActiveHeads(const QSqlDatabase &db);
 
 // Writes a head: a new one when id is below 0, otherwise the head with that
-// id (its created time and active flag stay). One transaction; the name's
-// uniqueness (exact text) is the duplicate check. A head saved under a new
-// name takes its voucher lines and its ledger accounts row with it; when the
-// renamed head was "Cash Account", on which fees count, that seeded head is
-// put back at once.
+// id (its created time and active flag stay). One transaction. Refused, with
+// the reason: a name another head has in any spelling (headKey), and a
+// spelling of "Cash Account" other than that exact name (fees are booked on
+// it by that name). A head saved under a new name takes its voucher lines
+// and its ledger accounts row with it; when the renamed head was "Cash
+// Account", on which fees count, that seeded head is put back at once, and
+// when that fails nothing of the rename is kept.
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
-// Removes one head (the caller has checked that no voucher line uses it).
-// ok is false with the driver's text when the statement fails.
+// Removes one head, in one transaction that checks again that it holds no
+// money (deleteCheck): refused with the reason when it does. ok is false
+// with the driver's text when a statement fails.
 Outcome deleteHead(const QSqlDatabase &db, int id);
 
-// Deletes every voucher header and every voucher line, in one transaction.
-// Heads, ledger accounts and fee, salary and advance records stay.
+// Deletes every voucher header and line, in one transaction, except the
+// vouchers payroll wrote for its salary and advance records (numbers
+// beginning "PRL-" or "ADV-", letter case ignored as the statements ignore
+// it when they leave these vouchers out): the records stay, the statements
+// count them from their tables while the day book and the balances count
+// their vouchers, so both must stay for the books to agree. Heads, ledger
+// accounts and fee, salary and advance records stay.
 Outcome wipeAllTransactions(const QSqlDatabase &db);
 
 } // namespace LedgerStore

@@ -158,6 +158,13 @@ bool isBalanced(const Voucher &voucher)
     return debits == credits;
 }
 
+QString notAHeadMessage(const QString &ledgerName)
+{
+    return QStringLiteral("\"%1\" is no longer a ledger head: it was renamed or deleted meanwhile. Nothing was "
+                          "saved; choose the account again.")
+        .arg(ledgerName);
+}
+
 Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber sameNumber)
 {
     Outcome outcome;
@@ -166,8 +173,29 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
         return outcome;
     }
     if (!isBalanced(voucher)) {
+        outcome.refused = true;
         outcome.error = QStringLiteral("The voucher's debits and credits differ.");
         return outcome;
+    }
+
+    // Each head line's ledger is looked up under the caller's write lock, so
+    // that no rename or delete of the head can come between the look and the
+    // write. The line is written under the head's own name.
+    QList<Line> lines = voucher.lines;
+    for (Line &line : lines) {
+        if (!line.onHead)
+            continue;
+        const LedgerStore::HeadMatch head = LedgerStore::findHead(db, line.account);
+        if (!head.ok) {
+            outcome.error = head.error;
+            return outcome;
+        }
+        if (!head.found) {
+            outcome.refused = true;
+            outcome.error = notAHeadMessage(line.account.trimmed());
+            return outcome;
+        }
+        line.account = head.name;
     }
 
     QSqlQuery query(db);
@@ -177,12 +205,12 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
     };
 
     QString number = voucher.number;
-    if (voucher.withHeader && sameNumber == SameNumber::NextFree) {
+    if (voucher.withHeader) {
         // One look-up in the unique number's index while the number is free.
-        const bool counted = number.startsWith(QLatin1String("VCH-"));
+        const bool byId = sameNumber == SameNumber::NextByHighestId;
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             db, QStringLiteral("SELECT 1 FROM voucher_headers WHERE voucher_no = ? LIMIT 1"), number,
-            [&db, counted] { return counted ? nextCounter(db) : qint64(0); });
+            [&db, byId] { return byId ? nextCounter(db) : qint64(0); });
         if (!settled.ok) {
             outcome.error = settled.error;
             if (outcome.error.trimmed().isEmpty())
@@ -216,7 +244,7 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
             "paid_to, received_from) VALUES (:vno, :line_no, :account_name, :narration, :debit_amt, :credit_amt, "
             ":paid_to, :received_from)")))
         return failed();
-    for (const Line &line : voucher.lines) {
+    for (const Line &line : lines) {
         query.bindValue(QStringLiteral(":vno"), number);
         query.bindValue(QStringLiteral(":line_no"), line.lineNo);
         query.bindValue(QStringLiteral(":account_name"), line.account);
@@ -237,6 +265,7 @@ Outcome postVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber s
 {
     Outcome outcome;
     if (!isBalanced(voucher)) {
+        outcome.refused = true;
         outcome.error = QStringLiteral("The voucher's debits and credits differ.");
         return outcome;
     }
@@ -278,6 +307,7 @@ Voucher entryVoucher(const QString &number, const QString &date, const QString &
     Line first;
     first.lineNo = 1;
     first.account = head;
+    first.onHead = true;
     first.narration = party + QStringLiteral(" - ") + category;
     first.debit = receipt ? amount : 0.0;
     first.credit = receipt ? 0.0 : amount;

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <QVariant>
 
-// Every writer of vouchers (voucher entry, salaries, staff advances) can post
-// through postVoucher(): the header and its lines go in together or not at
-// all, and a voucher whose debits and credits differ is refused.
+// Every writer of vouchers (voucher entry, salaries, staff advances) posts
+// through writeVoucher() or postVoucher(): the header and its lines go in
+// together or not at all, a voucher whose debits and credits differ is
+// refused, and so is one whose paying or receiving ledger is no longer a
+// ledger head.
 namespace VoucherBook {
 
 // ---- Tables -------------------------------------------------------------------
@@ -61,6 +63,12 @@ struct Line
     int lineNo = 1;
     QString paidTo;
     QString receivedFrom;
+    // The line names the paying or receiving ledger (a head chosen from a
+    // list), not a remarks category or one of payroll's own ledgers. It is
+    // written only while that ledger is a head, under the head's own name;
+    // a list left open while the head was renamed or deleted offers a name
+    // no book would count the money on.
+    bool onHead = false;
 };
 
 // One voucher: its header and its lines.
@@ -77,24 +85,27 @@ struct Voucher
     QList<Line> lines;
 };
 
-// What happens when a header with the same number is already in the book.
-// No writer replaces a voucher by its number: a voucher posted under a
-// number another desk took meanwhile would wipe that voucher's header and
-// lines while both desks are told it was saved.
+// The caller's numbering rule, for when a header with the same number is
+// already in the book. No writer replaces a voucher by its number (a voucher
+// posted under a number another desk took meanwhile would wipe that
+// voucher's header and lines while both desks are told it was saved): the
+// number is a proposal, and when another voucher holds it the next free
+// number of the caller's rule is taken, looked up under the write lock.
 enum class SameNumber {
-    Refuse,    // the post fails on the unique number and nothing changes
-    NextFree,  // the number is a proposal: when another voucher holds it, the
-               // next free number of its rule is used ("VCH-" numbers the
-               // highest id plus one, others the counter after the last dash
-               // plus one), looked up under the write lock
+    NextByHighestId,   // voucher entry's numbers: the highest voucher id plus one
+    NextByOwnCounter,  // payroll's numbers: the counter after the last dash plus one
 };
 
 struct Outcome
 {
     bool ok = false;
     QString error;             // the driver's text, or why the voucher was refused
+    bool refused = false;      // a rule of the book refused it: error is the operator's message
     QString number;            // the number the voucher was written under
 };
+
+// The message a voucher gets when a line's ledger is no longer a head.
+QString notAHeadMessage(const QString &ledgerName);
 
 // Whether the lines' debits equal their credits (to the paisa), each amount
 // is 0 or more and there is at least one line.
@@ -103,9 +114,10 @@ bool isBalanced(const Voucher &voucher);
 // The statements of one voucher, for a caller that runs them inside a
 // transaction of its own (a salary row and its voucher together, say; the
 // shared transaction takes the write lock first, which settling a number
-// relies on): the number's look-up (NextFree), the header, then each line.
-// Stops at the first failure; the caller rolls back. Refuses, writing
-// nothing, a voucher that is not balanced.
+// and checking the heads rely on): the look-up of each head line's ledger,
+// the number's look-up, the header, then each line. Stops at the first
+// failure; the caller rolls back. Refuses, writing nothing, a voucher that
+// is not balanced or whose head line names no head.
 Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber sameNumber);
 
 // writeVoucher() in a transaction of its own: all of it is committed, or
@@ -122,7 +134,8 @@ bool isReceiptType(const QString &type);
 // head H, party P, remarks category C and amount A: line 1 on the head
 // (narration P + " - " + C), line 2 on the category (H + " Trans. To " + P);
 // a receipt debits the head and credits the category, a payment the other way
-// round. Both lines carry the party as paid-to and received-from.
+// round. Both lines carry the party as paid-to and received-from. Line 1 is
+// the head line.
 Voucher entryVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
                      const QString &party, const QString &category, double amount, const QString &createdAt);
 

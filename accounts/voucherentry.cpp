@@ -75,7 +75,8 @@ double voucherentry::liveBalance(const QString &headName) const
 }
 
 bool voucherentry::postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
-                               const QString &party, const QString &category, double amount, QString *storedNumber)
+                               const QString &party, const QString &category, double amount, QString *storedNumber,
+                               QString *refusal)
 {
     const QString createdAt = Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     // The number shown is a proposal made when the form was cleared; another
@@ -83,9 +84,11 @@ bool voucherentry::postVoucher(const QString &number, const QString &date, const
     // replaces that one: it goes in under the next free number.
     const VoucherBook::Outcome posted = VoucherBook::postVoucher(
         m_db, VoucherBook::entryVoucher(number, date, type, head, party, category, amount, createdAt),
-        VoucherBook::SameNumber::NextFree);
+        VoucherBook::SameNumber::NextByHighestId);
     if (posted.ok && storedNumber)
         *storedNumber = posted.number;
+    if (posted.refused && refusal)
+        *refusal = posted.error;
     return posted.ok;
 }
 
@@ -169,8 +172,12 @@ void voucherentry::on_btnSaveVoucher_clicked()
         return;
 
     QString stored;
-    if (!postVoucher(number, date, type, head, party, category, amount, &stored)) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save voucher."));
+    QString refusal;
+    if (!postVoucher(number, date, type, head, party, category, amount, &stored, &refusal)) {
+        QString text = QStringLiteral("Failed to save voucher.");
+        if (!refusal.isEmpty())
+            text += QStringLiteral("\n\n") + refusal;
+        Prompts::critical(this, QStringLiteral("Error"), text);
         return;
     }
     QString message = QStringLiteral("Voucher saved successfully.");

@@ -41,9 +41,11 @@ private:
     double liveBalance(const QString &headName) const;
     // True when posted; storedNumber then holds the number the voucher went
     // in under (the shown one, or the next free one when another desk took
-    // the shown one meanwhile).
+    // the shown one meanwhile). When the book refused the voucher (its head
+    // renamed or deleted meanwhile), refusal holds the book's message.
     bool postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
-                     const QString &party, const QString &category, double amount, QString *storedNumber);
+                     const QString &party, const QString &category, double amount, QString *storedNumber,
+                     QString *refusal = nullptr);
     static double parseAmount(const QString &text);
 
     Ui::voucherentry *ui;

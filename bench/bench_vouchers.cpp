@@ -46,6 +46,29 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
         return false;
     };
     const QByteArray number = voucher.number.toUtf8();
+    for (const VoucherBook::Line &values : voucher.lines) {
+        if (!values.onHead)
+            continue;
+        // The head line's ledger looked up under the write lock: the heads
+        // read and compared by name.
+        Statement heads;
+        if (!prepare(db, "SELECT head_name FROM account_heads WHERE COALESCE(active,1)=1 ORDER BY head_name ASC",
+                     &heads, error))
+            return rollback();
+        const QByteArray account = values.account.toUtf8();
+        bool found = false;
+        int rc;
+        while ((rc = sqlite3_step(heads.handle)) == SQLITE_ROW) {
+            found = found
+                || account == QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(heads.handle, 0)));
+        }
+        if (rc != SQLITE_DONE)
+            return failed(db, error) || rollback();
+        if (!found) {
+            *error = QStringLiteral("the bench voucher's head is no head");
+            return rollback();
+        }
+    }
     {
         // The number's look-up under the write lock (free here).
         Statement look;
@@ -164,13 +187,13 @@ bool measurePosting(Bench::Context &context)
             QStringLiteral("vouchers: post one receipt or payment (%1 vouchers, %2 lines)").arg(headers).arg(lines),
             [&](QString *error) {
                 const VoucherBook::Outcome posted =
-                    VoucherBook::postVoucher(db, voucher, VoucherBook::SameNumber::NextFree);
+                    VoucherBook::postVoucher(db, voucher, VoucherBook::SameNumber::NextByHighestId);
                 *error = posted.error;
                 return posted.ok;
             },
             [&](QString *error) { return floorPost(context.floorDb, voucher, error); },
             removeBenchVoucher, 0.0, 50.0,
-            QStringLiteral("one transaction: the number looked up, header, two lines; a write this short is "
+            QStringLiteral("one transaction: the head and the number looked up, header, two lines; a write this short is "
                            "mostly the fixed cost of each statement")});
     removeBenchVoucher();
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));

@@ -17,18 +17,18 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
             {sourceLedger, QStringLiteral("Advance Given to Staff - ") + reason, 0, amountPaise}};
 }
 
-WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                               const QString &sourceLedger, const QString &reason, qint64 amountPaise,
-                               QString *storedNumber)
+VoucherBook::Outcome postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
+                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise,
+                                        QString *storedNumber)
 {
     const VoucherBook::Outcome written = VoucherBook::writeVoucher(
         db,
         SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
                                    voucherLines(sourceLedger, reason, amountPaise)),
-        VoucherBook::SameNumber::NextFree);
+        VoucherBook::SameNumber::NextByOwnCounter);
     if (written.ok && storedNumber)
         *storedNumber = written.number;
-    return WriteResult{written.ok, written.error};
+    return written;
 }
 
 } // namespace AdvanceVoucher

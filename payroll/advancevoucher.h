@@ -22,9 +22,10 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 // transaction; the first failing statement stops it and its driver text is
 // returned. A number already in the book (two desks saving in the same
 // millisecond) is never replaced: the next free one is taken and
-// storedNumber tells which.
-WriteResult postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                               const QString &sourceLedger, const QString &reason, qint64 amountPaise,
-                               QString *storedNumber = nullptr);
+// storedNumber tells which. A source ledger that is no longer a head
+// refuses it (refused, with the book's message).
+VoucherBook::Outcome postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
+                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise,
+                                        QString *storedNumber = nullptr);
 
 } // namespace AdvanceVoucher

@@ -279,7 +279,8 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         return;
     case SalaryProcessing::Outcome::VoucherFailed:
         Prompts::critical(this, QStringLiteral("Error"),
-                          QStringLiteral("Failed to process individual salary. Changes rolled back."));
+                          QStringLiteral("Failed to process individual salary. Changes rolled back.")
+                              + (result.refusal.isEmpty() ? QString() : QStringLiteral("\n\n") + result.refusal));
         on_btnLoadStaff_clicked();
         return;
     case SalaryProcessing::Outcome::Paid:

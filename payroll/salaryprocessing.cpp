@@ -111,7 +111,7 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
 
     if (SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
         result.voucherNo = SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay());
-        const WriteResult posted = SalaryVoucher::postSalaryVoucher(
+        const VoucherBook::Outcome posted = SalaryVoucher::postSalaryVoucher(
             db, result.voucherNo, today,
             SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
                                         payment.netPaise, payment.loanPaise),
@@ -119,6 +119,8 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
         if (!posted.ok) {
             result.outcome = Outcome::VoucherFailed;
             result.error = posted.error;
+            if (posted.refused)
+                result.refusal = posted.error;
             result.voucherNo.clear();
             return result;
         }

@@ -71,6 +71,7 @@ struct ProcessResult
 {
     Outcome outcome = Outcome::RecordFailed;
     QString error;     // the driver's text
+    QString refusal;   // the voucher book's message when it refused the voucher
     QString voucherNo; // set when a voucher was written
 };
 

@@ -49,21 +49,23 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
         bookLine.narration = line.narration;
         bookLine.debit = fromPaise(line.debitPaise);
         bookLine.credit = fromPaise(line.creditPaise);
+        bookLine.onHead = line.accountName != QLatin1String(kSalaryLedger)
+            && line.accountName != QLatin1String(kAdvanceLedger);
         voucher.lines << bookLine;
     }
     return voucher;
 }
 
-WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                              const QList<Line> &lines, QString *storedNumber)
+VoucherBook::Outcome postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
+                                       const QList<Line> &lines, QString *storedNumber)
 {
     // Salary vouchers carry no type; a number already in the book is never replaced.
     const VoucherBook::Outcome written =
         VoucherBook::writeVoucher(db, bookVoucher(voucherNo, voucherDate, QVariant(), lines),
-                                  VoucherBook::SameNumber::NextFree);
+                                  VoucherBook::SameNumber::NextByOwnCounter);
     if (written.ok && storedNumber)
         *storedNumber = written.number;
-    return WriteResult{written.ok, written.error};
+    return written;
 }
 
 } // namespace SalaryVoucher

@@ -39,7 +39,9 @@ QList<Line> voucherLines(const QString &staffName, const QString &month, const Q
                          const QString &paymentAccount, qint64 netPaise, qint64 loanPaise);
 
 // The voucher book's form of a payroll voucher: the header's number, date
-// and type (the rest the book's defaults) and the lines in order.
+// and type (the rest the book's defaults) and the lines in order. Every line
+// not on payroll's own two ledgers names the paying cash or bank ledger,
+// which the book writes only while it is still a ledger head.
 VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &voucherDate, const QVariant &type,
                                  const QList<Line> &lines);
 
@@ -47,8 +49,10 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
 // caller's transaction. A number already in the book is never replaced: the
 // voucher takes the next free one (the millisecond counter plus one, two
 // desks paying in the same millisecond) and storedNumber tells which. The
-// first failing statement stops it and its driver text is returned.
-WriteResult postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                              const QList<Line> &lines, QString *storedNumber = nullptr);
+// first failing statement stops it and its driver text is returned; a
+// paying ledger that is no longer a head refuses it (refused, with the
+// book's message).
+VoucherBook::Outcome postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
+                                       const QList<Line> &lines, QString *storedNumber = nullptr);
 
 } // namespace SalaryVoucher

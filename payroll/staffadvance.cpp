@@ -125,8 +125,10 @@ void staffadvance::on_btnSaveAdvance_clicked()
 
     const StaffAdvanceData::SaveResult saved = StaffAdvanceData::saveAdvance(m_db, entry, Clock::now());
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Error"),
-                          QStringLiteral("Failed to save advance. Transaction rolled back."));
+        QString text = QStringLiteral("Failed to save advance. Transaction rolled back.");
+        if (!saved.refusal.isEmpty())
+            text += QStringLiteral("\n\n") + saved.refusal;   // say why: the source is no longer a head
+        Prompts::critical(this, QStringLiteral("Error"), text);
         return;
     }
 

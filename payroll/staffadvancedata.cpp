@@ -117,10 +117,12 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
     }
 
     QString voucherNo = AdvanceVoucher::voucherNumber(moment);
-    const WriteResult voucher = AdvanceVoucher::postAdvanceVoucher(db, voucherNo, entry.date, entry.source.trimmed(),
-                                                                   entry.reason, entry.amountPaise, &voucherNo);
+    const VoucherBook::Outcome voucher = AdvanceVoucher::postAdvanceVoucher(
+        db, voucherNo, entry.date, entry.source.trimmed(), entry.reason, entry.amountPaise, &voucherNo);
     if (!voucher.ok) {
         result.error = voucher.error;
+        if (voucher.refused)
+            result.refusal = voucher.error;
         return result;
     }
 

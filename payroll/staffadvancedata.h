@@ -67,6 +67,7 @@ struct SaveResult
 {
     bool ok = false;
     QString error;      // the driver's text of the statement that failed
+    QString refusal;    // the voucher book's message when it refused the voucher
     QString voucherNo;  // set when saved
 };
 

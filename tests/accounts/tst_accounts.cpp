@@ -1,6 +1,7 @@
 // The ledger head master driven through its widgets: the list with live balances, saving, deleting, the wipe.
 #include "accounts/accounts.h"
 #include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -123,7 +124,9 @@ private slots:
     void savingNewHeadStoresTrimmedValuesAndCopiesIt();
     void incompleteFormRefused_data();
     void incompleteFormRefused();
-    void duplicateNameRefused();
+    void nameTakenInAnySpellingRefused_data();
+    void nameTakenInAnySpellingRefused();
+    void renameToAnotherSpellingOfItselfKeepsOneHead();
     void unusableOpeningRefused_data();
     void unusableOpeningRefused();
     void updatingAHeadDeletedMeanwhileReportsFailure();
@@ -131,6 +134,8 @@ private slots:
     void importedGroupMustBeChosenAgain();
     void clearFormLeavesNothingSelected();
     void headInUseIsLockedButOtherCaseIsNot();
+    void headHoldingMoneyIsLockedByUsage_data();
+    void headHoldingMoneyIsLockedByUsage();
     void deleteAnsweredNoKeepsHead();
     void failedDeleteReportsDriverText();
     void wipeNeedsTheTypedWord_data();
@@ -295,32 +300,73 @@ void TestAccounts::incompleteFormRefused()
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
 }
 
-void TestAccounts::duplicateNameRefused()
+void TestAccounts::nameTakenInAnySpellingRefused_data()
+{
+    QTest::addColumn<QString>("selected");   // the head renamed; empty: a new head
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("reason");
+    const QString taken = QStringLiteral("A ledger head named \"%1\" already exists.");
+    QTest::newRow("new head, same name") << QString() << QStringLiteral("Cash Account")
+                                         << taken.arg(QStringLiteral("Cash Account"));
+    // Accepted beside "HDFC Bank Account", it was hidden by the list while
+    // voucher entry offered both, and its money left the head master.
+    QTest::newRow("new head, other case") << QString() << QStringLiteral("hdfc bank account")
+                                          << taken.arg(QStringLiteral("HDFC Bank Account"));
+    QTest::newRow("rename onto another head") << QStringLiteral("SBI Bank Account") << QStringLiteral("HDFC Bank Account")
+                                              << taken.arg(QStringLiteral("HDFC Bank Account"));
+    QTest::newRow("rename onto another head's spelling")
+        << QStringLiteral("SBI Bank Account") << QStringLiteral("  Hdfc BANK Account ")
+        << taken.arg(QStringLiteral("HDFC Bank Account"));
+    // The fees are booked on "Cash Account" by that name: "CASH ACCOUNT"
+    // would hide them from the head master.
+    QTest::newRow("Cash Account in capitals") << QStringLiteral("Cash Account") << QStringLiteral("CASH ACCOUNT")
+                                              << QStringLiteral("Fee receipts are booked on \"Cash Account\" by that "
+                                                                "exact name, so no head can be named \"CASH ACCOUNT\".");
+}
+
+void TestAccounts::nameTakenInAnySpellingRefused()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, typed);
+    QFETCH(QString, reason);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addFeeReceipt(fixture, 5000);
+    accounts screen;
+    Form form(&screen);
+    const QString heads = QStringLiteral("SELECT id, head_name, account_group, opening_balance FROM account_heads ORDER BY id");
+    const QList<QStringList> before = fixture.rows(heads);
+
+    if (!selected.isEmpty())
+        form.select(selected);
+    form.fill(typed, QStringLiteral("Bank Accounts"), QStringLiteral("99"), 1);
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head.\n\n") + reason);
+    QCOMPARE(fixture.rows(heads), before);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+    QCOMPARE(form.name->text(), typed);   // kept for correction
+    QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("5000.00 Dr"));
+}
+
+void TestAccounts::renameToAnotherSpellingOfItselfKeepsOneHead()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("HDFC Bank Account"), 1000, 0);
     accounts screen;
     Form form(&screen);
 
-    form.fill(QStringLiteral("Cash Account"), QStringLiteral("Bank Accounts"), QStringLiteral("99"), 1);
+    form.select(QStringLiteral("HDFC Bank Account"));
+    form.name->setText(QStringLiteral("HDFC BANK ACCOUNT"));
     form.save->click();
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
-    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT account_group FROM account_heads WHERE head_name = 'Cash Account'"))
-                 .toString(),
-             QStringLiteral("Cash in Hand"));
-    QCOMPARE(form.name->text(), QStringLiteral("Cash Account"));   // kept for correction
-
-    // A name differing only in case is another head; the list shows one of them.
-    form.fill(QStringLiteral("cash account"), QStringLiteral("Cash in Hand"), QStringLiteral("0"), 0);
-    form.save->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
-    QCOMPARE(fixture.count(QStringLiteral("accounts")), 4);
-    QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("Cash Account")), 1);
-    QCOMPARE(columnTexts(form.list, ColName).count(QStringLiteral("cash account")), 0);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(columnTexts(form.list, ColName),
+             (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC BANK ACCOUNT"),
+                          QStringLiteral("SBI Bank Account")}));
+    QCOMPARE(form.live(QStringLiteral("HDFC BANK ACCOUNT")), QStringLiteral("1000.00 Dr"));
 }
 
 void TestAccounts::unusableOpeningRefused_data()
@@ -371,7 +417,8 @@ void TestAccounts::updatingAHeadDeletedMeanwhileReportsFailure()
 
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to save ledger head.\n\nThe ledger head no longer exists."));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), heads);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'SBI Bank Account'"))
                  .toInt(),
@@ -489,6 +536,63 @@ void TestAccounts::headInUseIsLockedButOtherCaseIsNot()
     QVERIFY(!form.remove->isEnabled());
 }
 
+void TestAccounts::headHoldingMoneyIsLockedByUsage_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<double>("opening");   // written on the head before the screen opens
+    QTest::addColumn<double>("fees");
+    QTest::addColumn<QString>("reason");
+    // Each was deleted with a plain question, after which every reader that
+    // lists heads dropped the money while the others kept it.
+    QTest::newRow("fees on Cash Account")
+        << QStringLiteral("Cash Account") << 0.0 << 5000.0
+        << QStringLiteral("Fee receipts of ₹ 5000.00 are booked on this ledger head, so it cannot be deleted.");
+    QTest::newRow("an opening")
+        << QStringLiteral("Petty Cash") << 2500.0 << 5000.0
+        << QStringLiteral("This ledger head has an opening balance of ₹ 2500.00. Set its opening balance to 0.00 first.");
+    QTest::newRow("an opening on Cash Account without fees")
+        << QStringLiteral("Cash Account") << 0.5 << 0.0
+        << QStringLiteral("This ledger head has an opening balance of ₹ 0.50. Set its opening balance to 0.00 first.");
+}
+
+void TestAccounts::headHoldingMoneyIsLockedByUsage()
+{
+    QFETCH(QString, head);
+    QFETCH(double, opening);
+    QFETCH(double, fees);
+    QFETCH(QString, reason);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    if (fees > 0)
+        addFeeReceipt(fixture, fees);
+    {
+        accounts first;   // creates the heads table
+    }
+    if (head == QLatin1String("Petty Cash"))
+        addHead(fixture, head, QStringLiteral("Cash in Hand"), 0, kAsset);
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = ? WHERE head_name = ?"), {opening, head});
+    accounts screen;
+    Form form(&screen);
+    const int heads = fixture.count(QStringLiteral("account_heads"));
+
+    form.select(head);
+    prompts.answerButton(QMessageBox::Yes);   // were the question asked
+    form.remove->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Locked by Usage")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().text, reason);
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), heads);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), heads);
+
+    // The store itself refuses it too, under the write lock.
+    const int id = fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = ?"), {head}).toInt();
+    const LedgerStore::Outcome deleted = LedgerStore::deleteHead(fixture.db(), id);
+    QVERIFY(!deleted.ok);
+    QVERIFY(deleted.refused);
+    QCOMPARE(deleted.error, reason);
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), heads);
+}
+
 void TestAccounts::deleteAnsweredNoKeepsHead()
 {
     TestDatabase fixture;
@@ -568,16 +672,22 @@ void TestAccounts::wipeNeedsTheTypedWord()
     } else {
         QCOMPARE(prompts.prompts().size(), 1);
     }
-    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), wiped ? 0 : 3);
-    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), wiped ? 0 : 6);
+    // Payroll's vouchers stay with the salary and advance records.
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), wiped ? 2 : 3);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), wiped ? 4 : 6);
+    if (wiped)
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT DISTINCT voucher_no FROM voucher_details ORDER BY voucher_no")),
+                 (QList<QStringList>{{"ADV-20260401-5"}, {"PRL-APR26-9"}}));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
     QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
     if (wiped) {
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Done"));
-        QCOMPARE(prompts.lastMessage().text, QStringLiteral("All transactions were deleted."));
-        // Only the opening and, on the cash ledger, the fees are left.
-        QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("800.00 Dr"));
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("All transactions were deleted.\n\n"
+                                "Salary and advance vouchers stay with the payroll records they belong to."));
+        // The opening, the fees on the cash ledger and payroll's vouchers are left.
+        QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("600.00 Dr"));
     } else {
         QCOMPARE(prompts.messages().size(), 1);
         QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("500.00 Dr"));
@@ -673,7 +783,8 @@ void TestAccounts::unopenableFileIsReportedAndNothingRuns()
     prompts.clear();
     form.fill(QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("1"), 0);
     form.save->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save ledger head.")));
 }
 
 QTEST_MAIN(TestAccounts)

@@ -26,6 +26,7 @@ private slots:
     void renamedBankKeepsItsStatementReconciliationAndBalance();
     void renamedCashAccountKeepsItsMovements();
     void renameOntoAnotherHeadChangesNothing();
+    void cashAccountRenameWhoseReseedFailsChangesNothing();
 };
 
 namespace {
@@ -156,6 +157,32 @@ void TestLedgerRename::renameOntoAnotherHeadChangesNothing()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'HDFC Bank Account'"))
                  .toInt(),
              1);
+}
+
+// The fees must keep their head: when "Cash Account" cannot come back
+// beside the renamed head, the rename is not kept (it was, and said nothing).
+void TestLedgerRename::cashAccountRenameWhoseReseedFailsChangesNothing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    accounts screen;
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 120.5);
+    addFee(fixture, 1, QStringLiteral("2026-04-02"), 1000);
+    fixture.exec(QStringLiteral("CREATE TRIGGER no_cash_seed BEFORE INSERT ON account_heads "
+                                "WHEN NEW.head_name = 'Cash Account' BEGIN SELECT RAISE(ABORT, 'seed refused'); END"));
+    const QString state = QStringLiteral("SELECT 'head', head_name FROM account_heads UNION ALL "
+                                         "SELECT 'line', account_name FROM voucher_details UNION ALL "
+                                         "SELECT 'copy', account_name FROM accounts ORDER BY 1, 2");
+    const QList<QStringList> before = fixture.rows(state);
+
+    rename(&screen, QStringLiteral("Cash Account"), QStringLiteral("Main Cash"));
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save ledger head.\n\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("seed refused")), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.rows(state), before);
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Cash Account"))), toPaise(879.5));
 }
 
 QTEST_MAIN(TestLedgerRename)

@@ -74,6 +74,7 @@ void TestLedgerStore::ledgerAccountsBecomeHeads()
                                 "VALUES ('Tuition Fee Revenue', 'Income', 100, 'Cr', ' fees '), "
                                 "('   ', 'Bank Accounts', 5, 'Dr', ''), "
                                 "(' Cash Account ', 'Cash', 999, 'Dr', ''), "
+                                "('hdfc BANK account', 'Bank Accounts', 50, 'Dr', ''), "
                                 "('Cheque Float', '', 'abc', NULL, NULL)"));
     LedgerStore::ensureLedgerSchema(fixture.db());
 
@@ -83,8 +84,9 @@ void TestLedgerStore::ledgerAccountsBecomeHeads()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type FROM account_heads "
                                          "WHERE head_name = 'Cheque Float'")),
              (QList<QStringList>{row({"Legacy / Imported", "0", "Asset/Receivable (+)"})}));
-    // The blank name and the padded copy of a head are not imported; the
-    // seeded "Cash Account" keeps its own opening.
+    // The blank name, the padded copy of a head and a head under another
+    // spelling are not imported (the last would twin it); the seeded "Cash
+    // Account" keeps its own opening.
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 5);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'Cash Account'"))
                  .toDouble(),

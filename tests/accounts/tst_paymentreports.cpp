@@ -97,7 +97,7 @@ void postEntry(const TestDatabase &fixture, const QString &number, const QString
     QVERIFY(VoucherBook::postVoucher(fixture.db(),
                                      VoucherBook::entryVoucher(number, date, type, head, QStringLiteral("Parent"),
                                                                category, amount, date + QStringLiteral(" 10:00:00")),
-                                     VoucherBook::SameNumber::NextFree)
+                                     VoucherBook::SameNumber::NextByHighestId)
                 .ok);
 }
 

@@ -14,6 +14,13 @@ namespace {
 
 const QString kCash = QStringLiteral("Cash Account");
 
+// The ledger heads as the head master leaves them: "Cash Account", "HDFC
+// Bank Account" and "SBI Bank Account".
+void seedHeads(const TestDatabase &fixture)
+{
+    LedgerStore::ensureLedgerSchema(fixture.db());
+}
+
 VoucherBook::Voucher receiptOf500(const QString &number = QStringLiteral("VCH-202604-0001"))
 {
     return VoucherBook::entryVoucher(number, QStringLiteral("2026-04-03"), QStringLiteral("Receipt"), kCash,
@@ -56,12 +63,14 @@ private slots:
     void postedVoucherHasItsHeaderAndTwoBalancedLines_data();
     void postedVoucherHasItsHeaderAndTwoBalancedLines();
     void emptyPartyLeavesBareNarrations();
-    void takenNumberIsRefusedOrTheNextFreeTaken();
+    void takenNumberMovesOnByTheCallersRule();
     void failedLineLeavesNothingBehind();
     void failedCommitLeavesNothingBehind();
     void unbalancedVoucherIsRefused_data();
     void unbalancedVoucherIsRefused();
     void systemVouchersPostThroughTheSameRoute();
+    void headLineIsWrittenOnlyWhileItNamesAHead_data();
+    void headLineIsWrittenOnlyWhileItNamesAHead();
     void schemaCompletesOlderTables();
     void headsComeFromHeadsOrElseLedgerAccounts();
     void liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone();
@@ -129,11 +138,12 @@ void TestVoucherBook::postedVoucherHasItsHeaderAndTwoBalancedLines()
     QFETCH(QString, headCredit);
     TestDatabase fixture;
     VoucherBook::ensureVoucherSchema(fixture.db());
+    seedHeads(fixture);
 
     const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
         QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), type, kCash, QStringLiteral("Parent"),
         QStringLiteral("Tuition Fees"), 500, QStringLiteral("2026-04-03 10:15:00"));
-    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextByHighestId);
     QVERIFY2(posted.ok, qPrintable(posted.error));
 
     QCOMPARE(headerRows(fixture),
@@ -152,36 +162,30 @@ void TestVoucherBook::postedVoucherHasItsHeaderAndTwoBalancedLines()
 void TestVoucherBook::emptyPartyLeavesBareNarrations()
 {
     TestDatabase fixture;
+    seedHeads(fixture);
     const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
         QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), QStringLiteral("Payment"), kCash, QString(),
         QStringLiteral("Stationery"), 120.25, QStringLiteral("2026-04-03 10:15:00"));
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextByHighestId).ok);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT narration, debit_amt, credit_amt FROM voucher_details ORDER BY line_no")),
              (QList<QStringList>{{" - Stationery", "0", "120.25"}, {"Cash Account Trans. To ", "120.25", "0"}}));
 }
 
-void TestVoucherBook::takenNumberIsRefusedOrTheNextFreeTaken()
+void TestVoucherBook::takenNumberMovesOnByTheCallersRule()
 {
     TestDatabase fixture;
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
-    const QList<QStringList> first = headerRows(fixture) + lineRows(fixture);
+    seedHeads(fixture);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId).ok);
 
-    // Refused: the book keeps the voucher it had.
+    // Voucher entry's rule: the voucher goes in whole under the highest id
+    // plus one, past numbers already held, the first one untouched.
     VoucherBook::Voucher other = VoucherBook::entryVoucher(
         QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
         QStringLiteral("SBI Bank Account"), QStringLiteral("Vendor"), QStringLiteral("Electricity"), 80,
         QStringLiteral("2026-04-04 11:00:00"));
-    const VoucherBook::Outcome refused = VoucherBook::postVoucher(fixture.db(), other, SameNumber::Refuse);
-    QVERIFY(!refused.ok);
-    QVERIFY(refused.error.contains(QStringLiteral("UNIQUE"), Qt::CaseInsensitive));
-    QCOMPARE(headerRows(fixture) + lineRows(fixture), first);
-
-    // A proposal: the voucher goes in whole under the next number of the
-    // rule (highest id plus one, past numbers already held), the first one
-    // untouched.
     fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES "
                                 "(6, 'VCH-202604-0007', '2026-04-02')"));
-    const VoucherBook::Outcome moved = VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree);
+    const VoucherBook::Outcome moved = VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextByHighestId);
     QVERIFY2(moved.ok, qPrintable(moved.error));
     QCOMPARE(moved.number, QStringLiteral("VCH-202604-0008"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, total_amount FROM voucher_headers ORDER BY id")),
@@ -193,23 +197,28 @@ void TestVoucherBook::takenNumberIsRefusedOrTheNextFreeTaken()
                                  {"VCH-202604-0008", "1", "SBI Bank Account", "0", "80"},
                                  {"VCH-202604-0008", "2", "Electricity", "80", "0"}}));
 
-    // A free proposal is kept as it is; a number of another rule counts on
-    // from its own last piece.
+    // The rule is the caller's, not the number's: the same taken proposal
+    // under payroll's rule counts on from its own last piece.
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextByOwnCounter).number,
+             QStringLiteral("VCH-202604-0002"));
+
+    // A free proposal is kept as it is, under either rule.
     other.number = QStringLiteral("VCH-202604-0003");
-    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number, other.number);
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextByHighestId).number, other.number);
     fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES "
                                 "('ADV-20260404-41000001', '2026-04-04')"));
     other.number = QStringLiteral("ADV-20260404-41000000");
-    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number, other.number);
-    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextFree).number,
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextByOwnCounter).number, other.number);
+    QCOMPARE(VoucherBook::postVoucher(fixture.db(), other, SameNumber::NextByOwnCounter).number,
              QStringLiteral("ADV-20260404-41000002"));
 }
 
 void TestVoucherBook::failedLineLeavesNothingBehind()
 {
     TestDatabase fixture;
+    seedHeads(fixture);
     failLinesNumbered(fixture, 2);
-    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId);
     QVERIFY(!posted.ok);
     QVERIFY(posted.error.contains(QStringLiteral("line refused")));
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
@@ -218,14 +227,14 @@ void TestVoucherBook::failedLineLeavesNothingBehind()
     // A voucher whose number was proposed again stays whole when the post
     // that ran into it fails.
     fixture.exec(QStringLiteral("DROP TRIGGER fail_line"));
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId).ok);
     const QList<QStringList> before = headerRows(fixture) + lineRows(fixture);
     failLinesNumbered(fixture, 2);
     VoucherBook::Voucher later = receiptOf500();
     later.total = 900;
     later.lines[0].debit = 900;
     later.lines[1].credit = 900;
-    QVERIFY(!VoucherBook::postVoucher(fixture.db(), later, SameNumber::NextFree).ok);
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), later, SameNumber::NextByHighestId).ok);
     QCOMPARE(headerRows(fixture) + lineRows(fixture), before);
     // The connection is free for the next post.
     QVERIFY(fixture.db().transaction());
@@ -235,6 +244,7 @@ void TestVoucherBook::failedLineLeavesNothingBehind()
 void TestVoucherBook::failedCommitLeavesNothingBehind()
 {
     TestDatabase fixture;
+    seedHeads(fixture);
     // Lines that must find their header, checked only at commit: a voucher
     // posted without its header passes every statement and fails the commit.
     fixture.exec(QStringLiteral("DROP TABLE voucher_details"));
@@ -245,7 +255,7 @@ void TestVoucherBook::failedCommitLeavesNothingBehind()
                                 "DEFAULT '')"));
     VoucherBook::Voucher lines = receiptOf500();
     lines.withHeader = false;
-    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), lines, SameNumber::Refuse);
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), lines, SameNumber::NextByOwnCounter);
     QVERIFY(!posted.ok);
     QVERIFY2(posted.error.contains(QStringLiteral("FOREIGN KEY"), Qt::CaseInsensitive), qPrintable(posted.error));
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
@@ -273,8 +283,8 @@ void TestVoucherBook::unbalancedVoucherIsRefused()
     if (noLines)
         voucher.lines.clear();
     QVERIFY(!VoucherBook::isBalanced(voucher));
-    QVERIFY(!VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
-    QVERIFY(!VoucherBook::writeVoucher(fixture.db(), voucher, SameNumber::NextFree).ok);
+    QVERIFY(!VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextByHighestId).ok);
+    QVERIFY(!VoucherBook::writeVoucher(fixture.db(), voucher, SameNumber::NextByHighestId).ok);
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
 }
@@ -288,7 +298,7 @@ void TestVoucherBook::systemVouchersPostThroughTheSameRoute()
     salary.date = QStringLiteral("2026-04-30");
     salary.lines = {{kCash, QStringLiteral("Salary Payment to Asha - April 2026"), 0, 25000},
                     {QStringLiteral("Staff Salary"), QStringLiteral("Salary Paid to Asha - April 2026"), 25000, 0}};
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), salary, SameNumber::Refuse).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), salary, SameNumber::NextByOwnCounter).ok);
     const QStringList header = headerRows(fixture).value(0);
     QCOMPARE(header.mid(0, 10), (QStringList{"PRL-APR26-36000123", "2026-04-30", "<null>", "", "", "", "", "", "", "0"}));
     QVERIFY(QDateTime::fromString(header.at(10), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
@@ -307,12 +317,67 @@ void TestVoucherBook::systemVouchersPostThroughTheSameRoute()
         advance.type = QStringLiteral("Payment");
         advance.lines = {{QStringLiteral("Staff Advances"), QStringLiteral("Advance Given - Asha"), 300, 0},
                          {kCash, QStringLiteral("Advance Given to Staff - Asha"), 0, 300}};
-        QVERIFY(VoucherBook::writeVoucher(fixture.db(), advance, SameNumber::Refuse).ok);
+        QVERIFY(VoucherBook::writeVoucher(fixture.db(), advance, SameNumber::NextByOwnCounter).ok);
         transaction.rollback();
     }
     QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 0);
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 1);
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 2);
+}
+
+void TestVoucherBook::headLineIsWrittenOnlyWhileItNamesAHead_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("written");   // the ledger line 1 stands on; empty: refused
+    QTest::newRow("the head") << QStringLiteral("HDFC Bank Account") << QStringLiteral("HDFC Bank Account");
+    // One ledger, whatever the spelling: written under the head's own name,
+    // where every book counts it.
+    QTest::newRow("another spelling") << QStringLiteral(" hdfc BANK account ") << QStringLiteral("HDFC Bank Account");
+    QTest::newRow("renamed meanwhile") << QStringLiteral("Axis Current A/c") << QString();
+    QTest::newRow("deleted meanwhile") << QStringLiteral("Petty Cash") << QString();
+    QTest::newRow("inactive head") << QStringLiteral("Closed Bank") << QString();
+    QTest::newRow("a remarks category") << QStringLiteral("Stationery") << QString();
+}
+
+void TestVoucherBook::headLineIsWrittenOnlyWhileItNamesAHead()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, written);
+    TestDatabase fixture;
+    seedHeads(fixture);
+    const QString asset = QStringLiteral("Asset/Receivable (+)");
+    addHead(fixture, QStringLiteral("Axis Current A/c"), QStringLiteral("Bank Accounts"), 0, asset);
+    addHead(fixture, QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), 0, asset);
+    addHead(fixture, QStringLiteral("Closed Bank"), QStringLiteral("Bank Accounts"), 0, asset);
+    fixture.exec(QStringLiteral("UPDATE account_heads SET active = 0 WHERE head_name = 'Closed Bank'"));
+    // What a list left open meanwhile does not know.
+    LedgerStore::Head renamed{0, QStringLiteral("Axis Main A/c"), QStringLiteral("Bank Accounts"), 0, asset, QString()};
+    QVERIFY(LedgerStore::saveHead(
+                fixture.db(),
+                fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = 'Axis Current A/c'")).toInt(),
+                renamed)
+                .ok);
+    QVERIFY(LedgerStore::deleteHead(
+                fixture.db(),
+                fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = 'Petty Cash'")).toInt())
+                .ok);
+
+    const VoucherBook::Voucher voucher = VoucherBook::entryVoucher(
+        QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-03"), QStringLiteral("Payment"), head,
+        QStringLiteral("Vendor"), QStringLiteral("Electricity"), 250, QStringLiteral("2026-04-03 10:15:00"));
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextByHighestId);
+    if (written.isEmpty()) {
+        QVERIFY(!posted.ok);
+        QVERIFY(posted.refused);
+        QCOMPARE(posted.error, VoucherBook::notAHeadMessage(head));
+        QVERIFY(posted.error.startsWith(QLatin1Char('"') + head + QStringLiteral("\" is no longer a ledger head")));
+        QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
+        QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+        return;
+    }
+    QVERIFY2(posted.ok, qPrintable(posted.error));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, credit_amt FROM voucher_details WHERE line_no = 1")),
+             (QList<QStringList>{{written, "250"}}));
 }
 
 void TestVoucherBook::schemaCompletesOlderTables()
@@ -346,8 +411,9 @@ void TestVoucherBook::schemaCompletesOlderTables()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT party_name, total_amount, created_at FROM voucher_headers")),
              (QList<QStringList>{{"", "0", ""}}));
 
-    // An older file can post at once.
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
+    // An older file, its ledgers in the ledger accounts table, can post at once.
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name) VALUES ('Cash Account')"));
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId).ok);
 
     // A fresh file gets all three tables.
     TestDatabase fresh(false);
@@ -388,7 +454,7 @@ void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
     addHead(fixture, QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), 0, QStringLiteral("Asset/Receivable (+)"));
     addHead(fixture, QStringLiteral(" Overdraft "), QStringLiteral("Bank Accounts"), 500, QStringLiteral("Liability/Payable (-)"));
     addFeeReceipt(fixture, 2500);
-    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextFree).ok);
+    QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId).ok);
     addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral(" Cash Account "), 0, 300);   // counted, trimmed
     addLine(fixture, QStringLiteral("ADV-20260401-1"), QStringLiteral("Overdraft"), 0, 700.5);
 

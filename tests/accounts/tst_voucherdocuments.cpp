@@ -1,6 +1,7 @@
 // The register's row documents: the cash voucher PDF (A4 landscape) and the one-voucher ".xls", escaped and checked.
 #include "support/pdfprobe.h"
 #include "accounts/voucher_payments.h"
+#include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
@@ -21,11 +22,13 @@ const QDateTime kNow(QDate(2026, 4, 30), QTime(17, 0));
 void postEntry(const TestDatabase &fixture, const QString &number, const QString &type, const QString &party,
                const QString &category, double amount)
 {
+    // Voucher entry posts only to a ledger head: the head master's seeded ones.
+    LedgerStore::ensureLedgerSchema(fixture.db());
     QVERIFY(VoucherBook::postVoucher(fixture.db(),
                                      VoucherBook::entryVoucher(number, QStringLiteral("2026-04-05"), type,
                                                                QStringLiteral("Cash Account"), party, category, amount,
                                                                QStringLiteral("2026-04-05 10:00:00")),
-                                     VoucherBook::SameNumber::NextFree)
+                                     VoucherBook::SameNumber::NextByHighestId)
                 .ok);
 }
 

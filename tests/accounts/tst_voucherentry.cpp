@@ -266,7 +266,7 @@ void TestVoucherEntry::numberTakenByAnotherDeskMovesToTheNextFree()
                                   QStringLiteral("Receipt"), QStringLiteral("SBI Bank Account"), QStringLiteral("PTA"),
                                   QStringLiteral("Campus Event / Activity"), 1250.75,
                                   QStringLiteral("2026-04-14 10:29:00")),
-        VoucherBook::SameNumber::NextFree);
+        VoucherBook::SameNumber::NextByHighestId);
     QVERIFY2(theirs.ok, qPrintable(theirs.error));
     const QString everything = QStringLiteral("SELECT h.*, d.* FROM voucher_headers h JOIN voucher_details d ON "
                                               "d.voucher_no = h.voucher_no WHERE h.voucher_no = ? ORDER BY d.id");

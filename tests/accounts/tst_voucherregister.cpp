@@ -1,5 +1,6 @@
 // The voucher register: rows of the range with salary and advance vouchers among them, sums, live filters, errors.
 #include "accounts/voucher_payments.h"
+#include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
 #include "core/apppaths.h"
@@ -22,10 +23,12 @@ const QDateTime kNow(QDate(2026, 4, 30), QTime(17, 0));
 void postEntry(const TestDatabase &fixture, const QString &number, const QString &date, const QString &type,
                const QString &head, const QString &party, const QString &category, double amount)
 {
+    // Voucher entry posts only to a ledger head: the head master's seeded ones.
+    LedgerStore::ensureLedgerSchema(fixture.db());
     QVERIFY(VoucherBook::postVoucher(fixture.db(),
                                      VoucherBook::entryVoucher(number, date, type, head, party, category, amount,
                                                                date + QStringLiteral(" 10:00:00")),
-                                     VoucherBook::SameNumber::NextFree)
+                                     VoucherBook::SameNumber::NextByHighestId)
                 .ok);
 }
 

@@ -1,4 +1,5 @@
 // Two desks on one school file: two processes save receipts, vouchers and advances at once; nothing is lost or numbered twice.
+#include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "core/schema.h"
 #include "fees/feereceipts.h"
@@ -80,7 +81,7 @@ int runDesk(const QStringList &arguments)
                                       QStringLiteral("Cash Account"), QStringLiteral("Desk %1").arg(desk),
                                       QStringLiteral("Stationery"), double(paise) / 100.0,
                                       QStringLiteral("2026-04-14 10:30:00")),
-            VoucherBook::SameNumber::NextFree);
+            VoucherBook::SameNumber::NextByHighestId);
         if (posted.ok)
             out << "V " << posted.number << ' ' << paise << Qt::endl;
         else
@@ -143,6 +144,7 @@ void TestTwoDesks::twoDesksSavingAtOnceLoseAndRepeatNothing()
     TestDatabase fixture;
     FeeReceipts::ensureIndexes(fixture.db());
     VoucherBook::ensureVoucherSchema(fixture.db());
+    LedgerStore::ensureLedgerSchema(fixture.db());   // "Cash Account", the head both desks pay from
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));
     const QString staffId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toString();
 
