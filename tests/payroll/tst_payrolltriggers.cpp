@@ -1,5 +1,4 @@
 // The main window's requests for the payroll screens: built on request, titled, refreshed.
-#include "core/clock.h"
 #include "core/mainwindow.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payslip.h"
@@ -142,15 +141,16 @@ void TestPayrollTriggers::startupBuildsNoPayrollScreen()
     QVERIFY(!slip->parentWidget());
     QCOMPARE(comboItems(child<QComboBox>(slip, "cmbStaff")), (QStringList{"--- Select Employee Staff ---", "Asha Rao"}));
 
-    // The salary report loads on its request: the current period, filters reset.
-    Clock::setNow(QDateTime(QDate(2026, 2, 27), QTime(10, 0)));
+    // The salary report loads on its request: every record, filters reset.
     insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28, 28, 0,
+                      25000);
+    insertMonthRecord(fixture, QStringLiteral("March"), QStringLiteral("2025"), QStringLiteral("Asha Rao"), 31, 31, 0,
                       25000);
     window.triggerStaffSalaryReport();
     QWidget *report = onlyWindow(QStringLiteral("staffsalaryreport"));
-    QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 1);
-    QCOMPARE(child<QComboBox>(report, "cmbMonth")->currentText(), QStringLiteral("February"));
-    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("2026"));
+    QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 2);
+    QCOMPARE(child<QComboBox>(report, "cmbMonth")->currentText(), QStringLiteral("All Months"));
+    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("All Years"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
