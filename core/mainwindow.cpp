@@ -144,7 +144,7 @@ void MainWindow::makeScreenTables()
     FeeReceipts::ensureCounterSchema(db);
     VoucherBook::ensureVoucherSchema(db);
     const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
-        + SalarySetupData::schemaStatements() + QStringList{SalarySheet::createTableStatement()};
+        + SalarySetupData::schemaStatements() + SalarySheet::schemaStatements();
     QSqlQuery query(db);
     for (const QString &statement : ownTables)
         query.exec(statement);

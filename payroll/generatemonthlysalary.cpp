@@ -103,7 +103,7 @@ generatemonthlysalary::~generatemonthlysalary()
 
 void generatemonthlysalary::initDatabase()
 {
-    m_db = ::initDatabase(DbForm::Standard, this, {SalarySheet::createTableStatement()});
+    m_db = ::initDatabase(DbForm::Standard, this, SalarySheet::schemaStatements());
 }
 
 void generatemonthlysalary::loadMonthYearCombos()
