@@ -209,6 +209,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_feecollection->loadStudentCombo();
         else if (m_voucherentry && watched == m_voucherentry)
             m_voucherentry->loadAccountHeads();
+        else if (m_staffadvance && watched == m_staffadvance)
+            m_staffadvance->loadPaymentSources();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }

@@ -125,8 +125,11 @@ void staffadvance::on_btnSaveAdvance_clicked()
 
     const StaffAdvanceData::SaveResult saved = StaffAdvanceData::saveAdvance(m_db, entry, Clock::now());
     if (!saved.ok) {
+        // The voucher book's refusal (the paying ledger removed meanwhile,
+        // say) or the driver's text tells the operator what to put right.
         Prompts::critical(this, QStringLiteral("Error"),
-                          QStringLiteral("Failed to save advance. Transaction rolled back."));
+                          QStringLiteral("Failed to save advance. Transaction rolled back.")
+                              + (saved.error.isEmpty() ? QString() : QStringLiteral("\n") + saved.error));
         return;
     }
 
