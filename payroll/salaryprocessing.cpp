@@ -107,8 +107,8 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
 
     // The sheet proposed its recovery from what was owed when it was
     // fetched; another desk may have recovered the same advance since (for
-    // another month). Read again here, under the write lock, no desk can
-    // recover it twice.
+    // another month). Read again here under the write lock, so that no two
+    // desks recover the same advance.
     const std::optional<qint64> owed = SalarySheet::readOutstandingAdvance(db, payment.staffName);
     if (!owed) {
         result.error = QStringLiteral("The advance still owed by %1 could not be read.").arg(payment.staffName);

@@ -62,7 +62,7 @@ QString advanceAccountsStatement(bool oneName)
 
 namespace {
 
-std::optional<QHash<QString, AdvanceAccount>> readAccounts(QSqlQuery &query)
+QHash<QString, AdvanceAccount> readAccounts(QSqlQuery &query)
 {
     QHash<QString, AdvanceAccount> accounts;
     while (query.next()) {
@@ -93,7 +93,7 @@ std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QStri
     query.setForwardOnly(true);
     if (!runBound(query, advanceAccountsStatement(true), {{QStringLiteral(":n1"), name}, {QStringLiteral(":n2"), name}}))
         return std::nullopt;
-    return readAccounts(query)->value(name).outstandingPaise();
+    return readAccounts(query).value(name).outstandingPaise();
 }
 
 qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name)
