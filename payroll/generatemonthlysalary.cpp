@@ -129,9 +129,10 @@ void generatemonthlysalary::on_btnLoadStaff_clicked()
         SalarySheet::loadSheet(m_db, m_fetchedMonth, m_fetchedYear, ui->cmbMonth->currentIndex());
 
     const QColor lockedBackground(QStringLiteral("#f5f5f5"));
-    for (const SalarySheet::SheetRow &sheetRow : rows) {
-        const int row = table->rowCount();
-        table->insertRow(row);
+    // Made at its final size at once, not grown a row at a time.
+    table->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const SalarySheet::SheetRow &sheetRow = rows.at(row);
         const bool editable = !sheetRow.locked;
         table->setItem(row, ColName, cell(sheetRow.name, false));
         table->setItem(row, ColGross, amountCell(paiseText(sheetRow.grossPaise), false));
