@@ -55,20 +55,48 @@ bool runStatement(sqlite3 *db, const char *sql, const QVariantList &values, QStr
     return true;
 }
 
-// One payment in bare SQL: the same transaction, look-up and inserts.
+// One name's outstanding advance in bare SQL: the program's statement, its
+// two sums read and set against each other in paise.
+bool outstandingAdvance(sqlite3 *db, const QString &name, qint64 *owed, QString *error)
+{
+    BareSql::Statement statement(db, SalarySheet::advanceAccountsStatement(true).toUtf8().constData());
+    if (statement.prepared != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    statement.text(1, name);
+    statement.text(2, name);
+    qint64 advanced = 0, recovered = 0;
+    int rc;
+    while ((rc = sqlite3_step(statement.handle)) == SQLITE_ROW)
+        (sqlite3_column_int(statement.handle, 0) == 0 ? advanced : recovered) +=
+            toPaise(sqlite3_column_double(statement.handle, 2));
+    if (rc != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    *owed = std::max<qint64>(0, advanced - recovered);
+    return true;
+}
+
+// One payment in bare SQL: the same transaction, look-ups and inserts.
 bool floorPayment(sqlite3 *db, const SalaryPayment &payment, const QDateTime &moment, QString *error)
 {
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
     const QString today = toStoredDate(moment.date());
     bool paid = false;
+    qint64 owed = 0;
     bool ok = runStatement(db, "SELECT 1 FROM monthly_salary_generation WHERE pay_month=? AND pay_year=? AND staff_name=?",
                            {payment.month, payment.year, payment.staffName}, error, &paid)
-        && !paid
+        && !paid && outstandingAdvance(db, payment.staffName, &owed, error) && payment.loanPaise <= owed
         && runStatement(db, "INSERT OR REPLACE INTO monthly_salary_generation (pay_month, pay_year, staff_name, "
-                            "total_days, present_days, loan_deduction, net_paid, process_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                            "total_days, present_days, loan_deduction, net_paid, process_date, base_gross, "
+                            "earned_gross, pending_advance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         {payment.month, payment.year, payment.staffName, payment.totalDays, payment.presentDays,
-                         fromPaise(payment.loanPaise), fromPaise(payment.netPaise), today},
+                         fromPaise(payment.loanPaise), fromPaise(payment.netPaise), today,
+                         fromPaise(payment.grossPaise), fromPaise(payment.earnedPaise),
+                         fromPaise(owed - payment.loanPaise)},
                         error);
     if (ok && SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
         const QString number =
@@ -89,6 +117,8 @@ bool floorPayment(sqlite3 *db, const SalaryPayment &payment, const QDateTime &mo
     if (!ok) {
         if (paid)
             *error = QStringLiteral("%1 was already paid").arg(payment.staffName);
+        else if (error->isEmpty())
+            *error = QStringLiteral("%1: the recovery is above the advance owed").arg(payment.staffName);
         BareSql::exec(db, QStringLiteral("ROLLBACK"));
         return false;
     }
@@ -116,6 +146,8 @@ bool measureMonthProcessing(Bench::Context &context)
         payment.presentDays = row.presentDays;
         payment.loanPaise = row.loanPaise;
         payment.netPaise = row.netPaise;
+        payment.grossPaise = row.grossPaise;
+        payment.earnedPaise = SalarySheet::earnedPaise(row.grossPaise, row.totalDays, row.presentDays);
         payment.paymentAccount = payment.netPaise > 0 ? QString::fromLatin1(kPayingLedger) : QString();
         payments.push_back(payment);
     }

@@ -19,13 +19,15 @@
 
 namespace {
 
-// The report of one year in bare SQL: the same statement, every row's five
-// columns read and the three totals added up in paise.
+// The report of one year (or of every year, for an empty one) in bare SQL:
+// the same statement, every row's five columns read and the three totals
+// added up in paise.
 bool floorReport(sqlite3 *db, const QByteArray &year, int *rows, QString *error)
 {
     const QByteArray sql =
         StaffSalaryReportData::reportStatement(QString::fromLatin1(StaffSalaryReportData::kAllMonths),
-                                               QString::fromLatin1(year))
+                                               year.isEmpty() ? QString::fromLatin1(StaffSalaryReportData::kAllYears)
+                                                              : QString::fromLatin1(year))
             .toUtf8();
     sqlite3_stmt *statement = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
@@ -33,8 +35,9 @@ bool floorReport(sqlite3 *db, const QByteArray &year, int *rows, QString *error)
         sqlite3_finalize(statement);
         return false;
     }
-    sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":year"), year.constData(), int(year.size()),
-                      SQLITE_TRANSIENT);
+    if (!year.isEmpty())
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, ":year"), year.constData(),
+                          int(year.size()), SQLITE_TRANSIENT);
     qint64 advance = 0, gross = 0, net = 0;
     int count = 0, rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -92,19 +95,38 @@ bool measureSalaryReport(Bench::Context &context)
         ok = false;
     }
 
-    // The screen as the main window shows it, all months of the year chosen
-    // and the button pressed: the same read and the grid filled with every
-    // record, laid out and painted.
+    // The screen as the main window opens it: the filters reset to "All
+    // Months" and "All Years" and every record on file read, listed, laid
+    // out and painted.
     auto screen = std::make_unique<staffsalaryreport>(nullptr);
-    screen->loadPeriodFilters();
     auto *months = screen->findChild<QComboBox *>(QStringLiteral("cmbMonth"));
     auto *years = screen->findChild<QComboBox *>(QStringLiteral("cmbYear"));
     auto *button = screen->findChild<QPushButton *>(QStringLiteral("btnGeneratePayrollReport"));
     auto *grid = screen->findChild<QTableWidget *>(QStringLiteral("tableSalaryReport"));
-    // The screen opens on the current month; the year's report is all its months.
+    screen->show();
+    QApplication::processEvents();
+    int allRows = 0;
+    ok = Bench::compare(
+             context,
+             Bench::Comparison{
+                 QStringLiteral("salary report: opened on all months and years (%1 rows in the grid)").arg(records),
+                 [&](QString *error) {
+                     screen->loadPeriodFilters();
+                     QApplication::processEvents();
+                     if (grid->rowCount() != records) {
+                         *error = QStringLiteral("the grid shows %1 rows").arg(grid->rowCount());
+                         return false;
+                     }
+                     return true;
+                 },
+                 [&](QString *error) { return floorReport(context.floorDb, QByteArray(), &allRows, error); },
+                 {}, 0.0, 100.0, QStringLiteral("the grid's items and painting beside the bare read")})
+        && ok;
+
+    // The year's report: all months of the year chosen and the button
+    // pressed.
     months->setCurrentIndex(months->findText(QString::fromLatin1(StaffSalaryReportData::kAllMonths)));
     years->setCurrentIndex(years->findText(year));
-    screen->show();
     QApplication::processEvents();
     ok = Bench::compare(
              context,

@@ -144,7 +144,7 @@ void MainWindow::makeScreenTables()
     FeeReceipts::ensureCounterSchema(db);
     VoucherBook::ensureVoucherSchema(db);
     const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
-        + SalarySetupData::schemaStatements() + QStringList{SalarySheet::createTableStatement()};
+        + SalarySetupData::schemaStatements() + SalarySheet::schemaStatements();
     QSqlQuery query(db);
     for (const QString &statement : ownTables)
         query.exec(statement);
@@ -209,6 +209,8 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             m_feecollection->loadStudentCombo();
         else if (m_voucherentry && watched == m_voucherentry)
             m_voucherentry->loadAccountHeads();
+        else if (m_staffadvance && watched == m_staffadvance)
+            m_staffadvance->loadPaymentSources();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }

@@ -103,7 +103,7 @@ generatemonthlysalary::~generatemonthlysalary()
 
 void generatemonthlysalary::initDatabase()
 {
-    m_db = ::initDatabase(DbForm::Standard, this, {SalarySheet::createTableStatement()});
+    m_db = ::initDatabase(DbForm::Standard, this, SalarySheet::schemaStatements());
 }
 
 void generatemonthlysalary::loadMonthYearCombos()
@@ -129,9 +129,10 @@ void generatemonthlysalary::on_btnLoadStaff_clicked()
         SalarySheet::loadSheet(m_db, m_fetchedMonth, m_fetchedYear, ui->cmbMonth->currentIndex());
 
     const QColor lockedBackground(QStringLiteral("#f5f5f5"));
-    for (const SalarySheet::SheetRow &sheetRow : rows) {
-        const int row = table->rowCount();
-        table->insertRow(row);
+    // Made at its final size at once, not grown a row at a time.
+    table->setRowCount(int(rows.size()));
+    for (int row = 0; row < rows.size(); ++row) {
+        const SalarySheet::SheetRow &sheetRow = rows.at(row);
         const bool editable = !sheetRow.locked;
         table->setItem(row, ColName, cell(sheetRow.name, false));
         table->setItem(row, ColGross, amountCell(paiseText(sheetRow.grossPaise), false));
@@ -230,6 +231,16 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
                              .arg(name, paiseText(SalaryProcessing::earnedPaise(cells))));
         return;
     }
+    // Only what the staff member still owes can be recovered: a recovery
+    // typed for someone who owes nothing would withhold pay nobody owes back.
+    qint64 owed = 0;
+    if (SalaryProcessing::loanAboveAdvance(m_db, name, cells, &owed)) {
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %2).\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name, paiseText(owed)));
+        return;
+    }
     SalaryProcessing::SalaryPayment payment =
         SalaryProcessing::paymentFromCells(name, m_fetchedMonth, m_fetchedYear, cells);
 
@@ -258,9 +269,15 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         payment.paymentAccount = account;
     }
 
+    // The question names the recovery too: it is booked against the
+    // staff member's advance along with the pay.
+    const QString recovery = payment.loanPaise > 0
+        ? QStringLiteral("\nLoan/Advance Recovery: ₹ %1").arg(paiseText(payment.loanPaise))
+        : QString();
     if (Prompts::question(this, QStringLiteral("Confirm Individual Salary"),
-                          QStringLiteral("Pay salary to %1 for %2 %3?\n\nNet Pay: ₹ %4\nDeduct from: %5")
+                          QStringLiteral("Pay salary to %1 for %2 %3?\n\nNet Pay: ₹ %4%5\nDeduct from: %6")
                               .arg(payment.staffName, payment.month, payment.year, paiseText(payment.netPaise),
+                                   recovery,
                                    payment.paymentAccount.isEmpty() ? QStringLiteral("-") : payment.paymentAccount),
                           QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
@@ -274,13 +291,24 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
                              QStringLiteral("This salary is already locked for the selected month."));
         on_btnLoadStaff_clicked();
         return;
+    case SalaryProcessing::Outcome::LoanAboveAdvance:
+        // Recovered meanwhile (another desk paying another month of the
+        // same advance): the sheet is fetched again with what is owed now.
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %2).\n"
+                                        "It was recovered meanwhile; the sheet has been fetched again for %1.")
+                             .arg(payment.staffName, paiseText(result.owedPaise)));
+        on_btnLoadStaff_clicked();
+        return;
     case SalaryProcessing::Outcome::RecordFailed:
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save salary record.\n") + result.error);
         return;
     case SalaryProcessing::Outcome::VoucherFailed:
+        // The voucher book's refusal (a paying ledger removed meanwhile,
+        // say) or the driver's text tells the operator what to put right.
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to process individual salary. Changes rolled back.")
-                              + (result.refusal.isEmpty() ? QString() : QStringLiteral("\n\n") + result.refusal));
+                              + (result.error.isEmpty() ? QString() : QStringLiteral("\n\n") + result.error));
         on_btnLoadStaff_clicked();
         return;
     case SalaryProcessing::Outcome::Paid:

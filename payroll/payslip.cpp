@@ -67,9 +67,11 @@ void payslip::on_btnGenerateSlip_clicked()
         ui->txtSlipDocument->setHtml(PaySlipData::noRecordHtml());
         return;
     }
+    // Today's outstanding advance is read only for a record that does not
+    // keep the advance left after its month.
+    const qint64 owedToday = record->advanceLeftPaise ? 0 : SalarySheet::outstandingAdvancePaise(m_db, name);
     const PaySlipData::SlipValues values =
-        PaySlipData::slipValues(PaySlipData::institutionHeading(m_db), name, month, year, *record,
-                                SalarySheet::outstandingAdvancePaise(m_db, name));
+        PaySlipData::slipValues(PaySlipData::institutionHeading(m_db), name, month, year, *record, owedToday);
     ui->txtSlipDocument->setHtml(PaySlipData::slipHtml(values));
 }
 

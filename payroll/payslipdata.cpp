@@ -16,6 +16,7 @@
 #include <QTextDocument>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVariant>
 
 #include <cmath>
@@ -139,19 +140,31 @@ std::optional<SlipRecord> loadSlipRecord(const QSqlDatabase &db, const QString &
     SlipRecord record;
     record.baseGrossPaise = toPaise(profile.value(0).toDouble());
 
+    // Every column by name: records of earlier versions lack the three the
+    // slip's figures are kept in since, and a file that has not been opened
+    // by the salary sheet since may lack the columns themselves.
     QSqlQuery stored(db);
     stored.setForwardOnly(true);
-    if (!runBound(stored, QStringLiteral("SELECT total_days, present_days, loan_deduction, net_paid, process_date FROM "
-                                        "monthly_salary_generation WHERE pay_month=:m AND pay_year=:y AND "
-                                        "staff_name=:name"),
+    if (!runBound(stored, QStringLiteral("SELECT * FROM monthly_salary_generation WHERE pay_month=:m AND pay_year=:y "
+                                        "AND staff_name=:name"),
                   {{QStringLiteral(":m"), month}, {QStringLiteral(":y"), year}, {QStringLiteral(":name"), name}})
         || !stored.next())
         return std::nullopt;
-    record.totalDays = stored.value(0).toInt();
-    record.presentDays = stored.value(1).toInt();
-    record.loanPaise = toPaise(stored.value(2).toDouble());
-    record.netPaise = toPaise(stored.value(3).toDouble());
-    record.processDate = stored.value(4).toString();
+    const QSqlRecord row = stored.record();
+    const auto kept = [&row](const char *column) -> std::optional<qint64> {
+        const QVariant value = row.value(QLatin1String(column));
+        if (value.isNull())
+            return std::nullopt;
+        return toPaise(value.toDouble());
+    };
+    record.totalDays = row.value(QStringLiteral("total_days")).toInt();
+    record.presentDays = row.value(QStringLiteral("present_days")).toInt();
+    record.loanPaise = toPaise(row.value(QStringLiteral("loan_deduction")).toDouble());
+    record.netPaise = toPaise(row.value(QStringLiteral("net_paid")).toDouble());
+    record.processDate = row.value(QStringLiteral("process_date")).toString();
+    record.paidGrossPaise = kept("base_gross");
+    record.paidEarnedPaise = kept("earned_gross");
+    record.advanceLeftPaise = kept("pending_advance");
     return record;
 }
 
@@ -196,10 +209,12 @@ SlipValues slipValues(const InstitutionHeading &institution, const QString &staf
     values.totalDays = QString::number(record.totalDays);
     values.presentDays = QString::number(record.presentDays);
     values.disbursementDate = disbursementDate(record.processDate);
-    values.baseGross = money(record.baseGrossPaise);
+    const qint64 gross = record.paidGrossPaise.value_or(record.baseGrossPaise);
+    values.baseGross = money(gross);
     values.loan = money(record.loanPaise);
-    values.earnedGross = money(earnedGrossPaise(record.baseGrossPaise, record.totalDays, record.presentDays));
-    values.pendingAdvance = money(std::max<qint64>(0, pendingAdvancePaise));
+    values.earnedGross =
+        money(record.paidEarnedPaise.value_or(earnedGrossPaise(gross, record.totalDays, record.presentDays)));
+    values.pendingAdvance = money(std::max<qint64>(0, record.advanceLeftPaise.value_or(pendingAdvancePaise)));
     values.netPaid = money(record.netPaise);
     return values;
 }

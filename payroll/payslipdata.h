@@ -19,16 +19,22 @@ QString staffPlaceholder();
 // member's status.
 QStringList profileNames(const QSqlDatabase &db);
 
-// What the slip shows of one name and month: the profile's gross pay now and
-// the month record salary processing stored.
+// What the slip shows of one name and month: the month record salary
+// processing stored and the profile's gross pay now. Records stored since
+// processing keeps the slip's figures also hold the gross and earned pay the
+// month was paid on and the advance left after it; a record of an earlier
+// version has none of them, and its slip reads them as of today.
 struct SlipRecord
 {
-    qint64 baseGrossPaise = 0;
+    qint64 baseGrossPaise = 0; // the profile's gross pay now
     int totalDays = 0;
     int presentDays = 0;
     qint64 loanPaise = 0;
     qint64 netPaise = 0;
     QString processDate;   // as stored
+    std::optional<qint64> paidGrossPaise;
+    std::optional<qint64> paidEarnedPaise;
+    std::optional<qint64> advanceLeftPaise;
 };
 
 // Nothing when the profile or the month record is missing (or its read fails).
@@ -72,6 +78,10 @@ struct SlipValues
 };
 
 // The values of a record: amounts with two decimals, days as whole numbers.
+// The gross, the earned pay and the pending advance are the ones the month
+// was paid with when the record keeps them; otherwise the profile's gross
+// now, the pay it earns over the stored days, and pendingAdvancePaise (the
+// advance outstanding today).
 SlipValues slipValues(const InstitutionHeading &institution, const QString &staffName, const QString &month,
                       const QString &year, const SlipRecord &record, qint64 pendingAdvancePaise);
 

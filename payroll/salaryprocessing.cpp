@@ -27,6 +27,8 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
     payment.presentDays = std::clamp(present, 0, payment.totalDays);
     payment.loanPaise = cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
     payment.netPaise = std::max<qint64>(0, cells.net ? SalarySheet::amountPaise(*cells.net) : 0);
+    payment.grossPaise = cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0;
+    payment.earnedPaise = earnedPaise(cells);
     return payment;
 }
 
@@ -55,6 +57,17 @@ qint64 earnedPaise(const RowCells &cells)
 bool loanAboveEarnedPay(const RowCells &cells)
 {
     return cells.loan && SalarySheet::amountPaise(*cells.loan) > earnedPaise(cells);
+}
+
+qint64 loanPaise(const RowCells &cells)
+{
+    return cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
+}
+
+bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const RowCells &cells, qint64 *owedPaise)
+{
+    *owedPaise = SalarySheet::outstandingAdvancePaise(db, staffName.trimmed());
+    return loanPaise(cells) > *owedPaise;
 }
 
 RowsResult paymentAccounts(const QSqlDatabase &db)
@@ -92,10 +105,26 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
         return result;
     }
 
+    // The sheet proposed its recovery from what was owed when it was
+    // fetched; another desk may have recovered the same advance since (for
+    // another month). Read again here under the write lock, so that no two
+    // desks recover the same advance.
+    const std::optional<qint64> owed = SalarySheet::readOutstandingAdvance(db, payment.staffName);
+    if (!owed) {
+        result.error = QStringLiteral("The advance still owed by %1 could not be read.").arg(payment.staffName);
+        return result;
+    }
+    result.owedPaise = *owed;
+    if (payment.loanPaise > *owed) {
+        result.outcome = Outcome::LoanAboveAdvance;
+        return result;
+    }
+
     const QString today = toStoredDate(moment.date());
     const WriteResult stored = execWrite(db, QStringLiteral(
         "INSERT OR REPLACE INTO monthly_salary_generation (pay_month, pay_year, staff_name, total_days, present_days, "
-        "loan_deduction, net_paid, process_date) VALUES (:m, :y, :name, :tdays, :pdays, :loan, :paid, :pdate)"),
+        "loan_deduction, net_paid, process_date, base_gross, earned_gross, pending_advance) VALUES (:m, :y, :name, "
+        ":tdays, :pdays, :loan, :paid, :pdate, :gross, :earned, :left)"),
                                          {{QStringLiteral(":m"), payment.month},
                                           {QStringLiteral(":y"), payment.year},
                                           {QStringLiteral(":name"), payment.staffName},
@@ -103,7 +132,11 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
                                           {QStringLiteral(":pdays"), payment.presentDays},
                                           {QStringLiteral(":loan"), fromPaise(payment.loanPaise)},
                                           {QStringLiteral(":paid"), fromPaise(payment.netPaise)},
-                                          {QStringLiteral(":pdate"), today}});
+                                          {QStringLiteral(":pdate"), today},
+                                          {QStringLiteral(":gross"), fromPaise(payment.grossPaise)},
+                                          {QStringLiteral(":earned"), fromPaise(payment.earnedPaise)},
+                                          {QStringLiteral(":left"),
+                                           fromPaise(std::max<qint64>(0, *owed - payment.loanPaise))}});
     if (!stored.ok) {
         result.error = stored.error;
         return result;

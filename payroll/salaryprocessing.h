@@ -21,6 +21,11 @@ struct SalaryPayment
     qint64 loanPaise = 0; // the advance recovered, 0 or more
     qint64 netPaise = 0;  // the pay handed out, 0 or more
     QString paymentAccount; // the cash or bank ledger; empty when the net is 0
+    // What the row was worked out from, kept with the month record so that
+    // its pay slip shows the month as it was paid, whatever the profile
+    // says later.
+    qint64 grossPaise = 0;  // the profile's gross pay as the sheet showed it
+    qint64 earnedPaise = 0; // the pay those days earned
 };
 
 // The texts of a sheet row's cells; nothing for a missing cell.
@@ -57,12 +62,22 @@ qint64 earnedPaise(const RowCells &cells);
 // it, and be booked as salary.
 bool loanAboveEarnedPay(const RowCells &cells);
 
+// The loan cell in paise (0 when the cell is missing).
+qint64 loanPaise(const RowCells &cells);
+
+// A loan cell above the advance the staff name still owes (read now; a
+// failed read counts nothing owed). Such a row is refused: the excess would
+// be withheld from pay that nobody owes back, and the advance account would
+// show less than the others still owe. *owedPaise receives what is owed.
+bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const RowCells &cells, qint64 *owedPaise);
+
 // Cash and bank ledgers that can pay salaries, in name order.
 RowsResult paymentAccounts(const QSqlDatabase &db);
 
 enum class Outcome {
     Paid,
     AlreadyPaid,   // the month already has its record for this name: nothing written
+    LoanAboveAdvance, // the recovery is more than the advance still owed: nothing written
     RecordFailed,  // the month record (or the transaction) could not be started or written
     VoucherFailed, // a voucher statement or the commit failed; everything rolled back
 };
@@ -73,12 +88,17 @@ struct ProcessResult
     QString error;     // the driver's text
     QString refusal;   // the voucher book's message when it refused the voucher
     QString voucherNo; // set when a voucher was written
+    qint64 owedPaise = 0; // the advance owed before this payment, read in the transaction
 };
 
 // In one transaction: refuses a month that already has its record for the
-// name, stores the month record, and posts the payroll voucher when the net
-// or the recovery is above 0 (numbered from `moment`, dated its day). The
-// commit's result decides; any failure rolls everything back.
+// name, and a recovery above the advance the name still owes (read under the
+// write lock, so that a recovery booked meanwhile by another desk, for
+// another month, counts); stores the month record with the figures its pay
+// slip prints (the gross and earned pay, the advance left after this
+// recovery), and posts the payroll voucher when the net or the recovery is
+// above 0 (numbered from `moment`, dated its day). The commit's result
+// decides; any failure rolls everything back.
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment);
 
 // The mobile number of the Active staff record with this name (names

@@ -18,6 +18,11 @@ QString createTableStatement()
     return QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration);
 }
 
+QStringList schemaStatements()
+{
+    return QStringList{createTableStatement()} + PayrollSchema::monthRecordUpgrades();
+}
+
 QStringList monthNames()
 {
     return {QStringLiteral("January"), QStringLiteral("February"), QStringLiteral("March"),
@@ -42,17 +47,64 @@ int monthDays(int monthIndex, const QString &yearText)
     return ok && first.isValid() ? first.daysInMonth() : 30;
 }
 
-qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name)
+QString advanceAccountsStatement(bool oneName)
+{
+    // Both sums come out of one statement, so that a name's advances and
+    // recoveries are read at the same moment.
+    return QStringLiteral("SELECT 0, s.staff_name, SUM(a.amount) FROM staff_advance a JOIN staff_master s "
+                          "ON a.staff_id = s.id")
+        + (oneName ? QStringLiteral(" WHERE s.staff_name = :n1") : QString())
+        + QStringLiteral(" GROUP BY s.staff_name UNION ALL SELECT 1, staff_name, SUM(loan_deduction) "
+                         "FROM monthly_salary_generation")
+        + (oneName ? QStringLiteral(" WHERE staff_name = :n2") : QString())
+        + QStringLiteral(" GROUP BY staff_name");
+}
+
+namespace {
+
+QHash<QString, AdvanceAccount> readAccounts(QSqlQuery &query)
+{
+    QHash<QString, AdvanceAccount> accounts;
+    while (query.next()) {
+        AdvanceAccount &account = accounts[query.value(1).toString()];
+        const qint64 sum = toPaise(query.value(2).toDouble());
+        if (query.value(0).toInt() == 0)
+            account.advancedPaise += sum;
+        else
+            account.recoveredPaise += sum;
+    }
+    return accounts;
+}
+
+} // namespace
+
+std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    if (!runBound(query,
-                  QStringLiteral("SELECT (SELECT COALESCE(SUM(a.amount), 0) FROM staff_advance a JOIN staff_master s "
-                                 "ON a.staff_id = s.id WHERE s.staff_name = :n1) - (SELECT COALESCE(SUM(loan_deduction), "
-                                 "0) FROM monthly_salary_generation WHERE staff_name = :n2)"),
-                  {{QStringLiteral(":n1"), name}, {QStringLiteral(":n2"), name}})
-        || !query.next())
-        return 0;
-    return std::max<qint64>(0, toPaise(query.value(0).toDouble()));
+    query.setForwardOnly(true);
+    if (!query.exec(advanceAccountsStatement(false)))
+        return std::nullopt;
+    return readAccounts(query);
+}
+
+std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, advanceAccountsStatement(true), {{QStringLiteral(":n1"), name}, {QStringLiteral(":n2"), name}}))
+        return std::nullopt;
+    return readAccounts(query).value(name).outstandingPaise();
+}
+
+qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name)
+{
+    return readOutstandingAdvance(db, name).value_or(0);
+}
+
+QString monthRecordsStatement()
+{
+    return QStringLiteral("SELECT staff_name, total_days, present_days, loan_deduction, net_paid FROM "
+                          "monthly_salary_generation WHERE pay_month=:m AND pay_year=:y");
 }
 
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex)
@@ -61,36 +113,53 @@ QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QS
     const int days = monthDays(monthIndex, year);
 
     QSqlQuery profiles(db);
+    profiles.setForwardOnly(true);
     if (!profiles.exec(QStringLiteral("SELECT staff_name, gross_pay FROM salary_setup ORDER BY id ASC")))
         return rows;
-
-    QSqlQuery record(db);
-    const bool recordReady = record.prepare(QStringLiteral(
-        "SELECT total_days, present_days, loan_deduction, net_paid FROM monthly_salary_generation "
-        "WHERE pay_month=:m AND pay_year=:y AND staff_name=:n"));
     while (profiles.next()) {
         SheetRow row;
         row.name = profiles.value(0).toString().trimmed();
         row.grossPaise = toPaise(profiles.value(1).toDouble());
         row.totalDays = days;
         row.presentDays = days;
-        row.outstandingPaise = outstandingAdvancePaise(db, row.name);
-        row.loanPaise = proposedLoanPaise(row.outstandingPaise, row.grossPaise);
+        rows << row;
+    }
+    profiles.finish();
 
-        record.bindValue(QStringLiteral(":m"), month);
-        record.bindValue(QStringLiteral(":y"), year);
-        record.bindValue(QStringLiteral(":n"), row.name);
-        if (recordReady && record.exec() && record.next()) {
+    // A failed read counts every advance as 0, as a failed read of one
+    // name always has.
+    const QHash<QString, AdvanceAccount> accounts = advanceAccounts(db).value_or(QHash<QString, AdvanceAccount>());
+
+    struct Stored
+    {
+        int totalDays;
+        int presentDays;
+        qint64 loanPaise;
+        qint64 netPaise;
+    };
+    QHash<QString, Stored> stored;
+    QSqlQuery records(db);
+    records.setForwardOnly(true);
+    if (runBound(records, monthRecordsStatement(), {{QStringLiteral(":m"), month}, {QStringLiteral(":y"), year}})) {
+        while (records.next())
+            stored.insert(records.value(0).toString(),
+                          {records.value(1).toInt(), records.value(2).toInt(), toPaise(records.value(3).toDouble()),
+                           toPaise(records.value(4).toDouble())});
+    }
+
+    for (SheetRow &row : rows) {
+        row.outstandingPaise = accounts.value(row.name).outstandingPaise();
+        row.loanPaise = proposedLoanPaise(row.outstandingPaise, row.grossPaise);
+        const auto record = stored.constFind(row.name);
+        if (record != stored.constEnd()) {
             row.locked = true;
-            row.totalDays = record.value(0).toInt();
-            row.presentDays = record.value(1).toInt();
-            row.loanPaise = toPaise(record.value(2).toDouble());
-            row.netPaise = toPaise(record.value(3).toDouble());
+            row.totalDays = record->totalDays;
+            row.presentDays = record->presentDays;
+            row.loanPaise = record->loanPaise;
+            row.netPaise = record->netPaise;
         } else {
             row.netPaise = std::max<qint64>(0, row.grossPaise - row.loanPaise);
         }
-        record.finish();
-        rows << row;
     }
     return rows;
 }

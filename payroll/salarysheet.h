@@ -1,15 +1,23 @@
 // The monthly salary sheet's rules: the pay periods, the month records, outstanding advances and the net pay.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <optional>
+
 namespace SalarySheet {
 
 // The monthly_salary_generation table (shared with the reset console).
 QString createTableStatement();
+
+// The table and what files of earlier versions need added to it, in order
+// (the screen runs them all, ignoring the errors of columns already there).
+QStringList schemaStatements();
 
 // "January" ... "December", as the month box lists them and the records store them.
 QStringList monthNames();
@@ -21,9 +29,34 @@ QStringList yearChoices(int currentYear);
 // by the Gregorian calendar; 30 when the text is no year.
 int monthDays(int monthIndex, const QString &yearText);
 
-// Advances paid to staff records of exactly this name, less every loan
-// deduction stored for it in any month, never below 0; 0 when the read fails.
+// The outstanding advance of a staff name, the one figure the sheet proposes
+// to recover, processing checks a recovery against, and the pay slip shows:
+// every advance paid to staff records of exactly that name, less every loan
+// deduction stored for that name in any month and year, never below 0.
+struct AdvanceAccount
+{
+    qint64 advancedPaise = 0;
+    qint64 recoveredPaise = 0;
+    qint64 outstandingPaise() const { return std::max<qint64>(0, advancedPaise - recoveredPaise); }
+};
+
+// The read behind it: one row per name and side (0 advanced, 1 recovered)
+// with the name and the sum. With oneName, only the name bound to :n1 and
+// :n2; otherwise every name, grouped, in one pass over each table.
+QString advanceAccountsStatement(bool oneName);
+
+// Every name's account in one grouped read; nothing when the read fails.
+std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db);
+
+// One name's outstanding advance; nothing when the read fails.
+std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name);
+
+// The same, 0 when the read fails (the sheet and the slip stay silent).
 qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name);
+
+// The month records of one period, every name at once: staff_name,
+// total_days, present_days, loan_deduction, net_paid; :m the month, :y the year.
+QString monthRecordsStatement();
 
 // One row of the sheet.
 struct SheetRow
@@ -42,6 +75,8 @@ struct SheetRow
 // when the month has its record, otherwise pending at full attendance with
 // the outstanding advance to recover, never more than the month's pay (the
 // rest stays owed for later months). A failed profile read gives no rows.
+// Three reads whatever the number of profiles: the profiles, every name's
+// advance account and the period's month records.
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);
 
 // A day-count cell: a whole number in the 32-bit range, anything else 0.

@@ -125,10 +125,11 @@ void staffadvance::on_btnSaveAdvance_clicked()
 
     const StaffAdvanceData::SaveResult saved = StaffAdvanceData::saveAdvance(m_db, entry, Clock::now());
     if (!saved.ok) {
-        QString text = QStringLiteral("Failed to save advance. Transaction rolled back.");
-        if (!saved.refusal.isEmpty())
-            text += QStringLiteral("\n\n") + saved.refusal;   // say why: the source is no longer a head
-        Prompts::critical(this, QStringLiteral("Error"), text);
+        // The voucher book's refusal (the paying ledger removed meanwhile,
+        // say) or the driver's text tells the operator what to put right.
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to save advance. Transaction rolled back.")
+                              + (saved.error.isEmpty() ? QString() : QStringLiteral("\n\n") + saved.error));
         return;
     }
 

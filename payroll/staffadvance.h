@@ -18,6 +18,12 @@ public:
     explicit staffadvance(QWidget *parent = nullptr);
     ~staffadvance() override;
 
+    // Refills the payment sources with their live balances, keeping the
+    // chosen one while it is listed; the main window also runs it each time
+    // the screen is activated, so a ledger removed or paid from elsewhere
+    // meanwhile is not offered at its old figure.
+    void loadPaymentSources();
+
 signals:
     // After each committed save, before the success message.
     void dataChanged();
@@ -33,7 +39,6 @@ protected:
 private:
     void initDatabase();
     void loadStaffCombo();
-    void loadPaymentSources();
     void loadAdvanceHistory();
 
     Ui::staffadvance *ui;

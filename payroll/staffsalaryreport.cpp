@@ -7,7 +7,6 @@
 #include "core/masterwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
-#include "payroll/salarysheet.h"
 #include "payroll/staffsalaryreportdata.h"
 
 #include <QHeaderView>
@@ -78,15 +77,11 @@ void staffsalaryreport::loadPeriodFilters()
         ui->cmbMonth->clear();
         ui->cmbYear->clear();
         ui->tableSalaryReport->setRowCount(0);
-        const QDate today = Clock::today();
         ui->cmbMonth->addItems(StaffSalaryReportData::monthFilterItems());
-        ui->cmbYear->addItems(StaffSalaryReportData::yearFilterItems(today.year()));
-        // The report opens on the current month of the current year: the
-        // records of every year are thousands of rows read and listed before
-        // anyone has chosen a period. "All Months" and "All Years" stay one
-        // choice away.
-        ui->cmbMonth->setCurrentIndex(qMax(0, ui->cmbMonth->findText(SalarySheet::monthNames().value(today.month() - 1))));
-        ui->cmbYear->setCurrentIndex(qMax(0, ui->cmbYear->findText(QString::number(today.year()))));
+        ui->cmbYear->addItems(StaffSalaryReportData::yearFilterItems(Clock::today().year()));
+        // Every request opens on "All Months" and "All Years": every record.
+        ui->cmbMonth->setCurrentIndex(0);
+        ui->cmbYear->setCurrentIndex(0);
     }
     on_btnGeneratePayrollReport_clicked();
 }

@@ -1,8 +1,10 @@
 // The staff register's SQL and rules: the active list, one record, saving, deleting and the photo.
 #include "staff/staffmasterdata.h"
 
+#include "core/database.h"
 #include "core/schema.h"
 #include "core/textformat.h"
+#include "payroll/payrollnames.h"
 
 #include <QBuffer>
 #include <QSqlError>
@@ -129,6 +131,14 @@ WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
 
 WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record)
 {
+    // The record and, when its name changes, the payroll records that know
+    // the staff member by that name are written together or not at all.
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive())
+        return WriteResult{false, transaction.errorText()};
+    const QStringList before = readTrimmedColumn(db, QStringLiteral("SELECT staff_name FROM staff_master WHERE id = :id"),
+                                                 {{QStringLiteral(":id"), id}});
+
     Bindings values = recordBindings(record);
     values.append({QStringLiteral(":id"), id});
     int touched = 0;
@@ -141,6 +151,17 @@ WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &recor
         result.ok = false;
         result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted.").arg(id);
     }
+    if (!result.ok)
+        return result;
+    // A corrected name takes the salary set-up and the month records with
+    // it; left behind, the advance would never meet its recoveries again.
+    if (!before.isEmpty()) {
+        result = PayrollNames::carryStaffName(db, id, before.first(), record.name);
+        if (!result.ok)
+            return result;
+    }
+    if (!transaction.commit())
+        return WriteResult{false, transaction.errorText()};
     return result;
 }
 

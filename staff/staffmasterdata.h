@@ -59,7 +59,8 @@ WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
 
 // Rewrites every column but status of the row with this id. An update that
 // reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
-// nothing was saved.
+// nothing was saved. A changed name takes the staff member's payroll records
+// with it (PayrollNames::carryStaffName), in the same transaction.
 WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record);
 
 // Removes the one staff_master row; attendance, leave and exit rows stay. A

@@ -1,5 +1,5 @@
 // The main window's requests for the payroll screens: built on request, titled, refreshed.
-#include "core/clock.h"
+#include "accounts/ledgerstore.h"
 #include "core/mainwindow.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payslip.h"
@@ -27,6 +27,7 @@ private slots:
     void sheetRequestResetsPeriodButKeepsRows();
     void paySlipRequestRelistsProfilesAndClearsSlip();
     void destroyedAdvanceScreenIsBuiltAgain();
+    void activatingAdvanceScreenReloadsItsSources();
 };
 
 void TestPayrollTriggers::requestBuildsBothScreensHidden()
@@ -142,15 +143,16 @@ void TestPayrollTriggers::startupBuildsNoPayrollScreen()
     QVERIFY(!slip->parentWidget());
     QCOMPARE(comboItems(child<QComboBox>(slip, "cmbStaff")), (QStringList{"--- Select Employee Staff ---", "Asha Rao"}));
 
-    // The salary report loads on its request: the current period, filters reset.
-    Clock::setNow(QDateTime(QDate(2026, 2, 27), QTime(10, 0)));
+    // The salary report loads on its request: every record, filters reset.
     insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28, 28, 0,
+                      25000);
+    insertMonthRecord(fixture, QStringLiteral("March"), QStringLiteral("2025"), QStringLiteral("Asha Rao"), 31, 31, 0,
                       25000);
     window.triggerStaffSalaryReport();
     QWidget *report = onlyWindow(QStringLiteral("staffsalaryreport"));
-    QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 1);
-    QCOMPARE(child<QComboBox>(report, "cmbMonth")->currentText(), QStringLiteral("February"));
-    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("2026"));
+    QCOMPARE(child<QTableWidget>(report, "tableSalaryReport")->rowCount(), 2);
+    QCOMPARE(child<QComboBox>(report, "cmbMonth")->currentText(), QStringLiteral("All Months"));
+    QCOMPARE(child<QComboBox>(report, "cmbYear")->currentText(), QStringLiteral("All Years"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -194,6 +196,44 @@ void TestPayrollTriggers::destroyedAdvanceScreenIsBuiltAgain()
     QVERIFY(second);
     QVERIFY(second->isVisible());
     QCOMPARE(second->windowTitle(), QStringLiteral("Staff Advance Payment Management"));
+}
+
+// A ledger opened or removed at another screen (or desk) while the advance
+// screen stood open is offered, or no longer offered, once the operator comes
+// back to it, with its balance as it is then.
+void TestPayrollTriggers::activatingAdvanceScreenReloadsItsSources()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    QVERIFY(fixture.exec(LedgerStore::accountHeadsTableStatement()));
+    const auto addLedger = [&](const QString &name, const QString &group) {
+        insertAccount(fixture, name, group);
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
+                                            "balance_type) VALUES (?, ?, 0, 'Asset/Receivable (+)')"),
+                             {name, group}));
+    };
+    addLedger(QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
+    MainWindow window;
+    window.triggerStaffAdvance();
+    QWidget *screen = onlyWindow(QStringLiteral("staffadvance"));
+    auto *sources = child<QComboBox>(screen, "cmbPaymentSource");
+    QVERIFY(choose(sources, QStringLiteral("Cash Account (₹ 0.00)")));
+
+    addLedger(QStringLiteral("Axis Current A/c"), QStringLiteral("Bank Accounts"));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
+                                        "credit_amt) VALUES ('VCH-202603-0001', 'Cash Account', 'Fees banked', 250, 0)")));
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(screen, &activate);
+    QCOMPARE(comboItems(sources), (QStringList{"--- Select Payment Source ---", "Axis Current A/c (₹ 0.00)",
+                                               "Cash Account (₹ 250.00)"}));
+    QCOMPARE(sources->currentText(), QStringLiteral("Cash Account (₹ 250.00)")); // the choice is kept
+
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM accounts WHERE account_name = 'Cash Account'")));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM account_heads WHERE head_name = 'Cash Account'")));
+    QCoreApplication::sendEvent(screen, &activate);
+    QCOMPARE(comboItems(sources), (QStringList{"--- Select Payment Source ---", "Axis Current A/c (₹ 0.00)"}));
+    QCOMPARE(sources->currentIndex(), 0);
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 QTEST_MAIN(TestPayrollTriggers)

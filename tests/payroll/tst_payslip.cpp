@@ -1,5 +1,6 @@
 // The pay slip: the month record beside the profile's gross, the pending advance, the no-record page, printing.
 #include "support/pdfprobe.h"
+#include "payroll/generatemonthlysalary.h"
 #include "payroll/payslip.h"
 #include "payroll/payslipdata.h"
 #include "payrolltestutil.h"
@@ -74,6 +75,7 @@ class TestPaySlip : public QObject
 
 private slots:
     void slipShowsRecordProfileAndPendingAdvance();
+    void slipShowsTheMonthAsItWasPaid();
     void earnedGross_data();
     void earnedGross();
     void missingRecordShowsNotice_data();
@@ -114,6 +116,52 @@ void TestPaySlip::slipShowsRecordProfileAndPendingAdvance()
              QStringLiteral("Total Earned Gross: 240.00 Batch Pro-rated Deduction Rates Applied"),
              QStringLiteral("TOTAL NET PAYABLE DISBURSED: ₹ 190.00"),
              QStringLiteral("Employee Signature Receipt Authorized Signatory Officer (Admin)")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n in: ") + text));
+}
+
+// April paid at 18,000 with 3,000 of a 6,000 advance recovered; then a raise
+// to 21,000 and May paid with the other 3,000. The April slip still adds up to
+// what April paid (as the salary report counts it: 3,000 + 15,000), with the
+// advance left after April, not today's.
+void TestPaySlip::slipShowsTheMonthAsItWasPaid()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    insertProfile(fixture, QStringLiteral("Ravi Kumar"), 18000);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001")), 6000);
+    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    generatemonthlysalary sheet;
+    const auto pay = [&](const QString &month) {
+        QVERIFY(choose(child<QComboBox>(&sheet, "cmbMonth"), month));
+        child<QPushButton>(&sheet, "btnLoadStaff")->click();
+        auto *grid = child<QTableWidget>(&sheet, "tablePayroll");
+        grid->setCurrentCell(0, 0);
+        grid->item(0, 4)->setText(QStringLiteral("3000"));
+        prompts.answerItem(QStringLiteral("Cash Account"));
+        prompts.answerButton(QMessageBox::Yes);
+        child<QPushButton>(&sheet, "btnProcessSalary")->click();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    };
+    pay(QStringLiteral("April"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE salary_setup SET basic_salary = 21000, gross_pay = 21000")));
+    pay(QStringLiteral("May"));
+
+    payslip screen;
+    view(screen, QStringLiteral("Ravi Kumar"), QStringLiteral("April"));
+    QString text = slipText(screen);
+    for (const QString &expected : {QStringLiteral("Base Gross (Full Month) 18000.00 Loan / Advance Salary EMI 3000.00"),
+                                    QStringLiteral("Pro-rated Earned Pay 18000.00"),
+                                    QStringLiteral("Remaining Pending Advance: 3000.00"),
+                                    QStringLiteral("Total Earned Gross: 18000.00"),
+                                    QStringLiteral("TOTAL NET PAYABLE DISBURSED: ₹ 15000.00")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n in: ") + text));
+
+    view(screen, QStringLiteral("Ravi Kumar"), QStringLiteral("May"));
+    text = slipText(screen);
+    for (const QString &expected : {QStringLiteral("Base Gross (Full Month) 21000.00 Loan / Advance Salary EMI 3000.00"),
+                                    QStringLiteral("Pro-rated Earned Pay 21000.00"),
+                                    QStringLiteral("Remaining Pending Advance: 0.00"),
+                                    QStringLiteral("TOTAL NET PAYABLE DISBURSED: ₹ 18000.00")})
         QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n in: ") + text));
 }
 

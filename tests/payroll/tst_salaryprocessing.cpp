@@ -13,6 +13,8 @@
 #include <QTextEdit>
 #include <QUrlQuery>
 
+#include <utility>
+
 using namespace PayrollTest;
 
 namespace {
@@ -96,6 +98,10 @@ private slots:
     void recoveryCappedAtThePayLeavesTheRestOwed();
     void recoveryAboveThePayOrBeyondAnyAmountRefused_data();
     void recoveryAboveThePayOrBeyondAnyAmountRefused();
+    void recoveryAboveWhatIsOwedRefused_data();
+    void recoveryAboveWhatIsOwedRefused();
+    void recoveryBookedMeanwhileByAnotherDeskRefused_data();
+    void recoveryBookedMeanwhileByAnotherDeskRefused();
     void rowChecksComeFirst();
     void paymentSourceChoice_data();
     void paymentSourceChoice();
@@ -131,6 +137,7 @@ void TestSalaryProcessing::voucherNumberPattern()
 void TestSalaryProcessing::paymentPostsBalancedVoucher_data()
 {
     QTest::addColumn<double>("gross");
+    QTest::addColumn<double>("advance"); // owed before the month; 0 for none
     QTest::addColumn<QString>("present");
     QTest::addColumn<QString>("loan");
     QTest::addColumn<bool>("asksAccount");
@@ -139,27 +146,30 @@ void TestSalaryProcessing::paymentPostsBalancedVoucher_data()
 
     const QString period = QStringLiteral(" - March 2026");
     QTest::newRow("net 2000, no recovery")
-        << 2000.0 << "31" << "0" << true
+        << 2000.0 << 0.0 << "31" << "0" << true
         << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 2000.00\nDeduct from: HDFC Current"
         << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "2000"},
                               {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "2000", "0"}};
     QTest::newRow("net 2000, recovery 500")
-        << 2500.0 << "31" << "500" << true
-        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 2000.00\nDeduct from: HDFC Current"
+        << 2500.0 << 800.0 << "31" << "500" << true
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 2000.00\nLoan/Advance Recovery: ₹ 500.00\n"
+           "Deduct from: HDFC Current"
         << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "2000"},
                               {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "2500", "0"},
                               {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "500"}};
     QTest::newRow("net 0, recovery 500")
-        << 500.0 << "31" << "500" << false
-        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 0.00\nDeduct from: -"
+        << 500.0 << 500.0 << "31" << "500" << false
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 0.00\nLoan/Advance Recovery: ₹ 500.00\n"
+           "Deduct from: -"
         << QList<QStringList>{{"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "500", "0"},
                               {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "500"}};
     QTest::newRow("net 0, recovery 0")
-        << 3100.0 << "0" << "0" << false
+        << 3100.0 << 0.0 << "0" << "0" << false
         << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 0.00\nDeduct from: -" << QList<QStringList>{};
     QTest::newRow("paise kept whole")
-        << 1000.1 << "31" << "0.2" << true
-        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 999.90\nDeduct from: HDFC Current"
+        << 1000.1 << 0.2 << "31" << "0.2" << true
+        << "Pay salary to Asha Rao for March 2026?\n\nNet Pay: ₹ 999.90\nLoan/Advance Recovery: ₹ 0.20\n"
+           "Deduct from: HDFC Current"
         << QList<QStringList>{{"1", "HDFC Current", "Salary Payment to Asha Rao" + period, "0", "999.9"},
                               {"1", "Staff Salary", "Salary Paid to Asha Rao" + period, "1000.1", "0"},
                               {"1", "Staff Advances", "Advance Recovered from Asha Rao" + period, "0", "0.2"}};
@@ -168,6 +178,7 @@ void TestSalaryProcessing::paymentPostsBalancedVoucher_data()
 void TestSalaryProcessing::paymentPostsBalancedVoucher()
 {
     QFETCH(double, gross);
+    QFETCH(double, advance);
     QFETCH(QString, present);
     QFETCH(QString, loan);
     QFETCH(bool, asksAccount);
@@ -176,6 +187,8 @@ void TestSalaryProcessing::paymentPostsBalancedVoucher()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     seedAsha(fixture, gross);
+    if (advance > 0)
+        insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), advance);
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     QTableWidget *sheet = sheetOf(screen);
@@ -441,6 +454,150 @@ void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused()
     expectNothingWritten(fixture);
 }
 
+// Only what is owed can be withheld: a recovery typed for someone with no
+// advance, or above what is left of one, pays nobody back and leaves the
+// advance account short of what the others still owe.
+void TestSalaryProcessing::recoveryAboveWhatIsOwedRefused_data()
+{
+    QTest::addColumn<double>("advance");
+    QTest::addColumn<double>("recoveredBefore");
+    QTest::addColumn<QString>("loan");
+    QTest::addColumn<QString>("owed");
+    QTest::newRow("no advance at all") << 0.0 << 0.0 << "2500" << "0.00";
+    QTest::newRow("a paisa above what is left") << 6000.0 << 5000.0 << "1000.01" << "1000.00";
+    QTest::newRow("all of it recovered before") << 6000.0 << 6000.0 << "1" << "0.00";
+}
+
+void TestSalaryProcessing::recoveryAboveWhatIsOwedRefused()
+{
+    QFETCH(double, advance);
+    QFETCH(double, recoveredBefore);
+    QFETCH(QString, loan);
+    QFETCH(QString, owed);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    const int asha = fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt();
+    if (advance > 0)
+        insertAdvance(fixture, asha, advance);
+    if (recoveredBefore > 0)
+        insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28,
+                          28, recoveredBefore, 31000 - recoveredBefore);
+    // Another staff member's advance is no reason to withhold Asha's pay.
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Binu Das"), QStringLiteral("9000000009")), 6000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    sheetOf(screen)->item(0, 4)->setText(loan);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %1).\n"
+                            "Correct the row of Asha Rao before processing.")
+                 .arg(owed));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM monthly_salary_generation WHERE pay_month = 'March'"))
+                 .toInt(),
+             0);
+    QCOMPARE(count(fixture, "voucher_headers"), 0);
+}
+
+namespace {
+
+// Prompts that let the other desk act while this desk's confirmation is open.
+class PromptsWithOtherDesk : public ScriptedPrompts
+{
+public:
+    std::function<void()> whileConfirming;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        if (title == QLatin1String("Confirm Individual Salary") && whileConfirming)
+            std::exchange(whileConfirming, nullptr)();
+        return ScriptedPrompts::message(icon, parent, title, text, buttons, defaultButton);
+    }
+};
+
+} // namespace
+
+// Desk A fetched March with 5,000 of Asha's advance to recover; desk B then
+// paid February recovering the same 5,000. A's recovery is refused whether
+// B paid before A pressed or while A's confirmation was open, and Asha owes
+// nothing, not -5,000.
+void TestSalaryProcessing::recoveryBookedMeanwhileByAnotherDeskRefused_data()
+{
+    QTest::addColumn<bool>("whileConfirming");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("paid before the press")
+        << false << QStringList{"Invalid Figures"}
+        << "Loan deduction cannot be more than the advance still outstanding (₹ 0.00).\n"
+           "Correct the row of Asha Rao before processing.";
+    QTest::newRow("paid while confirming")
+        << true << QStringList{"Confirm Individual Salary", "Invalid Figures"}
+        << "Loan deduction cannot be more than the advance still outstanding (₹ 0.00).\n"
+           "It was recovered meanwhile; the sheet has been fetched again for Asha Rao.";
+}
+
+void TestSalaryProcessing::recoveryBookedMeanwhileByAnotherDeskRefused()
+{
+    QFETCH(bool, whileConfirming);
+    QFETCH(QStringList, titles);
+    QFETCH(QString, message);
+    PayrollDatabase fixture;
+    PromptsWithOtherDesk prompts;
+    seedAsha(fixture, 31000);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 5000);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("5000.00"));
+
+    OtherDesk deskB(fixture.filePath());
+    const auto payFebruary = [&] {
+        SalaryProcessing::SalaryPayment february;
+        february.staffName = QStringLiteral("Asha Rao");
+        february.month = QStringLiteral("February");
+        february.year = QStringLiteral("2026");
+        february.totalDays = february.presentDays = 28;
+        february.grossPaise = february.earnedPaise = 3100000;
+        february.loanPaise = 500000;
+        february.netPaise = 2600000;
+        february.paymentAccount = QStringLiteral("Cash Account");
+        QCOMPARE(SalaryProcessing::processSalaryPayment(deskB.db(), february, testMoment()).outcome,
+                 SalaryProcessing::Outcome::Paid);
+    };
+    if (whileConfirming)
+        prompts.whileConfirming = payFebruary;
+    else
+        payFebruary();
+
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), titles);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().text, message);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, loan_deduction FROM monthly_salary_generation")),
+             (QList<QStringList>{{"February", "5000"}}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_headers WHERE voucher_no LIKE 'PRL-MAR%'"))
+                 .toInt(),
+             0);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT (SELECT SUM(amount) FROM staff_advance) - "
+                                           "(SELECT SUM(loan_deduction) FROM monthly_salary_generation)"))
+                 .toDouble(),
+             0.0);
+    // The row is still to be paid, with nothing left to recover.
+    fetchAndSelect(screen);
+    QCOMPARE(rowTexts(sheetOf(screen), 0),
+             (QStringList{"Asha Rao", "31000.00", "31", "31", "0.00", "31000.00", "⏳ Pending"}));
+}
+
 void TestSalaryProcessing::rowChecksComeFirst()
 {
     PayrollDatabase fixture;
@@ -502,6 +659,7 @@ void TestSalaryProcessing::forcedLineFailureLeavesNothing()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     seedAsha(fixture, 2500);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 500);
     QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_recovery BEFORE INSERT ON voucher_details "
                                         "WHEN NEW.account_name = 'Staff Advances' "
                                         "BEGIN SELECT RAISE(ABORT, 'forced line failure'); END")));
@@ -514,10 +672,14 @@ void TestSalaryProcessing::forcedLineFailureLeavesNothing()
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to process individual salary. Changes rolled back."));
+    // What refused the voucher is named after the Part's words.
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("Failed to process individual salary. Changes rolled back.\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("forced line failure")));
     expectNothingWritten(fixture);
     // The sheet was reloaded: the row is pending again at its fetched figures.
-    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("0.00"));
+    QCOMPARE(sheetOf(screen)->item(0, 4)->text(), QStringLiteral("500.00"));
     QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
 }
 
@@ -581,6 +743,7 @@ void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     seedAsha(fixture, 2500);
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 500);
     // A row that breaks a deferred foreign key is only refused at COMMIT.
     QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE commit_probe (id INTEGER PRIMARY KEY, staff_id INTEGER "
                                         "REFERENCES staff_master(id) DEFERRABLE INITIALLY DEFERRED)")));
@@ -594,7 +757,9 @@ void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()
     press(screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to process individual salary. Changes rolled back."));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("Failed to process individual salary. Changes rolled back.\n")),
+             qPrintable(prompts.lastMessage().text));
     expectNothingWritten(fixture);
     QCOMPARE(count(fixture, "commit_probe"), 0);
     // The connection is usable afterwards: no transaction was left open.
@@ -619,6 +784,7 @@ void TestSalaryProcessing::noticeIsOneGatewayRequest()
     QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name) VALUES (1, ?)"),
                          {QStringLiteral("Harbourview & Co School")}));
     seedAsha(fixture, 2500, QStringLiteral(" +91 98765 43210 "));
+    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 500);
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));

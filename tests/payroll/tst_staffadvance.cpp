@@ -313,7 +313,10 @@ void TestStaffAdvance::failedStatementRollsEverythingBack()
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Error"});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save advance. Transaction rolled back."));
+    // What refused the save is named after the Part's words.
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save advance. Transaction rolled back.\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("refused")));
     QCOMPARE(count(fixture, "staff_advance"), 0);
     QCOMPARE(count(fixture, "voucher_headers"), headersBefore);
     QCOMPARE(count(fixture, "voucher_details"), 0);

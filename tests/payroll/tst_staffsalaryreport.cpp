@@ -54,7 +54,7 @@ class TestStaffSalaryReport : public QObject
     Q_OBJECT
 
 private slots:
-    void requestResetsFiltersToTheCurrentPeriod();
+    void requestOpensOnAllMonthsAndYears();
     void threeTotalsOfAPeriod();
     void periodFilters_data();
     void periodFilters();
@@ -62,9 +62,10 @@ private slots:
     void choosingAPeriodWaitsForTheButton();
 };
 
-void TestStaffSalaryReport::requestResetsFiltersToTheCurrentPeriod()
+void TestStaffSalaryReport::requestOpensOnAllMonthsAndYears()
 {
     PayrollDatabase fixture;
+    // Today's month has records of its own; the report still opens on all of them.
     Clock::setNow(QDateTime(QDate(2026, 1, 20), QTime(10, 0)));
     ScriptedPrompts prompts;
     seedRecords(fixture);
@@ -82,25 +83,22 @@ void TestStaffSalaryReport::requestResetsFiltersToTheCurrentPeriod()
     QCOMPARE(comboItems(years), (QStringList{"All Years", "2023", "2024", "2025", "2026", "2027", "2028"}));
     QCOMPARE(headerTexts(gridOf(screen)), (QStringList{"Staff ID Code", "Employee Full Name", "Month Days",
                                                        "Present Days", "Loan Deduct (₹)", "Net Disbursed Amount (₹)"}));
-    // It opens on the current month of the current year.
-    QCOMPARE(months->currentText(), QStringLiteral("January"));
-    QCOMPARE(years->currentText(), QStringLiteral("2026"));
-    QCOMPARE(columnTexts(gridOf(screen), 1), (QStringList{"Asha Rao", "Vikram Shah"}));
-
+    QCOMPARE(months->currentText(), QStringLiteral("All Months"));
+    QCOMPARE(years->currentText(), QStringLiteral("All Years"));
     // Every record, by the stored name; a name stored with blanks sorts by
     // its blank and shows trimmed.
-    compile(screen, QStringLiteral("All Months"), QStringLiteral("All Years"));
     QCOMPARE(columnTexts(gridOf(screen), 1),
              (QStringList{"Zoya Khan", "Asha Rao", "Asha Rao", "Asha Rao", "Meena Iyer", "Vikram Shah"}));
     QCOMPARE(columnTexts(gridOf(screen), 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(totalsOf(screen).net, QStringLiteral("Total Net Paid: ₹ 1720.00"));
 
-    // A later request goes back to the current period, which has moved on.
-    Clock::setNow(QDateTime(QDate(2026, 2, 3), QTime(10, 0)));
+    // A later request goes back to everything.
+    compile(screen, QStringLiteral("January"), QStringLiteral("2026"));
+    QCOMPARE(gridOf(screen)->rowCount(), 2);
     screen.loadPeriodFilters();
-    QCOMPARE(months->currentText(), QStringLiteral("February"));
-    QCOMPARE(years->currentText(), QStringLiteral("2026"));
-    QCOMPARE(columnTexts(gridOf(screen), 1), QStringList{"Asha Rao"});
-    QCOMPARE(totalsOf(screen).net, QStringLiteral("Total Net Paid: ₹ 400.00"));
+    QCOMPARE(months->currentText(), QStringLiteral("All Months"));
+    QCOMPARE(years->currentText(), QStringLiteral("All Years"));
+    QCOMPARE(gridOf(screen)->rowCount(), 6);
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -180,14 +178,13 @@ void TestStaffSalaryReport::noRecordsShowZeroTotals()
 void TestStaffSalaryReport::choosingAPeriodWaitsForTheButton()
 {
     PayrollDatabase fixture;
-    Clock::setNow(QDateTime(QDate(2026, 1, 20), QTime(10, 0)));
     ScriptedPrompts prompts;
     seedRecords(fixture);
     staffsalaryreport screen;
     screen.loadPeriodFilters();
     QVERIFY(choose(child<QComboBox>(&screen, "cmbMonth"), QStringLiteral("February")));
     QVERIFY(choose(child<QComboBox>(&screen, "cmbYear"), QStringLiteral("2026")));
-    QCOMPARE(gridOf(screen)->rowCount(), 2);
+    QCOMPARE(gridOf(screen)->rowCount(), 6);
     child<QPushButton>(&screen, "btnGeneratePayrollReport")->click();
     QCOMPARE(gridOf(screen)->rowCount(), 1);
 }

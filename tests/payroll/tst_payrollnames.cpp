@@ -1,0 +1,139 @@
+// A staff member's name corrected in the staff register takes the salary set-up and the month records along.
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/salarysheet.h"
+#include "payrolltestutil.h"
+#include "staff/staffmaster.h"
+#include "support/scriptedprompts.h"
+
+#include <QLineEdit>
+
+using namespace PayrollTest;
+
+namespace {
+
+// Ravi Kumar: paid 20,000 a month, advanced 6,000 and 1,000 of it recovered
+// in January. Meera Das has payroll records of her own.
+int seedRavi(const TestDatabase &fixture)
+{
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, mobile, status) "
+                                "VALUES ('Ravi Kumar', 'PGT Teacher', '9000000001', 'Active')"));
+    const int ravi = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toInt();
+    insertProfile(fixture, QStringLiteral("Ravi Kumar"), 20000);
+    insertAdvance(fixture, ravi, 6000);
+    insertMonthRecord(fixture, QStringLiteral("January"), QStringLiteral("2026"), QStringLiteral("Ravi Kumar"), 31, 31,
+                      1000, 19000);
+    insertProfile(fixture, QStringLiteral("Meera Das"), 15000);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Meera Das"), QStringLiteral("9000000002")), 500);
+    insertMonthRecord(fixture, QStringLiteral("January"), QStringLiteral("2026"), QStringLiteral("Meera Das"), 31, 31,
+                      500, 14500);
+    return ravi;
+}
+
+// Corrects the name in the staff register, as the office does.
+void correctName(int id, const QString &name)
+{
+    staffmaster editor;
+    editor.loadStaffById(id);
+    child<QLineEdit>(&editor, "txtStaffName")->setText(name);
+    child<QPushButton>(&editor, "btnSaveStaff")->click();
+}
+
+QList<QStringList> payrollNames(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT 'profile', staff_name FROM salary_setup UNION ALL SELECT pay_month || ' ' "
+                                       "|| pay_year, staff_name FROM monthly_salary_generation ORDER BY 1, 2"));
+}
+
+} // namespace
+
+class TestPayrollNames : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void correctedNameKeepsTheAdvanceProposed();
+    void correctionRefusedKeepsEveryName_data();
+    void correctionRefusedKeepsEveryName();
+    void sharedNameLeavesPayrollInPlace();
+};
+
+void TestPayrollNames::correctedNameKeepsTheAdvanceProposed()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int ravi = seedRavi(fixture);
+    correctName(ravi, QStringLiteral("  Ravi Kumar Sharma "));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+    QCOMPARE(payrollNames(fixture), (QList<QStringList>{{"January 2026", "Meera Das"},
+                                                        {"January 2026", "Ravi Kumar Sharma"},
+                                                        {"profile", "Meera Das"},
+                                                        {"profile", "Ravi Kumar Sharma"}}));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), qint64(0));
+
+    // The next sheet proposes the 5,000 still owed under the corrected name.
+    generatemonthlysalary screen;
+    child<QPushButton>(&screen, "btnLoadStaff")->click();
+    auto *sheet = child<QTableWidget>(&screen, "tablePayroll");
+    QCOMPARE(rowTexts(sheet, 0),
+             (QStringList{"Ravi Kumar Sharma", "20000.00", "31", "31", "5000.00", "15000.00", "⏳ Pending"}));
+    QCOMPARE(rowTexts(sheet, 1), (QStringList{"Meera Das", "15000.00", "31", "31", "0.00", "15000.00", "⏳ Pending"}));
+}
+
+void TestPayrollNames::correctionRefusedKeepsEveryName_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the new name has a profile of its own")
+        << "INSERT INTO salary_setup (staff_name, gross_pay) VALUES ('Ravi Kumar Sharma', 1)"
+        << "The salary set-up already has a profile for \"Ravi Kumar Sharma\" beside the one of \"Ravi Kumar\".";
+    QTest::newRow("both names paid for one month")
+        << "INSERT INTO monthly_salary_generation (pay_month, pay_year, staff_name, loan_deduction, net_paid) "
+           "VALUES ('January', '2026', 'Ravi Kumar Sharma', 0, 1)"
+        << "\"Ravi Kumar Sharma\" already has a salary record for January 2026, and so has \"Ravi Kumar\"";
+    QTest::newRow("a payroll write fails")
+        << "CREATE TRIGGER refuse_rename BEFORE UPDATE ON monthly_salary_generation "
+           "BEGIN SELECT RAISE(ABORT, 'forced rename failure'); END"
+        << "forced rename failure";
+}
+
+// Nothing is half done: the staff record keeps its name with its payroll.
+void TestPayrollNames::correctionRefusedKeepsEveryName()
+{
+    QFETCH(QString, setup);
+    QFETCH(QString, reason);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int ravi = seedRavi(fixture);
+    QVERIFY(fixture.exec(setup));
+    const QList<QStringList> before = payrollNames(fixture);
+    correctName(ravi, QStringLiteral("Ravi Kumar Sharma"));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Database Error"});
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Save failed: ")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.contains(reason), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {ravi}).toString(),
+             QStringLiteral("Ravi Kumar"));
+    QCOMPARE(payrollNames(fixture), before);
+}
+
+// Two staff records of one name share one profile: renaming one of them
+// cannot tell whose the records are, so they stay with the name.
+void TestPayrollNames::sharedNameLeavesPayrollInPlace()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int ravi = seedRavi(fixture);
+    insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
+    const QList<QStringList> before = payrollNames(fixture);
+    correctName(ravi, QStringLiteral("Ravi Kumar Sharma"));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {ravi}).toString(),
+             QStringLiteral("Ravi Kumar Sharma"));
+    QCOMPARE(payrollNames(fixture), before);
+}
+
+QTEST_MAIN(TestPayrollNames)
+#include "tst_payrollnames.moc"
