@@ -7,6 +7,7 @@
 #include "core/textformat.h"
 #include "payroll/payrolltestutil.h"
 #include "payroll/salaryprocessing.h"
+#include "payroll/salarysheet.h"
 #include "payroll/staffadvance.h"
 #include "support/scriptedprompts.h"
 
@@ -144,7 +145,8 @@ void TestStaleHeads::stalePaymentAccountRefusedForSalary()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     seedAxis(fixture);
-    createMonthRecords(fixture);
+    for (const QString &statement : SalarySheet::schemaStatements())
+        fixture.exec(statement);   // the month records as processing writes them
     LedgerStore::Head renamed{0, kRenamed, QStringLiteral("Bank Accounts"), 50000,
                               QString::fromLatin1(LedgerBalance::kAssetType), QString()};
     const int id = fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = ?"), {kAxis}).toInt();
@@ -155,12 +157,11 @@ void TestStaleHeads::stalePaymentAccountRefusedForSalary()
     payment.month = QStringLiteral("March");
     payment.year = QStringLiteral("2026");
     payment.presentDays = 30;
-    payment.netPaise = toPaise(20000);
-    payment.loanPaise = toPaise(500);
+    payment.netPaise = toPaise(20000);   // Asha owes no advance: nothing is recovered
     payment.paymentAccount = kAxis;
     const SalaryProcessing::ProcessResult result =
         SalaryProcessing::processSalaryPayment(fixture.db(), payment, testMoment());
-    QCOMPARE(result.outcome, SalaryProcessing::Outcome::VoucherFailed);
+    QVERIFY2(result.outcome == SalaryProcessing::Outcome::VoucherFailed, qPrintable(result.error));
     QCOMPARE(result.refusal, VoucherBook::notAHeadMessage(kAxis));
     QCOMPARE(rows(fixture, "monthly_salary_generation"), 0);   // the month stays unpaid
     QCOMPARE(rows(fixture, "voucher_headers"), 0);
