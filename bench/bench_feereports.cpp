@@ -21,6 +21,9 @@
 namespace {
 
 constexpr double kTargetRatio = 2.0;
+// The defaulters read the latest receipts the triggers keep: the list, on
+// screen too, stays close to that read.
+constexpr double kDefaultersTargetRatio = 1.5;
 // The daily report's screen also lays out and paints a grid of thousands of
 // rows, work the floor has no counterpart for: what counts there is that a
 // keystroke in the search answers at once.
@@ -166,13 +169,16 @@ bool dailyReportCase(Bench::Context &context)
 // class and session (global default when the class has none), admission
 // particulars left out. Returns admission number and outstanding amount of
 // every listed student, in list order. The latest receipts are gathered once
-// (left to itself SQLite would look them up again for every student).
+// (left to itself SQLite would look them up again for every student), from
+// the latest receipt of each admission number that the triggers keep, the
+// numbers matched in any letter case.
 bool floorDefaulters(sqlite3 *db, const QString &currentSession, QStringList *listed, QString *error)
 {
     Statement query(db, R"(
 WITH latest AS MATERIALIZED (
     SELECT UPPER(admission_no) AS adm, grand_total, paid_amount, discount, balance FROM fee_receipts
-    WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY UPPER(admission_no)) AND admission_no IS NOT NULL),
+    WHERE id IN (SELECT MAX(receipt_id) FROM fee_receipt_latest GROUP BY UPPER(admission_no))
+    AND admission_no IS NOT NULL),
 carts AS (
     SELECT class_name, academic_session, SUM(amount) AS total FROM fee_structure_master
     WHERE amount > 0 AND particular_name NOT LIKE '%admission%' GROUP BY class_name, academic_session),
@@ -256,7 +262,7 @@ bool defaultersCase(Bench::Context &context)
         QStringList rows;
         return floorDefaulters(context.floorDb, currentSession, &rows, failure);
     };
-    functions.targetRatio = kTargetRatio;
+    functions.targetRatio = kDefaultersTargetRatio;
     functions.note = QStringLiteral("%1 of %2 students owe").arg(floorListed.size()).arg(students);
     bool ok = Bench::compare(context, functions);
 
@@ -281,9 +287,43 @@ bool defaultersCase(Bench::Context &context)
     };
     onScreen.floor = functions.floor;
     // Here the reads outweigh the grid, so the screen is held to the ratio too.
-    onScreen.targetRatio = kTargetRatio;
+    onScreen.targetRatio = kDefaultersTargetRatio;
     onScreen.note = QStringLiteral("filled, laid out and painted; the floor is the SQL alone");
     ok = Bench::compare(context, onScreen) && ok;
+    screen.reset();
+
+    // The screen as the main window's first request opens it: built (which
+    // lists the defaulters of all classes), its class filter filled, shown.
+    std::unique_ptr<feedefaulters> opened;
+    Bench::Comparison opening;
+    opening.label = QStringLiteral("fee defaulters opened (screen: built, all classes listed, shown)");
+    opening.prepare = [&] {
+        opened.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    opening.program = [&](QString *failure) {
+        opened = std::make_unique<feedefaulters>(nullptr);
+        opened->loadClassFilter();
+        opened->show();
+        QApplication::processEvents();
+        const int shown = opened->findChild<QTableWidget *>(QStringLiteral("tableDefaulters"))->rowCount();
+        if (shown != floorListed.size()) {
+            *failure = QStringLiteral("the table shows %1 rows").arg(shown);
+            return false;
+        }
+        return true;
+    };
+    opening.floor = [&](QString *failure) {
+        Statement classes(context.floorDb, "SELECT DISTINCT class_name FROM classes ORDER BY id ASC");
+        while (sqlite3_step(classes.handle) == SQLITE_ROW)
+            sqlite3_column_text(classes.handle, 0);
+        QStringList rows;
+        return floorDefaulters(context.floorDb, currentSession, &rows, failure);
+    };
+    opening.targetRatio = kDefaultersTargetRatio;
+    opening.note = QStringLiteral("built, filled, laid out and painted; the floor is the SQL alone");
+    ok = Bench::compare(context, opening) && ok;
+    opened.reset();
     return ok;
 }
 

@@ -1,4 +1,4 @@
-// Benchmark cases of the fee counter: saving a receipt and looking a student up, beside the bare-SQL floor.
+// Benchmark cases of the fee counter: saving a receipt, opening the counter and looking a student up, beside the bare-SQL floor.
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
@@ -12,10 +12,15 @@
 #include "fees/feereceipts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMetaObject>
+#include <QTableWidget>
 #include <QWidget>
 
 #include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -50,14 +55,29 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
             return false;
         }
     }
+    qint64 balance = 0;
+    {
+        // What the session's receipts already settled, read under the lock.
+        Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
+                           "WHERE UPPER(admission_no) = UPPER(?) AND academic_session = ?");
+        paid.text(1, receipt.admissionNo);
+        paid.text(2, receipt.session);
+        if (sqlite3_step(paid.handle) != SQLITE_ROW) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return fail(db, error);
+        }
+        const qint64 previous = toPaise(sqlite3_column_double(paid.handle, 0));
+        balance = std::max<qint64>(0, receipt.grandTotal - previous) - receipt.discount - receipt.paid;
+    }
     {
         Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                             "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+                             "payment_mode, ref_no, date, academic_session, ref_numbered) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
         insert.text(1, receipt.admissionNo);
         sqlite3_bind_double(insert.handle, 2, fromPaise(receipt.grandTotal));
         sqlite3_bind_double(insert.handle, 3, fromPaise(receipt.discount));
         sqlite3_bind_double(insert.handle, 4, fromPaise(receipt.paid));
-        sqlite3_bind_double(insert.handle, 5, fromPaise(receipt.balance));
+        sqlite3_bind_double(insert.handle, 5, fromPaise(balance));
         insert.text(6, receipt.paymentMode);
         insert.text(7, receipt.refNo);
         insert.text(8, toStoredDate(receipt.date));
@@ -203,7 +223,6 @@ bool saveReceiptCase(Bench::Context &context)
     receipt.grandTotal = totals.grandTotal;
     receipt.discount = totals.discount;
     receipt.paid = totals.paid;
-    receipt.balance = totals.balance;
     receipt.paymentMode = QStringLiteral("Cash");
     receipt.date = context.today;
     // Each save, the program's or the floor's, carries a number of its own,
@@ -215,6 +234,7 @@ bool saveReceiptCase(Bench::Context &context)
     const auto nextReceipt = [&] {
         FeeReceipts::Receipt next = offered;
         next.refNo = DocumentNumber::withCounter(firstNumber, counter++);
+        next.offeredRefNo = next.refNo;
         return next;
     };
 
@@ -307,7 +327,117 @@ bool lookUpCase(Bench::Context &context)
     return ok;
 }
 
+// Runs one statement and reads every column of every row as text, as the
+// program's query objects do. Returns the row count, or -1 with *error.
+int readRows(sqlite3 *db, const char *sql, QString *error)
+{
+    Statement statement(db, sql);
+    if (statement.prepared != SQLITE_OK)
+        return fail(db, error), -1;
+    const int columns = sqlite3_column_count(statement.handle);
+    int rows = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement.handle)) == SQLITE_ROW) {
+        for (int column = 0; column < columns; ++column)
+            sqlite3_column_text(statement.handle, column);
+        ++rows;
+    }
+    if (step != SQLITE_DONE)
+        return fail(db, error), -1;
+    return rows;
+}
+
+// What opening the counter must ask of the database: every student once
+// (number, name, class, section; left out when nothing was written since the
+// counter last read them), the fee heads, then one student looked up.
+// Returns the number of students read, or -1.
+int floorOpen(sqlite3 *db, bool readStudents, const QString &admissionNo, const QString &chosenSession,
+              QString *error)
+{
+    const int students = readStudents
+        ? readRows(db, "SELECT admission_no, student_name, class, section FROM student_admissions", error)
+        : 0;
+    if (students < 0 || readRows(db, "SELECT fee_name, amount FROM fee_master ORDER BY fee_name ASC", error) < 0)
+        return -1;
+    qint64 cart = 0, previous = 0;
+    if (!floorLookUp(db, admissionNo, chosenSession, &cart, &previous, error))
+        return -1;
+    return students;
+}
+
+bool counterOpenCase(Bench::Context &context)
+{
+    const QString admissionNo = busyStudent(context);
+    const QString chosenSession = FeeLedger::currentSession(context.today);
+    QString error;
+    const int students = floorOpen(context.floorDb, true, admissionNo, chosenSession, &error);
+    if (students < 0) {
+        Bench::printLine(QStringLiteral("fee counter open: FAILED: %1").arg(error));
+        return false;
+    }
+
+    // The counter as the main window keeps it between requests, closed.
+    feecollection *screen = context.mainWindow->feeCollectionScreen();
+    auto *admission = screen->findChild<QLineEdit *>(QStringLiteral("txtAdmissionNo"));
+    const auto *cart = screen->findChild<QTableWidget *>(QStringLiteral("tableFees"));
+    const auto *box = screen->findChild<QComboBox *>(QStringLiteral("cmbStudentName"));
+    int otherDeskWrites = 0;
+
+    // Each run opens it as the main window's request does: shown (the show
+    // event reloads the lists), activated (which refills the student box),
+    // laid out and painted; then the operator types a student's number and
+    // the cart and figures appear. Before each run another desk has written
+    // to the file, so the counter has to read its students again.
+    Bench::Comparison comparison;
+    comparison.label = QStringLiteral("fee counter opened after another desk's write, one student looked up (screen)");
+    comparison.prepare = [&] {
+        admission->clear();
+        screen->close();
+        QApplication::processEvents();
+        // (A write must change a page: rewriting a row as it was is no write.)
+        BareSql::exec(context.floorDb, QStringLiteral("INSERT OR REPLACE INTO app_settings (setting_key, "
+                                                      "setting_value) VALUES ('bench_other_desk', '%1')")
+                                           .arg(++otherDeskWrites));
+    };
+    comparison.program = [&](QString *failure) {
+        context.mainWindow->triggerFeeCollection();
+        QApplication::processEvents();
+        admission->setText(admissionNo);
+        QApplication::processEvents();
+        if (cart->rowCount() == 0 || box->count() != students + 1) {
+            *failure = QStringLiteral("%1 cart lines, %2 students in the box").arg(cart->rowCount()).arg(box->count() - 1);
+            return false;
+        }
+        return true;
+    };
+    comparison.floor = [&](QString *failure) {
+        return floorOpen(context.floorDb, true, admissionNo, chosenSession, failure) >= 0;
+    };
+    comparison.targetRatio = 3.0;
+    comparison.note = QStringLiteral("%1 students; shown, laid out and painted; the floor is the SQL alone").arg(students);
+    bool ok = Bench::compare(context, comparison);
+
+    Bench::Comparison unchanged = comparison;
+    unchanged.label = QStringLiteral("fee counter opened, nothing written since, one student looked up (screen)");
+    unchanged.prepare = [&] {
+        admission->clear();
+        screen->close();
+        QApplication::processEvents();
+    };
+    unchanged.floor = [&](QString *failure) {
+        return floorOpen(context.floorDb, false, admissionNo, chosenSession, failure) >= 0;
+    };
+    unchanged.note = QStringLiteral("%1 students, not read again; shown, laid out and painted; the floor is the SQL "
+                                    "alone").arg(students);
+    ok = Bench::compare(context, unchanged) && ok;
+    admission->clear();
+    screen->close();
+    QApplication::processEvents();
+    return ok;
+}
+
 const Bench::CaseRegistrar saveRegistrar(200, "fees: receipt save", saveReceiptCase);
 const Bench::CaseRegistrar lookUpRegistrar(201, "fees: student look-up", lookUpCase);
+const Bench::CaseRegistrar openRegistrar(202, "fees: counter open", counterOpenCase);
 
 } // namespace

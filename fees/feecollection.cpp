@@ -24,6 +24,11 @@ using FeeLedger::Amount;
 
 namespace {
 
+// The student box's width in characters. A box sized to its longest item
+// measures every student's name as it fills, most of the time of opening
+// the counter on a large school; one name and admission number fit.
+constexpr int kStudentBoxCharacters = 34;
+
 QString cellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
@@ -43,6 +48,10 @@ feecollection::feecollection(QWidget *parent)
     ui->setupUi(this);
 
     ui->cmbStudentName->setStyleSheet(QStringLiteral("QComboBox { font-size: 14px; padding: 4px; }"));
+    ui->cmbStudentName->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ui->cmbStudentName->setMinimumContentsLength(kStudentBoxCharacters);
+    m_studentChoices = new FeeCollectionData::StudentChoiceModel(QStringLiteral("--- Select Student ---"), this);
+    ui->cmbStudentName->setModel(m_studentChoices);
     ui->tableFees->setStyleSheet(QStringLiteral(
         "QTableWidget#tableFees { background-color: #FFFFFF; border: 1px solid #E2E8F0; }"
         "QTableWidget#tableFees::item { padding: 6px; border-bottom: 1px solid #E2E8F0; }"
@@ -97,7 +106,8 @@ void feecollection::generateTransactionNumber()
 {
     if (!m_db.isOpen())
         return;
-    ui->txtTransactionNo->setText(FeeReceipts::transactionNumber(m_db, Clock::today()));
+    m_offeredTransactionNo = FeeReceipts::transactionNumber(m_db, Clock::today());
+    ui->txtTransactionNo->setText(m_offeredTransactionNo);
 }
 
 // ---- Lists ------------------------------------------------------------------------
@@ -147,20 +157,58 @@ void feecollection::setupSearchWidgets()
     loadStudentSearch(QString());
 }
 
+std::optional<DashboardDataMark> feecollection::dataMark() const
+{
+    return dashboardDataMark(m_db, Clock::today());
+}
+
+bool feecollection::listHoldsEveryStudent(const std::optional<DashboardDataMark> &mark) const
+{
+    return mark && m_listMark && *m_listMark == *mark && m_listText.isEmpty()
+        && studentView->model() == studentModel;
+}
+
 void feecollection::loadStudentCombo()
 {
-    const QSignalBlocker blocker(ui->cmbStudentName);
-    ui->cmbStudentName->clear();
-    ui->cmbStudentName->addItem(QStringLiteral("--- Select Student ---"), QString());
-    for (const FeeCollectionData::StudentChoice &student : FeeCollectionData::studentChoices(m_db))
-        ui->cmbStudentName->addItem(student.name + QStringLiteral(" (") + student.admissionNo + QLatin1Char(')'),
-                                    student.admissionNo);
-    ui->cmbStudentName->setCurrentIndex(0);
+    const std::optional<DashboardDataMark> mark = dataMark();
+    if (mark && m_comboMark && *m_comboMark == *mark) {
+        // Nothing was written since the box was filled: it holds what a
+        // read would give; back to its placeholder.
+        const QSignalBlocker blocker(ui->cmbStudentName);
+        ui->cmbStudentName->setCurrentIndex(0);
+        return;
+    }
+    QList<FeeCollectionData::StudentChoice> students;
+    bool read = false;
+    if (listHoldsEveryStudent(mark)) {
+        // The list was read just now with every student's number and name;
+        // its query holds them all (a copy shares the rows read).
+        QSqlQuery rows = studentModel->query();
+        students.reserve(studentModel->rowCount());
+        for (int row = 0; row < studentModel->rowCount() && rows.seek(row); ++row)
+            students << FeeCollectionData::StudentChoice{rows.value(0).toString(), rows.value(1).toString()};
+        students = FeeCollectionData::inNameOrder(std::move(students));
+        read = true;
+    } else {
+        students = FeeCollectionData::studentChoices(m_db, &read);
+    }
+    {
+        const QSignalBlocker blocker(ui->cmbStudentName);
+        m_studentChoices->setStudents(std::move(students));
+        ui->cmbStudentName->setCurrentIndex(0);
+    }
+    m_comboMark = read ? mark : std::nullopt;
 }
 
 void feecollection::loadStudentSearch(const QString &text)
 {
     if (!m_db.isOpen())
+        return;
+    const QString trimmed = text.trimmed();
+    const std::optional<DashboardDataMark> mark = dataMark();
+    // The list shows these very rows already: nothing was written since it
+    // was read for the same text.
+    if (mark && m_listMark && *m_listMark == *mark && trimmed == m_listText && studentView->model() == studentModel)
         return;
     bool ok = false;
     QSqlQuery query = FeeCollectionData::studentSearch(m_db, text, &ok);
@@ -174,6 +222,8 @@ void feecollection::loadStudentSearch(const QString &text)
         studentModel->fetchMore();
     if (studentView->model() != studentModel)
         studentView->setModel(studentModel);
+    m_listMark = mark;
+    m_listText = trimmed;
 }
 
 void feecollection::onSearchTextChanged(QString text)
@@ -201,9 +251,11 @@ void feecollection::onFeeGroupSelected(int index)
 
 void feecollection::refreshAll()
 {
+    // The list before the box: when the file changed, the box is filled from
+    // the list's read of every student instead of reading them again.
+    loadStudentSearch(searchEdit->text());
     loadStudentCombo();
     loadFeeHeads();
-    loadStudentSearch(searchEdit->text());
     const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
     if (!admissionNo.isEmpty())
         fetchStudentDetails(admissionNo);
@@ -273,8 +325,8 @@ void feecollection::fetchStudentDetails(QString admNo)
 
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
-        // MatchFixedString compares whole texts ignoring letter case.
-        const int index = ui->cmbStudentName->findData(student->admissionNo, Qt::UserRole, Qt::MatchFixedString);
+        // The first item whose number equals the student's in any letter case.
+        const int index = m_studentChoices->rowOf(student->admissionNo);
         if (index >= 0)
             ui->cmbStudentName->setCurrentIndex(index);
     }
@@ -289,17 +341,26 @@ void feecollection::fetchStudentDetails(QString admNo)
 
 void feecollection::loadFeeCart(const QString &className, const QString &session)
 {
+    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session);
+    // The rows made at once, then filled: each row inserted on its own has
+    // the view lay itself out again.
     ui->tableFees->setRowCount(0);
-    for (const FeeLedger::CartLine &line : FeeLedger::cartLines(m_db, className, session))
-        addFeeRow(line.name, line.paise);
+    ui->tableFees->setRowCount(int(lines.size()));
+    for (int row = 0; row < lines.size(); ++row)
+        fillFeeRow(row, lines.at(row).name, lines.at(row).paise);
     calculateBalance();
 }
 
 void feecollection::addFeeRow(const QString &name, qint64 paise)
 {
+    const int row = ui->tableFees->rowCount();
+    ui->tableFees->insertRow(row);
+    fillFeeRow(row, name, paise);
+}
+
+void feecollection::fillFeeRow(int row, const QString &name, qint64 paise)
+{
     QTableWidget *cart = ui->tableFees;
-    const int row = cart->rowCount();
-    cart->insertRow(row);
     cart->setRowHeight(row, 40);
     cart->setItem(row, 0, new QTableWidgetItem(name));
     auto *amount = new QTableWidgetItem(formatMoney(fromPaise(paise)));
@@ -435,9 +496,9 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.grandTotal = totals.grandTotal;
     receipt.discount = discount.paise;
     receipt.paid = paid.paise;
-    receipt.balance = totals.balance;
     receipt.paymentMode = ui->cmbPaymentMode->currentText();
     receipt.refNo = ui->txtTransactionNo->text();
+    receipt.offeredRefNo = m_offeredTransactionNo;
     receipt.date = ui->dateTransaction->date();
     receipt.session = m_cartSession;
     for (int row = 0; row < cart->rowCount(); ++row)
@@ -461,6 +522,13 @@ void feecollection::on_btnSaveReceipt_clicked()
         message += QStringLiteral("\n\nTransaction No: %1 (%2 was taken by another receipt meanwhile).")
                        .arg(saved.refNo, receipt.refNo);
     }
+    // The balance is worked out again under the write lock; when another
+    // desk saved (or a receipt was removed) for this student and session
+    // since the student was picked, the stored figure is not the one shown.
+    if (saved.balance != totals.balance)
+        message += QStringLiteral("\n\nFinal Balance Due: %1 (%2 was shown; this student's receipts of the session "
+                                  "changed meanwhile).")
+                       .arg(formatMoney(fromPaise(saved.balance)), formatMoney(fromPaise(totals.balance)));
     Prompts::information(this, QStringLiteral("Success"), message);
     refreshAll();
     on_btnClear_clicked();

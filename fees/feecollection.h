@@ -1,9 +1,13 @@
 // The fee collection counter: pick a student, fill the cart from the fee structure, take the payment as a receipt.
 #pragma once
 
+#include "core/dashboard.h"
+
 #include <QModelIndex>
 #include <QSqlDatabase>
 #include <QWidget>
+
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -19,6 +23,9 @@ class QTableView;
 
 namespace FeeLedger {
 struct Totals;
+}
+namespace FeeCollectionData {
+class StudentChoiceModel;
 }
 
 class feecollection : public QWidget
@@ -56,10 +63,13 @@ private:
     void loadFeeHeads();
     void saveCustomFeeHead(const QString &name, qint64 paise);
     void addFeeRow(const QString &name, qint64 paise);
+    void fillFeeRow(int row, const QString &name, qint64 paise);
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
     FeeLedger::Totals currentTotals() const;
+    std::optional<DashboardDataMark> dataMark() const;
+    bool listHoldsEveryStudent(const std::optional<DashboardDataMark> &mark) const;
 
     Ui::feecollection *ui;
     QSqlDatabase m_db;
@@ -73,4 +83,21 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
+
+    // The transaction number last offered in txtTransactionNo: a reference
+    // still equal to it at the save is the program's number (see
+    // FeeReceipts::Receipt::offeredRefNo); anything else was typed.
+    QString m_offeredTransactionNo;
+
+    // The student box and list are read when the file has changed since
+    // they were last filled (a write on this connection, another desk's
+    // commit, the schema, the day), not again at each show and activation
+    // of one opening: a school's thousands of students are read once per
+    // opening, and the box is filled from the list's read when the list
+    // shows every student.
+    std::optional<DashboardDataMark> m_comboMark;
+    std::optional<DashboardDataMark> m_listMark;
+    QString m_listText;   // the search text the list was filled for, trimmed
+    // The student box's items.
+    FeeCollectionData::StudentChoiceModel *m_studentChoices = nullptr;
 };

@@ -5,18 +5,98 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace FeeCollectionData {
 
-QList<StudentChoice> studentChoices(const QSqlDatabase &db)
+QList<StudentChoice> studentChoices(const QSqlDatabase &db, bool *ok)
 {
     QList<StudentChoice> choices;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY student_name ASC")))
+    const bool ran = query.exec(QStringLiteral("SELECT admission_no, student_name FROM student_admissions "
+                                               "ORDER BY student_name ASC"));
+    if (ok)
+        *ok = ran;
+    if (!ran)
         return choices;
     while (query.next())
         choices << StudentChoice{query.value(0).toString(), query.value(1).toString()};
     return choices;
+}
+
+namespace {
+
+// The order of two texts' UTF-8 bytes, which is their code points' order,
+// read from their UTF-16: units below the surrogates and from U+E000 up
+// compare as they are, a surrogate (a code point from U+10000 up) above all.
+bool utf8Less(const QString &a, const QString &b)
+{
+    const auto rank = [](char16_t unit) {
+        return unit >= 0xD800 ? (unit >= 0xE000 ? unit - 0x800 : unit + 0x2000) : int(unit);
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y)
+            return rank(x) < rank(y);
+    }
+    return a.size() < b.size();
+}
+
+} // namespace
+
+QList<StudentChoice> inNameOrder(QList<StudentChoice> students)
+{
+    std::stable_sort(students.begin(), students.end(), [](const StudentChoice &a, const StudentChoice &b) {
+        if (a.name.isNull() != b.name.isNull())
+            return a.name.isNull();
+        return utf8Less(a.name, b.name);
+    });
+    return students;
+}
+
+StudentChoiceModel::StudentChoiceModel(const QString &placeholder, QObject *parent)
+    : QAbstractListModel(parent)
+    , m_placeholder(placeholder)
+{
+}
+
+void StudentChoiceModel::setStudents(QList<StudentChoice> students)
+{
+    beginResetModel();
+    m_students = std::move(students);
+    m_rows.clear();
+    m_rows.reserve(m_students.size());
+    for (int i = 0; i < m_students.size(); ++i)
+        m_rows.insert(m_students.at(i).admissionNo.toUpper(), i + 1);   // keeps the first
+    endResetModel();
+}
+
+int StudentChoiceModel::rowOf(const QString &admissionNo) const
+{
+    return m_rows.value(admissionNo.toUpper(), -1);
+}
+
+int StudentChoiceModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_students.size()) + 1;
+}
+
+QVariant StudentChoiceModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() > m_students.size())
+        return QVariant();
+    if (index.row() == 0) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return m_placeholder;
+        return role == Qt::UserRole ? QVariant(QString()) : QVariant();
+    }
+    const StudentChoice &student = m_students.at(index.row() - 1);
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return QString(student.name + QStringLiteral(" (") + student.admissionNo + QLatin1Char(')'));
+    return role == Qt::UserRole ? QVariant(student.admissionNo) : QVariant();
 }
 
 QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)

@@ -1,6 +1,8 @@
 // The fee counter's lists: the student box, the student search and the fee heads.
 #pragma once
 
+#include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -14,8 +16,44 @@ struct StudentChoice
     QString name;
 };
 
-// Every student by name, for the student box; empty when the read failed.
-QList<StudentChoice> studentChoices(const QSqlDatabase &db);
+// Every student by name, for the student box; empty when the read failed
+// (*ok, when given, tells).
+QList<StudentChoice> studentChoices(const QSqlDatabase &db, bool *ok = nullptr);
+
+// The students in the box's order, as studentChoices() reads them
+// ("ORDER BY student_name ASC"): by the name's UTF-8 bytes, as SQLite
+// compares text, a missing (null) name first; students of one name keep the
+// order they are given in. For the box filled from students read for the
+// list, in the table's order.
+QList<StudentChoice> inNameOrder(QList<StudentChoice> students);
+
+// The student box's items: a placeholder (empty admission number), then one
+// item per student shown as the name, " (", the admission number and ")",
+// with the admission number as user data (Qt::UserRole), as addItem() would
+// make them. A school's thousands of students as a list behind one reset,
+// rather than an item object each added one by one: filling the box at each
+// opening of the counter was most of its time.
+class StudentChoiceModel : public QAbstractListModel
+{
+public:
+    StudentChoiceModel(const QString &placeholder, QObject *parent);
+
+    // The placeholder and these students, in this order.
+    void setStudents(QList<StudentChoice> students);
+
+    // The row of the first student whose admission number equals the text
+    // in any letter case (as upper-case texts: admission numbers are mostly
+    // written in capitals already, which then cost no copy); -1 for none.
+    int rowOf(const QString &admissionNo) const;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+
+private:
+    QString m_placeholder;
+    QList<StudentChoice> m_students;
+    QHash<QString, int> m_rows;   // admission number in upper case -> row
+};
 
 // The student list's query (Adm No, Student Name, Class, Section), limited to
 // students whose number or name contains the trimmed text in any letter case

@@ -9,6 +9,7 @@
 #include "core/textformat.h"
 #include "fees/feedefaultersdata.h"
 #include "fees/feereceipts.h"
+#include "core/masterwidgets.h"
 #include "core/rowcellwidgets.h"
 
 #include <QCheckBox>
@@ -29,13 +30,6 @@ enum Column { ColAdmissionNo, ColRollNo, ColStudentName, ColTotalFee, ColDiscoun
               ColumnCount };
 
 constexpr int kRowHeight = 80;
-
-QTableWidgetItem *amountItem(qint64 paise)
-{
-    auto *item = new QTableWidgetItem(formatMoney(fromPaise(paise)));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
 
 } // namespace
 
@@ -90,7 +84,7 @@ void feedefaulters::setupTable()
     table->setAlternatingRowColors(true);
     table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    header->setResizeContentsPrecision(100);
+    sizeColumnsFromRowsInView(header);
     m_reminderCells = new RowCellWidgets(table, ColAction, [this](int row) { return createReminderCell(row); });
     table->setStyleSheet(QStringLiteral(
         "QTableWidget#tableDefaulters { background-color: white; border: 1px solid #e5e7eb; border-radius: 8px; "
@@ -127,29 +121,36 @@ void feedefaulters::on_btnFetchDefaulters_clicked()
         return;
     m_listed = result.rows;
 
-    table->setUpdatesEnabled(false);
     table->setRowCount(int(result.rows.size()));
-    QFont outstandingFont(QStringLiteral("Segoe UI"));
-    outstandingFont.setBold(true);
-    for (int row = 0; row < result.rows.size(); ++row) {
-        const FeeDefaultersData::Defaulter &student = result.rows.at(row);
-        // Default item flags: an edit in place changes only the text shown.
-        table->setItem(row, ColAdmissionNo, new QTableWidgetItem(student.admissionNo));
-        table->setItem(row, ColRollNo, new QTableWidgetItem(student.rollNo));
-        table->setItem(row, ColStudentName,
-                       new QTableWidgetItem(student.studentName + QStringLiteral(" (") + student.className
-                                            + QLatin1Char(')')));
-        table->setItem(row, ColTotalFee, amountItem(student.totalFee));
-        table->setItem(row, ColDiscount, amountItem(student.discount));
-        table->setItem(row, ColPaid, amountItem(student.paid));
-        QTableWidgetItem *outstanding = amountItem(student.outstanding);
-        outstanding->setFont(outstandingFont);
-        outstanding->setForeground(QColor(220, 38, 38));
-        table->setItem(row, ColOutstanding, outstanding);
+    {
+        // Each cell is a copy of a pattern with its own text (default item
+        // flags: an edit in place changes only the text shown); styling
+        // every cell afresh costs more than the copy.
+        const QTableWidgetItem plain;
+        QTableWidgetItem amount;
+        amount.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        QTableWidgetItem outstanding(amount);
+        QFont outstandingFont(QStringLiteral("Segoe UI"));
+        outstandingFont.setBold(true);
+        outstanding.setFont(outstandingFont);
+        outstanding.setForeground(QColor(220, 38, 38));
+        const auto money = [](qint64 paise) { return formatMoney(fromPaise(paise)); };
 
+        const QuietTableFill fill(table);
+        for (int row = 0; row < result.rows.size(); ++row) {
+            const FeeDefaultersData::Defaulter &student = result.rows.at(row);
+            table->setItem(row, ColAdmissionNo, copyWithText(plain, student.admissionNo));
+            table->setItem(row, ColRollNo, copyWithText(plain, student.rollNo));
+            table->setItem(row, ColStudentName,
+                           copyWithText(plain, student.studentName + QStringLiteral(" (") + student.className
+                                                   + QLatin1Char(')')));
+            table->setItem(row, ColTotalFee, copyWithText(amount, money(student.totalFee)));
+            table->setItem(row, ColDiscount, copyWithText(amount, money(student.discount)));
+            table->setItem(row, ColPaid, copyWithText(amount, money(student.paid)));
+            table->setItem(row, ColOutstanding, copyWithText(outstanding, money(student.outstanding)));
+        }
     }
     m_reminderCells->place();
-    table->setUpdatesEnabled(true);
 }
 
 QWidget *feedefaulters::createReminderCell(int row)

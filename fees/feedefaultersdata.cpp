@@ -1,6 +1,7 @@
 // The fee defaulters' rules and SQL: what each student still owes, the class filter, the reminder text and its setting.
 #include "fees/feedefaultersdata.h"
 
+#include "core/dashboardtotals.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
 
@@ -13,48 +14,61 @@ namespace FeeDefaultersData {
 
 namespace {
 
-// The amounts of a student's latest receipt, in paise.
-struct LatestReceipt
+// The students of a class (every student for an empty class) in
+// admission-number order, each with the id and amounts of the latest receipt
+// whose admission number equals theirs in any letter case, UPPER() on both
+// sides as the counter matches them (NULL for a student without receipts):
+// admission_no, roll_no, student_name, class, mobile, session, then the
+// receipt's id, grand_total, paid_amount, discount and balance. A student
+// whose latest receipt leaves 0.50 or less due is left out here already
+// (the balance in paise above 50 is above 0.50 as a number too): most
+// students of a school have paid, and reading them only to drop them was
+// most of the list's time.
+//
+// The latest receipt of every admission number as stored is kept by the
+// triggers (DashboardTotals): grouping those few rows by UPPER() finds the
+// latest of each number in any letter case without reading the receipts.
+// Without the triggers (a file another tool changed, until the next start
+// builds them again) the receipts themselves are grouped, on the index of
+// UPPER(admission_no).
+bool readStudentsWithLatestReceipt(QSqlQuery &query, const QSqlDatabase &db, const QString &className)
 {
-    qint64 grandTotal = 0;
-    qint64 paid = 0;
-    qint64 discount = 0;
-    qint64 balance = 0;
-};
-
-// Keys both sides with SQLite's UPPER(), so the match is exactly the
-// counter's UPPER(admission_no) = UPPER(:adm).
-QHash<QString, LatestReceipt> latestReceipts(const QSqlDatabase &db, const QString &className, bool *ok)
-{
-    QHash<QString, LatestReceipt> receipts;
-    // Grouped on the index of UPPER(admission_no) alone, without reading the
-    // receipts themselves; the group of receipts without a number is skipped below.
-    QString latestIds = QStringLiteral("SELECT MAX(id) FROM fee_receipts");
+    const QString latest = DashboardTotals::read(db).receiptsLive
+        ? QStringLiteral("SELECT UPPER(admission_no) AS adm, MAX(receipt_id) AS id FROM fee_receipt_latest "
+                         "GROUP BY UPPER(admission_no)")
+        : QStringLiteral("SELECT UPPER(admission_no) AS adm, MAX(id) AS id FROM fee_receipts "
+                         "GROUP BY UPPER(admission_no)");
+    QString sql = QStringLiteral("SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile, s.session, "
+                                 "r.id, r.grand_total, r.paid_amount, r.discount, r.balance "
+                                 "FROM student_admissions s LEFT JOIN (%1) l ON l.adm = UPPER(s.admission_no) "
+                                 "LEFT JOIN fee_receipts r ON r.id = l.id "
+                                 "WHERE (l.id IS NULL OR r.balance > 0.5)")
+                      .arg(latest);
     if (!className.isEmpty())
-        latestIds += QStringLiteral(" WHERE UPPER(admission_no) IN "
-                                    "(SELECT UPPER(admission_no) FROM student_admissions WHERE class = :cls)");
-    latestIds += QStringLiteral(" GROUP BY UPPER(admission_no)");
+        sql += QStringLiteral(" AND s.class = :cls");
+    sql += QStringLiteral(" ORDER BY s.admission_no ASC");
+    if (!query.prepare(sql))
+        return false;
+    if (!className.isEmpty())
+        query.bindValue(QStringLiteral(":cls"), className);
+    return query.exec();
+}
 
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    *ok = query.prepare(QStringLiteral("SELECT UPPER(admission_no), grand_total, paid_amount, discount, balance "
-                                       "FROM fee_receipts WHERE id IN (")
-                        + latestIds + QLatin1Char(')'));
-    if (*ok) {
-        if (!className.isEmpty())
-            query.bindValue(QStringLiteral(":cls"), className);
-        *ok = query.exec();
-    }
-    if (!*ok)
-        return receipts;
-    while (query.next()) {
-        if (query.isNull(0))
-            continue;
-        receipts.insert(query.value(0).toString(),
-                        LatestReceipt{toPaise(query.value(1).toDouble()), toPaise(query.value(2).toDouble()),
-                                      toPaise(query.value(3).toDouble()), toPaise(query.value(4).toDouble())});
-    }
-    return receipts;
+// The same students without their receipts (the receipt columns NULL), for
+// when the receipts cannot be read: every student is then judged by the fee
+// structure.
+bool readStudentsAlone(QSqlQuery &query, const QString &className)
+{
+    QString sql = QStringLiteral("SELECT admission_no, roll_no, student_name, class, mobile, session, "
+                                 "NULL, NULL, NULL, NULL, NULL FROM student_admissions");
+    if (!className.isEmpty())
+        sql += QStringLiteral(" WHERE class = :cls");
+    sql += QStringLiteral(" ORDER BY admission_no ASC");
+    if (!query.prepare(sql))
+        return false;
+    if (!className.isEmpty())
+        query.bindValue(QStringLiteral(":cls"), className);
+    return query.exec();
 }
 
 // The cart lines of every class and session, keyed by class and session:
@@ -88,21 +102,10 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
     DefaultersResult result;
     QSqlQuery students(db);
     students.setForwardOnly(true);
-    QString sql = QStringLiteral("SELECT admission_no, roll_no, student_name, class, mobile, session, "
-                                 "UPPER(admission_no) FROM student_admissions");
-    if (!className.isEmpty())
-        sql += QStringLiteral(" WHERE class = :cls");
-    sql += QStringLiteral(" ORDER BY admission_no ASC");
-    if (!students.prepare(sql))
-        return result;
-    if (!className.isEmpty())
-        students.bindValue(QStringLiteral(":cls"), className);
-    if (!students.exec())
+    if (!readStudentsWithLatestReceipt(students, db, className) && !readStudentsAlone(students, className))
         return result;
     result.ok = true;
 
-    bool receiptsRead = false;
-    const QHash<QString, LatestReceipt> receipts = latestReceipts(db, className, &receiptsRead);
     bool structureRead = false;
     const QHash<StructureKey, QList<FeeLedger::CartLine>> structure = structureLines(db, &structureRead);
     // The counter's session box starts on today's session; a student without
@@ -118,12 +121,11 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
         row.className = students.value(3).toString();
         row.mobile = students.value(4).toString();
 
-        const auto receipt = receipts.constFind(students.value(6).toString());
-        if (receipt != receipts.constEnd()) {
-            row.totalFee = receipt->grandTotal;
-            row.discount = receipt->discount;
-            row.paid = receipt->paid;
-            row.outstanding = receipt->balance;
+        if (!students.isNull(6)) {
+            row.totalFee = toPaise(students.value(7).toDouble());
+            row.paid = toPaise(students.value(8).toDouble());
+            row.discount = toPaise(students.value(9).toDouble());
+            row.outstanding = toPaise(students.value(10).toDouble());
         } else {
             if (!structureRead)
                 continue;

@@ -46,9 +46,11 @@ struct DefaultersResult
 //   cart of the student's class and stored session (today's session when
 //   none is stored), falling back to "College Default (Global)", admission
 //   particulars left out; discount and paid are 0.
-// Three set-based reads serve the whole list. When the receipts cannot be
-// read every student is judged by the fee structure; when the structure
-// cannot be read the students without receipts are left out.
+// Two set-based reads serve the whole list: the students with their latest
+// receipts (kept by the triggers, see DashboardTotals), and the fee
+// structures. When the receipts cannot be read every student is judged by
+// the fee structure; when the structure cannot be read the students without
+// receipts are left out.
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
 
 // The class filter's names: distinct class names in list order, trimmed;

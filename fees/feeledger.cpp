@@ -5,6 +5,7 @@
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariant>
@@ -18,9 +19,8 @@ namespace {
 
 // The value of the first of the named columns the record has; empty text
 // when it has none of them.
-QString columnText(const QSqlQuery &query, std::initializer_list<const char *> names)
+QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initializer_list<const char *> names)
 {
-    const QSqlRecord record = query.record();
     for (const char *name : names) {
         const int index = record.indexOf(QLatin1String(name));
         if (index >= 0)
@@ -144,17 +144,29 @@ qint64 cartTotal(const QList<CartLine> &lines)
 
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session)
 {
+    return readPreviouslyPaid(db, admissionNo, session).value_or(0);
+}
+
+std::optional<qint64> readPreviouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                                         QString *error)
+{
     if (admissionNo.isEmpty())
         return 0;
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM "
                                       "fee_receipts WHERE UPPER(admission_no) = UPPER(:admNo) AND "
-                                      "academic_session = :sess")))
-        return 0;
+                                      "academic_session = :sess"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
     query.bindValue(QStringLiteral(":admNo"), admissionNo);
     query.bindValue(QStringLiteral(":sess"), session);
-    if (!query.exec() || !query.next())
-        return 0;
+    if (!query.exec() || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
     return toPaise(query.value(0).toDouble());
 }
 
@@ -182,12 +194,13 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
     if (!query.exec() || !query.next())
         return std::nullopt;
 
+    const QSqlRecord record = query.record();
     Student student;
-    student.admissionNo = columnText(query, {"admission_no"});
-    student.name = columnText(query, {"student_name"});
-    student.className = columnText(query, {"class_name", "class"});
-    student.section = columnText(query, {"section_name", "section"});
-    student.session = columnText(query, {"session", "academic_session"});
+    student.admissionNo = columnText(query, record, {"admission_no"});
+    student.name = columnText(query, record, {"student_name"});
+    student.className = columnText(query, record, {"class_name", "class"});
+    student.section = columnText(query, record, {"section_name", "section"});
+    student.session = columnText(query, record, {"session", "academic_session"});
     return student;
 }
 

@@ -101,6 +101,10 @@ qint64 cartTotal(const QList<CartLine> &lines);
 // amounts plus their discounts, the admission number matched in any letter
 // case. 0 for an empty number or a failed read.
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session);
+// The same for a writer, which must not take a failed read for 0: nothing
+// then, with the driver's text in *error.
+std::optional<qint64> readPreviouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                                         QString *error = nullptr);
 
 // The counter's figures, all in paise.
 struct Totals

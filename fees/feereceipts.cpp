@@ -7,7 +7,6 @@
 #include "core/textformat.h"
 
 #include <QSqlError>
-#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -24,32 +23,56 @@ void ensureIndexes(const QSqlDatabase &db)
     QSqlQuery query(db);
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
                               "ON fee_receipts (UPPER(admission_no), academic_session)"));
+    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
+                              "ON student_admissions (UPPER(admission_no))"));
+}
 
-    // Either index serves the save's look-up (its WHERE repeats the GLOB);
-    // once one exists nothing more is tried, so a file with old duplicates
-    // does not sort its receipts again at every start.
-    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
-                                  "('idx_fee_receipts_txn_no', 'idx_fee_receipts_txn_no_shared')"))
+namespace {
+
+// The index of the transaction numbers. One index does both jobs:
+// - the save's look-up of a number among every receipt whose reference has
+//   that shape (typed ones and those of earlier versions included: a number
+//   the program gives is held by no other receipt), by its first column,
+//   with the GLOB repeated in the look-up's WHERE;
+// - keeping the program's numbers distinct for any writer: only rows marked
+//   ref_numbered = 1 can collide, since SQLite counts NULLs as distinct, and
+//   typed references and older rows leave the mark NULL.
+const char kNumberIndex[] = "idx_fee_receipts_ref_numbered";
+const char kNumberIndexShared[] = "idx_fee_receipts_ref_numbered_shared";
+
+void ensureNumberIndex(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    // Earlier versions made the numbers unique by their shape alone, which
+    // refused a typed reference seen before ("TXN-1" saved twice). Dropping
+    // an index only frees its pages; both are gone after the first start.
+    query.exec(QStringLiteral("DROP INDEX IF EXISTS idx_fee_receipts_txn_no"));
+    query.exec(QStringLiteral("DROP INDEX IF EXISTS idx_fee_receipts_txn_no_shared"));
+
+    // Once either index exists nothing more is tried, so a file whose marked
+    // numbers repeat (written by another tool) is not sorted at every start.
+    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('%1', '%2')")
+                       .arg(QLatin1String(kNumberIndex), QLatin1String(kNumberIndexShared)))
         && query.next() && query.value(0).toInt() > 0)
         return;
     query.finish();
-    if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts "
-                                   "(ref_no) WHERE ref_no GLOB 'TXN-*'")))
-        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts "
-                                  "(ref_no) WHERE ref_no GLOB 'TXN-*'"));
+    const QString definition = QStringLiteral(" ON fee_receipts (ref_no, ref_numbered) WHERE ref_no GLOB 'TXN-*'");
+    if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndex) + definition))
+        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndexShared) + definition);
 }
+
+} // namespace
 
 void ensureCounterSchema(const QSqlDatabase &db)
 {
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT"));
     ensureColumn(db, QStringLiteral("student_admissions"), QStringLiteral("session"), QStringLiteral("TEXT"));
+    // 1 on a receipt whose ref_no is a transaction number the program gave;
+    // NULL on one whose reference was typed, and on every receipt an earlier
+    // version wrote (which of those the program numbered cannot be told).
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("ref_numbered"), QStringLiteral("INTEGER"));
     ensureIndexes(db);
-}
-
-bool isTransactionNumber(const QString &refNo)
-{
-    static const QRegularExpression shape(QStringLiteral("^TXN-[0-9]{6}-[0-9]{4,}$"));
-    return shape.match(refNo).hasMatch();
+    ensureNumberIndex(db);
 }
 
 namespace {
@@ -87,9 +110,11 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     }
 
     // The transaction holds the write lock already: no other desk can store
-    // this number between the look-up and the insert.
+    // this number, or another receipt of this student, between these reads
+    // and the insert.
     QString refNo = receipt.refNo;
-    if (isTransactionNumber(refNo)) {
+    const bool numbered = !receipt.offeredRefNo.isEmpty() && refNo == receipt.offeredRefNo;
+    if (numbered) {
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             db, QStringLiteral("SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"), refNo,
             [&db] { return nextReceiptCounter(db); });
@@ -101,10 +126,25 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         refNo = settled.number;
     }
 
+    QString readError;
+    const std::optional<qint64> previouslyPaid =
+        FeeLedger::readPreviouslyPaid(db, receipt.admissionNo, receipt.session, &readError);
+    if (!previouslyPaid) {
+        result.failure = SaveResult::Receipt;
+        result.error = readError;
+        return result;
+    }
+    const qint64 balance =
+        FeeLedger::computeTotals(receipt.grandTotal, *previouslyPaid, receipt.discount, receipt.paid).balance;
+
+    // A typed reference leaves the mark out (NULL), as earlier versions'
+    // saves do.
     QSqlQuery insert(db);
     if (!insert.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
-                                       "balance, payment_mode, ref_no, date, academic_session) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) {
+                                       "balance, payment_mode, ref_no, date, academic_session%1) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                            .arg(numbered ? QStringLiteral(", ref_numbered") : QString(),
+                                 numbered ? QStringLiteral(", 1") : QString()))) {
         result.failure = SaveResult::Receipt;
         result.error = insert.lastError().text();
         return result;
@@ -113,7 +153,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     insert.addBindValue(fromPaise(receipt.grandTotal));
     insert.addBindValue(fromPaise(receipt.discount));
     insert.addBindValue(fromPaise(receipt.paid));
-    insert.addBindValue(fromPaise(receipt.balance));
+    insert.addBindValue(fromPaise(balance));
     insert.addBindValue(receipt.paymentMode);
     insert.addBindValue(refNo);
     insert.addBindValue(toStoredDate(receipt.date));
@@ -150,6 +190,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     result.ok = true;
     result.receiptId = receiptId;
     result.refNo = refNo;
+    result.previouslyPaid = *previouslyPaid;
+    result.balance = balance;
     return result;
 }
 

@@ -15,27 +15,23 @@ namespace FeeReceipts {
 
 // The counter's own CREATE statements (the receipt, its lines, the fee heads).
 QStringList schemaStatements();
-// The index behind what a student already paid in a session, which the
-// counter and the defaulters list ask for by admission number in any letter
-// case (the plain admission number index cannot serve UPPER()). Run once
-// fee_receipts has its academic_session column; failures are ignored.
-// Also the index of transaction numbers ("TXN-..." references) the save
-// looks a number up in: unique where the stored receipts allow it (files of
-// earlier versions may hold one number on two receipts; they stay readable,
-// and the save's own check keeps new numbers distinct either way).
+// The indexes behind what the counter and the defaulters list look up by
+// admission number in any letter case (a plain index cannot serve UPPER()):
+// what a student already paid in a session, and the student typed at the
+// counter, whose look-up runs on every keystroke. Run once fee_receipts has
+// its academic_session column; failures are ignored. Each is made only
+// where missing, so a start on a file that has them costs a look at the
+// schema.
 void ensureIndexes(const QSqlDatabase &db);
 
 // What the counter adds to a file once its tables exist: the session columns
-// of receipts and students (older files lack them), then ensureIndexes. Run
-// by the counter when it is built and by start-up, since other screens and
-// the books read those columns before anyone opens the counter.
+// of receipts and students (older files lack them), the column that marks
+// the transaction numbers the program gave (see Receipt), ensureIndexes, and
+// the index of transaction numbers the save looks a number up in. Run by
+// the counter when it is built and by start-up, since other screens and the
+// books read those columns before anyone opens the counter. Failures are
+// ignored: an older file still opens, reads and prints.
 void ensureCounterSchema(const QSqlDatabase &db);
-
-// Whether a reference has the form of an offered transaction number
-// ("TXN-" + six digits + "-" + at least four digits). Only these are
-// receipt numbers; anything else the operator typed (a cheque or UPI
-// reference, nothing at all) is stored as typed.
-bool isTransactionNumber(const QString &refNo);
 
 // "TXN-" + the day as yyMMdd + "-" + the highest receipt id plus one, written
 // with at least four digits ("TXN-260314-0058" after id 57). Empty when the
@@ -53,36 +49,56 @@ struct Receipt
     qint64 grandTotal = 0;
     qint64 discount = 0;
     qint64 paid = 0;
+    // What remained due for the session after this receipt. The save works
+    // it out itself (see saveReceipt); a read gives the stored figure.
     qint64 balance = 0;
     QString paymentMode;
     QString refNo;
     QDate date;
     QString session;
     QList<FeeLedger::CartLine> lines;
+    // The transaction number the counter offered for this receipt, carried
+    // beside the reference as the admission form carries its offered
+    // numbers. A reference still equal to it is the program's number: the
+    // save settles it under the write lock (another desk may have saved a
+    // receipt under it meanwhile) and marks it in ref_numbered, where a
+    // unique index keeps the program's numbers distinct. Any other reference
+    // (a cheque or UPI number, "TXN-1", an offered number the operator
+    // retyped elsewhere, nothing at all) is the operator's: stored as typed,
+    // however often it recurs. Not stored; empty on a read.
+    QString offeredRefNo;
 };
 
 struct SaveResult
 {
-    // refNo is the reference actually stored: the offered transaction number
-    // when it was still free, else the next free one (another desk saved a
-    // receipt under it meanwhile).
     enum Failure {
         None,
-        Receipt,   // the transaction could not begin, the receipt row or the commit failed
+        Receipt,   // the transaction could not begin, a read under the lock, the receipt row or the commit failed
         Item,      // a line failed; the receipt row went with it
     };
     bool ok = false;
     qint64 receiptId = 0;
+    // The reference actually stored: the offered transaction number when it
+    // was still free, else the next free one; a typed reference as typed.
     QString refNo;
+    // What the session's earlier receipts had settled when this one was
+    // written, and the balance stored from it.
+    qint64 previouslyPaid = 0;
+    qint64 balance = 0;
     Failure failure = None;
     QString error;   // the driver's text
 };
 
 // Writes the receipt and its lines in one transaction: all of it, or (on any
-// failure, the commit's included) nothing. A transaction number is settled
-// under the write lock: when another receipt holds it, the next free number
-// of the same rule (the same day part, the highest id plus one, or higher
-// until free) is stored instead.
+// failure, the commit's included) nothing. Under the write lock, before the
+// insert:
+// - the offered transaction number is settled: when another receipt holds
+//   it, the next free number of the same rule (the same day part, the
+//   highest id plus one, or higher until free) is stored instead;
+// - what the student's receipts of the session already settled is read
+//   (previouslyPaid()), and the balance stored is the grand total less that
+//   (never below 0) less the discount and the payment. A figure read when
+//   the student was picked would miss a receipt another desk saved since.
 SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt);
 
 // A stored receipt with its lines in the order they were written; nothing

@@ -63,7 +63,8 @@ int runDesk(const QStringList &arguments)
         receipt.grandTotal = paise + 500;
         receipt.paid = paise + 500;
         receipt.paymentMode = QStringLiteral("Cash");
-        receipt.refNo = FeeReceipts::transactionNumber(db, kToday);
+        // The number offered, carried beside the reference as the counter does.
+        receipt.refNo = receipt.offeredRefNo = FeeReceipts::transactionNumber(db, kToday);
         receipt.date = kToday;
         receipt.session = QStringLiteral("2026-2027");
         pause();
@@ -142,7 +143,7 @@ private slots:
 void TestTwoDesks::twoDesksSavingAtOnceLoseAndRepeatNothing()
 {
     TestDatabase fixture;
-    FeeReceipts::ensureIndexes(fixture.db());
+    FeeReceipts::ensureCounterSchema(fixture.db());
     VoucherBook::ensureVoucherSchema(fixture.db());
     LedgerStore::ensureLedgerSchema(fixture.db());   // "Cash Account", the head both desks pay from
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));

@@ -1,6 +1,7 @@
 // The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
 #include "core/clock.h"
 #include "fees/feecollection.h"
+#include "fees/feecollectiondata.h"
 #include "fees/feereceipts.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
@@ -8,6 +9,7 @@
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -114,6 +116,11 @@ private slots:
     void typedNumberFillsCartAndFigures();
     void paymentSavedAsOneReceiptAndFormCleared();
     void numberTakenByAnotherDeskMovesToTheNextFree();
+    void typedReferenceStoredAsTypedEveryTime_data();
+    void typedReferenceStoredAsTypedEveryTime();
+    void balanceTakesPaymentsSavedMeanwhile();
+    void studentsReadOncePerOpening();
+    void boxInTheDatabasesNameOrder();
     void unknownNumberClearsCartAndRefusesSave();
     void storedSessionDecidesCartAndReceipt();
     void storedSessionOutsideTheBoxStillDecides();
@@ -274,7 +281,7 @@ void TestFeeCollection::numberTakenByAnotherDeskMovesToTheNextFree()
     theirs.lines = {{QStringLiteral("Bus Fee"), 60000}};
     theirs.grandTotal = theirs.paid = 60000;
     theirs.paymentMode = QStringLiteral("Cash");
-    theirs.refNo = QStringLiteral("TXN-251006-0002");
+    theirs.refNo = theirs.offeredRefNo = QStringLiteral("TXN-251006-0002");
     theirs.date = QDate(2025, 10, 6);
     theirs.session = QStringLiteral("2025-2026");
     const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(other.db(), theirs);
@@ -304,6 +311,176 @@ void TestFeeCollection::numberTakenByAnotherDeskMovesToTheNextFree()
              0);
     // The form offers the number after it.
     QCOMPARE(counter.reference->text(), QStringLiteral("TXN-251006-0004"));
+}
+
+void TestFeeCollection::typedReferenceStoredAsTypedEveryTime_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("short reference in the numbers' style") << QStringLiteral("TXN-1");
+    QTest::newRow("a number another receipt holds") << QStringLiteral("TXN-251006-0001");
+}
+
+void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET ref_no = 'TXN-251006-0001' WHERE id = 1")));
+    Counter counter;
+
+    // Typed over the offered number, twice: both receipts keep it as typed.
+    for (qint64 id : {2, 3}) {
+        counter.admission->setText(QStringLiteral("ADM-2025-001"));
+        counter.paid->setText(QStringLiteral("100"));
+        counter.reference->setText(typed);
+        counter.save();
+        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026").arg(id));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {id}).toString(), typed);
+    }
+
+    // Meanwhile the number the counter offers still moves on when another
+    // desk, offered the same, saved under it first.
+    const QString offered = counter.reference->text();
+    QCOMPARE(offered, QStringLiteral("TXN-251006-0004"));
+    OtherDesk other(fixture.filePath());
+    FeeReceipts::Receipt theirs;
+    theirs.admissionNo = QStringLiteral("ADM-2025-030");
+    theirs.lines = {{QStringLiteral("Bus Fee"), 60000}};
+    theirs.grandTotal = theirs.paid = 60000;
+    theirs.paymentMode = QStringLiteral("Cash");
+    theirs.refNo = theirs.offeredRefNo = offered;
+    theirs.date = QDate(2025, 10, 6);
+    theirs.session = QStringLiteral("2025-2026");
+    QVERIFY(FeeReceipts::saveReceipt(other.db(), theirs).ok);
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(QStringLiteral("100"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #5 saved successfully for Session: 2025-2026\n\nTransaction No: "
+                            "TXN-251006-0005 (TXN-251006-0004 was taken by another receipt meanwhile)."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, ref_no FROM fee_receipts WHERE id > 1 ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("2"), typed},
+                                 {QStringLiteral("3"), typed},
+                                 {QStringLiteral("4"), QStringLiteral("TXN-251006-0004")},
+                                 {QStringLiteral("5"), QStringLiteral("TXN-251006-0005")}}));
+}
+
+void TestFeeCollection::balanceTakesPaymentsSavedMeanwhile()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.discount->setText(QStringLiteral("500"));
+    counter.paid->setText(QStringLiteral("3000"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("5000.00"),
+                                             QStringLiteral("8500.00"), QStringLiteral("5000.00")}));
+
+    // While the form is open, the other desk takes 1000.00 from the same
+    // student for the same session.
+    OtherDesk other(fixture.filePath());
+    FeeReceipts::Receipt theirs;
+    theirs.admissionNo = QStringLiteral("adm-2025-001");
+    theirs.lines = {{QStringLiteral("Tuition Fee"), 1200000}, {QStringLiteral("Examination Fees"), 150000}};
+    theirs.grandTotal = 1350000;
+    theirs.paid = 100000;
+    theirs.paymentMode = QStringLiteral("Cash");
+    theirs.date = QDate(2025, 10, 6);
+    theirs.session = QStringLiteral("2025-2026");
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(other.db(), theirs);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+
+    // This receipt's balance counts that payment: 13500 - (5000 + 1000)
+    // - 500 - 3000, not the 5000.00 shown; the message says so.
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nFinal Balance Due: "
+                            "4000.00 (5000.00 was shown; this student's receipts of the session changed meanwhile)."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, paid_amount, balance FROM fee_receipts WHERE id > 1 ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("7500")},
+                                 {QStringLiteral("3"), QStringLiteral("3000"), QStringLiteral("4000")}}));
+    // The next payment of the session starts from what this one left due.
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("9500.00"),
+                                             QStringLiteral("4000.00"), QStringLiteral("4000.00")}));
+}
+
+void TestFeeCollection::studentsReadOncePerOpening()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    QSignalSpy boxFills(counter.students->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy listReads(counter.list->model(), &QAbstractItemModel::modelReset);
+    const int boxWidth = counter.students->sizeHint().width();
+    // An opening as the main window makes it: shown (the show event reloads
+    // the lists), then activated (which refills the student box).
+    const auto open = [&counter] {
+        counter.window.hide();
+        counter.window.show();
+        counter.window.loadStudentCombo();
+    };
+
+    // Nothing was written since the counter was built: nothing is read again.
+    open();
+    QCOMPARE(boxFills.count(), 0);
+    QCOMPARE(listReads.count(), 0);
+    QCOMPARE(counter.students->currentIndex(), 0);
+
+    // Another desk admits a student: the next opening reads the students
+    // once, for the list, and fills the box once from that read.
+    {
+        OtherDesk other(fixture.filePath());
+        QSqlQuery admit(other.db());
+        QVERIFY(admit.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, "
+                                          "section, session) VALUES ('ADM-2025-041', 'Aarav Jain Venkataraghavan "
+                                          "Subramaniam Iyer Krishnamurthy', 'Class 5', 'A', '2025-2026')")));
+    }
+    open();
+    QCOMPARE(boxFills.count(), 1);
+    QCOMPARE(listReads.count(), 1);
+    QCOMPARE(counter.students->itemText(1),
+             QStringLiteral("Aarav Jain Venkataraghavan Subramaniam Iyer Krishnamurthy (ADM-2025-041)"));
+    QCOMPARE(counter.listedNumbers().size(), 6);
+    // The box keeps its width: a long name is not measured into it.
+    QCOMPARE(counter.students->sizeHint().width(), boxWidth);
+
+    // Picking from the box still finds the student's item by number, in
+    // any letter case.
+    counter.admission->setText(QStringLiteral("adm-2025-041"));
+    QCOMPARE(counter.students->currentIndex(), 1);
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 5"));
+}
+
+void TestFeeCollection::boxInTheDatabasesNameOrder()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    // Names whose order a naive comparison gets wrong: letter case, accents,
+    // a character outside the basic plane against a full-width letter, an
+    // empty name and none at all.
+    const QStringList names{QStringLiteral("zed"), QStringLiteral("Zed"), QStringLiteral("émile"),
+                            QStringLiteral("Emile"), QString::fromUtf8("\xEF\xBC\xA1lpha"),
+                            QString::fromUtf8("\xF0\x9D\x92\x9C" "nna"), QStringLiteral(""), QStringLiteral("Bob")};
+    for (int i = 0; i < names.size(); ++i)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) VALUES (?, ?)"),
+                             {QStringLiteral("ADM-%1").arg(i), names.at(i)}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) VALUES "
+                                        "('ADM-X', NULL)")));
+    bool read = false;
+    QStringList expected{QStringLiteral("--- Select Student ---")};
+    for (const FeeCollectionData::StudentChoice &student : FeeCollectionData::studentChoices(fixture.db(), &read))
+        expected << student.name + QStringLiteral(" (") + student.admissionNo + QLatin1Char(')');
+    QVERIFY(read);
+    QCOMPARE(expected.size(), names.size() + 2);
+
+    Counter counter;
+    QCOMPARE(comboItems(counter.students), expected);
 }
 
 void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()

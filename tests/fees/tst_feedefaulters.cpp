@@ -103,6 +103,7 @@ private slots:
 
     void latestReceiptBalanceDecides_data();
     void latestReceiptBalanceDecides();
+    void latestReceiptOfAnySessionAndLetterCase_data();
     void latestReceiptOfAnySessionAndLetterCase();
     void withoutReceiptsOwesWhatTheCounterCharges_data();
     void withoutReceiptsOwesWhatTheCounterCharges();
@@ -179,9 +180,21 @@ void TestFeeDefaulters::latestReceiptBalanceDecides()
     QCOMPARE(table->item(0, 5)->text(), formatMoney(4900 - balances.last()));
 }
 
+void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase_data()
+{
+    QTest::addColumn<bool>("keptByTriggers");
+    QTest::newRow("latest receipts kept by the triggers") << true;
+    // A file whose triggers another tool dropped: the kept table falls
+    // behind, and the receipts themselves are read instead.
+    QTest::newRow("triggers missing, kept table behind") << false;
+}
+
 void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
 {
+    QFETCH(bool, keptByTriggers);
     Fixture fixture;
+    if (!keptByTriggers)
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
     // The counter would charge 8000 for this session, but the latest receipt,
     // of the session before, says 300 is owed.
     FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
@@ -194,12 +207,24 @@ void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
             QStringLiteral("2025-2026"));
     receipt(fixture, QStringLiteral("ADM-2"), 8000, 0, 1000, 7000);
     receipt(fixture, QStringLiteral("adm-2"), 8000, 0, 8000, 0);
+    // Two students whose numbers differ only in letter case: each is judged
+    // by the latest receipt of either spelling, as the counter matches them.
+    student(fixture, QStringLiteral("ADM-3"), QStringLiteral("Meera Pillai"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    student(fixture, QStringLiteral("adm-3"), QStringLiteral("Meera Pillay"), QStringLiteral("Class 5"),
+            QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("adm-3"), 8000, 0, 8000, 0);
+    receipt(fixture, QStringLiteral("ADM-3"), 8000, 100, 5000, 2900);
+    receipt(fixture, QStringLiteral("Adm-4"), 8000, 0, 0, 8000);   // a student since deleted
 
     const auto rows = FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows;
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().admissionNo, QStringLiteral("ADM-1"));
-    QCOMPARE(rows.first().outstanding, qint64(30000));
-    QCOMPARE(rows.first().totalFee, qint64(700000));
+    QStringList listed;
+    for (const FeeDefaultersData::Defaulter &row : rows)
+        listed << QStringLiteral("%1 %2 %3").arg(row.admissionNo).arg(row.totalFee).arg(row.outstanding);
+    QCOMPARE(listed, (QStringList{QStringLiteral("ADM-1 700000 30000"), QStringLiteral("ADM-3 800000 290000"),
+                                  QStringLiteral("adm-3 800000 290000")}));
+    // The class filter matches the same way.
+    QCOMPARE(FeeDefaultersData::loadDefaulters(fixture.db(), QStringLiteral("Class 5"), kToday).rows.size(), 3);
 }
 
 void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges_data()

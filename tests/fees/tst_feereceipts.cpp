@@ -38,9 +38,12 @@ private slots:
     void transactionNumberFollowsHighestId();
     void noNumberWithoutConnection();
     void receiptAndLinesStoredInCartOrder();
-    void takenNumberMovesOnTypedReferencesStayAsTyped();
-    void numberIndexUniqueUnlessOldRowsRepeat_data();
-    void numberIndexUniqueUnlessOldRowsRepeat();
+    void offeredNumberMovesOnTypedReferencesStayAsTyped();
+    void olderFilesOpenAndTheirReceiptsStayReadable_data();
+    void olderFilesOpenAndTheirReceiptsStayReadable();
+    void balanceWorkedOutFromWhatWasPaidAtSave_data();
+    void balanceWorkedOutFromWhatWasPaidAtSave();
+    void lookUpsServedByIndexesMadeOnce();
     void failureLeavesNoReceipt_data();
     void failureLeavesNoReceipt();
 };
@@ -107,68 +110,115 @@ void TestFeeReceipts::receiptAndLinesStoredInCartOrder()
     QVERIFY(!FeeReceipts::readReceipt(fixture.db(), 59).has_value());
 }
 
-void TestFeeReceipts::takenNumberMovesOnTypedReferencesStayAsTyped()
+void TestFeeReceipts::offeredNumberMovesOnTypedReferencesStayAsTyped()
 {
     TestDatabase fixture;
-    FeeReceipts::ensureIndexes(fixture.db());
-    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, ref_no) VALUES "
-                                "(57, 'A', 'TXN-251006-0058'), (58, 'B', 'TXN-251006-0059'), (59, 'C', ' UPI 42 ')"));
+    FeeReceipts::ensureCounterSchema(fixture.db());
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, ref_no, ref_numbered) VALUES "
+                                "(57, 'A', 'TXN-251006-0058', 1), (58, 'B', 'TXN-251006-0059', NULL), "
+                                "(59, 'C', ' UPI 42 ', NULL)"));
     Receipt receipt = sampleReceipt(2);
 
-    // A free number is kept; a taken one moves to the highest id plus one,
-    // past numbers already held.
-    const QList<QPair<QString, QString>> cases{{QStringLiteral("TXN-251006-0061"), QStringLiteral("TXN-251006-0061")},
-                                               {QStringLiteral("TXN-251006-0058"), QStringLiteral("TXN-251006-0062")},
-                                               {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0003")},
-                                               {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0063")}};
-    for (const auto &[offered, stored] : cases) {
-        receipt.refNo = offered;
+    // An offered number is kept while free; a taken one (by the program's
+    // number or by a typed reference alike) moves to the highest id plus
+    // one, past numbers already held.
+    const QList<QPair<QString, QString>> offeredCases{
+        {QStringLiteral("TXN-251006-0061"), QStringLiteral("TXN-251006-0061")},
+        {QStringLiteral("TXN-251006-0058"), QStringLiteral("TXN-251006-0062")},
+        {QStringLiteral("TXN-251006-0059"), QStringLiteral("TXN-251006-0063")},
+        {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0003")},
+        {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0064")}};
+    for (const auto &[offered, stored] : offeredCases) {
+        receipt.refNo = receipt.offeredRefNo = offered;
         const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
         QVERIFY2(saved.ok, qPrintable(saved.error));
         QCOMPARE(saved.refNo, stored);
-        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {saved.receiptId})
-                     .toString(),
-                 stored);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, ref_numbered FROM fee_receipts WHERE id = ?"),
+                              {saved.receiptId}),
+                 (QList<QStringList>{{stored, QStringLiteral("1")}}));
     }
 
-    // References the operator typed are no receipt numbers: stored as typed,
-    // however often they recur.
-    for (const QString &typed : {QStringLiteral(" UPI 42 "), QString(), QStringLiteral("TXN-42")}) {
+    // What the operator typed over the offered number is a reference of the
+    // operator's, whatever its shape: stored as typed however often it
+    // recurs, a number the program gave included; so is a number saved
+    // without an offer.
+    receipt.offeredRefNo = QStringLiteral("TXN-251006-0070");
+    const QStringList typedCases{QStringLiteral("TXN-1"), QStringLiteral("TXN-1"), QStringLiteral("TXN-251006-0061"),
+                                 QStringLiteral("TXN-251006-0061"), QStringLiteral(" UPI 42 "), QString()};
+    for (const QString &typed : typedCases) {
         receipt.refNo = typed;
         const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
         QVERIFY2(saved.ok, qPrintable(saved.error));
         QCOMPARE(saved.refNo, typed);
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, ref_numbered IS NULL FROM fee_receipts WHERE id = ?"),
+                              {saved.receiptId}),
+                 (QList<QStringList>{{typed, QStringLiteral("1")}}));
     }
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipts WHERE ref_no = ' UPI 42 '")).toInt(), 2);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT ref_no) FROM fee_receipts WHERE ref_no "
-                                           "GLOB 'TXN-*'")).toInt(),
+    receipt.refNo = QStringLiteral("TXN-251006-0058");
+    receipt.offeredRefNo.clear();
+    QCOMPARE(FeeReceipts::saveReceipt(fixture.db(), receipt).refNo, QStringLiteral("TXN-251006-0058"));
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, COUNT(*) FROM fee_receipts WHERE ref_no IN ('TXN-1', "
+                                         "'TXN-251006-0061', ' UPI 42 ', 'TXN-251006-0058') GROUP BY ref_no "
+                                         "ORDER BY ref_no")),
+             (QList<QStringList>{{QStringLiteral(" UPI 42 "), QStringLiteral("2")},
+                                 {QStringLiteral("TXN-1"), QStringLiteral("2")},
+                                 {QStringLiteral("TXN-251006-0058"), QStringLiteral("2")},
+                                 {QStringLiteral("TXN-251006-0061"), QStringLiteral("3")}}));
+    // The program's own numbers stay distinct, for a writer that skips the
+    // look-up too.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) - COUNT(DISTINCT ref_no) FROM fee_receipts WHERE "
+                                           "ref_numbered = 1")).toInt(),
              0);
+    QVERIFY(!fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, ref_no, ref_numbered) VALUES "
+                                         "('D', 'TXN-251006-0061', 1)")));
 }
 
-void TestFeeReceipts::numberIndexUniqueUnlessOldRowsRepeat_data()
+void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable_data()
 {
-    QTest::addColumn<bool>("oldDuplicates");
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("index");
-    QTest::newRow("distinct numbers") << false << QStringLiteral("idx_fee_receipts_txn_no");
-    QTest::newRow("an older file's repeated number") << true << QStringLiteral("idx_fee_receipts_txn_no_shared");
+    QTest::newRow("previous version: every TXN reference unique")
+        << "unique by shape" << QStringLiteral("idx_fee_receipts_ref_numbered");
+    QTest::newRow("older file: one number on two receipts")
+        << "repeated" << QStringLiteral("idx_fee_receipts_ref_numbered");
+    QTest::newRow("another tool marked one number twice")
+        << "marked twice" << QStringLiteral("idx_fee_receipts_ref_numbered_shared");
 }
 
-void TestFeeReceipts::numberIndexUniqueUnlessOldRowsRepeat()
+void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable()
 {
-    QFETCH(bool, oldDuplicates);
+    QFETCH(QString, file);
     QFETCH(QString, index);
     TestDatabase fixture;
-    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, paid_amount, ref_no) VALUES "
-                                "(1, 'A', 100, 'TXN-251006-0001'), (2, 'B', 200, ?), (3, 'C', 300, ''), "
-                                "(4, 'D', 400, '')"),
-                 {oldDuplicates ? QStringLiteral("TXN-251006-0001") : QStringLiteral("TXN-251006-0002")});
-    fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (2, 'Tuition', 200)"));
-    FeeReceipts::ensureIndexes(fixture.db());
-    FeeReceipts::ensureIndexes(fixture.db());   // every start runs it again
+    const bool repeated = file != QLatin1String("unique by shape");
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, paid_amount, ref_no) VALUES "
+                                        "(1, 'A', 100, 'TXN-251006-0001'), (2, 'B', 200, ?), (3, 'C', 300, ''), "
+                                        "(4, 'D', 400, '')"),
+                         {repeated ? QStringLiteral("TXN-251006-0001") : QStringLiteral("TXN-251006-0002")}));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES "
+                                        "(2, 'Tuition', 200)")));
+    if (file == QLatin1String("unique by shape"))
+        QVERIFY(fixture.exec(QStringLiteral("CREATE UNIQUE INDEX idx_fee_receipts_txn_no ON fee_receipts (ref_no) "
+                                            "WHERE ref_no GLOB 'TXN-*'")));
+    else if (file == QLatin1String("repeated"))
+        QVERIFY(fixture.exec(QStringLiteral("CREATE INDEX idx_fee_receipts_txn_no_shared ON fee_receipts (ref_no) "
+                                            "WHERE ref_no GLOB 'TXN-*'")));
+    else
+        QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts ADD COLUMN ref_numbered INTEGER"))
+                && fixture.exec(QStringLiteral("UPDATE fee_receipts SET ref_numbered = 1 WHERE id IN (1, 2)")));
 
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name GLOB 'idx_fee_receipts_txn_no*'")),
+    FeeReceipts::ensureCounterSchema(fixture.db());
+    // Every start runs it again: once made, nothing is made again.
+    const int schemaVersion = fixture.scalar(QStringLiteral("PRAGMA schema_version")).toInt();
+    FeeReceipts::ensureCounterSchema(fixture.db());
+    QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA schema_version")).toInt(), schemaVersion);
+
+    // The index that made a typed reference unique by its shape is gone.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE name GLOB 'idx_fee_receipts_txn_no*' "
+                                         "OR name GLOB 'idx_fee_receipts_ref_numbered*'")),
              QList<QStringList>{{index}});
-    // The save's look-up is one search of that index.
+    // The save's look-up is one search of the new index.
     const QList<QStringList> plan = fixture.rows(QStringLiteral(
         "EXPLAIN QUERY PLAN SELECT 1 FROM fee_receipts WHERE ref_no = 'TXN-251006-0001' AND ref_no GLOB 'TXN-*' "
         "LIMIT 1"));
@@ -176,23 +226,92 @@ void TestFeeReceipts::numberIndexUniqueUnlessOldRowsRepeat()
     QVERIFY2(plan.at(0).last().contains(QStringLiteral("INDEX ") + index + QStringLiteral(" (ref_no=?)")),
              qPrintable(plan.at(0).last()));
 
-    // The old receipts stay readable; a new one still gets a number no
-    // other receipt holds.
+    // The old receipts stay readable, and they keep their references.
     const std::optional<Receipt> old = FeeReceipts::readReceipt(fixture.db(), 2);
     QVERIFY(old.has_value());
     QCOMPARE(old->paid, qint64(20000));
     QCOMPARE(old->lines.size(), 1);
+    QCOMPARE(old->refNo, repeated ? QStringLiteral("TXN-251006-0001") : QStringLiteral("TXN-251006-0002"));
+
+    // The number an old receipt holds: typed, it is stored as typed; offered,
+    // it moves on to one no receipt holds.
     Receipt receipt = sampleReceipt(1);
     receipt.refNo = QStringLiteral("TXN-251006-0001");
-    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
     QVERIFY2(saved.ok, qPrintable(saved.error));
-    QCOMPARE(saved.refNo, QStringLiteral("TXN-251006-0005"));
+    QCOMPARE(saved.refNo, QStringLiteral("TXN-251006-0001"));
+    receipt.offeredRefNo = receipt.refNo;
+    saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.refNo, QStringLiteral("TXN-251006-0006"));
 
     // Where the index is unique, a writer that skips the look-up is stopped
     // by it too.
-    QCOMPARE(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, ref_no) VALUES ('E', "
-                                         "'TXN-251006-0005')")),
-             oldDuplicates);
+    QCOMPARE(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, ref_no, ref_numbered) VALUES "
+                                         "('E', 'TXN-251006-0006', 1)")),
+             index.endsWith(QLatin1String("_shared")));
+}
+
+void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave_data()
+{
+    QTest::addColumn<QString>("earlier");   // admission number, session, paid, discount of an earlier receipt
+    QTest::addColumn<qint64>("previouslyPaid");
+    QTest::addColumn<qint64>("balance");
+    // The receipt: cart 13500.00, discount 500.00, paid 3000.00, session 2025-2026.
+    QTest::newRow("no earlier receipt") << QString() << qint64(0) << qint64(1000000);
+    QTest::newRow("same session, number in other letter case")
+        << "adm-2025-001|2025-2026|4000|500" << qint64(450000) << qint64(550000);
+    QTest::newRow("earlier session only") << "ADM-2025-001|2024-2025|9000|0" << qint64(0) << qint64(1000000);
+    QTest::newRow("more than the cart already settled")
+        << "ADM-2025-001|2025-2026|15000|0" << qint64(1500000) << qint64(-350000);
+}
+
+void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave()
+{
+    QFETCH(QString, earlier);
+    QFETCH(qint64, previouslyPaid);
+    QFETCH(qint64, balance);
+    TestDatabase fixture;
+    if (!earlier.isEmpty()) {
+        const QStringList parts = earlier.split(QLatin1Char('|'));
+        addReceipt(fixture, parts.at(0), parts.at(1), parts.at(2).toDouble(), parts.at(3).toDouble());
+    }
+    Receipt receipt = sampleReceipt(0);
+    receipt.lines = {{QStringLiteral("Tuition Fee"), 1200000}, {QStringLiteral("Examination Fees"), 150000}};
+    receipt.grandTotal = 1350000;
+    receipt.discount = 50000;
+    receipt.paid = 300000;
+    // A figure worked out before the save (by a screen that read the
+    // receipts earlier) is not what is stored.
+    receipt.balance = 123;
+
+    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.previouslyPaid, previouslyPaid);
+    QCOMPARE(saved.balance, balance);
+    QCOMPARE(FeeReceipts::readReceipt(fixture.db(), saved.receiptId)->balance, balance);
+}
+
+void TestFeeReceipts::lookUpsServedByIndexesMadeOnce()
+{
+    TestDatabase fixture;
+    FeeReceipts::ensureCounterSchema(fixture.db());
+
+    // The student typed at the counter and what the student paid in a
+    // session are found by the admission number in any letter case: each
+    // look-up searches an index on that very expression.
+    const QList<QPair<QString, QString>> lookUps{
+        {QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER('adm-1')"),
+         QStringLiteral("idx_student_admissions_upper_admission_no")},
+        {QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
+                        "WHERE UPPER(admission_no) = UPPER('adm-1') AND academic_session = '2025-2026'"),
+         QStringLiteral("idx_fee_receipts_upper_admission_session")}};
+    for (const auto &[statement, index] : lookUps) {
+        const QList<QStringList> plan = fixture.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
+        QCOMPARE(plan.size(), 1);
+        QVERIFY2(plan.at(0).last().startsWith(QStringLiteral("SEARCH")) && plan.at(0).last().contains(index),
+                 qPrintable(plan.at(0).last()));
+    }
 }
 
 void TestFeeReceipts::failureLeavesNoReceipt_data()
