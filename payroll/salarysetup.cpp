@@ -243,8 +243,8 @@ void salarysetup::on_btnSaveSalary_clicked()
                          QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
         return;
     }
-    if (SalarySetupData::anyAmountOutOfBounds(
-            {ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text(), ui->txtGrossPay->text()})) {
+    // The gross pay is worked out from the other three, so only they are checked.
+    if (SalarySetupData::anyAmountUnusable({ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text()})) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Please enter valid salary amounts."));
         return;

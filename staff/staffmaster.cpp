@@ -204,7 +204,8 @@ void staffmaster::on_btnSaveStaff_clicked()
     record.doj = storedDateOf(ui->dtJoining);
     record.currentAddress = ui->txtCurrentAddress->text().trimmed();
     record.permanentAddress = ui->txtPermanentAddress->text().trimmed();
-    record.basicSalary = salaryFromText(ui->txtSalary->text());
+    const std::optional<double> salary = salaryFromText(ui->txtSalary->text());
+    record.basicSalary = salary.value_or(0.0);
     record.photo = photoData;
 
     if (!requiredPresent(record)) {
@@ -212,9 +213,8 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Name, Mobile, and Designation are required!"));
         return;
     }
-    // A salary typed as a number too large to hold is refused rather than
-    // stored as 0.
-    if (isAmountOutOfBounds(ui->txtSalary->text())) {
+    // A salary that is no amount is refused rather than stored as 0.
+    if (!salary) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Please enter a valid basic salary."));
         return;
