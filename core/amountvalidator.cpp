@@ -19,26 +19,21 @@ AmountValidator::AmountValidator(qint64 largestPaise, QObject *parent)
 {
 }
 
-QValidator::State AmountValidator::validate(QString &input, int &pos) const
+QValidator::State AmountValidator::validate(QString &text, int &pos) const
 {
     Q_UNUSED(pos);
-    return check(input, m_largestPaise);
-}
-
-QValidator::State AmountValidator::check(const QString &text, qint64 largestPaise)
-{
     if (text.contains(QLatin1Char('-')))
         return Invalid;
     if (text.trimmed().isEmpty())
         return Intermediate;
-    if (withinField(text, largestPaise))
+    if (withinField(text, m_largestPaise))
         return Acceptable;
     // A text on its way to an amount needs at most three more digits: a
     // digit after a sign, a point or an exponent mark, or the rest of a
     // digit group ("1," needs "000"). Zeros add the least, so when no zeros
     // complete it within the field, nothing typed after it will.
     for (const QString &rest : {QStringLiteral("0"), QStringLiteral("00"), QStringLiteral("000")}) {
-        if (withinField(text + rest, largestPaise))
+        if (withinField(text + rest, m_largestPaise))
             return Intermediate;
     }
     return Invalid;

@@ -18,10 +18,7 @@ class AmountValidator : public QValidator
 public:
     explicit AmountValidator(qint64 largestPaise = kLargestAmountPaise, QObject *parent = nullptr);
 
-    State validate(QString &input, int &pos) const override;
-
-    // The same check without a widget.
-    static State check(const QString &text, qint64 largestPaise = kLargestAmountPaise);
+    State validate(QString &text, int &pos) const override;
 
 private:
     qint64 m_largestPaise;

@@ -183,16 +183,19 @@ std::optional<qint64> multiplyMoneyText(const QString &text, int times)
     const int decimals = pointAt < 0 ? 0 : int(digits.size()) - pointAt - 1;
     digits.remove(QLatin1Char('.'));
 
-    // The digits times `times` in full, long multiplication from the right.
+    // The digits times `times` in full: long multiplication from the right,
+    // written backwards, then turned round.
     QString product;
+    product.reserve(digits.size() + 12);
     qint64 carry = 0;
     for (qsizetype i = digits.size() - 1; i >= 0; --i) {
         const qint64 place = qint64(digits.at(i).unicode() - '0') * times + carry;
-        product.prepend(QLatin1Char(char('0' + place % 10)));
+        product += QLatin1Char(char('0' + place % 10));
         carry = place / 10;
     }
     for (; carry > 0; carry /= 10)
-        product.prepend(QLatin1Char(char('0' + carry % 10)));
+        product += QLatin1Char(char('0' + carry % 10));
+    std::reverse(product.begin(), product.end());
     product = product.rightJustified(decimals + 1, QLatin1Char('0'));
     product.insert(product.size() - decimals, QLatin1Char('.'));
     return parseMoneyText(sign + product + exponent);
