@@ -226,13 +226,13 @@ void accounts::saveLedgerHead()
     LedgerStore::Head values;
     values.name = ui->txtLedgerName->text().trimmed();
     values.group = ui->cmbAccountGroup->currentText().trimmed();
-    // Text that is no number counts as 0; a negative opening is refused,
-    // as on the opening-balance screen: the side is chosen separately. A
-    // figure too large to hold ("1e30", "inf") is refused before any
-    // conversion could overflow it.
+    // An empty opening is 0. Text that is no amount (a slip of the finger,
+    // a figure too large to hold) is refused rather than saved as 0, and so
+    // is a negative opening, as on the opening-balance screen: the side is
+    // chosen separately.
     const MoneyText opening = readMoneyText(ui->txtOpeningBalance->text());
     values.opening = fromPaise(opening.paise);
-    if (opening.kind == MoneyTextKind::OutOfBounds || values.opening < 0) {
+    if (isUnreadableAmount(ui->txtOpeningBalance->text()) || values.opening < 0) {
         Prompts::warning(this, QStringLiteral("Invalid Amount"), QStringLiteral("Please enter a valid positive number."));
         return;
     }

@@ -4,15 +4,14 @@
 
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentrydata.h"
+#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
-#include <QDoubleValidator>
 #include <QKeySequence>
-#include <QLocale>
 #include <QShortcut>
 #include <QSignalBlocker>
 
@@ -27,10 +26,7 @@ voucherentry::voucherentry(QWidget *parent)
 
     ui->dateEditVoucher->setDate(Clock::today());
 
-    auto *amountValidator = new QDoubleValidator(0.0, 999999999.99, 2, ui->txtAmount);
-    amountValidator->setNotation(QDoubleValidator::StandardNotation);
-    amountValidator->setLocale(QLocale::c());
-    ui->txtAmount->setValidator(amountValidator);
+    ui->txtAmount->setValidator(new AmountValidator(99'999'999'999, ui->txtAmount)); // up to 999999999.99
     ui->txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     initDatabase();

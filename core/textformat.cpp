@@ -28,11 +28,44 @@ bool isNonFiniteWord(const QString &trimmed)
     return word == QLatin1String("inf") || word == QLatin1String("infinity") || word == QLatin1String("nan");
 }
 
+// The whole-rupee part of an amount written with digit-grouping commas, as
+// offices write it: international grouping (100,000; 1,234,567) or Indian
+// grouping (1,00,000; 12,34,56,789). The last group has three digits; before
+// it come groups of three, or groups of two; the first group has one to three
+// digits (one or two under Indian grouping) and no leading zero. A comma
+// anywhere else ("1,0", "12,,000", ",500", "1,000,00") makes no number: read
+// as a decimal comma or a slip of the finger, it would be off a thousandfold.
+bool isGroupedWholePart(QStringView whole)
+{
+    const QList<QStringView> groups = whole.split(QLatin1Char(','));
+    const QStringView first = groups.first();
+    if (groups.size() < 2 || first.isEmpty() || first.size() > 3 || first.at(0) == QLatin1Char('0')
+        || groups.last().size() != 3)
+        return false;
+    const auto middlesOf = [&groups](qsizetype length) {
+        for (qsizetype i = 1; i + 1 < groups.size(); ++i) {
+            if (groups.at(i).size() != length)
+                return false;
+        }
+        return true;
+    };
+    return middlesOf(3) || (first.size() <= 2 && middlesOf(2));
+}
+
 } // namespace
 
-bool isAmountOutOfBounds(const QString &text)
+bool isUnreadableAmount(const QString &text)
 {
-    return readMoneyText(text).kind == MoneyTextKind::OutOfBounds;
+    const MoneyTextKind kind = readMoneyText(text).kind;
+    return kind == MoneyTextKind::NotANumber || kind == MoneyTextKind::OutOfBounds;
+}
+
+std::optional<double> readTypedNumber(const QString &text)
+{
+    if (!parseMoneyText(text))
+        return std::nullopt;
+    // Read as an amount, the text holds commas only where they group digits.
+    return text.trimmed().remove(QLatin1Char(',')).toDouble();
 }
 
 MoneyText readMoneyText(const QString &text)
@@ -47,10 +80,27 @@ MoneyText readMoneyText(const QString &text)
     const MoneyText outOfBounds{MoneyTextKind::OutOfBounds, 0};
 
     int at = 0;
-    const int size = trimmed.size();
     bool negative = false;
-    if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
+    if (at < trimmed.size() && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
         negative = trimmed.at(at++) == QLatin1Char('-');
+
+    // Grouping commas in the whole-rupee part are dropped once they stand
+    // where they belong; an exponent after a grouped figure is no way of
+    // writing money and is refused.
+    QString number = trimmed;
+    int wholeEnd = at;
+    while (wholeEnd < trimmed.size()
+           && ((trimmed.at(wholeEnd) >= QLatin1Char('0') && trimmed.at(wholeEnd) <= QLatin1Char('9'))
+               || trimmed.at(wholeEnd) == QLatin1Char(',')))
+        ++wholeEnd;
+    const QStringView whole = QStringView(trimmed).mid(at, wholeEnd - at);
+    const bool grouped = whole.contains(QLatin1Char(','));
+    if (grouped) {
+        if (!isGroupedWholePart(whole) || trimmed.indexOf(QLatin1Char('e'), wholeEnd, Qt::CaseInsensitive) >= 0)
+            return notANumber();
+        number = trimmed.left(at) + whole.toString().remove(QLatin1Char(',')) + trimmed.mid(wholeEnd);
+    }
+    const int size = number.size();
 
     // The significant digits, and how many of them stand left of the point
     // (negative for zeros between the point and the first of them).
@@ -59,7 +109,7 @@ MoneyText readMoneyText(const QString &text)
     int integerDigits = 0;
     bool anyDigit = false;
     for (; at < size; ++at) {
-        const QChar c = trimmed.at(at);
+        const QChar c = number.at(at);
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
             anyDigit = true;
             if (digits.isEmpty() && c == QLatin1Char('0')) {
@@ -78,16 +128,16 @@ MoneyText readMoneyText(const QString &text)
     }
     if (!anyDigit)
         return notANumber();
-    if (at < size && (trimmed.at(at) == QLatin1Char('e') || trimmed.at(at) == QLatin1Char('E'))) {
+    if (at < size && (number.at(at) == QLatin1Char('e') || number.at(at) == QLatin1Char('E'))) {
         ++at;
         bool exponentNegative = false;
-        if (at < size && (trimmed.at(at) == QLatin1Char('+') || trimmed.at(at) == QLatin1Char('-')))
-            exponentNegative = trimmed.at(at++) == QLatin1Char('-');
+        if (at < size && (number.at(at) == QLatin1Char('+') || number.at(at) == QLatin1Char('-')))
+            exponentNegative = number.at(at++) == QLatin1Char('-');
         if (at >= size)
             return notANumber();
         qint64 exponent = 0;
         for (; at < size; ++at) {
-            const QChar c = trimmed.at(at);
+            const QChar c = number.at(at);
             if (c < QLatin1Char('0') || c > QLatin1Char('9'))
                 return notANumber();
             exponent = std::min<qint64>(exponent * 10 + (c.unicode() - '0'), 100000);
@@ -113,6 +163,42 @@ MoneyText readMoneyText(const QString &text)
     if (paise > kLargestAmountPaise)
         return outOfBounds;
     return {MoneyTextKind::Amount, negative ? -paise : paise};
+}
+
+std::optional<qint64> multiplyMoneyText(const QString &text, int times)
+{
+    if (times < 0 || !parseMoneyText(text))
+        return std::nullopt;
+    // Read as an amount, the text holds commas only where they group digits.
+    QString number = text.trimmed().remove(QLatin1Char(','));
+    QString sign;
+    if (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-'))) {
+        sign = number.left(1);
+        number.remove(0, 1);
+    }
+    const int exponentAt = int(number.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive));
+    const QString exponent = exponentAt < 0 ? QString() : number.mid(exponentAt);
+    QString digits = exponentAt < 0 ? number : number.left(exponentAt);
+    const int pointAt = int(digits.indexOf(QLatin1Char('.')));
+    const int decimals = pointAt < 0 ? 0 : int(digits.size()) - pointAt - 1;
+    digits.remove(QLatin1Char('.'));
+
+    // The digits times `times` in full: long multiplication from the right,
+    // written backwards, then turned round.
+    QString product;
+    product.reserve(digits.size() + 12);
+    qint64 carry = 0;
+    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
+        const qint64 place = qint64(digits.at(i).unicode() - '0') * times + carry;
+        product += QLatin1Char(char('0' + place % 10));
+        carry = place / 10;
+    }
+    for (; carry > 0; carry /= 10)
+        product += QLatin1Char(char('0' + carry % 10));
+    std::reverse(product.begin(), product.end());
+    product = product.rightJustified(decimals + 1, QLatin1Char('0'));
+    product.insert(product.size() - decimals, QLatin1Char('.'));
+    return parseMoneyText(sign + product + exponent);
 }
 
 std::optional<qint64> parseMoneyText(const QString &text)

@@ -14,13 +14,18 @@ double fromPaise(qint64 paise);
 // office could hold, far inside what paise hold in 64 bits.
 inline constexpr qint64 kLargestAmountPaise = 1'000'000'000'000LL;
 
-// An amount typed by a person or read from a file, in paise. The decimal text
-// is read exactly, never through a double, and rounded half away from zero to
-// the paisa, so "1.005" gives 101 and "2.675" gives 268 as a person expects.
-// Blanks around the text, a sign and an exponent ("1.5e3") are read as the C
-// number format reads them; no grouping of thousands. Empty text, text that is
-// no number ("inf" and "nan" included) and amounts beyond kLargestAmountPaise
-// either way give nothing, so no caller ever converts an overflowing figure.
+// An amount typed by a person or read from a file, in paise: the one reading
+// of amounts in the whole program. The decimal text is read exactly, never
+// through a double, and rounded half away from zero to the paisa, so "1.005"
+// gives 101 and "2.675" gives 268 as a person expects, however many decimals
+// were typed. Blanks around the text, a sign and an exponent ("1.5e3") are
+// read as the C number format reads them. The whole rupees may carry
+// digit-grouping commas where offices write them, Indian (1,00,000;
+// 12,34,56,789.50) or international (100,000; 1,234,567.50); a comma anywhere
+// else ("1,0", "12,,000", ",500", "1,000,00", "12,5") makes the text no
+// number. Empty text, text that is no number ("inf" and "nan" included) and
+// amounts beyond kLargestAmountPaise either way give nothing, so no caller
+// ever converts an overflowing figure.
 std::optional<qint64> parseMoneyText(const QString &text);
 
 // The same reading, telling apart why a text gave no amount: some screens
@@ -34,9 +39,21 @@ struct MoneyText
     bool isAmount() const { return kind == MoneyTextKind::Amount; }
 };
 MoneyText readMoneyText(const QString &text);
-// A text read as a number too large to hold, or "inf" / "nan": refused by
-// screens that otherwise count text that is no number as 0.
-bool isAmountOutOfBounds(const QString &text);
+// Text in an amount field that is not empty and yet no amount: no number, or
+// a number too large to hold. Screens refuse it rather than count it 0.
+bool isUnreadableAmount(const QString &text);
+
+// The number a text shows, read as parseMoneyText reads it (grouping commas,
+// bounds) but not rounded to the paisa: for figures kept as typed, such as a
+// canteen rate of 0.333 or a mark of 32.5. Nothing when parseMoneyText gives
+// nothing.
+std::optional<double> readTypedNumber(const QString &text);
+
+// `times` (0 or more) times the amount a text shows, in paise, worked out on
+// the decimal text itself and rounded once as parseMoneyText rounds: 3 at
+// 0.333 gives 100, 1 at 1.005 gives 101, where a double would give 100.
+// Nothing when parseMoneyText gives nothing for the text or the product.
+std::optional<qint64> multiplyMoneyText(const QString &text, int times);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);

@@ -132,9 +132,10 @@ bool parseMarks(const QString &text, double *value)
 {
     // Marks are bounded as every figure the program reads ("inf", "nan" and
     // 1e30 refused) but kept as typed: they are not rounded to the paisa.
-    if (!parseMoneyText(text))
+    const std::optional<double> read = readTypedNumber(text);
+    if (!read)
         return false;
-    *value = text.trimmed().toDouble();
+    *value = *read;
     return true;
 }
 

@@ -217,7 +217,7 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
                              .arg(name));
         return;
     }
-    if (SalaryProcessing::hasAmountsOutOfBounds(cells)) {
+    if (SalaryProcessing::hasUnreadableAmounts(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
                          QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
                                         "Correct the row of %1 before processing.")

@@ -38,10 +38,10 @@ bool hasNegativeFigures(const RowCells &cells)
         || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
 }
 
-bool hasAmountsOutOfBounds(const RowCells &cells)
+bool hasUnreadableAmounts(const RowCells &cells)
 {
     for (const std::optional<QString> &cell : {cells.loan, cells.net}) {
-        if (cell && isAmountOutOfBounds(*cell))
+        if (cell && !parseMoneyText(*cell))
             return true;
     }
     return false;

@@ -49,9 +49,10 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
 // recovered, and a negative attendance has no meaning.
 bool hasNegativeFigures(const RowCells &cells);
 
-// A loan or net cell holding a number too large to hold ("1e30", "inf",
-// "nan"): refused rather than counted 0.
-bool hasAmountsOutOfBounds(const RowCells &cells);
+// A loan or net cell whose text is no amount: empty, not a number ("abc",
+// "1,0") or a number too large to hold ("1e30", "inf"). Refused rather than
+// counted 0: a month paid at 0 is locked for good.
+bool hasUnreadableAmounts(const RowCells &cells);
 
 // The pay the row's gross, days and present days earn (the sheet's own
 // arithmetic).

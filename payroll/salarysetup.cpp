@@ -3,6 +3,7 @@
 #include "ui_salarysetup.h"
 
 #include "core/masterwidgets.h"
+#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/plaintextlabel.h"
@@ -13,7 +14,6 @@
 #include "payroll/salarysetupdata.h"
 
 #include <QDialog>
-#include <QDoubleValidator>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -72,10 +72,7 @@ salarysetup::salarysetup(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
 
-    auto *amounts = new QDoubleValidator(0.0, 99999999.99, 2, this);
-    amounts->setNotation(QDoubleValidator::StandardNotation);
-    // Amounts are typed and stored with a point, whatever the desktop's language.
-    amounts->setLocale(QLocale::c());
+    auto *amounts = new AmountValidator(9'999'999'999, this); // up to 99999999.99
     for (QLineEdit *field : {ui->txtBasicSalary, ui->txtHRA, ui->txtPF, ui->txtGrossPay})
         field->setValidator(amounts);
 
@@ -243,8 +240,8 @@ void salarysetup::on_btnSaveSalary_clicked()
                          QStringLiteral("Please select an explicit Employee and ensure Base Salary is loaded."));
         return;
     }
-    if (SalarySetupData::anyAmountOutOfBounds(
-            {ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text(), ui->txtGrossPay->text()})) {
+    // The gross pay is worked out from the other three, so only they are checked.
+    if (SalarySetupData::anyAmountUnusable({ui->txtBasicSalary->text(), ui->txtHRA->text(), ui->txtPF->text()})) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Please enter valid salary amounts."));
         return;

@@ -98,10 +98,10 @@ qint64 amountPaise(const QString &text)
     return parseMoneyText(text).value_or(0);
 }
 
-bool anyAmountOutOfBounds(const QStringList &texts)
+bool anyAmountUnusable(const QStringList &texts)
 {
     for (const QString &text : texts) {
-        if (isAmountOutOfBounds(text))
+        if (isUnreadableAmount(text) || amountPaise(text) < 0)
             return true;
     }
     return false;

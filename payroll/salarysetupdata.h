@@ -49,9 +49,10 @@ std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id);
 // An amount field's text in paise: blank counts 0, as does text that is not a
 // number or is out of any sensible range.
 qint64 amountPaise(const QString &text);
-// Any of the texts a number too large to hold (or "inf", "nan"): such a
-// profile is refused rather than saved with the figure counted 0.
-bool anyAmountOutOfBounds(const QStringList &texts);
+// Any of the texts no amount (not a number, or one too large to hold) or
+// below 0: such a profile is refused rather than saved with the figure
+// counted 0. Blank texts pass: they count 0.
+bool anyAmountUnusable(const QStringList &texts);
 
 // Basic + HRA - PF, never below 0 (HRA and PF are amounts, not percentages).
 qint64 grossPaise(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise);

@@ -82,8 +82,9 @@ QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QS
 // A day-count cell: a whole number in the 32-bit range, anything else 0.
 int dayCount(const QString &text);
 
-// An amount cell (a point as decimal separator) in paise; text that is not a
-// number, or whose size is beyond any pay, counts 0.
+// An amount cell in paise, read as every amount field reads it (a point for
+// decimals, grouping commas allowed); text that is not a number, or whose
+// size is beyond any pay, counts 0.
 qint64 amountPaise(const QString &text);
 
 // The pay earned in the month: gross / days (30 when days is below 1) times

@@ -2,13 +2,13 @@
 #include "payroll/staffadvance.h"
 #include "ui_staffadvance.h"
 
+#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "payroll/staffadvancedata.h"
 
-#include <QDoubleValidator>
 #include <QHeaderView>
 #include <QTableWidgetItem>
 
@@ -26,11 +26,7 @@ staffadvance::staffadvance(QWidget *parent)
     ui->setupUi(this);
     ui->dtAdvanceDate->setDate(Clock::today());
 
-    auto *amount = new QDoubleValidator(0.0, 9999999.99, 2, this);
-    amount->setNotation(QDoubleValidator::StandardNotation);
-    // Amounts are typed and stored with a point, whatever the desktop's language.
-    amount->setLocale(QLocale::c());
-    ui->txtAmount->setValidator(amount);
+    ui->txtAmount->setValidator(new AmountValidator(999'999'999, this)); // up to 9999999.99
 
     QTableWidget *table = ui->tableAdvanceHistory;
     table->setColumnCount(5);

@@ -121,8 +121,7 @@ void canteen::on_btnAddItem_clicked()
     }
 
     appendRow(ui->tableItems, {input.name, QString::number(input.quantity), ui->cmbUnit->currentText(),
-                               CanteenData::rateText(input.rate),
-                               CanteenData::lineTotalText(input.quantity, input.rate)});
+                               formatMoney(fromPaise(input.ratePaise)), formatMoney(fromPaise(input.totalPaise))});
     updateGrandTotal();
     ui->txtItemName->clear();
     ui->txtQty->clear();

@@ -33,23 +33,16 @@ ItemInput readItemInput(const QString &nameText, const QString &quantityText, co
     input.quantity = quantityText.toInt(&quantityOk, 10);
     // "inf", "nan" and figures too large to hold are no rate, and neither is
     // a line whose total would be larger than any amount the program takes.
-    // The rate itself stays as typed: the line total is worked from it.
+    // A rate above 0 that rounds to 0.00 still counts: the total is worked
+    // from the rate as typed.
     const std::optional<qint64> ratePaise = parseMoneyText(rateText);
-    input.rate = ratePaise ? rateText.trimmed().toDouble() : 0.0;
-    const bool rateUsable = ratePaise && input.rate > 0.0 && quantityOk && input.quantity >= 1
-        && *ratePaise <= kLargestAmountPaise / input.quantity;
-    input.valid = !input.name.isEmpty() && quantityOk && input.quantity >= 1 && rateUsable;
+    const bool lineReadable = quantityOk && input.quantity >= 1 && readTypedNumber(rateText).value_or(0.0) > 0.0;
+    const std::optional<qint64> totalPaise =
+        lineReadable ? multiplyMoneyText(rateText, input.quantity) : std::nullopt;
+    input.ratePaise = ratePaise.value_or(0);
+    input.totalPaise = totalPaise.value_or(0);
+    input.valid = !input.name.isEmpty() && lineReadable && ratePaise && totalPaise;
     return input;
-}
-
-QString rateText(double rate)
-{
-    return formatMoney(rate);
-}
-
-QString lineTotalText(int quantity, double rate)
-{
-    return formatMoney(quantity * rate);
 }
 
 qint64 sumOfTextsPaise(const QStringList &texts)

@@ -17,19 +17,18 @@ QStringList paymentModes();
 // One "Add Item" as typed. valid is false when the name is blank, the
 // quantity is not a whole number of at least 1 (or does not fit 32 bits), or
 // the rate is not a number above 0.
+// The rate is read as every amount field reads it. The cart shows it rounded
+// to the paisa, while the line total is computed from the rate as typed, so
+// 3 at 0.333 shows the rate 0.33 and the total 1.00.
 struct ItemInput
 {
     bool valid = false;
-    QString name;      // trimmed
+    QString name;          // trimmed
     int quantity = 0;
-    double rate = 0.0; // as typed, not yet rounded
+    qint64 ratePaise = 0;  // the rate rounded to the paisa
+    qint64 totalPaise = 0; // quantity times the rate as typed, rounded once
 };
 ItemInput readItemInput(const QString &nameText, const QString &quantityText, const QString &rateText);
-
-// The cart's Rate and Total texts. The total is computed from the rate as
-// typed, so 3 at 0.333 shows the rate 0.33 and the total 1.00.
-QString rateText(double rate);
-QString lineTotalText(int quantity, double rate);
 
 // Sum of money texts (each read as a number; an unreadable text adds 0), in paise.
 qint64 sumOfTextsPaise(const QStringList &texts);

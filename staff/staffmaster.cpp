@@ -3,6 +3,7 @@
 #include "ui_staffmaster.h"
 
 #include "core/masterwidgets.h"
+#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -12,7 +13,6 @@
 #include "staff/staffmasterdata.h"
 #include "staff/staffprofilecard.h"
 
-#include <QDoubleValidator>
 #include <QHeaderView>
 #include <QImage>
 #include <QPixmap>
@@ -88,11 +88,7 @@ staffmaster::staffmaster(QWidget *parent)
     ui->dtJoining->setDate(Clock::today());
     ui->dtBirth->setDate(Clock::today().addYears(-25));
 
-    auto *salaryValidator = new QDoubleValidator(0.0, 99999999.99, 2, ui->txtSalary);
-    salaryValidator->setNotation(QDoubleValidator::StandardNotation);
-    // The text is read back with a point, whatever the desktop's locale.
-    salaryValidator->setLocale(QLocale::c());
-    ui->txtSalary->setValidator(salaryValidator);
+    ui->txtSalary->setValidator(new AmountValidator(9'999'999'999, ui->txtSalary)); // up to 99999999.99
 
     connect(ui->btnAddNewStaff, &QPushButton::clicked, this, &staffmaster::clearForm);
     saveOnEnterKeys(this, [this] { on_btnSaveStaff_clicked(); });
@@ -204,7 +200,8 @@ void staffmaster::on_btnSaveStaff_clicked()
     record.doj = storedDateOf(ui->dtJoining);
     record.currentAddress = ui->txtCurrentAddress->text().trimmed();
     record.permanentAddress = ui->txtPermanentAddress->text().trimmed();
-    record.basicSalary = salaryFromText(ui->txtSalary->text());
+    const std::optional<double> salary = salaryFromText(ui->txtSalary->text());
+    record.basicSalary = salary.value_or(0.0);
     record.photo = photoData;
 
     if (!requiredPresent(record)) {
@@ -212,9 +209,8 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Name, Mobile, and Designation are required!"));
         return;
     }
-    // A salary typed as a number too large to hold is refused rather than
-    // stored as 0.
-    if (isAmountOutOfBounds(ui->txtSalary->text())) {
+    // A salary that is no amount is refused rather than stored as 0.
+    if (!salary) {
         Prompts::warning(this, QStringLiteral("Validation Failed"),
                          QStringLiteral("Please enter a valid basic salary."));
         return;

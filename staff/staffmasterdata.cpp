@@ -51,11 +51,13 @@ bool requiredPresent(const StaffRecord &record)
         && !record.designation.trimmed().isEmpty();
 }
 
-double salaryFromText(const QString &text)
+std::optional<double> salaryFromText(const QString &text)
 {
+    if (text.trimmed().isEmpty())
+        return 0.0;
     const std::optional<qint64> paise = parseMoneyText(text);
     if (!paise || *paise < 0)
-        return 0.0;
+        return std::nullopt;
     return fromPaise(*paise);
 }
 

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <optional>
+
 namespace StaffMasterData {
 
 // The register's own CREATE: the shared definition of staff_master, so that a
@@ -42,8 +44,9 @@ struct StaffRecord
 // Name, mobile and designation each hold something besides blanks.
 bool requiredPresent(const StaffRecord &record);
 
-// The salary field's text as rupees: 0 when empty or not a number.
-double salaryFromText(const QString &text);
+// The salary field's text as rupees: 0 when empty; nothing when it is no
+// amount, or below 0, so that a mistyped salary is refused, never stored as 0.
+std::optional<double> salaryFromText(const QString &text);
 
 // id, staff_name, designation, gender, mobile, email, current_address of the
 // Active staff, oldest first, each trimmed.

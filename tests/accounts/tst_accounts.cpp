@@ -261,8 +261,8 @@ void TestAccounts::savingNewHeadStoresTrimmedValuesAndCopiesIt()
     QCOMPARE(form.group->currentIndex(), 0);
     QCOMPARE(form.opening->text(), QStringLiteral("0.00"));
 
-    // Text that is no number saves an opening of 0.
-    form.fill(QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), QStringLiteral("abc"), 0);
+    // An empty opening saves 0.
+    form.fill(QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), QString(), 0);
     form.save->click();
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'Petty Cash'"))
                  .toDouble(),
@@ -373,6 +373,9 @@ void TestAccounts::unusableOpeningRefused_data()
 {
     QTest::addColumn<QString>("opening");
     QTest::newRow("negative") << QStringLiteral("-250");
+    // Once saved as 0 under "Ledger head saved successfully.".
+    QTest::newRow("no number") << QStringLiteral("abc");
+    QTest::newRow("misplaced comma") << QStringLiteral("1,0000");
     // Beyond any office's money: once stored as about -92 crore crore after
     // the paise conversion overflowed.
     QTest::newRow("1e30") << QStringLiteral("1e30");

@@ -37,8 +37,8 @@ private slots:
     void mirrorFollowsTheActiveHeadsOnly();
     void failedRebuildKeepsThePreviousCopy();
     void usageTestMatchesTheExactName();
-    void amountsParseWithoutGroupSeparators_data();
-    void amountsParseWithoutGroupSeparators();
+    void amountsReadGroupingCommasButNoDecimalComma_data();
+    void amountsReadGroupingCommasButNoDecimalComma();
 };
 
 void TestLedgerStore::freshFileHoldsTheThreeSeededHeadsAndTheirCopy()
@@ -222,7 +222,7 @@ void TestLedgerStore::usageTestMatchesTheExactName()
     QVERIFY(LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
 }
 
-void TestLedgerStore::amountsParseWithoutGroupSeparators_data()
+void TestLedgerStore::amountsReadGroupingCommasButNoDecimalComma_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("converts");
@@ -230,14 +230,14 @@ void TestLedgerStore::amountsParseWithoutGroupSeparators_data()
     QTest::newRow("plain") << QStringLiteral(" 1250.50 ") << true << 1250.5;
     QTest::newRow("negative") << QStringLiteral("-250") << true << -250.0;
     QTest::newRow("exponent") << QStringLiteral("1e3") << true << 1000.0;
-    QTest::newRow("group separator") << QStringLiteral("1,500") << false << 0.0;
+    QTest::newRow("grouping commas") << QStringLiteral("1,00,000.50") << true << 100000.5;
     QTest::newRow("decimal comma") << QStringLiteral("12,5") << false << 0.0;
     QTest::newRow("words") << QStringLiteral("abc") << false << 0.0;
     QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
     QTest::newRow("not a number") << QStringLiteral("nan") << false << 0.0;
 }
 
-void TestLedgerStore::amountsParseWithoutGroupSeparators()
+void TestLedgerStore::amountsReadGroupingCommasButNoDecimalComma()
 {
     QFETCH(QString, text);
     QFETCH(bool, converts);

@@ -129,7 +129,9 @@ void TestOpeningBalance::amountsChecked_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("group separator") << QStringLiteral("1,500") << false << QString();
+    QTest::newRow("grouped thousands") << QStringLiteral("1,500") << true << QStringLiteral("1500");
+    QTest::newRow("grouped lakh") << QStringLiteral("1,00,000.50") << true << QStringLiteral("100000.5");
+    QTest::newRow("comma as decimal point") << QStringLiteral("1,50") << false << QString();
     QTest::newRow("negative") << QStringLiteral("-5") << false << QString();
     QTest::newRow("words") << QStringLiteral("abc") << false << QString();
     QTest::newRow("infinity") << QStringLiteral("inf") << false << QString();

@@ -415,8 +415,8 @@ void TestVoucherEntry::keysSaveOnceAndEscapeClears()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Confirm Save")});
     prompts.clear();
     form.amount->clear();
-    QTest::keyClicks(form.amount, QStringLiteral("1.234"));   // the third decimal is not taken
-    QCOMPARE(form.amount->text(), QStringLiteral("1.23"));
+    QTest::keyClicks(form.amount, QStringLiteral("-1.234"));   // no minus; the third decimal is kept for the reader
+    QCOMPARE(form.amount->text(), QStringLiteral("1.234"));
     form.amount->setText(QStringLiteral("-5"));
     QTest::keyClick(form.amount, Qt::Key_Return);
     QVERIFY(prompts.messages().isEmpty());

@@ -16,6 +16,10 @@ private slots:
     void typedAmountsReadExactlyToThePaisa();
     void amountsBeyondAnyOfficeOrNoNumberRefused_data();
     void amountsBeyondAnyOfficeOrNoNumberRefused();
+    void typedNumbersKeepTheirDecimals_data();
+    void typedNumbersKeepTheirDecimals();
+    void multipliedAmountsRoundOnce_data();
+    void multipliedAmountsRoundOnce();
     void storedDatesParseBothShapes_data();
     void storedDatesParseBothShapes();
     void displayDateUsesEnglishMonths();
@@ -72,6 +76,18 @@ void TestTextFormat::typedAmountsReadExactlyToThePaisa_data()
     QTest::newRow("ten crore crore, the bound") << "10000000000.00" << qint64(1000000000000);
     QTest::newRow("the bound as an exponent") << "1e10" << qint64(1000000000000);
     QTest::newRow("long fraction") << "99999999.99499999999999999" << qint64(9999999999);
+    // Digit-grouping commas where offices write them.
+    QTest::newRow("a thousand") << "1,000" << qint64(100000);
+    QTest::newRow("25,000") << "25,000" << qint64(2500000);
+    QTest::newRow("Indian lakh") << "1,00,000" << qint64(10000000);
+    QTest::newRow("Indian ten lakh") << "10,00,000" << qint64(100000000);
+    QTest::newRow("Indian crore with paise") << "12,34,56,789.50" << qint64(12345678950);
+    QTest::newRow("Indian, half a paisa") << "1,00,000.505" << qint64(10000051);
+    QTest::newRow("international hundred thousand") << "100,000" << qint64(10000000);
+    QTest::newRow("international millions") << "1,234,567.50" << qint64(123456750);
+    QTest::newRow("grouped, signed and padded") << " -1,000.125 " << qint64(-100013);
+    QTest::newRow("grouped, trailing point") << "1,000." << qint64(100000);
+    QTest::newRow("grouped up to the bound") << "10,000,000,000.00" << qint64(1000000000000);
 }
 
 void TestTextFormat::typedAmountsReadExactlyToThePaisa()
@@ -109,6 +125,23 @@ void TestTextFormat::amountsBeyondAnyOfficeOrNoNumberRefused_data()
     QTest::newRow("point alone") << "." << noNumber;
     QTest::newRow("exponent without digits") << "1e" << noNumber;
     QTest::newRow("hex") << "0x10" << noNumber;
+    // Commas anywhere but between digit groups: a decimal comma or a slip
+    // of the finger, which read as grouping would be off a thousandfold.
+    QTest::newRow("comma before the digits") << ",500" << noNumber;
+    QTest::newRow("group of one") << "1,0" << noNumber;
+    QTest::newRow("two commas") << "12,,000" << noNumber;
+    QTest::newRow("last group of two") << "1,000,00" << noNumber;
+    QTest::newRow("last group of four") << "1,0000" << noNumber;
+    QTest::newRow("first group of four") << "1000,000" << noNumber;
+    QTest::newRow("trailing comma") << "1,000," << noNumber;
+    QTest::newRow("leading zero group") << "0,500" << noNumber;
+    QTest::newRow("threes after twos") << "1,00,000,000" << noNumber;
+    QTest::newRow("twos after a three") << "123,45,678" << noNumber;
+    QTest::newRow("comma in the paise") << "1,000.5,0" << noNumber;
+    QTest::newRow("comma after the point") << "1000.000,5" << noNumber;
+    QTest::newRow("grouped with exponent") << "1,000e3" << noNumber;
+    QTest::newRow("comma alone") << "," << noNumber;
+    QTest::newRow("grouped beyond the bound") << "100,000,000,000" << tooLarge;
     QTest::newRow("empty") << "  " << int(MoneyTextKind::Empty);
 }
 
@@ -119,6 +152,64 @@ void TestTextFormat::amountsBeyondAnyOfficeOrNoNumberRefused()
     QVERIFY(!parseMoneyText(text).has_value());
     QCOMPARE(int(readMoneyText(text).kind), kind);
     QCOMPARE(readMoneyText(text).paise, qint64(0));
+}
+
+void TestTextFormat::typedNumbersKeepTheirDecimals_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<double>("number");
+    QTest::newRow("a third") << "0.333" << true << 0.333;
+    QTest::newRow("grouped") << "1,00,000.125" << true << 100000.125;
+    QTest::newRow("trailing point") << " 12. " << true << 12.0;
+    QTest::newRow("leading point") << "+.5" << true << 0.5;
+    QTest::newRow("exponent") << "1.5e3" << true << 1500.0;
+    QTest::newRow("no number") << "abc" << false << 0.0;
+    QTest::newRow("misplaced comma") << "1,0" << false << 0.0;
+    QTest::newRow("too large") << "1e30" << false << 0.0;
+    QTest::newRow("empty") << "" << false << 0.0;
+}
+
+void TestTextFormat::typedNumbersKeepTheirDecimals()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, read);
+    QFETCH(double, number);
+    const std::optional<double> typed = readTypedNumber(text);
+    QCOMPARE(typed.has_value(), read);
+    if (read)
+        QCOMPARE(*typed, number);
+}
+
+void TestTextFormat::multipliedAmountsRoundOnce_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("times");
+    QTest::addColumn<qint64>("paise"); // -1: nothing
+    QTest::newRow("3 at 0.333") << "0.333" << 3 << qint64(100);
+    // A double holds 1.005 as 1.00499..., and 1.005 * 100 rounds to 100.
+    QTest::newRow("1 at 1.005") << "1.005" << 1 << qint64(101);
+    QTest::newRow("1 at 1,00,000.505") << "1,00,000.505" << 1 << qint64(10000051);
+    QTest::newRow("4 at 12.5") << "12.5" << 4 << qint64(5000);
+    QTest::newRow("carries into new places") << "99.995" << 7 << qint64(69997); // 699.965
+    QTest::newRow("leading point") << ".5" << 3 << qint64(150);
+    QTest::newRow("trailing point") << "12." << 2 << qint64(2400);
+    QTest::newRow("exponent") << "1.5e3" << 2 << qint64(300000);
+    QTest::newRow("negative") << "-2.675" << 1 << qint64(-268);
+    QTest::newRow("none of it") << "25,000" << 0 << qint64(0);
+    QTest::newRow("no number") << "abc" << 1 << qint64(-1);
+    QTest::newRow("product beyond the bound") << "5000000000" << 3 << qint64(-1);
+}
+
+void TestTextFormat::multipliedAmountsRoundOnce()
+{
+    QFETCH(QString, text);
+    QFETCH(int, times);
+    QFETCH(qint64, paise);
+    const std::optional<qint64> product = multiplyMoneyText(text, times);
+    QCOMPARE(product.has_value(), paise != -1);
+    if (product)
+        QCOMPARE(*product, paise);
 }
 
 void TestTextFormat::storedDatesParseBothShapes_data()

@@ -96,7 +96,8 @@ void TestFeeLedger::amountText_data()
     QTest::newRow("zero") << QStringLiteral("0.00") << AmountKind::Number << qint64(0);
     QTest::newRow("letters") << QStringLiteral("abc") << AmountKind::NotANumber << qint64(0);
     QTest::newRow("number then letters") << QStringLiteral("12abc") << AmountKind::NotANumber << qint64(0);
-    QTest::newRow("thousands separator") << QStringLiteral("1,500") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("thousands separator") << QStringLiteral("1,500") << AmountKind::Number << qint64(150000);
+    QTest::newRow("decimal comma") << QStringLiteral("1500,50") << AmountKind::NotANumber << qint64(0);
     QTest::newRow("infinity") << QStringLiteral("inf") << AmountKind::NotANumber << qint64(0);
     QTest::newRow("not a number") << QStringLiteral("nan") << AmountKind::NotANumber << qint64(0);
     QTest::newRow("absurdly large") << QStringLiteral("1e300") << AmountKind::NotANumber << qint64(0);

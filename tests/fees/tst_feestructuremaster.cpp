@@ -84,7 +84,8 @@ private slots:
     void failedLoadReadBlocksSavingUntilALoadSucceeds();
     void amountThatIsNotANumberRefused_data();
     void amountThatIsNotANumberRefused();
-    void negativeAmountKeptAsTyped();
+    void negativeAmountRefused_data();
+    void negativeAmountRefused();
     void saveKeysSave_data();
     void saveKeysSave();
     void failedWriteKeepsEarlierStructure();
@@ -353,18 +354,32 @@ void TestFeeStructureMaster::amountThatIsNotANumberRefused()
     QCOMPARE(fixture.count(QStringLiteral("fee_structure_master")), 1);
 }
 
-void TestFeeStructureMaster::negativeAmountKeptAsTyped()
+void TestFeeStructureMaster::negativeAmountRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("-250.75") << QStringLiteral(" -250.75 ");
+    QTest::newRow("a paisa below 0") << QStringLiteral("-0.01");
+}
+
+// A negative fee would lower every student's dues: once stored as typed.
+void TestFeeStructureMaster::negativeAmountRefused()
+{
+    QFETCH(QString, typed);
     Fixture fixture;
     ScriptedPrompts prompts;
+    addStructure(fixture, kGlobal, QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 1200}});
     Screen screen;
     screen.load(kGlobal);
     screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("1000"));
-    screen.type(QStringLiteral("Miscellaneous"), QStringLiteral(" -250.75 "));
-    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 749.25"));
+    screen.type(QStringLiteral("Miscellaneous"), typed);
     screen.save();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
-    QCOMPARE(storedAmount(fixture, kGlobal, QStringLiteral("Miscellaneous")), QStringLiteral("-250.75"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QVERIFY(prompts.lastMessage().text.startsWith(
+        QStringLiteral("The amount of \"Miscellaneous\" cannot be below 0: \"%1\".").arg(typed.trimmed())));
+    QCOMPARE(screen.grid->currentRow(), screen.rowOf(QStringLiteral("Miscellaneous")));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2025-2026")),
+             (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
 }
 
 void TestFeeStructureMaster::saveKeysSave_data()
