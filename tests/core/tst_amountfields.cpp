@@ -129,13 +129,15 @@ Outcome salarySetupPf(const QString &text, Entry entry)
     return salarySetup("txtPF", "pf_deduction", text, entry);
 }
 
-// A March sheet row earning 3,00,000.00 with one cell typed, then processed
-// from the cash account. Sheet cells have no keystroke check.
+// A March sheet row earning 3,00,000.00, with as much advance still owed, with
+// one cell typed, then processed from the cash account. Sheet cells have no
+// keystroke check.
 Outcome salarySheetCell(int column, const char *storedColumn, const QString &text)
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Asha Rao"), 300000);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001")), 300000);
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
     generatemonthlysalary screen;
     child<QPushButton>(&screen, "btnLoadStaff")->click();
