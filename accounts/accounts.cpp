@@ -248,7 +248,11 @@ void accounts::saveLedgerHead()
 
     const LedgerStore::Outcome saved = LedgerStore::saveHead(m_db, editingHeadId, values);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save ledger head."));
+        // A name another head holds is said in words; other failures keep
+        // the short text.
+        Prompts::critical(this, QStringLiteral("Error"),
+                          saved.refusal.isEmpty() ? QStringLiteral("Failed to save ledger head.")
+                                                  : QStringLiteral("Failed to save ledger head.\n\n") + saved.refusal);
         return;
     }
     rebuildAccountsMirror();

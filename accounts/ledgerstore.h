@@ -25,6 +25,9 @@ struct Outcome
 {
     bool ok = false;
     QString error;
+    // A save another head's name stood in the way of, in words ("Another
+    // ledger head already has the head name ..."); empty otherwise.
+    QString refusal;
 };
 
 // Whether the table exists (sqlite_master).

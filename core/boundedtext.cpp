@@ -21,6 +21,16 @@ QString quoted(const QString &text, int limit)
     return shown;
 }
 
+QString excerpt(const QString &text, int limit)
+{
+    if (text.size() <= limit)
+        return text;
+    QString shown = text.left(limit);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    return shown + QChar(0x2026);
+}
+
 QString moreText(qint64 more)
 {
     return QStringLiteral("… and %1 more").arg(QLocale(QLocale::English).toString(more));

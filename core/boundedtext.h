@@ -24,6 +24,14 @@ inline constexpr int kItemCharacters = 240;
 // than limit is cut to its first limit characters followed by "…".
 QString quoted(const QString &text, int limit = kQuotedCharacters);
 
+// The most characters of a longer outside text a message shows whole
+// lines of (a peer's reply).
+inline constexpr int kExcerptCharacters = 1000;
+
+// The text with its lines as they are, cut to its first limit characters
+// followed by "…" when longer: for a reply that is read as a whole.
+QString excerpt(const QString &text, int limit = kExcerptCharacters);
+
 // "… and 999,980 more": the line that stands for the items not listed.
 QString moreText(qint64 more);
 

@@ -120,7 +120,7 @@ public:
     {
         const zip_int64_t index = locate(name);
         if (index < 0) {
-            *error = QStringLiteral("the part \"%1\" is missing").arg(name);
+            *error = QStringLiteral("the part \"%1\" is missing").arg(BoundedText::quoted(name));
             return nullptr;
         }
         zip_stat_t stat;
@@ -134,7 +134,7 @@ public:
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file) {
             *error = QStringLiteral("the part \"%1\" cannot be opened: %2")
-                         .arg(name, QString::fromUtf8(zip_strerror(m_zip)));
+                         .arg(BoundedText::quoted(name), QString::fromUtf8(zip_strerror(m_zip)));
             return nullptr;
         }
         return std::make_unique<PartDevice>(file, limit, inflated);
@@ -143,7 +143,7 @@ public:
     static QString tooLargeText(const QString &name, qint64 limit)
     {
         return QStringLiteral("The workbook is too large: its part \"%1\" holds more than %2 MB of data.")
-            .arg(name)
+            .arg(BoundedText::quoted(name))
             .arg(limit / (1024 * 1024));
     }
 
@@ -201,7 +201,7 @@ public:
             if (m_xml.isDTD()) {
                 m_reading.error = QStringLiteral("the part \"%1\" declares a document type, which no workbook "
                                                  "holds (its entities could point outside the workbook)")
-                                      .arg(m_part);
+                                      .arg(BoundedText::quoted(m_part));
                 return false;
             }
         }
@@ -272,14 +272,15 @@ public:
             return false;
         }
         if (!m_device->damage().isEmpty()) {
-            m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2").arg(m_part, m_device->damage());
+            m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2")
+                                  .arg(BoundedText::quoted(m_part), m_device->damage());
             return false;
         }
         if (m_xml.hasError()) {
             m_reading.error = QStringLiteral("the part \"%1\" is not valid XML (line %2: %3)")
-                                  .arg(m_part)
+                                  .arg(BoundedText::quoted(m_part))
                                   .arg(m_xml.lineNumber())
-                                  .arg(m_xml.errorString());
+                                  .arg(BoundedText::quoted(m_xml.errorString(), BoundedText::kItemCharacters));
             return false;
         }
         return true;
@@ -683,7 +684,7 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
 
     const Relationship first = workbookRelations.value(sheetIds.first());
     if (first.target.isEmpty()) {
-        reading.error = QStringLiteral("the sheet \"%1\" has no part").arg(sheet.name);
+        reading.error = QStringLiteral("the sheet \"%1\" has no part").arg(BoundedText::quoted(sheet.name));
         return failed();
     }
     if (!readWorksheet(reading, first.target, sharedStrings, &sheet))

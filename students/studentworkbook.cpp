@@ -37,7 +37,7 @@ QString tooManyRowsText(const QString &sheetName)
 {
     return QStringLiteral("The sheet \"%1\" holds more than %2 student rows, more than one import takes.\n"
                           "No student was imported. Split the list into smaller workbooks.")
-        .arg(sheetName)
+        .arg(BoundedText::quoted(sheetName))
         .arg(kImportRowLimit);
 }
 

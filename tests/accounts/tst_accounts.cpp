@@ -306,7 +306,8 @@ void TestAccounts::duplicateNameRefused()
     form.save->click();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head."));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head.\n\nAnother ledger head already has "
+                                                        "the head name \"Cash Account\"."));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT account_group FROM account_heads WHERE head_name = 'Cash Account'"))
                  .toString(),

@@ -11,6 +11,7 @@ private slots:
     void quotedTextIsCutAndKeptOnOneLine_data();
     void quotedTextIsCutAndKeptOnOneLine();
     void listKeepsItsFirstItemsAndCountsTheRest();
+    void excerptKeepsLinesAndCuts();
 };
 
 void TestBoundedText::quotedTextIsCutAndKeptOnOneLine_data()
@@ -53,6 +54,13 @@ void TestBoundedText::listKeepsItsFirstItemsAndCountsTheRest()
     QCOMPARE(list.kept().at(2).size(), BoundedText::kItemCharacters + 1);
     QVERIFY(list.lines().endsWith(QStringLiteral("…\n… and 999,997 more")));
     QVERIFY(list.lines().size() < 3 * (BoundedText::kItemCharacters + 2) + 30);
+}
+
+void TestBoundedText::excerptKeepsLinesAndCuts()
+{
+    QCOMPARE(BoundedText::excerpt(QStringLiteral("{\n  \"ok\": false\n}")), QStringLiteral("{\n  \"ok\": false\n}"));
+    const QString reply = QString(BoundedText::kExcerptCharacters, QLatin1Char('x')) + QStringLiteral("\ntail");
+    QCOMPARE(BoundedText::excerpt(reply), QString(BoundedText::kExcerptCharacters, QLatin1Char('x')) + QChar(0x2026));
 }
 
 QTEST_APPLESS_MAIN(TestBoundedText)
