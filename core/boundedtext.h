@@ -13,7 +13,7 @@ namespace BoundedText {
 
 // The most characters of one piece of outside text a message quotes: more
 // than any name, number or mark a person needs to recognise.
-inline constexpr int kQuotedCharacters = 60;
+inline constexpr int kQuotedCharacters = 40;
 // The most items a message lists one by one.
 inline constexpr int kListedItems = 20;
 // The most characters of one listed item (its quoted pieces included).
