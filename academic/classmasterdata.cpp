@@ -1,6 +1,7 @@
 // The class list's SQL and rules: loading, adding and deleting classes.
 #include "academic/classmasterdata.h"
 
+#include "core/refusalwords.h"
 #include "core/schema.h"
 
 
@@ -23,8 +24,15 @@ bool inputComplete(const QString &name, const QString &code)
 
 WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code)
 {
-    return execWrite(db, QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (:name, :code)"),
-                     {{QStringLiteral(":name"), name.trimmed()}, {QStringLiteral(":code"), code.trimmed()}});
+    WriteResult result =
+        execWrite(db, QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (:name, :code)"),
+                  {{QStringLiteral(":name"), name.trimmed()}, {QStringLiteral(":code"), code.trimmed()}});
+    if (!result.ok)
+        result.error = RefusalWords::explain(
+            db, result.error,
+            RefusalWords::Subject::writing(QStringLiteral("classes"), {{QStringLiteral("class_name"), name.trimmed()},
+                                                                       {QStringLiteral("class_code"), code.trimmed()}}));
+    return result;
 }
 
 WriteResult deleteClass(const QSqlDatabase &db, const QString &idText)

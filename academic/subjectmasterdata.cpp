@@ -1,6 +1,7 @@
 // The subject list's SQL and rules: class choices, loading, adding, updating and deleting subjects.
 #include "academic/subjectmasterdata.h"
 
+#include "core/refusalwords.h"
 #include "core/schema.h"
 
 
@@ -53,7 +54,10 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
     int rowsAffected = 0;
     const WriteResult written = execWrite(db, sql, values, &rowsAffected);
     if (!written.ok) {
-        result.error = written.error;
+        result.error = RefusalWords::explain(
+            db, written.error,
+            RefusalWords::Subject::writing(QStringLiteral("subjects"), {{QStringLiteral("subject_name"), name},
+                                                                        {QStringLiteral("subject_code"), normaliseCode(code)}}));
         return result;
     }
     // An update of a subject deleted since it was loaded touches no row; that

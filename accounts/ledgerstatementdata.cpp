@@ -247,11 +247,8 @@ QString readoutFigure(const QString &readout, const char *prefix)
 
 QString exportFileName(const QString &accountText, const QDate &from, const QDate &to)
 {
-    QString cleaned = AppPaths::fileNamePart(accountText);
-    for (const QChar character : QStringLiteral(":*?\"<>|"))
-        cleaned.replace(character, QLatin1Char('_'));
     return QStringLiteral("Ledger_%1_%2_to_%3.csv")
-        .arg(cleaned, from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
+        .arg(AppPaths::fileNamePart(accountText), from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
 }
 
 QList<QStringList> csvRecords(const QString &accountText, const QDate &from, const QDate &to,

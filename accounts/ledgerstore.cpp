@@ -4,6 +4,7 @@
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/refusalwords.h"
 #include "core/textformat.h"
 
 #include <QSet>
@@ -533,6 +534,12 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     }
     if (!written) {
         outcome.error = query.lastError().text();
+        if (RefusalWords::isUniqueRefusal(outcome.error)) {
+            outcome.refused = true;
+            outcome.error = RefusalWords::explain(
+                db, query.lastError(),
+                RefusalWords::Subject::writing(QStringLiteral("account_heads"), {{QStringLiteral("head_name"), values.name}}));
+        }
         return outcome;   // rolled back
     }
     // An update of a head deleted meanwhile (another window) touches no row:

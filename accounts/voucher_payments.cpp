@@ -300,7 +300,7 @@ void voucher_payments::exportRowToExcel(int row)
     if (fileName.isEmpty())
         return;
 
-    if (!writeUtf8File(fileName, VoucherDocuments::voucherXlsHtml(values))) {
+    if (!writeSpreadsheetFile(fileName, VoucherDocuments::voucherXlsHtml(values))) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create Excel file."));
         return;
     }

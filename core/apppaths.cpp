@@ -36,11 +36,18 @@ QString documentsFilePath(const QString &fileName)
 QString fileNamePart(const QString &value)
 {
     QString part = value;
-    part.replace(QLatin1Char('/'), QLatin1Char('_'));
-    part.replace(QLatin1Char('\\'), QLatin1Char('_'));
+    for (QChar &c : part) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || QStringView(u"/\\:*?\"<>|").contains(c))
+            c = QLatin1Char('_');
+    }
     while (part.contains(QLatin1String("..")))
         part.replace(QLatin1String(".."), QLatin1String("_"));
     return part;
+}
+
+bool isNameCharacter(char32_t c)
+{
+    return QChar::isLetterOrNumber(c) || QChar::isMark(c) || c == U'_';
 }
 
 void setDataDirectoryForTests(const QString &directory)

@@ -18,9 +18,16 @@ QString documentsFilePath(const QString &fileName);
 
 // A stored or typed value made fit to stand in a suggested file name: path
 // separators ("/", "\\") and ".." become "_", so that a name such as
-// "../../x" or "A/B" cannot point the save dialog at another folder. Every
-// other character stays as it is.
+// "../../x" or "A/B" cannot point the save dialog at another folder, and so
+// do the characters no file system takes in a name (control characters and
+// : * ? " < > |). Letters of every script, with their vowel signs and
+// accents, and every other character stay as they are.
 QString fileNamePart(const QString &value);
+
+// Whether a character may stand in a suggested name as it is: a letter of any
+// script or a mark that belongs to one (a Devanagari vowel sign), a digit,
+// or "_". The report card's name part keeps only these.
+bool isNameCharacter(char32_t c);
 
 // Points the data directory somewhere else for the rest of the process.
 // Only the test fixtures call this (each case gets a fresh folder); the

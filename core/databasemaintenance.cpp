@@ -1,6 +1,7 @@
 // The file and SQL work behind backup, restore, the logout wipe and the reset console.
 #include "core/databasemaintenance.h"
 
+#include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "payroll/payrollschema.h"
@@ -454,14 +455,16 @@ void StagedRestore::stage(const QString &chosenPath)
             m_errorText = source.errorText();
         } else {
             QSqlQuery integrity(source.db());
-            QStringList findings;
+            // The findings name what the chosen file holds: listed as far
+            // as a message may, the rest counted.
+            BoundedText::ItemList findings;
             if (integrity.exec(QStringLiteral("PRAGMA integrity_check"))) {
                 while (integrity.next())
-                    findings << integrity.value(0).toString();
-                checked = findings == QStringList{QStringLiteral("ok")};
+                    findings.add(integrity.value(0).toString());
+                checked = findings.count() == 1 && findings.kept() == QStringList{QStringLiteral("ok")};
                 if (!checked) {
                     m_status = StageStatus::Damaged;
-                    m_errorText = findings.join(QLatin1Char('\n'));
+                    m_errorText = findings.lines();
                 }
             } else {
                 failure = integrity.lastError();

@@ -1,6 +1,7 @@
 // The WhatsApp messaging gateway: its address, its settings record and the one sending routine.
 #include "core/gateway.h"
 
+#include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/prompts.h"
 
@@ -407,11 +408,13 @@ QNetworkReply *sendGatewayMessage(QWidget *screen, const QString &token, const Q
                                      QStringLiteral("WhatsApp reminder sent successfully to %1!").arg(recipientName));
             else
                 // The whole text, the gateway's answer included, shows the
-                // token only masked.
+                // token only masked; of a long answer only its start (the
+                // token is masked before the answer is cut, so no piece of
+                // it is left unmasked).
                 Prompts::critical(sender, QStringLiteral("Failed"),
                                   hideToken(QStringLiteral("Could not send message:\n") + outcome.errorText
                                                 + QStringLiteral("\n\nServer Response: ")
-                                                + QString::fromUtf8(outcome.body),
+                                                + BoundedText::excerpt(hideToken(QString::fromUtf8(outcome.body), token)),
                                             token));
         }
         reply->deleteLater();

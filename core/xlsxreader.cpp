@@ -1,6 +1,8 @@
 // Reads the cells of an xlsx workbook's first sheet as text (libzip for the package, QXmlStreamReader for its parts).
 #include "core/xlsxreader.h"
 
+#include "core/boundedtext.h"
+
 #include <QByteArray>
 #include <QIODevice>
 #include <QSet>
@@ -19,6 +21,10 @@ namespace XlsxReader {
 namespace {
 
 constexpr int kRowLimit = 1048576;
+// How deep a part's elements may nest. A sheet's deepest text is seven
+// levels down (worksheet, sheetData, row, c, is, r, t) and its extensions a
+// few more; nothing a spreadsheet writes comes near this.
+constexpr int kNestingLimit = 64;
 
 struct Relationship
 {
@@ -32,7 +38,11 @@ struct Relationship
 class PartDevice : public QIODevice
 {
 public:
-    PartDevice(zip_file_t *file, qint64 limit) : m_file(file), m_limit(limit) { open(QIODevice::ReadOnly); }
+    PartDevice(zip_file_t *file, qint64 limit, qint64 *total)
+        : m_file(file), m_limit(limit), m_total(total)
+    {
+        open(QIODevice::ReadOnly);
+    }
     ~PartDevice() override
     {
         close();
@@ -56,6 +66,7 @@ protected:
             return -1;
         }
         m_inflated += got;
+        *m_total += got;
         if (m_inflated > m_limit) {
             m_tooLarge = true;
             return -1;
@@ -68,6 +79,7 @@ private:
     zip_file_t *m_file;
     qint64 m_limit;
     qint64 m_inflated = 0;
+    qint64 *m_total;
     bool m_tooLarge = false;
     QString m_damage;
 };
@@ -103,11 +115,12 @@ public:
     // The part as a stream; null when it is missing, cannot be opened or
     // says of itself that it inflates past the limit (refused at once,
     // before a byte is inflated).
-    std::unique_ptr<PartDevice> open(const QString &name, qint64 limit, Refusal *refusal, QString *error) const
+    std::unique_ptr<PartDevice> open(const QString &name, qint64 limit, qint64 *inflated, Refusal *refusal,
+                                     QString *error) const
     {
         const zip_int64_t index = locate(name);
         if (index < 0) {
-            *error = QStringLiteral("the part \"%1\" is missing").arg(name);
+            *error = QStringLiteral("the part \"%1\" is missing").arg(BoundedText::quoted(name));
             return nullptr;
         }
         zip_stat_t stat;
@@ -121,16 +134,16 @@ public:
         zip_file_t *file = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
         if (!file) {
             *error = QStringLiteral("the part \"%1\" cannot be opened: %2")
-                         .arg(name, QString::fromUtf8(zip_strerror(m_zip)));
+                         .arg(BoundedText::quoted(name), QString::fromUtf8(zip_strerror(m_zip)));
             return nullptr;
         }
-        return std::make_unique<PartDevice>(file, limit);
+        return std::make_unique<PartDevice>(file, limit, inflated);
     }
 
     static QString tooLargeText(const QString &name, qint64 limit)
     {
         return QStringLiteral("The workbook is too large: its part \"%1\" holds more than %2 MB of data.")
-            .arg(name)
+            .arg(BoundedText::quoted(name))
             .arg(limit / (1024 * 1024));
     }
 
@@ -156,36 +169,100 @@ struct Reading
     Limits limits;
     Refusal refusal = Refusal::None;
     QString error; // for a refusal the whole message, otherwise the reason
+    qint64 inflated = 0;
 };
 
-// Streams a part through an XML reader: open() gives the reader, finish()
-// tells whether the whole part was read well (a part cut off by the limit or
-// by damage is reported as such, not as bad XML).
+// Streams a part through an XML reader: open() starts it, finish() tells
+// whether the whole part was read well (a part cut off by the limit or by
+// damage is reported as such, not as bad XML).
+//
+// Every step goes through here so that the nesting is counted: the reader
+// keeps a record of each open element, and a small part of millions of
+// elements, each inside the one before, would hold gigabytes of them before
+// the document ended. No workbook nests deeper than kNestingLimit; a part
+// that does is refused at the first element past it.
 class PartXml
 {
 public:
     PartXml(Reading &reading, const QString &part) : m_reading(reading), m_part(part) {}
 
-    QXmlStreamReader *open()
+    bool open()
     {
-        m_device = m_reading.package.open(m_part, m_reading.limits.partBytes, &m_reading.refusal, &m_reading.error);
+        m_device = m_reading.package.open(m_part, m_reading.limits.partBytes, &m_reading.inflated, &m_reading.refusal,
+                                            &m_reading.error);
         if (!m_device)
-            return nullptr;
+            return false;
         m_xml.setDevice(m_device.get());
         // Up to the root element. A document type declaration has no place
         // in a workbook; its entities could name files outside the package
         // (which would read as nothing), so the part is refused instead.
         while (!m_xml.atEnd() && !m_xml.isStartElement()) {
-            m_xml.readNext();
+            readNext();
             if (m_xml.isDTD()) {
                 m_reading.error = QStringLiteral("the part \"%1\" declares a document type, which no workbook "
                                                  "holds (its entities could point outside the workbook)")
-                                      .arg(m_part);
-                return nullptr;
+                                      .arg(BoundedText::quoted(m_part));
+                return false;
             }
         }
-        return &m_xml;
+        return true;
     }
+
+    // The next token; false at the end of the part or on an error.
+    bool readNext()
+    {
+        if (m_xml.atEnd())
+            return false;
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            if (++m_depth > kNestingLimit) {
+                m_xml.raiseError(QStringLiteral("elements are nested more than %1 deep").arg(kNestingLimit));
+                return false;
+            }
+        } else if (m_xml.isEndElement()) {
+            --m_depth;
+        }
+        return !m_xml.atEnd();
+    }
+
+    // As QXmlStreamReader::readNextStartElement: true on the next child's
+    // start, false on the current element's end (or the part's).
+    bool readNextStartElement()
+    {
+        while (readNext()) {
+            if (m_xml.isEndElement())
+                return false;
+            if (m_xml.isStartElement())
+                return true;
+        }
+        return false;
+    }
+
+    // Reads past the end of the current element, its children included.
+    void skipCurrentElement()
+    {
+        int depth = 1;
+        while (depth > 0 && readNext()) {
+            if (m_xml.isStartElement())
+                ++depth;
+            else if (m_xml.isEndElement())
+                --depth;
+        }
+    }
+
+    // The text of the current element, which holds no child element (one
+    // is an error); leaves the reader on its end.
+    QString readElementText()
+    {
+        const QString text = m_xml.readElementText();
+        if (m_xml.isEndElement())
+            --m_depth;
+        return text;
+    }
+
+    bool isStartElement() const { return m_xml.isStartElement(); }
+    QStringView name() const { return m_xml.name(); }
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
 
     bool finish()
     {
@@ -195,14 +272,15 @@ public:
             return false;
         }
         if (!m_device->damage().isEmpty()) {
-            m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2").arg(m_part, m_device->damage());
+            m_reading.error = QStringLiteral("the part \"%1\" is damaged: %2")
+                                  .arg(BoundedText::quoted(m_part), m_device->damage());
             return false;
         }
         if (m_xml.hasError()) {
             m_reading.error = QStringLiteral("the part \"%1\" is not valid XML (line %2: %3)")
-                                  .arg(m_part)
+                                  .arg(BoundedText::quoted(m_part))
                                   .arg(m_xml.lineNumber())
-                                  .arg(m_xml.errorString());
+                                  .arg(BoundedText::quoted(m_xml.errorString(), BoundedText::kItemCharacters));
             return false;
         }
         return true;
@@ -213,6 +291,7 @@ private:
     QString m_part;
     std::unique_ptr<PartDevice> m_device;
     QXmlStreamReader m_xml;
+    int m_depth = 0;
 };
 
 // "xl/workbook.xml" -> "xl/_rels/workbook.xml.rels"
@@ -240,14 +319,12 @@ bool readRelationships(Reading &reading, const QString &ownerPart, QHash<QString
     const QString part = relationshipsPartOf(ownerPart);
     if (!reading.package.contains(part))
         return true;
-    PartXml stream(reading, part);
-    QXmlStreamReader *xml = stream.open();
-    if (!xml)
+    PartXml xml(reading, part);
+    if (!xml.open())
         return false;
-    while (!xml->atEnd()) {
-        xml->readNext();
-        if (xml->isStartElement() && xml->name() == QLatin1String("Relationship")) {
-            const QXmlStreamAttributes attributes = xml->attributes();
+    while (xml.readNext()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("Relationship")) {
+            const QXmlStreamAttributes attributes = xml.attributes();
             if (attributes.value(QLatin1String("TargetMode")) == QLatin1String("External"))
                 continue;
             Relationship relationship;
@@ -256,7 +333,7 @@ bool readRelationships(Reading &reading, const QString &ownerPart, QHash<QString
             result->insert(attributes.value(QLatin1String("Id")).toString(), relationship);
         }
     }
-    return stream.finish();
+    return xml.finish();
 }
 
 // The relationship id of a sheet element: the "id" attribute in the
@@ -296,7 +373,7 @@ QString decodeEscapes(const QString &text)
 // The text of a string item (<si> or <is>): its own <t> or the <t> of each
 // rich-text run. Phonetic guides (<rPh>) are not part of the text. Leaves
 // the reader on the item's end element.
-QString readStringItem(QXmlStreamReader &xml)
+QString readStringItem(PartXml &xml)
 {
     QString text;
     while (xml.readNextStartElement()) {
@@ -318,16 +395,14 @@ QString readStringItem(QXmlStreamReader &xml)
 
 bool readSharedStrings(Reading &reading, const QString &part, QStringList *strings)
 {
-    PartXml stream(reading, part);
-    QXmlStreamReader *xml = stream.open();
-    if (!xml)
+    PartXml xml(reading, part);
+    if (!xml.open())
         return false;
-    while (!xml->atEnd()) {
-        xml->readNext();
-        if (xml->isStartElement() && xml->name() == QLatin1String("si"))
-            strings->append(readStringItem(*xml));
+    while (xml.readNext()) {
+        if (xml.isStartElement() && xml.name() == QLatin1String("si"))
+            strings->append(readStringItem(xml));
     }
-    return stream.finish();
+    return xml.finish();
 }
 
 // A number as a person reads it: whole numbers as plain digits (a mobile
@@ -348,10 +423,11 @@ struct CellValue
 {
     QString text;
     QString problem; // why the value could not be read; empty when it was
+    CellKind kind = CellKind::Text;
 };
 
 // One <c> element; leaves the reader on its end element.
-CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const QStringList &sharedStrings)
+CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sharedStrings)
 {
     QString value;
     bool hasValue = false;
@@ -388,10 +464,16 @@ CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const QStrin
             cell.text = sharedStrings.at(index);
     } else if (type == QLatin1String("b")) {
         cell.text = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-    } else if (type == QLatin1String("str") || type == QLatin1String("e") || type == QLatin1String("d")) {
+        cell.kind = CellKind::Boolean;
+    } else if (type == QLatin1String("e")) {
+        // "#REF!" or "#N/A" is what a broken formula left, not a value
+        // anybody typed: the cell is as unreadable as a formula without one.
+        cell.problem = QStringLiteral("it holds the error %1").arg(BoundedText::quoted(value.trimmed()));
+    } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
         cell.text = decodeEscapes(value);
     } else {
         cell.text = value.isEmpty() ? value : plainNumber(value);
+        cell.kind = CellKind::Number;
     }
     return cell;
 }
@@ -399,16 +481,15 @@ CellValue readCellValue(QXmlStreamReader &xml, const QString &type, const QStrin
 bool readWorksheet(Reading &reading, const QString &part, const QStringList &sharedStrings, Sheet *sheet)
 {
     PartXml stream(reading, part);
-    QXmlStreamReader *xml = stream.open();
-    if (!xml)
+    if (!stream.open())
         return false;
+    PartXml *xml = &stream;
     int dimensionRow = 0;
     int dimensionColumn = 0;
     int row = 0;
     int column = 0;
     QSet<int> filledRows;
-    while (!xml->atEnd()) {
-        xml->readNext();
+    while (xml->readNext()) {
         if (!xml->isStartElement())
             continue;
         const QStringView name = xml->name();
@@ -437,12 +518,16 @@ bool readWorksheet(Reading &reading, const QString &part, const QStringList &sha
             if (cellColumn > kColumnLimit)
                 continue;
             const qint64 key = qint64(cellRow) * kColumnLimit + cellColumn;
-            if (!value.problem.isEmpty())
+            sheet->kinds.remove(key);
+            if (!value.problem.isEmpty()) {
                 sheet->problems.insert(key, value.problem);
-            else if (!value.text.isEmpty())
+            } else if (!value.text.isEmpty()) {
                 sheet->cells.insert(key, value.text);
-            else
+                if (value.kind != CellKind::Text)
+                    sheet->kinds.insert(key, value.kind);
+            } else {
                 sheet->cells.remove(key);
+            }
             if (!value.problem.isEmpty() || !value.text.isEmpty()) {
                 filledRows.insert(cellRow);
                 // Reading stops at the first row past the bound: a sheet of
@@ -506,6 +591,13 @@ bool parseCellReference(const QString &reference, int *row, int *column)
     return true;
 }
 
+CellKind Sheet::kind(int row, int column) const
+{
+    if (row < 1 || column < 1 || column > kColumnLimit)
+        return CellKind::Text;
+    return kinds.value(qint64(row) * kColumnLimit + column, CellKind::Text);
+}
+
 QString Sheet::problem(int row, int column) const
 {
     if (row < 1 || column < 1 || column > kColumnLimit)
@@ -525,13 +617,15 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
         sheet.error = failure(QStringLiteral("it is not a zip package (%1)").arg(package.errorText()));
         return sheet;
     }
-    Reading reading{package, limits, Refusal::None, QString()};
+    Reading reading{package, limits, Refusal::None, QString(), 0};
     // A refusal says itself what passed which limit; any other failure is
     // a reason why the file is no readable workbook.
     const auto failed = [&sheet, &reading]() -> Sheet & {
         sheet.ok = false;
+        sheet.inflatedBytes = reading.inflated;
         sheet.cells.clear();
         sheet.problems.clear();
+        sheet.kinds.clear();
         sheet.refusal = reading.refusal;
         sheet.error = reading.refusal == Refusal::None ? failure(reading.error) : reading.error;
         return sheet;
@@ -559,23 +653,22 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
 
     QStringList sheetIds;
     {
-        PartXml stream(reading, workbookPart);
-        QXmlStreamReader *xml = stream.open();
-        if (!xml)
+        PartXml xml(reading, workbookPart);
+        if (!xml.open())
             return failed();
-        while (!xml->atEnd()) {
-            xml->readNext();
-            if (xml->isStartElement() && xml->name() == QLatin1String("sheet")) {
-                sheet.sheetNames << xml->attributes().value(QLatin1String("name")).toString();
-                sheetIds << relationshipId(xml->attributes());
+        while (xml.readNext()) {
+            if (xml.isStartElement() && xml.name() == QLatin1String("sheet")) {
+                sheet.sheetNames << xml.attributes().value(QLatin1String("name")).toString();
+                sheetIds << relationshipId(xml.attributes());
             }
         }
-        if (!stream.finish()) {
+        if (!xml.finish()) {
             sheet.sheetNames.clear();
             return failed();
         }
     }
     sheet.ok = true;
+    sheet.inflatedBytes = reading.inflated;
     if (sheet.sheetNames.isEmpty())
         return sheet;
     sheet.name = sheet.sheetNames.first();
@@ -591,11 +684,12 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
 
     const Relationship first = workbookRelations.value(sheetIds.first());
     if (first.target.isEmpty()) {
-        reading.error = QStringLiteral("the sheet \"%1\" has no part").arg(sheet.name);
+        reading.error = QStringLiteral("the sheet \"%1\" has no part").arg(BoundedText::quoted(sheet.name));
         return failed();
     }
     if (!readWorksheet(reading, first.target, sharedStrings, &sheet))
         return failed();
+    sheet.inflatedBytes = reading.inflated;
     return sheet;
 }
 

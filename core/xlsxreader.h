@@ -20,11 +20,20 @@ enum class Refusal {
 
 // What a reading may take. A small file can inflate to gigabytes: every part
 // is read as a stream and refused once it passes partBytes, and the sheet's
-// reading stops at the first filled row past filledRows.
+// reading stops at the first filled row past filledRows. A part whose
+// elements nest deeper than any workbook's is refused as not valid at the
+// first element past that depth, whatever the limits.
 struct Limits
 {
     qint64 partBytes = 64 * 1024 * 1024; // inflated bytes of one part; no school's sheet comes near
     int filledRows = 0;                  // rows holding at least one cell; 0: no bound
+};
+
+// What a cell held before it was read as text.
+enum class CellKind {
+    Text,    // a text (shared, inline or a formula's text result), or a date written as text
+    Number,  // a number (dates too, as spreadsheets store them)
+    Boolean, // TRUE or FALSE
 };
 
 struct Sheet
@@ -36,19 +45,25 @@ struct Sheet
     QString name;           // the sheet that was read (the first)
     int lastRow = 0;        // the last row of the used range: its dimension or the highest row holding a cell
     int lastColumn = 0;
+    qint64 inflatedBytes = 0; // bytes inflated from the package's parts, all parts together
 
     // The text of a cell (row and column from 1); empty when it holds nothing.
     // Numbers read as plain digits ("9876543210", "81.5"), booleans as
-    // "TRUE" and "FALSE", errors as their code ("#N/A").
+    // "TRUE" and "FALSE".
     QString cell(int row, int column) const;
+
+    // What the cell held: a number and a boolean read as text too, but a
+    // column that takes names can tell them from a name.
+    CellKind kind(int row, int column) const;
 
     // Why a cell's value could not be read (empty when it was): a shared
     // text the workbook does not hold, a formula without a stored result, an
-    // entity outside the workbook. Such a cell reads as empty text.
+    // error value ("#REF!"). Such a cell reads as empty text.
     QString problem(int row, int column) const;
 
     QHash<qint64, QString> cells;    // keyed by row * kColumnLimit + column
     QHash<qint64, QString> problems; // the same keys: cells that could not be read
+    QHash<qint64, CellKind> kinds;   // the same keys: cells read as text that held no text
 };
 
 // Columns A to XFD: the most a sheet can hold.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLocale>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
@@ -35,6 +36,9 @@ const char kGridStyle[] =
 
 const QString kInputRequiredText =
     QStringLiteral("Please select Class, Section (or All Sections), Subject and Exam Type.");
+
+// Where a row keeps what marks_entry held for it when the sheet was read.
+constexpr int kStoredMarkRole = Qt::UserRole + 1;
 
 QTableWidgetItem *alignedItem(const QString &text, Qt::Alignment alignment)
 {
@@ -138,13 +142,15 @@ void marksentry::on_cmbClass_currentTextChanged(QString className)
 
 void marksentry::appendRow(const QString &admissionNo, const QString &section, const QString &rollNo,
                            const QString &name, const QString &maxMarks, const QString &passMarks,
-                           const QString &obtained)
+                           const QString &obtained, const MarksEntryData::StoredMark &stored)
 {
     QTableWidget *table = ui->tableMarks;
     const int row = table->rowCount();
     table->insertRow(row);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    table->setItem(row, 0, readOnlyItem(admissionNo));
+    QTableWidgetItem *number = readOnlyItem(admissionNo);
+    number->setData(kStoredMarkRole, stored.toVariant());
+    table->setItem(row, 0, number);
     table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
     table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
     table->setItem(row, 3, readOnlyItem(name));
@@ -175,7 +181,7 @@ void marksentry::on_btnLoadStudents_clicked()
         for (const MarksEntryData::SheetRow &row : sheet.rows) {
             appendRow(row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
                       MarksEntryData::shortNumber(row.maxMarks), MarksEntryData::shortNumber(row.passMarks),
-                      MarksEntryData::obtainedText(row.obtainedMarks));
+                      MarksEntryData::obtainedText(row.obtainedMarks), row.stored);
         }
     }
     m_loaded = selection;
@@ -210,6 +216,7 @@ void marksentry::on_btnSaveMarks_clicked()
         if (table->item(row, 5))
             entry.passMarks = MarksEntryData::parseMarks(cellText(table, row, 5), &value) ? value : 0.0;
         entry.obtainedText = trimmedCellText(table, row, 6);
+        entry.loaded = MarksEntryData::StoredMark::fromVariant(table->item(row, 0)->data(kStoredMarkRole));
         rows << entry;
     }
 
@@ -217,8 +224,23 @@ void marksentry::on_btnSaveMarks_clicked()
     const MarksEntryData::SaveResult saved = MarksEntryData::saveSheet(m_db, *m_loaded, rows);
     switch (saved.outcome) {
     case Outcome::Saved:
-        Prompts::information(this, QStringLiteral("Success"),
-                             QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
+        // What this desk wrote is what the rows now stand for: saving the
+        // sheet again is no other desk's change.
+        for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it)
+            table->item(it.key(), 0)->setData(kStoredMarkRole, it.value().toVariant());
+        if (saved.changedElsewhere.isEmpty()) {
+            Prompts::information(this, QStringLiteral("Success"),
+                                 QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
+        } else {
+            Prompts::warning(this, QStringLiteral("Marks Changed Elsewhere"),
+                             QStringLiteral("Marks saved successfully for %1 students.\n\n"
+                                            "%2 rows were left as they are: another desk stored their marks after "
+                                            "this sheet was loaded. Click Submit to load the sheet again and see "
+                                            "them.\n%3")
+                                 .arg(saved.saved)
+                                 .arg(saved.changedElsewhere.count())
+                                 .arg(saved.changedElsewhere.lines()));
+        }
         break;
     case Outcome::InvalidMarks:
         Prompts::critical(this, QStringLiteral("Invalid Marks"),
@@ -229,8 +251,10 @@ void marksentry::on_btnSaveMarks_clicked()
                               .arg(MarksEntryData::shortNumber(saved.invalidMaximum)));
         break;
     case Outcome::WriteFailed:
+        // A clerk has no console: the rows that failed are named with why.
         Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Failed to save some marks. Check Debug Console for details."));
+                          QStringLiteral("Failed to save some marks; nothing was stored.\n%1")
+                              .arg(saved.failedRows.lines()));
         break;
     case Outcome::CommitFailed:
         Prompts::critical(this, QStringLiteral("Database Error"),
@@ -303,13 +327,13 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::getOpenFileName(this, QStringLiteral("Import from Excel"), QString(), QStringLiteral("CSV Files (*.csv)"));
     if (path.isEmpty())
         return;
+    // Read as bytes: the reader finds line ends itself and never holds more
+    // than a line of the file, however long the file or its lines.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    if (!file.open(QIODevice::ReadOnly)) {
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot open file."));
         return;
     }
-    const QString text = QString::fromUtf8(file.readAll());
-    file.close();
 
     const MarksEntryData::StudentsRead students =
         MarksEntryData::loadStudents(m_db, selection.className, selection.sectionText);
@@ -317,7 +341,9 @@ void marksentry::on_btnImportExcel_clicked()
     for (const MarksEntryData::Student &student : students.students)
         sections.insert(student.admissionNo, student.section);
 
-    const MarksImport::ImportResult imported = MarksImport::checkRecords(MarksImport::parseCsv(text), sections);
+    CsvReader reader(&file, MarksImport::kLineLimit);
+    const MarksImport::ImportResult imported = MarksImport::checkRecords(reader, sections);
+    file.close();
     if (!imported.headerOk) {
         QStringList quoted;
         for (const QString &name : MarksImport::expectedHeader())
@@ -329,12 +355,22 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     }
 
+    // The rows stand for the marks on file now: a save leaves alone any that
+    // another desk changes after this import.
+    const MarksEntryData::StoredMarks stored = MarksEntryData::loadStoredMarks(m_db, selection);
+    if (!stored.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The marks on file could not be read; nothing was imported."));
+        return;
+    }
     clearSheet();
     {
         const QSignalBlocker blockGrid(ui->tableMarks);
         for (const MarksImport::ImportedRow &row : imported.rows) {
             appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
-                      row.obtainedMarks);
+                      row.obtainedMarks,
+                      MarksEntryData::storedMarkOf(stored, row.admissionNo,
+                                                   MarksEntryData::storedSection(row.section, selection.sectionText)));
         }
     }
     m_loaded = selection;
@@ -345,19 +381,11 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::information(this, QStringLiteral("Import Success"), done);
         return;
     }
-    // Every rejected line is named: a screenful with its reason, the rest by
-    // number alone so that the box still fits the screen.
-    constexpr int kListed = 20;
-    QStringList listed = imported.rejected.mid(0, kListed);
-    if (imported.rejected.size() > kListed) {
-        QStringList numbers;
-        for (const int line : imported.rejectedLines.mid(kListed))
-            numbers << QString::number(line);
-        listed << QStringLiteral("... and %1 more: lines %2.")
-                      .arg(imported.rejected.size() - kListed)
-                      .arg(numbers.join(QStringLiteral(", ")));
-    }
+    // The first lines are named with their reason, the rest counted, so that
+    // the box stays short whatever the file holds.
     Prompts::warning(this, QStringLiteral("Lines Rejected"),
-                     done + QStringLiteral("\n\n%1 lines were rejected:\n").arg(imported.rejected.size())
-                         + listed.join(QLatin1Char('\n')));
+                     done
+                         + QStringLiteral("\n\n%1 lines were rejected:\n")
+                               .arg(QLocale(QLocale::English).toString(imported.rejected.count()))
+                         + imported.rejected.lines());
 }

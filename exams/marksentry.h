@@ -47,8 +47,11 @@ private:
     MarksEntryData::Selection currentSelection() const;
     // Empties the grid; a sheet no longer stands loaded.
     void clearSheet();
+    // A grid row; `stored` is what marks_entry held for it when it was read,
+    // kept with the row so that a save can tell another desk's marks.
     void appendRow(const QString &admissionNo, const QString &section, const QString &rollNo, const QString &name,
-                   const QString &maxMarks, const QString &passMarks, const QString &obtained);
+                   const QString &maxMarks, const QString &passMarks, const QString &obtained,
+                   const MarksEntryData::StoredMark &stored);
 
     Ui::marksentry *ui;
     QSqlDatabase m_db;

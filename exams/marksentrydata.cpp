@@ -3,6 +3,7 @@
 
 #include "core/masterlists.h"
 #include "core/database.h"
+#include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
@@ -18,19 +19,56 @@ namespace MarksEntryData {
 
 namespace {
 
-struct StoredValues
-{
-    QVariant obtained;
-    QVariant maximum;
-    QVariant pass;
-};
-
 QString key(const QString &studentId, const QString &section)
 {
     return studentId + QChar(0x1F) + section;
 }
 
+bool sameStoredValue(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a.toDouble() == b.toDouble();
+}
+
+// "70.0 of 100", or "no mark" for a row no longer on file.
+QString storedText(const StoredMark &mark)
+{
+    if (!mark.stored)
+        return QStringLiteral("no mark");
+    return QStringLiteral("%1 of %2").arg(obtainedText(mark.obtained.toDouble()), shortNumber(mark.maximum.toDouble()));
+}
+
 } // namespace
+
+bool StoredMark::operator==(const StoredMark &other) const
+{
+    if (stored != other.stored)
+        return false;
+    return !stored
+        || (sameStoredValue(obtained, other.obtained) && sameStoredValue(maximum, other.maximum)
+            && sameStoredValue(pass, other.pass));
+}
+
+QVariant StoredMark::toVariant() const
+{
+    if (!stored)
+        return QVariant();
+    return QVariantList{obtained, maximum, pass};
+}
+
+StoredMark StoredMark::fromVariant(const QVariant &value)
+{
+    StoredMark mark;
+    const QVariantList values = value.toList();
+    if (values.size() != 3)
+        return mark;
+    mark.stored = true;
+    mark.obtained = values.at(0);
+    mark.maximum = values.at(1);
+    mark.pass = values.at(2);
+    return mark;
+}
 
 QStringList schemaStatements()
 {
@@ -82,15 +120,11 @@ StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, cons
     return result;
 }
 
-SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
+StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
-    SheetRead result;
-    const StudentsRead students = loadStudents(db, selection.className, selection.sectionText);
-    if (!students.ok)
-        return result;
-
     // The subject's stored marks of the class and exam, read at once rather
     // than one look-up per student.
+    StoredMarks result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,
@@ -98,29 +132,48 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
                                  "WHERE class_name = :cls AND exam_type = :exam AND subject_name = :sub"),
                   {{QStringLiteral(":cls"), selection.className},
                    {QStringLiteral(":exam"), selection.examType},
-                   {QStringLiteral(":sub"), selection.subjectName}})) {
-        // Offering zeros for marks that could not be read would let the next
-        // save overwrite them: nothing is offered.
+                   {QStringLiteral(":sub"), selection.subjectName}}))
         return result;
-    }
-    QHash<QString, StoredValues> stored;
     while (query.next()) {
-        stored.insert(key(query.value(0).toString(), query.value(1).toString()),
-                      {query.value(2), query.value(3), query.value(4)});
+        StoredMark mark;
+        mark.stored = true;
+        mark.obtained = query.value(2);
+        mark.maximum = query.value(3);
+        mark.pass = query.value(4);
+        result.marks.insert(key(query.value(0).toString(), query.value(1).toString()), mark);
     }
+    result.ok = true;
+    return result;
+}
+
+StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo, const QString &section)
+{
+    return marks.marks.value(key(admissionNo, section));
+}
+
+SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
+{
+    SheetRead result;
+    const StudentsRead students = loadStudents(db, selection.className, selection.sectionText);
+    if (!students.ok)
+        return result;
+    const StoredMarks stored = loadStoredMarks(db, selection);
+    // Offering zeros for marks that could not be read would let the next
+    // save overwrite them: nothing is offered.
+    if (!stored.ok)
+        return result;
 
     result.rows.reserve(students.students.size());
     for (const Student &student : students.students) {
         SheetRow row;
         row.student = student;
-        const auto found =
-            stored.constFind(key(student.admissionNo, storedSection(student.section, selection.sectionText)));
-        if (found != stored.constEnd()) {
-            row.obtainedMarks = found->obtained.toDouble();
-            if (!found->maximum.isNull())
-                row.maxMarks = found->maximum.toDouble();
-            if (!found->pass.isNull())
-                row.passMarks = found->pass.toDouble();
+        row.stored = storedMarkOf(stored, student.admissionNo, storedSection(student.section, selection.sectionText));
+        if (row.stored.stored) {
+            row.obtainedMarks = row.stored.obtained.toDouble();
+            if (!row.stored.maximum.isNull())
+                row.maxMarks = row.stored.maximum.toDouble();
+            if (!row.stored.pass.isNull())
+                row.passMarks = row.stored.pass.toDouble();
         }
         result.rows << row;
     }
@@ -176,13 +229,21 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         result.error = transaction.errorText();
         return result;
     }
+    // Read inside the transaction, which holds the write lock from its
+    // start: no other desk can store a mark between this look and the write.
+    QSqlQuery current(db);
     QSqlQuery upsert(db);
-    if (!upsert.prepare(QStringLiteral(
+    if (!current.prepare(QStringLiteral(
+            "SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE student_id = :sid AND "
+            "class_name = :cls AND section_name = :sec AND exam_type = :exam AND subject_name = :sname"))
+        || !upsert.prepare(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
             "max_marks, pass_marks, obtained_marks) VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt) "
             "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
             "subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))) {
-        qDebug() << "Save Error at row" << 0 << ":" << upsert.lastError().text();
+        const QString why = current.lastError().isValid() ? current.lastError().text() : upsert.lastError().text();
+        qDebug() << "Save Error at row" << 0 << ":" << why;
+        result.failedRows.add(QStringLiteral("Every row: %1").arg(why));
         result.outcome = SaveResult::Outcome::WriteFailed;
         return result;
     }
@@ -190,9 +251,40 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
     int saved = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const EntryRow &row = rows.at(i);
-        upsert.bindValue(QStringLiteral(":sid"), row.admissionNo.trimmed());
+        const QString admissionNo = row.admissionNo.trimmed();
+        const QString section = storedSection(row.section, selection.sectionText);
+        const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
+
+        current.bindValue(QStringLiteral(":sid"), admissionNo);
+        current.bindValue(QStringLiteral(":cls"), selection.className);
+        current.bindValue(QStringLiteral(":sec"), section);
+        current.bindValue(QStringLiteral(":exam"), selection.examType);
+        current.bindValue(QStringLiteral(":sname"), selection.subjectName);
+        if (!current.exec()) {
+            qDebug() << "Save Error at row" << row.gridRow << ":" << current.lastError().text();
+            result.failedRows.add(QStringLiteral("%1: %2").arg(named, current.lastError().text()));
+            failed = true;
+            continue;
+        }
+        StoredMark now;
+        if (current.next()) {
+            now.stored = true;
+            now.obtained = current.value(0);
+            now.maximum = current.value(1);
+            now.pass = current.value(2);
+        }
+        current.finish();
+        // Another desk saved this student's mark after the sheet was loaded:
+        // this desk's grid never showed it, so writing the grid's value
+        // would silently replace it.
+        if (now != row.loaded) {
+            result.changedElsewhere.add(QStringLiteral("%1: now %2").arg(named, storedText(now)));
+            continue;
+        }
+
+        upsert.bindValue(QStringLiteral(":sid"), admissionNo);
         upsert.bindValue(QStringLiteral(":cls"), selection.className);
-        upsert.bindValue(QStringLiteral(":sec"), storedSection(row.section, selection.sectionText));
+        upsert.bindValue(QStringLiteral(":sec"), section);
         upsert.bindValue(QStringLiteral(":exam"), selection.examType);
         upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
         upsert.bindValue(QStringLiteral(":sname"), selection.subjectName);
@@ -201,19 +293,35 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         upsert.bindValue(QStringLiteral(":obt"), obtained.at(i));
         if (upsert.exec()) {
             ++saved;
+            StoredMark written;
+            written.stored = true;
+            written.obtained = obtained.at(i);
+            written.maximum = row.maxMarks;
+            written.pass = row.passMarks;
+            result.written.insert(row.gridRow, written);
         } else {
             qDebug() << "Save Error at row" << row.gridRow << ":" << upsert.lastError().text();
+            const auto subject = RefusalWords::Subject::writing(
+                QStringLiteral("marks_entry"), {{QStringLiteral("student_id"), admissionNo},
+                                                {QStringLiteral("class_name"), selection.className},
+                                                {QStringLiteral("section_name"), section},
+                                                {QStringLiteral("exam_type"), selection.examType},
+                                                {QStringLiteral("subject_name"), selection.subjectName}});
+            result.failedRows.add(
+                QStringLiteral("%1: %2").arg(named, RefusalWords::explain(db, upsert.lastError(), subject)));
             failed = true;
         }
     }
     upsert.finish();
     if (failed) {
         result.outcome = SaveResult::Outcome::WriteFailed;
+        result.written.clear();
         return result; // rolled back as the transaction goes out of scope
     }
     if (!transaction.commit()) {
         result.outcome = SaveResult::Outcome::CommitFailed;
         result.error = transaction.errorText();
+        result.written.clear();
         return result;
     }
     result.outcome = SaveResult::Outcome::Saved;

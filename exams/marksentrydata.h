@@ -1,8 +1,12 @@
 // The marks sheet's SQL and rules: the students of a sheet with their stored marks, reading typed marks, and saving a sheet.
 #pragma once
 
+#include "core/boundedtext.h"
+
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
+#include <QVariant>
 #include <QString>
 #include <QStringList>
 
@@ -56,6 +60,24 @@ struct StudentsRead
 // sections, ordered by section) by roll number as an integer.
 StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
 
+// What marks_entry held for one row of a sheet when it was read: nothing,
+// or the obtained, maximum and pass marks as stored (NULL stays NULL). A
+// save compares it with what is stored at the moment of saving.
+struct StoredMark
+{
+    bool stored = false;
+    QVariant obtained;
+    QVariant maximum;
+    QVariant pass;
+
+    bool operator==(const StoredMark &other) const;
+    bool operator!=(const StoredMark &other) const { return !(*this == other); }
+
+    // The row as one value (kept with a grid row) and back.
+    QVariant toVariant() const;
+    static StoredMark fromVariant(const QVariant &value);
+};
+
 // A grid row as loaded: the student and the stored marks of the subject and
 // exam (the maximum, pass and obtained marks stored for it, or 100, 33 and 0
 // when none is stored).
@@ -65,6 +87,7 @@ struct SheetRow
     double maxMarks = kDefaultMaxMarks;
     double passMarks = kDefaultPassMarks;
     double obtainedMarks = 0.0;
+    StoredMark stored; // what was on file when the sheet was read
 };
 
 struct SheetRead
@@ -95,6 +118,7 @@ struct EntryRow
     double maxMarks = kDefaultMaxMarks;
     double passMarks = kDefaultPassMarks;
     QString obtainedText;     // as typed; empty counts as 0
+    StoredMark loaded;        // what was on file when the sheet was loaded or imported
 };
 
 struct SaveResult
@@ -106,13 +130,35 @@ struct SaveResult
     double invalidMaximum = 0.0;
     bool invalidNotNumber = false;
     QString error;            // the commit's or begin's text
+    // Rows left alone because another desk stored their marks after the
+    // sheet was loaded: "Row 3 (ADM-3): now 70.0 of 100".
+    BoundedText::ItemList changedElsewhere;
+    // Rows whose write failed (WriteFailed): "Row 3 (ADM-3): why".
+    BoundedText::ItemList failedRows;
+    // What each written row now holds (by grid row), to be kept as the
+    // row's loaded state: a second save of the same sheet is no other desk.
+    QHash<int, StoredMark> written;
 };
 
 // Checks every row's obtained marks (a number from 0 to the row's maximum,
-// empty meaning 0) before writing anything; then writes each row as an
-// insert-or-update on the student, class, section, exam type and subject
-// name, in one transaction. A row that fails is logged and the rest tried;
-// any failure, a refused mark or a failed commit leaves the table as it was.
+// empty meaning 0) before writing anything; then, in one transaction, reads
+// what each row's key holds now and writes the row as an insert-or-update
+// on the student, class, section, exam type and subject name. A row whose
+// stored marks are no longer those it was loaded with was saved by another
+// desk meanwhile: it is left alone and named, never overwritten. A row that
+// fails is named with the reason and the rest tried; any failure, a refused
+// mark or a failed commit leaves the table as it was.
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
+
+// The stored marks of the sheet's students (key: admission number and the
+// section a save stores under), as loadSheet reads them; ok false when the
+// read failed.
+struct StoredMarks
+{
+    bool ok = false;
+    QHash<QString, StoredMark> marks;
+};
+StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection);
+StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo, const QString &section);
 
 } // namespace MarksEntryData

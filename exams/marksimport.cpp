@@ -3,61 +3,10 @@
 
 #include "exams/marksentrydata.h"
 
+#include <QPair>
 #include <QSet>
 
 namespace MarksImport {
-
-QList<CsvRecord> parseCsv(const QString &input)
-{
-    QString text = input;
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-
-    QList<CsvRecord> records;
-    int line = 0;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        // The line runs to a line feed, a carriage return, or both.
-        qsizetype end = start;
-        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
-            ++end;
-        const QStringView content = QStringView(text).mid(start, end - start);
-        ++line;
-        start = end + 1;
-        if (end + 1 < text.size() && text.at(end) == QLatin1Char('\r') && text.at(end + 1) == QLatin1Char('\n'))
-            ++start;
-        if (content.trimmed().isEmpty())
-            continue;
-
-        CsvRecord record;
-        record.line = line;
-        QString field;
-        bool quoted = false; // inside a quoted field
-        for (qsizetype i = 0; i < content.size(); ++i) {
-            const QChar c = content.at(i);
-            if (quoted) {
-                if (c != QLatin1Char('"'))
-                    field += c;
-                else if (i + 1 < content.size() && content.at(i + 1) == QLatin1Char('"'))
-                    field += content.at(++i);
-                else
-                    quoted = false;
-            } else if (c == QLatin1Char('"')) {
-                quoted = true;
-            } else if (c == QLatin1Char(',')) {
-                record.fields << field;
-                field.clear();
-            } else {
-                field += c;
-            }
-        }
-        record.fields << field;
-        if (quoted)
-            record.error = QStringLiteral("a quote is left open at the end of the line.");
-        records.append(record);
-    }
-    return records;
-}
 
 QStringList expectedHeader()
 {
@@ -81,20 +30,25 @@ bool headerMatches(const QStringList &fields)
     return true;
 }
 
-ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, QString> &students)
+ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &students)
 {
     ImportResult result;
-    if (records.isEmpty() || !records.first().error.isEmpty() || !headerMatches(records.first().fields))
+    CsvRecord record;
+    if (!reader.readNext(&record) || !record.error.isEmpty() || !headerMatches(record.fields))
         return result;
     result.headerOk = true;
 
+    static const QList<QPair<QString, int>> kFields = {
+        {QStringLiteral("admission number"), kAdmissionNoLength}, {QStringLiteral("section"), kSectionLength},
+        {QStringLiteral("roll number"), kRollNoLength},           {QStringLiteral("student name"), kNameLength},
+        {QStringLiteral("maximum marks"), kMarksLength},          {QStringLiteral("pass marks"), kMarksLength},
+        {QStringLiteral("obtained marks"), kMarksLength}};
     const int columns = expectedHeader().size();
     QSet<QString> seen;
-    for (int r = 1; r < records.size(); ++r) {
-        const CsvRecord &record = records.at(r);
+    while (reader.readNext(&record)) {
+        // Values from the file are quoted only as far as a message may.
         const auto reject = [&](const QString &why) {
-            result.rejected << QStringLiteral("Line %1: %2").arg(record.line).arg(why);
-            result.rejectedLines << record.line;
+            result.rejected.add(QStringLiteral("Line %1: %2").arg(record.line).arg(why));
         };
         if (!record.error.isEmpty()) {
             reject(record.error);
@@ -102,6 +56,19 @@ ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, 
         }
         if (record.fields.size() != columns) {
             reject(QStringLiteral("%1 fields instead of %2.").arg(record.fields.size()).arg(columns));
+            continue;
+        }
+        QString overlong;
+        for (int i = 0; i < columns && overlong.isEmpty(); ++i) {
+            const int length = int(record.fields.at(i).trimmed().size());
+            if (length > kFields.at(i).second)
+                overlong = QStringLiteral("the %1 is %2 characters long; it may hold at most %3.")
+                               .arg(kFields.at(i).first)
+                               .arg(length)
+                               .arg(kFields.at(i).second);
+        }
+        if (!overlong.isEmpty()) {
+            reject(overlong);
             continue;
         }
         ImportedRow row;
@@ -120,18 +87,19 @@ ImportResult checkRecords(const QList<CsvRecord> &records, const QHash<QString, 
         }
         if (student == students.constEnd()) {
             reject(QStringLiteral("admission number %1 is not a student of the chosen class and section.")
-                       .arg(row.admissionNo));
+                       .arg(BoundedText::quoted(row.admissionNo)));
             continue;
         }
         if (seen.contains(row.admissionNo)) {
-            reject(QStringLiteral("admission number %1 comes more than once.").arg(row.admissionNo));
+            reject(QStringLiteral("admission number %1 comes more than once.").arg(BoundedText::quoted(row.admissionNo)));
             continue;
         }
         if (row.section.isEmpty()) {
             row.section = *student;
         } else if (row.section != *student) {
             reject(QStringLiteral("section %1 is not the section of %2 (%3).")
-                       .arg(row.section, row.admissionNo, student->isEmpty() ? QStringLiteral("none") : *student));
+                       .arg(BoundedText::quoted(row.section), BoundedText::quoted(row.admissionNo),
+                            student->isEmpty() ? QStringLiteral("none") : BoundedText::quoted(*student)));
             continue;
         }
         double maximum = 0.0, pass = 0.0, obtained = 0.0;

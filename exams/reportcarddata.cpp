@@ -117,12 +117,16 @@ StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, cons
 
 QString namePart(const QString &studentText)
 {
-    QString part = studentText.mid(studentText.lastIndexOf(QLatin1Char('-')) + 1).trimmed();
-    for (QChar &c : part) {
-        const ushort u = c.unicode();
-        const bool keep = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
-        if (!keep)
-            c = QLatin1Char('_');
+    const QString after = studentText.mid(studentText.lastIndexOf(QLatin1Char('-')) + 1).trimmed();
+    // Letters of every script stay: a name written in Devanagari once came
+    // out as underscores only, and two students whose names were of one
+    // length overwrote each other's report card.
+    QString part;
+    for (const char32_t c : after.toUcs4()) {
+        if (AppPaths::isNameCharacter(c))
+            part += QString::fromUcs4(&c, 1);
+        else
+            part += QLatin1Char('_');
     }
     return part;
 }

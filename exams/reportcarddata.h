@@ -82,8 +82,8 @@ struct StudentsRead
 StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
 
 // File names the exports suggest: the part of the student text after its last
-// hyphen, trimmed, every character but an ASCII letter, digit or "_" made
-// "_"; the exam with its spaces made "_".
+// hyphen, trimmed, every character but a letter of any script (with its
+// marks), a digit or "_" made "_"; the exam with its spaces made "_".
 QString namePart(const QString &studentText);
 QString examPart(const QString &examText);
 QString excelFileName(const QString &studentText, const QString &examText);

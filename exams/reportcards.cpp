@@ -270,7 +270,7 @@ void reportcards::on_btnExportSingleExcel_clicked()
         return;
 
     inputs.session = ReportCardDocuments::loadHeading(m_db, Clock::today()).session;
-    if (!writeUtf8File(path, ReportCardDocuments::excelHtml(inputs))) {
+    if (!writeSpreadsheetFile(path, ReportCardDocuments::excelHtml(inputs))) {
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Cannot create the file. Make sure it is not open in Excel."));
         return;

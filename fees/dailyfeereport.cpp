@@ -291,7 +291,7 @@ void dailyfeereport::exportRowToExcel(int row)
         cells << cellText(table, row, column);
     }
     // Written whole or not at all: a file that cannot be made is never reported as exported.
-    if (!writeUtf8File(filePath, FeeReceiptDocument::rowExportHtml(headers, cells))) {
+    if (!writeSpreadsheetFile(filePath, FeeReceiptDocument::rowExportHtml(headers, cells))) {
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot create the file."));
         return;
     }

@@ -1,6 +1,7 @@
 // The salary profiles' SQL and arithmetic: schema, staff look-ups, gross pay, saving and deleting.
 #include "payroll/salarysetupdata.h"
 
+#include "core/refusalwords.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -122,9 +123,14 @@ WriteResult insertProfile(const QSqlDatabase &db, const ProfileEntry &entry)
 {
     Bindings values = entryValues(entry);
     values.prepend({QStringLiteral(":name"), entry.staffName});
-    return execWrite(db, QStringLiteral(
+    WriteResult result = execWrite(db, QStringLiteral(
         "INSERT INTO salary_setup (staff_name, basic_salary, hra_allowance, pf_deduction, gross_pay, joining_date, "
         "bank_account, ifsc_code) VALUES (:name, :basic, :hra, :pf, :gross, :doj, :bank, :ifsc)"), values);
+    if (!result.ok)
+        result.error = RefusalWords::explain(
+            db, result.error,
+            RefusalWords::Subject::writing(QStringLiteral("salary_setup"), {{QStringLiteral("staff_name"), entry.staffName}}));
+    return result;
 }
 
 WriteResult updateProfile(const QSqlDatabase &db, int id, const ProfileEntry &entry)

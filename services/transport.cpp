@@ -227,7 +227,7 @@ void transport::exportToExcel(int row)
     if (fileName.isEmpty())
         return;
 
-    if (!writeUtf8File(fileName, TransportDocuments::entryXlsHtml(entry))) {
+    if (!writeSpreadsheetFile(fileName, TransportDocuments::entryXlsHtml(entry))) {
         Prompts::warning(this, QStringLiteral("Error"), QStringLiteral("Could not create file."));
         return;
     }

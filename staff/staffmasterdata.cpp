@@ -2,6 +2,7 @@
 #include "staff/staffmasterdata.h"
 
 #include "core/database.h"
+#include "core/refusalwords.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 #include "payroll/payrollnames.h"
@@ -120,15 +121,26 @@ Bindings recordBindings(const StaffRecord &record)
             {QStringLiteral(":photo"), photo}};
 }
 
+// What a refused write stored, for the refusal's words.
+RefusalWords::Subject writtenRecord(const StaffRecord &record)
+{
+    return RefusalWords::Subject::writing(QStringLiteral("staff_master"),
+                                          {{QStringLiteral("staff_name"), record.name},
+                                           {QStringLiteral("mobile"), record.mobile}});
+}
+
 } // namespace
 
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
 {
-    return execWrite(db, QStringLiteral(
+    WriteResult result = execWrite(db, QStringLiteral(
         "INSERT INTO staff_master (staff_name, designation, mobile, email, gender, dob, doj, qualification, "
         "current_address, permanent_address, basic_salary, photo, status) VALUES (:name, :desig, :mob, :email, "
         ":gen, :dob, :doj, :qual, :cur, :perm, :sal, :photo, 'Active')"),
-                     recordBindings(record));
+                                   recordBindings(record));
+    if (!result.ok)
+        result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
+    return result;
 }
 
 WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record)
@@ -149,7 +161,9 @@ WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &recor
         "dob=:dob, doj=:doj, qualification=:qual, current_address=:cur, permanent_address=:perm, "
         "basic_salary=:sal, photo=:photo WHERE id=:id"),
                                    values, &touched);
-    if (result.ok && touched == 0) {
+    if (!result.ok) {
+        result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
+    } else if (touched == 0) {
         result.ok = false;
         result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted.").arg(id);
     }
@@ -172,7 +186,11 @@ WriteResult deleteStaff(const QSqlDatabase &db, const QString &idText)
     int touched = 0;
     WriteResult result = execWrite(db, QStringLiteral("DELETE FROM staff_master WHERE id = :id"),
                                    {{QStringLiteral(":id"), idText.trimmed()}}, &touched);
-    if (result.ok && touched == 0) {
+    if (!result.ok) {
+        // Advances refer to the row by foreign key: say what is in the way.
+        result.error = RefusalWords::explain(
+            db, result.error, RefusalWords::Subject::deleting(QStringLiteral("staff_master"), idText.trimmed().toLongLong()));
+    } else if (touched == 0) {
         result.ok = false;
         result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted already.")
                            .arg(idText.trimmed());

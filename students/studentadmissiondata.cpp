@@ -1,6 +1,7 @@
 // The admission register's SQL: the student record, the lists it offers, reading, searching, saving and removing students.
 #include "students/studentadmissiondata.h"
 
+#include "core/refusalwords.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "core/textformat.h"
@@ -104,7 +105,10 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     for (const QString &column : savedColumns())
         query.addBindValue(values.value(column));
     if (!query.exec()) {
-        result.error = query.lastError().text();
+        result.error = RefusalWords::explain(
+            db, query.lastError(),
+            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
+                                           {{admissionColumn, values.value(admissionColumn)}}));
         return result; // the transaction rolls back as it goes out of scope
     }
     if (mustTouchRow && query.numRowsAffected() < 1) {

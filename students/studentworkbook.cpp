@@ -2,11 +2,13 @@
 #include "students/studentworkbook.h"
 
 #include "core/database.h"
+#include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "core/xlsxtablewriter.h"
 #include "students/studentnumbering.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -14,8 +16,13 @@ namespace StudentWorkbook {
 
 namespace {
 
-// How many skipped rows the closing message names one by one.
-constexpr int kListedSkips = 15;
+// "Row 7 (Asha Verma): why", the name quoted only as far as a message may.
+QString rowText(const ImportRow &row, const QString &why)
+{
+    if (row.studentName.isEmpty())
+        return QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(why);
+    return QStringLiteral("Row %1 (%2): %3").arg(row.sheetRow).arg(BoundedText::quoted(row.studentName), why);
+}
 
 } // namespace
 
@@ -30,36 +37,70 @@ QString tooManyRowsText(const QString &sheetName)
 {
     return QStringLiteral("The sheet \"%1\" holds more than %2 student rows, more than one import takes.\n"
                           "No student was imported. Split the list into smaller workbooks.")
-        .arg(sheetName)
+        .arg(BoundedText::quoted(sheetName))
         .arg(kImportRowLimit);
 }
 
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
 {
-    static const QStringList kColumnTitles = {QStringLiteral("student name"), QStringLiteral("father's name"),
-                                              QStringLiteral("class"), QStringLiteral("section"),
-                                              QStringLiteral("mobile")};
+    struct Column
+    {
+        QString title;
+        int length;
+    };
+    static const QList<Column> kColumns = {{QStringLiteral("student name"), kNameLength},
+                                           {QStringLiteral("father's name"), kNameLength},
+                                           {QStringLiteral("class"), kClassLength},
+                                           {QStringLiteral("section"), kSectionLength},
+                                           {QStringLiteral("mobile"), kMobileLength}};
+    const QLocale english(QLocale::English);
     QList<ImportRow> rows;
     for (int row = 2; row <= sheet.lastRow; ++row) {
-        ImportRow read;
-        read.studentName = sheet.cell(row, 1).trimmed();
-        // A name that could not be read is not a blank name: the row is
-        // reported rather than dropped without a word.
-        for (int column = 1; column <= kColumnTitles.size() && read.problem.isEmpty(); ++column) {
-            const QString problem = sheet.problem(row, column);
-            if (!problem.isEmpty())
-                read.problem = QStringLiteral("the %1 in %2%3 could not be read: %4.")
-                                   .arg(kColumnTitles.at(column - 1), QChar(u'A' + column - 1))
-                                   .arg(row)
-                                   .arg(problem);
+        QStringList texts;
+        QString problem;
+        bool holdsData = false;
+        for (int column = 1; column <= kColumns.size(); ++column) {
+            texts << sheet.cell(row, column).trimmed();
+            const QString unreadable = sheet.problem(row, column);
+            holdsData = holdsData || !texts.last().isEmpty() || !unreadable.isEmpty();
+            if (problem.isEmpty() && !unreadable.isEmpty())
+                problem = QStringLiteral("the %1 in %2%3 could not be read: %4.")
+                              .arg(kColumns.at(column - 1).title, QChar(u'A' + column - 1))
+                              .arg(row)
+                              .arg(unreadable);
         }
-        if (read.studentName.isEmpty() && read.problem.isEmpty())
+        if (!holdsData)
             continue;
+
+        ImportRow read;
         read.sheetRow = row;
-        read.fatherName = sheet.cell(row, 2).trimmed();
-        read.className = sheet.cell(row, 3).trimmed();
-        read.section = sheet.cell(row, 4).trimmed();
-        read.mobile = sheet.cell(row, 5).trimmed();
+        read.studentName = texts.at(0);
+        read.fatherName = texts.at(1);
+        read.className = texts.at(2);
+        read.section = texts.at(3);
+        read.mobile = texts.at(4);
+        // A row with something in it but no name was once dropped without
+        // a word; a number or TRUE / FALSE where the name belongs (a date,
+        // a tick box) was imported as a student of that "name".
+        if (problem.isEmpty() && read.studentName.isEmpty()) {
+            problem = QStringLiteral("it has no student name in A%1.").arg(row);
+        } else if (problem.isEmpty() && sheet.kind(row, 1) != XlsxReader::CellKind::Text) {
+            problem = QStringLiteral("the student name in A%1 is %2 (%3), not a name.")
+                          .arg(row)
+                          .arg(sheet.kind(row, 1) == XlsxReader::CellKind::Number ? QStringLiteral("a number")
+                                                                                : QStringLiteral("a TRUE / FALSE value"),
+                               BoundedText::quoted(read.studentName));
+        }
+        for (int column = 1; column <= kColumns.size() && problem.isEmpty(); ++column) {
+            const Column &bound = kColumns.at(column - 1);
+            if (texts.at(column - 1).size() > bound.length)
+                problem = QStringLiteral("the %1 in %2%3 is %4 characters long; it may hold at most %5.")
+                              .arg(bound.title, QChar(u'A' + column - 1))
+                              .arg(row)
+                              .arg(english.toString(texts.at(column - 1).size()))
+                              .arg(bound.length);
+        }
+        read.problem = problem;
         rows << read;
     }
     return rows;
@@ -103,9 +144,7 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
 
     for (const ImportRow &row : rows) {
         if (!row.problem.isEmpty()) {
-            outcome.skipped << (row.studentName.isEmpty()
-                                    ? QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(row.problem)
-                                    : QStringLiteral("Row %1 (%2): %3").arg(row.sheetRow).arg(row.studentName, row.problem));
+            outcome.skipped.add(rowText(row, row.problem));
             continue;
         }
         // A number typed by hand may already hold the next serial; the
@@ -137,9 +176,9 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
             outcome.lastNumber = number;
             ++serial;
         } else {
-            outcome.skipped << QStringLiteral("Row %1 (%2): %3")
-                                   .arg(row.sheetRow)
-                                   .arg(row.studentName, insert.lastError().text());
+            const auto subject = RefusalWords::Subject::writing(
+                QStringLiteral("student_admissions"), {{QStringLiteral("admission_no"), number}});
+            outcome.skipped.add(rowText(row, RefusalWords::explain(db, insert.lastError(), subject)));
             savepoint.exec(QStringLiteral("ROLLBACK TO import_row"));
         }
         insert.finish();
@@ -164,12 +203,9 @@ QString importReport(const ImportOutcome &outcome)
     QString text = QStringLiteral("%1 students imported successfully!").arg(outcome.imported);
     if (outcome.skipped.isEmpty())
         return text;
-    text += QStringLiteral("\n\n%1 row(s) could not be imported and were skipped:").arg(outcome.skipped.size());
-    for (int i = 0; i < outcome.skipped.size() && i < kListedSkips; ++i)
-        text += QLatin1Char('\n') + outcome.skipped.at(i);
-    if (outcome.skipped.size() > kListedSkips)
-        text += QStringLiteral("\n... and %1 more.").arg(outcome.skipped.size() - kListedSkips);
-    return text;
+    text += QStringLiteral("\n\n%1 row(s) could not be imported and were skipped:\n")
+                .arg(QLocale(QLocale::English).toString(outcome.skipped.count()));
+    return text + outcome.skipped.lines();
 }
 
 QString suggestedExportPath(const QDate &today)

@@ -1,6 +1,7 @@
 // Students in and out of xlsx workbooks: the import of new students from a sheet and the export of the student table.
 #pragma once
 
+#include "core/boundedtext.h"
 #include "core/xlsxreader.h"
 
 #include <QDate>
@@ -21,8 +22,17 @@ struct ImportRow
     QString className;
     QString section;
     QString mobile;
-    QString problem; // why the row cannot be imported as read (a cell that could not be read); empty when it can
+    QString problem; // why the row cannot be imported as read; empty when it can
 };
+
+// The longest text each imported column takes, in characters: room for any
+// real name, class, section or mobile number, and a bound on what one cell
+// can put into the register (a 10 MB "name" would slow every screen that
+// lists students). A row with a longer cell is skipped and reported.
+inline constexpr int kNameLength = 100;    // student's and father's name
+inline constexpr int kClassLength = 50;
+inline constexpr int kSectionLength = 20;
+inline constexpr int kMobileLength = 30;   // room for two numbers and a separator
 
 // The most students one import takes: far above any school's intake, far
 // below what would stall the register.
@@ -36,8 +46,11 @@ XlsxReader::Limits importLimits();
 QString tooManyRowsText(const QString &sheetName);
 
 // Rows 2 to the sheet's last row, each cell trimmed, without the rows whose
-// column A is empty after trimming. A row with a cell in A to E that could
-// not be read is kept with its problem, so that it is reported, not lost.
+// columns A to E hold nothing but blanks. A row that holds something yet
+// cannot be imported is kept with its problem, so that it is reported, not
+// lost: a cell in A to E that could not be read, no name, a name that is a
+// number or TRUE / FALSE rather than text, or a cell longer than its
+// column's bound.
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet);
 
 struct ImportOutcome
@@ -45,7 +58,7 @@ struct ImportOutcome
     bool ok = false;        // false: nothing was written (error says why)
     QString error;
     int imported = 0;
-    QStringList skipped;    // "Row 7 (Asha Verma): <the driver's text>", one per row not imported
+    BoundedText::ItemList skipped; // "Row 7 (Asha Verma): <why>", one per row not imported
     QString lastNumber;     // the admission number of the last imported row
 };
 
@@ -57,7 +70,8 @@ struct ImportOutcome
 ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &rows, const QString &session,
                              const QDate &today);
 
-// The import's closing message: the count and, after it, the skipped rows.
+// The import's closing message: the count and, after it, the skipped rows
+// (the first few named, the rest counted).
 QString importReport(const ImportOutcome &outcome);
 
 // The suggested export file: the home folder, "Students_Export_", today as

@@ -133,7 +133,10 @@ void TestClassMaster::codeDecidesDuplicates()
         QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Error"));
         QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Insertion failed or duplicate Class Code:\n")));
-        QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("UNIQUE")));
+        // The code in the way is named in words, not by the driver's text.
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("Insertion failed or duplicate Class Code:\nAnother class already has the class code "
+                                "\"%1\".").arg(code.trimmed()));
         QCOMPARE(codeEdit->text(), code); // kept for correction
     }
 }

@@ -189,7 +189,7 @@ void TestTeacherTimetable::csvIsWrittenByteForByte()
         "\"12:45 PM\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n"
         "\"01:30 PM\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\n"
         "\"02:15 PM\",\"\",\"\",\"\",\"\",\"\",\"\",\"Class 6 - B | (Art)\"\n";
-    QCOMPARE(file.readAll(), expected);
+    QCOMPARE(file.readAll(), "\xEF\xBB\xBF" + expected);
 }
 
 void TestTeacherTimetable::exportsNeedATeacher_data()

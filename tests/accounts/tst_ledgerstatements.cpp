@@ -92,7 +92,11 @@ QStringList fileLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    // A spreadsheet reads the file as UTF-8 only after the byte-order mark.
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return {QStringLiteral("<no byte-order mark>")};
+    return QString::fromUtf8(bytes.mid(3)).split(QLatin1Char('\n'));
 }
 
 } // namespace

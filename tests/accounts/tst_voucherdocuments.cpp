@@ -146,8 +146,10 @@ void TestVoucherDocuments::xlsIsTheRowAsATable()
 
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
+    QByteArray bytes = file.readAll();
+    // The spreadsheet that opens the table reads it as UTF-8 by this mark.
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    bytes.remove(0, 3);
     QVERIFY(!bytes.contains('\n'));
     QCOMPARE(QString::fromUtf8(bytes),
              QStringLiteral(

@@ -34,6 +34,9 @@ void TestSuggestedFileNames::valuesLoseSeparatorsAndParentSteps_data()
     QTest::newRow("three dots") << "a...b" << "a_.b";
     QTest::newRow("one dot stays") << "St. Mary's" << "St. Mary's";
     QTest::newRow("only dots") << "...." << "__";
+    QTest::newRow("characters no file system takes") << "A:B*C?\"D\"<E>|F" << "A_B_C__D__E__F";
+    QTest::newRow("control characters") << "Asha\tVerma\n" << "Asha_Verma_";
+    QTest::newRow("Devanagari kept") << QStringLiteral("आशा वर्मा") << QStringLiteral("आशा वर्मा");
 }
 
 void TestSuggestedFileNames::valuesLoseSeparatorsAndParentSteps()

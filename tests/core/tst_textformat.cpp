@@ -27,7 +27,7 @@ private slots:
     void storedTextReadsAsTheFormatParserReadsIt();
     void csvQuotesEveryFieldAndDoublesQuotes_data();
     void csvQuotesEveryFieldAndDoublesQuotes();
-    void csvFileIsUtf8WithoutByteOrderMark();
+    void csvFileIsUtf8AfterByteOrderMark();
     void csvFileReportsUnwritablePath();
     void htmlIsEscaped();
 };
@@ -275,14 +275,15 @@ void TestTextFormat::csvQuotesEveryFieldAndDoublesQuotes()
     QCOMPARE(csvRecord(fields), line);
 }
 
-void TestTextFormat::csvFileIsUtf8WithoutByteOrderMark()
+void TestTextFormat::csvFileIsUtf8AfterByteOrderMark()
 {
+    // Without the mark a spreadsheet reads "Śrī" and "₹" in its own code page.
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("out.csv"));
     QVERIFY(writeCsvFile(path, {{"Name", "Amount"}, {"Śrī", "₹ 5.00"}}));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QStringLiteral("\"Name\",\"Amount\"\n\"Śrī\",\"₹ 5.00\"\n").toUtf8());
+    QCOMPARE(file.readAll(), "\xEF\xBB\xBF" + QStringLiteral("\"Name\",\"Amount\"\n\"Śrī\",\"₹ 5.00\"\n").toUtf8());
 }
 
 void TestTextFormat::csvFileReportsUnwritablePath()

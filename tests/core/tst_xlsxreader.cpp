@@ -31,6 +31,8 @@ private slots:
     void unreadableCellsNamed_data();
     void unreadableCellsNamed();
     void writtenTableReadsBack();
+    void nestingPastTheBoundRefused_data();
+    void nestingPastTheBoundRefused();
     void cellReferences_data();
     void cellReferences();
 
@@ -122,7 +124,6 @@ void TestXlsxReader::cellKinds_data()
     QTest::newRow("false") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << QByteArray() << QStringLiteral("FALSE");
     QTest::newRow("formula text") << QByteArray("<c r=\"A1\" t=\"str\"><f>A2&amp;A3</f><v>joined</v></c>")
                                   << QByteArray() << QStringLiteral("joined");
-    QTest::newRow("error") << QByteArray("<c r=\"A1\" t=\"e\"><v>#N/A</v></c>") << QByteArray() << QStringLiteral("#N/A");
     QTest::newRow("styled empty cell") << QByteArray("<c r=\"A1\" s=\"3\"/>") << QByteArray() << QString();
 }
 
@@ -137,6 +138,12 @@ void TestXlsxReader::cellKinds()
     const Sheet sheet = XlsxReader::readFirstSheet(path);
     QVERIFY2(sheet.ok, qPrintable(sheet.error));
     QCOMPARE(sheet.cell(1, 1), expected);
+    // A number or TRUE / FALSE is told from a text that reads the same.
+    const bool number = !expected.isEmpty() && (!cellXml.contains("t=\"") || cellXml.contains("t=\"n\""));
+    const XlsxReader::CellKind kind = cellXml.contains("t=\"b\"") ? XlsxReader::CellKind::Boolean
+        : number                                                  ? XlsxReader::CellKind::Number
+                                                                  : XlsxReader::CellKind::Text;
+    QCOMPARE(sheet.kind(1, 1), kind);
 }
 
 void TestXlsxReader::lastRowFromDimensionOrHighestRow_data()
@@ -390,6 +397,9 @@ void TestXlsxReader::unreadableCellsNamed_data()
                                            << "it holds a formula without a stored result";
     QTest::newRow("formula with empty value") << QByteArray("<c r=\"A1\"><f>B1</f><v/></c>")
                                               << "it holds a formula without a stored result";
+    QTest::newRow("error value") << QByteArray("<c r=\"A1\" t=\"e\"><v>#N/A</v></c>") << "it holds the error #N/A";
+    QTest::newRow("formula left with an error")
+        << QByteArray("<c r=\"A1\" t=\"e\"><f>Sheet2!A1</f><v>#REF!</v></c>") << "it holds the error #REF!";
     QTest::newRow("formula of empty text") << QByteArray("<c r=\"A1\" t=\"str\"><f>\"\"</f><v></v></c>") << QString();
     QTest::newRow("formula with its result") << QByteArray("<c r=\"A1\" t=\"str\"><f>B1</f><v>Asha</v></c>")
                                              << QString();
@@ -433,6 +443,38 @@ void TestXlsxReader::writtenTableReadsBack()
     QVERIFY(!writeXlsxTable(unwritable, table, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFile::exists(unwritable));
+}
+
+void TestXlsxReader::nestingPastTheBoundRefused_data()
+{
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<bool>("read");
+    // worksheet, sheetData, row, c, is: five levels before the nesting.
+    QTest::newRow("deep but within the bound") << 59 << true;
+    QTest::newRow("one past the bound") << 60 << false;
+}
+
+void TestXlsxReader::nestingPastTheBoundRefused()
+{
+    QFETCH(int, depth);
+    QFETCH(bool, read);
+    QByteArray open, close;
+    for (int i = 0; i < depth; ++i) {
+        open += "<x:e xmlns:x=\"urn:extension\">";
+        close.prepend("</x:e>");
+    }
+    const QString path = m_dir.filePath(QStringLiteral("nested.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(
+        path, XlsxPackage::minimalWorkbook("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Asha</t></is></c>"
+                                           "<c r=\"B1\" t=\"inlineStr\"><is>" + open + close + "</is></c></row>")));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QCOMPARE(sheet.ok, read);
+    if (read)
+        QCOMPARE(sheet.cell(1, 1), QStringLiteral("Asha"));
+    else
+        QVERIFY2(sheet.error.endsWith(QStringLiteral("is not valid XML (line 1: elements are nested more than 64 "
+                                                     "deep).")),
+                 qPrintable(sheet.error));
 }
 
 void TestXlsxReader::cellReferences_data()

@@ -6,6 +6,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 using namespace ExamsTest;
 
@@ -31,6 +32,7 @@ private slots:
     void saveKeys_data();
     void saveKeys();
     void returnInCellEditorOnlyEndsTheEdit();
+    void otherDesksMarksSurviveAndAreNamed();
     void failedRowKeepsNothing();
     void failedCommitKeepsNothing();
 
@@ -443,6 +445,65 @@ void TestMarksEntry::returnInCellEditorOnlyEndsTheEdit()
              58.0);
 }
 
+void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("11"),
+               QStringLiteral("Farah Khan"));
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 61);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-2", "ADM-1", "ADM-5"}));
+
+    // Meanwhile the other desk, on its own connection, stores a mark for a
+    // row this sheet shows as "0.0" and changes the one it shows as 61.
+    {
+        OtherDesk other(fixture.filePath());
+        QVERIFY(other.isOpen());
+        QSqlQuery write(other.db());
+        QVERIFY(write.exec(QStringLiteral(
+            "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
+            "max_marks, pass_marks, obtained_marks) VALUES ('ADM-2', 'Class 5', 'A', 'Quarterly Exam', 'ENG5', "
+            "'English', 100, 33, 70)")));
+        QVERIFY(write.exec(QStringLiteral("UPDATE marks_entry SET obtained_marks = 65 WHERE student_id = 'ADM-1'")));
+    }
+
+    // This desk types two marks and leaves the 61 it shows untouched.
+    screen.type(0, QStringLiteral("80"));
+    screen.type(2, QStringLiteral("80"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Marks saved successfully for 1 students.\n\n2 rows were left as they are: another desk "
+                            "stored their marks after this sheet was loaded. Click Submit to load the sheet again and "
+                            "see them.\nRow 1 (ADM-2): now 70.0 of 100\nRow 2 (ADM-1): now 65.0 of 100"));
+    QCOMPARE(storedMarks(fixture),
+             (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|65",
+                          "ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|70",
+                          "ADM-5|Class 5|A|Quarterly Exam|ENG5|English|100|33|80"}));
+
+    // This desk's own save is no other desk's: saving again writes its row.
+    screen.type(2, QStringLiteral("82"));
+    screen.save();
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-5'")).toDouble(),
+             82.0);
+    QVERIFY(!prompts.lastMessage().text.contains(QStringLiteral("ADM-5")));
+
+    // Loaded again, the sheet shows the other desk's marks and saves whole.
+    child<QPushButton>(&screen.window, "btnLoadStudents")->click();
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"70.0", "65.0", "82.0"}));
+    screen.type(0, QStringLiteral("71"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 3 students."));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-2'")).toDouble(),
+             71.0);
+}
+
 void TestMarksEntry::failedRowKeepsNothing()
 {
     TestDatabase fixture;
@@ -458,9 +519,11 @@ void TestMarksEntry::failedRowKeepsNothing()
     QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^Save Error at row 0 : .*refused by test")));
     screen.save();
 
+    // A clerk has no console: the box names the row that failed and why.
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save some marks. Check Debug Console for details."));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to save some marks; nothing was stored.\nRow 1 (ADM-2): refused by test"));
     QCOMPARE(storedMarks(fixture), (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|61"}));
 }
 

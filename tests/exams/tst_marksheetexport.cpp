@@ -49,7 +49,9 @@ private:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return QByteArray("<missing>");
-        return file.readAll();
+        // A spreadsheet reads the file as UTF-8 only after the byte-order mark.
+        const QByteArray bytes = file.readAll();
+        return bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : QByteArray("<no byte-order mark>");
     }
 
     // Class 10 with English, Mathematics and Science; three students in two sections.

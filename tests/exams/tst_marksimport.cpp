@@ -1,11 +1,13 @@
 // The marks file import: good files fill the grid for the chosen sheet, bad files and bad lines are refused and named.
 #include "examstestutil.h"
+#include "core/csv.h"
 #include "exams/marksentry.h"
 #include "exams/marksimport.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace ExamsTest;
 
@@ -21,7 +23,10 @@ private slots:
     void badLinesRejectedAndNamed();
     void openQuoteRejectsOnlyItsOwnLine_data();
     void openQuoteRejectsOnlyItsOwnLine();
-    void everyRejectedLineNamedPastAScreenful();
+    void rejectedLinesPastAScreenfulCounted();
+    void millionBadLinesGiveAShortBox();
+    void exportedCsvReadBack();
+    void importedRowsLeaveOtherDesksMarksAlone();
     void fileWithoutMarksHeaderRefused_data();
     void fileWithoutMarksHeaderRefused();
     void headerOnlyEmptiesGrid();
@@ -181,6 +186,11 @@ void TestMarksImport::badLinesRejectedAndNamed_data()
                                      << "Line 3: the pass marks must be a number from 0 to 50.";
     QTest::newRow("obtained above maximum") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"50.5\"")
                                             << "Line 3: the obtained marks must be a number from 0 to 50.";
+    QTest::newRow("admission number past its bound")
+        << QByteArray("\"" + QByteArray(51, 'A') + "\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"40\"")
+        << "Line 3: the admission number is 51 characters long; it may hold at most 50.";
+    QTest::newRow("line past its bound") << "\"ADM-2\",\"A\",\"2\",\"" + QByteArray(8000, 'x') + "\",\"50\",\"17\",\"40\""
+                                         << "Line 3: the line is longer than 4096 characters.";
     QTest::newRow("obtained in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"AB\"")
                                        << "Line 3: the obtained marks must be a number from 0 to 50.";
 }
@@ -248,7 +258,7 @@ void TestMarksImport::openQuoteRejectsOnlyItsOwnLine()
     QCOMPARE(itemText(screen.grid, 1, 6), QStringLiteral("41"));
 }
 
-void TestMarksImport::everyRejectedLineNamedPastAScreenful()
+void TestMarksImport::rejectedLinesPastAScreenfulCounted()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -266,8 +276,98 @@ void TestMarksImport::everyRejectedLineNamedPastAScreenful()
     QVERIFY2(text.contains(QStringLiteral("25 lines were rejected:\nLine 3: ")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nLine 22: ")), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("\nLine 23: ")), qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral("... and 5 more: lines 23, 24, 25, 26, 27.")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n… and 5 more")), qPrintable(text));
     QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
+}
+
+void TestMarksImport::millionBadLinesGiveAShortBox()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // A million lines naming no student of the class, written as a stream;
+    // the one good line comes last.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("million.csv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(header());
+        const QByteArray bad = "\"ADM-X\",\"A\",\"1\",\"Nobody\",\"100\",\"33\",\"40\"\n";
+        QByteArray chunk;
+        for (int i = 0; i < 10000; ++i)
+            chunk += bad;
+        for (int i = 0; i < 100; ++i)
+            QVERIFY(file.write(chunk) == chunk.size());
+        file.write("\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n");
+    }
+    prompts.answerFile(path);
+    Screen screen;
+    screen.choose();
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Lines Rejected"));
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Successfully imported 1 rows from Excel.\nClick Save to store in "
+                                            "database.\n\n1,000,000 lines were rejected:\nLine 2: admission number "
+                                            "ADM-X is not a student of the chosen class and section.\n")),
+             qPrintable(text.left(400)));
+    QVERIFY2(text.endsWith(QStringLiteral("\nLine 21: admission number ADM-X is not a student of the chosen class "
+                                          "and section.\n… and 999,980 more")),
+             qPrintable(text.right(400)));
+    // Twenty lines and the count: the box's length does not follow the file.
+    QVERIFY2(text.size() < 3000, qPrintable(QString::number(text.size())));
+    QCOMPARE(columnTexts(screen.grid, 0), QStringList{"ADM-1"});
+}
+
+void TestMarksImport::exportedCsvReadBack()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Written by the one CSV writer every export uses: the byte-order mark
+    // first, so that a spreadsheet reads its Devanagari as such.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("written.csv"));
+    QVERIFY(writeCsvFile(path, {MarksImport::expectedHeader(),
+                                {"ADM-2", "A", "2", QStringLiteral("बिनु दास"), "100", "33", "64.5"}}));
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    QVERIFY(raw.readAll().startsWith("\xEF\xBB\xBF\"Admission No\""));
+    raw.close();
+
+    prompts.answerFile(path);
+    Screen screen;
+    screen.choose();
+    screen.import();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(rowTexts(screen.grid, 0),
+             (QStringList{"ADM-2", "A", "2", QStringLiteral("बिनु दास"), "100", "33", "64.5"}));
+}
+
+void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(writeFile(fixture, header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                                     "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"41\"\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+    {
+        OtherDesk other(fixture.filePath());
+        QSqlQuery write(other.db());
+        QVERIFY(write.exec(QStringLiteral(
+            "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
+            "max_marks, pass_marks, obtained_marks) VALUES ('ADM-2', 'Class 5', 'A', 'Annual Exam', 'ENG5', "
+            "'English', 100, 33, 55)")));
+    }
+    screen.save();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
+    QVERIFY2(prompts.lastMessage().text.endsWith(QStringLiteral("\nRow 2 (ADM-2): now 55.0 of 100")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, obtained_marks FROM marks_entry ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-1", "72"}, {"ADM-2", "55"}}));
 }
 
 void TestMarksImport::fileWithoutMarksHeaderRefused_data()

@@ -111,9 +111,17 @@ void TestReportCardDocuments::suggestedFileNames_data()
     QTest::newRow("hyphens in the number") << "ADM-2024-7 - Asha" << "Unit Test - I"
                                            << "Asha_ReportCard_Unit_Test_-_I.xls"
                                            << "Asha_GradeReport_Unit_Test_-_I.pdf";
+    // Letters of every script stay: two Devanagari names of one length
+    // once both became "___ _____" and overwrote each other's file.
     QTest::newRow("letters outside ASCII") << QStringLiteral("ADM-3 - Zoë Dāsgupta") << "Annual Exam"
-                                           << "Zo__D_sgupta_ReportCard_Annual_Exam.xls"
-                                           << "Zo__D_sgupta_GradeReport_Annual_Exam.pdf";
+                                           << QStringLiteral("Zoë_Dāsgupta_ReportCard_Annual_Exam.xls")
+                                           << QStringLiteral("Zoë_Dāsgupta_GradeReport_Annual_Exam.pdf");
+    QTest::newRow("Devanagari") << QStringLiteral("ADM-4 - आशा वर्मा") << "Annual Exam"
+                                << QStringLiteral("आशा_वर्मा_ReportCard_Annual_Exam.xls")
+                                << QStringLiteral("आशा_वर्मा_GradeReport_Annual_Exam.pdf");
+    QTest::newRow("Devanagari of the same length") << QStringLiteral("ADM-5 - राम शर्मा") << "Annual Exam"
+                                                   << QStringLiteral("राम_शर्मा_ReportCard_Annual_Exam.xls")
+                                                   << QStringLiteral("राम_शर्मा_GradeReport_Annual_Exam.pdf");
 }
 
 void TestReportCardDocuments::suggestedFileNames()
@@ -155,7 +163,9 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
 
     QFile raw(path);
     QVERIFY(raw.open(QIODevice::ReadOnly));
-    QVERIFY(!raw.peek(3).startsWith("\xEF\xBB\xBF"));
+    // A spreadsheet opens the HTML table as it opens a CSV file: the
+    // byte-order mark tells it the text is UTF-8.
+    QVERIFY(raw.peek(3).startsWith("\xEF\xBB\xBF"));
     const QString html = readFile(path);
     QVERIFY(html.contains(QStringLiteral("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"")));
     QVERIFY(html.contains(QStringLiteral("charset=utf-8")));

@@ -56,7 +56,9 @@ QString readAll(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QString::fromUtf8(file.readAll());
+    // A spreadsheet reads the ".xls" table as UTF-8 only after the byte-order mark.
+    const QByteArray bytes = file.readAll();
+    return bytes.startsWith("\xEF\xBB\xBF") ? QString::fromUtf8(bytes.mid(3)) : QStringLiteral("<no byte-order mark>");
 }
 
 } // namespace

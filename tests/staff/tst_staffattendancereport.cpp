@@ -200,8 +200,9 @@ void TestStaffAttendanceReport::exportWritesMatrixByteForByte()
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Matrix Generated"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Horizontal Matrix Report successfully compiled and exported!"));
+    // The byte-order mark first: a spreadsheet then reads the file as UTF-8.
     QCOMPARE(fileBytes(path),
-             QByteArray("\"Staff ID\",\"Staff Name\",\"2025-06-02\",\"2025-06-05\",\"2025-06-08\"\n"
+             QByteArray("\xEF\xBB\xBF\"Staff ID\",\"Staff Name\",\"2025-06-02\",\"2025-06-05\",\"2025-06-08\"\n"
                         "\"9\",\"Gone Person\",\"Leave\",\"Present\",\"On \"\"Duty\"\"\"\n"
                         "\"10\",\"Zed \"\"Z\"\" Khan\",\"-\",\"Absent\",\"Half Day\"\n"));
     QCOMPARE(report(&screen)->item(1, 1)->text(), QStringLiteral("Zed \"Z\" Khan")); // the grid shows it as stored
@@ -239,7 +240,7 @@ void TestStaffAttendanceReport::exportReadsTheRangeNowChosen()
     child<QPushButton>(&screen, "btnExportExcel")->click();
 
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Matrix Generated"));
-    QCOMPARE(fileBytes(path), QByteArray("\"Staff ID\",\"Staff Name\",\"2025-06-08\",\"2025-06-09\"\n"
+    QCOMPARE(fileBytes(path), QByteArray("\xEF\xBB\xBF\"Staff ID\",\"Staff Name\",\"2025-06-08\",\"2025-06-09\"\n"
                                          "\"9\",\"Gone Person\",\"On \"\"Duty\"\"\",\"Absent\"\n"
                                          "\"10\",\"Zed \"\"Z\"\" Khan\",\"Half Day\",\"-\"\n"));
     QCOMPARE(report(&screen)->columnCount(), 5); // the grid stays as loaded

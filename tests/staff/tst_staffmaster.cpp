@@ -280,8 +280,8 @@ void TestStaffMaster::duplicateMobileRefusedByDatabase()
 
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
-    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Save failed: ")));
-    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("UNIQUE")));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Save failed: Another staff member already has the mobile number \"9000000001\"."));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
     QCOMPARE(form.name->text(), QStringLiteral("Asha Rao")); // kept for correction
 }
@@ -719,7 +719,8 @@ void TestStaffMaster::failedDeleteReported()
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Delete failed: ")));
     if (withAdvance)
-        QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("FOREIGN KEY")));
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("Delete failed: 1 staff advance still refers to this staff member."));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), withAdvance ? 1 : 0);
     // Nothing else moves: the list and the form stay as they were.
     QCOMPARE(form.table->rowCount(), 1);

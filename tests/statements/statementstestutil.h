@@ -62,7 +62,11 @@ inline QStringList fileLines(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(file.readAll());
+    // A spreadsheet reads the file as UTF-8 only after the byte-order mark.
+    const QByteArray bytes = file.readAll();
+    if (!bytes.startsWith("\xEF\xBB\xBF"))
+        return {QStringLiteral("<no byte-order mark>")};
+    QString text = QString::fromUtf8(bytes.mid(3));
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));

@@ -400,7 +400,8 @@ void TestStudentAdmission::duplicateAdmissionNumberFailsAndFormKept()
 
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
-    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("UNIQUE")), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Another student already has the admission number \"ADM-2026-005\"."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("First")}}));
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral(" ADM-2026-005"));

@@ -1,5 +1,6 @@
 // The admission register's xlsx import and export: workbooks of other programs, numbering, bad rows and files, the export read back.
 #include "studenttestutil.h"
+#include "core/boundedtext.h"
 #include "core/xlsxreader.h"
 #include "core/xlsxtablewriter.h"
 #include "students/studentadmission.h"
@@ -10,7 +11,6 @@
 
 #include <QDialog>
 #include <QDir>
-#include <QElapsedTimer>
 
 using namespace StudentTest;
 
@@ -71,6 +71,16 @@ bool resetPeakMemory()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
+const QString kFiveImportedTwoNameless =
+    QStringLiteral("5 students imported successfully!\n\n2 row(s) could not be imported and were skipped:\n"
+                   "Row 4: it has no student name in A4.\nRow 5: it has no student name in A5.");
+
+// The database file with its write-ahead log: what the import may have grown.
+qint64 storedBytes(const QString &databasePath)
+{
+    return QFileInfo(databasePath).size() + QFileInfo(databasePath + QStringLiteral("-wal")).size();
+}
+
 const QString kImported = QStringLiteral(
     "SELECT admission_no, student_name, father_name, class, section, mobile, admission_date, session, roll_no IS NULL, "
     "dob IS NULL, gender IS NULL, photo_path IS NULL, tc_number IS NULL FROM student_admissions ORDER BY id");
@@ -93,9 +103,13 @@ private slots:
     void sheetWithoutDataImportsNothing_data();
     void sheetWithoutDataImportsNothing();
     void cancelledDialogsDoNothing();
-    void inflatingWorkbookRefusedQuicklyInBoundedMemory();
+    void inflatingWorkbookRefusedInBoundedMemory();
     void sheetPastTheRowBoundRefusedBeforeStoring();
     void unreadableCellsSkipTheirRowsAndAreCounted();
+    void wrongTypedCellsAndNamelessRowsCounted();
+    void overlongSharedTextRefusedRowByRow();
+    void deepNestingRefusedInBoundedMemory_data();
+    void deepNestingRefusedInBoundedMemory();
     void exportWritesShownRowsUnderBoldHeaders();
     void exportRefusedWithoutRows();
     void exportFailureReported();
@@ -122,10 +136,10 @@ void TestStudentWorkbook::importsWorkbookOfAnotherProgram()
     QCOMPARE(dialog.title, QStringLiteral("Import Students from Excel"));
     QCOMPARE(dialog.filter, QStringLiteral("Excel Files (*.xlsx)"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("5 students imported successfully!"));
-
-    // Row 4 (name of blanks) and row 5 (no name) are skipped; the header and
-    // the second sheet are never read.
+    // Row 4 (name of blanks) and row 5 (no name) hold other data: they are
+    // skipped and counted, never dropped without a word. The header and the
+    // second sheet are never read.
+    QCOMPARE(prompts.lastMessage().text, kFiveImportedTwoNameless);
     const QString day = QStringLiteral("2026-06-15");
     const QString session = QStringLiteral("2026-2027");
     const QString yes = QStringLiteral("1");
@@ -190,7 +204,7 @@ void TestStudentWorkbook::importLeavesRecordBeingEditedAlone()
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha Rani"));
 
     importFile(prompts, &screen, workbook(QStringLiteral("students_openpyxl.xlsx")));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("5 students imported successfully!"));
+    QCOMPARE(prompts.lastMessage().text, kFiveImportedTwoNameless);
     // The form still holds the loaded student, in edit mode.
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-001"));
     QVERIFY(edit(&screen, "txtAdmissionNo")->isReadOnly());
@@ -245,7 +259,7 @@ void TestStudentWorkbook::badRowSkippedAndReportedGoodRowsStay()
     importFile(prompts, &screen, workbook(QStringLiteral("students_openpyxl.xlsx")));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     const QString text = prompts.lastMessage().text;
-    QVERIFY2(text.startsWith(QStringLiteral("4 students imported successfully!\n\n1 row(s) could not be imported")),
+    QVERIFY2(text.startsWith(QStringLiteral("4 students imported successfully!\n\n3 row(s) could not be imported")),
              qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("Row 6 (Meera): Meera refused")), qPrintable(text));
     // The rows after the bad one go on with the numbers it did not use.
@@ -294,8 +308,8 @@ void TestStudentWorkbook::sheetWithoutDataImportsNothing_data()
     QTest::addColumn<QByteArray>("sheetData");
     QTest::newRow("header only") << QByteArray("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>");
     QTest::newRow("empty sheet") << QByteArray();
-    QTest::newRow("names of blanks") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t> </t></is></c>"
-                                                   "<c r=\"B2\" t=\"inlineStr\"><is><t>Father</t></is></c></row>");
+    QTest::newRow("blank cells only") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t> </t></is></c>"
+                                                    "<c r=\"C2\" t=\"inlineStr\"><is><t>  </t></is></c></row>");
 }
 
 void TestStudentWorkbook::sheetWithoutDataImportsNothing()
@@ -343,7 +357,7 @@ void TestStudentWorkbook::cancelledDialogsDoNothing()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("No worksheet found in Excel file!"));
 }
 
-void TestStudentWorkbook::inflatingWorkbookRefusedQuicklyInBoundedMemory()
+void TestStudentWorkbook::inflatingWorkbookRefusedInBoundedMemory()
 {
     StudentDatabase fixture;
     ScriptedPrompts prompts;
@@ -359,12 +373,16 @@ void TestStudentWorkbook::inflatingWorkbookRefusedQuicklyInBoundedMemory()
                                                       QStringLiteral("xl/worksheets/sheet1.xml"), sheet));
     QVERIFY(QFileInfo(path).size() < 1024 * 1024);
 
+    // What was read is bounded by the part limit, not by what the part
+    // would inflate to.
+    const XlsxReader::Sheet read = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
+    QCOMPARE(read.refusal, XlsxReader::Refusal::TooLarge);
+    QVERIFY2(read.inflatedBytes <= StudentWorkbook::importLimits().partBytes + 1024 * 1024,
+             qPrintable(QString::number(read.inflatedBytes)));
+
     const bool peakReset = resetPeakMemory();
     const qint64 before = processMemory("VmRSS");
-    QElapsedTimer timer;
-    timer.start();
     importFile(prompts, &screen, path);
-    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
     if (peakReset && before > 0) {
         const qint64 grown = processMemory("VmHWM") - before;
         QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown)));
@@ -439,6 +457,138 @@ void TestStudentWorkbook::unreadableCellsSkipTheirRowsAndAreCounted()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma")},
                                  {QStringLiteral("ADM-2026-002"), QStringLiteral("Meera")}}));
+}
+
+void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    const auto text = [](const char *cell, const char *value) {
+        return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
+    };
+    // A tick box, a broken formula and a date where the name belongs were
+    // once imported as students named "FALSE", "#REF!" and "45123"; rows
+    // with data but no name vanished without a word. A number elsewhere (a
+    // class, a mobile) is still read as text.
+    const QByteArray rows =
+        "<row r=\"1\">" + text("A1", "Name") + "</row>"
+        "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>0</v></c>" + text("B2", "Ravi") + "</row>"
+        "<row r=\"3\"><c r=\"A3\" t=\"e\"><f>Sheet2!A1</f><v>#REF!</v></c></row>"
+        "<row r=\"4\"><c r=\"A4\"><v>45123</v></c>" + text("C4", "5") + "</row>"
+        "<row r=\"5\">" + text("B5", "Sunil Kumar") + text("E5", "9812345678") + "</row>"
+        "<row r=\"6\">" + text("A6", "Kabir") + "<c r=\"C6\" t=\"e\"><v>#N/A</v></c></row>"
+        "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"C7\"><v>10</v></c><c r=\"E7\"><v>9876543210</v></c></row>";
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("typed.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("1 students imported successfully!\n\n5 row(s) could not be imported and were skipped:\n"
+                            "Row 2 (FALSE): the student name in A2 is a TRUE / FALSE value (FALSE), not a name.\n"
+                            "Row 3: the student name in A3 could not be read: it holds the error #REF!.\n"
+                            "Row 4 (45123): the student name in A4 is a number (45123), not a name.\n"
+                            "Row 5: it has no student name in A5.\n"
+                            "Row 6 (Kabir): the class in C6 could not be read: it holds the error #N/A."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, class, mobile FROM student_admissions")),
+             (QList<QStringList>{{QStringLiteral("Meera"), QStringLiteral("10"), QStringLiteral("9876543210")}}));
+}
+
+void TestStudentWorkbook::overlongSharedTextRefusedRowByRow()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    // One shared text of 10 MB, used as the name of 100 rows: a file of a
+    // few kilobytes once stored a gigabyte of names. Each row is refused on
+    // its own; the one good row after them is imported.
+    const qint64 textLength = 10 * 1024 * 1024;
+    QByteArray rows = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Name</t></is></c></row>";
+    for (int row = 2; row <= 101; ++row)
+        rows += "<row r=\"" + QByteArray::number(row) + "\"><c r=\"A" + QByteArray::number(row)
+            + "\" t=\"s\"><v>0</v></c></row>";
+    rows += "<row r=\"102\"><c r=\"A102\" t=\"s\"><v>1</v></c></row>";
+    QMap<QString, QByteArray> parts = XlsxPackage::minimalWorkbook(rows, "<si><t>placeholder</t></si>");
+    const XlsxPackage::RepeatedPart strings{
+        "<?xml version=\"1.0\"?><sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><si><t>",
+        "A", textLength, "</t></si><si><t>Asha Verma</t></si></sst>"};
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("swelling.xlsx"));
+    QVERIFY(XlsxPackage::writePackageWithRepeatedPart(path, parts, QStringLiteral("xl/sharedStrings.xml"), strings));
+    QVERIFY(QFileInfo(path).size() < 64 * 1024);
+
+    const qint64 before = storedBytes(fixture.filePath());
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    const QString text = prompts.lastMessage().text;
+    const QString name = QString(BoundedText::kQuotedCharacters, QLatin1Char('A')) + QChar(0x2026);
+    QVERIFY2(text.startsWith(QStringLiteral("1 students imported successfully!\n\n100 row(s) could not be imported and "
+                                            "were skipped:\nRow 2 (%1): the student name in A2 is 10,485,760 "
+                                            "characters long; it may hold at most 100.\n")
+                                 .arg(name)),
+             qPrintable(text.left(500)));
+    // Twenty rows named, the other eighty counted: the box stays short.
+    QVERIFY2(text.endsWith(QStringLiteral("\n… and 80 more")), qPrintable(text.right(200)));
+    QVERIFY2(text.size() < 25 * BoundedText::kItemCharacters, qPrintable(QString::number(text.size())));
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
+             (QList<QStringList>{{QStringLiteral("Asha Verma")}}));
+    const qint64 grown = storedBytes(fixture.filePath()) - before;
+    QVERIFY2(grown < 256 * 1024, qPrintable(QString::number(grown)));
+}
+
+void TestStudentWorkbook::deepNestingRefusedInBoundedMemory_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    // Nested inside a cell's text, which the cell reader walks into, or
+    // between rows, where the sheet reader meets them first.
+    QTest::newRow("inside a cell") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>");
+    QTest::newRow("between rows") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Asha</t></is></c></row>");
+}
+
+void TestStudentWorkbook::deepNestingRefusedInBoundedMemory()
+{
+    QFETCH(QByteArray, before);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    // Twenty million elements, each inside the one before: 60 MB that pass
+    // the part limit and pack into a file of kilobytes, made as the package
+    // is written.
+    const qint64 elements = 20 * 1000 * 1000;
+    const XlsxPackage::RepeatedPart sheet{
+        "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+        "<sheetData>" + before,
+        "<a>", elements, QByteArray()};
+    QVERIFY(sheet.size() < StudentWorkbook::importLimits().partBytes);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("nested.xlsx"));
+    QVERIFY(XlsxPackage::writePackageWithRepeatedPart(path, XlsxPackage::minimalWorkbook({}),
+                                                      QStringLiteral("xl/worksheets/sheet1.xml"), sheet));
+    QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+    // The reading stops at the first element past the bound: a few
+    // kilobytes of the sixty megabytes are read.
+    const XlsxReader::Sheet read = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
+    QVERIFY(!read.ok);
+    QVERIFY2(read.inflatedBytes < 1024 * 1024, qPrintable(QString::number(read.inflatedBytes)));
+
+    const bool peakReset = resetPeakMemory();
+    const qint64 memoryBefore = processMemory("VmRSS");
+    importFile(prompts, &screen, path);
+    if (peakReset && memoryBefore > 0) {
+        const qint64 grown = processMemory("VmHWM") - memoryBefore;
+        QVERIFY2(grown < 32 * 1024 * 1024, qPrintable(QString::number(grown)));
+    }
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to open Excel file!\n\nThe file is not a readable xlsx workbook: the part "
+                            "\"xl/worksheets/sheet1.xml\" is not valid XML (line 1: elements are nested more than "
+                            "64 deep)."));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
 }
 
 void TestStudentWorkbook::exportWritesShownRowsUnderBoldHeaders()
