@@ -86,6 +86,7 @@ bool voucherentry::postVoucher(const QString &number, const QString &date, const
         VoucherBook::SameNumber::NextFree);
     if (posted.ok && storedNumber)
         *storedNumber = posted.number;
+    m_postError = posted.ok ? QString() : posted.error;
     return posted.ok;
 }
 
@@ -170,7 +171,12 @@ void voucherentry::on_btnSaveVoucher_clicked()
 
     QString stored;
     if (!postVoucher(number, date, type, head, party, category, amount, &stored)) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save voucher."));
+        // The driver's text stays out of the box; that another desk held the
+        // file does not, or the operator cannot tell a retry would work.
+        QString text = QStringLiteral("Failed to save voucher.");
+        if (m_postError == busyDeskMessage())
+            text += QStringLiteral("\n\n") + busyDeskMessage();
+        Prompts::critical(this, QStringLiteral("Error"), text);
         return;
     }
     QString message = QStringLiteral("Voucher saved successfully.");

@@ -48,4 +48,6 @@ private:
 
     Ui::voucherentry *ui;
     QSqlDatabase m_db;
+    // Why the last post failed (empty after a success).
+    QString m_postError;
 };
