@@ -1,6 +1,8 @@
 // Cells of a long result list made only for the rows in view, their values read by key as the rows come into view.
 #include "core/rowsinview.h"
 
+#include "core/masterwidgets.h"
+
 #include <QEvent>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -17,9 +19,22 @@ RowsInView::RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow)
     table->viewport()->installEventFilter(this);
 }
 
-void RowsInView::setKeys(const QList<qint64> &keys)
+void RowsInView::setKeys(const QList<qint64> &keys, CellWidgets widgets)
 {
-    m_table->setRowCount(0);
+    if (widgets == CellWidgets::Drop) {
+        m_table->setRowCount(0);
+    } else {
+        // Only the cells made go, one by one: clearing the whole table would
+        // reset the view, which drops every cell widget too.
+        const int stay = std::min(int(m_made.size()), int(keys.size()));
+        const QuietTableFill quiet(m_table);
+        for (int row = 0; row < stay; ++row) {
+            if (!m_made.at(row))
+                continue;
+            for (int column = 0; column < m_table->columnCount(); ++column)
+                delete m_table->takeItem(row, column);
+        }
+    }
     m_keys = keys;
     m_made = QList<bool>(keys.size(), false);
     m_table->setRowCount(int(keys.size()));
@@ -64,13 +79,12 @@ void RowsInView::makeRows(int first, int last)
     if (wanted.isEmpty())
         return;
     const QList<QStringList> values = m_readRows(keys);
-    const bool updates = m_table->updatesEnabled();
-    m_table->setUpdatesEnabled(false);
+    // The view and its header hear once of the rows made, not of each cell.
+    const QuietTableFill quiet(m_table);
     for (int i = 0; i < wanted.size(); ++i) {
         m_made[wanted.at(i)] = true;
         m_makeRow(wanted.at(i), values.value(i));
     }
-    m_table->setUpdatesEnabled(updates);
 }
 
 QList<QStringList> RowsInView::allRows()

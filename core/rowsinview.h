@@ -26,9 +26,13 @@ public:
     // Lives as long as the table (its child).
     RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow);
 
-    // Fills the list afresh: one row per key, every earlier row gone, the
-    // first rows and those in view made at once.
-    void setKeys(const QList<qint64> &keys);
+    // Fills the list afresh: one row per key, every earlier row's cells
+    // gone, the first rows and those in view made at once. The widgets of
+    // cells (row buttons) go with their rows, unless the list keeps those
+    // of the rows it still has: buttons that look up their row when clicked
+    // serve the new rows as well and need not be built again.
+    enum class CellWidgets { Drop, KeepForRowsThatStay };
+    void setKeys(const QList<qint64> &keys, CellWidgets widgets = CellWidgets::Drop);
 
     // Makes the rows not yet made among the first rows and those in view.
     void place();
