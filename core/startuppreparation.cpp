@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLockFile>
 #include <QProgressBar>
@@ -13,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace StartupPreparation {
 
@@ -127,7 +129,7 @@ QString detailText(Reason reason)
 } // namespace StartupPreparation
 
 StartupProgressWindow::StartupProgressWindow()
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_title(new QLabel(this))
     , m_detail(new QLabel(this))
     , m_progress(new QProgressBar(this))
@@ -171,14 +173,23 @@ void StartupProgressWindow::showReason(StartupPreparation::Reason reason, int st
     if (!isVisible()) {
         adjustSize();
         show();
+        // The window manager maps a new window in its own time; until it has,
+        // nothing painted shows. The work that follows keeps the event loop
+        // waiting, so the window is let appear first (for a moment at most).
+        QElapsedTimer waited;
+        waited.start();
+        while (windowHandle() && !windowHandle()->isExposed() && waited.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    // Painted now: the work that follows keeps the event loop waiting.
+    // Painted now, not when the event loop next runs.
+    repaint();
     QApplication::processEvents();
 }
 
 void StartupProgressWindow::setStepsDone(int done)
 {
     m_progress->setValue(done);
+    m_progress->repaint();
     QApplication::processEvents();
 }
 
