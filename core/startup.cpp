@@ -167,8 +167,11 @@ void prepareFile(const QSqlDatabase &db, const QString &databasePath, ProgressWi
         newFile = tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && tables.next()
             && tables.value(0).toInt() == 0;
         tables.finish();
-        for (const QString &statement : Schema::sharedTables())
-            tables.exec(statement);
+        // The tables first, in start-up's order; what takes time comes after.
+        for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
+            if (!StartupPreparation::createsIndex(statement))
+                tables.exec(statement);
+        }
     }
     const QList<StartupPreparation::Step> pending = StartupPreparation::pendingSteps(db);
     if (newFile) {

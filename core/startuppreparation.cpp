@@ -40,13 +40,18 @@ QString createdObjectName(const QString &statement)
     return pattern.match(statement).captured(1);
 }
 
+bool createsIndex(const QString &statement)
+{
+    static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\b"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    return createIndex.match(statement).hasMatch();
+}
+
 QList<Step> steps()
 {
     QList<Step> all;
-    static const QRegularExpression createIndex(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\b"),
-                                                QRegularExpression::CaseInsensitiveOption);
     for (const QString &statement : Schema::startupExtras()) {
-        if (!createIndex.match(statement).hasMatch())
+        if (!createsIndex(statement))
             continue;
         const QString name = createdObjectName(statement);
         Step step;

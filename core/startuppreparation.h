@@ -33,6 +33,9 @@ QList<Step> steps();
 // The steps whose work is missing from the file.
 QList<Step> pendingSteps(const QSqlDatabase &db, const QList<Step> &all = steps());
 
+// True for a CREATE INDEX or CREATE UNIQUE INDEX statement.
+bool createsIndex(const QString &statement);
+
 // The name of the object a CREATE INDEX / TABLE / TRIGGER statement makes
 // ("IF NOT EXISTS" allowed); empty for any other statement.
 QString createdObjectName(const QString &statement);
