@@ -168,7 +168,7 @@ void StartupProgressWindow::showReason(StartupPreparation::Reason reason, int st
     if (reason == StartupPreparation::Reason::Preparing && stepCount > 0) {
         m_progress->setRange(0, stepCount);
         m_progress->setValue(0);
-        m_progress->setFormat(QStringLiteral("Step %v of %m"));
+        m_progress->setFormat(QStringLiteral("%v of %m steps done"));
         m_progress->setTextVisible(true);
     } else {
         // Nobody here knows how long the other desk or start takes.
