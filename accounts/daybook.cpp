@@ -114,11 +114,21 @@ void daybook::loadDayBook()
 {
     if (!m_db.isOpen())
         return;
+    const QDate day = ui->dateFilter->date();
+    // The main window reloads the book each time it brings the screen
+    // forward, right after the constructor loaded it on the first request:
+    // the sums over the school's whole history ran twice for one open. When
+    // neither the day nor anything in the file changed since the table was
+    // filled, it already shows what a reload would read.
+    const std::optional<DashboardDataMark> mark = dashboardDataMark(m_db, day);
+    if (mark && m_loadedFrom && *mark == *m_loadedFrom)
+        return;
+    m_loadedFrom = mark;
+
     QTableWidget *table = ui->tableDaybookEntries;
     table->setRowCount(0);
     table->setColumnCount(DayBookData::ColumnCount);
 
-    const QDate day = ui->dateFilter->date();
     const DayBookData::DayBook book = DayBookData::load(m_db, day);
     const QList<DayBookData::Movement> &movements = book.movements.rows;
     table->setRowCount(movements.size() + 2);

@@ -1,8 +1,12 @@
 // The day book: the cash and bank movements of one business date with the balance brought forward, a running balance and the closing.
 #pragma once
 
+#include "core/dashboard.h"
+
 #include <QSqlDatabase>
 #include <QWidget>
+
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -30,4 +34,7 @@ private:
 
     Ui::daybook *ui;
     QSqlDatabase m_db;
+    // What the table was last filled from; while it stays the same a reload
+    // would read the same rows again.
+    std::optional<DashboardDataMark> m_loadedFrom;
 };

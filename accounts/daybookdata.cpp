@@ -48,15 +48,7 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
 
     QSqlQuery history(db);
     history.setForwardOnly(true);
-    const QString sql =
-        QStringLiteral("SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
-                       "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
-                       "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                       "WHERE h.voucher_date <= :dayBefore AND ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
-        + QStringLiteral(" UNION ALL "
-                         "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)");
-    if (history.prepare(sql)) {
+    if (history.prepare(historyStatement(heads))) {
         history.bindValue(QStringLiteral(":dayBefore"), dayBefore);
         if (history.exec() && history.next()) {
             result.historyOk = true;
@@ -103,6 +95,17 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers
 BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
 {
     return db.isOpen() ? broughtForward(db, day, CashBankLedgers::headTable(db)) : BroughtForward();
+}
+
+QString historyStatement(CashBankLedgers::HeadTable heads)
+{
+    return QStringLiteral("SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
+                          "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
+                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                          "WHERE h.voucher_date <= :dayBefore AND ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
+        + QStringLiteral(" UNION ALL "
+                         "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)");
 }
 
 QString dayMovementsStatement(CashBankLedgers::HeadTable heads)

@@ -61,6 +61,10 @@ struct Movement
     qint64 inPaise = 0;  // the line's debit, or the paid amount
 };
 
+// The statement of the sums before the day (":dayBefore", the day before as
+// "yyyy-MM-dd"): cash and bank debits, credits and fee receipts.
+QString historyStatement(CashBankLedgers::HeadTable heads);
+
 // The statement of the day's movements (the day bound twice, positionally).
 QString dayMovementsStatement(CashBankLedgers::HeadTable heads);
 

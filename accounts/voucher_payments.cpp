@@ -10,11 +10,14 @@
 #include "core/documents.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/rowsinview.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QIcon>
 #include <QPushButton>
@@ -26,6 +29,7 @@
 #include <memory>
 
 #include <algorithm>
+#include <numeric>
 
 using VoucherRegister::Column;
 
@@ -49,6 +53,36 @@ public:
     {
         editor->setGeometry(option.rect);
     }
+};
+
+// Columns sized to their contents ask each cell for its size; through the
+// list's style sheet every such answer was a full style computation, a fifth
+// of a load. A cell's size is its text's width plus what the style sheet
+// adds around the text (padding, borders, margins), which is the same for
+// every cell of a column: that part is measured through the style once per
+// column and added to each text's width.
+class TextWidthDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QFontMetrics metrics(option.font);
+        const auto known = m_around.constFind(index.column());
+        if (known != m_around.constEnd())
+            return QSize(metrics.horizontalAdvance(text) + known->width(), known->height());
+        const QSize measured = QStyledItemDelegate::sizeHint(option, index);
+        // Before the list is polished its style sheet does not apply yet.
+        if (option.widget && option.widget->testAttribute(Qt::WA_WState_Polished))
+            m_around.insert(index.column(), QSize(measured.width() - metrics.horizontalAdvance(text) + 1,
+                                                  measured.height()));
+        return measured;
+    }
+
+private:
+    mutable QHash<int, QSize> m_around;
 };
 
 const char kTableStyle[] =
@@ -117,9 +151,31 @@ void voucher_payments::setupTable()
         header->setSectionResizeMode(column, QHeaderView::Stretch);
     sizeColumnsFromRowsInView(header);
     table->setStyleSheet(QString::fromLatin1(kTableStyle) + QString::fromLatin1(kButtonStyles));
+    table->setItemDelegate(new TextWidthDelegate(table));
     table->setItemDelegateForColumn(VoucherRegister::ColActions, new FullCellDelegate(table));
     table->verticalHeader()->setDefaultSectionSize(48);
     table->verticalHeader()->setMinimumSectionSize(42);
+
+    // A year's register holds thousands of rows; their cells are made as the
+    // rows come into view, from the rows the load read.
+    auto plain = std::shared_ptr<QTableWidgetItem>(registerItem(QString()));
+    auto amount = std::shared_ptr<QTableWidgetItem>(registerItem(QString(), Qt::AlignRight));
+    m_tableRows = new RowsInView(
+        table,
+        [this](const QList<qint64> &keys) {
+            QList<QStringList> rows;
+            rows.reserve(keys.size());
+            for (qint64 key : keys) {
+                const VoucherRegister::Row &row = m_shown.at(int(key));
+                rows << QStringList{row.number, row.date, row.type, row.head, row.party, row.amount, row.remarks};
+            }
+            return rows;
+        },
+        [table, plain, amount](int row, const QStringList &values) {
+            for (int column = VoucherRegister::ColNumber; column < VoucherRegister::ColActions; ++column)
+                table->setItem(row, column,
+                               copyWithText(column == VoucherRegister::ColAmount ? *amount : *plain, values.value(column)));
+        });
 }
 
 void voucher_payments::resetFilters()
@@ -152,38 +208,31 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
 {
     if (!m_db.isOpen())
         return;
-    QTableWidget *table = ui->tableReport;
-    table->setRowCount(0);
+    m_shown.clear();
 
     const VoucherRegister::Result result = VoucherRegister::load(m_db, fromDate, toDate, search);
     if (!result.ok) {
+        m_tableRows->setKeys({});
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);
         return;
     }
 
-    table->setRowCount(result.rows.size());
-    {
-        const std::unique_ptr<QTableWidgetItem> plain(registerItem(QString()));
-        const std::unique_ptr<QTableWidgetItem> amount(registerItem(QString(), Qt::AlignRight));
-        const QuietTableFill fill(table);
-        for (int row = 0; row < result.rows.size(); ++row) {
-            const VoucherRegister::Row &values = result.rows.at(row);
-            table->setItem(row, VoucherRegister::ColNumber, copyWithText(*plain, values.number));
-            table->setItem(row, VoucherRegister::ColDate, copyWithText(*plain, values.date));
-            table->setItem(row, VoucherRegister::ColType, copyWithText(*plain, values.type));
-            table->setItem(row, VoucherRegister::ColHead, copyWithText(*plain, values.head));
-            table->setItem(row, VoucherRegister::ColParty, copyWithText(*plain, values.party));
-            table->setItem(row, VoucherRegister::ColAmount, copyWithText(*amount, values.amount));
-            table->setItem(row, VoucherRegister::ColRemarks, copyWithText(*plain, values.remarks));
-        }
-    }
+    m_shown = result.rows;
+    QList<qint64> rows(m_shown.size());
+    std::iota(rows.begin(), rows.end(), qint64(0));
+    // Each row's buttons look up their row when clicked, so those of the
+    // rows that stay serve the new rows too.
+    m_tableRows->setKeys(rows, RowsInView::CellWidgets::KeepForRowsThatStay);
     addVisibleActionButtons();
 
     const qint64 net = result.receiptsPaise - result.paymentsPaise;
     ui->txtTotalReceipt->setText(VoucherRegister::summaryText(result.receiptsPaise));
     ui->txtTotalPayment->setText(VoucherRegister::summaryText(result.paymentsPaise));
     ui->txtNetMovement->setText(VoucherRegister::summaryText(net));
-    ui->txtNetMovement->setStyleSheet(VoucherRegister::netStyleSheet(net));
+    // Set only when it changes: setting a style sheet polishes the box anew.
+    const QString netStyle = VoucherRegister::netStyleSheet(net);
+    if (ui->txtNetMovement->styleSheet() != netStyle)
+        ui->txtNetMovement->setStyleSheet(netStyle);
 }
 
 void voucher_payments::addVisibleActionButtons()
@@ -250,20 +299,8 @@ QWidget *voucher_payments::createActionButtons(int row)
 
 VoucherRegister::Row voucher_payments::displayedRow(int row) const
 {
-    const QTableWidget *table = ui->tableReport;
-    const auto text = [table, row](int column) {
-        const QTableWidgetItem *item = table->item(row, column);
-        return item ? item->text() : QString();
-    };
-    VoucherRegister::Row values;
-    values.number = text(VoucherRegister::ColNumber);
-    values.date = text(VoucherRegister::ColDate);
-    values.type = text(VoucherRegister::ColType);
-    values.head = text(VoucherRegister::ColHead);
-    values.party = text(VoucherRegister::ColParty);
-    values.amount = text(VoucherRegister::ColAmount);
-    values.remarks = text(VoucherRegister::ColRemarks);
-    return values;
+    // The row as the list shows it, whether or not its cells are made yet.
+    return m_shown.value(row);
 }
 
 void voucher_payments::exportCashVoucherPdf(int row)

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+class RowsInView;
+
 QT_BEGIN_NAMESPACE
 namespace Ui {
 class voucher_payments;
@@ -50,4 +52,8 @@ private:
     // Loaded once; every row's buttons share them.
     QIcon m_pdfIcon;
     QIcon m_excelIcon;
+    // The rows of the last load, in list order; the table makes the cells of
+    // those in view (RowsInView), the buttons and documents take them from here.
+    QList<VoucherRegister::Row> m_shown;
+    RowsInView *m_tableRows = nullptr;
 };

@@ -83,7 +83,10 @@ bool voucherentry::postVoucher(const QString &number, const QString &date, const
         VoucherBook::SameNumber::NextByHighestId);
     if (posted.ok && storedNumber)
         *storedNumber = posted.number;
-    if (posted.refused && refusal)
+    // The driver's text stays out of the box; a rule of the book that refused
+    // the voucher, or another desk holding the file, does not, or the
+    // operator cannot tell what to put right or that a retry would work.
+    if (refusal && (posted.refused || posted.error == busyDeskMessage()))
         *refusal = posted.error;
     return posted.ok;
 }

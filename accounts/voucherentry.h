@@ -42,7 +42,8 @@ private:
     // True when posted; storedNumber then holds the number the voucher went
     // in under (the shown one, or the next free one when another desk took
     // the shown one meanwhile). When the book refused the voucher (its head
-    // renamed or deleted meanwhile), refusal holds the book's message.
+    // renamed or deleted meanwhile) or another desk held the file, refusal
+    // holds the message to show.
     bool postVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
                      const QString &party, const QString &category, double amount, QString *storedNumber,
                      QString *refusal = nullptr);

@@ -5,6 +5,7 @@
 #include "core/textformat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -45,11 +46,19 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
         return result;
     }
 
+    // A month's hundreds of rows carry a few dozen dates: each is read and
+    // written out once.
+    QHash<QString, QString> shownDates;
     while (query.next()) {
         Row row;
         row.number = query.value(0).toString();
-        const QDate date = dateFromStoredText(query.value(1).toString());
-        row.date = date.isValid() ? displayDate(date) : QString();
+        const QString stored = query.value(1).toString();
+        auto shown = shownDates.constFind(stored);
+        if (shown == shownDates.constEnd()) {
+            const QDate date = dateFromStoredText(stored);
+            shown = shownDates.insert(stored, date.isValid() ? displayDate(date) : QString());
+        }
+        row.date = *shown;
         row.type = query.value(2).toString();
         row.head = query.value(3).toString();
         row.party = query.value(4).toString();

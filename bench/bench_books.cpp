@@ -7,7 +7,9 @@
 #include "accounts/daybookdata.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/ledgerstatements.h"
+#include "core/clock.h"
 #include "core/database.h"
+#include "core/mainwindow.h"
 #include "core/textformat.h"
 
 #include <QApplication>
@@ -128,6 +130,60 @@ bool floorDayBook(sqlite3 *db, const QDate &day, DayFigures *figures, QString *e
     return true;
 }
 
+// The screen as the menu opens it the first time: the main window's slot
+// builds it (the constructor loads today's book), reloads it as on every
+// open, shows it, and it is laid out and painted. The floor reads today's
+// book once.
+bool dayBookOpenedFromMenu(Bench::Context &context)
+{
+    const QDate today = Clock::today();
+    DayFigures floorFigures;
+    QString error;
+    if (!floorDayBook(context.floorDb, today, &floorFigures, &error)) {
+        Bench::printLine(QStringLiteral("books: day book opened: FAILED in the bare SQL: %1").arg(error));
+        return false;
+    }
+    const auto openScreens = [] {
+        QList<daybook *> screens;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *screen = qobject_cast<daybook *>(widget))
+                screens << screen;
+        }
+        return screens;
+    };
+    Bench::Comparison opened;
+    opened.label = QStringLiteral("books: day book opened from its menu, first open (today, %1)").arg(toStoredDate(today));
+    opened.prepare = [&] {
+        qDeleteAll(openScreens());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    opened.program = [&](QString *failure) {
+        context.mainWindow->triggerDayBook();
+        QApplication::processEvents();
+        const QList<daybook *> screens = openScreens();
+        const auto *table = screens.isEmpty()
+            ? nullptr
+            : screens.first()->findChild<QTableWidget *>(QStringLiteral("tableDaybookEntries"));
+        if (!table || table->rowCount() != floorFigures.rows + 2) {
+            *failure = QStringLiteral("the table shows %1 rows, the bare SQL %2 movements")
+                           .arg(table ? table->rowCount() : -1).arg(floorFigures.rows);
+            return false;
+        }
+        return true;
+    };
+    opened.floor = [&](QString *failure) {
+        DayFigures figures;
+        return floorDayBook(context.floorDb, today, &figures, failure);
+    };
+    opened.targetRatio = 3.0;
+    opened.note = QStringLiteral("%1 movement rows; built, loaded, shown and painted; the floor reads the day once")
+                      .arg(floorFigures.rows);
+    const bool ok = Bench::compare(context, opened);
+    qDeleteAll(openScreens());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
+
 bool dayBookCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
@@ -194,6 +250,14 @@ bool dayBookCase(Bench::Context &context)
     QApplication::processEvents();
     Bench::Comparison onScreen;
     onScreen.label = QStringLiteral("books: day book of %1 (screen: table filled and painted)").arg(toStoredDate(day));
+    // Another day in between, so that each search reads the chosen day anew
+    // (the screen keeps its rows while neither the day nor the file changed).
+    onScreen.prepare = [&] {
+        auto *date = screen->findChild<QDateEdit *>(QStringLiteral("dateFilter"));
+        date->setDate(day.addDays(-1));
+        search->click();
+        date->setDate(day);
+    };
     onScreen.program = [&](QString *failure) {
         search->click();
         QApplication::processEvents();
@@ -207,6 +271,9 @@ bool dayBookCase(Bench::Context &context)
     onScreen.targetRatio = kTargetRatio;
     onScreen.note = QStringLiteral("the floor is the SQL alone");
     ok = Bench::compare(context, onScreen) && ok;
+    screen.reset();
+
+    ok = dayBookOpenedFromMenu(context) && ok;
     return ok;
 }
 
@@ -364,6 +431,9 @@ bool ledgerStatementCase(Bench::Context &context)
     onScreen.targetRatio = kTargetRatio;
     onScreen.note = QStringLiteral("the floor is the SQL alone");
     ok = Bench::compare(context, onScreen) && ok;
+    screen.reset();
+
+    ok = dayBookOpenedFromMenu(context) && ok;
     return ok;
 }
 

@@ -38,6 +38,9 @@ const char *const TodaysCollection =
     "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
     "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
 const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
+const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
+const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
+const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
 const char *const PendingDues =
     "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
     "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)";
@@ -63,11 +66,9 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         figures.femaleStudents = running.femaleStudents;
         figures.maleStudents = running.maleStudents;
     } else {
-        figures.totalStudents = countOf(query, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
-        figures.femaleStudents = countOf(
-            query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'"));
-        figures.maleStudents = countOf(
-            query, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'"));
+        figures.totalStudents = countOf(query, QString::fromLatin1(DashboardSql::AllStudents));
+        figures.femaleStudents = countOf(query, QString::fromLatin1(DashboardSql::FemaleStudents));
+        figures.maleStudents = countOf(query, QString::fromLatin1(DashboardSql::MaleStudents));
     }
 
     query.prepare(QString::fromLatin1(DashboardSql::TodaysCollection));

@@ -22,8 +22,12 @@ struct DashboardFigures
 // live (DashboardTotals), otherwise from every student and every receipt.
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
 
-// The money statements, word for word.
+// The statements the figures are read with when the running figures cannot
+// serve them, word for word.
 namespace DashboardSql {
+extern const char *const AllStudents;
+extern const char *const FemaleStudents;     // LOWER(TRIM(gender)) = 'female'
+extern const char *const MaleStudents;
 extern const char *const TodaysCollection;   // binds :t1, :t2, :t3
 extern const char *const TotalCollection;    // over every receipt
 extern const char *const PendingDues;        // over every receipt

@@ -131,6 +131,32 @@ bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &c
     return query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
 }
 
+bool isBusyError(const QSqlError &error)
+{
+    if (error.type() == QSqlError::NoError)
+        return false;
+    // The driver reports SQLite's result code; an extended code keeps the
+    // primary one in its low byte (SQLITE_BUSY 5, SQLITE_LOCKED 6).
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    if (ok) {
+        const int primary = code & 0xff;
+        return primary == 5 || primary == 6;
+    }
+    return false;
+}
+
+QString busyDeskMessage()
+{
+    return QStringLiteral("Another desk is busy saving to the school file, so nothing was stored.\n"
+                          "Please try again in a moment.");
+}
+
+QString saveFailureText(const QSqlError &error)
+{
+    return isBusyError(error) ? busyDeskMessage() : error.text();
+}
+
 ScopedTransaction::ScopedTransaction(QSqlDatabase db)
     : m_db(std::move(db))
 {
@@ -144,7 +170,7 @@ ScopedTransaction::ScopedTransaction(QSqlDatabase db)
     QSqlQuery begin(m_db);
     m_active = begin.exec(QStringLiteral("BEGIN IMMEDIATE"));
     if (!m_active)
-        m_errorText = begin.lastError().text();
+        m_errorText = saveFailureText(begin.lastError());
 }
 
 ScopedTransaction::~ScopedTransaction()
@@ -159,7 +185,7 @@ bool ScopedTransaction::commit()
     m_active = false;
     if (m_db.commit())
         return true;
-    m_errorText = m_db.lastError().text();
+    m_errorText = saveFailureText(m_db.lastError());
     m_db.rollback();
     return false;
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 
+class QSqlError;
 class QWidget;
 
 // Name of the connection shared by the whole process.
@@ -48,6 +49,20 @@ void removeConnection(const QString &connectionName = QLatin1String(kMainConnect
 bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &column,
                   const QString &declaration);
 
+// True when a statement failed because another connection to the file held
+// its lock past the busy timeout ("database is locked", "database table is
+// locked" and their variants).
+bool isBusyError(const QSqlError &error);
+
+// What a save that failed that way tells the operator: another desk was busy
+// saving, and this save stored nothing. Every save's failure box shows it in
+// place of the driver's text.
+QString busyDeskMessage();
+
+// A save's failure text: busyDeskMessage() when another desk held the lock,
+// otherwise the driver's text of the error.
+QString saveFailureText(const QSqlError &error);
+
 // A transaction that rolls back when it goes out of scope uncommitted.
 // Every multi-statement write runs inside one.
 //
@@ -77,7 +92,9 @@ public:
     // Rolls back now (no-op when already finished).
     void rollback();
 
-    // The driver's text of the last failure (begin or commit).
+    // The text of the last failure (begin or commit): busyDeskMessage() when
+    // another desk held the write lock past the busy timeout, otherwise the
+    // driver's text.
     QString errorText() const { return m_errorText; }
 
 private:

@@ -110,6 +110,15 @@ QStringList startupExtras()
         // range (date BETWEEN ? AND ?) compare the stored text as it is, which
         // neither index above serves: without this each reads every receipt.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date ON fee_receipts (date)"),
+        // The day book's balance brought forward sums every cash and bank line
+        // and every receipt dated before the day, over the school's whole
+        // history. These hold all that sum reads, so it reads the indexes
+        // alone and never fetches a receipt, voucher or line from its table.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date_paid ON fee_receipts (date, paid_amount)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_date_number "
+                       "ON voucher_headers (voucher_date, voucher_no)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_amounts "
+                       "ON voucher_details (voucher_no, account_name, debit_amt, credit_amt)"),
     }
     // The dashboard's running figures of the fee receipts and the students,
     // which spare it reading every row (their triggers are made with them

@@ -7,13 +7,18 @@
 #include "core/mainwindow.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/startuppreparation.h"
 
 #include <QApplication>
 #include <QDebug>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
+#include <memory>
 
 void initQuillmereResources()
 {
@@ -44,26 +49,148 @@ namespace {
 
 int g_busyTimeoutForTests = -1;
 
+int busyTimeout()
+{
+    return g_busyTimeoutForTests >= 0 ? g_busyTimeoutForTests : 8000;
+}
+
+// While start-up waits for another desk, each try waits this long inside
+// SQLite before the window gets a turn again.
+constexpr int kWaitSliceMs = 200;
+
+void setBusyTimeout(const QSqlDatabase &db, int milliseconds)
+{
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1;").arg(milliseconds));
+}
+
+enum class Attempt { Done, Busy, Failed };
+
+Attempt attempt(QSqlQuery &query, const QString &statement, QString *error)
+{
+    const bool ok = query.exec(statement);
+    query.finish();
+    if (ok)
+        return Attempt::Done;
+    if (isBusyError(query.lastError()))
+        return Attempt::Busy;
+    *error = query.lastError().text();
+    return Attempt::Failed;
+}
+
+enum class Outcome { Opened, Failed, Abandoned };
+
+// The window start-up shows while it waits or prepares; made on first need,
+// so that a start with nothing to wait for shows none.
+class ProgressWindowOnDemand
+{
+public:
+    ~ProgressWindowOnDemand()
+    {
+        if (m_window) {
+            m_window->hide();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    StartupProgressWindow *operator->()
+    {
+        if (!m_window) {
+            m_window = std::make_unique<StartupProgressWindow>();
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        }
+        return m_window.get();
+    }
+    bool closedByOperator() const { return m_window && m_window->closedByOperator(); }
+
+private:
+    std::unique_ptr<StartupProgressWindow> m_window;
+};
+
 // SQLite opens any file lazily (and falls back to reading a file it may not
-// write), so a successful open proves nothing. Reading the schema and
-// writing inside a transaction that is rolled back find a file that is no
-// database, a read-only file or folder, and a lock held past the busy
-// timeout. Returns the driver's text of the failure, empty when usable.
-QString unusableReason(const QSqlDatabase &db)
+// write), so a successful open proves nothing. Reading the schema and taking
+// the write lock find a file that is no database or cannot be written; a page
+// written in a savepoint that is rolled back finds a read-only folder (in
+// rollback-journal mode only that creates the journal beside the file).
+//
+// A lock another desk holds is no failure: start-up says that it waits and
+// tries again until the lock is free (issue: a desk saving for long ended the
+// start of every other desk). On success the write lock is held, in an open
+// transaction the caller commits.
+Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
+                      QString *reason)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")))
-        return query.lastError().text();
-    query.finish();
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return query.lastError().text();
-    // A real page write: in rollback-journal mode only this creates the
-    // journal beside the file, which a read-only folder refuses.
-    QString reason;
-    if (!query.exec(QStringLiteral("CREATE TABLE quillmere_write_check (x)")))
-        reason = query.lastError().text();
-    query.exec(QStringLiteral("ROLLBACK"));
-    return reason;
+    setBusyTimeout(db, std::min(busyTimeout(), kWaitSliceMs));
+    Outcome outcome = Outcome::Opened;
+    for (;;) {
+        Attempt step = attempt(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), reason);
+        if (step == Attempt::Done)
+            step = attempt(query, QStringLiteral("BEGIN IMMEDIATE"), reason);
+        if (step == Attempt::Done)
+            break;
+        if (step == Attempt::Failed) {
+            outcome = Outcome::Failed;
+            break;
+        }
+        window->showReason(StartupPreparation::otherStartIsPreparing(databasePath)
+                               ? StartupPreparation::Reason::WaitingForPreparation
+                               : StartupPreparation::Reason::WaitingForOtherDesk);
+        if (window.closedByOperator()) {
+            outcome = Outcome::Abandoned;
+            break;
+        }
+    }
+    setBusyTimeout(db, busyTimeout());
+    if (outcome != Outcome::Opened)
+        return outcome;
+
+    if (attempt(query, QStringLiteral("SAVEPOINT write_check"), reason) != Attempt::Done
+        || attempt(query, QStringLiteral("CREATE TABLE quillmere_write_check (x)"), reason) != Attempt::Done) {
+        query.exec(QStringLiteral("ROLLBACK"));
+        return Outcome::Failed;
+    }
+    query.exec(QStringLiteral("ROLLBACK TO write_check"));
+    query.exec(QStringLiteral("RELEASE write_check"));
+    return Outcome::Opened;
+}
+
+// The shared tables, and what an earlier version's file lacks, built inside
+// the caller's transaction: a second start waits for all of it and then finds
+// the file complete. The window counts off the steps of the work that is
+// missing; a file that lacks nothing shows none.
+void prepareFile(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window)
+{
+    bool newFile = false;
+    {
+        QSqlQuery tables(db);
+        // A new file has nothing to prepare that takes time: its indexes and
+        // figures are made over empty tables without a window.
+        newFile = tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && tables.next()
+            && tables.value(0).toInt() == 0;
+        tables.finish();
+        // The tables first, in start-up's order; what takes time comes after.
+        for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
+            if (!StartupPreparation::createsIndex(statement))
+                tables.exec(statement);
+        }
+    }
+    const QList<StartupPreparation::Step> pending = StartupPreparation::pendingSteps(db);
+    if (newFile) {
+        for (const StartupPreparation::Step &step : pending)
+            step.run(db, nullptr);
+    } else if (!pending.isEmpty()) {
+        QLockFile marker(StartupPreparation::preparingMarkerPath(databasePath));
+        marker.tryLock(0);
+        window->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
+        for (int index = 0; index < pending.size(); ++index) {
+            QString error;
+            // A step that fails is reported with the others below.
+            pending.at(index).run(db, &error);
+            window->setStepsDone(index + 1);
+        }
+    }
+    QString lastError;
+    if (!Schema::createSharedTables(db, &lastError))
+        qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << lastError;
 }
 
 void reportOpenFailure(const QString &path, const QString &errorText)
@@ -109,8 +236,10 @@ bool openStartupDatabase()
         }
     }
 
-    const QString reason = unusableReason(db);
-    if (!reason.isEmpty()) {
+    ProgressWindowOnDemand window;
+    QString reason;
+    const Outcome outcome = takeWriteLock(db, databasePath, window, &reason);
+    if (outcome != Outcome::Opened) {
         const QString path = db.databaseName();
         // Closed and unregistered at once, so that nothing of this attempt
         // (a connection, a lock, a side file) outlasts the box.
@@ -118,13 +247,17 @@ bool openStartupDatabase()
         removeConnection();
         // A read-only connection leaves an empty log and its index behind.
         DatabaseMaintenance::removeSideFilesMadeSince(path, sideFilesBefore);
-        reportOpenFailure(path, reason);
+        // Given up by the operator while waiting: no failure to report.
+        if (outcome == Outcome::Failed)
+            reportOpenFailure(path, reason);
         return false;
     }
 
-    QString lastError;
-    if (!Schema::createSharedTables(db, &lastError))
-        qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << lastError;
+    prepareFile(db, databasePath, window);
+    if (!db.commit()) {
+        qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << db.lastError().text();
+        db.rollback();
+    }
     return true;
 }
 

@@ -14,14 +14,19 @@ bool installApplicationFont(QApplication &app);
 
 // Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
 // the file can be read and written, and creates the shared tables. A file
-// that cannot be opened, is no database, cannot be written (read-only file or
-// folder) or stays locked past the busy timeout is an open failure: the
-// "Database Error" box is shown, the connection is closed and unregistered,
-// and false is returned.
+// that cannot be opened, is no database or cannot be written (read-only file
+// or folder) is an open failure: the "Database Error" box is shown, the
+// connection is closed and unregistered, and false is returned.
+//
+// A file another desk holds locked is no failure: a small window says that
+// start-up waits for it (or that another start is preparing it) until it is
+// free; closing that window gives up the start (false, without a box). A file
+// an earlier version wrote is prepared once (StartupPreparation), the window
+// counting off the steps, before the main window is built.
 bool openStartupDatabase();
 
-// Tests only: the busy timeout start-up waits on a locked file (a negative
-// value restores the usual 8000 ms), so that a held lock fails fast.
+// Tests only: the busy timeout of the connection (a negative value restores
+// the usual 8000 ms), so that start-up notices a held lock quickly.
 void setStartupBusyTimeoutForTests(int milliseconds);
 
 // Steps 2 to 9 of start-up. Returns the main window (not yet shown), or

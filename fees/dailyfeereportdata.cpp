@@ -11,10 +11,8 @@
 
 namespace DailyFeeReportData {
 
-ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
-                            const QString &search)
+QString receiptsStatement(bool searching)
 {
-    ReceiptsResult result;
     QString sql = QStringLiteral("SELECT r.id, r.date, r.admission_no, "
                                  "COALESCE(s.student_name, 'Unknown / Deleted'), "
                                  "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
@@ -22,10 +20,17 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                                  "FROM fee_receipts r "
                                  "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
                                  "WHERE r.date BETWEEN :fromDate AND :toDate");
-    if (!search.isEmpty())
+    if (searching)
         sql += QStringLiteral(" AND (s.student_name LIKE :search OR r.admission_no LIKE :search) ");
     sql += QStringLiteral(" ORDER BY r.id DESC");
+    return sql;
+}
 
+ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
+                            const QString &search)
+{
+    ReceiptsResult result;
+    const QString sql = receiptsStatement(!search.isEmpty());
     Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
     if (!search.isEmpty())
         values.append({QStringLiteral(":search"), containsPattern(search)});

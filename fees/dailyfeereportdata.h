@@ -33,6 +33,10 @@ struct ReceiptsResult
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search);
 
+// The statement loadReceipts runs (":fromDate", ":toDate", and ":search"
+// when searching).
+QString receiptsStatement(bool searching);
+
 // A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
 QString displayedDate(const QString &storedDate);
 

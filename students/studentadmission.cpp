@@ -5,6 +5,8 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/rowcellwidgets.h"
+#include "core/rowsinview.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
 #include "students/studentadmissiondata.h"
@@ -20,7 +22,6 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QShowEvent>
 #include <QTableWidgetItem>
 
@@ -32,8 +33,6 @@ const QString kPhotoFrameStyle =
     QStringLiteral("border: 2px dashed #CBD5E1; border-radius: 8px; background-color: #F8FAFC;");
 const QString kSaveStyle = QStringLiteral("background-color: #6366F1; color: white;");
 const QString kUpdateStyle = QStringLiteral("background-color: #059669; color: white; border-radius: 8px;");
-const QString kViewProfileStyle = QStringLiteral(
-    "background-color: #6366F1; color: white; border-radius: 6px; padding: 6px 14px; font-weight: 600;");
 
 // The date a date field shows as "no date": a stored date that is empty or
 // does not read as one.
@@ -77,6 +76,9 @@ QPushButton#btnImportExcel { border: none; border-radius: 8px; padding: 8px 12px
 QPushButton#searchButton { background-color: #6366F1; color: #FFFFFF; }
 QPushButton#btnExportExcel { background-color: #10B981; color: #FFFFFF; }
 QPushButton#btnDeleteStudent { background-color: #FEE2E2; color: #DC2626; }
+QPushButton#btnViewProfile {
+    background-color: #6366F1; color: white; border-radius: 6px; padding: 6px 14px; font-weight: 600;
+}
 QPushButton#btnClearForm, QPushButton#btnUploadPhoto, QPushButton#btnImportExcel {
     background-color: #E2E8F0; color: #334155;
 }
@@ -140,7 +142,6 @@ StudentAdmission::StudentAdmission(QWidget *parent)
 
 StudentAdmission::~StudentAdmission()
 {
-    ui->Studenttable->viewport()->removeEventFilter(this);
     delete ui;
 }
 
@@ -175,8 +176,16 @@ void StudentAdmission::setupCustomUi()
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setShowGrid(false);
-    table->viewport()->installEventFilter(this);
-    connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &StudentAdmission::addVisibleProfileButtons);
+
+    // Thousands of students: the table holds every student's key and reads
+    // and makes the cells (and the "View Profile" button) of the rows in view.
+    m_tableRows = new RowsInView(
+        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys).rows; },
+        [table](int row, const QStringList &values) {
+            for (int column = 0; column < values.size(); ++column)
+                table->setItem(row, column, new QTableWidgetItem(values.at(column)));
+        });
+    m_profileButtons = new RowCellWidgets(table, 25, [this](int row) { return createProfileButton(row); });
 }
 
 void StudentAdmission::showEvent(QShowEvent *event)
@@ -227,57 +236,14 @@ void StudentAdmission::loadStudentTable()
 {
     if (!m_db.isOpen())
         return;
-    ui->Studenttable->setRowCount(0);
     // A failed read leaves the table empty, without a message.
-    const StudentRows read = loadAllStudents(m_db);
-    fillStudentRows(read.rows);
+    m_tableRows->setKeys(studentKeys(m_db).keys);
+    m_profileButtons->place();
 }
 
-void StudentAdmission::fillStudentRows(const QList<QStringList> &rows)
+QWidget *StudentAdmission::createProfileButton(int row)
 {
-    QTableWidget *table = ui->Studenttable;
-    table->setUpdatesEnabled(false);
-    const int first = table->rowCount();
-    table->setRowCount(first + rows.size());
-    {
-        // The rows are new and the table repaints once at the end, so the
-        // change signal of each of the tens of thousands of cells (half the
-        // time of a full load) has nothing to tell anyone.
-        const QSignalBlocker quiet(table->model());
-        for (int r = 0; r < rows.size(); ++r) {
-            const QStringList &values = rows.at(r);
-            for (int column = 0; column < values.size(); ++column)
-                table->setItem(first + r, column, new QTableWidgetItem(values.at(column)));
-        }
-    }
-    addVisibleProfileButtons();
-    table->setUpdatesEnabled(true);
-    table->viewport()->update();
-}
-
-// Building a button widget for each of several thousand rows up front takes
-// about a second, so each row gets its "View Profile" button when it first
-// comes into view: every row a person can see carries one.
-void StudentAdmission::addVisibleProfileButtons()
-{
-    QTableWidget *table = ui->Studenttable;
-    const int rows = table->rowCount();
-    if (rows == 0)
-        return;
-    int first = table->rowAt(0);
-    int last = table->rowAt(table->viewport()->height() - 1);
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = rows - 1;
-    for (int row = first; row <= last; ++row) {
-        if (!table->cellWidget(row, 25))
-            addProfileButton(row);
-    }
-}
-
-void StudentAdmission::addProfileButton(int row)
-{
+    m_tableRows->ensureRow(row);
     QTableWidgetItem *key = ui->Studenttable->item(row, 0);
     const QString admissionNo = key ? key->text() : QString(); // as read when the row was filled
 
@@ -287,17 +253,11 @@ void StudentAdmission::addProfileButton(int row)
     auto *button = new QPushButton(QStringLiteral("View Profile"), cell);
     button->setObjectName(QStringLiteral("btnViewProfile"));
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kViewProfileStyle);
+    // Its look is in the screen's style sheet, by its name: a sheet of its
+    // own on each row's button would be parsed once per button.
     layout->addWidget(button, 0, Qt::AlignCenter);
     connect(button, &QPushButton::clicked, this, [this, admissionNo] { showStudentProfile(admissionNo); });
-    ui->Studenttable->setCellWidget(row, 25, cell);
-}
-
-bool StudentAdmission::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->Studenttable->viewport() && event->type() == QEvent::Resize)
-        addVisibleProfileButtons();
-    return QWidget::eventFilter(watched, event);
+    return cell;
 }
 
 void StudentAdmission::on_searchButton_clicked()
@@ -307,14 +267,17 @@ void StudentAdmission::on_searchButton_clicked()
         loadStudentTable();
         return;
     }
-    ui->Studenttable->setRowCount(0);
-    const StudentRows found = searchStudents(m_db, text);
+    m_tableRows->setKeys({});
+    // The search looks through every student; the table then reads the
+    // rows it shows.
+    const KeyList found = searchStudentKeys(m_db, text);
     if (!found.ok) {
         Prompts::critical(this, QStringLiteral("Search Error"), found.error);
         return;
     }
-    fillStudentRows(found.rows);
-    if (found.rows.isEmpty())
+    m_tableRows->setKeys(found.keys);
+    m_profileButtons->place();
+    if (found.keys.isEmpty())
         Prompts::information(this, QStringLiteral("No Results"), QStringLiteral("No matching records found."));
 }
 
@@ -731,17 +694,10 @@ void StudentAdmission::on_btnExportExcel_clicked()
         const QTableWidgetItem *header = table->horizontalHeaderItem(column);
         headers << (header ? header->text() : QString());
     }
-    QList<QStringList> rows;
-    rows.reserve(table->rowCount());
-    for (int row = 0; row < table->rowCount(); ++row) {
-        QStringList values;
-        values.reserve(kExportedColumns);
-        for (int column = 0; column < kExportedColumns; ++column) {
-            const QTableWidgetItem *item = table->item(row, column);
-            values << (item ? item->text() : QString());
-        }
-        rows << values;
-    }
+    // Every row of the list, not only those made for the view.
+    QList<QStringList> rows = m_tableRows->allRows();
+    for (QStringList &values : rows)
+        values = values.mid(0, kExportedColumns);
 
     if (!StudentWorkbook::exportStudents(path, headers, rows)) {
         Prompts::critical(this, QStringLiteral("Export Error"),

@@ -13,6 +13,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QShowEvent;
+class RowCellWidgets;
+class RowsInView;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -27,9 +29,6 @@ class StudentAdmission : public QWidget
 public:
     explicit StudentAdmission(QWidget *parent = nullptr);
     ~StudentAdmission() override;
-
-    // Gives rows that come into view on a resize their profile buttons.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 public slots:
     void on_btnUploadPhoto_clicked();
@@ -56,10 +55,8 @@ private:
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);
 
-    // Row filling shared by the full load and the search.
-    void fillStudentRows(const QList<QStringList> &rows);
-    void addVisibleProfileButtons();
-    void addProfileButton(int row);
+    // The "View Profile" cell of a table row.
+    QWidget *createProfileButton(int row);
     // Empties every field of the form (the search box excepted) before a
     // stored record is shown, so nothing of the previous one survives.
     void resetFormFields();
@@ -75,6 +72,9 @@ private:
 
     Ui::StudentAdmission *ui;
     QSqlDatabase m_db;
+    // The table's rows and their buttons, made as the rows come into view.
+    RowsInView *m_tableRows = nullptr;
+    RowCellWidgets *m_profileButtons = nullptr;
     bool isEditMode = false;
     // The admission and certificate numbers last offered in the form: a save
     // that still carries them lets them move on when taken meanwhile.

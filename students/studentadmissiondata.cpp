@@ -28,27 +28,6 @@ QStringList readColumn(const QSqlDatabase &db, const QString &sql)
     return values;
 }
 
-// Every row of a read of the table's columns, as their texts in the columns' order.
-StudentRows readTableRows(QSqlQuery &query)
-{
-    StudentRows result;
-    const QSqlRecord record = query.record();
-    const QStringList columns = tableColumns();
-    QList<int> positions;
-    positions.reserve(columns.size());
-    for (const QString &column : columns)
-        positions << record.indexOf(column);
-    while (query.next()) {
-        QStringList row;
-        row.reserve(positions.size());
-        for (int position : positions)
-            row << (position < 0 ? QString() : query.value(position).toString());
-        result.rows << row;
-    }
-    result.ok = true;
-    return result;
-}
-
 // Settles one offered number in the values (see OfferedNumbers); false with
 // the driver's text when a look-up failed.
 bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString &column, const QString &offered,
@@ -181,40 +160,61 @@ QStringList tableHeaders()
             QStringLiteral("TC Number"),    QStringLiteral("Action")};
 }
 
-StudentRows loadAllStudents(const QSqlDatabase &db)
+namespace {
+
+// What a search looks in: the name, the numbers, the mobile and the parents' names.
+const char kSearchCondition[] = "student_name LIKE :s1 OR admission_no LIKE :s2 OR mobile LIKE :s3 "
+                                "OR roll_no LIKE :s4 OR father_name LIKE :s5 OR mother_name LIKE :s6";
+
+StudentRows rowsOfKeyList(const QSqlDatabase &db, const KeyList &keys)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The table's columns only: every value read costs a conversion in the driver.
-    if (!query.exec(QStringLiteral("SELECT %1 FROM student_admissions ORDER BY id DESC")
-                        .arg(tableColumns().join(QStringLiteral(", "))))) {
+    if (!keys.ok) {
         StudentRows failed;
-        failed.error = query.lastError().text();
+        failed.error = keys.error;
         return failed;
     }
-    return readTableRows(query);
+    return studentRowsOf(db, keys.keys);
+}
+
+} // namespace
+
+KeyList studentKeys(const QSqlDatabase &db)
+{
+    return readKeys(db, QStringLiteral("SELECT id FROM student_admissions ORDER BY id DESC"));
+}
+
+KeyList searchStudentKeys(const QSqlDatabase &db, const QString &text)
+{
+    const QString pattern = containsPattern(text);
+    Bindings values;
+    for (int place = 1; place <= 6; ++place)
+        values << qMakePair(QStringLiteral(":s%1").arg(place), QVariant(pattern));
+    return readKeys(db,
+                    QStringLiteral("SELECT id FROM student_admissions WHERE %1 ORDER BY id DESC")
+                        .arg(QLatin1String(kSearchCondition)),
+                    values);
+}
+
+StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
+{
+    // The table's columns only: every value read costs a conversion in the driver.
+    const RowsResult read = readRowsOfKeys(db, QStringLiteral("student_admissions"), QStringLiteral("id"),
+                                           tableColumns(), keys, RowText::AsStored);
+    StudentRows result;
+    result.ok = read.ok;
+    result.error = read.error;
+    result.rows = read.rows;
+    return result;
+}
+
+StudentRows loadAllStudents(const QSqlDatabase &db)
+{
+    return rowsOfKeyList(db, studentKeys(db));
 }
 
 StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
 {
-    StudentRows failed;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral(
-            "SELECT %1 FROM student_admissions WHERE student_name LIKE ? OR admission_no LIKE ? OR mobile LIKE ? "
-            "OR roll_no LIKE ? OR father_name LIKE ? OR mother_name LIKE ? ORDER BY id DESC")
-                           .arg(tableColumns().join(QStringLiteral(", "))))) {
-        failed.error = query.lastError().text();
-        return failed;
-    }
-    const QString pattern = containsPattern(text);
-    for (int place = 0; place < 6; ++place)
-        query.addBindValue(pattern);
-    if (!query.exec()) {
-        failed.error = query.lastError().text();
-        return failed;
-    }
-    return readTableRows(query);
+    return rowsOfKeyList(db, searchStudentKeys(db, text));
 }
 
 bool findStudent(const QSqlDatabase &db, const QString &admissionNo, StudentRecord *record)

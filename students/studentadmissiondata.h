@@ -1,6 +1,8 @@
 // The admission register's SQL: the student record, the lists it offers, reading, searching, saving and removing students.
 #pragma once
 
+#include "core/keyedrows.h"
+
 #include <QHash>
 #include <QDate>
 #include <QSqlDatabase>
@@ -43,10 +45,16 @@ struct StudentRows
 
 StudentRows loadAllStudents(const QSqlDatabase &db);
 
+// The table's list as keys (student ids) in the same order, and the rows of
+// given keys: the table reads only the rows it shows (RowsInView).
+KeyList studentKeys(const QSqlDatabase &db);
+StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
+
 // Records whose name, admission number, mobile, roll number, father's or
 // mother's name holds the text anywhere (SQL LIKE: ASCII letters in any
 // case; "%" and "_" typed by the operator act as wildcards).
 StudentRows searchStudents(const QSqlDatabase &db, const QString &text);
+KeyList searchStudentKeys(const QSqlDatabase &db, const QString &text);
 
 // The whole record with this admission number; false when the read fails or
 // finds none.

@@ -3,6 +3,7 @@
 #include "ui_studentlist.h"
 
 #include "core/database.h"
+#include "core/rowsinview.h"
 #include "students/studentlistdata.h"
 
 #include <QDebug>
@@ -35,6 +36,18 @@ StudentList::StudentList(QWidget *parent)
 {
     ui->setupUi(this);
     initDatabase();
+    // Thousands of students: the list holds every student's key and reads
+    // and makes the cells of the rows in view.
+    QTableWidget *table = ui->tableStudentList;
+    m_rows = new RowsInView(
+        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys).rows; },
+        [table](int row, const QStringList &values) {
+            for (int column = 0; column < values.size(); ++column) {
+                auto *item = new QTableWidgetItem(values.at(column));
+                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+                table->setItem(row, column, item);
+            }
+        });
 }
 
 StudentList::~StudentList()
@@ -67,10 +80,10 @@ void StudentList::loadStudentList()
     if (!m_db.isOpen())
         return;
     ui->tableStudentList->setRowCount(0);
-    const RowsResult read = loadAllStudents(m_db);
+    const KeyList read = studentKeys(m_db);
     if (!read.ok)
         qDebug() << "Data Load Error:" << read.error;
-    fillRows(read.rows);
+    fillRows(read);
 
     const Counters counters = loadCounters(m_db);
     ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(counters.total));
@@ -79,26 +92,9 @@ void StudentList::loadStudentList()
     ui->lblFirstYearCount->setText(QStringLiteral("New Admissions : %1").arg(counters.newAdmissions));
 }
 
-void StudentList::fillRows(const QList<QStringList> &rows)
+void StudentList::fillRows(const KeyList &keys)
 {
-    QTableWidget *table = ui->tableStudentList;
-    table->setUpdatesEnabled(false);
-    table->setRowCount(rows.size());
-    {
-        // New rows repaint once at the end; the change signal of each of the
-        // tens of thousands of cells has nothing to tell anyone.
-        const QSignalBlocker quiet(table->model());
-        for (int row = 0; row < rows.size(); ++row) {
-            const QStringList &values = rows.at(row);
-            for (int column = 0; column < values.size(); ++column) {
-                auto *item = new QTableWidgetItem(values.at(column));
-                item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-                table->setItem(row, column, item);
-            }
-        }
-    }
-    table->setUpdatesEnabled(true);
-    table->viewport()->update();
+    m_rows->setKeys(keys.keys);
 }
 
 void StudentList::on_btnSearch_clicked()
@@ -112,9 +108,9 @@ void StudentList::on_btnSearch_clicked()
     filter.section = chosenFilter(ui->cmbFilterSection);
 
     ui->tableStudentList->setRowCount(0);
-    const RowsResult found = searchStudents(m_db, filter);
-    fillRows(found.rows); // a failed search lists nothing
-    ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(found.rows.size()));
+    const KeyList found = searchStudentKeys(m_db, filter);
+    fillRows(found); // a failed search lists nothing
+    ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(found.keys.size()));
 }
 
 void StudentList::on_btnResetFilters_clicked()

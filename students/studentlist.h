@@ -6,6 +6,8 @@
 #include <QWidget>
 
 class QShowEvent;
+class RowsInView;
+struct KeyList;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -33,8 +35,10 @@ private:
     void loadFilterCombos();
     void loadStudentList();
 
-    void fillRows(const QList<QStringList> &rows);
+    void fillRows(const KeyList &keys);
 
     Ui::StudentList *ui;
     QSqlDatabase m_db;
+    // The list's rows, read and made as they come into view.
+    RowsInView *m_rows = nullptr;
 };

@@ -11,10 +11,6 @@ namespace StudentListData {
 
 namespace {
 
-const QString kSelect = QStringLiteral(
-    "SELECT admission_no, roll_no, student_name, class, section, session, father_name, mother_name, mobile, dob, "
-    "gender, blood_group, aadhar_no, current_address FROM student_admissions");
-
 int countOf(const QSqlDatabase &db, const QString &sql)
 {
     QSqlQuery query(db);
@@ -35,15 +31,15 @@ QStringList listColumns()
             QStringLiteral("aadhar_no"),    QStringLiteral("current_address")};
 }
 
-RowsResult loadAllStudents(const QSqlDatabase &db)
+KeyList studentKeys(const QSqlDatabase &db)
 {
-    return readTrimmedRows(db, kSelect + QStringLiteral(" ORDER BY id DESC"));
+    return readKeys(db, QStringLiteral("SELECT id FROM student_admissions ORDER BY id DESC"));
 }
 
-RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
+KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter)
 {
     // Every value is bound: a quote in a surname or a class name is text.
-    QString sql = kSelect + QStringLiteral(" WHERE 1=1");
+    QString sql = QStringLiteral("SELECT id FROM student_admissions WHERE 1=1");
     Bindings values;
     if (!filter.text.isEmpty()) {
         sql += QStringLiteral(" AND (student_name LIKE :s1 OR admission_no LIKE :s2 OR roll_no LIKE :s3 "
@@ -65,7 +61,37 @@ RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
         values << qMakePair(QStringLiteral(":sec"), QVariant(filter.section));
     }
     sql += QStringLiteral(" ORDER BY id DESC");
-    return readTrimmedRows(db, sql, values);
+    return readKeys(db, sql, values);
+}
+
+RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
+{
+    return readRowsOfKeys(db, QStringLiteral("student_admissions"), QStringLiteral("id"), listColumns(), keys,
+                          RowText::Trimmed);
+}
+
+namespace {
+
+RowsResult rowsOfKeyList(const QSqlDatabase &db, const KeyList &keys)
+{
+    if (!keys.ok) {
+        RowsResult failed;
+        failed.error = keys.error;
+        return failed;
+    }
+    return studentRowsOf(db, keys.keys);
+}
+
+} // namespace
+
+RowsResult loadAllStudents(const QSqlDatabase &db)
+{
+    return rowsOfKeyList(db, studentKeys(db));
+}
+
+RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
+{
+    return rowsOfKeyList(db, searchStudentKeys(db, filter));
 }
 
 Counters loadCounters(const QSqlDatabase &db)

@@ -1,6 +1,7 @@
 // The student list's SQL: the directory of every student, its filters and its four footer counters.
 #pragma once
 
+#include "core/keyedrows.h"
 #include "core/masterlists.h"
 
 #include <QSqlDatabase>
@@ -29,6 +30,12 @@ struct Filter
 };
 
 RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter);
+
+// The same lists as keys (student ids) in the same order, and the list's
+// rows of given keys: the screen reads only the rows it shows (RowsInView).
+KeyList studentKeys(const QSqlDatabase &db);
+KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter);
+RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
 // The footer's counters; a failed count is 0.
 struct Counters

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlQuery>
 
 using namespace BooksTest;
 using namespace ScreenTest;
@@ -120,6 +121,8 @@ private slots:
     void balanceColourFollowsSign_data();
     void balanceColourFollowsSign();
     void reloadFollowsChosenDateOnlyOnSearch();
+    void reopeningReadsAgainOnlyWhatChanged_data();
+    void reopeningReadsAgainOnlyWhatChanged();
     void csvWritesTableAsShownWithTotals();
     void csvNameFollowsDateAtExport();
     void exportRefusedOrFailedIsReported();
@@ -290,6 +293,51 @@ void TestDayBook::reloadFollowsChosenDateOnlyOnSearch()
     QCOMPARE(itemText(form.table, 0, 7), QStringLiteral("1030.00"));
     QCOMPARE(itemText(form.table, 1, 1), QStringLiteral("VCH-202604-0009"));
     QCOMPARE(itemText(form.table, 2, 7), QStringLiteral("2029.00"));
+}
+
+void TestDayBook::reopeningReadsAgainOnlyWhatChanged_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("nothing") << "" << 9;
+    QTest::newRow("a voucher of the day saved here") << "own" << 10;
+    QTest::newRow("a voucher of the day saved at another desk") << "other desk" << 10;
+    QTest::newRow("another day chosen") << "day" << 3;
+}
+
+// The main window reloads the book on every open, right after the screen
+// loaded it when built: an open with nothing changed keeps the rows it has
+// (the very same cells), and anything that changes them is read afresh.
+void TestDayBook::reopeningReadsAgainOnlyWhatChanged()
+{
+    QFETCH(QString, change);
+    QFETCH(int, rows);
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    writeScenario(fixture);
+    daybook screen;
+    Form form(&screen);
+    QCOMPARE(form.table->rowCount(), 9);
+    const QTableWidgetItem *firstCell = form.table->item(0, 0);
+
+    if (change == QLatin1String("own")) {
+        addEntryVoucher(fixture, QStringLiteral("VCH-202604-0100"), kDay.toString(Qt::ISODate),
+                        QStringLiteral("Payment"), QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 25);
+    } else if (change == QLatin1String("other desk")) {
+        OtherDesk desk(fixture.filePath());
+        QSqlQuery write(desk.db());
+        QVERIFY(write.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date) "
+                                          "VALUES ('ADM-2026-009', 40, 'Cash', '2026-04-14')")));
+    } else if (change == QLatin1String("day")) {
+        form.date->setDate(QDate(2026, 4, 15));
+    }
+    screen.loadDayBook();
+
+    QCOMPARE(form.table->rowCount(), rows);
+    if (change.isEmpty())
+        QCOMPARE(form.table->item(0, 0), firstCell);
+    else
+        QVERIFY(form.table->item(0, 0) != firstCell);
 }
 
 void TestDayBook::csvWritesTableAsShownWithTotals()

@@ -1,10 +1,14 @@
 // The indexes start-up adds: the dashboard's statements use them, and still count what they should.
+#include "accounts/cashbankledgers.h"
+#include "accounts/daybookdata.h"
+#include "accounts/ledgerstore.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/startup.h"
+#include "fees/dailyfeereportdata.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -21,6 +25,8 @@ private slots:
     void startupAddsTheIndexesToAnOlderFile();
     void receiptsOfADayOrARangeUseTheDateIndex_data();
     void receiptsOfADayOrARangeUseTheDateIndex();
+    void dayBookHistoryReadsOnlyCoveringIndexes_data();
+    void dayBookHistoryReadsOnlyCoveringIndexes();
     void todaysSumCountsEveryDateShape_data();
     void todaysSumCountsEveryDateShape();
     void gendersCountInAnySpelling();
@@ -41,6 +47,9 @@ QStringList planOf(const QSqlDatabase &db, const QString &statement, const QDate
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement))
         return {query.lastError().text()};
+    // Positional places take the day (the driver refuses to run with any unbound).
+    for (int place = int(statement.count(QLatin1Char('?'))); place > 0; --place)
+        query.addBindValue(shape(today, "yyyy-MM-dd"));
     if (statement.contains(QLatin1String(":t1"))) {
         query.bindValue(QStringLiteral(":t1"), shape(today, "yyyy-MM-dd") + QLatin1Char('%'));
         query.bindValue(QStringLiteral(":t2"), shape(today, "dd-MM-yyyy") + QLatin1Char('%'));
@@ -67,22 +76,15 @@ bool addReceipt(const TestDatabase &fixture, const QString &admissionNo, double 
 
 void TestDashboardIndexes::dashboardStatementsReadNoWholeTable_data()
 {
+    // The program's own statements, as the dashboard runs them when the
+    // running figures cannot serve it.
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("mustUse");
-    QTest::newRow("female students")
-        << "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'" << "USING INDEX";
-    QTest::newRow("male students")
-        << "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'" << "USING INDEX";
-    QTest::newRow("today's payments")
-        << "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
-           "OR date LIKE :t3 OR date(date) = date('now', 'localtime')"
-        << "MULTI-INDEX OR";
-    QTest::newRow("total collection")
-        << "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts" << "COVERING INDEX";
-    QTest::newRow("pending dues")
-        << "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-           "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"
-        << "COVERING INDEX";
+    QTest::newRow("female students") << QString::fromLatin1(DashboardSql::FemaleStudents) << "USING INDEX";
+    QTest::newRow("male students") << QString::fromLatin1(DashboardSql::MaleStudents) << "USING INDEX";
+    QTest::newRow("today's payments") << QString::fromLatin1(DashboardSql::TodaysCollection) << "MULTI-INDEX OR";
+    QTest::newRow("total collection") << QString::fromLatin1(DashboardSql::TotalCollection) << "COVERING INDEX";
+    QTest::newRow("pending dues") << QString::fromLatin1(DashboardSql::PendingDues) << "COVERING INDEX";
 }
 
 void TestDashboardIndexes::dashboardStatementsReadNoWholeTable()
@@ -136,20 +138,53 @@ void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
 
 void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex_data()
 {
+    // The day book's entries of one day, and the daily fee report's range
+    // with and without a search: the program's own statements.
     QTest::addColumn<QString>("statement");
-    // The day book's receipts of one day, and the daily fee report's range.
-    QTest::newRow("one day") << "SELECT date, 'FEE-'||id, paid_amount FROM fee_receipts WHERE date = '2026-04-01'";
-    QTest::newRow("a range") << "SELECT r.id, r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
-                                "ON r.admission_no = s.admission_no WHERE r.date BETWEEN '2026-04-01' AND '2026-04-30' "
-                                "ORDER BY r.id DESC";
+    QTest::newRow("one day") << DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::Accounts);
+    QTest::newRow("one day, heads table") << DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads);
+    QTest::newRow("a range") << DailyFeeReportData::receiptsStatement(false);
+    QTest::newRow("a range searched") << DailyFeeReportData::receiptsStatement(true);
 }
 
 void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex()
 {
     QFETCH(QString, statement);
     TestDatabase fixture;
+    fixture.exec(LedgerStore::accountHeadsTableStatement());
     const QString text = planOf(fixture.db(), statement, Clock::today()).join(QLatin1String(" | "));
-    QVERIFY2(text.contains(QLatin1String("USING INDEX idx_fee_receipts_date (date")), qPrintable(text));
+    // Either index that starts with the stored date serves it.
+    QVERIFY2(QRegularExpression(QStringLiteral("SEARCH \\w+ USING (COVERING )?INDEX idx_fee_receipts_date(_paid)? \\(date"))
+                 .match(text).hasMatch(),
+             qPrintable(text));
+}
+
+// The balance the day book brings forward sums the school's whole history:
+// it reads the covering indexes alone, never a receipt, voucher or line row.
+void TestDashboardIndexes::dayBookHistoryReadsOnlyCoveringIndexes_data()
+{
+    QTest::addColumn<int>("heads");
+    QTest::newRow("ledger accounts") << int(CashBankLedgers::HeadTable::Accounts);
+    QTest::newRow("ledger heads") << int(CashBankLedgers::HeadTable::AccountHeads);
+}
+
+void TestDashboardIndexes::dayBookHistoryReadsOnlyCoveringIndexes()
+{
+    QFETCH(int, heads);
+    TestDatabase fixture;
+    fixture.exec(LedgerStore::accountHeadsTableStatement());
+    const QStringList plan =
+        planOf(fixture.db(), DayBookData::historyStatement(CashBankLedgers::HeadTable(heads)), Clock::today());
+    const QString text = plan.join(QLatin1String(" | "));
+    for (const char *table : {"h", "d", "fee_receipts"}) {
+        const QString search = QStringLiteral("SEARCH %1 USING COVERING INDEX").arg(QLatin1String(table));
+        QVERIFY2(text.contains(search), qPrintable(text));
+    }
+    for (const QString &line : plan) {
+        QVERIFY2(!line.startsWith(QLatin1String("SCAN h")) && !line.startsWith(QLatin1String("SCAN d"))
+                     && !line.startsWith(QLatin1String("SCAN fee_receipts")),
+                 qPrintable(text));
+    }
 }
 
 void TestDashboardIndexes::todaysSumCountsEveryDateShape_data()

@@ -2,6 +2,8 @@
 #include "core/apppaths.h"
 #include "core/database.h"
 #include "core/mainwindow.h"
+#include "core/schema.h"
+#include "core/startuppreparation.h"
 #include "core/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
@@ -10,10 +12,16 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QLabel>
+#include <QLockFile>
+#include <QProgressBar>
+#include <QTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <functional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +84,44 @@ void seedDatabase(const QString &folder)
     removeConnection();
 }
 
+
+// Which top-level windows start-up shows, in order, and what the start-up
+// window said each time it was shown or changed.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+
+    QStringList order;              // "progress" or "main", as each was shown
+    QStringList titles;             // the start-up window's title each time it was shown
+    int stepCount = -1;             // the bar's maximum when it counted steps
+    int stepsDone = -1;             // the bar's value when the window went
+    std::function<void()> onProgressShown;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            if (qobject_cast<MainWindow *>(watched))
+                order << QStringLiteral("main");
+            else if (watched->objectName() == QLatin1String("startupProgressWindow")) {
+                order << QStringLiteral("progress");
+                titles << watched->findChild<QLabel *>(QStringLiteral("lblStartupTitle"))->text();
+                if (onProgressShown)
+                    QTimer::singleShot(0, onProgressShown);
+            }
+        }
+        if (watched->objectName() == QLatin1String("startupProgressWindow") && event->type() == QEvent::Hide) {
+            auto *bar = watched->findChild<QProgressBar *>(QStringLiteral("progressStartup"));
+            stepCount = bar->maximum();
+            stepsDone = bar->value();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 class TestStartup : public QObject
@@ -89,6 +135,9 @@ private slots:
     void unusableDatabaseIsAnOpenFailure();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
+    void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
+    void startUnderAHeldLockWaitsSayingWhyThenOpens_data();
+    void startUnderAHeldLockWaitsSayingWhyThenOpens();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -152,7 +201,7 @@ void TestStartup::unopenableDatabaseShowsOneBoxAndEndsWithMinusOne()
         QVERIFY(!qobject_cast<MainWindow *>(widget));
 }
 
-enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder, LockedPastTimeout };
+enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder };
 
 void TestStartup::unusableDatabaseIsAnOpenFailure_data()
 {
@@ -161,7 +210,7 @@ void TestStartup::unusableDatabaseIsAnOpenFailure_data()
     QTest::newRow("not a database") << Unusable::NotADatabase << "not a database";
     QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly";
     QTest::newRow("read-only folder") << Unusable::ReadOnlyFolder << "";
-    QTest::newRow("lock held past the busy timeout") << Unusable::LockedPastTimeout << "locked";
+    // A lock another desk holds is no failure: see startUnderAHeldLockWaitsSayingWhyThenOpens.
 }
 
 // A file the program can open but not use must not give a main window with
@@ -191,24 +240,12 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
             QSKIP("This file system cannot make a file unwritable.");
         writable.paths << target;
     }
-    const QString holderName = QStringLiteral("lock_holder");
-    if (cause == Unusable::LockedPastTimeout) {
-        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
-        holder.setDatabaseName(path);
-        QVERIFY(holder.open());
-        QSqlQuery lock(holder);
-        QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
-        QVERIFY2(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")), qPrintable(lock.lastError().text()));
-        QVERIFY(lock.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")));
-        setStartupBusyTimeoutForTests(300);
-    }
     const QStringList filesBefore = filesIn(folder);
     AppPaths::setDataDirectoryForTests(folder);
 
     ScriptedPrompts prompts;
     int exitCode = 99;
     MainWindow *window = startQuillmere(application(), &exitCode);
-    setStartupBusyTimeoutForTests(-1);
 
     QVERIFY(!window);
     QCOMPARE(exitCode, -1);
@@ -235,14 +272,6 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     }
     for (const QString &target : std::as_const(writable.paths))
         QVERIFY(setUnwritable(target, false));
-    if (cause == Unusable::LockedPastTimeout) {
-        {
-            QSqlDatabase holder = QSqlDatabase::database(holderName, false);
-            QSqlQuery(holder).exec(QStringLiteral("ROLLBACK"));
-            holder.close();
-        }
-        QSqlDatabase::removeDatabase(holderName);
-    }
     prompts.clear();
     window = startQuillmere(application(), &exitCode);
     QVERIFY(window);
@@ -283,6 +312,116 @@ void TestStartup::applicationFontAndStyleSheetAreInstalled()
     QCOMPARE(font.weight(), QFont::Medium);
     QCOMPARE(application().styleSheet(), QStringLiteral("* { font-family: 'Open Sans'; }"));
     application().setStyleSheet(QString());
+}
+
+void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
+{
+    // A file an earlier version wrote: the shared tables and their rows, none
+    // of the indexes or running figures this version keeps.
+    TestDatabase fixture(false);
+    {
+        QSqlQuery query(takeConnection());
+        for (const QString &statement : Schema::sharedTables())
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date) "
+                                          "VALUES ('ADM-2025-001', 500, 0, '2026-04-01')")));
+    }
+    removeConnection();
+    const int allSteps = int(StartupPreparation::steps().size());
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = nullptr;
+    {
+        ShownWindows shown;
+        window = startQuillmere(application(), &exitCode);
+        QVERIFY(window);
+        window->show();
+        QCOMPARE(shown.order, (QStringList{"progress", "main"}));
+        QCOMPARE(shown.titles, QStringList{StartupPreparation::titleText(StartupPreparation::Reason::Preparing)});
+        // Every step was missing, and the bar counted each off.
+        QCOMPARE(shown.stepCount, allSteps);
+        QCOMPARE(shown.stepsDone, allSteps);
+    }
+    QVERIFY(prompts.messages().isEmpty());
+    QVERIFY(StartupPreparation::pendingSteps(fixture.db()).isEmpty());
+    QVERIFY(!QFile::exists(StartupPreparation::preparingMarkerPath(fixture.filePath())));
+    delete window;
+
+    // The next start finds the file prepared and shows the main window alone.
+    removeConnection();
+    ShownWindows shown;
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    window->show();
+    QCOMPARE(shown.order, QStringList{"main"});
+}
+
+void TestStartup::startUnderAHeldLockWaitsSayingWhyThenOpens_data()
+{
+    QTest::addColumn<bool>("exclusive");
+    QTest::addColumn<bool>("otherStartPreparing");
+    QTest::addColumn<int>("reason");
+    QTest::newRow("another desk saving") << false << false << int(StartupPreparation::Reason::WaitingForOtherDesk);
+    QTest::newRow("another desk holding the file alone")
+        << true << false << int(StartupPreparation::Reason::WaitingForOtherDesk);
+    QTest::newRow("another start preparing the file")
+        << false << true << int(StartupPreparation::Reason::WaitingForPreparation);
+}
+
+// Another desk holds the write lock longer than the busy timeout: start-up
+// says what it waits for, goes on waiting instead of ending, and opens the
+// school once the lock is free (here: as soon as the window has said so).
+void TestStartup::startUnderAHeldLockWaitsSayingWhyThenOpens()
+{
+    QFETCH(bool, exclusive);
+    QFETCH(bool, otherStartPreparing);
+    QFETCH(int, reason);
+    TestDatabase fixture(false);
+    seedDatabase(fixture.directory());
+    const QString holderName = QStringLiteral("lock_holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(fixture.filePath());
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        if (exclusive)
+            QVERIFY(lock.exec(QStringLiteral("PRAGMA locking_mode = EXCLUSIVE")));
+        QVERIFY2(lock.exec(exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE")),
+                 qPrintable(lock.lastError().text()));
+        QVERIFY(lock.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")));
+    }
+    QLockFile marker(StartupPreparation::preparingMarkerPath(fixture.filePath()));
+    if (otherStartPreparing)
+        QVERIFY(marker.tryLock(0));
+    setStartupBusyTimeoutForTests(100);
+
+    ScriptedPrompts prompts;
+    ShownWindows shown;
+    bool released = false;
+    shown.onProgressShown = [&] {
+        QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+        QSqlQuery(holder).exec(QStringLiteral("COMMIT"));
+        holder.close();
+        marker.unlock();
+        released = true;
+    };
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    setStartupBusyTimeoutForTests(-1);
+    QSqlDatabase::removeDatabase(holderName);
+
+    QVERIFY(released);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(shown.titles.value(0), StartupPreparation::titleText(StartupPreparation::Reason(reason)));
+    window->show();
+    QCOMPARE(shown.order.first(), QStringLiteral("progress"));
+    QCOMPARE(shown.order.last(), QStringLiteral("main"));
+    // The other desk's save is there: start-up waited for it, not past it.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes ORDER BY id")),
+             (QList<QStringList>{{"Class 7"}, {"Class 8"}}));
 }
 
 QTEST_MAIN(TestStartup)

@@ -7,7 +7,6 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlError>
@@ -25,7 +24,8 @@ const char kDeskMode[] = "--desk";
 
 // ---- One desk (the child process) -------------------------------------------------
 
-// Saves for the given time, proposing each number as the screens do (read
+// Waits for the word to start (so that both desks save at once), then saves
+// the given number of rounds, proposing each number as the screens do (read
 // when the form is cleared, a moment before the save), and reports each
 // committed write on one line: "R id ref paise", "V number paise",
 // "A number paise"; "E text" for a failure (the process then exits with 1).
@@ -33,7 +33,7 @@ int runDesk(const QStringList &arguments)
 {
     const QString file = arguments.value(2);
     const QString desk = arguments.value(3);
-    const int milliseconds = arguments.value(4).toInt();
+    const int rounds = arguments.value(4).toInt();
     const int staffId = arguments.value(5).toInt();
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("desk"));
@@ -51,10 +51,10 @@ int runDesk(const QStringList &arguments)
 
     QRandomGenerator random(desk == QLatin1String("A") ? 11u : 29u);
     const auto pause = [&random] { QThread::usleep(random.bounded(0, 3000)); };
-    QElapsedTimer clock;
-    clock.start();
+    QTextStream in(stdin);
+    in.readLine();
     int failures = 0;
-    for (int round = 0; clock.elapsed() < milliseconds && failures == 0; ++round) {
+    for (int round = 0; round < rounds && failures == 0; ++round) {
         const qint64 paise = 100 * (round + 1) + (desk == QLatin1String("A") ? 1 : 2);
 
         FeeReceipts::Receipt receipt;
@@ -149,28 +149,37 @@ void TestTwoDesks::twoDesksSavingAtOnceLoseAndRepeatNothing()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));
     const QString staffId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toString();
 
-    // Each desk saves for three seconds, the two at once.
+    // Each desk saves the same number of rounds, the two at once: both wait
+    // until both have started, then hear the word to go together.
+    constexpr int kRounds = 40;
     QList<QProcess *> desks;
     for (const QString &desk : {QStringLiteral("A"), QStringLiteral("B")}) {
         auto *process = new QProcess(this);
         process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process->start(QCoreApplication::applicationFilePath(),
-                       {QString::fromLatin1(kDeskMode), fixture.filePath(), desk, QStringLiteral("3000"), staffId});
+                       {QString::fromLatin1(kDeskMode), fixture.filePath(), desk, QString::number(kRounds), staffId});
         desks << process;
+    }
+    for (QProcess *process : desks)
+        QVERIFY(process->waitForStarted(-1));
+    for (QProcess *process : desks) {
+        process->write("go\n");
+        process->closeWriteChannel();
     }
     Reported reported;
     for (QProcess *process : desks) {
-        QVERIFY(process->waitForStarted(10000));
-        QVERIFY2(process->waitForFinished(60000), "a desk did not finish");
+        QVERIFY2(process->waitForFinished(-1), "a desk did not finish");
         readReport(process->readAllStandardOutput(), &reported);
         QCOMPARE(process->exitStatus(), QProcess::NormalExit);
         QVERIFY2(process->exitCode() == 0, qPrintable(reported.failures.join(QLatin1Char('\n'))));
     }
     // Not one write failed, "database is locked" included.
     QVERIFY2(reported.failures.isEmpty(), qPrintable(reported.failures.join(QLatin1Char('\n'))));
-    QVERIFY(reported.receipts.size() > 10);
-    QVERIFY(reported.vouchers.size() > 10);
-    QVERIFY(reported.advances.size() > 2);
+    // Every round of both desks stored its receipt and voucher, and every
+    // fourth its advance.
+    QCOMPARE(reported.receipts.size(), 2 * kRounds);
+    QCOMPARE(reported.vouchers.size(), 2 * kRounds);
+    QCOMPARE(reported.advances.size(), 2 * (kRounds / 4));
 
     // Every committed receipt is there, whole, under the number its desk
     // was told, and no two receipts share a number.

@@ -1,6 +1,7 @@
 // The student list driven through its widgets: the full list, the filters and search, the four counters, show and reset.
 #include "studenttestutil.h"
 #include "students/studentlist.h"
+#include "students/studentnumbering.h"
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
@@ -67,6 +68,7 @@ private slots:
     void search();
     void showAgainRefillsFiltersAndListsAll();
     void resetClearsFiltersAndCounts();
+    void longListReadsTheRowsInViewYetSearchesEveryStudent();
 };
 
 void TestStudentList::formShowsItsInitialTextsUntilShown()
@@ -248,6 +250,38 @@ void TestStudentList::resetClearsFiltersAndCounts()
     QCOMPARE(combo(&screen, "cmbFilterSection")->count(), 4); // not refilled, still complete
     QCOMPARE(listTable(&screen)->rowCount(), 5);
     QCOMPARE(label(&screen, "lblCount"), QStringLiteral("Total Students Found: 5"));
+}
+
+// Thousands of students: the list has a row for every student but reads and
+// makes the cells of the rows in view only; a row scrolled into view gets
+// its own student's values, and a search still looks through everyone.
+void TestStudentList::longListReadsTheRowsInViewYetSearchesEveryStudent()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    for (int serial = 1; serial <= 300; ++serial)
+        addStudent(fixture, StudentNumbering::withSerial(QStringLiteral("ADM-2026-"), serial),
+                   serial == 2 ? QStringLiteral("Nandini Iyer") : QStringLiteral("Student %1").arg(serial));
+
+    StudentList screen;
+    screen.show();
+    QTableWidget *table = listTable(&screen);
+    QCOMPARE(table->rowCount(), 300);
+    QCOMPARE(label(&screen, "lblCount"), QStringLiteral("Total Students Found: 300"));
+    const int lastInView = table->rowAt(table->viewport()->height() - 1);
+    QVERIFY2(lastInView > 0 && lastInView < 250, qPrintable(QString::number(lastInView)));
+    QCOMPARE(itemText(table, 0, 0), QStringLiteral("ADM-2026-300"));
+    QVERIFY(!table->item(299, 0));   // never in view, never read
+
+    table->scrollToBottom();
+    QCOMPARE(itemText(table, 299, 0), QStringLiteral("ADM-2026-001"));
+    QCOMPARE(itemText(table, 298, 2), QStringLiteral("Nandini Iyer"));
+
+    child<QLineEdit>(&screen, "searchLineEdit")->setText(QStringLiteral("nandini"));
+    child<QPushButton>(&screen, "btnSearch")->click();
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(itemText(table, 0, 0), QStringLiteral("ADM-2026-002"));
+    QCOMPARE(label(&screen, "lblCount"), QStringLiteral("Total Students Found: 1"));
 }
 
 QTEST_MAIN(TestStudentList)

@@ -5,6 +5,7 @@
 #include "core/xlsxtablewriter.h"
 #include "students/studentadmission.h"
 #include "students/studentadmissiondata.h"
+#include "students/studentnumbering.h"
 #include "students/studentworkbook.h"
 #include "support/scriptedprompts.h"
 #include "support/xlsxpackage.h"
@@ -111,6 +112,7 @@ private slots:
     void deepNestingRefusedInBoundedMemory_data();
     void deepNestingRefusedInBoundedMemory();
     void exportWritesShownRowsUnderBoldHeaders();
+    void exportWritesEveryRowOfALongList();
     void exportRefusedWithoutRows();
     void exportFailureReported();
 };
@@ -647,6 +649,34 @@ void TestStudentWorkbook::exportWritesShownRowsUnderBoldHeaders()
     const QByteArray stylesXml = XlsxPackage::readPart(path, QStringLiteral("xl/styles.xml"));
     QVERIFY(stylesXml.contains("<b/>"));
     QVERIFY(stylesXml.contains("<patternFill patternType=\"solid\"><fgColor rgb=\"FFE2E8F0\"/>"));
+}
+
+// The table reads and makes only the rows in view; the export still writes
+// every student of the list, those never scrolled into view included.
+void TestStudentWorkbook::exportWritesEveryRowOfALongList()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    for (int serial = 1; serial <= 300; ++serial)
+        addStudent(fixture, StudentNumbering::withSerial(QStringLiteral("ADM-2026-"), serial),
+                   QStringLiteral("Student %1").arg(serial));
+    StudentAdmission screen;
+    screen.show();
+    QCOMPARE(studentTable(&screen)->rowCount(), 300);
+    QVERIFY(!studentTable(&screen)->item(299, 0));
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("all.xlsx"));
+    prompts.answerFile(path);
+    button(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.lastRow, 301);
+    for (int row = 2; row <= 301; ++row) {
+        const int serial = 302 - row;   // newest first
+        QCOMPARE(sheet.cell(row, 1), StudentNumbering::withSerial(QStringLiteral("ADM-2026-"), serial));
+        QCOMPARE(sheet.cell(row, 5), QStringLiteral("Student %1").arg(serial));
+    }
 }
 
 void TestStudentWorkbook::exportRefusedWithoutRows()
