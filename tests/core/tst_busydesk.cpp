@@ -93,7 +93,7 @@ QString save(const TestDatabase &fixture, Save kind, int staffId, bool *ok)
                                       QStringLiteral("Payment"), QStringLiteral("Cash Account"),
                                       QStringLiteral("Sharma Stationers"), QStringLiteral("Stationery"), 500.0,
                                       QStringLiteral("2026-04-14 10:30:00")),
-            VoucherBook::SameNumber::NextFree);
+            VoucherBook::SameNumber::NextByHighestId);
         *ok = posted.ok;
         return posted.error;
     }
@@ -175,6 +175,7 @@ void TestBusyDesk::saveUnderAnotherDesksLockSaysSoAndStoresNothing()
     TestDatabase fixture;
     FeeReceipts::ensureCounterSchema(fixture.db());
     VoucherBook::ensureVoucherSchema(fixture.db());
+    LedgerStore::ensureLedgerSchema(fixture.db());   // "Cash Account", the head the voucher and advance pay from
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));
     const int staffId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toInt();
     const int before = storedRows(fixture);
