@@ -23,7 +23,8 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                                  "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
                                  "WHERE r.date BETWEEN :fromDate AND :toDate");
     if (!search.isEmpty())
-        sql += QStringLiteral(" AND (s.student_name LIKE :search OR r.admission_no LIKE :search) ");
+        sql += QStringLiteral(" AND (s.student_name LIKE :search ESCAPE '\\' "
+                              "OR r.admission_no LIKE :search ESCAPE '\\') ");
     sql += QStringLiteral(" ORDER BY r.id DESC");
 
     Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};

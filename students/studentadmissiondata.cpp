@@ -197,8 +197,9 @@ StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral(
-            "SELECT %1 FROM student_admissions WHERE student_name LIKE ? OR admission_no LIKE ? OR mobile LIKE ? "
-            "OR roll_no LIKE ? OR father_name LIKE ? OR mother_name LIKE ? ORDER BY id DESC")
+            "SELECT %1 FROM student_admissions WHERE student_name LIKE ? ESCAPE '\\' OR admission_no LIKE ? ESCAPE '\\' "
+            "OR mobile LIKE ? ESCAPE '\\' OR roll_no LIKE ? ESCAPE '\\' OR father_name LIKE ? ESCAPE '\\' "
+            "OR mother_name LIKE ? ESCAPE '\\' ORDER BY id DESC")
                            .arg(tableColumns().join(QStringLiteral(", "))))) {
         failed.error = query.lastError().text();
         return failed;
