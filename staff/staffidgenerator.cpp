@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/institutionprofiledata.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "staff/idcarddata.h"
@@ -109,9 +110,11 @@ QString staffidgenerator::buildPhotoHtml(const QByteArray &photo, int width, int
 
 QString staffidgenerator::buildFrontHtml(int design, const QString &category, const QString &staffName,
                                          const QString &designation, const QString &id, const QString &mobile,
-                                         const QString &department, const QString &photoCell)
+                                         const QString &department, const QString &photoCell,
+                                         const QString &institution, const QString &session)
 {
-    return IdCardDesigns::buildFrontHtml(design, {category, staffName, designation, id, mobile, department, photoCell});
+    return IdCardDesigns::buildFrontHtml(
+        design, {category, staffName, designation, id, mobile, department, photoCell, institution, session});
 }
 
 QString staffidgenerator::buildBackHtml(int design, const QString &dob, const QString &bloodGroup,
@@ -271,8 +274,9 @@ void staffidgenerator::renderPreviews()
     const QString patternUrl = pixmapToDataUrl(generateQrPattern(id + QLatin1Char('|') + holder.name, 80));
     const QString patternCell = QStringLiteral("<img src='%1' width='60' height='60' />").arg(patternUrl);
 
+    const InstitutionProfileRecord profile = loadInstitutionProfile(m_db).value_or(InstitutionProfileRecord());
     frontHtml = buildFrontHtml(design, category, holder.name, holder.designation, id, holder.mobile, department,
-                               photoCell);
+                               photoCell, profile.instName, profile.currentSession);
     backHtml = buildBackHtml(design, holder.dob, holder.bloodGroup, holder.email, patternCell);
     renderedDesign = design;
 
@@ -333,8 +337,12 @@ bool staffidgenerator::runPrintDialog(QPrinter *printer, const QString &title)
 
 void staffidgenerator::on_btnPrintCards_clicked()
 {
-    if (!hasRenderedCard())
+    // Once silent: the operator clicked and nothing printed, with no word why.
+    if (!hasRenderedCard()) {
+        Prompts::warning(this, QStringLiteral("Empty Target"),
+                         QStringLiteral("Please select an individual from the directory first."));
         return;
+    }
     // The printer's own page, orientation and margins.
     QPrinter printer(QPrinter::HighResolution);
     if (!runPrintDialog(&printer, QStringLiteral("Print Standard Document (A4/PDF)")))

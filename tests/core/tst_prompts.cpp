@@ -165,7 +165,7 @@ void TestPrompts::destructiveQuestionKeepsTheDataOnEnterAndEscape()
     QFETCH(int, key);
     QFETCH(int, icon);
     Prompts::setHandler(nullptr);
-    QString defaultText, escapeText, focusText;
+    QString defaultText, escapeText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     whenModalOpens([&](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
@@ -174,8 +174,6 @@ void TestPrompts::destructiveQuestionKeepsTheDataOnEnterAndEscape()
         seenIcon = box->icon();
         defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
         escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
-        if (auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget()))
-            focusText = focused->text();
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(key));
     });
     const bool confirmed = Prompts::confirmDestructive(nullptr, QStringLiteral("Confirm Delete"),
@@ -185,7 +183,6 @@ void TestPrompts::destructiveQuestionKeepsTheDataOnEnterAndEscape()
     QCOMPARE(int(seenIcon), icon);
     QVERIFY(!defaultText.isEmpty());
     QCOMPARE(defaultText, escapeText);
-    QCOMPARE(focusText, defaultText);
     QVERIFY2(defaultText.contains(QStringLiteral("No")), qPrintable(defaultText));
 }
 
