@@ -1,10 +1,10 @@
 // The file and SQL work behind backup, restore, the logout wipe and the reset console.
 #include "core/databasemaintenance.h"
 
-#include "core/database.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/paymentreportsdata.h"
 #include "accounts/voucherbook.h"
+#include "core/database.h"
 #include "core/schema.h"
 #include "exams/exammarks.h"
 #include "fees/feereceipts.h"

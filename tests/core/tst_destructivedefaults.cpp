@@ -13,6 +13,7 @@
 #include "payroll/salarysetup.h"
 #include "staff/leavedata.h"
 #include "staff/leavemanagement.h"
+#include "staff/staffexitmanager.h"
 #include "staff/staffmaster.h"
 #include "students/studentadmission.h"
 #include "support/scriptedprompts.h"
@@ -20,6 +21,7 @@
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLineEdit>
@@ -72,7 +74,18 @@ public:
 
 enum class Question { LogoutWipe, RestoreDesk, BackupDeskRestore, ResetConsole };
 
-enum class DeleteScreen { Class, Section, Subject, Staff, SalarySetup, Leave, ClassTeacher, SubjectTeacher, Student };
+enum class DeleteScreen {
+    Class,
+    Section,
+    Subject,
+    Staff,
+    SalarySetup,
+    Leave,
+    ClassTeacher,
+    SubjectTeacher,
+    Student,
+    StaffExit,
+};
 
 QList<QStringList> contents(const TestDatabase &fixture)
 {
@@ -221,6 +234,8 @@ void TestDestructiveDefaults::enterOnADeleteQuestionKeepsTheRecord_data()
     QTest::newRow("class teacher") << DeleteScreen::ClassTeacher << "class_teacher_assignments" << "Confirm Deletion";
     QTest::newRow("subject teacher") << DeleteScreen::SubjectTeacher << "subject_teacher_mapping" << "Confirm Deletion";
     QTest::newRow("student") << DeleteScreen::Student << "student_admissions" << "Confirm Delete";
+    // Marks the member as left, for good.
+    QTest::newRow("staff exit") << DeleteScreen::StaffExit << "staff_master" << "Verify Separation Status";
 }
 
 // A record chosen on its screen, Delete clicked and the question answered by
@@ -300,6 +315,15 @@ void TestDestructiveDefaults::enterOnADeleteQuestionKeepsTheRecord()
         QVERIFY(cell);
         cell->findChild<QPushButton *>()->click(); // the profile card, then its Edit
         child<QPushButton>(admission, "btnDeleteStudent")->click();
+        break;
+    }
+    case DeleteScreen::StaffExit: {
+        auto *exits = new staffexitmanager;
+        exits->loadEmployeeCombo();
+        exits->show();
+        child<QComboBox>(exits, "cmbStaff")->setCurrentIndex(1);
+        child<QLineEdit>(exits, "txtReason")->setText(QStringLiteral("Resigned by letter"));
+        child<QPushButton>(exits, "btnProcessExit")->click();
         break;
     }
     }
