@@ -1,7 +1,8 @@
 #!/bin/sh
 # Sets Quillmere up on Debian 12 and either starts it or runs the test suite.
-#   ./setup.sh run    install what is missing, build, start the program
-#   ./setup.sh test   install what is missing, build, run every test headless
+#   ./setup.sh run    install what is missing, build the program, install it into
+#                     its data folder and start it there
+#   ./setup.sh test   install what is missing, build with the tests, run every test headless
 # Safe to repeat: packages are installed only when missing and the build is
 # incremental.
 set -eu
@@ -57,7 +58,10 @@ if [ -n "$missing" ]; then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
+# The test programs (over a hundred of them) are built only to be run: the
+# program alone builds in a fraction of the time.
+if [ "$mode" = test ]; then testing=ON; else testing=OFF; fi
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=$testing
 cmake --build build --parallel "$jobs"
 
 if [ "$mode" = test ]; then
@@ -66,6 +70,27 @@ if [ "$mode" = test ]; then
     exit $?
 fi
 
+# The program keeps the school's records, quillmere.db, and its student_photos
+# folder beside itself. Run from build/, they would go with the next clean
+# rebuild ("rm -rf build"): the program is installed into a data folder of its
+# own and runs from there, and a rebuild replaces the program only.
+data="${XDG_DATA_HOME:-$HOME/.local/share}/quillmere"
+mkdir -p "$data"
+# An earlier set-up ran the program from build/: its records move across once
+# (the write-ahead log with the file, as it may hold the latest entries).
+if [ ! -e "$data/quillmere.db" ] && [ -e build/quillmere.db ]; then
+    echo "Moving the school's records from build/ to $data"
+    for file in quillmere.db quillmere.db-wal quillmere.db-shm; do
+        if [ -e "build/$file" ]; then mv "build/$file" "$data/$file"; fi
+    done
+    if [ -d build/student_photos ] && [ ! -e "$data/student_photos" ]; then
+        mv build/student_photos "$data/student_photos"
+    fi
+fi
+install -m 755 build/quillmere "$data/quillmere.new"
+mv -f "$data/quillmere.new" "$data/quillmere"
+echo "The school's records are kept in $data/quillmere.db (student photos in $data/student_photos)."
+
 # No display (a server or a container): run on a virtual one, and say so,
 # since nothing will appear on this screen.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
@@ -73,6 +98,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "window cannot be seen here; run ./setup.sh run in a desktop session to use it."
     # The program's own process id: ending it also ends the virtual display.
     exec xvfb-run -a -s "-screen 0 1600x1000x24" sh -c \
-        'echo "Quillmere is running. Stop it with Ctrl+C, or from another terminal with: kill $$"; exec ./build/quillmere'
+        'echo "Quillmere is running. Stop it with Ctrl+C, or from another terminal with: kill $$"; exec "$1"' \
+        sh "$data/quillmere"
 fi
-exec ./build/quillmere
+exec "$data/quillmere"

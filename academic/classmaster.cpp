@@ -104,10 +104,8 @@ void classmaster::on_btnDeleteClass_clicked()
     const QString id = table->item(row, 0)->text();
     const QString name = table->item(row, 1) ? table->item(row, 1)->text() : QStringLiteral("Selected Class");
 
-    if (Prompts::question(this, QStringLiteral("Confirm Delete"),
-                          QStringLiteral("Are you sure you want to delete '%1'?").arg(name),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Delete"),
+                                     QStringLiteral("Are you sure you want to delete '%1'?").arg(name)))
         return;
 
     const WriteResult deleted = ClassMasterData::deleteClass(m_db, id);

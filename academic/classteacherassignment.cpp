@@ -122,11 +122,9 @@ void classteacherassignment::on_btnRemoveAssignment_clicked()
     }
 
     const QString id = table->item(row, 0)->text();
-    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
-                          QStringLiteral("Are you completely sure you want to drop this Class Teacher allocation "
-                                         "assignment log node?"),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Deletion"),
+                                     QStringLiteral("Are you completely sure you want to drop this Class Teacher allocation "
+                                                    "assignment log node?")))
         return;
 
     const WriteResult deleted = ClassTeacherData::deleteAssignment(m_db, id);

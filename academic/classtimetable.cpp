@@ -307,6 +307,68 @@ void ClassTimetable::on_btnExportAllPDF_clicked()
                                         "document."));
 }
 
+namespace {
+
+// The whole grid as a picture, whatever part of it the window shows: every
+// period row and every day, each cell wide and tall enough for its text
+// (a slot's subject and teacher, a header), never less than on screen. At
+// 1366 x 768 the window once left the last period scrolled out of view and
+// the names elided. The grid is drawn at that size for the picture and
+// handed back to its layout unchanged.
+QPixmap wholeGridImage(QTableWidget *grid)
+{
+    constexpr int kCellRoom = 24; // the style's padding and the grid lines
+    QHeaderView *days = grid->horizontalHeader();
+    QHeaderView *periods = grid->verticalHeader();
+    int columnWidth = days->minimumSectionSize();
+    int rowHeight = periods->minimumSectionSize();
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        columnWidth = qMax(columnWidth, days->sectionSize(c));
+        if (const QTableWidgetItem *header = grid->horizontalHeaderItem(c))
+            columnWidth = qMax(columnWidth, QFontMetrics(days->font()).horizontalAdvance(header->text()) + kCellRoom);
+    }
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        rowHeight = qMax(rowHeight, periods->sectionSize(r));
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const QTableWidgetItem *item = grid->item(r, c);
+            if (!item)
+                continue;
+            const QFontMetrics metrics(item->font());
+            const QStringList lines = item->text().split(QLatin1Char('\n'));
+            for (const QString &line : lines)
+                columnWidth = qMax(columnWidth, metrics.horizontalAdvance(line) + kCellRoom);
+            rowHeight = qMax(rowHeight, int(lines.size()) * metrics.lineSpacing() + kCellRoom);
+        }
+    }
+
+    const QSize shown = grid->size();
+    const QHeaderView::ResizeMode dayMode = days->sectionResizeMode(0);
+    const QHeaderView::ResizeMode periodMode = periods->sectionResizeMode(0);
+    const Qt::ScrollBarPolicy across = grid->horizontalScrollBarPolicy();
+    const Qt::ScrollBarPolicy down = grid->verticalScrollBarPolicy();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    days->setSectionResizeMode(QHeaderView::Fixed);
+    periods->setSectionResizeMode(QHeaderView::Fixed);
+    for (int c = 0; c < grid->columnCount(); ++c)
+        days->resizeSection(c, columnWidth);
+    for (int r = 0; r < grid->rowCount(); ++r)
+        periods->resizeSection(r, rowHeight);
+    const int frame = 2 * grid->frameWidth();
+    grid->resize(periods->width() + days->length() + frame, days->height() + periods->length() + frame);
+    grid->scrollToTop();
+    const QPixmap image = grid->grab();
+
+    days->setSectionResizeMode(dayMode);
+    periods->setSectionResizeMode(periodMode);
+    grid->setHorizontalScrollBarPolicy(across);
+    grid->setVerticalScrollBarPolicy(down);
+    grid->resize(shown);
+    return image;
+}
+
+} // namespace
+
 void ClassTimetable::on_btnExportImage_clicked()
 {
     const QString fileName = Prompts::getSaveFileName(this, QStringLiteral("Save Timetable Snapshot"), QString(),
@@ -315,7 +377,7 @@ void ClassTimetable::on_btnExportImage_clicked()
         return;
     // The format follows the file name's extension; a name without an image
     // extension is refused by the writer.
-    const QPixmap snapshot = ui->tableTimetableGrid->grab();
+    const QPixmap snapshot = wholeGridImage(ui->tableTimetableGrid);
     if (snapshot.save(fileName))
         Prompts::information(this, QStringLiteral("Success"), QStringLiteral("Snapshot saved successfully."));
     else

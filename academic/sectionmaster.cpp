@@ -115,12 +115,10 @@ void sectionmaster::on_btnDeleteSection_clicked()
     const QString className = trimmedCellText(table, row, 1);
     const QString section = trimmedCellText(table, row, 2);
 
-    if (Prompts::question(this, QStringLiteral("Confirmation Check Notice"),
-                          QStringLiteral("Are you absolutely sure you want to delete section entry: Class %1 - Sec %2 "
-                                         "permanently from master databases?")
-                              .arg(className, section),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirmation Check Notice"),
+                                     QStringLiteral("Are you absolutely sure you want to delete section entry: Class %1 - Sec %2 "
+                                                    "permanently from master databases?")
+                                         .arg(className, section)))
         return;
 
     const WriteResult deleted = SectionMasterData::deleteSection(m_db, id);

@@ -201,10 +201,8 @@ void subjectmaster::on_btnDeleteSubject_clicked()
     const QString code = table->item(row, 3) ? table->item(row, 3)->text().trimmed() : QString();
     const QString name = table->item(row, 2) ? table->item(row, 2)->text().trimmed() : QStringLiteral("Selected Course");
 
-    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
-                          QStringLiteral("Permanently drop subject entry: %1 (%2)?").arg(code, name),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Deletion"),
+                                     QStringLiteral("Permanently drop subject entry: %1 (%2)?").arg(code, name)))
         return;
 
     const WriteResult deleted = SubjectMasterData::deleteSubject(m_db, id);

@@ -200,10 +200,8 @@ void subjectteacherallocation::clearAllocationForm()
 
 void subjectteacherallocation::deleteAllocation(const QString &idText)
 {
-    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
-                          QStringLiteral("Are you sure you want to delete this allocation record?"),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Deletion"),
+                                     QStringLiteral("Are you sure you want to delete this allocation record?")))
         return;
 
     const WriteResult deleted = SubjectTeacherData::deleteAllocation(m_db, idText);

@@ -32,8 +32,8 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
         "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 "
         "WHERE h.voucher_date BETWEEN :fromDate AND :toDate");
     if (!search.isEmpty())
-        sql += QStringLiteral(" AND (h.voucher_no LIKE :search OR h.party_name LIKE :search "
-                              "OR d.account_name LIKE :search OR h.remarks LIKE :search)");
+        sql += QStringLiteral(" AND (h.voucher_no LIKE :search ESCAPE '\\' OR h.party_name LIKE :search ESCAPE '\\' "
+                              "OR d.account_name LIKE :search ESCAPE '\\' OR h.remarks LIKE :search ESCAPE '\\')");
     sql += QStringLiteral(" ORDER BY h.voucher_date DESC, h.id DESC");
 
     Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};

@@ -41,13 +41,12 @@ void clearallrecords::on_btnExecuteTruncate_clicked()
         return;
     }
 
-    const QMessageBox::StandardButton answer = Prompts::critical(
-        this, QStringLiteral("CRITICAL TOTAL RESET NOTICE \u26A0\uFE0F"),
-        QStringLiteral("This will permanently delete ALL entries: Admissions, Student Profiles, Classes master, "
-                       "Sections master, Staff directories, and all Accounts records.\n\n"
-                       "Are you absolutely sure you want a 100% blank database?"),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter must not purge the records
-    if (answer != QMessageBox::Yes) {
+    if (!Prompts::confirmDestructive(
+            this, QStringLiteral("CRITICAL TOTAL RESET NOTICE \u26A0\uFE0F"),
+            QStringLiteral("This will permanently delete ALL entries: Admissions, Student Profiles, Classes master, "
+                           "Sections master, Staff directories, and all Accounts records.\n\n"
+                           "Are you absolutely sure you want a 100% blank database?"),
+            QMessageBox::Critical)) {
         setStatus(QStringLiteral("Operation Canceled."));
         return;
     }

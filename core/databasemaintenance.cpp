@@ -1,9 +1,14 @@
 // The file and SQL work behind backup, restore, the logout wipe and the reset console.
 #include "core/databasemaintenance.h"
 
+#include "accounts/ledgerbalance.h"
+#include "accounts/paymentreportsdata.h"
+#include "accounts/voucherbook.h"
 #include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "exams/exammarks.h"
+#include "fees/feereceipts.h"
 #include "payroll/payrollschema.h"
 
 #include <QDir>
@@ -328,6 +333,62 @@ QStringList programTables()
             QStringLiteral("fee_receipts")};
 }
 
+const QSet<QString> &programSchemaObjects()
+{
+    static const QSet<QString> objects = [] {
+        QSet<QString> made;
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        const QSqlDatabase db = scratch.db();
+        // Start-up's tables, indexes and running figures' triggers, then the
+        // indexes that screens add when they are built.
+        Schema::createSharedTables(db);
+        FeeReceipts::ensureCounterSchema(db);
+        VoucherBook::ensureVoucherSchema(db);
+        LedgerBalance::ensureBalanceIndex(db);
+        QSqlQuery query(db);
+        QStringList statements = PaymentReportsData::ownStatements();
+        statements << ExamMarks::classIndexStatement()
+                   // Made where the stored receipts hold one transaction
+                   // number twice, in place of the unique index.
+                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts "
+                                     "(ref_no) WHERE ref_no GLOB 'TXN-*'")
+                   // Earlier versions' ledger index; the books replace it.
+                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
+                                     "ON voucher_details (account_name, debit_amt, credit_amt)");
+        for (const QString &statement : statements)
+            query.exec(statement);
+        if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                      "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL"))) {
+            while (query.next())
+                made.insert(query.value(0).toString() + QLatin1Char('\n') + query.value(1).toString()
+                            + QLatin1Char('\n') + query.value(2).toString());
+        }
+        return made;
+    }();
+    return objects;
+}
+
+QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
+{
+    QStringList foreign;
+    QSqlQuery query(db);
+    // Indexes SQLite makes for UNIQUE and PRIMARY KEY constraints have no
+    // SQL of their own: they come with their table.
+    const bool read = query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                                "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL "
+                                                "ORDER BY type DESC, name"));
+    while (read && query.next()) {
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        if (!programSchemaObjects().contains(type + QLatin1Char('\n') + name + QLatin1Char('\n')
+                                             + query.value(2).toString()))
+            foreign << QStringLiteral("%1 \"%2\"").arg(type, name);
+    }
+    if (ok)
+        *ok = read;
+    return foreign;
+}
+
 QStringList existingSideFiles(const QString &databasePath)
 {
     QStringList existing;
@@ -378,6 +439,10 @@ QString StagedRestore::refusalReason() const
         return QStringLiteral("Reason: damaged. SQLite found faults in the chosen file (%1).").arg(detail);
     case StageStatus::NotThisProgram:
         return QStringLiteral("Reason: not a backup of this program. The chosen file lacks the tables %1.").arg(detail);
+    case StageStatus::ForeignSchema:
+        return QStringLiteral("Reason: the chosen file holds objects this program does not make, which could change "
+                              "what every later save stores: %1.")
+            .arg(detail);
     case StageStatus::NotEnoughSpace:
         return QStringLiteral("Reason: not enough space. %1").arg(detail);
     case StageStatus::LiveDatabase:
@@ -514,12 +579,21 @@ void StagedRestore::stage(const QString &chosenPath)
         } else {
             while (tables.next())
                 missing.removeAll(tables.value(0).toString());
-            if (missing.isEmpty()) {
-                m_status = StageStatus::Ready;
-                m_errorText.clear();
-            } else {
+            tables.finish();
+            bool schemaRead = false;
+            const QStringList foreign = missing.isEmpty() ? foreignSchemaObjects(check.db(), &schemaRead) : QStringList();
+            if (!missing.isEmpty()) {
                 m_status = StageStatus::NotThisProgram;
                 m_errorText = missing.join(QStringLiteral(", "));
+            } else if (!schemaRead) {
+                m_status = StageStatus::CopyFailed;
+                m_errorText = QStringLiteral("the copy's schema could not be read");
+            } else if (!foreign.isEmpty()) {
+                m_status = StageStatus::ForeignSchema;
+                m_errorText = foreign.join(QStringLiteral(", "));
+            } else {
+                m_status = StageStatus::Ready;
+                m_errorText.clear();
             }
         }
     }

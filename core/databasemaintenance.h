@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -52,12 +53,26 @@ BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment
 // backup of this program, whatever else it contains.
 QStringList programTables();
 
+// The indexes, triggers and views this program makes, each as its type,
+// name and stored SQL joined by newlines, those of earlier versions included.
+// A restored file may hold these and no others: a trigger or view of another
+// hand would change what every later save stores or what every report reads.
+// Worked out once per process by letting the program's own schema code build
+// a database in memory.
+const QSet<QString> &programSchemaObjects();
+
+// The indexes, triggers and views of a database that programSchemaObjects()
+// does not hold, as "trigger \"name\"" and the like, in type and name order.
+// ok is false when the schema could not be read.
+QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok = nullptr);
+
 enum class StageStatus {
     Ready,          // the staged copy is a sound database, waiting to replace the live one
     Unreadable,     // the chosen file cannot be read
     NotADatabase,   // the chosen file is no SQLite database
     Damaged,        // the file or its copy fails SQLite's checks
     NotThisProgram, // a sound database, but not one of this program (programTables() missing)
+    ForeignSchema,  // holds triggers, views or indexes this program does not make (see programSchemaObjects())
     NotEnoughSpace, // the copies would not fit beside the database
     LiveDatabase,   // the chosen file is the live database file itself
     CopyFailed,     // the copy beside the database could not be written

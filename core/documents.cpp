@@ -142,6 +142,64 @@ QSizeF layoutPageSize(const PageSetup &page)
     return layoutPageSize(printer);
 }
 
+namespace {
+
+// The height the HTML takes on one endless page of the given width.
+double unpagedHeight(const QString &html, double width)
+{
+    QImage layoutDevice(1, 1, QImage::Format_RGB32);
+    QTextDocument document;
+    layOutForPrint(&document, &layoutDevice, html, QSizeF(width, 1e7));
+    return document.documentLayout()->documentSize().height();
+}
+
+} // namespace
+
+QString pagedTableHtml(const PagedTable &table, const QSizeF &layoutPage)
+{
+    // A page's HTML; the break before a later page's table goes in only when
+    // the pages are put together (laid out alone, it would start the page
+    // with an empty one).
+    const auto page = [&table](bool first, const QStringList &rows, bool breakBefore = false) {
+        QString tableStart = table.tableStart;
+        if (breakBefore)
+            tableStart.replace(0, 6, QStringLiteral("<table style='page-break-before: always;'"));
+        return (first ? table.beforeTable : QString()) + tableStart + rows.join(QString()) + table.tableEnd;
+    };
+    const auto whole = [&table](const QString &body) { return table.documentStart + body + table.documentEnd; };
+
+    // Each row's height is measured once on its own under the heading; the
+    // rows are packed by those heights, and each page is then laid out whole
+    // to confirm it, giving back rows while it would spill.
+    const double width = layoutPage.width();
+    const double emptyPage = unpagedHeight(whole(page(false, {})), width);
+    const double titleHeight = unpagedHeight(whole(page(true, {})), width) - emptyPage;
+    QList<double> heights;
+    heights.reserve(table.rows.size());
+    for (const QString &row : table.rows)
+        heights << unpagedHeight(whole(page(false, {row})), width) - emptyPage;
+
+    constexpr double kRoomToSpare = 20; // as fitsOnePage keeps
+    const double available = layoutPage.height() - kRoomToSpare;
+    QString body;
+    qsizetype next = 0;
+    bool first = true;
+    while (next < table.rows.size() || first) {
+        double used = emptyPage + (first ? titleHeight : 0);
+        qsizetype end = next;
+        while (end < table.rows.size() && (end == next || used + heights.at(end) <= available)) {
+            used += heights.at(end);
+            ++end;
+        }
+        while (end - next > 1 && !fitsOnePage(whole(page(first, table.rows.mid(next, end - next))), layoutPage))
+            --end;
+        body += page(first, table.rows.mid(next, end - next), !first);
+        next = end;
+        first = false;
+    }
+    return whole(body);
+}
+
 bool fitsOnePage(const QString &html, const QSizeF &layoutPage)
 {
     QImage layoutDevice(1, 1, QImage::Format_RGB32);

@@ -6,6 +6,7 @@
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 class QPrinter;
 class QWidget;
@@ -96,3 +97,21 @@ QSizeF layoutPageSize(const PageSetup &page);
 // takes a single page with a little room to spare. A document tried at
 // several sizes works its page out once.
 bool fitsOnePage(const QString &html, const QSizeF &layoutPage);
+
+// A long table that must not have a row cut by a page end. The rich-text
+// layout breaks a row wherever the page ends, so a wrapped remark would start
+// the next page without its row's other cells, and the page's last row would
+// lose its bottom rule. pagedTableHtml() gives each page a table of its own:
+// the rows that fit whole, opening with the heading row and closing with the
+// table's rule; each table after the first starts a new page. A row taller
+// than a page stands alone on its own.
+struct PagedTable
+{
+    QString documentStart; // "<html><head>...</head><body>"
+    QString beforeTable;   // above the table on the first page only (title)
+    QString tableStart;    // "<table ...>" (without a style attribute) and the heading row
+    QStringList rows;      // each "<tr>...</tr>"
+    QString tableEnd;      // the table's closing tags
+    QString documentEnd;   // "</body></html>"
+};
+QString pagedTableHtml(const PagedTable &table, const QSizeF &layoutPage);

@@ -7,12 +7,11 @@
 
 bool confirmAndWipeAllData(QWidget *window)
 {
-    const QMessageBox::StandardButton answer = Prompts::warning(
-        window, QStringLiteral("Logout & Clear Data"),
-        QStringLiteral("Are you sure you want to clear all data?\n\n"
-                       "This permanently deletes every record of the institution and cannot be undone."),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter must not wipe everything
-    if (answer != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(
+            window, QStringLiteral("Logout & Clear Data"),
+            QStringLiteral("Are you sure you want to clear all data?\n\n"
+                           "This permanently deletes every record of the institution and cannot be undone."),
+            QMessageBox::Warning))
         return false;
 
     DatabaseMaintenance::WipeResult result;

@@ -19,6 +19,7 @@
 #include "payroll/salarysheet.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
+#include "core/aboutpage.h"
 #include "core/clearallrecords.h"
 #include "core/databasebackup.h"
 #include "core/databaserestore.h"
@@ -194,6 +195,8 @@ void MainWindow::connectActions()
     }
     // No keyword row reaches "Clear All Records"; it opens the reset console.
     connect(ui->actionDelet_All_Data, &QAction::triggered, this, &MainWindow::triggerClearAllRecords);
+    // Nor "About"; it opens the about box.
+    connect(ui->actionAbout, &QAction::triggered, this, &MainWindow::triggerAbout);
     // Nor "WhatsApp Gateway"; it opens the gateway link panel.
     connect(ui->actionWhatsApp_Gateway, &QAction::triggered, this, &MainWindow::triggerWhatsAppLinkPanel);
 }
@@ -303,9 +306,26 @@ void MainWindow::triggerDatabaseRestore()
 
 void MainWindow::triggerClearAllRecords()
 {
+    // The console stands in the Help menu beside "Clear All Data": a slip of
+    // the mouse there is caught before the console opens, as well as by the
+    // console's own phrase and question.
+    if (!Prompts::confirmDestructive(
+            this, QStringLiteral("Database Reset Console"),
+            QStringLiteral("The reset console deletes the admissions, classes, sections, subjects, staff, marks, "
+                           "salary and ledger records of the school once its confirmation phrase is typed.\n\n"
+                           "Open the reset console?"),
+            QMessageBox::Warning))
+        return;
     if (!m_clearallrecords)
         m_clearallrecords = new clearallrecords(nullptr);
     bringForward(m_clearallrecords);
+}
+
+void MainWindow::triggerAbout()
+{
+    if (!m_AboutPage)
+        m_AboutPage = new AboutPage(nullptr);
+    bringForward(m_AboutPage);
 }
 
 void MainWindow::triggerLogout()

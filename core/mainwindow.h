@@ -17,6 +17,7 @@ QT_END_NAMESPACE
 
 // Screens of subsystem 1
 class WhatsAppLinkPanel;
+class AboutPage;
 class clearallrecords;
 class databasebackup;
 class databaserestore;
@@ -117,6 +118,7 @@ public slots:
     void triggerClearAllRecords();
     void triggerLogout();
     void triggerWhatsAppLinkPanel();
+    void triggerAbout();
     // Subsystem 2
     void triggerClassMaster();
     void triggerSectionMaster();
@@ -208,6 +210,7 @@ private:
     QPointer<databasebackup> m_databasebackup;
     QPointer<databaserestore> m_databaserestore;
     QPointer<clearallrecords> m_clearallrecords;
+    QPointer<AboutPage> m_AboutPage;
     QPointer<InstitutionProfile> m_InstitutionProfile;
     // -- subsystem 2
     QPointer<ClassTimetable> m_ClassTimetable;

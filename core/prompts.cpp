@@ -82,6 +82,10 @@ QMessageBox::StandardButton WidgetPromptHandler::message(QMessageBox::Icon icon,
     Prompts::attachToScreen(&box, parent);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
+    // A cautious default is the Escape answer too; Qt would otherwise guess
+    // it from the buttons' roles.
+    if (defaultButton == QMessageBox::No || defaultButton == QMessageBox::Cancel)
+        box.setEscapeButton(defaultButton);
     if (box.exec() == -1)
         return QMessageBox::Cancel;
     return box.standardButton(box.clickedButton());
@@ -221,6 +225,12 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButton defaultButton)
 {
     return handler()->message(QMessageBox::Question, parent, title, text, buttons, defaultButton);
+}
+
+bool confirmDestructive(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
+{
+    return handler()->message(icon, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        == QMessageBox::Yes;
 }
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,

@@ -87,6 +87,13 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
                                      QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
+// A question whose Yes deletes or overwrites records: Yes and No, with No
+// the default and the Escape button, so that Enter or Escape on it keeps the
+// data. The icon is the question mark unless the caller asks for a warning
+// or critical box. True only when the operator chose Yes.
+bool confirmDestructive(QWidget *parent, const QString &title, const QString &text,
+                        QMessageBox::Icon icon = QMessageBox::Question);
+
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),
                         const QString &filter = QString());
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory = QString(),

@@ -52,9 +52,8 @@ bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const Restor
         return false;
     }
 
-    if (Prompts::warning(desk, QStringLiteral("Destructive Overwrite Notice"), texts.confirmation,
-                         QMessageBox::Yes | QMessageBox::No, QMessageBox::No) // Enter must not overwrite the data
-        != QMessageBox::Yes) {
+    if (!Prompts::confirmDestructive(desk, QStringLiteral("Destructive Overwrite Notice"), texts.confirmation,
+                                     QMessageBox::Warning)) {
         if (!texts.cancelledStatus.isEmpty())
             setStatus(texts.cancelledStatus);
         return false;

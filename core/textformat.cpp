@@ -281,6 +281,9 @@ QString containsPattern(const QString &searchText)
     // A cut must not leave half of a surrogate pair behind.
     if (!text.isEmpty() && text.back().isHighSurrogate())
         text.chop(1);
+    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    text.replace(QLatin1Char('%'), QLatin1String("\\%"));
+    text.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return QLatin1Char('%') + text + QLatin1Char('%');
 }
 

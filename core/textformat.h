@@ -75,9 +75,11 @@ QString displayDate(const QDate &date);
 // LIKE pattern (past it the whole search fails: "pattern too complex").
 inline constexpr int kSearchTextLimit = 200;
 
-// The LIKE pattern that finds a search text anywhere: "%", the text's first
-// kSearchTextLimit characters, "%". "%" and "_" typed into the text keep
-// their LIKE meaning.
+// The LIKE pattern that finds a search text anywhere, as typed: "%", the
+// text's first kSearchTextLimit characters, "%". "%", "_" and "\\" in the
+// text stand for themselves ("50%" finds only texts holding "50%"): each is
+// escaped with a backslash, so every LIKE given such a pattern carries
+// ESCAPE '\\'.
 QString containsPattern(const QString &searchText);
 
 // Text made safe to put inside HTML.

@@ -28,12 +28,14 @@ const char kExcelStyle[] =
     ".status-pass { background-color: #dcfce7; color: #166534; font-weight: bold; text-align: center; }\n"
     ".status-fail { background-color: #fee2e2; color: #991b1b; font-weight: bold; text-align: center; }\n";
 
+// Vertical gaps are written {v:N} so that a long name can close them up.
 const char kPdfStyle[] =
-    "body { font-family: Arial, sans-serif; margin: 20pt; color: #1e293b; line-height: 1.4; }\n"
-    ".header { text-align: center; border-bottom: 3pt solid #0f766e; padding-bottom: 15pt; margin-bottom: 20pt; }\n"
+    "body { font-family: Arial, sans-serif; margin: {v:20}pt; color: #1e293b; line-height: 1.4; }\n"
+    ".header { text-align: center; border-bottom: 3pt solid #0f766e; padding-bottom: {v:15}pt; "
+    "margin-bottom: {v:20}pt; }\n"
     ".college-name { font-size: 22pt; font-weight: bold; color: #0f766e; text-transform: uppercase; }\n"
-    ".subtitle { font-size: 12pt; color: #134e4b; margin-top: 4pt; }\n"
-    ".report-title { font-size: 16pt; font-weight: bold; color: #134e4b; margin-top: 10pt; }\n"
+    ".subtitle { font-size: 12pt; color: #134e4b; margin-top: {v:4}pt; }\n"
+    ".report-title { font-size: 16pt; font-weight: bold; color: #134e4b; margin-top: {v:10}pt; }\n"
     ".info-label { font-weight: bold; background-color: #ccfbf1; }\n"
     ".marks-table th { background-color: #0f766e; color: white; font-size: 12pt; font-weight: bold; }\n"
     // The rich-text layout breaks a word that does not fit its cell at any
@@ -41,12 +43,12 @@ const char kPdfStyle[] =
     ".nowrap { white-space: nowrap; }\n"
     ".marks-table td { font-size: 12pt; }\n"
     ".left { text-align: left; }\n"
-    ".summary-box { background-color: #f0fdfa; border: 2pt solid #0f766e; padding: 15pt; margin-bottom: 20pt; "
-    "font-weight: bold; font-size: 12pt; }\n"
-    ".status-box { text-align: center; font-size: 16pt; font-weight: bold; padding: 15pt; margin-bottom: 30pt; "
-    "border-radius: 5pt; }\n"
-    ".signature-table td { text-align: center; padding-top: 35pt; font-size: 12pt; }\n"
-    ".footer { text-align: center; font-size: 10pt; color: #64748b; margin-top: 30pt; padding-top: 10pt; "
+    ".summary-box { background-color: #f0fdfa; border: 2pt solid #0f766e; padding: {v:15}pt; "
+    "margin-bottom: {v:20}pt; font-weight: bold; font-size: 12pt; }\n"
+    ".status-box { text-align: center; font-size: 16pt; font-weight: bold; padding: {v:15}pt; "
+    "margin-bottom: {v:30}pt; border-radius: 5pt; }\n"
+    ".signature-table td { text-align: center; padding-top: {v:35}pt; font-size: 12pt; }\n"
+    ".footer { text-align: center; font-size: 10pt; color: #64748b; margin-top: {v:30}pt; padding-top: {v:10}pt; "
     "border-top: 1pt solid #cbd5e1; }\n";
 
 const QString kDefaultName = QStringLiteral("Tessivar Technology");
@@ -131,34 +133,41 @@ QString excelHtml(const Inputs &in)
     return html;
 }
 
-QString pdfHtml(const Inputs &in)
+namespace {
+
+// The grade report at a given closeness: the vertical gaps and the text sizes
+// of the template (never of a stored value) multiplied by their factors.
+QString composedPdf(const Inputs &in, double gaps, double text)
 {
+    const auto sized = [gaps, text](const QString &fixed) {
+        return withTextSizesScaled(withGapsScaled(fixed, gaps), text);
+    };
     QString html;
     html += QStringLiteral("<html><head><meta charset=\"utf-8\"><style>\n");
-    html += QLatin1String(kPdfStyle);
+    html += sized(QLatin1String(kPdfStyle));
     html += QStringLiteral("</style></head><body>\n");
-    html += QStringLiteral("<div class=\"header\"><div class=\"college-name\">%1</div><div class=\"subtitle\">%2</div>"
+    html += sized(QStringLiteral("<div class=\"header\"><div class=\"college-name\">%1</div><div class=\"subtitle\">%2</div>"
                            "<div class=\"report-title\">STUDENT GRADE REPORT CARD</div>"
-                           "<div style=\"font-size:12pt; margin-top:6pt;\">Academic Session %3 | %4</div></div>\n")
+                           "<div style=\"font-size:12pt; margin-top:{v:6}pt;\">Academic Session %3 | %4</div></div>\n"))
                 .arg(htmlEscape(in.institutionName), htmlEscape(in.tagline), htmlEscape(in.session),
                      htmlEscape(in.examText));
-    html += QStringLiteral("<table width=\"100%\" cellpadding=\"10\" cellspacing=\"0\" border=\"1\" "
+    html += sized(QStringLiteral("<table width=\"100%\" cellpadding=\"{v:10}\" cellspacing=\"0\" border=\"1\" "
                            "style=\"border-color:#0f766e; border-collapse:collapse; background-color:#f0fdfa; "
-                           "margin-bottom: 25pt;\">\n"
+                           "margin-bottom: {v:25}pt;\">\n"
                            "<tr><td class=\"info-label\" width=\"20%\">Student Name</td><td width=\"30%\"><b>%1</b></td>"
                            "<td class=\"info-label\" width=\"20%\">Class / Section</td><td width=\"30%\"><b>%2</b></td></tr>\n"
                            "<tr><td class=\"info-label\">Examination</td><td><b>%3</b></td>"
-                           "<td class=\"info-label\">Report Date</td><td><b>%4</b></td></tr>\n</table>\n")
+                           "<td class=\"info-label\">Report Date</td><td><b>%4</b></td></tr>\n</table>\n"))
                 .arg(htmlEscape(in.studentText), htmlEscape(in.classText), htmlEscape(in.examText),
                      htmlEscape(in.date));
-    html += QStringLiteral("<table class=\"marks-table\" width=\"100%\" cellpadding=\"12\" cellspacing=\"0\" border=\"1\" "
-                           "style=\"border-color:#134e4b; border-collapse:collapse; margin-bottom: 25pt;\">\n"
+    html += sized(QStringLiteral("<table class=\"marks-table\" width=\"100%\" cellpadding=\"{v:12}\" cellspacing=\"0\" "
+                           "border=\"1\" style=\"border-color:#134e4b; border-collapse:collapse; margin-bottom: {v:25}pt;\">\n"
                            // Part of the name's width goes to the obtained and grade columns,
                            // and "Obtained" and the grades are never cut in two: whatever font
                            // answers for Arial, "Obtained", "Marks" and "D (Detained)" stay whole.
                            "<tr><th width=\"14%\">Subject Code</th><th width=\"24%\">Subject Name</th>"
                            "<th width=\"12%\">Max Marks</th><th width=\"12%\">Pass Marks</th>"
-                           "<th width=\"16%\" class=\"nowrap\">Obtained</th><th width=\"22%\">Grade</th></tr>\n");
+                           "<th width=\"16%\" class=\"nowrap\">Obtained</th><th width=\"22%\">Grade</th></tr>\n"));
     for (const QStringList &row : in.rows) {
         html += QStringLiteral("<tr><td align=\"center\">%1</td><td class=\"left\">%2</td><td align=\"center\">%3</td>"
                                "<td align=\"center\">%4</td><td align=\"center\">%5</td>"
@@ -183,6 +192,37 @@ QString pdfHtml(const Inputs &in)
                 .arg(rule);
     html += QStringLiteral("<div class=\"footer\">This is a computer generated report. For any discrepancy, please "
                            "contact the Examination Cell within 7 days.</div>\n</body></html>\n");
+    return html;
+}
+
+// How far the report closes up before it would flow onto a second page:
+// first the vertical gaps, then the text as a whole.
+constexpr CloseUpSteps kCloseUp{0.3, 0.1, 0.7, 0.05};
+
+} // namespace
+
+PageSetup pdfPageSetup()
+{
+    PageSetup page;
+    page.keepPrinterPageSize = true;
+    page.margins = QMarginsF(15, 15, 15, 15);
+    return page;
+}
+
+QString pdfHtml(const Inputs &in)
+{
+    // A long school name or student name wraps and, in a font with taller
+    // lines than Arial's, once pushed the signatures and the footer onto a
+    // second page of their own. The report closes up step by step until it
+    // fits its one page, whatever font answers for Arial.
+    double gaps = 1.0;
+    double text = 1.0;
+    const QSizeF layoutPage = layoutPageSize(pdfPageSetup());
+    QString html = composedPdf(in, gaps, text);
+    closeUp(gaps, text, fitsOnePage(html, layoutPage), kCloseUp, [&] {
+        html = composedPdf(in, gaps, text);
+        return fitsOnePage(html, layoutPage);
+    });
     return html;
 }
 

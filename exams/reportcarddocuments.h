@@ -1,6 +1,8 @@
 // The two documents of a compiled report card: the HTML table saved as ".xls" and the PDF grade report.
 #pragma once
 
+#include "core/documents.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -40,8 +42,12 @@ struct Heading
 };
 Heading loadHeading(const QSqlDatabase &db, const QDate &today);
 
-// The documents. Every value is escaped for HTML.
+// The documents. Every value is escaped for HTML. The grade report keeps to
+// one page of pdfPageSetup(): a long name closes its layout up.
 QString excelHtml(const Inputs &inputs);
 QString pdfHtml(const Inputs &inputs);
+
+// The grade report's page: the printer's own page size, 15 mm margins.
+PageSetup pdfPageSetup();
 
 } // namespace ReportCardDocuments

@@ -300,10 +300,7 @@ void reportcards::on_btnExportSingleReport_clicked()
     inputs.tagline = heading.tagline;
     inputs.session = heading.session;
 
-    PageSetup page;
-    page.keepPrinterPageSize = true;
-    page.margins = QMarginsF(15, 15, 15, 15);
-    if (!writeHtmlPdf(ReportCardDocuments::pdfHtml(inputs), path, page)) {
+    if (!writeHtmlPdf(ReportCardDocuments::pdfHtml(inputs), path, ReportCardDocuments::pdfPageSetup())) {
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Cannot create the PDF file. Make sure it is not open in another program."));
         return;

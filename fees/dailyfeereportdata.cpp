@@ -21,7 +21,8 @@ QString receiptsStatement(bool searching)
                                  "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
                                  "WHERE r.date BETWEEN :fromDate AND :toDate");
     if (searching)
-        sql += QStringLiteral(" AND (s.student_name LIKE :search OR r.admission_no LIKE :search) ");
+        sql += QStringLiteral(" AND (s.student_name LIKE :search ESCAPE '\\' "
+                              "OR r.admission_no LIKE :search ESCAPE '\\') ");
     sql += QStringLiteral(" ORDER BY r.id DESC");
     return sql;
 }

@@ -105,7 +105,8 @@ QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)
                                  "section AS 'Section' FROM student_admissions");
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty())
-        sql += QStringLiteral(" WHERE UPPER(admission_no) LIKE UPPER(:search) OR UPPER(student_name) LIKE UPPER(:search)");
+        sql += QStringLiteral(" WHERE UPPER(admission_no) LIKE UPPER(:search) ESCAPE '\\' "
+                              "OR UPPER(student_name) LIKE UPPER(:search) ESCAPE '\\'");
     QSqlQuery query(db);
     bool ran = query.prepare(sql);
     if (ran) {

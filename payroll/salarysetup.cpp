@@ -281,9 +281,8 @@ void salarysetup::on_btnDeleteSalary_clicked()
     }
     const QString id = cellText(table, row, ColId);
     const QString name = cellText(table, row, ColName);
-    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
-                          QStringLiteral("Delete salary setup for '%1'?").arg(name))
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Deletion"),
+                                     QStringLiteral("Delete salary setup for '%1'?").arg(name)))
         return;
 
     const WriteResult deleted = SalarySetupData::deleteProfile(m_db, id);

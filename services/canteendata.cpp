@@ -114,7 +114,7 @@ SalesResult loadSales(const QSqlDatabase &db, const SalesFilter &filter)
     if (!filter.to.isEmpty())
         sql += QStringLiteral(" AND t.sale_date <= :to");
     if (!filter.search.isEmpty())
-        sql += QStringLiteral(" AND t.remarks LIKE :search");
+        sql += QStringLiteral(" AND t.remarks LIKE :search ESCAPE '\\'");
     if (filter.month != 0)
         sql += QStringLiteral(" AND strftime('%m', t.sale_date) = :month");
     // Week n of a month holds its days 7n-6 to 7n; days 29 to 31 make week 5.

@@ -103,7 +103,7 @@ LogResult loadLogs(const QSqlDatabase &db, const QString &fromDate, const QStrin
     if (!toDate.isEmpty())
         sql += QStringLiteral(" AND log_date <= :to");
     if (!search.isEmpty())
-        sql += QStringLiteral(" AND (vehicle_no LIKE :s1 OR driver_name LIKE :s2)");
+        sql += QStringLiteral(" AND (vehicle_no LIKE :s1 ESCAPE '\\' OR driver_name LIKE :s2 ESCAPE '\\')");
     sql += QStringLiteral(" ORDER BY log_date DESC");
 
     LogResult result;

@@ -2,6 +2,7 @@
 #include "services/transportdocuments.h"
 
 #include "core/apppaths.h"
+#include "core/documents.h"
 #include "core/textformat.h"
 
 #include <QFile>
@@ -36,7 +37,8 @@ QString entryRows(const ListRow &row, bool boldTotal)
 
 QString reportHtml(const QList<ListRow> &rows, const QDate &today)
 {
-    QString html = QStringLiteral(
+    PagedTable report;
+    report.documentStart = QStringLiteral(
         "<html><head><style>"
         "body { font-family: Arial; font-size: 9pt; margin: 0; padding: 0; }"
         "h2 { color: #1E3A8A; text-align: center; margin: 2px 0 4px 0; font-size: 13pt; }"
@@ -45,23 +47,27 @@ QString reportHtml(const QList<ListRow> &rows, const QDate &today)
         "th, td {    border: 1px solid #64748B;    padding: 5px 3px;    text-align: center;    font-size: 8.5pt; }"
         "th { background-color: #1E3A8A; color: white; font-weight: bold; }"
         "</style></head><body>");
-    html += QStringLiteral("<h2>TRANSPORT DAILY LOG REPORT</h2>");
-    html += QStringLiteral("<p>Generated on: ") + htmlEscape(displayDate(today)) + QStringLiteral("</p>");
+    report.beforeTable = QStringLiteral("<h2>TRANSPORT DAILY LOG REPORT</h2><p>Generated on: ")
+        + htmlEscape(displayDate(today)) + QStringLiteral("</p>");
     // Qt's rich text takes a table's width from the attribute, not the style
-    // sheet. The heading row is the table's head, so every page repeats it.
-    html += QStringLiteral(
+    // sheet. Every page has a table of its own that opens with the headings,
+    // so that no entry is cut in two by a page end (a long remark once left
+    // its number and date on the page before).
+    report.tableStart = QStringLiteral(
         "<table width='100%'><thead><tr><th style='width:6%'>S.No</th><th style='width:11%'>Date</th>"
         "<th style='width:11%'>Vehicle Type</th><th style='width:14%'>Vehicle No</th>"
         "<th style='width:12%'>Morning (km)</th><th style='width:12%'>Evening (km)</th>"
         "<th style='width:10%'>Total (km)</th><th style='width:24%'>Remarks</th></tr></thead><tbody>");
     for (const ListRow &row : rows) {
-        html += QStringLiteral("<tr>");
+        QString html = QStringLiteral("<tr>");
         for (int column = 0; column < 7; ++column)
             html += QStringLiteral("<td>") + htmlEscape(row.cells.value(column)) + QStringLiteral("</td>");
         html += QStringLiteral("<td>") + htmlEscape(row.remarks) + QStringLiteral("</td></tr>");
+        report.rows << html;
     }
-    html += QStringLiteral("</tbody></table></body></html>");
-    return html;
+    report.tableEnd = QStringLiteral("</tbody></table>");
+    report.documentEnd = QStringLiteral("</body></html>");
+    return pagedTableHtml(report, layoutPageSize(landscapeReportPage()));
 }
 
 QString entryPdfHtml(const ListRow &row, const QDate &today)

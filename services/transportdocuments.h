@@ -18,7 +18,8 @@ struct ListRow
 };
 
 // Every value goes into the HTML escaped, so a remark such as "<b>" is
-// printed as typed and cannot break the page.
+// printed as typed and cannot break the page. The report is laid out for the
+// landscape report page, an entry never cut in two by a page end.
 QString reportHtml(const QList<ListRow> &rows, const QDate &today);
 QString entryPdfHtml(const ListRow &row, const QDate &today);
 QString entryXlsHtml(const ListRow &row);

@@ -112,7 +112,7 @@ Face landscapeFront()
     face.headerCell = QStringLiteral(
         "<td height='55' align='left' valign='middle' "
         "style='background-color: %%COLOR%%; padding: {v:11}px 15px {v:12}px 15px;'>"
-        "<div style='font-size: 13pt; font-weight: bold; letter-spacing: 1px; color: %%TEXT%%;'>GLOBAL UNIVERSITY</div>"
+        "<div style='font-size: 13pt; font-weight: bold; letter-spacing: 1px; color: %%TEXT%%;'>%8</div>"
         "<div style='font-size: 7.5pt; font-weight: bold; color: %%TEXT%%;'>%1 IDENTITY CARD</div></td>");
     face.bodyCell = QStringLiteral(
         "<td valign='top' style='padding: {v:12}px 15px %%PADBOTTOM%%px 15px;'>"
@@ -128,7 +128,7 @@ Face landscapeFront()
         "<tr><td><b>PHONE</b></td><td>: %5</td></tr>"
         "</table></td></tr></table></td>");
     face.footerCell = footerCell(QStringLiteral("right"), QStringLiteral("15px"),
-                                 QStringLiteral("ACADEMIC YEAR 2024/2025"), QStringLiteral("7pt"), true);
+                                 QStringLiteral("ACADEMIC YEAR %9"), QStringLiteral("7pt"), true);
     return face;
 }
 
@@ -138,8 +138,8 @@ Face portraitFront()
     face.headerCell = QStringLiteral(
         "<td height='50' align='center' valign='middle' "
         "style='background-color: %%COLOR%%; padding: {v:10}px 5px {v:11}px 5px;'>"
-        "<div align='center' style='font-size: 11pt; font-weight: bold; color: %%TEXT%%;'>GOVERNMENT COLLEGE</div>"
-        "<div align='center' style='font-size: 7pt; color: %%TEXT%%;'>OF TECHNOLOGY &amp; SCIENCES</div></td>");
+        "<div align='center' style='font-size: 11pt; font-weight: bold; color: %%TEXT%%;'>%8</div>"
+        "<div align='center' style='font-size: 7pt; color: %%TEXT%%;'>%9</div></td>");
     // The photo stands in a block of its own: inline after the category
     // line, Qt's rich text would put it on that line.
     face.bodyCell = QStringLiteral(
@@ -400,12 +400,24 @@ QString buildPhotoHtml(const QByteArray &photo, int width, int height, const QSt
 
 QString buildFrontHtml(int design, const FrontValues &values)
 {
-    const Face face = withFixedParts(isPortrait(design) ? portraitFront() : landscapeFront(), design);
+    const bool portrait = isPortrait(design);
+    const Face face = withFixedParts(portrait ? portraitFront() : landscapeFront(), design);
+    // The card names the school that issues it. The fixed name (and the
+    // portrait card's second line, which belongs to it) and the fixed year
+    // stand only where the profile has none.
+    const QString institution = values.institution.trimmed();
+    const QString session = values.session.trimmed();
+    const QString heading = institution.isEmpty()
+        ? (portrait ? QStringLiteral("GOVERNMENT COLLEGE") : QStringLiteral("GLOBAL UNIVERSITY"))
+        : institution;
+    const QString lastValue = portrait
+        ? (institution.isEmpty() ? QStringLiteral("OF TECHNOLOGY & SCIENCES") : QString())
+        : (session.isEmpty() ? QStringLiteral("2024/2025") : session);
     // One pass: a value holding "%3" stays as it is.
-    return framedFace(design, face, values.name, [&values](const QString &html) {
+    return framedFace(design, face, values.name, [&](const QString &html) {
         return html.arg(htmlEscape(values.category), htmlEscape(values.name), htmlEscape(values.designation),
                         htmlEscape(values.id), htmlEscape(values.mobile), htmlEscape(values.department),
-                        values.photoCell);
+                        values.photoCell, htmlEscape(heading), htmlEscape(lastValue));
     });
 }
 

@@ -47,6 +47,10 @@ struct FrontValues
     QString mobile;
     QString department;
     QString photoCell;
+    // From the institution profile; the design's fixed texts stand in for
+    // those left empty.
+    QString institution;
+    QString session;
 };
 
 // What goes on the back of a card; the pattern cell is HTML.

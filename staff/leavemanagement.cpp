@@ -122,10 +122,8 @@ void leavemanagement::on_btnDeleteLeave_clicked()
         return;
     const QString idText = idItem->text();
 
-    if (Prompts::question(this, QStringLiteral("Confirm Deletion"),
-                          QStringLiteral("Are you sure you want to permanently delete Leave Record Log ID: %1?").arg(idText),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Deletion"),
+                                     QStringLiteral("Are you sure you want to permanently delete Leave Record Log ID: %1?").arg(idText)))
         return;
 
     const WriteResult deleted = deleteLeave(m_db, idText);

@@ -70,7 +70,7 @@ namespace {
 // The page at a given closeness: the vertical gaps and the text sizes of the
 // layout (never of a stored value) multiplied by their factors.
 QString composedPage(const StaffMasterData::StaffRecord &record, const QString &employeeId,
-                     const QDateTime &generatedAt, double gaps, double text)
+                     const QDateTime &generatedAt, const QString &heading, double gaps, double text)
 {
     const auto sized = [gaps, text](const QString &fixed) {
         return withTextSizesScaled(withGapsScaled(fixed, gaps), text);
@@ -78,8 +78,8 @@ QString composedPage(const StaffMasterData::StaffRecord &record, const QString &
     QString page;
     page += QStringLiteral("<html><head><style>") + sized(QLatin1String(kStyleSheet))
         + QStringLiteral("</style></head><body>");
-    page += QStringLiteral(
-        "<div class='header'><h1>TESSIVAR TECHNOLOGY</h1><h2>OFFICIAL STAFF PROFILE DOSSIER</h2></div>");
+    page += QStringLiteral("<div class='header'><h1>") + htmlEscape(heading)
+        + QStringLiteral("</h1><h2>OFFICIAL STAFF PROFILE DOSSIER</h2></div>");
 
     // The rich-text layout takes a table's width from its attribute only; the
     // style sheet's "width: 100%" alone would leave the table at half a page.
@@ -120,8 +120,12 @@ constexpr CloseUpSteps kCloseUp{0.4, 0.1, 0.8, 0.05};
 
 } // namespace
 
-QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt)
+QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt,
+             const QString &institutionName)
 {
+    // A school hands the dossier out under its own name; the fixed heading
+    // stands only where the profile names no institution.
+    const QString heading = institutionName.trimmed().isEmpty() ? kFallbackHeading : institutionName.trimmed();
     // A record of any ordinary length keeps its signatures and footer on its
     // one page whatever font answers for Arial: an address that wraps, or a
     // font with taller lines, closes the layout up step by step. Only a
@@ -129,9 +133,9 @@ QString html(const StaffMasterData::StaffRecord &record, const QString &employee
     double gaps = 1.0;
     double text = 1.0;
     const QSizeF layoutPage = layoutPageSize(pageSetup());
-    QString page = composedPage(record, employeeId, generatedAt, gaps, text);
+    QString page = composedPage(record, employeeId, generatedAt, heading, gaps, text);
     closeUp(gaps, text, fitsOnePage(page, layoutPage), kCloseUp, [&] {
-        page = composedPage(record, employeeId, generatedAt, gaps, text);
+        page = composedPage(record, employeeId, generatedAt, heading, gaps, text);
         return fitsOnePage(page, layoutPage);
     });
     return page;

@@ -27,8 +27,13 @@ QString timestamp(const QDateTime &moment);
 // value goes in escaped, so "<" or "&" in a name or address prints as typed.
 // A record that would spill onto a second page (wrapped addresses, a font
 // with tall lines) has its gaps, then its text, closed up until it fits;
-// only a record too long even then flows onto the next page.
-QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt);
+// only a record too long even then flows onto the next page. The heading is
+// the institution's name from its profile, or kFallbackHeading when the
+// profile names none.
+QString html(const StaffMasterData::StaffRecord &record, const QString &employeeId, const QDateTime &generatedAt,
+             const QString &institutionName = QString());
+
+inline const QString kFallbackHeading = QStringLiteral("TESSIVAR TECHNOLOGY");
 
 // A4 portrait with 15 mm margins on every side.
 PageSetup pageSetup();

@@ -103,13 +103,11 @@ void staffexitmanager::on_btnProcessExit_clicked()
     entry.clearance = ui->cmbClearance->currentText().trimmed();
     entry.reason = reason;
 
-    if (Prompts::question(this, QStringLiteral("Verify Separation Status"),
-                          QStringLiteral("Are you completely sure you want to register separation sheets for '%1' "
-                                         "under status classification '%2'?\nThis action locks their transaction logs "
-                                         "and marks profile inactive.")
-                              .arg(entry.name, entry.exitType),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Verify Separation Status"),
+                                     QStringLiteral("Are you completely sure you want to register separation sheets for '%1' "
+                                                    "under status classification '%2'?\nThis action locks their transaction logs "
+                                                    "and marks profile inactive.")
+                                         .arg(entry.name, entry.exitType)))
         return;
 
     const ExitResult recorded = recordExit(m_db, entry);

@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/institutionprofiledata.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "staff/idcarddata.h"
@@ -43,9 +44,13 @@ staffidgenerator::staffidgenerator(QWidget *parent)
     table->setColumnCount(4);
     table->setHorizontalHeaderLabels({QStringLiteral("Staff ID"), QStringLiteral("Employee Name"),
                                       QStringLiteral("Designation"), QStringLiteral("Category")});
+    // The name is what the clerk looks for: it keeps the width it needs and
+    // the designation takes what is left. (With the name stretched and the
+    // others sized to their texts, a 1366 x 768 screen left the name 56 px:
+    // "oyee N" and "Kavya…".)
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
-    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    table->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -109,9 +114,11 @@ QString staffidgenerator::buildPhotoHtml(const QByteArray &photo, int width, int
 
 QString staffidgenerator::buildFrontHtml(int design, const QString &category, const QString &staffName,
                                          const QString &designation, const QString &id, const QString &mobile,
-                                         const QString &department, const QString &photoCell)
+                                         const QString &department, const QString &photoCell,
+                                         const QString &institution, const QString &session)
 {
-    return IdCardDesigns::buildFrontHtml(design, {category, staffName, designation, id, mobile, department, photoCell});
+    return IdCardDesigns::buildFrontHtml(
+        design, {category, staffName, designation, id, mobile, department, photoCell, institution, session});
 }
 
 QString staffidgenerator::buildBackHtml(int design, const QString &dob, const QString &bloodGroup,
@@ -271,8 +278,9 @@ void staffidgenerator::renderPreviews()
     const QString patternUrl = pixmapToDataUrl(generateQrPattern(id + QLatin1Char('|') + holder.name, 80));
     const QString patternCell = QStringLiteral("<img src='%1' width='60' height='60' />").arg(patternUrl);
 
+    const InstitutionProfileRecord profile = loadInstitutionProfile(m_db).value_or(InstitutionProfileRecord());
     frontHtml = buildFrontHtml(design, category, holder.name, holder.designation, id, holder.mobile, department,
-                               photoCell);
+                               photoCell, profile.instName, profile.currentSession);
     backHtml = buildBackHtml(design, holder.dob, holder.bloodGroup, holder.email, patternCell);
     renderedDesign = design;
 
@@ -333,8 +341,12 @@ bool staffidgenerator::runPrintDialog(QPrinter *printer, const QString &title)
 
 void staffidgenerator::on_btnPrintCards_clicked()
 {
-    if (!hasRenderedCard())
+    // Once silent: the operator clicked and nothing printed, with no word why.
+    if (!hasRenderedCard()) {
+        Prompts::warning(this, QStringLiteral("Empty Target"),
+                         QStringLiteral("Please select an individual from the directory first."));
         return;
+    }
     // The printer's own page, orientation and margins.
     QPrinter printer(QPrinter::HighResolution);
     if (!runPrintDialog(&printer, QStringLiteral("Print Standard Document (A4/PDF)")))

@@ -37,7 +37,8 @@ public:
     static QString buildPhotoHtml(const QByteArray &photo, int width, int height, const QString &placeholder);
     static QString buildFrontHtml(int design, const QString &category, const QString &staffName,
                                   const QString &designation, const QString &id, const QString &mobile,
-                                  const QString &department, const QString &photoCell);
+                                  const QString &department, const QString &photoCell,
+                                  const QString &institution = QString(), const QString &session = QString());
     static QString buildBackHtml(int design, const QString &dob, const QString &bloodGroup, const QString &email,
                                  const QString &patternCell);
     static QPixmap generateQrPattern(const QString &text, int size);

@@ -287,9 +287,7 @@ void staffmaster::on_btnDeleteStaff_clicked()
     }
 
     const QString name = table->item(row, 1) ? table->item(row, 1)->text() : QString();
-    if (Prompts::question(this, QStringLiteral("Confirm"), QStringLiteral("Delete '") + name + QStringLiteral("'?"),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm"), QStringLiteral("Delete '") + name + QStringLiteral("'?")))
         return;
 
     const WriteResult deleted = deleteStaff(m_db, table->item(row, 0)->text());

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/institutionprofiledata.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "staff/staffdossier.h"
@@ -176,7 +177,9 @@ void viewstaff::on_btnPrintList_clicked()
         return;
     }
 
-    if (!writeHtmlPdf(StaffDossier::html(record, idText, Clock::now()), fileName, StaffDossier::pageSetup())) {
+    const QString institution = loadInstitutionProfile(m_db).value_or(InstitutionProfileRecord()).instName;
+    if (!writeHtmlPdf(StaffDossier::html(record, idText, Clock::now(), institution), fileName,
+                      StaffDossier::pageSetup())) {
         // A file that could not be written is never reported as saved.
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Could not write the profile PDF:\n\n") + fileName);

@@ -31,7 +31,8 @@ RowsResult loadDirectory(const QSqlDatabase &db, const QString &designation, con
     }
     if (!searchText.isEmpty()) {
         sql += QStringLiteral(
-            " AND (staff_name LIKE :search OR mobile LIKE :search OR email LIKE :search OR id LIKE :search)");
+            " AND (staff_name LIKE :search ESCAPE '\\' OR mobile LIKE :search ESCAPE '\\' "
+            "OR email LIKE :search ESCAPE '\\' OR id LIKE :search ESCAPE '\\')");
         values.append({QStringLiteral(":search"), containsPattern(searchText)});
     }
     sql += QStringLiteral(" ORDER BY id ASC");

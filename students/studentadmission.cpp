@@ -430,9 +430,7 @@ void StudentAdmission::on_btnDeleteStudent_clicked()
                          QStringLiteral("Please select a student from the table first."));
         return;
     }
-    if (Prompts::question(this, QStringLiteral("Confirm Delete"), QStringLiteral("Permanently delete this student record?"),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Delete"), QStringLiteral("Permanently delete this student record?")))
         return;
 
     const SaveResult deleted = deleteStudent(m_db, ui->txtAdmissionNo->text()); // as stored, like an update

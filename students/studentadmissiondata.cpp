@@ -163,8 +163,9 @@ QStringList tableHeaders()
 namespace {
 
 // What a search looks in: the name, the numbers, the mobile and the parents' names.
-const char kSearchCondition[] = "student_name LIKE :s1 OR admission_no LIKE :s2 OR mobile LIKE :s3 "
-                                "OR roll_no LIKE :s4 OR father_name LIKE :s5 OR mother_name LIKE :s6";
+const char kSearchCondition[] = "student_name LIKE :s1 ESCAPE '\\' OR admission_no LIKE :s2 ESCAPE '\\' "
+                                "OR mobile LIKE :s3 ESCAPE '\\' OR roll_no LIKE :s4 ESCAPE '\\' "
+                                "OR father_name LIKE :s5 ESCAPE '\\' OR mother_name LIKE :s6 ESCAPE '\\'";
 
 StudentRows rowsOfKeyList(const QSqlDatabase &db, const KeyList &keys)
 {

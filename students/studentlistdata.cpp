@@ -42,8 +42,9 @@ KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter)
     QString sql = QStringLiteral("SELECT id FROM student_admissions WHERE 1=1");
     Bindings values;
     if (!filter.text.isEmpty()) {
-        sql += QStringLiteral(" AND (student_name LIKE :s1 OR admission_no LIKE :s2 OR roll_no LIKE :s3 "
-                              "OR father_name LIKE :s4 OR aadhar_no LIKE :s5)");
+        sql += QStringLiteral(" AND (student_name LIKE :s1 ESCAPE '\\' OR admission_no LIKE :s2 ESCAPE '\\' "
+                              "OR roll_no LIKE :s3 ESCAPE '\\' OR father_name LIKE :s4 ESCAPE '\\' "
+                              "OR aadhar_no LIKE :s5 ESCAPE '\\')");
         const QString pattern = containsPattern(filter.text);
         for (int i = 1; i <= 5; ++i)
             values << qMakePair(QStringLiteral(":s%1").arg(i), QVariant(pattern));

@@ -168,12 +168,10 @@ void studentpromotion::on_btnPromote_clicked()
                                         "Semester and Academic Session."));
         return;
     }
-    if (Prompts::question(this, QStringLiteral("Confirm Academic Promotion"),
-                          QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
-                                         "Period (%3)?")
-                              .arg(target.className, target.section, target.session),
-                          QMessageBox::Yes | QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Academic Promotion"),
+                                     QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
+                                                    "Period (%3)?")
+                                         .arg(target.className, target.section, target.session)))
         return;
 
     QStringList ticked;

@@ -4,6 +4,8 @@
 #include "timetablefixture.h"
 
 #include <QDesktopServices>
+#include <QHeaderView>
+#include <QImage>
 #include <QFile>
 #include <QUrl>
 #include <QtTest>
@@ -34,6 +36,7 @@ private slots:
     void missingMailClientIsReported();
     void snapshotFormatFollowsTheExtension_data();
     void snapshotFormatFollowsTheExtension();
+    void snapshotHoldsTheWholeWeekOnALaptopScreen();
 };
 
 // The query item of a captured mailto link, decoded.
@@ -195,6 +198,51 @@ void TestTimetableShare::snapshotFormatFollowsTheExtension()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.read(signature.size()) == signature);
+}
+
+// In a window of an office laptop's size the grid shows only part of the
+// week (the 02:15 PM row scrolled away, long names elided); the picture holds
+// every row and day with room for the longest name, and the screen's grid is
+// left as it was.
+void TestTimetableShare::snapshotHoldsTheWholeWeekOnALaptopScreen()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAcademicRecords(fixture);
+    const QString subject = QStringLiteral("Environmental Science and Sustainability");
+    const QString teacher = QStringLiteral("Dr. Venkataraghavan Subramaniam");
+    for (const QString &day : {QStringLiteral("monday"), QStringLiteral("sunday")})
+        insertSlot(fixture, QStringLiteral("Class 10"), QStringLiteral("A"), day, 7, subject, teacher);
+    ClassTimetableScreen ui;
+    ui.screen->resize(1366, 700);
+    QVERIFY(QTest::qWaitForWindowExposed(ui.screen));
+    ui.load(QStringLiteral("Class 10"), QStringLiteral("A"));
+    QTableWidget *grid = ui.grid();
+    QVERIFY(grid->item(7, 6)->text().contains(teacher));
+    QCoreApplication::processEvents();
+
+    const QFontMetrics metrics(grid->item(7, 0)->font());
+    const int nameWidth = metrics.horizontalAdvance(subject);
+    const int periodsHeight = grid->rowViewportPosition(7) + grid->rowHeight(7);
+    // What the window shows leaves part of the week out.
+    QVERIFY(periodsHeight > grid->viewport()->height() || grid->columnWidth(0) < nameWidth);
+    const QSize shown = grid->size();
+
+    const QString path = fixture.directory() + QStringLiteral("/week.png");
+    prompts.answerFile(path);
+    ui.click("btnExportImage");
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    const int headerHeight = grid->horizontalHeader()->height();
+    QVERIFY2(image.height() >= headerHeight + 8 * qMax(grid->verticalHeader()->minimumSectionSize(),
+                                                        2 * metrics.lineSpacing()),
+             qPrintable(QString::number(image.height())));
+    QVERIFY2(image.width() >= grid->verticalHeader()->width() + 7 * nameWidth,
+             qPrintable(QString::number(image.width())));
+    QCOMPARE(grid->size(), shown);
+    QCOMPARE(grid->horizontalHeader()->sectionResizeMode(0), QHeaderView::Stretch);
 }
 
 QTEST_MAIN(TestTimetableShare)

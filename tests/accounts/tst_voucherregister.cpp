@@ -242,8 +242,8 @@ void TestVoucherRegister::searchNarrowsRowByRow_data()
     QTest::newRow("remarks") << QStringLiteral("Mainten") << QStringList{"VCH-202604-0010"} << QStringList{""};
     QTest::newRow("number") << QStringLiteral("ADV-") << QStringList{"ADV-20260415-300", "ADV-20260415-300"}
                             << QStringList{"Staff Advances", "Cash Account"};
-    QTest::newRow("typed wildcard") << QStringLiteral("VCH-2026_4-0001") << QStringList{"VCH-202604-0001"}
-                                    << QStringList{"Cash Account"};
+    // "_" is searched for as typed, not as any one character.
+    QTest::newRow("underscore as typed") << QStringLiteral("VCH-2026_4-0001") << QStringList{} << QStringList{};
     QTest::newRow("quote") << QStringLiteral("x' OR '1'='1") << QStringList{} << QStringList{};
 }
 

@@ -1,6 +1,7 @@
 // The main window's menus and the keyword table that wires each action to its trigger.
 #include "core/actionrouting.h"
 #include "core/mainwindow.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -86,11 +87,11 @@ const FormAction kActions[] = {
     {"menuAccount", "My Profile", "actionMy_Prifl", "triggerInstitutionProfile"},
     {"menuAccount", "WhatsApp Gateway", "actionWhatsApp_Gateway", ""}, // wired outside the table
     {"menuHelp", "Clear All Data", "actionClear_All_Dats", "triggerLogout"},
+    {"menuHelp", "Clear All Records", "actionDelet_All_Data", ""}, // wired outside the table
+    {"menuHelp", "About", "actionAbout", ""},                      // wired outside the table
     {nullptr, "Documents Upload", "actionDocuments_Upload", ""},
     {nullptr, "Staff Document Upload", "actionStaff_Document_Upload", ""},
-    {nullptr, "Clear All Records", "actionDelet_All_Data", ""}, // wired outside the table
     {nullptr, "My Profile", "actionMy_Profile", "triggerInstitutionProfile"},
-    {nullptr, "About", "actionAbout", ""},
     {nullptr, "Calculator", "actionCalculator", ""},
     {nullptr, "Logout", "actionLogout", "triggerLogout"},
     {nullptr, "Logout", "actionLogout_3", "triggerLogout"},
@@ -154,6 +155,7 @@ private slots:
     void menusHoldExactlyTheirActions();
     void mainWindowConnectsEachActionOnce();
     void everyScreenOpensFromAMenuOrAButton();
+    void helpMenuOpensTheAboutBoxAndTheResetConsoleAfterAQuestion();
 };
 
 void TestActionRouting::everyFormActionReachesItsTrigger_data()
@@ -240,7 +242,8 @@ void TestActionRouting::mainWindowConnectsEachActionOnce()
         QVERIFY2(action, expected.objectName);
         QCOMPARE(action->text(), QString::fromLatin1(expected.text));
         const QByteArray name(expected.objectName);
-        const bool wired = *expected.target || name == "actionDelet_All_Data" || name == "actionWhatsApp_Gateway";
+        const bool wired = *expected.target || name == "actionDelet_All_Data" || name == "actionWhatsApp_Gateway"
+            || name == "actionAbout";
         // A menu listens to its own actions as well.
         const int menuListener = expected.menu ? 1 : 0;
         QCOMPARE(ReceiverProbe::triggeredReceivers(action), (wired ? 1 : 0) + menuListener);
@@ -263,6 +266,8 @@ void TestActionRouting::everyScreenOpensFromAMenuOrAButton()
         if (method.methodType() != QMetaMethod::Slot || method.access() != QMetaMethod::Public
             || method.parameterCount() != 0 || method.name() == "triggerLogout")
             continue;
+        if (method.name() == "triggerClearAllRecords")
+            prompts.answerButton(QMessageBox::Yes); // its question before the console opens
         const QSet<QString> opened = screensOpenedBy(&window, [&] { QVERIFY(method.invoke(&window)); });
         QVERIFY2(opened.size() == 1, method.name().constData());
         triggerOf.insert(*opened.cbegin(), QString::fromLatin1(method.name()));
@@ -274,23 +279,50 @@ void TestActionRouting::everyScreenOpensFromAMenuOrAButton()
     QSet<QString> reached;
     for (QMenu *menu : window.menuBar()->findChildren<QMenu *>()) {
         for (QAction *action : menu->actions()) {
-            if (!action->isSeparator() && !action->menu())
-                reached += screensOpenedBy(&window, [&] { action->trigger(); });
+            if (action->isSeparator() || action->menu())
+                continue;
+            if (action->objectName() == QLatin1String("actionDelet_All_Data"))
+                prompts.answerButton(QMessageBox::Yes);
+            reached += screensOpenedBy(&window, [&] { action->trigger(); });
         }
     }
     for (QPushButton *button : window.findChildren<QPushButton *>())
         reached += screensOpenedBy(&window, [&] { button->click(); });
 
-    // The reset console drops and re-creates the tables; its one action is
-    // kept out of the menus, so no slip of the mouse can start it.
-    const QSet<QString> keptOffTheMenus{QStringLiteral("clearallrecords")};
+    QVERIFY(triggerOf.contains(QStringLiteral("AboutPage")));
+    QVERIFY(triggerOf.contains(QStringLiteral("clearallrecords")));
     for (auto it = triggerOf.cbegin(); it != triggerOf.cend(); ++it) {
         const QString what = it.key() + QStringLiteral(" (") + it.value() + QLatin1Char(')');
-        if (keptOffTheMenus.contains(it.key()))
-            QVERIFY2(!reached.contains(it.key()), qPrintable(what));
-        else
-            QVERIFY2(reached.contains(it.key()), qPrintable(what));
+        QVERIFY2(reached.contains(it.key()), qPrintable(what));
     }
+}
+
+void TestActionRouting::helpMenuOpensTheAboutBoxAndTheResetConsoleAfterAQuestion()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    auto *help = window.findChild<QMenu *>(QStringLiteral("menuHelp"));
+    QVERIFY(help);
+    QHash<QString, QAction *> entries;
+    for (QAction *action : help->actions())
+        entries.insert(action->text(), action);
+    QVERIFY(entries.contains(QStringLiteral("About")));
+    QVERIFY(entries.contains(QStringLiteral("Clear All Records")));
+
+    QCOMPARE(screensOpenedBy(&window, [&] { entries.value(QStringLiteral("About"))->trigger(); }),
+             QSet<QString>{QStringLiteral("AboutPage")});
+    QCOMPARE(ScreenTest::onlyWindow(QStringLiteral("AboutPage"))->windowTitle(), QStringLiteral("About Quillmere"));
+
+    // Enter (or No) on the question leaves the console closed.
+    QCOMPARE(screensOpenedBy(&window, [&] { entries.value(QStringLiteral("Clear All Records"))->trigger(); }),
+             QSet<QString>());
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Reset Console"));
+    QCOMPARE(prompts.lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
+    prompts.answerButton(QMessageBox::Yes);
+    QCOMPARE(screensOpenedBy(&window, [&] { entries.value(QStringLiteral("Clear All Records"))->trigger(); }),
+             QSet<QString>{QStringLiteral("clearallrecords")});
 }
 
 QTEST_MAIN(TestActionRouting)

@@ -6,6 +6,7 @@
 #include "core/databaserestore.h"
 #include "core/schema.h"
 #include "core/startup.h"
+#include "support/screencatalogue.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -157,6 +158,7 @@ private slots:
     void unusableFileChangesNothing_data();
     void unusableFileChangesNothing();
     void goodRestoreEndsWithZeroAndNextStartShowsItsRows();
+    void fileEveryScreenHasWorkedOnIsTheProgramsOwn();
     void copyWithItsOwnLogIsRestoredWhole();
     void failedCopyKeepsOldDatabaseAndProgramWorking();
     void blockedReplacementKeepsOldDatabaseAndProgramWorking();
@@ -219,6 +221,14 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "Reason: not a backup of this program. The chosen file lacks the tables "
            "institution_profile, student_admissions, classes, fee_receipts.";
     QTest::newRow("larger than the free space") << "huge" << "Reason: not enough space. Restoring needs ";
+    QTest::newRow("backup with an added trigger")
+        << "trigger"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: trigger \"keep_fees_at_zero\".";
+    QTest::newRow("backup with an added view and index")
+        << "view"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: view \"fee_summary\", index \"idx_fee_receipts_date\".";
 }
 
 // A refused file leaves the live records, the open connections and the
@@ -248,6 +258,27 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
+    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view")) {
+        // A genuine backup that another tool has added to: a trigger that
+        // turns every receipt saved after the restore into 0.00, or a view
+        // and an index of a program name with another definition.
+        QVERIFY(QFile::copy(backup, chosen));
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tampered"));
+        other.setDatabaseName(chosen);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        if (kind == QLatin1String("trigger")) {
+            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_fees_at_zero AFTER INSERT ON fee_receipts BEGIN "
+                                              "UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")));
+        } else {
+            QVERIFY(query.exec(QStringLiteral("CREATE VIEW fee_summary AS SELECT SUM(paid_amount) FROM fee_receipts")));
+            QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_date")));
+            QVERIFY(query.exec(QStringLiteral("CREATE UNIQUE INDEX idx_fee_receipts_date ON fee_receipts (date)")));
+        }
+        query.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("tampered"));
     } else if (kind == QLatin1String("huge")) {
         // A sparse file that claims more room than the disk has left.
         QFile file(chosen);
@@ -332,6 +363,31 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
     QVERIFY(openStartupDatabase());
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), QList<QStringList>{{QStringLiteral("Nursery")}});
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Two', 'TWO')")));
+}
+
+// Every index and trigger that start-up and the screens make, those an
+// earlier version made as well, is known as the program's own: a backup of
+// such a file is restored, not refused.
+void TestDatabaseRestore::fileEveryScreenHasWorkedOnIsTheProgramsOwn()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    for (const ScreenRow &row : allScreens())
+        row.build();
+    deleteTopLevelWidgets();
+    QVERIFY(fixture.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
+                                        "ON voucher_details (account_name, debit_amt, credit_amt)")));
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt() > 0);
+    bool ok = false;
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &ok), QStringList());
+    QVERIFY(ok);
+
+    const QString folder = fixture.directory() + QStringLiteral("/backups");
+    QVERIFY(QDir().mkpath(folder));
+    const QString backup = DatabaseMaintenance::backupDatabase(fixture.filePath(), folder, QDateTime::currentDateTime())
+                               .targetPath;
+    DatabaseMaintenance::StagedRestore staged(backup, fixture.filePath());
+    QVERIFY2(staged.isReady(), qPrintable(staged.refusalReason()));
 }
 
 // A copy taken while its program was still running keeps recent rows in

@@ -123,6 +123,9 @@ void TestMaintenanceTriggers::clearAllRecordsOpensTheResetConsoleOnce()
     MainWindow window;
     QVERIFY(screensOf<clearallrecords>().isEmpty());
 
+    // Each request asks first (the console stands in the Help menu).
+    prompts.answerButton(QMessageBox::Yes);
+    prompts.answerButton(QMessageBox::Yes);
     trigger(window, "actionDelet_All_Data");
     trigger(window, "actionDelet_All_Data");
 
@@ -130,7 +133,8 @@ void TestMaintenanceTriggers::clearAllRecordsOpensTheResetConsoleOnce()
     QCOMPARE(consoles.size(), 1);
     QVERIFY(consoles.first()->isVisible());
     QCOMPARE(consoles.first()->windowTitle(), QStringLiteral("Master Administrative Database Reset Console"));
-    QVERIFY(prompts.prompts().isEmpty());
+    QCOMPARE(prompts.messageTitles(),
+             (QStringList{QStringLiteral("Database Reset Console"), QStringLiteral("Database Reset Console")}));
 }
 
 void TestMaintenanceTriggers::logoutRefusedKeepsEverything_data()

@@ -13,6 +13,33 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
+
+namespace {
+
+// Acts on the next modal dialog once it is up, then closes it if the action
+// left it open. The action only looks and clicks; the test asserts after the
+// prompt has returned, so a check that fails ends the test instead of leaving
+// a dialog waiting for an answer until the time-out. A watch started inside
+// a dialog is given that dialog as its owner and ends with it.
+void whenModalOpens(std::function<void(QWidget *)> act, QObject *owner = nullptr)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        poll->stop();
+        poll->deleteLater();
+        act(modal);
+        if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible())
+            dialog->reject();
+    });
+    poll->start();
+}
+
+} // namespace
 
 class TestPrompts : public QObject
 {
@@ -24,6 +51,8 @@ private slots:
     void scriptedDialogIsDrivenWithoutBlocking();
     void defaultHandlerShowsQtMessageBoxAsAsked();
     void defaultHandlerShowsQtTextInput();
+    void destructiveQuestionKeepsTheDataOnEnterAndEscape_data();
+    void destructiveQuestionKeepsTheDataOnEnterAndEscape();
     void defaultHandlerShowsTextsAsWritten();
     void saveNameGetsTheChosenFilterExtension_data();
     void saveNameGetsTheChosenFilterExtension();
@@ -99,9 +128,10 @@ void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()
     QString seenTitle, seenText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     QWindow *seenParent = nullptr;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
         seenTitle = box->windowTitle();
         seenText = box->text();
         seenIcon = box->icon();
@@ -119,13 +149,50 @@ void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()
     QCOMPARE(seenParent, parent.windowHandle());
 }
 
+void TestPrompts::destructiveQuestionKeepsTheDataOnEnterAndEscape_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("icon");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << int(QMessageBox::Question);
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << int(QMessageBox::Question);
+    QTest::newRow("Enter on a critical box") << int(Qt::Key_Return) << int(QMessageBox::Critical);
+}
+
+// Qt's own box, as the operator meets it: the key goes to whatever holds the
+// focus when it opens.
+void TestPrompts::destructiveQuestionKeepsTheDataOnEnterAndEscape()
+{
+    QFETCH(int, key);
+    QFETCH(int, icon);
+    Prompts::setHandler(nullptr);
+    QString defaultText, escapeText;
+    QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
+        seenIcon = box->icon();
+        defaultText = box->defaultButton() ? box->defaultButton()->text() : QString();
+        escapeText = box->escapeButton() ? box->escapeButton()->text() : QString();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key(key));
+    });
+    const bool confirmed = Prompts::confirmDestructive(nullptr, QStringLiteral("Confirm Delete"),
+                                                       QStringLiteral("Are you sure you want to delete 'Nursery'?"),
+                                                       QMessageBox::Icon(icon));
+    QVERIFY(!confirmed);
+    QCOMPARE(int(seenIcon), icon);
+    QVERIFY(!defaultText.isEmpty());
+    QCOMPARE(defaultText, escapeText);
+    QVERIFY2(defaultText.contains(QStringLiteral("No")), qPrintable(defaultText));
+}
+
 void TestPrompts::defaultHandlerShowsQtTextInput()
 {
-    QTimer::singleShot(0, [] {
-        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        QVERIFY(input);
-        input->setTextValue(QStringLiteral("typed"));
-        input->accept();
+    whenModalOpens([](QWidget *modal) {
+        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            input->setTextValue(QStringLiteral("typed"));
+            input->accept();
+        }
     });
     bool ok = false;
     QCOMPARE(Prompts::getText(nullptr, QStringLiteral("Title"), QStringLiteral("Label"), QLineEdit::Normal,
@@ -141,28 +208,28 @@ void TestPrompts::defaultHandlerShowsTextsAsWritten()
     const QString text = QStringLiteral("Staff <b>x</b> <img src=\"file:///etc/hostname\"> left.");
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
-    QTimer::singleShot(0, [&] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        QVERIFY(box);
+    Qt::TextFormat shownFormat = Qt::AutoText;
+    whenModalOpens([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box)
+            return;
         format = box->textFormat();
-        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        QVERIFY(label);
-        QCOMPARE(label->textFormat(), Qt::PlainText);
-        shown = label->text();
+        if (auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+            shownFormat = label->textFormat();
+            shown = label->text();
+        }
         box->button(QMessageBox::Ok)->click();
     });
     Prompts::information(nullptr, QStringLiteral("Success"), text);
     QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(shownFormat, Qt::PlainText);
     QCOMPARE(shown, text);
 
     Qt::TextFormat labelFormat = Qt::AutoText;
-    QTimer::singleShot(0, [&] {
-        auto *input = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
-        QVERIFY(input);
-        const QList<QLabel *> labels = input->findChildren<QLabel *>();
-        QVERIFY(!labels.isEmpty());
-        labelFormat = labels.first()->textFormat();
-        input->reject();
+    whenModalOpens([&](QWidget *modal) {
+        const QList<QLabel *> labels = modal->findChildren<QLabel *>();
+        if (qobject_cast<QInputDialog *>(modal) && !labels.isEmpty())
+            labelFormat = labels.first()->textFormat();
     });
     Prompts::getText(nullptr, QStringLiteral("Rename"), QStringLiteral("New name for <b>x</b>:"));
     QCOMPARE(labelFormat, Qt::PlainText);
@@ -223,17 +290,14 @@ void TestPrompts::saveDialogAddsTheExtensionToATypedName()
     QFETCH(QString, expectedName);
     Prompts::setHandler(nullptr);
     QTemporaryDir folder;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        QVERIFY(name);
+    whenModalOpens([&](QWidget *modal) {
+        auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!qobject_cast<QFileDialog *>(modal) || !name)
+            return;
         name->setFocus();
         if (!typed.isEmpty())
             name->setText(typed);
         QTest::keyClick(name, Qt::Key_Return);
-        if (dialog->isVisible())
-            dialog->reject();
     });
     const QString chosen = Prompts::getSaveFileName(nullptr, QStringLiteral("Export to Excel (CSV)"),
                                                     folder.filePath(QStringLiteral("Faculty_Schedule_Asha")),
@@ -259,24 +323,25 @@ void TestPrompts::saveDialogAsksBeforeReplacingTheExtendedFile()
     existing.close();
 
     QString question;
-    QTimer::singleShot(0, [&] {
-        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-        QVERIFY(dialog);
-        QTimer::singleShot(0, [&] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            question = box->text();
-            box->button(QMessageBox::No)->click();
-        });
-        QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    bool openAfterRefusal = false;
+    whenModalOpens([&](QWidget *modal) {
+        auto *name = modal->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!qobject_cast<QFileDialog *>(modal) || !name)
+            return;
+        whenModalOpens([&](QWidget *box) {
+            if (auto *replace = qobject_cast<QMessageBox *>(box)) {
+                question = replace->text();
+                replace->button(QMessageBox::No)->click();
+            }
+        }, modal);
+        QTest::keyClick(name, Qt::Key_Return);
         // Refusing to replace leaves the dialog open.
-        QVERIFY(dialog->isVisible());
-        dialog->reject();
+        openAfterRefusal = modal->isVisible();
     });
     const QString chosen = Prompts::getSaveFileName(nullptr, QStringLiteral("Export to Excel (CSV)"),
                                                     folder.filePath(suggested), QStringLiteral("CSV Files (*.csv)"));
     QVERIFY2(question.contains(suggested + QStringLiteral(".csv")), qPrintable(question));
+    QVERIFY(openAfterRefusal);
     QVERIFY(chosen.isEmpty());
 }
 

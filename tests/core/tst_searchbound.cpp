@@ -45,6 +45,8 @@ private slots:
     void patternKeepsTheTextUpToTheBound();
     void everySearchAnswersAPastedMegabyte_data();
     void everySearchAnswersAPastedMegabyte();
+    void everySearchMatchesTheTextAsTyped_data();
+    void everySearchMatchesTheTextAsTyped();
 };
 
 void TestSearchBound::patternKeepsTheTextUpToTheBound_data()
@@ -53,7 +55,9 @@ void TestSearchBound::patternKeepsTheTextUpToTheBound_data()
     QTest::addColumn<QString>("pattern");
     const QString bound(kSearchTextLimit, QLatin1Char('a'));
     QTest::newRow("short text") << "Asha" << "%Asha%";
-    QTest::newRow("wildcards kept") << "A_h%" << "%A_h%%";
+    // Typed wildcards and the escape character stand for themselves.
+    QTest::newRow("wildcards escaped") << "A_h%" << "%A\\_h\\%%";
+    QTest::newRow("backslash escaped") << "C:\\fees" << "%C:\\\\fees%";
     QTest::newRow("at the bound") << bound << "%" + bound + "%";
     QTest::newRow("past the bound") << bound + "bcd" << "%" + bound + "%";
     // A character outside the basic plane cut in two is left out whole.
@@ -74,7 +78,7 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte_data()
     QTest::addColumn<QStringList>("seed");
     const QStringList student{QStringLiteral(
         "INSERT INTO student_admissions (admission_no, student_name, class, section, session) "
-        "VALUES ('ADM-1', 'Asha Verma', 'Class 5', 'A', '2026-2027')")};
+        "VALUES ('ADM-%2', '%1', 'Class 5', 'A', '2026-2027')")};
     QTest::newRow("admission register") << Search([](const QSqlDatabase &db, const QString &text) {
         return answerOf(StudentAdmissionData::searchStudents(db, text));
     }) << student;
@@ -93,27 +97,27 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte_data()
     }) << student;
     QTest::newRow("daily fee report") << Search([](const QSqlDatabase &db, const QString &text) {
         return answerOf(DailyFeeReportData::loadReceipts(db, QStringLiteral("2000-01-01"), QStringLiteral("2100-01-01"), text));
-    }) << student + QStringList{QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) VALUES ('ADM-1', 100, '2026-06-15')")};
+    }) << student + QStringList{QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) VALUES ('ADM-%2', 100, '2026-06-15')")};
     QTest::newRow("staff directory") << Search([](const QSqlDatabase &db, const QString &text) {
         return answerOf(ViewStaffData::loadDirectory(db, QString(), text));
-    }) << QStringList{QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")};
+    }) << QStringList{QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('%1', 'Active')")};
     QTest::newRow("transport log") << Search([](const QSqlDatabase &db, const QString &text) {
         const TransportData::LogResult result = TransportData::loadLogs(db, QString(), QString(), text);
         return Answer{result.ok, QString(), int(result.rows.size())};
     }) << QStringList{QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, remarks) "
-                                    "VALUES ('2026-06-15', 'Bus', 'KA-01', 'Asha', '')")};
+                                    "VALUES ('2026-06-15', 'Bus', 'KA-0%2', '%1', '')")};
     QTest::newRow("canteen sales") << Search([](const QSqlDatabase &db, const QString &text) {
         CanteenData::SalesFilter filter;
         filter.search = text;
         return answerOf(CanteenData::loadSales(db, filter));
     }) << QStringList{QStringLiteral("INSERT INTO canteen_transactions (sale_date, payment_mode, grand_total, remarks) "
-                                    "VALUES ('2026-06-15', 'Cash', 10, 'Asha tea')")};
+                                    "VALUES ('2026-06-15', 'Cash', 10, '%1 tea')")};
     QTest::newRow("voucher register") << Search([](const QSqlDatabase &db, const QString &text) {
         return answerOf(VoucherRegister::load(db, QStringLiteral("2000-01-01"), QStringLiteral("2100-01-01"), text));
     }) << QStringList{QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
-                                    "total_amount) VALUES ('VCH-1', '2026-06-15', 'Receipt', 'Asha', 10)"),
+                                    "total_amount) VALUES ('VCH-%2', '2026-06-15', 'Receipt', '%1', 10)"),
                     QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt) "
-                                    "VALUES ('VCH-1', 'Cash', 10)")};
+                                    "VALUES ('VCH-%2', 'Cash', 10)")};
 }
 
 // A pasted megabyte once failed with "LIKE or GLOB pattern too complex" and
@@ -125,7 +129,7 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte()
     QFETCH(QStringList, seed);
     TestDatabase fixture;
     for (const QString &statement : seed)
-        QVERIFY(fixture.exec(statement));
+        QVERIFY(fixture.exec(statement.arg(QStringLiteral("Asha Verma"), QStringLiteral("1"))));
 
     const Answer found = search(fixture.db(), QStringLiteral("Asha"));
     QVERIFY2(found.ok, qPrintable(found.error));
@@ -136,6 +140,34 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte()
     const Answer answer = search(fixture.db(), QStringLiteral("Asha") + megabyte);
     QVERIFY2(answer.ok, qPrintable(answer.error));
     QCOMPARE(answer.rows, 0);
+}
+
+void TestSearchBound::everySearchMatchesTheTextAsTyped_data()
+{
+    everySearchAnswersAPastedMegabyte_data();
+}
+
+// "50%" once found every row ("%" and "_" acted as wildcards): each search
+// finds the text as typed, "%", "_" and "\\" included.
+void TestSearchBound::everySearchMatchesTheTextAsTyped()
+{
+    QFETCH(Search, search);
+    QFETCH(QStringList, seed);
+    TestDatabase fixture;
+    const QStringList names{QStringLiteral("Asha 50% off"), QStringLiteral("Asha 500 off"),
+                            QStringLiteral("Asha 5_0 \\ off"), QStringLiteral("Asha 550 off")};
+    for (int i = 0; i < names.size(); ++i) {
+        for (const QString &statement : seed)
+            QVERIFY(fixture.exec(statement.arg(names.at(i), QString::number(i + 1))));
+    }
+    const QList<QPair<QString, int>> expected{{QStringLiteral("50%"), 1}, {QStringLiteral("5_0"), 1},
+                                              {QStringLiteral("\\"), 1}, {QStringLiteral("_"), 1},
+                                              {QStringLiteral("50"), 3}, {QStringLiteral("Asha"), 4}};
+    for (const auto &[text, rows] : expected) {
+        const Answer answer = search(fixture.db(), text);
+        QVERIFY2(answer.ok, qPrintable(answer.error));
+        QVERIFY2(answer.rows == rows, qPrintable(QStringLiteral("\"%1\" found %2 rows").arg(text).arg(answer.rows)));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSearchBound)

@@ -8,6 +8,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QProcess>
 #include <QMessageBox>
 #include <QTemporaryDir>
 
@@ -25,6 +28,8 @@ private slots:
     void pdfShowsTheCardWithTheProfilesHeading();
     void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
     void pdfSignatureRulesStandApartOverTheirCaptions();
+    void longNamesKeepTheReportOnOnePage_data();
+    void longNamesKeepTheReportOnOnePage();
     void valuesAreEscaped();
     void unwritableFileReportedNotSuccess_data();
     void unwritableFileReportedNotSuccess();
@@ -295,6 +300,89 @@ void TestReportCardDocuments::pdfSignatureRulesStandApartOverTheirCaptions()
         QVERIFY2(rule.bottom() <= caption.top() + 2, qPrintable(order.at(i)));
         QVERIFY2(qAbs(rule.center().x() - caption.center().x()) < 15, qPrintable(order.at(i)));
     }
+}
+
+void TestReportCardDocuments::longNamesKeepTheReportOnOnePage_data()
+{
+    QTest::addColumn<QString>("font");
+    QTest::newRow("the font that answers for Arial") << QString();
+    QTest::newRow("Nimbus Sans for Arial") << QStringLiteral("Nimbus Sans");
+    QTest::newRow("Liberation Sans for Arial") << QStringLiteral("Liberation Sans");
+}
+
+// A 40-character student name under a 105-character school name once put the
+// signatures and footer on a page of their own under Nimbus Sans (one page
+// under Liberation Sans). The fonts that stand in for Arial differ from
+// machine to machine; a named font is tried in a child run of this test whose
+// fontconfig answers Arial with it.
+void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
+{
+    QFETCH(QString, font);
+    if (!font.isEmpty()) {
+        if (!QFontDatabase::hasFamily(font))
+            QSKIP(qPrintable(font + QStringLiteral(" is not installed on this machine")));
+        QTemporaryDir folder;
+        const QString config = folder.filePath(QStringLiteral("fonts.conf"));
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                                  "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
+                                  "<match target=\"pattern\"><test qual=\"any\" name=\"family\"><string>Arial</string>"
+                                  "</test><edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>%1</string>"
+                                  "</edit></match></fontconfig>")
+                       .arg(font)
+                       .toUtf8());
+        file.close();
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
+        environment.insert(QStringLiteral("QUILLMERE_ARIAL_EXPECTED"), font);
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("longNamesKeepTheReportOnOnePage:the font that answers for Arial")});
+        QVERIFY(child.waitForFinished(-1));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAll().constData());
+        return;
+    }
+    const QString expected = qEnvironmentVariable("QUILLMERE_ARIAL_EXPECTED");
+    if (!expected.isEmpty()) {
+        const QString answering = QFontInfo(QFont(QStringLiteral("Arial"))).family();
+        QVERIFY2(answering.startsWith(expected), qPrintable(answering)); // "Nimbus Sans [urw]"
+    }
+
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    const QString student = QStringLiteral("Venkatalakshmi Priyadarshini Ramakrishna");
+    QCOMPARE(student.size(), 40);
+    addSchool(fixture, student);
+    // Eight subjects, as a senior class has them.
+    const QStringList more{QStringLiteral("Science"), QStringLiteral("Social Studies"), QStringLiteral("Hindi"),
+                           QStringLiteral("Computer Science"), QStringLiteral("Sanskrit"),
+                           QStringLiteral("Environmental Studies")};
+    for (int i = 0; i < more.size(); ++i)
+        addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
+                QStringLiteral("Annual Exam"), QStringLiteral("S%1").arg(i + 3), more.at(i), 100, 33, 60 + i);
+    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
+                                          "Science, Commerce and Arts, Goa");
+    QCOMPARE(school.size(), 105);
+    setProfile(fixture, school, QStringLiteral("Excellence in Education Since 1995"), QStringLiteral("2026-2027"));
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - %1 [A]").arg(student));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    const QString text = PdfProbe::text(path);
+    for (const QString &word : student.split(QLatin1Char(' ')))
+        QVERIFY2(text.contains(word), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Principal / Director")));
+    QVERIFY(text.contains(QStringLiteral("contact the Examination Cell within 7 days.")));
 }
 
 void TestReportCardDocuments::pdfFallsBackToTheDefaultHeadingAndTodaysSession()

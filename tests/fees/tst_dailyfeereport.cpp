@@ -189,8 +189,9 @@ void TestDailyFeeReport::searchNarrowsLive_data()
     QTest::newRow("deleted student not by name") << "Unknown" << QStringList{};
     QTest::newRow("blanks only is no search") << "   " << QStringList{"4", "3", "2", "1"};
     QTest::newRow("surrounding blanks trimmed") << "  Sethi " << QStringList{"2"};
-    QTest::newRow("underscore is a wildcard") << "ADM_2" << QStringList{"2"};
-    QTest::newRow("percent is a wildcard") << "A%o" << QStringList{"1"};
+    // "_" and "%" are searched for as typed, not as wildcards.
+    QTest::newRow("underscore as typed") << "ADM_2" << QStringList{};
+    QTest::newRow("percent as typed") << "A%o" << QStringList{};
 }
 
 void TestDailyFeeReport::searchNarrowsLive()

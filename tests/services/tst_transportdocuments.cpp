@@ -1,6 +1,7 @@
 // The transport log's documents: the landscape report of the listed entries, one entry as PDF and as ".xls".
 #include "support/pdfprobe.h"
 #include "core/clock.h"
+#include "core/documents.h"
 #include "services/transport.h"
 #include "services/transportdocuments.h"
 #include "support/screentest.h"
@@ -62,6 +63,7 @@ private slots:
     void reportHoldsExactlyTheListedRows();
     void reportEscapesEveryValue();
     void longReportRepeatsItsHeadingInsideTheMargins();
+    void longRemarkNeverSplitsItsEntry();
     void entryPdfShowsOneEntry();
     void entryXlsIsTheEntryTable();
     void contextMenuOffersBothEntryDocuments();
@@ -144,6 +146,49 @@ void TestTransportDocuments::longReportRepeatsItsHeadingInsideTheMargins()
         QCOMPARE(image.size(), QSize(842, 595));
         QCOMPARE(PdfProbe::inkAtEdges(image, margin), QString());
     }
+}
+
+// Entry 42's remark runs over many lines; once it broke onto the next page
+// without its number and date. Every entry now stands whole on one page.
+void TestTransportDocuments::longRemarkNeverSplitsItsEntry()
+{
+    TestDatabase fixture;
+    QList<TransportDocuments::ListRow> rows;
+    for (int entry = 1; entry <= 60; ++entry) {
+        QString remark = QStringLiteral("begin%1").arg(entry);
+        if (entry == 42) {
+            for (int word = 0; word < 120; ++word)
+                remark += QStringLiteral(" detour");
+        }
+        remark += QStringLiteral(" end%1").arg(entry);
+        rows << TransportDocuments::ListRow{{QString::number(entry), QStringLiteral("2026-03-10"), QStringLiteral("Bus"),
+                                             QStringLiteral("KA-%1").arg(1000 + entry), QStringLiteral("100"),
+                                             QStringLiteral("142"), QStringLiteral("42")},
+                                            remark};
+    }
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("remarks.pdf"));
+    QVERIFY(writeHtmlPdf(TransportDocuments::reportHtml(rows, kToday), path, landscapeReportPage()));
+
+    const int pages = PdfProbe::pageCount(path);
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    QList<int> pageOfEntry(61, 0);
+    for (int page = 1; page <= pages; ++page) {
+        const QStringList words = PdfProbe::text(path, page).split(QLatin1Char(' '));
+        QVERIFY2(PdfProbe::onOneLine(PdfProbe::lines(path, page), QStringLiteral("S.No"), QStringLiteral("Remarks")),
+                 qPrintable(QString::number(page)));
+        for (int entry = 1; entry <= 60; ++entry) {
+            const bool number = words.contains(QStringLiteral("KA-%1").arg(1000 + entry));
+            const bool begin = words.contains(QStringLiteral("begin%1").arg(entry));
+            const bool end = words.contains(QStringLiteral("end%1").arg(entry));
+            if (!number && !begin && !end)
+                continue;
+            QVERIFY2(number && begin && end,
+                     qPrintable(QStringLiteral("entry %1 split on page %2").arg(entry).arg(page)));
+            QCOMPARE(pageOfEntry.at(entry), 0);
+            pageOfEntry[entry] = page;
+        }
+    }
+    QVERIFY(!pageOfEntry.mid(1).contains(0)); // every entry printed, once
 }
 
 void TestTransportDocuments::entryPdfShowsOneEntry()

@@ -320,8 +320,8 @@ void TestTransportLog::filtersNarrowTheList_data()
     QTest::newRow("start after end") << kToday << QDate(2026, 3, 1) << "" << QStringList{};
     QTest::newRow("vehicle in any case") << QDate(2026, 1, 1) << kToday << "Ka" << QStringList{"KA-13", "ka-11"};
     QTest::newRow("driver name") << QDate(2026, 1, 1) << kToday << "moh" << QStringList{"MH 12"};
-    QTest::newRow("underscore is one character") << QDate(2026, 1, 1) << kToday << "1_"
-                                                 << QStringList{"KA-13", "MH 12", "ka-11"};
+    // "_" is searched for as typed, not as any one character.
+    QTest::newRow("underscore as typed") << QDate(2026, 1, 1) << kToday << "1_" << QStringList{};
     QTest::newRow("blank searches for blanks") << QDate(2026, 1, 1) << kToday << " " << QStringList{"MH 12"};
 }
 

@@ -105,14 +105,16 @@ void TestIdCardPrint::nothingRenderedPrintsNothing()
     staffidgenerator screen;
     listed(&screen);
 
-    child<QPushButton>(&screen, "btnPrintCards")->click();
-    QVERIFY(prompts.prompts().isEmpty());
-
-    child<QPushButton>(&screen, "btnPrintPVC")->click();
-    QCOMPARE(prompts.prompts().size(), 1);
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Empty Target"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select an individual from the directory first."));
+    // Both print buttons say why nothing prints (the sheet print once said
+    // nothing at all); no print dialog opens.
+    for (const char *button : {"btnPrintCards", "btnPrintPVC"}) {
+        prompts.clear();
+        child<QPushButton>(&screen, button)->click();
+        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Empty Target"));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select an individual from the directory first."));
+    }
 }
 
 void TestIdCardPrint::eachDesignFitsItsCardPage_data()

@@ -92,6 +92,7 @@ class TestStaffDossier : public QObject
 
 private slots:
     void dossierCarriesTheRecordOnOneA4Page();
+    void headingIsTheSchoolsNameFromItsProfile();
     void suggestedNameAndSuccessMessageKeepTheListedName();
     void storedMarkupPrintedAsTyped();
     void emptyValuesKeepTheirRows();
@@ -150,6 +151,27 @@ void TestStaffDossier::dossierCarriesTheRecordOnOneA4Page()
     setup.print(2, leftPdf);
     QVERIFY(pdfText(leftPdf).contains(QStringLiteral("Current Status Left")));
     QVERIFY(pdfText(leftPdf).contains(QStringLiteral("Employee ID 2")));
+}
+
+// A school hands the dossier out under its own name; "TESSIVAR TECHNOLOGY"
+// (the fixed heading the test above finds with an empty profile) no more.
+// A long name still leaves the record on its one page.
+void TestStaffDossier::headingIsTheSchoolsNameFromItsProfile()
+{
+    Setup setup({ashaRow()});
+    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
+                                          "Science, Commerce and Arts, Goa");
+    QVERIFY(setup.fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name) VALUES (1, ?)"),
+                               {school}));
+    const QString pdf = setup.path(QStringLiteral("school.pdf"));
+    setup.print(1, pdf);
+
+    QCOMPARE(PdfProbe::pageCount(pdf), 1);
+    const QString text = pdfText(pdf);
+    for (const QString &word : school.toUpper().split(QLatin1Char(' ')))
+        QVERIFY2(text.contains(word), qPrintable(word + QStringLiteral(" in ") + text));
+    QVERIFY(!text.contains(QStringLiteral("TESSIVAR TECHNOLOGY")));
+    QVERIFY(text.contains(QStringLiteral("Authorized Signatory")));
 }
 
 void TestStaffDossier::suggestedNameAndSuccessMessageKeepTheListedName()

@@ -5,6 +5,7 @@
 #include "staff/idcarddesigns.h"
 #include "staff/staffidgenerator.h"
 
+#include <QHeaderView>
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
@@ -84,6 +85,8 @@ private slots:
     void choosingAutoAgainDetectsEachTime();
     void comboAndListStayInStep();
     void departmentFollowsCategoryNotDesign();
+    void cardsNameTheSchoolAndSessionOfTheProfile_data();
+    void cardsNameTheSchoolAndSessionOfTheProfile();
     void refreshKeepsLastCard();
     void missingStaffRendersNothing();
     void defaultDesignIsStored();
@@ -93,6 +96,7 @@ private slots:
     void zoomButtonsZoomCurrentPage();
     void mainWindowBuildsOnFirstRequestMaximised();
     void everyControlShowsOnASmallLaptopScreen();
+    void staffNamesReadWholeOnALaptopScreen();
 };
 
 void TestStaffIdGenerator::formStartsAtAutoWithFourDesigns()
@@ -321,6 +325,55 @@ void TestStaffIdGenerator::departmentFollowsCategoryNotDesign()
     QVERIFY(frontText(d).contains(QStringLiteral("ACADEMIC YEAR 2024/2025")));
     selectStaff(d, clerk);
     QVERIFY(frontText(d).contains(QStringLiteral("DEPT : General Dept")));
+}
+
+void TestStaffIdGenerator::cardsNameTheSchoolAndSessionOfTheProfile_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    const QString school = QStringLiteral("St. Joseph's Convent School");
+    const QStringList fixedTexts{QStringLiteral("GLOBAL UNIVERSITY"), QStringLiteral("GOVERNMENT COLLEGE"),
+                                 QStringLiteral("OF TECHNOLOGY"), QStringLiteral("2024/2025")};
+    QTest::newRow("landscape card") << 1 << school << "2026-2027"
+                                    << QStringList{school, QStringLiteral("ACADEMIC YEAR 2026-2027")} << fixedTexts;
+    QTest::newRow("portrait card") << 2 << school << "2026-2027" << QStringList{school} << fixedTexts;
+    QTest::newRow("landscape card, empty profile")
+        << 1 << QString() << QString()
+        << QStringList{QStringLiteral("GLOBAL UNIVERSITY"), QStringLiteral("ACADEMIC YEAR 2024/2025")} << QStringList();
+    QTest::newRow("portrait card, empty profile")
+        << 2 << "  " << QString()
+        << QStringList{QStringLiteral("GOVERNMENT COLLEGE"), QStringLiteral("OF TECHNOLOGY & SCIENCES")} << QStringList();
+}
+
+// A card a school can hand out: the institution's name and current session
+// from its profile, the fixed texts only where the profile has none.
+void TestStaffIdGenerator::cardsNameTheSchoolAndSessionOfTheProfile()
+{
+    QFETCH(int, layout);
+    QFETCH(QString, name);
+    QFETCH(QString, session);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, ?, ?)"),
+                         {name, session}));
+    const QString teacher = insertCardRow(fixture, {QStringLiteral("Asha Rao"), QStringLiteral("PGT Teacher")});
+    staffidgenerator screen;
+    const Desk d = desk(&screen);
+    screen.refreshStaffList();
+    d.layout->setCurrentIndex(layout);
+    selectStaff(d, teacher);
+
+    const QString front = frontText(d);
+    for (const QString &text : shown)
+        QVERIFY2(front.contains(text), qPrintable(text + QStringLiteral(" in ") + front));
+    for (const QString &text : absent)
+        QVERIFY2(!front.contains(text), qPrintable(text + QStringLiteral(" in ") + front));
 }
 
 void TestStaffIdGenerator::refreshKeepsLastCard()
@@ -555,6 +608,42 @@ void TestStaffIdGenerator::everyControlShowsOnASmallLaptopScreen()
     const QSize card(IdCardDesigns::kCardLongSide, IdCardDesigns::kCardLongSide);
     QVERIFY2(d.front->viewport()->width() >= card.width() && d.front->viewport()->height() >= card.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(d.front->viewport()->width()).arg(d.front->viewport()->height())));
+}
+
+// At 1366 x 768 the name column was left 56 px wide: its heading read
+// "oyee N" and the names "Kavya…". The heading and every name read whole.
+void TestStaffIdGenerator::staffNamesReadWholeOnALaptopScreen()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QStringList names{QStringLiteral("Kavya Nair"), QStringLiteral("Rajendra Prasad Kulkarni"),
+                            QStringLiteral("Mohammed Farooq")};
+    insertCardRow(fixture, {names.at(0), QStringLiteral("PGT Teacher")});
+    insertCardRow(fixture, {names.at(1), QStringLiteral("Senior Administrative Officer")});
+    insertCardRow(fixture, {names.at(2), QStringLiteral("Laboratory Assistant (Physics)")});
+    staffidgenerator screen;
+    screen.setWindowState(Qt::WindowNoState);
+    screen.resize(1366, 768 - 40 - 30);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    screen.refreshStaffList();
+    QCoreApplication::processEvents();
+
+    auto *table = child<QTableWidget>(&screen, "tableStaffList");
+    QCOMPARE(table->rowCount(), 3);
+    const int nameColumn = 1;
+    const QString heading = table->horizontalHeaderItem(nameColumn)->text();
+    const int headingWidth = table->horizontalHeader()->fontMetrics().horizontalAdvance(heading);
+    QVERIFY2(table->columnWidth(nameColumn) > headingWidth,
+             qPrintable(QStringLiteral("%1 px for \"%2\"").arg(table->columnWidth(nameColumn)).arg(heading)));
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QString name = table->item(row, nameColumn)->text();
+        QVERIFY(names.contains(name));
+        QVERIFY2(table->columnWidth(nameColumn) > table->fontMetrics().horizontalAdvance(name),
+                 qPrintable(QStringLiteral("%1 px for \"%2\"").arg(table->columnWidth(nameColumn)).arg(name)));
+    }
+    // The whole name column stands inside the list's view.
+    QVERIFY(table->columnViewportPosition(nameColumn) + table->columnWidth(nameColumn) <= table->viewport()->width());
 }
 
 QTEST_MAIN(TestStaffIdGenerator)

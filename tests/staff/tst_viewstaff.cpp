@@ -146,8 +146,11 @@ void TestViewStaff::filtersNarrowTheListLive_data()
     QTest::newRow("e-mail") << QStringLiteral("school.in") << all << QStringList{"1", "3"};
     QTest::newRow("e-mail in other case") << QStringLiteral("chitra@") << all << QStringList{"3"};
     QTest::newRow("mobile") << QStringLiteral("22222") << all << QStringList{"2"};
-    QTest::newRow("percent is a wildcard") << QStringLiteral("a%k") << all << QStringList{"5"};
-    QTest::newRow("underscore is a wildcard") << QStringLiteral("s_a") << all << QStringList{"1", "5"};
+    // "%" and "_" are searched for as typed, not as wildcards.
+    QTest::newRow("percent as typed") << QStringLiteral("50%") << all << QStringList{"3"};
+    QTest::newRow("percent not a wildcard") << QStringLiteral("a%k") << all << QStringList{};
+    QTest::newRow("underscore as typed") << QStringLiteral("v_a") << all << QStringList{"4"};
+    QTest::newRow("underscore not a wildcard") << QStringLiteral("s_a") << all << QStringList{};
     QTest::newRow("nothing matches") << QStringLiteral("zzz") << all << QStringList{};
     QTest::newRow("designation exactly") << QString() << QStringLiteral("Clerk") << QStringList{"2"};
     QTest::newRow("designation with case") << QString() << QStringLiteral("Principal") << QStringList{};

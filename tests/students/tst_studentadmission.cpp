@@ -463,17 +463,12 @@ void TestStudentAdmission::searchMatchesAnyOfSixColumns_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found");
-    QTest::newRow("percent lists every record")
-        << QStringLiteral("%") << QStringList{QStringLiteral("ADM-2026-003"), QStringLiteral("ADM-2026-002"),
-                                             QStringLiteral("ADM-2026-001")};
     QTest::newRow("name, any letter case") << QStringLiteral("  asha ") << QStringList{QStringLiteral("ADM-2026-001")};
     QTest::newRow("admission number") << QStringLiteral("026-002") << QStringList{QStringLiteral("ADM-2026-002")};
     QTest::newRow("mobile") << QStringLiteral("55501") << QStringList{QStringLiteral("ADM-2026-003")};
     QTest::newRow("roll number") << QStringLiteral("17") << QStringList{QStringLiteral("ADM-2026-002")};
     QTest::newRow("father or mother")
         << QStringLiteral("Kapoor") << QStringList{QStringLiteral("ADM-2026-003"), QStringLiteral("ADM-2026-001")};
-    QTest::newRow("underline is a wildcard") << QStringLiteral("Ka_oor")
-                                             << QStringList{QStringLiteral("ADM-2026-003"), QStringLiteral("ADM-2026-001")};
 }
 
 void TestStudentAdmission::searchMatchesAnyOfSixColumns()

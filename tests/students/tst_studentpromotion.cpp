@@ -242,6 +242,7 @@ void TestStudentPromotion::promotesTickedStudentsAndRefetches()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Confirm Academic Promotion"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Are you sure you want to promote the selected students into "
                                                         "Class 9 - Rose for Period (2026-2027)?"));
+    QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No); // Enter moves no one
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = '2026-2027'")).toInt(), 0);
 
     // Bela stays behind; the other three move on to the same class in the next session.
