@@ -347,9 +347,18 @@ const QSet<QString> &programSchemaObjects()
         LedgerBalance::ensureBalanceIndex(db);
         QSqlQuery query(db);
         QStringList statements = PaymentReportsData::ownStatements();
+        statements << QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration);
+        statements << PayrollSchema::monthRecordUpgrades();
         statements << ExamMarks::classIndexStatement()
-                   // Made where the stored receipts hold one transaction
-                   // number twice, in place of the unique index.
+                   // The counter's number index in its plain form, made where
+                   // the marked numbers repeat in place of the unique one.
+                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_ref_numbered_shared ON fee_receipts "
+                                     "(ref_no, ref_numbered) WHERE ref_no GLOB 'TXN-*'")
+                   // Earlier versions' transaction-number indexes (the unique
+                   // one, or the plain one where the stored receipts held one
+                   // number twice); the fee counter drops both at its start.
+                   << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts "
+                                     "(ref_no) WHERE ref_no GLOB 'TXN-*'")
                    << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts "
                                      "(ref_no) WHERE ref_no GLOB 'TXN-*'")
                    // Earlier versions' ledger index; the books replace it.

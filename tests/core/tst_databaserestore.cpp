@@ -377,6 +377,9 @@ void TestDatabaseRestore::fileEveryScreenHasWorkedOnIsTheProgramsOwn()
     deleteTopLevelWidgets();
     QVERIFY(fixture.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
                                         "ON voucher_details (account_name, debit_amt, credit_amt)")));
+    // The transaction numbers' index as the previous version made it.
+    QVERIFY(fixture.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts "
+                                        "(ref_no) WHERE ref_no GLOB 'TXN-*'")));
     QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'")).toInt() > 0);
     bool ok = false;
     QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &ok), QStringList());
