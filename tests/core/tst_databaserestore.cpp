@@ -12,7 +12,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -32,6 +31,20 @@
 #include <functional>
 
 namespace {
+
+// The bytes this process has read through read() so far ("rchar" of
+// /proc/self/io); -1 where the system does not tell.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
 
 // Runs the step inside the application's event loop and returns the code the
 // loop ended with; -2 when nothing ended it within five seconds.
@@ -297,11 +310,12 @@ void TestDatabaseRestore::unusableFileChangesNothing()
     prompts.answerButton(QMessageBox::Yes);
     databaserestore desk;
 
-    QElapsedTimer timer;
-    timer.start();
+    const qint64 readBefore = bytesReadSoFar();
     clickRestore(&desk);
-    if (kind == QLatin1String("huge"))
-        QVERIFY2(timer.elapsed() < 2000, "the size is known without reading the file");
+    // The size is known without reading the file: a read of it would take
+    // in more than the whole disk has room for.
+    if (kind == QLatin1String("huge") && readBefore >= 0)
+        QVERIFY2(bytesReadSoFar() - readBefore < (qint64(64) << 20), "the size is known without reading the file");
 
     const QString status = QStringLiteral("Fatal Recovery Failure: Binary reconstruction of the selected backup file failed.");
     QVERIFY2(statusOf(&desk).startsWith(status + QStringLiteral("\n\n") + reason), qPrintable(statusOf(&desk)));
