@@ -17,24 +17,33 @@ RowCellWidgets::RowCellWidgets(QTableWidget *table, int column, Factory factory)
     table->viewport()->installEventFilter(this);
 }
 
+RowSpan rowsInView(const QTableWidget *table)
+{
+    RowSpan span;
+    const int rows = table->rowCount();
+    if (rows == 0)
+        return span;
+    span.first = std::max(table->rowAt(0), 0);
+    span.last = table->rowAt(table->viewport()->height() - 1);
+    if (span.last < 0)
+        span.last = rows - 1;
+    span.last = std::min(span.last, span.first + kMostRowsInView - 1);
+    return span;
+}
+
 void RowCellWidgets::place()
 {
     const int rows = m_table->rowCount();
     if (rows == 0)
         return;
-    int first = m_table->rowAt(0);
-    int last = m_table->rowAt(m_table->viewport()->height() - 1);
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = rows - 1;
+    const RowSpan inView = rowsInView(m_table);
     const auto placeRow = [this](int row) {
         if (!m_table->cellWidget(row, m_column))
             m_table->setCellWidget(row, m_column, m_factory(row));
     };
     for (int row = 0; row < std::min(rows, kFirstRows); ++row)
         placeRow(row);
-    for (int row = first; row <= last; ++row)
+    for (int row = inView.first; row <= inView.last; ++row)
         placeRow(row);
 }
 

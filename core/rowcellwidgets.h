@@ -8,6 +8,17 @@
 class QTableWidget;
 class QWidget;
 
+// The rows of a list that stand in its view, first to last; -1, -1 for an
+// empty list. A window not laid out yet reports a view that ends below the
+// list: at most kMostRowsInView rows stand for it then.
+struct RowSpan
+{
+    int first = -1;
+    int last = -1;
+};
+inline constexpr int kMostRowsInView = 200;
+RowSpan rowsInView(const QTableWidget *table);
+
 // A result list may hold thousands of rows; a widget in every row's cell
 // would make each reload build thousands of widgets. The cells are made
 // instead for the first rows (so a window not yet laid out has them too)

@@ -2,6 +2,7 @@
 #include "core/rowsinview.h"
 
 #include "core/masterwidgets.h"
+#include "core/rowcellwidgets.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -47,17 +48,8 @@ void RowsInView::place()
     if (rows == 0)
         return;
     makeRows(0, std::min(rows, kFirstRows) - 1);
-    int first = m_table->rowAt(0);
-    int last = m_table->rowAt(m_table->viewport()->height() - 1);
-    if (first < 0)
-        first = 0;
-    if (last < 0)
-        last = rows - 1;
-    // A window not laid out yet reports a view that ends below the list:
-    // the first rows stand for it then.
-    if (last - first >= 200)
-        last = first + 199;
-    makeRows(first, last);
+    const RowSpan inView = rowsInView(m_table);
+    makeRows(inView.first, inView.last);
 }
 
 void RowsInView::ensureRow(int row)
