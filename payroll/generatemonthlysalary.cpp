@@ -217,6 +217,22 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
                              .arg(name));
         return;
     }
+    switch (SalaryProcessing::unreadableDays(cells)) {
+    case SalaryProcessing::DaysProblem::MonthDays:
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Month days must be a whole number.\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name));
+        return;
+    case SalaryProcessing::DaysProblem::PresentDays:
+        Prompts::warning(this, QStringLiteral("Invalid Figures"),
+                         QStringLiteral("Present days must be a whole number from 0 to %2.\n"
+                                        "Correct the row of %1 before processing.")
+                             .arg(name, QString::number(SalaryProcessing::paidOnDays(cells))));
+        return;
+    case SalaryProcessing::DaysProblem::None:
+        break;
+    }
     if (SalaryProcessing::hasUnreadableAmounts(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
                          QStringLiteral("Loan deduction and net pay must be valid amounts.\n"

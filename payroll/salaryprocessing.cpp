@@ -21,8 +21,7 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
     payment.staffName = staffName.trimmed();
     payment.month = month.trimmed();
     payment.year = year.trimmed();
-    const int days = cells.days ? SalarySheet::dayCount(*cells.days) : 30;
-    payment.totalDays = days < 1 ? 30 : days;
+    payment.totalDays = paidOnDays(cells);
     const int present = cells.present ? SalarySheet::dayCount(*cells.present) : 0;
     payment.presentDays = std::clamp(present, 0, payment.totalDays);
     payment.loanPaise = cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
@@ -30,6 +29,24 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
     payment.grossPaise = cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0;
     payment.earnedPaise = earnedPaise(cells);
     return payment;
+}
+
+int paidOnDays(const RowCells &cells)
+{
+    const int days = cells.days ? SalarySheet::dayCount(*cells.days) : 30;
+    return days < 1 ? 30 : days;
+}
+
+DaysProblem unreadableDays(const RowCells &cells)
+{
+    if (cells.days && !SalarySheet::readDayCount(*cells.days))
+        return DaysProblem::MonthDays;
+    if (cells.present) {
+        const std::optional<int> present = SalarySheet::readDayCount(*cells.present);
+        if (!present || *present < 0 || *present > paidOnDays(cells))
+            return DaysProblem::PresentDays;
+    }
+    return DaysProblem::None;
 }
 
 bool hasNegativeFigures(const RowCells &cells)

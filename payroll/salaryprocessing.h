@@ -44,6 +44,25 @@ struct RowCells
 SalaryPayment paymentFromCells(const QString &staffName, const QString &month, const QString &year,
                                const RowCells &cells);
 
+// The days the month is paid on: the month-days cell when it holds 1 or
+// more, otherwise 30 (a missing cell too).
+int paidOnDays(const RowCells &cells);
+
+// What keeps a row's day cells from being paid as they stand.
+enum class DaysProblem {
+    None,
+    MonthDays,   // the month-days cell holds no whole number
+    PresentDays, // the present-days cell holds no whole number, or one outside 0 ... paidOnDays
+};
+
+// A month-days or present-days cell that is not a whole number ("abc", "2O",
+// "12.5", empty), or present days outside 0 ... the days the month is paid
+// on. Refused rather than counted 0 or held to the month: the live net of
+// such a row is 0.00 (or the whole month's pay), and a month once paid is
+// locked for good. Month days of 0 or below stay the sheet's 30-day month; a
+// missing cell is read as paymentFromCells reads it.
+DaysProblem unreadableDays(const RowCells &cells);
+
 // A present-days or loan cell below 0. Such a row is refused: a negative
 // recovery would credit the staff member's advance account with money never
 // recovered, and a negative attendance has no meaning.

@@ -164,11 +164,16 @@ QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QS
     return rows;
 }
 
-int dayCount(const QString &text)
+std::optional<int> readDayCount(const QString &text)
 {
     bool ok = false;
     const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+int dayCount(const QString &text)
+{
+    return readDayCount(text).value_or(0);
 }
 
 qint64 amountPaise(const QString &text)

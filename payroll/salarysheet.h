@@ -79,7 +79,11 @@ struct SheetRow
 // advance account and the period's month records.
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);
 
-// A day-count cell: a whole number in the 32-bit range, anything else 0.
+// A day-count cell's whole number ("30", " 28 ", "+5"), in the 32-bit range;
+// nothing for any other text ("abc", "2O", "12.5", "1,0", empty).
+std::optional<int> readDayCount(const QString &text);
+
+// The same as the live net reads it: text that is no whole number counts 0.
 int dayCount(const QString &text);
 
 // An amount cell in paise, read as every amount field reads it (a point for

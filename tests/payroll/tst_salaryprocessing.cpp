@@ -95,6 +95,10 @@ private slots:
     void changedPeriodAsksForFetchFirst();
     void negativeFiguresRefused_data();
     void negativeFiguresRefused();
+    void dayTextsNotWholeOrOutOfRangeRefused_data();
+    void dayTextsNotWholeOrOutOfRangeRefused();
+    void wholeDayTextsProcessed_data();
+    void wholeDayTextsProcessed();
     void recoveryCappedAtThePayLeavesTheRestOwed();
     void recoveryAboveThePayOrBeyondAnyAmountRefused_data();
     void recoveryAboveThePayOrBeyondAnyAmountRefused();
@@ -246,8 +250,6 @@ void TestSalaryProcessing::storedFiguresFollowTheCells_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("stored"); // staff_name, total_days, present_days, net_paid
-    QTest::newRow("month days 0 stored as 30") << "Asha Rao" << 2 << "0" << QStringList{"Asha Rao", "30", "30", "3100"};
-    QTest::newRow("present above month days") << "Asha Rao" << 3 << "45" << QStringList{"Asha Rao", "31", "31", "3100"};
     QTest::newRow("net typed by hand") << "Asha Rao" << 5 << "1234.5" << QStringList{"Asha Rao", "31", "31", "1234.5"};
     QTest::newRow("net typed below 0") << "Asha Rao" << 5 << "-10" << QStringList{"Asha Rao", "31", "31", "0"};
     QTest::newRow("profile name trimmed") << "  Asha Rao " << 3 << "31" << QStringList{"Asha Rao", "31", "31", "3100"};
@@ -378,6 +380,111 @@ void TestSalaryProcessing::negativeFiguresRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Present days and loan deduction cannot be negative.\n"
                                                         "Correct the row of Asha Rao before processing."));
     expectNothingWritten(fixture);
+}
+
+// The live net counts a day text that is no whole number as 0 days, so the
+// row shows 0.00; paid, the month would be locked at 0 for good. Present days
+// above the month would pay days that do not exist.
+void TestSalaryProcessing::dayTextsNotWholeOrOutOfRangeRefused_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QString>("message");
+    const QString monthDays = QStringLiteral("Month days must be a whole number.\n"
+                                             "Correct the row of Asha Rao before processing.");
+    const auto presentDays = [](int upTo) {
+        return QStringLiteral("Present days must be a whole number from 0 to %1.\n"
+                              "Correct the row of Asha Rao before processing.")
+            .arg(upTo);
+    };
+    QTest::newRow("present: letters") << "31" << "abc" << presentDays(31);
+    QTest::newRow("present: letter O for zero") << "31" << "2O" << presentDays(31);
+    QTest::newRow("present: fraction") << "31" << "12.5" << presentDays(31);
+    QTest::newRow("present: grouped") << "31" << "1,0" << presentDays(31);
+    QTest::newRow("present: exponent") << "31" << "1e1" << presentDays(31);
+    QTest::newRow("present: empty") << "31" << "" << presentDays(31);
+    QTest::newRow("present: blanks") << "31" << "   " << presentDays(31);
+    QTest::newRow("present: beyond 32 bits") << "31" << "2147483648" << presentDays(31);
+    QTest::newRow("present: above the month") << "31" << "32" << presentDays(31);
+    QTest::newRow("present: far above the month") << "31" << "45" << presentDays(31);
+    QTest::newRow("present: above typed month days") << "30" << "31" << presentDays(30);
+    QTest::newRow("present: above a 30-day month for days 0") << "0" << "31" << presentDays(30);
+    QTest::newRow("present: negative") << "31" << "-3"
+                                       << QStringLiteral("Present days and loan deduction cannot be negative.\n"
+                                                         "Correct the row of Asha Rao before processing.");
+    QTest::newRow("month: letters") << "abc" << "20" << monthDays;
+    QTest::newRow("month: letter O for zero") << "3O" << "20" << monthDays;
+    QTest::newRow("month: fraction") << "30.5" << "20" << monthDays;
+    QTest::newRow("month: empty") << "" << "20" << monthDays;
+    QTest::newRow("both bad: month named first") << "x" << "y" << monthDays;
+}
+
+void TestSalaryProcessing::dayTextsNotWholeOrOutOfRangeRefused()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, present);
+    QFETCH(QString, message);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 3100);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QTableWidget *sheet = sheetOf(screen);
+    sheet->item(0, 2)->setText(days);
+    sheet->item(0, 3)->setText(present);
+    // A net typed by hand beside the bad days is no way round the check.
+    sheet->item(0, 5)->setText(QStringLiteral("2000.00"));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.prompts().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    QCOMPARE(prompts.lastMessage().text, message);
+    expectNothingWritten(fixture);
+    // The row stays pending with what was typed, to be put right.
+    QCOMPARE(rowTexts(sheet, 0),
+             (QStringList{"Asha Rao", "3100.00", days, present, "0.00", "2000.00", "⏳ Pending"}));
+}
+
+void TestSalaryProcessing::wholeDayTextsProcessed_data()
+{
+    QTest::addColumn<QString>("days");
+    QTest::addColumn<QString>("present");
+    QTest::addColumn<QStringList>("stored"); // total_days, present_days, net_paid
+    QTest::newRow("30 of 30") << "30" << "30" << QStringList{"30", "30", "3100"};
+    QTest::newRow("blanks around the figures") << " 30 " << " 28 " << QStringList{"30", "28", "2893.33"};
+    QTest::newRow("present equal to the month") << "31" << "31" << QStringList{"31", "31", "3100"};
+    QTest::newRow("one day present") << "31" << "1" << QStringList{"31", "1", "100"};
+    QTest::newRow("month days 0: a 30-day month") << "0" << "15" << QStringList{"30", "15", "1550"};
+    QTest::newRow("month days below 0: a 30-day month") << "-3" << "30" << QStringList{"30", "30", "3100"};
+}
+
+void TestSalaryProcessing::wholeDayTextsProcessed()
+{
+    QFETCH(QString, days);
+    QFETCH(QString, present);
+    QFETCH(QStringList, stored);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 3100);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QTableWidget *sheet = sheetOf(screen);
+    sheet->item(0, 2)->setText(days);
+    sheet->item(0, 3)->setText(present);
+    QCOMPARE(sheet->item(0, 5)->text(), QString::number(stored.last().toDouble(), 'f', 2));
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT total_days, present_days, net_paid FROM monthly_salary_generation")),
+             QList<QStringList>{stored});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, debit_amt, credit_amt FROM voucher_details ORDER BY id")),
+             (QList<QStringList>{{"Cash Account", "0", stored.last()}, {"Staff Salary", stored.last(), "0"}}));
+    QCOMPARE(sheet->item(0, 6)->text(), QStringLiteral("✅ Locked"));
 }
 
 // Gross 1,000 with 1,500 outstanding: 1,000 is recovered, the net is 0 and
