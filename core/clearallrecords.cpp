@@ -61,7 +61,8 @@ void clearallrecords::on_btnExecuteTruncate_clicked()
     if (!result.ok) {
         setStatus(QStringLiteral("Schema Warning: Reconstruction issue -> ") + result.errorText);
         Prompts::critical(this, QStringLiteral("Build Error"),
-                          QStringLiteral("Failed to build clean system tables block matrices framework."));
+                          withBusyDeskReason(QStringLiteral("Failed to build clean system tables block matrices framework."),
+                                             result.errorText));
         return;
     }
 

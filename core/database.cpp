@@ -157,6 +157,13 @@ QString saveFailureText(const QSqlError &error)
     return isBusyError(error) ? busyDeskMessage() : error.text();
 }
 
+QString withBusyDeskReason(const QString &ownWords, const QString &errorText)
+{
+    if (errorText != busyDeskMessage())
+        return ownWords;
+    return ownWords + QStringLiteral("\n\n") + busyDeskMessage();
+}
+
 ScopedTransaction::ScopedTransaction(QSqlDatabase db)
     : m_db(std::move(db))
 {

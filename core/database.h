@@ -63,6 +63,12 @@ QString busyDeskMessage();
 // otherwise the driver's text of the error.
 QString saveFailureText(const QSqlError &error);
 
+// A failure box whose own words name no reason keeps those words; when the
+// failure was another desk holding the file (errorText is busyDeskMessage())
+// that message follows them after a blank line, or the operator could not
+// tell that trying again would work.
+QString withBusyDeskReason(const QString &ownWords, const QString &errorText);
+
 // A transaction that rolls back when it goes out of scope uncommitted.
 // Every multi-statement write runs inside one.
 //

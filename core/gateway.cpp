@@ -165,7 +165,7 @@ bool saveGatewaySettings(const QSqlDatabase &db, const QString &newToken, const 
     query.bindValue(QStringLiteral(":base"), withoutTrailingSlashes(baseUrl.trimmed()));
     if (!query.exec()) {
         if (error)
-            *error = query.lastError().text();
+            *error = saveFailureText(query.lastError());
         return false;
     }
     return true;

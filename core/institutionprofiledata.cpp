@@ -2,6 +2,7 @@
 #include "core/institutionprofiledata.h"
 
 #include "core/accesscode.h"
+#include "core/database.h"
 #include "core/schema.h"
 
 #include <QSqlError>
@@ -112,7 +113,7 @@ bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileReco
     query.bindValue(QStringLiteral(":access_code"), record.accessCode);
     if (!query.exec()) {
         if (errorText)
-            *errorText = query.lastError().text();
+            *errorText = saveFailureText(query.lastError());
         return false;
     }
     // An UPDATE that finds no row 1 runs without error but stores nothing;

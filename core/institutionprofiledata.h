@@ -48,7 +48,8 @@ InstitutionProfileRecord trimmedForSaving(const InstitutionProfileRecord &record
 QString accessCodeToStore(const QString &typed, bool removeCode, const QString &currentStored);
 
 // Writes row 1 in one UPDATE (values bound, the record written as given).
-// False with the driver's text in *errorText on failure, and also when no
-// row 1 exists (nothing would have been stored).
+// False with the driver's text in *errorText on failure (busyDeskMessage()
+// when another desk held the file), and also when no row 1 exists (nothing
+// would have been stored).
 bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record,
                             QString *errorText);

@@ -1,6 +1,8 @@
 // Pieces shared by the academic screens' data code: bound statements, write results, trimmed read-outs, the faculty list.
 #include "core/masterlists.h"
 
+#include "core/database.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -22,8 +24,11 @@ WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings
     WriteResult result;
     QSqlQuery query(db);
     result.ok = runBound(query, sql, values);
+    // Most of these writes are single statements outside a transaction: one
+    // that waited out the busy timeout behind another desk says so, in place
+    // of the driver's "database is locked".
     if (!result.ok)
-        result.error = query.lastError().text();
+        result.error = saveFailureText(query.lastError());
     else if (rowsAffected)
         *rowsAffected = query.numRowsAffected();
     return result;

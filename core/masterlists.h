@@ -10,7 +10,8 @@
 
 class QSqlQuery;
 
-// The outcome of one write: ok, or the driver's error text.
+// The outcome of one write: ok, or why not (the driver's error text, or
+// busyDeskMessage() when another desk held the file past the busy timeout).
 struct WriteResult
 {
     bool ok = false;
@@ -25,7 +26,8 @@ using Bindings = QList<QPair<QString, QVariant>>;
 bool runBound(QSqlQuery &query, const QString &sql, const Bindings &values = {});
 
 // Prepares one statement, binds the values and runs it. A failed prepare
-// reports its own error (not the misleading one of running it regardless).
+// reports its own error (not the misleading one of running it regardless);
+// a write that found the file busy past the timeout reports busyDeskMessage().
 // *rowsAffected, when given, receives the number of rows the write touched.
 WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings &values,
                       int *rowsAffected = nullptr);

@@ -2,6 +2,7 @@
 #include "core/refusalwords.h"
 
 #include "core/boundedtext.h"
+#include "core/database.h"
 
 #include <QHash>
 #include <QLocale>
@@ -259,6 +260,8 @@ QString explain(const QSqlDatabase &db, const QString &errorText, const Subject 
 
 QString explain(const QSqlDatabase &db, const QSqlError &error, const Subject &subject)
 {
+    if (isBusyError(error))
+        return busyDeskMessage();
     // The database's own words without the driver's "Unable to fetch row".
     return explain(db, error.databaseText().isEmpty() ? error.text() : error.databaseText(), subject);
 }

@@ -39,7 +39,8 @@ struct Subject
 // - a write referring to a record that is not there: "The staff member this
 //   staff advance refers to does not exist; it may have been deleted
 //   meanwhile."
-// Any other failure gives errorText as it is. Values are quoted only as far
+// A write that found the file busy past the timeout gives busyDeskMessage();
+// any other failure gives errorText as it is. Values are quoted only as far
 // as a message may (BoundedText).
 QString explain(const QSqlDatabase &db, const QString &errorText, const Subject &subject);
 QString explain(const QSqlDatabase &db, const QSqlError &error, const Subject &subject);

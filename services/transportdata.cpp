@@ -1,6 +1,7 @@
 // The transport log's rules and SQL: readings, distance, saving an entry, the filtered list and its totals.
 #include "services/transportdata.h"
 
+#include "core/database.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -83,7 +84,7 @@ bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error)
     if (query.exec())
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = saveFailureText(query.lastError());
     return false;
 }
 

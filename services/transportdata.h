@@ -53,7 +53,8 @@ struct Entry
     QString remarks;
 };
 
-// Inserts one transport_log row; on failure returns false and the statement's error text.
+// Inserts one transport_log row; on failure returns false and the statement's error text
+// (busyDeskMessage() when another desk held the file past the busy timeout).
 bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error = nullptr);
 
 // One listed entry: date, vehicle type, vehicle number, morning, evening and

@@ -1,6 +1,7 @@
 // The leave register's SQL and rules: its table, the staff choice, the day count, saving, listing and deleting leaves.
 #include "staff/leavedata.h"
 
+#include "core/database.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 
@@ -51,7 +52,7 @@ LeaveSaveResult saveLeave(const QSqlDatabase &db, const LeaveEntry &entry)
     query.bindValue(QStringLiteral(":reason"), entry.reason.trimmed());
     if (!query.exec()) {
         result.stage = LeaveSaveStage::ExecFailed;
-        result.error = query.lastError().text();
+        result.error = saveFailureText(query.lastError());
     }
     return result;
 }

@@ -33,7 +33,7 @@ enum class LeaveSaveStage { Saved, PrepareFailed, ExecFailed };
 struct LeaveSaveResult
 {
     LeaveSaveStage stage = LeaveSaveStage::Saved;
-    QString error; // the driver's text
+    QString error; // the driver's text, or busyDeskMessage() when another desk held the file
 };
 
 // Inserts one leave (the reason trimmed, the day count computed).

@@ -195,7 +195,8 @@ void staffattendance::on_btnSaveAttendance_clicked()
 
     const SaveResult saved = saveSheet(m_db, m_loadedDate, rows);
     if (saved.stage != SaveStage::Saved) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save attendance."));
+        Prompts::critical(this, QStringLiteral("Error"),
+                          withBusyDeskReason(QStringLiteral("Failed to save attendance."), saved.error));
         return;
     }
     Prompts::information(this, QStringLiteral("Success"),

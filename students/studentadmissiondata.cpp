@@ -284,7 +284,7 @@ SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
     }
     query.addBindValue(admissionNo);
     if (!query.exec()) {
-        result.error = query.lastError().text();
+        result.error = saveFailureText(query.lastError());
         return result;
     }
     if (query.numRowsAffected() < 1) {

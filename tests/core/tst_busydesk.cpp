@@ -1,19 +1,35 @@
 // A save while another desk holds the school file's write lock past the busy timeout: it says so and stores nothing.
+#include "academic/classmaster.h"
 #include "accounts/accountstestutil.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentry.h"
+#include "core/clearallrecords.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/gateway.h"
+#include "core/institutionprofile.h"
+#include "core/refusalwords.h"
 #include "fees/feereceipts.h"
+#include "payroll/salarysetup.h"
 #include "payroll/staffadvancedata.h"
+#include "services/transport.h"
+#include "staff/leavemanagement.h"
+#include "staff/staffattendance.h"
+#include "staff/staffmaster.h"
+#include "students/studentadmission.h"
 #include "students/studentadmissiondata.h"
 #include "support/scriptedprompts.h"
 
+#include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <functional>
+#include <memory>
 
 using namespace AccountsTest;
 
@@ -60,12 +76,12 @@ int storedRows(const TestDatabase &fixture)
 {
     int rows = 0;
     for (const char *table : {"fee_receipts", "fee_receipt_items", "voucher_headers", "voucher_details",
-                              "staff_advance", "student_admissions"})
+                              "staff_advance", "student_admissions", "gateway_settings"})
         rows += fixture.count(QString::fromLatin1(table));
     return rows;
 }
 
-enum class Save { FeeReceipt, Voucher, StaffAdvance, Admission };
+enum class Save { FeeReceipt, Voucher, StaffAdvance, Admission, GatewaySettings };
 
 // One save of each kind through the rules the screens call; its error text.
 QString save(const TestDatabase &fixture, Save kind, int staffId, bool *ok)
@@ -119,9 +135,148 @@ QString save(const TestDatabase &fixture, Save kind, int staffId, bool *ok)
         *ok = saved.ok;
         return saved.error;
     }
+    case Save::GatewaySettings: {
+        QString error;
+        *ok = saveGatewaySettings(db, QStringLiteral("instance-token-7781"), QStringLiteral("https://gw.example.org"),
+                                  &error);
+        return error;
+    }
     }
     *ok = false;
     return QString();
+}
+
+// The screens whose saves (and deletes) are a single statement outside a
+// transaction, or whose failure box gave no reason of its own.
+enum class ScreenSave {
+    ClassMaster,
+    ClassDelete,
+    StaffRecord,
+    InstitutionProfile,
+    Leave,
+    SalarySetup,
+    Transport,
+    StudentDelete,
+    StaffAttendance,
+    ResetConsole,
+};
+
+// A screen opened on the fixture's records with its form filled, and one
+// press of its save (or delete) button, any question answered Yes.
+struct OpenScreen
+{
+    std::unique_ptr<QWidget> screen;
+    std::function<void()> press;
+};
+
+OpenScreen openScreen(ScreenSave kind, const TestDatabase &fixture, ScriptedPrompts &prompts)
+{
+    OpenScreen open;
+    const auto clickWithYes = [&prompts](QPushButton *button) {
+        return [&prompts, button] {
+            prompts.answerButton(QMessageBox::Yes);
+            button->click();
+        };
+    };
+    switch (kind) {
+    case ScreenSave::ClassMaster: {
+        auto *screen = new classmaster;
+        open.screen.reset(screen);
+        child<QLineEdit>(screen, "txtClassName")->setText(QStringLiteral("Class 5"));
+        child<QLineEdit>(screen, "txtClassCode")->setText(QStringLiteral("C5"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveClass"));
+        break;
+    }
+    case ScreenSave::ClassDelete: {
+        fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5')"));
+        auto *screen = new classmaster;
+        open.screen.reset(screen);
+        child<QTableWidget>(screen, "tableClasses")->setCurrentCell(0, 0);
+        open.press = clickWithYes(child<QPushButton>(screen, "btnDeleteClass"));
+        break;
+    }
+    case ScreenSave::StaffRecord: {
+        auto *screen = new staffmaster;
+        open.screen.reset(screen);
+        child<QLineEdit>(screen, "txtStaffName")->setText(QStringLiteral("Asha Rao"));
+        child<QLineEdit>(screen, "txtMobile")->setText(QStringLiteral("9876543210"));
+        child<QComboBox>(screen, "cmbDesignation")->setCurrentIndex(1);
+        child<QLineEdit>(screen, "txtSalary")->setText(QStringLiteral("25000"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveStaff"));
+        break;
+    }
+    case ScreenSave::InstitutionProfile: {
+        auto *screen = new InstitutionProfile(nullptr);
+        open.screen.reset(screen);
+        child<QLineEdit>(screen, "txtInstName")->setText(QStringLiteral("Harbourside Public School"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveProfile"));
+        break;
+    }
+    case ScreenSave::Leave: {
+        fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')"));
+        auto *screen = new leavemanagement;
+        open.screen.reset(screen);
+        choose(child<QComboBox>(screen, "cmbStaff"), QStringLiteral("Asha Rao"));
+        child<QLineEdit>(screen, "txtReason")->setText(QStringLiteral("Wedding in the family"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveLeave"));
+        break;
+    }
+    case ScreenSave::SalarySetup: {
+        fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, basic_salary, doj, status) "
+                                    "VALUES ('Asha Rao', 25000, '2019-07-15', 'Active')"));
+        auto *screen = new salarysetup;
+        open.screen.reset(screen);
+        choose(child<QComboBox>(screen, "cmbStaff"), QStringLiteral("Asha Rao"));
+        child<QLineEdit>(screen, "txtHRA")->setText(QStringLiteral("5000"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveSalary"));
+        break;
+    }
+    case ScreenSave::Transport: {
+        auto *screen = new transport;
+        open.screen.reset(screen);
+        child<QLineEdit>(screen, "txtVehicleNo")->setText(QStringLiteral("KA 01 AB 1234"));
+        child<QLineEdit>(screen, "txtDriver")->setText(QStringLiteral("Ravi"));
+        child<QLineEdit>(screen, "txtMorning")->setText(QStringLiteral("45210"));
+        child<QLineEdit>(screen, "txtEvening")->setText(QStringLiteral("45298"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSave"));
+        break;
+    }
+    case ScreenSave::StudentDelete: {
+        fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) "
+                                    "VALUES ('ADM-2026-001', 'Kiran Rao')"));
+        auto *screen = new StudentAdmission;
+        open.screen.reset(screen);
+        screen->show();
+        // The record is opened for editing from its profile card.
+        prompts.answerDialog([](QDialog *card) {
+            card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+            return card->result();
+        });
+        QWidget *cell = child<QTableWidget>(screen, "Studenttable")->cellWidget(0, 25);
+        if (QPushButton *view = cell ? cell->findChild<QPushButton *>() : nullptr)
+            view->click();
+        open.press = clickWithYes(child<QPushButton>(screen, "btnDeleteStudent"));
+        break;
+    }
+    case ScreenSave::StaffAttendance: {
+        fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')"));
+        auto *screen = new staffattendance;
+        open.screen.reset(screen);
+        child<QDateEdit>(screen, "dateAttendance")->setDate(kToday);
+        child<QPushButton>(screen, "btnLoadStaff")->click();
+        open.press = clickWithYes(child<QPushButton>(screen, "btnSaveAttendance"));
+        break;
+    }
+    case ScreenSave::ResetConsole: {
+        fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5')"));
+        auto *screen = new clearallrecords;
+        open.screen.reset(screen);
+        child<QLineEdit>(screen, "txtVerifyCode")->setText(QStringLiteral("JSLRA IAG"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnExecuteTruncate"));
+        break;
+    }
+    }
+    return open;
 }
 
 } // namespace
@@ -136,6 +291,8 @@ private slots:
     void saveUnderAnotherDesksLockSaysSoAndStoresNothing_data();
     void saveUnderAnotherDesksLockSaysSoAndStoresNothing();
     void voucherEntryBoxKeepsItsWordsAndSaysAnotherDeskIsBusy();
+    void screenSaveUnderAnotherDesksLockSaysSoAfterItsOwnWords_data();
+    void screenSaveUnderAnotherDesksLockSaysSoAfterItsOwnWords();
 };
 
 void TestBusyDesk::busyErrorsAreTold_data()
@@ -158,6 +315,11 @@ void TestBusyDesk::busyErrorsAreTold()
                           QSqlError::ConnectionError, nativeCode);
     QCOMPARE(isBusyError(error), busy);
     QCOMPARE(saveFailureText(error), busy ? busyDeskMessage() : error.text());
+    // Saves that put a refusal into the office's words pass the busy
+    // message on in place of the driver's text.
+    TestDatabase fixture;
+    QCOMPARE(RefusalWords::explain(fixture.db(), error, RefusalWords::Subject::writing(QStringLiteral("classes"), {})),
+             busy ? busyDeskMessage() : error.databaseText());
 }
 
 void TestBusyDesk::saveUnderAnotherDesksLockSaysSoAndStoresNothing_data()
@@ -167,6 +329,7 @@ void TestBusyDesk::saveUnderAnotherDesksLockSaysSoAndStoresNothing_data()
     QTest::newRow("voucher") << Save::Voucher;
     QTest::newRow("staff advance") << Save::StaffAdvance;
     QTest::newRow("admission") << Save::Admission;
+    QTest::newRow("gateway settings") << Save::GatewaySettings;
 }
 
 void TestBusyDesk::saveUnderAnotherDesksLockSaysSoAndStoresNothing()
@@ -226,6 +389,76 @@ void TestBusyDesk::voucherEntryBoxKeepsItsWordsAndSaysAnotherDeskIsBusy()
     other.release();
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
     QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+}
+
+void TestBusyDesk::screenSaveUnderAnotherDesksLockSaysSoAfterItsOwnWords_data()
+{
+    QTest::addColumn<ScreenSave>("kind");
+    QTest::addColumn<QMessageBox::Icon>("icon");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("ownWords");   // what the box says before the busy message
+    QTest::addColumn<QString>("stored");     // a read of what the save changes
+    const QMessageBox::Icon critical = QMessageBox::Critical;
+    QTest::newRow("class master save") << ScreenSave::ClassMaster << critical << "SQL Error"
+                                       << "Insertion failed or duplicate Class Code:\n"
+                                       << "SELECT COUNT(*) FROM classes";
+    QTest::newRow("class delete") << ScreenSave::ClassDelete << critical << "Delete Error" << ""
+                                  << "SELECT COUNT(*) FROM classes";
+    QTest::newRow("staff record") << ScreenSave::StaffRecord << critical << "Database Error" << "Save failed: "
+                                  << "SELECT COUNT(*) FROM staff_master";
+    QTest::newRow("institution profile") << ScreenSave::InstitutionProfile << critical << "Database Error"
+                                         << "Failed to update profile: "
+                                         << "SELECT inst_name FROM institution_profile WHERE id = 1";
+    QTest::newRow("leave") << ScreenSave::Leave << critical << "DB Error" << ""
+                           << "SELECT COUNT(*) FROM staff_leaves";
+    QTest::newRow("salary set-up") << ScreenSave::SalarySetup << critical << "Database Error" << "Save failed: "
+                                   << "SELECT COUNT(*) FROM salary_setup";
+    QTest::newRow("transport entry") << ScreenSave::Transport << QMessageBox::Warning << "Error" << ""
+                                     << "SELECT COUNT(*) FROM transport_log";
+    QTest::newRow("student removal") << ScreenSave::StudentDelete << critical << "Database Error" << ""
+                                     << "SELECT COUNT(*) FROM student_admissions";
+    QTest::newRow("staff attendance") << ScreenSave::StaffAttendance << critical << "Error"
+                                      << "Failed to save attendance.\n\n"
+                                      << "SELECT COUNT(*) FROM staff_attendance";
+    QTest::newRow("reset console") << ScreenSave::ResetConsole << critical << "Build Error"
+                                   << "Failed to build clean system tables block matrices framework.\n\n"
+                                   << "SELECT COUNT(*) FROM classes";
+}
+
+void TestBusyDesk::screenSaveUnderAnotherDesksLockSaysSoAfterItsOwnWords()
+{
+    QFETCH(ScreenSave, kind);
+    QFETCH(QMessageBox::Icon, icon);
+    QFETCH(QString, title);
+    QFETCH(QString, ownWords);
+    QFETCH(QString, stored);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kToday, QTime(10, 30)));
+    ScriptedPrompts prompts;
+    const OpenScreen open = openScreen(kind, fixture, prompts);
+    const QVariant before = fixture.scalar(stored);
+    QVERIFY(before.isValid());
+    prompts.clear();
+
+    DeskHoldingTheLock other(fixture);
+    QVERIFY(other.isHolding());
+    // After the screen's own opening routine, which sets the office's timeout.
+    shortenBusyTimeout(fixture.db());
+    open.press();
+
+    const RecordedPrompt box = prompts.lastMessage();   // after the question, where the press asks one
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.title, title);
+    QCOMPARE(box.text, ownWords + busyDeskMessage());
+    QCOMPARE(fixture.scalar(stored), before);
+
+    // The lock was all that stood in the way: once the other desk is done,
+    // the same press stores what it could not, and shows no failure box.
+    other.release();
+    prompts.clear();
+    open.press();
+    QVERIFY(!prompts.messageTitles().contains(title));
+    QVERIFY(fixture.scalar(stored) != before);
 }
 
 QTEST_MAIN(TestBusyDesk)
