@@ -236,7 +236,6 @@ bool marksSheet(Bench::Context &context)
     // Saving: the loaded sheet with every mark typed anew.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = NORMAL"));
-    submit->click();
     int round = 0;
     ok = Bench::compare(
              context,
@@ -255,11 +254,16 @@ bool marksSheet(Bench::Context &context)
                  },
                  [&](QString *failure) { return floorSave(context.floorDb, students, subjectCode, failure); },
                  [&] {
+                     // The bare save writes the same file as another desk
+                     // would: the sheet is loaded again before the marks are
+                     // typed, as an office does, or the program rightly
+                     // leaves every row the floor changed.
+                     submit->click();
                      ++round;
                      for (int row = 0; row < grid->rowCount(); ++row)
                          grid->item(row, 6)->setText(QString::number(40 + (row + round) % 60));
                  },
-                 3.0, 100.0, QStringLiteral("Save clicked; stored marks updated in place")})
+                 3.0, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place")})
         && ok;
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
     screen.reset();
