@@ -416,6 +416,10 @@ bool counterOpenCase(Bench::Context &context)
     comparison.targetRatio = 3.0;
     comparison.note = QStringLiteral("%1 students; shown, laid out and painted; the floor is the SQL alone").arg(students);
     bool ok = Bench::compare(context, comparison);
+    context.mainWindow->triggerFeeCollection();
+    admission->setText(admissionNo);
+    QApplication::processEvents();
+    Bench::printPaintLine(screen, context, QStringLiteral("the counter with the student's cart"));
 
     Bench::Comparison unchanged = comparison;
     unchanged.label = QStringLiteral("fee counter opened, nothing written since, one student looked up (screen)");

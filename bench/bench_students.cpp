@@ -90,6 +90,12 @@ bool admissionRegister(Bench::Context &context)
     comparison.note = QStringLiteral("%1 students; built, shown and laid out")
                           .arg(readRows(context.floorDb, "SELECT * FROM student_admissions", {}, &error));
     const bool ok = Bench::compare(context, comparison);
+    if (!screen) {
+        screen = std::make_unique<StudentAdmission>(nullptr);
+        screen->show();
+        QApplication::processEvents();
+    }
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("the register with its table filled"));
     screen.reset();
     return ok;
 }

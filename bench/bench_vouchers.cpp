@@ -257,6 +257,7 @@ bool measureRegister(Bench::Context &context)
                                     "of the rows in view, laid out and painted")
                          .arg(expectedRows)})
             && ok;
+        Bench::printPaintLine(screen, context, QStringLiteral("the register with these rows"));
     }
     screen->hide();
     return ok;

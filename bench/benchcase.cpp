@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,28 @@ void printLine(const QString &line)
 {
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
+}
+
+double paintMs(QWidget *screen, int runs)
+{
+    std::vector<double> times;
+    QCoreApplication::processEvents();
+    for (int run = -1; run < std::max(1, runs); ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        screen->repaint();
+        const qint64 elapsed = timer.nsecsElapsed();
+        if (run >= 0)   // the first paint warms the caches and is not counted
+            times.push_back(ms(elapsed));
+    }
+    return median(times);
+}
+
+void printPaintLine(QWidget *screen, const Context &context, const QString &what)
+{
+    printLine(QStringLiteral("    %1 painted once more, no read: %2 ms (the form's own cost, in each run above)")
+                  .arg(what)
+                  .arg(paintMs(screen, context.runs), 0, 'f', 2));
 }
 
 bool compare(Context &context, const Comparison &comparison)

@@ -9,6 +9,7 @@
 
 class MainWindow;
 class QApplication;
+class QWidget;
 struct sqlite3;
 
 namespace Bench {
@@ -46,6 +47,12 @@ struct Comparison
 
 // Times and prints one comparison. False when either side failed.
 bool compare(Context &context, const Comparison &comparison);
+
+// What a shown screen costs with no read at all: the median of painting it
+// once more, whole, `runs` times. Printed under a screen's line, it tells the
+// form's own cost apart from what its reads add.
+double paintMs(QWidget *screen, int runs);
+void printPaintLine(QWidget *screen, const Context &context, const QString &what);
 
 // A case: one or more compare() calls about one screen or report. Each area
 // registers its cases from a file of its own, bench/bench_<area>.cpp, with a
