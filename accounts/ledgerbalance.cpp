@@ -66,13 +66,19 @@ bool receivesFees(const QString &ledgerName)
     return ledgerName == QLatin1String(kFeeCashLedger);
 }
 
+QString feesUpToSql()
+{
+    return QStringLiteral("SELECT (SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts) - "
+                          "(SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date > :asOn OR date IS NULL)");
+}
+
 double feeCollections(const QSqlDatabase &db, const QDate &asOn)
 {
     if (!db.isOpen() || !LedgerStore::tableExists(db, QStringLiteral("fee_receipts")))
         return 0.0;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date <= :asOn")))
+    if (!query.prepare(feesUpToSql()))
         return 0.0;
     query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
     if (!query.exec() || !query.next())

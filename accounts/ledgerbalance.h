@@ -59,6 +59,12 @@ Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, Name
 // Whether fee receipts count on this ledger (its name is exactly "Cash Account").
 bool receivesFees(const QString &ledgerName);
 
+// The sum of fee receipts dated on or before :asOn, as one statement: every
+// receipt (read from the narrow amount index) less those dated after the day
+// or not dated at all, which the date index finds without reading the rest.
+// A receipt without a date counts on no day, as in the day book.
+QString feesUpToSql();
+
 // The money received on every fee receipt dated on or before the day (an
 // invalid day is today); 0 when there is no fee_receipts table or the read
 // fails.

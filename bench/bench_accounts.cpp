@@ -45,12 +45,14 @@ bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,
 
 // The live balance of one head in bare SQL: its voucher sums and, for the
 // cash ledger, the fee total (after the same table test).
-bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool credit, double *balance, QString *error)
+bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool credit, const QByteArray &day,
+                  double *balance, QString *error)
 {
     double debits = 0, credits = 0, fees = 0;
     if (!runStatement(db, "SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
-                          "WHERE account_name=?",
-                      {name},
+                          "WHERE account_name=?1 AND (voucher_no IS NULL OR voucher_no NOT IN (SELECT voucher_no FROM "
+                          "voucher_headers WHERE voucher_no IS NOT NULL AND (voucher_date > ?2 OR voucher_date IS NULL)))",
+                      {name, day},
                       [&](sqlite3_stmt *s) {
                           debits = sqlite3_column_double(s, 0);
                           credits = sqlite3_column_double(s, 1);
@@ -63,7 +65,7 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
                           [&](sqlite3_stmt *) { exists = true; }, error))
             return false;
         if (exists
-            && !runStatement(db, "SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts", {},
+            && !runStatement(db, LedgerBalance::feesUpToSql().toUtf8().constData(), {day},
                              [&](sqlite3_stmt *s) { fees = sqlite3_column_double(s, 0); }, error))
             return false;
     }
@@ -71,7 +73,7 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
     return true;
 }
 
-bool floorHeadList(sqlite3 *db, int *listed, QString *error)
+bool floorHeadList(sqlite3 *db, const QByteArray &day, int *listed, QString *error)
 {
     struct Head
     {
@@ -92,7 +94,7 @@ bool floorHeadList(sqlite3 *db, int *listed, QString *error)
         return false;
     for (const Head &head : heads) {
         double balance = 0;
-        if (!floorBalance(db, head.name, head.opening, head.credit, &balance, error))
+        if (!floorBalance(db, head.name, head.opening, head.credit, day, &balance, error))
             return false;
     }
     *listed = heads.size();
@@ -108,6 +110,8 @@ bool measureLedgerHeads(Bench::Context &context)
     const QSqlDatabase db = QSqlDatabase::database(QString::fromLatin1(LedgerStore::kConnection));
     const qint64 lines = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM voucher_details"));
 
+    // Balances are as on today: what is dated later is not counted yet.
+    const QByteArray day = context.today.toString(Qt::ISODate).toUtf8();
     int floorRows = 0;
     bool ok = Bench::compare(
         context,
@@ -121,7 +125,7 @@ bool measureLedgerHeads(Bench::Context &context)
                 }
                 return true;
             },
-            [&](QString *error) { return floorHeadList(context.floorDb, &floorRows, error); },
+            [&](QString *error) { return floorHeadList(context.floorDb, day, &floorRows, error); },
             {}, 1.5, 50.0, QString()});
 
     const QByteArray cash(LedgerBalance::kFeeCashLedger);
@@ -155,7 +159,7 @@ bool measureLedgerHeads(Bench::Context &context)
                                                     },
                                                     error)
                                     && floorBalance(context.floorDb, cash, opening, side.contains("Liability"),
-                                                    &balance, error);
+                                                    day, &balance, error);
                             },
                             {}, 1.5, 50.0, QString()})
         && ok;

@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "accounts/ledgerbalance.h"
 #include "statements/balancesheet.h"
 #include "statements/cashflow.h"
 #include "statements/profitloss.h"
@@ -18,8 +19,9 @@
 namespace {
 
 // The statements' sources through the bare C API: each statement prepared,
-// stepped to the end with every column read, and finalised.
-bool runAll(sqlite3 *db, const QList<const char *> &statements, QString *error)
+// its day (?1, the as-on date the statements count up to) bound, stepped to
+// the end with every column read, and finalised.
+bool runAll(sqlite3 *db, const QList<const char *> &statements, const QByteArray &day, QString *error)
 {
     for (const char *sql : statements) {
         sqlite3_stmt *statement = nullptr;
@@ -28,6 +30,8 @@ bool runAll(sqlite3 *db, const QList<const char *> &statements, QString *error)
             sqlite3_finalize(statement);
             return false;
         }
+        if (sqlite3_bind_parameter_count(statement) > 0)
+            sqlite3_bind_text(statement, 1, day.constData(), int(day.size()), SQLITE_TRANSIENT);
         int rc;
         double sink = 0;
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
@@ -57,21 +61,24 @@ const char *const kCashHeads =
 const char *const kVouchers =
     "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) FROM voucher_details d "
     "JOIN voucher_headers h ON d.voucher_no = h.voucher_no WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT "
-    "LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' GROUP BY d.account_name";
+    "LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' AND h.voucher_date <= ?1 GROUP BY d.account_name";
 const char *const kCounterpartVouchers =
     "SELECT d.account_name, COALESCE(SUM(d.credit_amt), 0), COALESCE(SUM(d.debit_amt), 0) FROM voucher_details d "
     "JOIN voucher_headers h ON d.voucher_no = h.voucher_no WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT "
     "LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' AND d.account_name NOT LIKE '%Cash%' AND d.account_name NOT LIKE "
-    "'%Bank%' GROUP BY d.account_name";
+    "'%Bank%' AND h.voucher_date <= ?1 GROUP BY d.account_name";
 const char *const kPayingLedgers =
     "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
     "COALESCE(SUM(d.debit_amt), 0) FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
     "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
-    "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') GROUP BY d.account_name, 2 ORDER BY d.account_name";
-const char *const kFees = "SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts";
+    "AND d.account_name NOT IN ('Staff Advances', 'Staff Salary') AND h.voucher_date <= ?1 "
+    "GROUP BY d.account_name, 2 ORDER BY d.account_name";
+// The fees up to the day, by the statement the program runs.
+const QByteArray kFeesSql = LedgerBalance::feesUpToSql().toUtf8();
 const char *const kSalaries =
-    "SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) FROM monthly_salary_generation";
-const char *const kAdvances = "SELECT COALESCE(SUM(amount), 0) FROM staff_advance";
+    "SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) FROM monthly_salary_generation "
+    "WHERE process_date <= ?1";
+const char *const kAdvances = "SELECT COALESCE(SUM(amount), 0) FROM staff_advance WHERE advance_date <= ?1";
 
 template<typename Screen>
 bool measure(Bench::Context &context, const QString &label, const std::function<void(Screen *)> &compute,
@@ -84,7 +91,10 @@ bool measure(Bench::Context &context, const QString &label, const std::function<
                                                 compute(screen.get());
                                                 return check(screen.get(), error);
                                             },
-                                            [&](QString *error) { return runAll(context.floorDb, floorStatements, error); },
+                                            [&](QString *error) {
+                                                return runAll(context.floorDb, floorStatements,
+                                                              context.today.toString(Qt::ISODate).toUtf8(), error);
+                                            },
                                             {}, 1.5, 0.0, QString()});
 }
 
@@ -103,18 +113,18 @@ bool measureStatements(Bench::Context &context)
         context, QStringLiteral("statements: income and expenditure (%1 lines)").arg(lines),
         [](profitloss *screen) { screen->calculateProfitLoss(); },
         [&](profitloss *screen, QString *error) { return rowsIn(screen, "tableExpenses", error); },
-        {kHeads, kVouchers, kFees, kSalaries});
+        {kHeads, kVouchers, kFeesSql.constData(), kSalaries});
     ok = measure<balancesheet>(
              context, QStringLiteral("statements: balance sheet"),
              [](balancesheet *screen) { screen->calculateBalanceSheet(); },
              [&](balancesheet *screen, QString *error) { return rowsIn(screen, "tableAssets", error); },
-             {kHeads, kVouchers, kFees, kAdvances, kSalaries, kPayingLedgers})
+             {kHeads, kVouchers, kFeesSql.constData(), kAdvances, kSalaries, kPayingLedgers})
         && ok;
     ok = measure<trialbalance>(
              context, QStringLiteral("statements: receipts and payments"),
              [](trialbalance *screen) { screen->refreshTrialBalance(); },
              [&](trialbalance *screen, QString *error) { return rowsIn(screen, "tableTrialGrid", error); },
-             {kCashHeads, kFees, kSalaries, kAdvances, kCounterpartVouchers})
+             {kCashHeads, kFeesSql.constData(), kSalaries, kAdvances, kCounterpartVouchers})
         && ok;
     ok = measure<cashflow>(
              context, QStringLiteral("statements: cash flow"),
@@ -122,7 +132,7 @@ bool measureStatements(Bench::Context &context)
              [&](cashflow *screen, QString *error) { return rowsIn(screen, "tableCashFlowGrid", error); },
              {"SELECT account_group, COALESCE(opening_balance, 0.00), COALESCE(balance_type, 'Dr'), head_name FROM "
               "account_heads WHERE COALESCE(active,1)=1",
-              kFees, kAdvances, kSalaries, kCounterpartVouchers})
+              kFeesSql.constData(), kAdvances, kSalaries, kCounterpartVouchers})
         && ok;
     return ok;
 }

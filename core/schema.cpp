@@ -119,6 +119,11 @@ QStringList startupExtras()
                        "ON voucher_headers (voucher_date, voucher_no)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_amounts "
                        "ON voucher_details (voucher_no, account_name, debit_amt, credit_amt)"),
+        // The statements keep the vouchers dated up to their day by joining
+        // each line to its header by number; with the date beside the number
+        // that join reads this index alone, not every header from its table.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_number_date "
+                       "ON voucher_headers (voucher_no, voucher_date)"),
     }
     // The dashboard's running figures of the fee receipts and the students,
     // which spare it reading every row (their triggers are made with them

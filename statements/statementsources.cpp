@@ -1,6 +1,7 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #include "statements/statementsources.h"
 
+#include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/textformat.h"
 #include "payroll/salaryvoucher.h"
@@ -185,7 +186,7 @@ Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll)
 
     QList<qint64> fees{0};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),
-                              QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date <= :asOn"),
+                              LedgerBalance::feesUpToSql(),
                               day, &fees);
     sources.feesPaise = fees.at(0);
 

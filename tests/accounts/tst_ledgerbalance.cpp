@@ -158,13 +158,14 @@ void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
     voucher(QStringLiteral("VCH-202604-0002"), QStringLiteral("2026-05-15"), 8000);   // a post-dated cheque
     voucher(QStringLiteral("VCH-202604-0003"), QVariant(QMetaType::fromType<QString>()), 4000);   // no day at all
     addLine(fixture, QStringLiteral("PRL-APR26-9"), cash, 50, 0);   // a line whose voucher has no header
-    const auto fee = [&fixture](const QString &date, double paid) {
+    const auto fee = [&fixture](const QVariant &date, double paid) {
         fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date) "
                                     "VALUES ('ADM-1', ?, 'Cash', ?)"),
                      {paid, date});
     };
     fee(QStringLiteral("2026-04-30"), 300);
     fee(QStringLiteral("2026-05-10"), 500);
+    fee(QVariant(QMetaType::fromType<QString>()), 2000);   // a receipt of no day counts on none
 
     QCOMPARE(LedgerBalance::liveBalance(fixture.db(), cash, 100, QString(), LedgerBalance::NameMatch::Exact, asOn),
              balance);
