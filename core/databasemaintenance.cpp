@@ -119,12 +119,6 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-QString quotedIdentifier(QString name)
-{
-    // Names read from sqlite_master cannot be bound; they are quoted instead.
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
