@@ -131,6 +131,11 @@ bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &c
     return query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
 }
 
+QString quotedIdentifier(QString name)
+{
+    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
 bool isBusyError(const QSqlError &error)
 {
     if (error.type() == QSqlError::NoError)

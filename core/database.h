@@ -49,6 +49,10 @@ void removeConnection(const QString &connectionName = QLatin1String(kMainConnect
 bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &column,
                   const QString &declaration);
 
+// A table, column or other name read from sqlite_master, in double quotes
+// with inner quotes doubled: such names cannot be bound, so they are quoted.
+QString quotedIdentifier(QString name);
+
 // True when a statement failed because another connection to the file held
 // its lock past the busy timeout ("database is locked", "database table is
 // locked" and their variants).

@@ -119,12 +119,6 @@ bool sameFile(const QString &a, const QString &b)
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
-QString quotedIdentifier(QString name)
-{
-    // Names read from sqlite_master cannot be bound; they are quoted instead.
-    return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
     QSqlQuery query(db);
@@ -333,6 +327,24 @@ QStringList programTables()
             QStringLiteral("fee_receipts")};
 }
 
+namespace {
+
+// The indexes, triggers and views of a database. Indexes SQLite makes for
+// UNIQUE and PRIMARY KEY constraints have no SQL of their own: they come
+// with their table.
+const QString kSchemaObjectsQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+                                                   "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL");
+
+// A row of that query as programSchemaObjects() holds it: type, name and
+// stored SQL joined by newlines.
+QString schemaObjectKey(const QSqlQuery &query)
+{
+    return query.value(0).toString() + QLatin1Char('\n') + query.value(1).toString() + QLatin1Char('\n')
+        + query.value(2).toString();
+}
+
+} // namespace
+
 const QSet<QString> &programSchemaObjects()
 {
     static const QSet<QString> objects = [] {
@@ -366,11 +378,9 @@ const QSet<QString> &programSchemaObjects()
                                      "ON voucher_details (account_name, debit_amt, credit_amt)");
         for (const QString &statement : statements)
             query.exec(statement);
-        if (query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
-                                      "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL"))) {
+        if (query.exec(kSchemaObjectsQuery)) {
             while (query.next())
-                made.insert(query.value(0).toString() + QLatin1Char('\n') + query.value(1).toString()
-                            + QLatin1Char('\n') + query.value(2).toString());
+                made.insert(schemaObjectKey(query));
         }
         return made;
     }();
@@ -381,17 +391,10 @@ QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
 {
     QStringList foreign;
     QSqlQuery query(db);
-    // Indexes SQLite makes for UNIQUE and PRIMARY KEY constraints have no
-    // SQL of their own: they come with their table.
-    const bool read = query.exec(QStringLiteral("SELECT type, name, sql FROM sqlite_master "
-                                                "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL "
-                                                "ORDER BY type DESC, name"));
+    const bool read = query.exec(kSchemaObjectsQuery + QStringLiteral(" ORDER BY type DESC, name"));
     while (read && query.next()) {
-        const QString type = query.value(0).toString();
-        const QString name = query.value(1).toString();
-        if (!programSchemaObjects().contains(type + QLatin1Char('\n') + name + QLatin1Char('\n')
-                                             + query.value(2).toString()))
-            foreign << QStringLiteral("%1 \"%2\"").arg(type, name);
+        if (!programSchemaObjects().contains(schemaObjectKey(query)))
+            foreign << QStringLiteral("%1 \"%2\"").arg(query.value(0).toString(), query.value(1).toString());
     }
     if (ok)
         *ok = read;

@@ -96,12 +96,6 @@ QString spokenList(const QStringList &items)
         + items.last();
 }
 
-QString quotedIdentifier(const QString &name)
-{
-    QString escaped = name;
-    return QLatin1Char('"') + escaped.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
-}
-
 struct Reference
 {
     QString childTable;

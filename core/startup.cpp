@@ -229,8 +229,9 @@ bool openStartupDatabase()
     {
         QSqlQuery pragmas(db);
         for (const QString &pragma : Schema::startupPragmas()) {
-            if (g_busyTimeoutForTests >= 0 && pragma.startsWith(QLatin1String("PRAGMA busy_timeout")))
-                pragmas.exec(QStringLiteral("PRAGMA busy_timeout = %1;").arg(g_busyTimeoutForTests));
+            // The busy timeout as tests may have shortened it.
+            if (pragma.startsWith(QLatin1String("PRAGMA busy_timeout")))
+                setBusyTimeout(db, busyTimeout());
             else
                 pragmas.exec(pragma);
         }

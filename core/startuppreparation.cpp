@@ -55,7 +55,6 @@ QList<Step> steps()
             continue;
         const QString name = createdObjectName(statement);
         Step step;
-        step.name = name;
         step.isNeeded = [name](const QSqlDatabase &db) {
             return !objectExists(db, QStringLiteral("index"), name);
         };
@@ -70,7 +69,6 @@ QList<Step> steps()
         all << step;
     }
     Step totals;
-    totals.name = QStringLiteral("dashboard running figures");
     totals.isNeeded = [](const QSqlDatabase &db) { return !DashboardTotals::isComplete(db); };
     totals.run = [](const QSqlDatabase &db, QString *error) { return DashboardTotals::ensure(db, error); };
     all << totals;

@@ -20,7 +20,6 @@ namespace StartupPreparation {
 // work (idempotent, so a second start finds nothing needed).
 struct Step
 {
-    QString name;
     std::function<bool(const QSqlDatabase &)> isNeeded;
     std::function<bool(const QSqlDatabase &, QString *error)> run;
 };
@@ -69,7 +68,6 @@ public:
     void showReason(StartupPreparation::Reason reason, int stepCount = 0);
     void setStepsDone(int done);
 
-    StartupPreparation::Reason reason() const { return m_reason; }
     bool closedByOperator() const { return m_closed; }
 
 protected:

@@ -100,6 +100,29 @@ QByteArray fileBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Drives the destructive action up to its question. True when the action
+// went ahead; only the logout wipe tells.
+bool askQuestion(Question question)
+{
+    switch (question) {
+    case Question::LogoutWipe:
+        return confirmAndWipeAllData(nullptr);
+    case Question::RestoreDesk:
+        (new databaserestore(nullptr))->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
+        break;
+    case Question::BackupDeskRestore:
+        (new databasebackup(nullptr))->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
+        break;
+    case Question::ResetConsole: {
+        auto *console = new clearallrecords(nullptr);
+        console->findChild<QLineEdit *>(QStringLiteral("txtVerifyCode"))->setText(QStringLiteral("JSLRA IAG"));
+        console->findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
+        break;
+    }
+    }
+    return false;
+}
+
 // A backup file beside the database that differs from it.
 QString writeOtherDatabase(const TestDatabase &fixture)
 {
@@ -156,27 +179,7 @@ void TestDestructiveDefaults::enterKeepsTheData()
 
     EnterPressingPrompts prompts;
     prompts.fileToOpen = writeOtherDatabase(fixture);
-    switch (question) {
-    case Question::LogoutWipe:
-        QVERIFY(!confirmAndWipeAllData(nullptr));
-        break;
-    case Question::RestoreDesk: {
-        auto *desk = new databaserestore(nullptr);
-        desk->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
-        break;
-    }
-    case Question::BackupDeskRestore: {
-        auto *desk = new databasebackup(nullptr);
-        desk->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
-        break;
-    }
-    case Question::ResetConsole: {
-        auto *console = new clearallrecords(nullptr);
-        console->findChild<QLineEdit *>(QStringLiteral("txtVerifyCode"))->setText(QStringLiteral("JSLRA IAG"));
-        console->findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
-        break;
-    }
-    }
+    QVERIFY(!askQuestion(question));
 
     QCOMPARE(prompts.titles, QStringList{title});
     QCOMPARE(prompts.answers, QList<QMessageBox::StandardButton>{QMessageBox::No});
@@ -198,23 +201,7 @@ void TestDestructiveDefaults::questionsNameNoAsTheDefault()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     prompts.answerFile(writeOtherDatabase(fixture));
-    switch (question) {
-    case Question::LogoutWipe:
-        confirmAndWipeAllData(nullptr);
-        break;
-    case Question::RestoreDesk:
-        (new databaserestore(nullptr))->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
-        break;
-    case Question::BackupDeskRestore:
-        (new databasebackup(nullptr))->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
-        break;
-    case Question::ResetConsole: {
-        auto *console = new clearallrecords(nullptr);
-        console->findChild<QLineEdit *>(QStringLiteral("txtVerifyCode"))->setText(QStringLiteral("JSLRA IAG"));
-        console->findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
-        break;
-    }
-    }
+    askQuestion(question);
     QCOMPARE(prompts.lastMessage().title, title);
     QCOMPARE(prompts.lastMessage().buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
