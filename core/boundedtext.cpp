@@ -7,17 +7,11 @@ namespace BoundedText {
 
 QString quoted(const QString &text, int limit)
 {
-    const bool cut = text.size() > limit;
-    QString shown = cut ? text.left(limit) : text;
-    // A surrogate pair cut in two would show as a broken character.
-    if (cut && !shown.isEmpty() && shown.back().isHighSurrogate())
-        shown.chop(1);
+    QString shown = excerpt(text, limit);
     for (QChar &c : shown) {
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     }
-    if (cut)
-        shown += QChar(0x2026);
     return shown;
 }
 
@@ -26,7 +20,8 @@ QString excerpt(const QString &text, int limit)
     if (text.size() <= limit)
         return text;
     QString shown = text.left(limit);
-    if (shown.back().isHighSurrogate())
+    // A surrogate pair cut in two would show as a broken character.
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
         shown.chop(1);
     return shown + QChar(0x2026);
 }

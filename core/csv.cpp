@@ -1,11 +1,8 @@
 // CSV files as every export of the program writes them and its imports read them.
 #include "core/csv.h"
 
-#include <QBuffer>
 #include <QIODevice>
 #include <QSaveFile>
-
-#include <limits>
 
 namespace {
 
@@ -194,17 +191,4 @@ bool CsvReader::readNext(CsvRecord *record)
         return true;
     }
     return false;
-}
-
-QList<CsvRecord> parseCsvText(const QString &text)
-{
-    QByteArray bytes = text.toUtf8();
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    CsvReader reader(&buffer, int(qMin<qsizetype>(bytes.size() + 1, std::numeric_limits<int>::max())));
-    QList<CsvRecord> records;
-    CsvRecord record;
-    while (reader.readNext(&record))
-        records << record;
-    return records;
 }

@@ -72,6 +72,3 @@ private:
     bool m_first = true;
     int m_line = 0;
 };
-
-// The records of CSV text held whole (a small file), read as CsvReader reads.
-QList<CsvRecord> parseCsvText(const QString &text);

@@ -144,6 +144,10 @@ QSizeF layoutPageSize(const PageSetup &page)
 
 namespace {
 
+// A page that is only just full can still spill its last line over when
+// printed; a line's worth of room is kept.
+constexpr double kRoomToSpare = 20;
+
 // The height the HTML takes on one endless page of the given width.
 double unpagedHeight(const QString &html, double width)
 {
@@ -179,7 +183,6 @@ QString pagedTableHtml(const PagedTable &table, const QSizeF &layoutPage)
     for (const QString &row : table.rows)
         heights << unpagedHeight(whole(page(false, {row})), width) - emptyPage;
 
-    constexpr double kRoomToSpare = 20; // as fitsOnePage keeps
     const double available = layoutPage.height() - kRoomToSpare;
     QString body;
     qsizetype next = 0;
@@ -205,9 +208,6 @@ bool fitsOnePage(const QString &html, const QSizeF &layoutPage)
     QImage layoutDevice(1, 1, QImage::Format_RGB32);
     QTextDocument document;
     layOutForPrint(&document, &layoutDevice, html, layoutPage);
-    // A page that is only just full can still spill its last line over when
-    // printed; keep a line's worth of room.
-    constexpr double kRoomToSpare = 20;
     return document.pageCount() == 1
         && document.documentLayout()->documentSize().height() <= layoutPage.height() - kRoomToSpare;
 }

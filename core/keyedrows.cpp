@@ -41,14 +41,9 @@ RowsResult readRowsOfKeys(const QSqlDatabase &db, const QString &table, const QS
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(?))")
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT value FROM json_each(:keys))")
                             .arg(keyColumn, columns.join(QStringLiteral(", ")), table);
-    if (!query.prepare(sql)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    query.addBindValue(keyArray);
-    if (!query.exec()) {
+    if (!runBound(query, sql, {{QStringLiteral(":keys"), keyArray}})) {
         result.error = query.lastError().text();
         return result;
     }

@@ -82,8 +82,7 @@ void RowsInView::makeRows(int first, int last)
 QList<QStringList> RowsInView::allRows()
 {
     // Read in one go by key, not row by row through the table's cells.
-    const QList<QStringList> values = m_readRows(m_keys);
-    return values;
+    return m_readRows(m_keys);
 }
 
 bool RowsInView::eventFilter(QObject *watched, QEvent *event)

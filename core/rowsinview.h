@@ -40,7 +40,6 @@ public:
     void ensureRow(int row);
 
     int rowCount() const { return int(m_keys.size()); }
-    qint64 keyAt(int row) const { return m_keys.value(row, -1); }
 
     // Every row's values in list order (the rows not yet read are read now):
     // what an export of the whole list writes.

@@ -52,6 +52,17 @@ bool isGroupedWholePart(QStringView whole)
     return middlesOf(3) || (first.size() <= 2 && middlesOf(2));
 }
 
+// A text parseMoneyText reads as an amount, trimmed and rid of its grouping
+// commas (such a text holds commas only between digit groups): the plain
+// number for the readings that work on the typed digits themselves. Nothing
+// when parseMoneyText gives nothing.
+std::optional<QString> ungroupedAmountText(const QString &text)
+{
+    if (!parseMoneyText(text))
+        return std::nullopt;
+    return text.trimmed().remove(QLatin1Char(','));
+}
+
 } // namespace
 
 bool isUnreadableAmount(const QString &text)
@@ -62,10 +73,10 @@ bool isUnreadableAmount(const QString &text)
 
 std::optional<double> readTypedNumber(const QString &text)
 {
-    if (!parseMoneyText(text))
+    const std::optional<QString> number = ungroupedAmountText(text);
+    if (!number)
         return std::nullopt;
-    // Read as an amount, the text holds commas only where they group digits.
-    return text.trimmed().remove(QLatin1Char(',')).toDouble();
+    return number->toDouble();
 }
 
 MoneyText readMoneyText(const QString &text)
@@ -167,10 +178,12 @@ MoneyText readMoneyText(const QString &text)
 
 std::optional<qint64> multiplyMoneyText(const QString &text, int times)
 {
-    if (times < 0 || !parseMoneyText(text))
+    if (times < 0)
         return std::nullopt;
-    // Read as an amount, the text holds commas only where they group digits.
-    QString number = text.trimmed().remove(QLatin1Char(','));
+    const std::optional<QString> ungrouped = ungroupedAmountText(text);
+    if (!ungrouped)
+        return std::nullopt;
+    QString number = *ungrouped;
     QString sign;
     if (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-'))) {
         sign = number.left(1);

@@ -480,41 +480,40 @@ CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sh
 
 bool readWorksheet(Reading &reading, const QString &part, const QStringList &sharedStrings, Sheet *sheet)
 {
-    PartXml stream(reading, part);
-    if (!stream.open())
+    PartXml xml(reading, part);
+    if (!xml.open())
         return false;
-    PartXml *xml = &stream;
     int dimensionRow = 0;
     int dimensionColumn = 0;
     int row = 0;
     int column = 0;
     QSet<int> filledRows;
-    while (xml->readNext()) {
-        if (!xml->isStartElement())
+    while (xml.readNext()) {
+        if (!xml.isStartElement())
             continue;
-        const QStringView name = xml->name();
+        const QStringView name = xml.name();
         if (name == QLatin1String("dimension")) {
             // "A1:E20" (or a single cell): its last cell ends the used range.
-            const QString reference = xml->attributes().value(QLatin1String("ref")).toString();
+            const QString reference = xml.attributes().value(QLatin1String("ref")).toString();
             parseCellReference(reference.section(QLatin1Char(':'), -1), &dimensionRow, &dimensionColumn);
         } else if (name == QLatin1String("row")) {
             bool ok = false;
-            const int given = xml->attributes().value(QLatin1String("r")).toInt(&ok);
+            const int given = xml.attributes().value(QLatin1String("r")).toInt(&ok);
             row = ok && given > 0 && given <= kRowLimit ? given : qMin(row + 1, kRowLimit);
             column = 0;
         } else if (name == QLatin1String("c")) {
-            const QXmlStreamAttributes attributes = xml->attributes();
+            const QXmlStreamAttributes attributes = xml.attributes();
             int cellRow = row;
             int cellColumn = column + 1;
             const QString reference = attributes.value(QLatin1String("r")).toString();
             if (!reference.isEmpty() && !parseCellReference(reference, &cellRow, &cellColumn)) {
-                xml->skipCurrentElement();
+                xml.skipCurrentElement();
                 continue;
             }
             if (cellRow < 1)
                 cellRow = 1;
             column = cellColumn;
-            const CellValue value = readCellValue(*xml, attributes.value(QLatin1String("t")).toString(), sharedStrings);
+            const CellValue value = readCellValue(xml, attributes.value(QLatin1String("t")).toString(), sharedStrings);
             if (cellColumn > kColumnLimit)
                 continue;
             const qint64 key = qint64(cellRow) * kColumnLimit + cellColumn;
@@ -543,7 +542,7 @@ bool readWorksheet(Reading &reading, const QString &part, const QStringList &sha
             sheet->lastColumn = qMax(sheet->lastColumn, cellColumn);
         }
     }
-    if (!stream.finish())
+    if (!xml.finish())
         return false;
     sheet->lastRow = qMax(sheet->lastRow, dimensionRow);
     sheet->lastColumn = qMax(sheet->lastColumn, dimensionColumn);
