@@ -323,13 +323,7 @@ Outcome rebuildAccountsMirror(const QSqlDatabase &db)
 
 bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 {
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    return runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
-                    {{QStringLiteral(":h"), headName}})
-        && query.next() && query.value(0).toLongLong() > 0;
+    return db.isOpen() && lineCount(db, headName) > 0;
 }
 
 QString headKey(const QString &name)
