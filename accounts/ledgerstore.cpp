@@ -4,7 +4,6 @@
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/database.h"
-#include "core/refusalwords.h"
 #include "core/textformat.h"
 
 #include <QSet>
@@ -323,13 +322,7 @@ Outcome rebuildAccountsMirror(const QSqlDatabase &db)
 
 bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 {
-    if (!db.isOpen())
-        return false;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    return runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
-                    {{QStringLiteral(":h"), headName}})
-        && query.next() && query.value(0).toLongLong() > 0;
+    return db.isOpen() && lineCount(db, headName) > 0;
 }
 
 QString headKey(const QString &name)
@@ -467,7 +460,8 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         return outcome;
     }
     // Looked at inside the transaction, so that no other desk can take the
-    // name between the look and the write.
+    // name between the look and the write. Every row is compared, so the
+    // table's unique name can no longer refuse the write below.
     bool read = false;
     const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
     if (!read)
@@ -534,12 +528,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     }
     if (!written) {
         outcome.error = query.lastError().text();
-        if (RefusalWords::isUniqueRefusal(outcome.error)) {
-            outcome.refused = true;
-            outcome.error = RefusalWords::explain(
-                db, query.lastError(),
-                RefusalWords::Subject::writing(QStringLiteral("account_heads"), {{QStringLiteral("head_name"), values.name}}));
-        }
         return outcome;   // rolled back
     }
     // An update of a head deleted meanwhile (another window) touches no row:

@@ -18,6 +18,30 @@ bool containsAny(const QString &text, std::initializer_list<const char *> words)
     return false;
 }
 
+// The keywords of each class, on the lower-cased group and name: the
+// keyword classes and a head's group read the same lists.
+bool hasAssetGroupWord(const QString &g)
+{
+    return containsAny(g, {"bank", "cash", "asset"});
+}
+
+bool hasLiabilityGroupWord(const QString &g)
+{
+    return containsAny(g, {"liabilit", "payable", "loan", "capital", "equity", "suspense"});
+}
+
+bool hasIncomeGroupWord(const QString &g)
+{
+    return containsAny(g, {"income", "revenue", "sales"});
+}
+
+// The name's asset words other than "cash" and "bank", which for a head the
+// cash and bank rule has already weighed.
+bool hasHeldAssetNameWord(const QString &n)
+{
+    return containsAny(n, {"advance", "computer", "furniture", "building", "receivable"});
+}
+
 } // namespace
 
 bool isCreditBalanceType(const QString &balanceType)
@@ -70,21 +94,19 @@ void addVoucherLines(const StatementSources::Sources &sources, Ledgers *ledgers)
 bool isAssetClass(const QString &group, const QString &name)
 {
     const QString g = group.toLower(), n = name.toLower();
-    return containsAny(g, {"bank", "cash", "asset"})
-        || containsAny(n, {"cash", "bank", "advance", "computer", "furniture", "building", "receivable"});
+    return hasAssetGroupWord(g) || containsAny(n, {"cash", "bank"}) || hasHeldAssetNameWord(n);
 }
 
 bool isLiabilityClass(const QString &group, const QString &name)
 {
     const QString g = group.toLower(), n = name.toLower();
-    return containsAny(g, {"liabilit", "payable", "loan", "capital", "equity", "suspense"})
-        || containsAny(n, {"capital", "loan", "payable", "equity", "suspense"});
+    return hasLiabilityGroupWord(g) || containsAny(n, {"capital", "loan", "payable", "equity", "suspense"});
 }
 
 bool isIncomeClass(const QString &group, const QString &name)
 {
     const QString g = group.toLower(), n = name.toLower();
-    return containsAny(g, {"income", "revenue", "sales"}) || containsAny(n, {"fee", "collection", "revenue", "interest"});
+    return hasIncomeGroupWord(g) || containsAny(n, {"fee", "collection", "revenue", "interest"});
 }
 
 LedgerClass headClass(const QString &name, const QString &group)
@@ -93,16 +115,16 @@ LedgerClass headClass(const QString &name, const QString &group)
         return LedgerClass::Asset;
     const QString g = group.toLower(), n = name.toLower();
     if (CashBankLedgers::groupDecides(group)) {
-        if (containsAny(g, {"bank", "cash", "asset"}))
+        if (hasAssetGroupWord(g))
             return LedgerClass::Asset;
-        if (containsAny(g, {"liabilit", "payable", "loan", "capital", "equity", "suspense"}))
+        if (hasLiabilityGroupWord(g))
             return LedgerClass::Liability;
-        if (containsAny(g, {"income", "revenue", "sales"}))
+        if (hasIncomeGroupWord(g))
             return LedgerClass::Income;
         if (containsAny(g, {"expens", "expend"}))
             return LedgerClass::Expense;
     }
-    if (containsAny(n, {"advance", "computer", "furniture", "building", "receivable"}))
+    if (hasHeldAssetNameWord(n))
         return LedgerClass::Asset;
     if (isLiabilityClass(group, name))
         return LedgerClass::Liability;
