@@ -160,20 +160,18 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
     }
 
     if (SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
-        result.voucherNo = SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay());
         const VoucherBook::Outcome posted = SalaryVoucher::postSalaryVoucher(
-            db, result.voucherNo, today,
+            db, SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay()), today,
             SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
-                                        payment.netPaise, payment.loanPaise),
-            &result.voucherNo);
+                                        payment.netPaise, payment.loanPaise));
         if (!posted.ok) {
             result.outcome = Outcome::VoucherFailed;
             result.error = posted.error;
             if (posted.refused)
                 result.refusal = posted.error;
-            result.voucherNo.clear();
             return result;
         }
+        result.voucherNo = posted.number;
     }
 
     if (!transaction.commit()) {

@@ -116,9 +116,9 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
 
-    QString voucherNo = AdvanceVoucher::voucherNumber(moment);
-    const VoucherBook::Outcome voucher = AdvanceVoucher::postAdvanceVoucher(
-        db, voucherNo, entry.date, entry.source.trimmed(), entry.reason, entry.amountPaise, &voucherNo);
+    const VoucherBook::Outcome voucher =
+        AdvanceVoucher::postAdvanceVoucher(db, AdvanceVoucher::voucherNumber(moment), entry.date, entry.source.trimmed(),
+                                           entry.reason, entry.amountPaise);
     if (!voucher.ok) {
         result.error = voucher.error;
         if (voucher.refused)
@@ -132,7 +132,7 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
     result.ok = true;
-    result.voucherNo = voucherNo;
+    result.voucherNo = voucher.number;
     return result;
 }
 
