@@ -121,8 +121,6 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
                                            entry.reason, entry.amountPaise);
     if (!voucher.ok) {
         result.error = voucher.error;
-        if (voucher.refused)
-            result.refusal = voucher.error;
         return result;
     }
 
