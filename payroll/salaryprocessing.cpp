@@ -24,7 +24,7 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
     payment.totalDays = paidOnDays(cells);
     const int present = cells.present ? SalarySheet::dayCount(*cells.present) : 0;
     payment.presentDays = std::clamp(present, 0, payment.totalDays);
-    payment.loanPaise = cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
+    payment.loanPaise = loanPaise(cells);
     payment.netPaise = std::max<qint64>(0, cells.net ? SalarySheet::amountPaise(*cells.net) : 0);
     payment.grossPaise = cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0;
     payment.earnedPaise = earnedPaise(cells);
@@ -66,8 +66,7 @@ bool hasUnreadableAmounts(const RowCells &cells)
 
 qint64 earnedPaise(const RowCells &cells)
 {
-    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0,
-                                    cells.days ? SalarySheet::dayCount(*cells.days) : 30,
+    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0, paidOnDays(cells),
                                     cells.present ? SalarySheet::dayCount(*cells.present) : 0);
 }
 
