@@ -18,17 +18,12 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 }
 
 VoucherBook::Outcome postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise,
-                                        QString *storedNumber)
+                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise)
 {
-    const VoucherBook::Outcome written = VoucherBook::writeVoucher(
-        db,
-        SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
-                                   voucherLines(sourceLedger, reason, amountPaise)),
-        VoucherBook::SameNumber::NextByOwnCounter);
-    if (written.ok && storedNumber)
-        *storedNumber = written.number;
-    return written;
+    return VoucherBook::writeVoucher(db,
+                                     SalaryVoucher::bookVoucher(voucherNo, advanceDate, QStringLiteral("Payment"),
+                                                                voucherLines(sourceLedger, reason, amountPaise)),
+                                     VoucherBook::SameNumber::NextByOwnCounter);
 }
 
 } // namespace AdvanceVoucher

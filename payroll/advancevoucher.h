@@ -21,11 +21,10 @@ QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QStri
 // book's defaults for the rest) and the two lines. Runs inside the caller's
 // transaction; the first failing statement stops it and its driver text is
 // returned. A number already in the book (two desks saving in the same
-// millisecond) is never replaced: the next free one is taken and
-// storedNumber tells which. A source ledger that is no longer a head
+// millisecond) is never replaced: the next free one is taken and the
+// outcome's number tells which. A source ledger that is no longer a head
 // refuses it (refused, with the book's message).
 VoucherBook::Outcome postAdvanceVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &advanceDate,
-                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise,
-                                        QString *storedNumber = nullptr);
+                                        const QString &sourceLedger, const QString &reason, qint64 amountPaise);
 
 } // namespace AdvanceVoucher

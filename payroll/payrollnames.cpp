@@ -3,101 +3,67 @@
 
 #include "accounts/ledgerstore.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QVariant>
-
 namespace PayrollNames {
-
-namespace {
-
-// The first row of a read as text, or nothing; a failed read sets *error.
-QStringList firstRow(const QSqlDatabase &db, const QString &sql, const Bindings &values, QString *error)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
-        *error = query.lastError().text();
-        return {};
-    }
-    QStringList row;
-    if (query.next()) {
-        for (int column = 0; column < query.record().count(); ++column)
-            row << query.value(column).toString();
-    }
-    return row;
-}
-
-} // namespace
 
 WriteResult carryStaffName(const QSqlDatabase &db, int staffId, const QString &oldName, const QString &newName)
 {
     const QString from = oldName.trimmed();
     const QString to = newName.trimmed();
-    WriteResult result;
-    if (from.isEmpty() || from == to) {
-        result.ok = true;
-        return result;
-    }
+    if (from.isEmpty() || from == to)
+        return WriteResult{true, QString()};
     const Bindings names{{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}};
 
-    const QStringList sibling =
-        firstRow(db, QStringLiteral("SELECT 1 FROM staff_master WHERE staff_name = :from AND id <> :id LIMIT 1"),
-                 {{QStringLiteral(":from"), from}, {QStringLiteral(":id"), staffId}}, &result.error);
-    if (!result.error.isEmpty())
-        return result;
-    if (!sibling.isEmpty()) {
-        result.ok = true;
-        return result;
-    }
+    const RowsResult sibling =
+        readTrimmedRows(db, QStringLiteral("SELECT 1 FROM staff_master WHERE staff_name = :from AND id <> :id LIMIT 1"),
+                        {{QStringLiteral(":from"), from}, {QStringLiteral(":id"), staffId}});
+    if (!sibling.ok)
+        return WriteResult{false, sibling.error};
+    if (!sibling.rows.isEmpty())
+        return WriteResult{true, QString()};
 
     const bool profiles = LedgerStore::tableExists(db, QStringLiteral("salary_setup"));
     const bool records = LedgerStore::tableExists(db, QStringLiteral("monthly_salary_generation"));
     if (profiles) {
-        const QStringList both = firstRow(db, QStringLiteral("SELECT 1 FROM salary_setup o JOIN salary_setup n "
-                                                             "ON n.staff_name = :to WHERE o.staff_name = :from LIMIT 1"),
-                                          names, &result.error);
-        if (!result.error.isEmpty())
-            return result;
-        if (!both.isEmpty()) {
-            result.error = QStringLiteral("The salary set-up already has a profile for \"%1\" beside the one of "
-                                          "\"%2\". Remove one of the two in Salary Setup before correcting the name.")
-                               .arg(to, from);
-            return result;
-        }
+        const RowsResult both = readTrimmedRows(db, QStringLiteral("SELECT 1 FROM salary_setup o JOIN salary_setup n "
+                                                                   "ON n.staff_name = :to WHERE o.staff_name = :from "
+                                                                   "LIMIT 1"),
+                                                names);
+        if (!both.ok)
+            return WriteResult{false, both.error};
+        if (!both.rows.isEmpty())
+            return WriteResult{false,
+                               QStringLiteral("The salary set-up already has a profile for \"%1\" beside the one of "
+                                              "\"%2\". Remove one of the two in Salary Setup before correcting the name.")
+                                   .arg(to, from)};
     }
     if (records) {
-        const QStringList month = firstRow(
+        const RowsResult month = readTrimmedRows(
             db, QStringLiteral("SELECT o.pay_month, o.pay_year FROM monthly_salary_generation o JOIN "
                                "monthly_salary_generation n ON n.pay_month = o.pay_month AND n.pay_year = o.pay_year "
                                "AND n.staff_name = :to WHERE o.staff_name = :from LIMIT 1"),
-            names, &result.error);
-        if (!result.error.isEmpty())
-            return result;
-        if (!month.isEmpty()) {
-            result.error = QStringLiteral("\"%1\" already has a salary record for %2 %3, and so has \"%4\"; the two "
-                                          "cannot be joined under one name.")
-                               .arg(to, month.value(0), month.value(1), from);
-            return result;
-        }
+            names);
+        if (!month.ok)
+            return WriteResult{false, month.error};
+        if (!month.rows.isEmpty())
+            return WriteResult{false,
+                               QStringLiteral("\"%1\" already has a salary record for %2 %3, and so has \"%4\"; the two "
+                                              "cannot be joined under one name.")
+                                   .arg(to, month.rows.first().value(0), month.rows.first().value(1), from)};
     }
 
     if (profiles) {
-        result = execWrite(db, QStringLiteral("UPDATE salary_setup SET staff_name = :to WHERE staff_name = :from"),
-                           names);
-        if (!result.ok)
-            return result;
+        const WriteResult moved = execWrite(
+            db, QStringLiteral("UPDATE salary_setup SET staff_name = :to WHERE staff_name = :from"), names);
+        if (!moved.ok)
+            return moved;
     }
     if (records) {
-        result = execWrite(db, QStringLiteral("UPDATE monthly_salary_generation SET staff_name = :to "
-                                              "WHERE staff_name = :from"),
-                           names);
-        if (!result.ok)
-            return result;
+        const WriteResult moved = execWrite(
+            db, QStringLiteral("UPDATE monthly_salary_generation SET staff_name = :to WHERE staff_name = :from"), names);
+        if (!moved.ok)
+            return moved;
     }
-    result.ok = true;
-    return result;
+    return WriteResult{true, QString()};
 }
 
 } // namespace PayrollNames

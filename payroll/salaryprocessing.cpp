@@ -24,7 +24,7 @@ SalaryPayment paymentFromCells(const QString &staffName, const QString &month, c
     payment.totalDays = paidOnDays(cells);
     const int present = cells.present ? SalarySheet::dayCount(*cells.present) : 0;
     payment.presentDays = std::clamp(present, 0, payment.totalDays);
-    payment.loanPaise = cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
+    payment.loanPaise = loanPaise(cells);
     payment.netPaise = std::max<qint64>(0, cells.net ? SalarySheet::amountPaise(*cells.net) : 0);
     payment.grossPaise = cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0;
     payment.earnedPaise = earnedPaise(cells);
@@ -66,8 +66,7 @@ bool hasUnreadableAmounts(const RowCells &cells)
 
 qint64 earnedPaise(const RowCells &cells)
 {
-    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0,
-                                    cells.days ? SalarySheet::dayCount(*cells.days) : 30,
+    return SalarySheet::earnedPaise(cells.gross ? SalarySheet::amountPaise(*cells.gross) : 0, paidOnDays(cells),
                                     cells.present ? SalarySheet::dayCount(*cells.present) : 0);
 }
 
@@ -160,20 +159,18 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
     }
 
     if (SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
-        result.voucherNo = SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay());
         const VoucherBook::Outcome posted = SalaryVoucher::postSalaryVoucher(
-            db, result.voucherNo, today,
+            db, SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay()), today,
             SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
-                                        payment.netPaise, payment.loanPaise),
-            &result.voucherNo);
+                                        payment.netPaise, payment.loanPaise));
         if (!posted.ok) {
             result.outcome = Outcome::VoucherFailed;
             result.error = posted.error;
             if (posted.refused)
                 result.refusal = posted.error;
-            result.voucherNo.clear();
             return result;
         }
+        result.voucherNo = posted.number;
     }
 
     if (!transaction.commit()) {

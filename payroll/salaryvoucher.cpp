@@ -57,15 +57,11 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
 }
 
 VoucherBook::Outcome postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                                       const QList<Line> &lines, QString *storedNumber)
+                                       const QList<Line> &lines)
 {
     // Salary vouchers carry no type; a number already in the book is never replaced.
-    const VoucherBook::Outcome written =
-        VoucherBook::writeVoucher(db, bookVoucher(voucherNo, voucherDate, QVariant(), lines),
-                                  VoucherBook::SameNumber::NextByOwnCounter);
-    if (written.ok && storedNumber)
-        *storedNumber = written.number;
-    return written;
+    return VoucherBook::writeVoucher(db, bookVoucher(voucherNo, voucherDate, QVariant(), lines),
+                                     VoucherBook::SameNumber::NextByOwnCounter);
 }
 
 } // namespace SalaryVoucher

@@ -48,11 +48,11 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
 // Writes the salary voucher (no type) through the voucher book, inside the
 // caller's transaction. A number already in the book is never replaced: the
 // voucher takes the next free one (the millisecond counter plus one, two
-// desks paying in the same millisecond) and storedNumber tells which. The
-// first failing statement stops it and its driver text is returned; a
-// paying ledger that is no longer a head refuses it (refused, with the
-// book's message).
+// desks paying in the same millisecond) and the outcome's number tells
+// which. The first failing statement stops it and its driver text is
+// returned; a paying ledger that is no longer a head refuses it (refused,
+// with the book's message).
 VoucherBook::Outcome postSalaryVoucher(const QSqlDatabase &db, const QString &voucherNo, const QString &voucherDate,
-                                       const QList<Line> &lines, QString *storedNumber = nullptr);
+                                       const QList<Line> &lines);
 
 } // namespace SalaryVoucher

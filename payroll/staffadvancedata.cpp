@@ -116,13 +116,11 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
 
-    QString voucherNo = AdvanceVoucher::voucherNumber(moment);
-    const VoucherBook::Outcome voucher = AdvanceVoucher::postAdvanceVoucher(
-        db, voucherNo, entry.date, entry.source.trimmed(), entry.reason, entry.amountPaise, &voucherNo);
+    const VoucherBook::Outcome voucher =
+        AdvanceVoucher::postAdvanceVoucher(db, AdvanceVoucher::voucherNumber(moment), entry.date, entry.source.trimmed(),
+                                           entry.reason, entry.amountPaise);
     if (!voucher.ok) {
         result.error = voucher.error;
-        if (voucher.refused)
-            result.refusal = voucher.error;
         return result;
     }
 
@@ -132,7 +130,7 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
     result.ok = true;
-    result.voucherNo = voucherNo;
+    result.voucherNo = voucher.number;
     return result;
 }
 

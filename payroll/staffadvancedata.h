@@ -66,8 +66,7 @@ qint64 amountPaise(const QString &text);
 struct SaveResult
 {
     bool ok = false;
-    QString error;      // the driver's text of the statement that failed
-    QString refusal;    // the voucher book's message when it refused the voucher
+    QString error;      // the driver's text of the statement that failed, or the voucher book's refusal
     QString voucherNo;  // set when saved
 };
 

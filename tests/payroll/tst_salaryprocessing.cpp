@@ -48,6 +48,15 @@ void press(generatemonthlysalary &screen)
     child<QPushButton>(&screen, "btnProcessSalary")->click();
 }
 
+// Presses it with the paying operator's answers queued: "Cash Account" as the
+// paying ledger, should one be asked for, and Yes to the confirmation.
+void pressAnsweringCashAndYes(ScriptedPrompts &prompts, generatemonthlysalary &screen)
+{
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    press(screen);
+}
+
 QList<QStringList> voucherLines(const TestDatabase &fixture)
 {
     return fixture.rows(QStringLiteral("SELECT voucher_no, line_no, account_name, narration, debit_amt, credit_amt, "
@@ -268,9 +277,7 @@ void TestSalaryProcessing::storedFiguresFollowTheCells()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, column)->setText(text);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name, total_days, present_days, net_paid FROM "
                                          "monthly_salary_generation")),
@@ -310,9 +317,7 @@ void TestSalaryProcessing::monthPaidMeanwhileIsAlreadyPaidAndWritesNothing()
     insertMonthRecord(fixture, QStringLiteral("March"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 31, 30, 0,
                       30000);
 
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Already Paid"}));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("This salary is already locked for the selected month."));
@@ -344,9 +349,7 @@ void TestSalaryProcessing::changedPeriodAsksForFetchFirst()
 
     // Fetched for April, the row is paid under April with April's figures.
     fetchAndSelect(screen);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, total_days, net_paid FROM monthly_salary_generation")),
              (QList<QStringList>{{"April", "30", "31000"}}));
     QVERIFY(fixture.scalar(QStringLiteral("SELECT voucher_no FROM voucher_headers")).toString()
@@ -371,9 +374,7 @@ void TestSalaryProcessing::negativeFiguresRefused()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, column)->setText(text);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
@@ -434,9 +435,7 @@ void TestSalaryProcessing::dayTextsNotWholeOrOutOfRangeRefused()
     sheet->item(0, 3)->setText(present);
     // A net typed by hand beside the bad days is no way round the check.
     sheet->item(0, 5)->setText(QStringLiteral("2000.00"));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
@@ -475,9 +474,7 @@ void TestSalaryProcessing::wholeDayTextsProcessed()
     sheet->item(0, 2)->setText(days);
     sheet->item(0, 3)->setText(present);
     QCOMPARE(sheet->item(0, 5)->text(), QString::number(stored.last().toDouble(), 'f', 2));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT total_days, present_days, net_paid FROM monthly_salary_generation")),
@@ -551,9 +548,7 @@ void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, column)->setText(text);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
@@ -595,9 +590,7 @@ void TestSalaryProcessing::recoveryAboveWhatIsOwedRefused()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 4)->setText(loan);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
@@ -683,9 +676,7 @@ void TestSalaryProcessing::recoveryBookedMeanwhileByAnotherDeskRefused()
     else
         payFebruary();
 
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), titles);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
@@ -773,9 +764,7 @@ void TestSalaryProcessing::forcedLineFailureLeavesNothing()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
@@ -800,9 +789,7 @@ void TestSalaryProcessing::failedMonthRecordLeavesSheetAsItWas()
                                         "BEGIN SELECT RAISE(ABORT, 'forced record failure'); END")));
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 3)->setText(QStringLiteral("20"));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save salary record.\n")));
@@ -822,9 +809,7 @@ void TestSalaryProcessing::takenVoucherNumberMovesToTheNextFree()
     // Both paid within the same millisecond (the clock stands still).
     for (int row : {0, 1}) {
         fetchAndSelect(screen, row);
-        prompts.answerItem(QStringLiteral("Cash Account"));
-        prompts.answerButton(QMessageBox::Yes);
-        press(screen);
+        pressAnsweringCashAndYes(prompts, screen);
     }
     // The second payment's voucher takes the next millisecond's number; the
     // first voucher keeps its lines, and each voucher balances.
@@ -859,9 +844,7 @@ void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
     QVERIFY2(prompts.lastMessage().text.startsWith(
@@ -872,9 +855,7 @@ void TestSalaryProcessing::failedCommitRollsRecordAndVoucherBack()
     // The connection is usable afterwards: no transaction was left open.
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER break_commit")));
     fetchAndSelect(screen);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(count(fixture, "monthly_salary_generation"), 1);
 }
@@ -895,9 +876,7 @@ void TestSalaryProcessing::noticeIsOneGatewayRequest()
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, 4)->setText(QStringLiteral("500"));
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QVERIFY(server.waitForRequests(1));
     const HttpRequest &request = server.requests().first();
@@ -950,9 +929,7 @@ void TestSalaryProcessing::noNoticeWithoutTokenOrNumber()
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
     generatemonthlysalary screen;
     fetchAndSelect(screen);
-    prompts.answerItem(QStringLiteral("Cash Account"));
-    prompts.answerButton(QMessageBox::Yes);
-    press(screen);
+    pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
     QCOMPARE(count(fixture, "monthly_salary_generation"), 1);
