@@ -121,6 +121,7 @@ private slots:
     void balanceTakesPaymentsSavedMeanwhile();
     void studentsReadOncePerOpening();
     void boxInTheDatabasesNameOrder();
+    void boxFindsTheFirstOfNumbersDifferingInCase();
     void unknownNumberClearsCartAndRefusesSave();
     void storedSessionDecidesCartAndReceipt();
     void storedSessionOutsideTheBoxStillDecides();
@@ -481,6 +482,21 @@ void TestFeeCollection::boxInTheDatabasesNameOrder()
 
     Counter counter;
     QCOMPARE(comboItems(counter.students), expected);
+}
+
+void TestFeeCollection::boxFindsTheFirstOfNumbersDifferingInCase()
+{
+    // Stored admission numbers are unique as written, so "adm-9" and "ADM-9"
+    // are two students; a number in any letter case finds the first of them
+    // in the box.
+    FeeCollectionData::StudentChoiceModel box(QStringLiteral("--- Select Student ---"), nullptr);
+    box.setStudents({{QStringLiteral("adm-9"), QStringLiteral("Asha Rao")},
+                     {QStringLiteral("ADM-9"), QStringLiteral("Bharat Das")},
+                     {QStringLiteral("ADM-10"), QStringLiteral("Chirag Old")}});
+    QCOMPARE(box.rowOf(QStringLiteral("Adm-9")), 1);
+    QCOMPARE(box.rowOf(QStringLiteral("ADM-9")), 1);
+    QCOMPARE(box.rowOf(QStringLiteral("adm-10")), 3);
+    QCOMPARE(box.rowOf(QStringLiteral("ADM-1")), -1);
 }
 
 void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
