@@ -24,6 +24,17 @@ QString key(const QString &studentId, const QString &section)
     return studentId + QChar(0x1F) + section;
 }
 
+// A mark on file with these values (NULL stays NULL).
+StoredMark storedMark(const QVariant &obtained, const QVariant &maximum, const QVariant &pass)
+{
+    StoredMark mark;
+    mark.stored = true;
+    mark.obtained = obtained;
+    mark.maximum = maximum;
+    mark.pass = pass;
+    return mark;
+}
+
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -59,15 +70,10 @@ QVariant StoredMark::toVariant() const
 
 StoredMark StoredMark::fromVariant(const QVariant &value)
 {
-    StoredMark mark;
     const QVariantList values = value.toList();
     if (values.size() != 3)
-        return mark;
-    mark.stored = true;
-    mark.obtained = values.at(0);
-    mark.maximum = values.at(1);
-    mark.pass = values.at(2);
-    return mark;
+        return StoredMark();
+    return storedMark(values.at(0), values.at(1), values.at(2));
 }
 
 QStringList schemaStatements()
@@ -135,12 +141,8 @@ StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
                    {QStringLiteral(":sub"), selection.subjectName}}))
         return result;
     while (query.next()) {
-        StoredMark mark;
-        mark.stored = true;
-        mark.obtained = query.value(2);
-        mark.maximum = query.value(3);
-        mark.pass = query.value(4);
-        result.marks.insert(key(query.value(0).toString(), query.value(1).toString()), mark);
+        result.marks.insert(key(query.value(0).toString(), query.value(1).toString()),
+                            storedMark(query.value(2), query.value(3), query.value(4)));
     }
     result.ok = true;
     return result;
@@ -254,25 +256,24 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         const QString admissionNo = row.admissionNo.trimmed();
         const QString section = storedSection(row.section, selection.sectionText);
         const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
+        // The row's key, as both statements name it.
+        const auto bindKey = [&](QSqlQuery &query) {
+            query.bindValue(QStringLiteral(":sid"), admissionNo);
+            query.bindValue(QStringLiteral(":cls"), selection.className);
+            query.bindValue(QStringLiteral(":sec"), section);
+            query.bindValue(QStringLiteral(":exam"), selection.examType);
+            query.bindValue(QStringLiteral(":sname"), selection.subjectName);
+        };
 
-        current.bindValue(QStringLiteral(":sid"), admissionNo);
-        current.bindValue(QStringLiteral(":cls"), selection.className);
-        current.bindValue(QStringLiteral(":sec"), section);
-        current.bindValue(QStringLiteral(":exam"), selection.examType);
-        current.bindValue(QStringLiteral(":sname"), selection.subjectName);
+        bindKey(current);
         if (!current.exec()) {
             qDebug() << "Save Error at row" << row.gridRow << ":" << current.lastError().text();
             result.failedRows.add(QStringLiteral("%1: %2").arg(named, current.lastError().text()));
             failed = true;
             continue;
         }
-        StoredMark now;
-        if (current.next()) {
-            now.stored = true;
-            now.obtained = current.value(0);
-            now.maximum = current.value(1);
-            now.pass = current.value(2);
-        }
+        const StoredMark now =
+            current.next() ? storedMark(current.value(0), current.value(1), current.value(2)) : StoredMark();
         current.finish();
         // Another desk saved this student's mark after the sheet was loaded:
         // this desk's grid never showed it, so writing the grid's value
@@ -282,23 +283,14 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             continue;
         }
 
-        upsert.bindValue(QStringLiteral(":sid"), admissionNo);
-        upsert.bindValue(QStringLiteral(":cls"), selection.className);
-        upsert.bindValue(QStringLiteral(":sec"), section);
-        upsert.bindValue(QStringLiteral(":exam"), selection.examType);
+        bindKey(upsert);
         upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
-        upsert.bindValue(QStringLiteral(":sname"), selection.subjectName);
         upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
         upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
         upsert.bindValue(QStringLiteral(":obt"), obtained.at(i));
         if (upsert.exec()) {
             ++saved;
-            StoredMark written;
-            written.stored = true;
-            written.obtained = obtained.at(i);
-            written.maximum = row.maxMarks;
-            written.pass = row.passMarks;
-            result.written.insert(row.gridRow, written);
+            result.written.insert(row.gridRow, storedMark(obtained.at(i), row.maxMarks, row.passMarks));
         } else {
             qDebug() << "Save Error at row" << row.gridRow << ":" << upsert.lastError().text();
             const auto subject = RefusalWords::Subject::writing(

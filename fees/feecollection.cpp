@@ -29,6 +29,13 @@ namespace {
 // the counter on a large school; one name and admission number fit.
 constexpr int kStudentBoxCharacters = 34;
 
+// Whether nothing was written to the file between the two marks: both were
+// read, and they are equal.
+bool unchangedSince(const std::optional<DashboardDataMark> &then, const std::optional<DashboardDataMark> &now)
+{
+    return then && now && *then == *now;
+}
+
 QString cellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
@@ -162,16 +169,15 @@ std::optional<DashboardDataMark> feecollection::dataMark() const
     return dashboardDataMark(m_db, Clock::today());
 }
 
-bool feecollection::listHoldsEveryStudent(const std::optional<DashboardDataMark> &mark) const
+bool feecollection::listIsCurrent(const std::optional<DashboardDataMark> &mark, const QString &trimmedText) const
 {
-    return mark && m_listMark && *m_listMark == *mark && m_listText.isEmpty()
-        && studentView->model() == studentModel;
+    return unchangedSince(m_listMark, mark) && m_listText == trimmedText && studentView->model() == studentModel;
 }
 
 void feecollection::loadStudentCombo()
 {
     const std::optional<DashboardDataMark> mark = dataMark();
-    if (mark && m_comboMark && *m_comboMark == *mark) {
+    if (unchangedSince(m_comboMark, mark)) {
         // Nothing was written since the box was filled: it holds what a
         // read would give; back to its placeholder.
         const QSignalBlocker blocker(ui->cmbStudentName);
@@ -180,7 +186,7 @@ void feecollection::loadStudentCombo()
     }
     QList<FeeCollectionData::StudentChoice> students;
     bool read = false;
-    if (listHoldsEveryStudent(mark)) {
+    if (listIsCurrent(mark, QString())) {
         // The list was read just now with every student's number and name;
         // its query holds them all (a copy shares the rows read).
         QSqlQuery rows = studentModel->query();
@@ -208,7 +214,7 @@ void feecollection::loadStudentSearch(const QString &text)
     const std::optional<DashboardDataMark> mark = dataMark();
     // The list shows these very rows already: nothing was written since it
     // was read for the same text.
-    if (mark && m_listMark && *m_listMark == *mark && trimmed == m_listText && studentView->model() == studentModel)
+    if (listIsCurrent(mark, trimmed))
         return;
     bool ok = false;
     QSqlQuery query = FeeCollectionData::studentSearch(m_db, text, &ok);

@@ -69,7 +69,10 @@ private:
     void forgetStudent();
     FeeLedger::Totals currentTotals() const;
     std::optional<DashboardDataMark> dataMark() const;
-    bool listHoldsEveryStudent(const std::optional<DashboardDataMark> &mark) const;
+    // Whether the list shows what a read for this (trimmed) text would give
+    // now: nothing was written since it was filled for the same text. For
+    // an empty text it holds every student.
+    bool listIsCurrent(const std::optional<DashboardDataMark> &mark, const QString &trimmedText) const;
 
     Ui::feecollection *ui;
     QSqlDatabase m_db;

@@ -69,8 +69,14 @@ void StudentChoiceModel::setStudents(QList<StudentChoice> students)
     m_students = std::move(students);
     m_rows.clear();
     m_rows.reserve(m_students.size());
-    for (int i = 0; i < m_students.size(); ++i)
-        m_rows.insert(m_students.at(i).admissionNo.toUpper(), i + 1);   // keeps the first
+    // Admission numbers are unique as stored, so two students may differ in
+    // letter case alone: the first of them in the box's order answers, as
+    // the box's own look-up by number did. (insert() would keep the last.)
+    for (int i = 0; i < m_students.size(); ++i) {
+        const QString key = m_students.at(i).admissionNo.toUpper();
+        if (!m_rows.contains(key))
+            m_rows.insert(key, i + 1);
+    }
     endResetModel();
 }
 

@@ -167,16 +167,6 @@ const char kSearchCondition[] = "student_name LIKE :s1 ESCAPE '\\' OR admission_
                                 "OR mobile LIKE :s3 ESCAPE '\\' OR roll_no LIKE :s4 ESCAPE '\\' "
                                 "OR father_name LIKE :s5 ESCAPE '\\' OR mother_name LIKE :s6 ESCAPE '\\'";
 
-StudentRows rowsOfKeyList(const QSqlDatabase &db, const KeyList &keys)
-{
-    if (!keys.ok) {
-        StudentRows failed;
-        failed.error = keys.error;
-        return failed;
-    }
-    return studentRowsOf(db, keys.keys);
-}
-
 } // namespace
 
 KeyList studentKeys(const QSqlDatabase &db)
@@ -199,23 +189,19 @@ KeyList searchStudentKeys(const QSqlDatabase &db, const QString &text)
 StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
 {
     // The table's columns only: every value read costs a conversion in the driver.
-    const RowsResult read = readRowsOfKeys(db, QStringLiteral("student_admissions"), QStringLiteral("id"),
-                                           tableColumns(), keys, RowText::AsStored);
-    StudentRows result;
-    result.ok = read.ok;
-    result.error = read.error;
-    result.rows = read.rows;
-    return result;
-}
-
-StudentRows loadAllStudents(const QSqlDatabase &db)
-{
-    return rowsOfKeyList(db, studentKeys(db));
+    return readRowsOfKeys(db, QStringLiteral("student_admissions"), QStringLiteral("id"), tableColumns(), keys,
+                          RowText::AsStored);
 }
 
 StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
 {
-    return rowsOfKeyList(db, searchStudentKeys(db, text));
+    const KeyList keys = searchStudentKeys(db, text);
+    if (!keys.ok) {
+        StudentRows failed;
+        failed.error = keys.error;
+        return failed;
+    }
+    return studentRowsOf(db, keys.keys);
 }
 
 bool findStudent(const QSqlDatabase &db, const QString &admissionNo, StudentRecord *record)

@@ -34,25 +34,20 @@ QStringList loadSectionNames(const QSqlDatabase &db);
 QStringList tableColumns();
 QStringList tableHeaders();
 
-// Rows for the student table, newest first: per record the texts of
-// tableColumns() as stored (NULL as empty, nothing trimmed).
-struct StudentRows
-{
-    bool ok = false;
-    QString error;
-    QList<QStringList> rows;
-};
+// Rows for the student table: per record the texts of tableColumns() as
+// stored (NULL as empty, nothing trimmed).
+using StudentRows = RowsResult;
 
-StudentRows loadAllStudents(const QSqlDatabase &db);
-
-// The table's list as keys (student ids) in the same order, and the rows of
-// given keys: the table reads only the rows it shows (RowsInView).
+// The table's list as keys (student ids), newest first, and the rows of
+// given keys in the keys' order: the table reads only the rows it shows
+// (RowsInView).
 KeyList studentKeys(const QSqlDatabase &db);
 StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
 // Records whose name, admission number, mobile, roll number, father's or
 // mother's name holds the text anywhere (SQL LIKE: ASCII letters in any
-// case; "%" and "_" typed by the operator act as wildcards).
+// case; "%" and "_" typed by the operator act as wildcards), as keys and
+// as rows.
 StudentRows searchStudents(const QSqlDatabase &db, const QString &text);
 KeyList searchStudentKeys(const QSqlDatabase &db, const QString &text);
 

@@ -79,22 +79,16 @@ void StudentList::loadStudentList()
 {
     if (!m_db.isOpen())
         return;
-    ui->tableStudentList->setRowCount(0);
     const KeyList read = studentKeys(m_db);
     if (!read.ok)
         qDebug() << "Data Load Error:" << read.error;
-    fillRows(read);
+    m_rows->setKeys(read.keys); // every earlier row goes; a failed read lists nothing
 
     const Counters counters = loadCounters(m_db);
     ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(counters.total));
     ui->lblLastYearCount->setText(QStringLiteral("Previous Session (25-26): %1").arg(counters.previousSession));
     ui->lblCurrentYearCount->setText(QStringLiteral("Current Session (26-27): %1").arg(counters.currentSession));
     ui->lblFirstYearCount->setText(QStringLiteral("New Admissions : %1").arg(counters.newAdmissions));
-}
-
-void StudentList::fillRows(const KeyList &keys)
-{
-    m_rows->setKeys(keys.keys);
 }
 
 void StudentList::on_btnSearch_clicked()
@@ -107,9 +101,8 @@ void StudentList::on_btnSearch_clicked()
     filter.className = chosenFilter(ui->cmbFilterClass);
     filter.section = chosenFilter(ui->cmbFilterSection);
 
-    ui->tableStudentList->setRowCount(0);
     const KeyList found = searchStudentKeys(m_db, filter);
-    fillRows(found); // a failed search lists nothing
+    m_rows->setKeys(found.keys); // a failed search lists nothing
     ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(found.keys.size()));
 }
 

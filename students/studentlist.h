@@ -7,7 +7,6 @@
 
 class QShowEvent;
 class RowsInView;
-struct KeyList;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -34,8 +33,6 @@ private:
     void initDatabase();
     void loadFilterCombos();
     void loadStudentList();
-
-    void fillRows(const KeyList &keys);
 
     Ui::StudentList *ui;
     QSqlDatabase m_db;

@@ -71,28 +71,15 @@ RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
                           RowText::Trimmed);
 }
 
-namespace {
-
-RowsResult rowsOfKeyList(const QSqlDatabase &db, const KeyList &keys)
+RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
 {
+    const KeyList keys = searchStudentKeys(db, filter);
     if (!keys.ok) {
         RowsResult failed;
         failed.error = keys.error;
         return failed;
     }
     return studentRowsOf(db, keys.keys);
-}
-
-} // namespace
-
-RowsResult loadAllStudents(const QSqlDatabase &db)
-{
-    return rowsOfKeyList(db, studentKeys(db));
-}
-
-RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
-{
-    return rowsOfKeyList(db, searchStudentKeys(db, filter));
 }
 
 Counters loadCounters(const QSqlDatabase &db)

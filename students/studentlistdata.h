@@ -17,9 +17,6 @@ inline const QString kCurrentSession = QStringLiteral("2026-2027");
 // The 14 columns the list shows, in order.
 QStringList listColumns();
 
-// Every student, newest first, each value trimmed (NULL as empty).
-RowsResult loadAllStudents(const QSqlDatabase &db);
-
 // The conditions of a search; an empty value adds no condition.
 struct Filter
 {
@@ -29,13 +26,15 @@ struct Filter
     QString section;   // exact, case included
 };
 
-RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter);
-
-// The same lists as keys (student ids) in the same order, and the list's
-// rows of given keys: the screen reads only the rows it shows (RowsInView).
+// The keys (student ids) of every student and of those a search finds,
+// newest first, and the list's rows of given keys, each value trimmed (NULL
+// as empty): the screen reads only the rows it shows (RowsInView).
 KeyList studentKeys(const QSqlDatabase &db);
 KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter);
 RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
+
+// The rows a search finds, at once (a failed read lists nothing).
+RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter);
 
 // The footer's counters; a failed count is 0.
 struct Counters

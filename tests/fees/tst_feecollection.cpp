@@ -96,6 +96,26 @@ struct Counter
     }
 };
 
+// A receipt the other desk saves on 6 October 2025 for the 2025-2026
+// session, in cash, without discount, its grand total the sum of its lines;
+// offered is the transaction number its counter offered and kept (none: no
+// reference at all).
+FeeReceipts::Receipt otherDeskReceipt(const QString &admissionNo, const QList<FeeLedger::CartLine> &lines,
+                                      qint64 paid, const QString &offered = QString())
+{
+    FeeReceipts::Receipt receipt;
+    receipt.admissionNo = admissionNo;
+    receipt.lines = lines;
+    for (const FeeLedger::CartLine &line : lines)
+        receipt.grandTotal += line.paise;
+    receipt.paid = paid;
+    receipt.paymentMode = QStringLiteral("Cash");
+    receipt.refNo = receipt.offeredRefNo = offered;
+    receipt.date = QDate(2025, 10, 6);
+    receipt.session = QStringLiteral("2025-2026");
+    return receipt;
+}
+
 QList<QStringList> storedItems(const TestDatabase &fixture, qint64 receiptId)
 {
     return fixture.rows(QStringLiteral("SELECT fee_name, printf('%.2f', amount) FROM fee_receipt_items WHERE "
@@ -121,6 +141,7 @@ private slots:
     void balanceTakesPaymentsSavedMeanwhile();
     void studentsReadOncePerOpening();
     void boxInTheDatabasesNameOrder();
+    void boxFindsTheFirstOfNumbersDifferingInCase();
     void unknownNumberClearsCartAndRefusesSave();
     void storedSessionDecidesCartAndReceipt();
     void storedSessionOutsideTheBoxStillDecides();
@@ -276,15 +297,9 @@ void TestFeeCollection::numberTakenByAnotherDeskMovesToTheNextFree()
     // saves a receipt of its own under it.
     OtherDesk other(fixture.filePath());
     QVERIFY(other.isOpen());
-    FeeReceipts::Receipt theirs;
-    theirs.admissionNo = QStringLiteral("ADM-2025-030");
-    theirs.lines = {{QStringLiteral("Bus Fee"), 60000}};
-    theirs.grandTotal = theirs.paid = 60000;
-    theirs.paymentMode = QStringLiteral("Cash");
-    theirs.refNo = theirs.offeredRefNo = QStringLiteral("TXN-251006-0002");
-    theirs.date = QDate(2025, 10, 6);
-    theirs.session = QStringLiteral("2025-2026");
-    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(other.db(), theirs);
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(
+        other.db(), otherDeskReceipt(QStringLiteral("ADM-2025-030"), {{QStringLiteral("Bus Fee"), 60000}}, 60000,
+                                     QStringLiteral("TXN-251006-0002")));
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(saved.receiptId, qint64(2));
     const QList<QStringList> theirRows = fixture.rows(
@@ -346,15 +361,9 @@ void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
     const QString offered = counter.reference->text();
     QCOMPARE(offered, QStringLiteral("TXN-251006-0004"));
     OtherDesk other(fixture.filePath());
-    FeeReceipts::Receipt theirs;
-    theirs.admissionNo = QStringLiteral("ADM-2025-030");
-    theirs.lines = {{QStringLiteral("Bus Fee"), 60000}};
-    theirs.grandTotal = theirs.paid = 60000;
-    theirs.paymentMode = QStringLiteral("Cash");
-    theirs.refNo = theirs.offeredRefNo = offered;
-    theirs.date = QDate(2025, 10, 6);
-    theirs.session = QStringLiteral("2025-2026");
-    QVERIFY(FeeReceipts::saveReceipt(other.db(), theirs).ok);
+    QVERIFY(FeeReceipts::saveReceipt(other.db(), otherDeskReceipt(QStringLiteral("ADM-2025-030"),
+                                                                  {{QStringLiteral("Bus Fee"), 60000}}, 60000, offered))
+                .ok);
     counter.admission->setText(QStringLiteral("ADM-2025-001"));
     counter.paid->setText(QStringLiteral("100"));
     counter.save();
@@ -383,15 +392,10 @@ void TestFeeCollection::balanceTakesPaymentsSavedMeanwhile()
     // While the form is open, the other desk takes 1000.00 from the same
     // student for the same session.
     OtherDesk other(fixture.filePath());
-    FeeReceipts::Receipt theirs;
-    theirs.admissionNo = QStringLiteral("adm-2025-001");
-    theirs.lines = {{QStringLiteral("Tuition Fee"), 1200000}, {QStringLiteral("Examination Fees"), 150000}};
-    theirs.grandTotal = 1350000;
-    theirs.paid = 100000;
-    theirs.paymentMode = QStringLiteral("Cash");
-    theirs.date = QDate(2025, 10, 6);
-    theirs.session = QStringLiteral("2025-2026");
-    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(other.db(), theirs);
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(
+        other.db(), otherDeskReceipt(QStringLiteral("adm-2025-001"),
+                                     {{QStringLiteral("Tuition Fee"), 1200000}, {QStringLiteral("Examination Fees"), 150000}},
+                                     100000));
     QVERIFY2(saved.ok, qPrintable(saved.error));
 
     // This receipt's balance counts that payment: 13500 - (5000 + 1000)
@@ -481,6 +485,21 @@ void TestFeeCollection::boxInTheDatabasesNameOrder()
 
     Counter counter;
     QCOMPARE(comboItems(counter.students), expected);
+}
+
+void TestFeeCollection::boxFindsTheFirstOfNumbersDifferingInCase()
+{
+    // Stored admission numbers are unique as written, so "adm-9" and "ADM-9"
+    // are two students; a number in any letter case finds the first of them
+    // in the box.
+    FeeCollectionData::StudentChoiceModel box(QStringLiteral("--- Select Student ---"), nullptr);
+    box.setStudents({{QStringLiteral("adm-9"), QStringLiteral("Asha Rao")},
+                     {QStringLiteral("ADM-9"), QStringLiteral("Bharat Das")},
+                     {QStringLiteral("ADM-10"), QStringLiteral("Chirag Old")}});
+    QCOMPARE(box.rowOf(QStringLiteral("Adm-9")), 1);
+    QCOMPARE(box.rowOf(QStringLiteral("ADM-9")), 1);
+    QCOMPARE(box.rowOf(QStringLiteral("adm-10")), 3);
+    QCOMPARE(box.rowOf(QStringLiteral("ADM-1")), -1);
 }
 
 void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
