@@ -364,8 +364,7 @@ const QSet<QString> &programSchemaObjects()
         statements << ExamMarks::classIndexStatement()
                    // The counter's number index in its plain form, made where
                    // the marked numbers repeat in place of the unique one.
-                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_ref_numbered_shared ON fee_receipts "
-                                     "(ref_no, ref_numbered) WHERE ref_no GLOB 'TXN-*'")
+                   << FeeReceipts::sharedNumberIndexStatement()
                    // Earlier versions' transaction-number indexes (the unique
                    // one, or the plain one where the stored receipts held one
                    // number twice); the fee counter drops both at its start.

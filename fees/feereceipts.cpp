@@ -39,6 +39,7 @@ namespace {
 //   typed references and older rows leave the mark NULL.
 const char kNumberIndex[] = "idx_fee_receipts_ref_numbered";
 const char kNumberIndexShared[] = "idx_fee_receipts_ref_numbered_shared";
+const char kNumberIndexDefinition[] = " ON fee_receipts (ref_no, ref_numbered) WHERE ref_no GLOB 'TXN-*'";
 
 void ensureNumberIndex(const QSqlDatabase &db)
 {
@@ -56,12 +57,18 @@ void ensureNumberIndex(const QSqlDatabase &db)
         && query.next() && query.value(0).toInt() > 0)
         return;
     query.finish();
-    const QString definition = QStringLiteral(" ON fee_receipts (ref_no, ref_numbered) WHERE ref_no GLOB 'TXN-*'");
-    if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndex) + definition))
-        query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndexShared) + definition);
+    if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndex)
+                    + QLatin1String(kNumberIndexDefinition)))
+        query.exec(sharedNumberIndexStatement());
 }
 
 } // namespace
+
+QString sharedNumberIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndexShared)
+        + QLatin1String(kNumberIndexDefinition);
+}
 
 void ensureCounterSchema(const QSqlDatabase &db)
 {

@@ -33,6 +33,10 @@ void ensureIndexes(const QSqlDatabase &db);
 // ignored: an older file still opens, reads and prints.
 void ensureCounterSchema(const QSqlDatabase &db);
 
+// The transaction-number index in its plain form, which the counter makes in
+// place of the unique one where the marked numbers of a file already repeat.
+QString sharedNumberIndexStatement();
+
 // "TXN-" + the day as yyMMdd + "-" + the highest receipt id plus one, written
 // with at least four digits ("TXN-260314-0058" after id 57). Empty when the
 // connection is not open. The counter is only a suggestion: ids of deleted
