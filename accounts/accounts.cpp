@@ -275,9 +275,8 @@ void accounts::deleteLedgerHead()
         Prompts::warning(this, QStringLiteral("Locked by Usage"), check.lockedBecause);
         return;
     }
-    if (Prompts::question(this, QStringLiteral("Delete Head"), QStringLiteral("Delete this ledger head?\n\n%1").arg(name),
-                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Delete Head"),
+                                     QStringLiteral("Delete this ledger head?\n\n%1").arg(name)))
         return;
 
     // The store checks again under the write lock.
