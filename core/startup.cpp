@@ -112,7 +112,7 @@ private:
 // rollback-journal mode only that creates the journal beside the file).
 //
 // A lock another desk holds is no failure: start-up says that it waits and
-// tries again until the lock is free (issue: a desk saving for long ended the
+// tries again until the lock is free (a desk saving for long must not end the
 // start of every other desk). On success the write lock is held, in an open
 // transaction the caller commits.
 Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,

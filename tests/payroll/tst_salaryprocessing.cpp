@@ -768,7 +768,7 @@ void TestSalaryProcessing::forcedLineFailureLeavesNothing()
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Error"}));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    // What refused the voucher is named after the Part's words.
+    // What refused the voucher follows the screen's own failure words.
     QVERIFY2(prompts.lastMessage().text.startsWith(
                  QStringLiteral("Failed to process individual salary. Changes rolled back.\n")),
              qPrintable(prompts.lastMessage().text));

@@ -313,7 +313,7 @@ void TestStaffAdvance::failedStatementRollsEverythingBack()
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Error"});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    // What refused the save is named after the Part's words.
+    // What refused the save follows the screen's own failure words.
     QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save advance. Transaction rolled back.\n")),
              qPrintable(prompts.lastMessage().text));
     QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("refused")));
