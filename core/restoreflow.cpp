@@ -1,12 +1,12 @@
 // The restore of a backup file, as both maintenance desks run it with texts of their own.
 #include "core/restoreflow.h"
 
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -14,24 +14,6 @@
 #include <QFileInfo>
 
 namespace {
-
-// The busy cursor while the chosen file is checked and copied (the window
-// is blocked meanwhile); gone before any box shows.
-class BusyCursor
-{
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { release(); }
-    void release()
-    {
-        if (m_active)
-            QApplication::restoreOverrideCursor();
-        m_active = false;
-    }
-
-private:
-    bool m_active = true;
-};
 
 // The desk's own text, then why on a line of its own.
 QString withReason(const QString &text, const QString &reason)
