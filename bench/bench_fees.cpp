@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "core/academicsession.h"
 #include "core/database.h"
 #include "core/mainwindow.h"
 #include "core/documentnumber.h"
@@ -183,7 +184,7 @@ QString text(sqlite3 *db, const char *sql, const QString &value = QString())
 // one whose stored session is the current one, else the last one who paid.
 QString busyStudent(const Bench::Context &context)
 {
-    const QString current = FeeLedger::currentSession(context.today);
+    const QString current = AcademicSession::current(context.today);
     QString admissionNo = text(context.floorDb, "SELECT admission_no FROM student_admissions WHERE session = ? "
                                                 "ORDER BY id DESC LIMIT 1", current);
     if (admissionNo.isEmpty())
@@ -214,7 +215,7 @@ bool saveReceiptCase(Bench::Context &context)
     // Five lines, as the school's monthly receipts carry.
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = student->admissionNo;
-    receipt.session = FeeLedger::currentSession(context.today);
+    receipt.session = AcademicSession::current(context.today);
     const QStringList names{QStringLiteral("Tuition Fee"), QStringLiteral("Development Fee"),
                             QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
     for (int i = 0; i < names.size(); ++i)
@@ -268,7 +269,7 @@ bool lookUpCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
     const QString admissionNo = busyStudent(context);
-    const QString chosenSession = FeeLedger::currentSession(context.today);
+    const QString chosenSession = AcademicSession::current(context.today);
     QString error;
 
     // The agreement check first: the floor must compute what the counter shows.
@@ -368,7 +369,7 @@ int floorOpen(sqlite3 *db, bool readStudents, const QString &admissionNo, const 
 bool counterOpenCase(Bench::Context &context)
 {
     const QString admissionNo = busyStudent(context);
-    const QString chosenSession = FeeLedger::currentSession(context.today);
+    const QString chosenSession = AcademicSession::current(context.today);
     QString error;
     const int students = floorOpen(context.floorDb, true, admissionNo, chosenSession, &error);
     if (students < 0) {

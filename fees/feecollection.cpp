@@ -2,6 +2,7 @@
 #include "fees/feecollection.h"
 #include "ui_feecollection.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -126,7 +127,7 @@ void feecollection::setupSearchWidgets()
     sessionCombo->setStyleSheet(QStringLiteral(
         "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
     sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
-    sessionCombo->setCurrentIndex(FeeLedger::kCurrentSessionIndex);
+    sessionCombo->setCurrentIndex(AcademicSession::kCurrentIndex);
     connect(sessionCombo, &QComboBox::currentTextChanged, this, [this] {
         const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
         if (!admissionNo.isEmpty())
