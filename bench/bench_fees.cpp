@@ -69,6 +69,11 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
         }
         const qint64 previous = toPaise(sqlite3_column_double(paid.handle, 0));
         balance = std::max<qint64>(0, receipt.grandTotal - previous) - receipt.discount - receipt.paid;
+        if (balance < 0) {
+            *error = QStringLiteral("the bench receipt pays more than is due");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
     }
     {
         Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
@@ -220,7 +225,9 @@ bool saveReceiptCase(Bench::Context &context)
                             QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
     for (int i = 0; i < names.size(); ++i)
         receipt.lines << FeeLedger::CartLine{names.at(i), qint64(150000 + 2500 * i)};
-    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 5000, 300000);
+    // It records the cart and takes nothing: the busy student's session may
+    // be settled already, and a payment above the due is refused.
+    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 0, 0);
     receipt.grandTotal = totals.grandTotal;
     receipt.discount = totals.discount;
     receipt.paid = totals.paid;

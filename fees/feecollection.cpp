@@ -45,6 +45,31 @@ QString cellText(const QTableWidget *table, int row, int column)
 
 } // namespace
 
+// Why a receipt that pays more than is due was refused, naming the due. A
+// clerk who collects the class's whole structure (the admission fee
+// included, which the cart leaves out) lands here: the way to take such a
+// fee is to put it in the cart.
+QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts::Receipt &receipt,
+                        qint64 shownNetPayable)
+{
+    const QString taken = formatRupees(fromPaise(receipt.paid + receipt.discount));
+    const QString due = formatRupees(fromPaise(saved.netPayable));
+    QString text = receipt.discount == 0
+        ? QStringLiteral("The Amount Paid Now (%1) is more than the Net Payable of %2 for Session: %3, so the "
+                         "receipt was not saved.")
+              .arg(taken, due, receipt.session)
+        : QStringLiteral("The Amount Paid Now and the Current Discount together (%1) are more than the Net Payable "
+                         "of %2 for Session: %3, so the receipt was not saved.")
+              .arg(taken, due, receipt.session);
+    if (saved.netPayable != shownNetPayable)
+        text += QStringLiteral("\n\n(%1 was shown; this student's receipts of the session changed meanwhile.)")
+                    .arg(formatRupees(fromPaise(shownNetPayable)));
+    text += QStringLiteral("\n\nThe Net Payable is what the student still owes in that session for the fees in the "
+                           "cart. The admission fee is not among them; to collect a fee the cart does not hold, add "
+                           "it with \"+ Add Fee\" first.");
+    return text;
+}
+
 feecollection::feecollection(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::feecollection)
@@ -568,3 +593,9 @@ void feecollection::on_btnClear_clicked()
     searchEdit->clear();
     ui->txtAdmissionNo->setFocus();
 }
+    if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
+        // The due is shown as it stands now, beside the figures typed.
+        loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);
+        Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
+        return;
+    }

@@ -1,5 +1,6 @@
 // The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
 #include "core/clock.h"
+#include "core/dashboard.h"
 #include "fees/feecollection.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feereceipts.h"
@@ -150,8 +151,10 @@ private slots:
     void figuresWhenEarlierReceiptsExceedTheCart();
     void amountsRefused_data();
     void amountsRefused();
-    void zeroPaymentAndOverpaymentStored_data();
-    void zeroPaymentAndOverpaymentStored();
+    void paymentsUpToTheDueStored_data();
+    void paymentsUpToTheDueStored();
+    void overpaymentRefusedNamingTheDue_data();
+    void overpaymentRefusedNamingTheDue();
     void extraFeeLinesAndFeeHeads();
     void extraFeeLineRefused_data();
     void extraFeeLineRefused();
@@ -671,20 +674,20 @@ void TestFeeCollection::amountsRefused()
     QCOMPARE(counter.cart->rowCount(), 2);
 }
 
-void TestFeeCollection::zeroPaymentAndOverpaymentStored_data()
+void TestFeeCollection::paymentsUpToTheDueStored_data()
 {
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QStringList>("stored");   // discount, paid_amount, balance
     QTest::newRow("nothing paid, a discount") << QString() << QStringLiteral("200")
                                               << QStringList{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("8300")};
-    QTest::newRow("overpaid") << QStringLiteral("9000") << QString()
-                              << QStringList{QStringLiteral("0"), QStringLiteral("9000"), QStringLiteral("-500")};
+    QTest::newRow("exactly the due") << QStringLiteral("8,000") << QStringLiteral("500")
+                                     << QStringList{QStringLiteral("500"), QStringLiteral("8000"), QStringLiteral("0")};
     QTest::newRow("paise") << QStringLiteral("0.1") << QStringLiteral("0.2")
                            << QStringList{QStringLiteral("0.2"), QStringLiteral("0.1"), QStringLiteral("8499.7")};
 }
 
-void TestFeeCollection::zeroPaymentAndOverpaymentStored()
+void TestFeeCollection::paymentsUpToTheDueStored()
 {
     QFETCH(QString, paid);
     QFETCH(QString, discount);
@@ -701,6 +704,92 @@ void TestFeeCollection::zeroPaymentAndOverpaymentStored()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT discount, paid_amount, balance FROM fee_receipts WHERE id = 2")),
              QList<QStringList>{stored});
+}
+
+void TestFeeCollection::overpaymentRefusedNamingTheDue_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<qint64>("paidMeanwhile");   // paise another desk takes from Asha after she was picked
+    QTest::addColumn<QString>("message");        // how the refusal begins
+    QTest::addColumn<QString>("due");            // the Net Payable shown afterwards
+    QTest::addColumn<double>("duesBefore");      // the dashboard's Pending Dues before the due is paid
+    // Asha's cart is 13,500.00 (her class's structure is 18,500.00 with the
+    // admission fee, which the cart leaves out); 5,000.00 was settled before.
+    QTest::newRow("the rest of the structure with the admission fee")
+        << QStringLiteral("13,500") << QString() << qint64(0)
+        << QStringLiteral("The Amount Paid Now (₹ 13500.00) is more than the Net Payable of ₹ 8500.00 for Session: "
+                          "2025-2026, so the receipt was not saved.\n\nThe Net Payable is")
+        << QStringLiteral("8500.00") << 9000.0;
+    QTest::newRow("payment and discount together")
+        << QStringLiteral("8,000") << QStringLiteral("500.01") << qint64(0)
+        << QStringLiteral("The Amount Paid Now and the Current Discount together (₹ 8500.01) are more than the Net "
+                          "Payable of ₹ 8500.00 for Session: 2025-2026, so the receipt was not saved.\n\n")
+        << QStringLiteral("8500.00") << 9000.0;
+    QTest::newRow("the due paid at another desk meanwhile")
+        << QStringLiteral("8500") << QString() << qint64(100000)
+        << QStringLiteral("The Amount Paid Now (₹ 8500.00) is more than the Net Payable of ₹ 7500.00 for Session: "
+                          "2025-2026, so the receipt was not saved.\n\n(₹ 8500.00 was shown; this student's "
+                          "receipts of the session changed meanwhile.)\n\n")
+        << QStringLiteral("7500.00") << 7500.0;
+}
+
+void TestFeeCollection::overpaymentRefusedNamingTheDue()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, discount);
+    QFETCH(qint64, paidMeanwhile);
+    QFETCH(QString, message);
+    QFETCH(QString, due);
+    QFETCH(double, duesBefore);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    // Her earlier receipt under her number as stored, as the counter writes
+    // it: the dashboard takes each number's latest receipt.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET admission_no = 'ADM-2025-001' WHERE id = 1")));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(paid);
+    counter.discount->setText(discount);
+    if (paidMeanwhile > 0) {
+        OtherDesk other(fixture.filePath());
+        QVERIFY(FeeReceipts::saveReceipt(other.db(), otherDeskReceipt(QStringLiteral("ADM-2025-001"),
+                                                                      {{QStringLiteral("Tuition Fee"), 1200000},
+                                                                       {QStringLiteral("Examination Fees"), 150000}},
+                                                                      paidMeanwhile))
+                    .ok);
+    }
+    const int receiptsBefore = fixture.count(QStringLiteral("fee_receipts"));
+
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(message), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.endsWith(QStringLiteral("to collect a fee the cart does not hold, add it with "
+                                                                "\"+ Add Fee\" first.")),
+             qPrintable(prompts.lastMessage().text));
+    // Nothing stored; the form keeps what was typed and shows the due as it
+    // stands now.
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+    QCOMPARE(counter.paid->text(), paid);
+    QCOMPARE(counter.discount->text(), discount);
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(counter.netPayable->text(), due);
+    const QDate today = Clock::today();
+    QCOMPARE(loadDashboardFigures(fixture.db(), today).pendingDues, duesBefore);
+
+    // The due itself is taken, and nothing remains due anywhere.
+    counter.discount->clear();
+    counter.paid->setText(due);
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(),
+             0.0);
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
+    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 0.00")),
+             qPrintable(paymentTileText(figures)));
 }
 
 void TestFeeCollection::extraFeeLinesAndFeeHeads()
