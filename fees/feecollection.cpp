@@ -457,12 +457,22 @@ void feecollection::calculateBalance()
 
 // ---- Extra fee lines ----------------------------------------------------------------
 
-void feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
+bool feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
 {
-    if (!FeeCollectionData::saveCustomFeeHead(m_db, name, paise))
-        return;
-    loadFeeHeads();
-    ui->cmbFeeTerm->setEditText(name);
+    bool added = false;
+    const WriteResult saved = FeeCollectionData::saveCustomFeeHead(m_db, name, paise, &added);
+    if (!saved.ok) {
+        // The line is not put in the cart either: the operator sees the name
+        // and amount still in their fields and can add them again.
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The fee \"%1\" was not added: ").arg(name) + saved.error);
+        return false;
+    }
+    if (added) {
+        loadFeeHeads();
+        ui->cmbFeeTerm->setEditText(name);
+    }
+    return true;
 }
 
 void feecollection::on_btnAddFee_clicked()
@@ -474,7 +484,8 @@ void feecollection::on_btnAddFee_clicked()
         return;
     }
 
-    saveCustomFeeHead(name, amount.paise);
+    if (!saveCustomFeeHead(name, amount.paise))
+        return;
     addFeeRow(name, amount.paise);
 
     ui->cmbFeeTerm->setCurrentIndex(0);

@@ -61,7 +61,8 @@ private:
     void refreshAll();
     void loadStudentSearch(const QString &text);
     void loadFeeHeads();
-    void saveCustomFeeHead(const QString &name, qint64 paise);
+    // False when the head could not be stored; the operator has been told.
+    bool saveCustomFeeHead(const QString &name, qint64 paise);
     void addFeeRow(const QString &name, qint64 paise);
     void fillFeeRow(int row, const QString &name, qint64 paise);
     void loadFeeCart(const QString &className, const QString &session);

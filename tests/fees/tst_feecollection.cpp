@@ -158,6 +158,7 @@ private slots:
     void extraFeeLinesAndFeeHeads();
     void extraFeeLineRefused_data();
     void extraFeeLineRefused();
+    void extraFeeLineNotAddedWhenItsHeadCannotBeStored();
     void pickingFromListAndBox();
     void failedSaveWritesNothingAndKeepsForm_data();
     void failedSaveWritesNothingAndKeepsForm();
@@ -867,6 +868,44 @@ void TestFeeCollection::extraFeeLineRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please provide a valid Fee Name and amount."));
     QCOMPARE(counter.cart->rowCount(), 1);
     QCOMPARE(fixture.count(QStringLiteral("fee_master")), 2);
+}
+
+void TestFeeCollection::extraFeeLineNotAddedWhenItsHeadCannotBeStored()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));   // one line of 700
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_head BEFORE INSERT ON fee_master BEGIN "
+                                        "SELECT RAISE(ABORT, 'fee head refused by test'); END")));
+
+    // A new name must become a head first: failing that, the cart does not
+    // take the line, and the name and amount stay for another try.
+    counter.addFee(QStringLiteral("Hostel Laundry"), QStringLiteral("300"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("The fee \"Hostel Laundry\" was not added: fee head refused by test")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(counter.cart->rowCount(), 1);
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("700.00"));
+    QCOMPARE(counter.feeTerm->currentText(), QStringLiteral("Hostel Laundry"));
+    QCOMPARE(counter.feeAmount->text(), QStringLiteral("300"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_master")), 2);
+
+    // A head already there in another letter case needs no write.
+    counter.addFee(QStringLiteral("bus fee"), QStringLiteral("650"));
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(prompts.messages().size(), 1);
+
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER refuse_head")));
+    counter.addFee(QStringLiteral("Hostel Laundry"), QStringLiteral("300"));
+    QCOMPARE(counter.cartLines().last(), (QStringList{QStringLiteral("Hostel Laundry"), QStringLiteral("300.00")}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT amount FROM fee_master WHERE fee_name = 'Hostel Laundry'")).toDouble(),
+             300.0);
+    QCOMPARE(prompts.messages().size(), 1);
 }
 
 void TestFeeCollection::pickingFromListAndBox()
