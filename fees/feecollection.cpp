@@ -14,12 +14,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 
 using FeeLedger::Amount;
 
@@ -43,7 +45,19 @@ QString cellText(const QTableWidget *table, int row, int column)
     return item ? item->text() : QString();
 }
 
-} // namespace
+// Why the cart of a student just picked is empty: the fee structure has no
+// fee above 0 for the class and session, and none for the whole institution.
+QString noStructureText(const QString &className, const QString &session)
+{
+    const QString global = QLatin1String(FeeLedger::kGlobalClass);
+    const QString why = className.trimmed().isEmpty()
+        ? QStringLiteral("The student has no class, and there is no \"%1\" fee structure in session %2")
+              .arg(global, session)
+        : QStringLiteral("There is no fee structure for %1 in session %2, nor a \"%3\" one")
+              .arg(className.trimmed(), session, global);
+    return why + QStringLiteral(", so the cart is empty.\n\nSet the fees in Fee Structure Master, or add them here "
+                                "with \"+ Add Fee\".");
+}
 
 // Why a receipt that pays more than is due was refused, naming the due. A
 // clerk who collects the class's whole structure (the admission fee
@@ -69,6 +83,8 @@ QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts:
                            "it with \"+ Add Fee\" first.");
     return text;
 }
+
+} // namespace
 
 feecollection::feecollection(QWidget *parent)
     : QWidget(parent)
@@ -101,6 +117,18 @@ feecollection::feecollection(QWidget *parent)
     cartHeader->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     cartHeader->setSectionResizeMode(2, QHeaderView::Fixed);
     ui->tableFees->setColumnWidth(2, 60);
+
+    // Laid over the empty cart, where the operator looks for the fees.
+    m_cartNotice = new QLabel(ui->tableFees->viewport());
+    m_cartNotice->setObjectName(QStringLiteral("lblCartNotice"));
+    m_cartNotice->setWordWrap(true);
+    m_cartNotice->setAlignment(Qt::AlignCenter);
+    m_cartNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cartNotice->setStyleSheet(QStringLiteral("QLabel#lblCartNotice { color: #9A3412; font-weight: bold; }"));
+    auto *noticeLayout = new QVBoxLayout(ui->tableFees->viewport());
+    noticeLayout->setContentsMargins(12, 8, 12, 8);
+    noticeLayout->addWidget(m_cartNotice);
+    m_cartNotice->hide();
 
     ui->dateTransaction->setDate(Clock::today());
 
@@ -329,8 +357,20 @@ void feecollection::forgetStudent()
     ui->txtClass->clear();
     ui->txtSection->clear();
     ui->tableFees->setRowCount(0);
+    setCartNotice(QString());
     loadPreviouslyPaid(QString(), QString());
     calculateBalance();
+}
+
+void feecollection::setCartNotice(const QString &text)
+{
+    m_cartNotice->setText(text);
+    showCartNotice();
+}
+
+void feecollection::showCartNotice()
+{
+    m_cartNotice->setVisible(!m_cartNotice->text().isEmpty() && ui->tableFees->rowCount() == 0);
 }
 
 void feecollection::fetchStudentDetails(QString admNo)
@@ -373,7 +413,10 @@ void feecollection::fetchStudentDetails(QString admNo)
 
 void feecollection::loadFeeCart(const QString &className, const QString &session)
 {
-    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session);
+    bool read = false;
+    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read);
+    // A failed read says nothing about the structure; it stays silent.
+    setCartNotice(read && lines.isEmpty() ? noStructureText(className, session) : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
@@ -453,6 +496,9 @@ void feecollection::calculateBalance()
     ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
     ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
     ui->txtBalanceDue->setText(formatMoney(fromPaise(totals.balance)));
+    // Every change of the cart ends here: a line added by hand covers the
+    // notice, and taking it out again shows it.
+    showCartNotice();
 }
 
 // ---- Extra fee lines ----------------------------------------------------------------
@@ -548,6 +594,12 @@ void feecollection::on_btnSaveReceipt_clicked()
         receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
 
     const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(m_db, receipt);
+    if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
+        // The due is shown as it stands now, beside the figures typed.
+        loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);
+        Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
+        return;
+    }
     if (!saved.ok) {
         const QString prefix = saved.failure == FeeReceipts::SaveResult::Item ? QStringLiteral("Item failed: ")
                                                                               : QStringLiteral("Receipt failed: ");
@@ -604,9 +656,3 @@ void feecollection::on_btnClear_clicked()
     searchEdit->clear();
     ui->txtAdmissionNo->setFocus();
 }
-    if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
-        // The due is shown as it stands now, beside the figures typed.
-        loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);
-        Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
-        return;
-    }

@@ -89,13 +89,18 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
     return classLines.isEmpty() ? globalLines : classLines;
 }
 
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session)
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok)
 {
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session);
+    bool classRead = false;
+    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead);
     // The global default is read only when it is needed.
-    return cartWithFallback(classLines, classLines.isEmpty()
-                                            ? classStructureLines(db, QLatin1String(kGlobalClass), session)
-                                            : QList<CartLine>());
+    bool globalRead = true;
+    const QList<CartLine> globalLines = classLines.isEmpty()
+        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead)
+        : QList<CartLine>();
+    if (ok)
+        *ok = classRead && globalRead;
+    return cartWithFallback(classLines, globalLines);
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)

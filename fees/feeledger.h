@@ -74,8 +74,10 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
 
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
-// same session; empty when neither has any.
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session);
+// same session; empty when neither has any. *ok, when given, is false when a
+// read failed (so that an empty cart says nothing about the structure).
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session,
+                          bool *ok = nullptr);
 
 qint64 cartTotal(const QList<CartLine> &lines);
 

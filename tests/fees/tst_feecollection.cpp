@@ -8,6 +8,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -155,6 +156,7 @@ private slots:
     void paymentsUpToTheDueStored();
     void overpaymentRefusedNamingTheDue_data();
     void overpaymentRefusedNamingTheDue();
+    void emptyCartSaysWhy();
     void extraFeeLinesAndFeeHeads();
     void extraFeeLineRefused_data();
     void extraFeeLineRefused();
@@ -791,6 +793,60 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
     QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 0.00")),
              qPrintable(paymentTileText(figures)));
+}
+
+void TestFeeCollection::emptyCartSaysWhy()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-2025-050"), QStringLiteral("Farah Khan"), QString(), QString(),
+               QStringLiteral("2018-2019"));
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+    const QString advice = QStringLiteral("\n\nSet the fees in Fee Structure Master, or add them here with "
+                                          "\"+ Add Fee\".");
+    QVERIFY(notice->isHidden());
+
+    // Neither Class 9 nor the whole institution has fees for 2018-2019.
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), QStringLiteral("There is no fee structure for Class 9 in session 2018-2019, nor a "
+                                            "\"College Default (Global)\" one, so the cart is empty.")
+                                 + advice);
+
+    // A line added by hand covers the word; taking it out shows it again.
+    counter.addFee(QStringLiteral("Bus Fee"), QStringLiteral("600"));
+    QCOMPARE(counter.cart->rowCount(), 1);
+    QVERIFY(notice->isHidden());
+    counter.cart->cellWidget(0, 2)->findChild<QPushButton *>()->click();
+    QVERIFY(!notice->isHidden());
+
+    // A student without a class.
+    counter.admission->setText(QStringLiteral("ADM-2025-050"));
+    QCOMPARE(notice->text(), QStringLiteral("The student has no class, and there is no \"College Default (Global)\" "
+                                            "fee structure in session 2018-2019, so the cart is empty.")
+                                 + advice);
+
+    // Carts that are filled, from the class or the global default, and an
+    // emptied form say nothing.
+    for (const QString &number : {QStringLiteral("ADM-2025-001"), QStringLiteral("ADM-2025-030"), QString()}) {
+        counter.admission->setText(QStringLiteral("ADM-2018-003"));
+        QVERIFY(!notice->isHidden());
+        counter.admission->setText(number);
+        QVERIFY2(notice->isHidden(), qPrintable(number));
+    }
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    child<QPushButton>(&counter.window, "btnClear")->click();
+    QVERIFY(notice->isHidden());
+
+    // A structure that cannot be read says nothing about what it holds.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_elsewhere")));
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(notice->isHidden());
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestFeeCollection::extraFeeLinesAndFeeHeads()
