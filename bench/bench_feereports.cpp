@@ -2,13 +2,13 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "core/academicsession.h"
 #include "core/database.h"
 #include "core/textformat.h"
 #include "fees/dailyfeereport.h"
 #include "fees/dailyfeereportdata.h"
 #include "fees/feedefaulters.h"
 #include "fees/feedefaultersdata.h"
-#include "fees/feeledger.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -227,7 +227,7 @@ QStringList programListed(const FeeDefaultersData::DefaultersResult &result)
 bool defaultersCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
-    const QString currentSession = FeeLedger::currentSession(context.today);
+    const QString currentSession = AcademicSession::current(context.today);
     QStringList floorListed;
     QString error;
     if (!floorDefaulters(context.floorDb, currentSession, &floorListed, &error)) {

@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "core/academicsession.h"
 #include "core/database.h"
 #include "core/mainwindow.h"
 #include "core/documentnumber.h"
@@ -68,6 +69,11 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
         }
         const qint64 previous = toPaise(sqlite3_column_double(paid.handle, 0));
         balance = std::max<qint64>(0, receipt.grandTotal - previous) - receipt.discount - receipt.paid;
+        if (balance < 0) {
+            *error = QStringLiteral("the bench receipt pays more than is due");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
     }
     {
         Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
@@ -183,7 +189,7 @@ QString text(sqlite3 *db, const char *sql, const QString &value = QString())
 // one whose stored session is the current one, else the last one who paid.
 QString busyStudent(const Bench::Context &context)
 {
-    const QString current = FeeLedger::currentSession(context.today);
+    const QString current = AcademicSession::current(context.today);
     QString admissionNo = text(context.floorDb, "SELECT admission_no FROM student_admissions WHERE session = ? "
                                                 "ORDER BY id DESC LIMIT 1", current);
     if (admissionNo.isEmpty())
@@ -214,12 +220,14 @@ bool saveReceiptCase(Bench::Context &context)
     // Five lines, as the school's monthly receipts carry.
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = student->admissionNo;
-    receipt.session = FeeLedger::currentSession(context.today);
+    receipt.session = AcademicSession::current(context.today);
     const QStringList names{QStringLiteral("Tuition Fee"), QStringLiteral("Development Fee"),
                             QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
     for (int i = 0; i < names.size(); ++i)
         receipt.lines << FeeLedger::CartLine{names.at(i), qint64(150000 + 2500 * i)};
-    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 5000, 300000);
+    // It records the cart and takes nothing: the busy student's session may
+    // be settled already, and a payment above the due is refused.
+    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 0, 0);
     receipt.grandTotal = totals.grandTotal;
     receipt.discount = totals.discount;
     receipt.paid = totals.paid;
@@ -268,7 +276,7 @@ bool lookUpCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
     const QString admissionNo = busyStudent(context);
-    const QString chosenSession = FeeLedger::currentSession(context.today);
+    const QString chosenSession = AcademicSession::current(context.today);
     QString error;
 
     // The agreement check first: the floor must compute what the counter shows.
@@ -368,7 +376,7 @@ int floorOpen(sqlite3 *db, bool readStudents, const QString &admissionNo, const 
 bool counterOpenCase(Bench::Context &context)
 {
     const QString admissionNo = busyStudent(context);
-    const QString chosenSession = FeeLedger::currentSession(context.today);
+    const QString chosenSession = AcademicSession::current(context.today);
     QString error;
     const int students = floorOpen(context.floorDb, true, admissionNo, chosenSession, &error);
     if (students < 0) {

@@ -2,7 +2,9 @@
 #include "core/institutionprofile.h"
 #include "ui_institutionprofile.h"
 
+#include "core/academicsession.h"
 #include "core/accesscode.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
 #include "core/prompts.h"
@@ -91,6 +93,7 @@ InstitutionProfile::InstitutionProfile(QWidget *parent)
     ui->setupUi(this);
 
     addChevron(ui->cmbCurrentSession);
+    loadSessions(QString());
 
     ui->txtAccessCode->setEchoMode(QLineEdit::Password);
     m_eyeAction = ui->txtAccessCode->addAction(QIcon(QStringLiteral(":/icons/eye-on.png")),
@@ -141,8 +144,7 @@ void InstitutionProfile::loadProfile()
     ui->txtEmail->setText(record->email);
     ui->txtWebsite->setText(record->website);
     ui->txtAddress->setPlainText(record->address);
-    // A session that is not one of the items leaves the combo where it was.
-    ui->cmbCurrentSession->setCurrentText(record->currentSession);
+    loadSessions(record->currentSession);
     ui->txtPrincipal->setText(record->principalName);
 
     ui->txtLogoPath->setText(record->logoPath);
@@ -157,6 +159,22 @@ void InstitutionProfile::loadProfile()
         showBanner(ui->lblBannerPreview, record->bannerPath);
     else
         ui->lblBannerPreview->setText(kBannerPreviewText);
+}
+
+void InstitutionProfile::loadSessions(const QString &storedSession)
+{
+    // The list follows today's date, as the fee screens' session boxes do:
+    // a fixed pair of sessions left a new school on a session already over
+    // and, a year on, could not name the current one at all. A new file
+    // stores no session and shows the one running today, so that saving the
+    // profile without a look at this tab stores the session the fee
+    // structure and the counter work in.
+    const QDate today = Clock::today();
+    const QString shown = storedSession.trimmed().isEmpty() ? AcademicSession::current(today) : storedSession;
+    QComboBox *sessions = ui->cmbCurrentSession;
+    sessions->clear();
+    sessions->addItems(AcademicSession::offered(today, {storedSession}));
+    sessions->setCurrentIndex(sessions->findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
 void InstitutionProfile::showAccessCodeState(bool codeSet)

@@ -41,6 +41,9 @@ private slots:
 private:
     void initDatabase();
     void loadProfile();
+    // Fills the session box: the sessions around today and the stored one,
+    // showing the stored one, or today's session when none is stored.
+    void loadSessions(const QString &storedSession);
     void toggleAccessCodeEcho();
     // The code field never shows the stored code: it starts empty, and its
     // placeholder and the remove box tell whether a code is set.

@@ -1,8 +1,8 @@
 // The two documents of a compiled report card: the HTML table saved as ".xls" and the PDF grade report.
 #include "exams/reportcarddocuments.h"
 
+#include "core/academicsession.h"
 #include "core/textformat.h"
-#include "fees/feeledger.h"
 
 #include <QDate>
 #include <QDebug>
@@ -90,7 +90,7 @@ Heading loadHeading(const QSqlDatabase &db, const QDate &today)
     }
     // A card carries the session it was printed in: the profile's, else the
     // one running today (sessions start in April), never a fixed year.
-    heading.session = FeeLedger::institutionSession(heading.session, today);
+    heading.session = AcademicSession::institution(heading.session, today);
     return heading;
 }
 

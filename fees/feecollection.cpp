@@ -2,6 +2,7 @@
 #include "fees/feecollection.h"
 #include "ui_feecollection.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -13,12 +14,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTableWidgetItem>
+#include <QVBoxLayout>
 
 using FeeLedger::Amount;
 
@@ -40,6 +43,45 @@ QString cellText(const QTableWidget *table, int row, int column)
 {
     const QTableWidgetItem *item = table->item(row, column);
     return item ? item->text() : QString();
+}
+
+// Why the cart of a student just picked is empty: the fee structure has no
+// fee above 0 for the class and session, and none for the whole institution.
+QString noStructureText(const QString &className, const QString &session)
+{
+    const QString global = QLatin1String(FeeLedger::kGlobalClass);
+    const QString why = className.trimmed().isEmpty()
+        ? QStringLiteral("The student has no class, and there is no \"%1\" fee structure in session %2")
+              .arg(global, session)
+        : QStringLiteral("There is no fee structure for %1 in session %2, nor a \"%3\" one")
+              .arg(className.trimmed(), session, global);
+    return why + QStringLiteral(", so the cart is empty.\n\nSet the fees in Fee Structure Master, or add them here "
+                                "with \"+ Add Fee\".");
+}
+
+// Why a receipt that pays more than is due was refused, naming the due. A
+// clerk who collects the class's whole structure (the admission fee
+// included, which the cart leaves out) lands here: the way to take such a
+// fee is to put it in the cart.
+QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts::Receipt &receipt,
+                        qint64 shownNetPayable)
+{
+    const QString taken = formatRupees(fromPaise(receipt.paid + receipt.discount));
+    const QString due = formatRupees(fromPaise(saved.netPayable));
+    QString text = receipt.discount == 0
+        ? QStringLiteral("The Amount Paid Now (%1) is more than the Net Payable of %2 for Session: %3, so the "
+                         "receipt was not saved.")
+              .arg(taken, due, receipt.session)
+        : QStringLiteral("The Amount Paid Now and the Current Discount together (%1) are more than the Net Payable "
+                         "of %2 for Session: %3, so the receipt was not saved.")
+              .arg(taken, due, receipt.session);
+    if (saved.netPayable != shownNetPayable)
+        text += QStringLiteral("\n\n(%1 was shown; this student's receipts of the session changed meanwhile.)")
+                    .arg(formatRupees(fromPaise(shownNetPayable)));
+    text += QStringLiteral("\n\nThe Net Payable is what the student still owes in that session for the fees in the "
+                           "cart. The admission fee is not among them; to collect a fee the cart does not hold, add "
+                           "it with \"+ Add Fee\" first.");
+    return text;
 }
 
 } // namespace
@@ -75,6 +117,18 @@ feecollection::feecollection(QWidget *parent)
     cartHeader->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     cartHeader->setSectionResizeMode(2, QHeaderView::Fixed);
     ui->tableFees->setColumnWidth(2, 60);
+
+    // Laid over the empty cart, where the operator looks for the fees.
+    m_cartNotice = new QLabel(ui->tableFees->viewport());
+    m_cartNotice->setObjectName(QStringLiteral("lblCartNotice"));
+    m_cartNotice->setWordWrap(true);
+    m_cartNotice->setAlignment(Qt::AlignCenter);
+    m_cartNotice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_cartNotice->setStyleSheet(QStringLiteral("QLabel#lblCartNotice { color: #9A3412; font-weight: bold; }"));
+    auto *noticeLayout = new QVBoxLayout(ui->tableFees->viewport());
+    noticeLayout->setContentsMargins(12, 8, 12, 8);
+    noticeLayout->addWidget(m_cartNotice);
+    m_cartNotice->hide();
 
     ui->dateTransaction->setDate(Clock::today());
 
@@ -126,7 +180,7 @@ void feecollection::setupSearchWidgets()
     sessionCombo->setStyleSheet(QStringLiteral(
         "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
     sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
-    sessionCombo->setCurrentIndex(FeeLedger::kCurrentSessionIndex);
+    sessionCombo->setCurrentIndex(AcademicSession::kCurrentIndex);
     connect(sessionCombo, &QComboBox::currentTextChanged, this, [this] {
         const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
         if (!admissionNo.isEmpty())
@@ -303,8 +357,20 @@ void feecollection::forgetStudent()
     ui->txtClass->clear();
     ui->txtSection->clear();
     ui->tableFees->setRowCount(0);
+    setCartNotice(QString());
     loadPreviouslyPaid(QString(), QString());
     calculateBalance();
+}
+
+void feecollection::setCartNotice(const QString &text)
+{
+    m_cartNotice->setText(text);
+    showCartNotice();
+}
+
+void feecollection::showCartNotice()
+{
+    m_cartNotice->setVisible(!m_cartNotice->text().isEmpty() && ui->tableFees->rowCount() == 0);
 }
 
 void feecollection::fetchStudentDetails(QString admNo)
@@ -347,7 +413,10 @@ void feecollection::fetchStudentDetails(QString admNo)
 
 void feecollection::loadFeeCart(const QString &className, const QString &session)
 {
-    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session);
+    bool read = false;
+    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read);
+    // A failed read says nothing about the structure; it stays silent.
+    setCartNotice(read && lines.isEmpty() ? noStructureText(className, session) : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
@@ -427,16 +496,29 @@ void feecollection::calculateBalance()
     ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
     ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
     ui->txtBalanceDue->setText(formatMoney(fromPaise(totals.balance)));
+    // Every change of the cart ends here: a line added by hand covers the
+    // notice, and taking it out again shows it.
+    showCartNotice();
 }
 
 // ---- Extra fee lines ----------------------------------------------------------------
 
-void feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
+bool feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
 {
-    if (!FeeCollectionData::saveCustomFeeHead(m_db, name, paise))
-        return;
-    loadFeeHeads();
-    ui->cmbFeeTerm->setEditText(name);
+    bool added = false;
+    const WriteResult saved = FeeCollectionData::saveCustomFeeHead(m_db, name, paise, &added);
+    if (!saved.ok) {
+        // The line is not put in the cart either: the operator sees the name
+        // and amount still in their fields and can add them again.
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The fee \"%1\" was not added: ").arg(name) + saved.error);
+        return false;
+    }
+    if (added) {
+        loadFeeHeads();
+        ui->cmbFeeTerm->setEditText(name);
+    }
+    return true;
 }
 
 void feecollection::on_btnAddFee_clicked()
@@ -448,7 +530,8 @@ void feecollection::on_btnAddFee_clicked()
         return;
     }
 
-    saveCustomFeeHead(name, amount.paise);
+    if (!saveCustomFeeHead(name, amount.paise))
+        return;
     addFeeRow(name, amount.paise);
 
     ui->cmbFeeTerm->setCurrentIndex(0);
@@ -511,6 +594,12 @@ void feecollection::on_btnSaveReceipt_clicked()
         receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
 
     const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(m_db, receipt);
+    if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
+        // The due is shown as it stands now, beside the figures typed.
+        loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);
+        Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
+        return;
+    }
     if (!saved.ok) {
         const QString prefix = saved.failure == FeeReceipts::SaveResult::Item ? QStringLiteral("Item failed: ")
                                                                               : QStringLiteral("Receipt failed: ");

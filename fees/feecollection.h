@@ -16,6 +16,7 @@ class feecollection;
 QT_END_NAMESPACE
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QShowEvent;
 class QSqlQueryModel;
@@ -61,12 +62,18 @@ private:
     void refreshAll();
     void loadStudentSearch(const QString &text);
     void loadFeeHeads();
-    void saveCustomFeeHead(const QString &name, qint64 paise);
+    // False when the head could not be stored; the operator has been told.
+    bool saveCustomFeeHead(const QString &name, qint64 paise);
     void addFeeRow(const QString &name, qint64 paise);
     void fillFeeRow(int row, const QString &name, qint64 paise);
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
+    // The word over an empty cart: why it is empty. Shown while the cart
+    // holds no line and the student's class and session have no fee
+    // structure (nor a global one); empty text hides it.
+    void setCartNotice(const QString &text);
+    void showCartNotice();
     FeeLedger::Totals currentTotals() const;
     std::optional<DashboardDataMark> dataMark() const;
     // Whether the list shows what a read for this (trimmed) text would give
@@ -80,6 +87,7 @@ private:
     QLineEdit *searchEdit = nullptr;
     QTableView *studentView = nullptr;
     QSqlQueryModel *studentModel = nullptr;
+    QLabel *m_cartNotice = nullptr;
 
     // The student the cart belongs to (admission number as stored) and the
     // session its cart and previously-paid figure were computed for; empty

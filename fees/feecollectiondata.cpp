@@ -1,11 +1,14 @@
 // The fee counter's lists: the student box, the student search and the fee heads.
 #include "fees/feecollectiondata.h"
 
+#include "core/database.h"
 #include "core/textformat.h"
 
+#include <QSqlError>
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
 
 namespace FeeCollectionData {
 
@@ -137,20 +140,64 @@ QList<FeeHead> feeHeads(const QSqlDatabase &db)
     return heads;
 }
 
-bool saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint64 paise)
+namespace {
+
+// Whether a fee head of the name exists in any letter case; nothing when the
+// read failed (the driver's text in *error).
+std::optional<bool> feeHeadExists(const QSqlDatabase &db, const QString &name, QString *error)
 {
     QSqlQuery find(db);
-    if (!find.prepare(QStringLiteral("SELECT id FROM fee_master WHERE UPPER(fee_name) = UPPER(?)")))
-        return false;
+    if (!find.prepare(QStringLiteral("SELECT id FROM fee_master WHERE UPPER(fee_name) = UPPER(?)"))) {
+        *error = saveFailureText(find.lastError());
+        return std::nullopt;
+    }
     find.addBindValue(name);
-    if (!find.exec() || find.next())
-        return false;
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES (?, ?)")))
-        return false;
-    insert.addBindValue(name);
-    insert.addBindValue(fromPaise(paise));
-    return insert.exec();
+    if (!find.exec()) {
+        *error = saveFailureText(find.lastError());
+        return std::nullopt;
+    }
+    return find.next();
+}
+
+} // namespace
+
+WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint64 paise, bool *added)
+{
+    if (added)
+        *added = false;
+    WriteResult result;
+    // A head already known needs no write, and so no wait for the lock.
+    std::optional<bool> exists = feeHeadExists(db, name, &result.error);
+    if (!exists)
+        return result;
+    if (*exists) {
+        result.ok = true;
+        return result;
+    }
+
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    exists = feeHeadExists(db, name, &result.error);
+    if (!exists)
+        return result;
+    if (!*exists) {
+        const WriteResult insert =
+            execWrite(db, QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES (:name, :amount)"),
+                      {{QStringLiteral(":name"), name}, {QStringLiteral(":amount"), fromPaise(paise)}});
+        if (!insert.ok)
+            return insert;
+    }
+    if (!transaction.commit()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    if (added)
+        *added = !*exists;
+    result.ok = true;
+    return result;
 }
 
 } // namespace FeeCollectionData

@@ -1,6 +1,8 @@
 // The fee counter's lists: the student box, the student search and the fee heads.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
@@ -70,7 +72,11 @@ struct FeeHead
 QList<FeeHead> feeHeads(const QSqlDatabase &db);
 
 // Adds a fee head unless one of that name exists in any letter case; an
-// existing head keeps its amount. True only when a head was added.
-bool saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint64 paise);
+// existing head keeps its amount. *added, when given, tells whether a head
+// was added. The look-up is made again under the write lock before the
+// insert, since another desk may add the same name meanwhile. Not ok when a
+// read or the write failed (busyDeskMessage() when another desk held the
+// file past the busy timeout): nothing was stored then.
+WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint64 paise, bool *added = nullptr);
 
 } // namespace FeeCollectionData

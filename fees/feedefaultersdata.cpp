@@ -1,6 +1,7 @@
 // The fee defaulters' rules and SQL: what each student still owes, the class filter, the reminder text and its setting.
 #include "fees/feedefaultersdata.h"
 
+#include "core/academicsession.h"
 #include "core/dashboardtotals.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
@@ -110,7 +111,7 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
     const QHash<StructureKey, QList<FeeLedger::CartLine>> structure = structureLines(db, &structureRead);
     // The counter's session box starts on today's session; a student without
     // a stored session is charged for it.
-    const QString chosenSession = FeeLedger::currentSession(today);
+    const QString chosenSession = AcademicSession::current(today);
     const QString globalClass = QString::fromLatin1(FeeLedger::kGlobalClass);
 
     while (students.next()) {

@@ -1,7 +1,7 @@
 // What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
 #include "fees/feeledger.h"
 
-#include "core/institutionprofiledata.h"
+#include "core/academicsession.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
@@ -31,52 +31,16 @@ QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initia
 
 } // namespace
 
-int sessionStartYear(const QDate &day)
-{
-    return day.month() >= 4 ? day.year() : day.year() - 1;
-}
-
-QString sessionText(int startYear)
-{
-    return QStringLiteral("%1-%2").arg(startYear).arg(startYear + 1);
-}
-
-QString currentSession(const QDate &day)
-{
-    return sessionText(sessionStartYear(day));
-}
-
-QString institutionSession(const QString &profileSession, const QDate &day)
-{
-    const QString session = profileSession.trimmed();
-    return session.isEmpty() ? currentSession(day) : session;
-}
-
-QString institutionSession(const QSqlDatabase &db, const QDate &day)
-{
-    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
-    return institutionSession(profile ? profile->currentSession : QString(), day);
-}
-
-QStringList sessionsAround(const QDate &day)
-{
-    const int year = sessionStartYear(day);
-    return {sessionText(year - 1), sessionText(year), sessionText(year + 1)};
-}
-
 QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
 {
-    QStringList sessions = sessionsAround(day);
+    QStringList stored;
     QSqlQuery query(db);
     if (query.exec(QStringLiteral("SELECT DISTINCT academic_session FROM fee_structure_master WHERE academic_session "
                                   "IS NOT NULL AND academic_session != '' ORDER BY academic_session DESC"))) {
-        while (query.next()) {
-            const QString session = query.value(0).toString();
-            if (!sessions.contains(session))
-                sessions << session;
-        }
+        while (query.next())
+            stored << query.value(0).toString();
     }
-    return sessions;
+    return AcademicSession::offered(day, stored);
 }
 
 Amount parseAmount(const QString &text)
@@ -125,13 +89,18 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
     return classLines.isEmpty() ? globalLines : classLines;
 }
 
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session)
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok)
 {
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session);
+    bool classRead = false;
+    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead);
     // The global default is read only when it is needed.
-    return cartWithFallback(classLines, classLines.isEmpty()
-                                            ? classStructureLines(db, QLatin1String(kGlobalClass), session)
-                                            : QList<CartLine>());
+    bool globalRead = true;
+    const QList<CartLine> globalLines = classLines.isEmpty()
+        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead)
+        : QList<CartLine>();
+    if (ok)
+        *ok = classRead && globalRead;
+    return cartWithFallback(classLines, globalLines);
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)

@@ -15,28 +15,10 @@ namespace FeeLedger {
 inline constexpr char kGlobalClass[] = "College Default (Global)";
 
 // ---- Academic sessions ---------------------------------------------------------
-// A session starts on 1 April and is written "2025-2026".
 
-// The first year of the session the day falls in (the previous year from
-// January to March).
-int sessionStartYear(const QDate &day);
-// "2025-2026" for 2025.
-QString sessionText(int startYear);
-// The session the day falls in.
-QString currentSession(const QDate &day);
-// The session the institution works in: the profile's current session when
-// it holds one, else the session running on the day. Report cards carry it,
-// and a new student is admitted to it.
-QString institutionSession(const QString &profileSession, const QDate &day);
-// The same, the profile's session read from row 1 of institution_profile
-// (none when it cannot be read).
-QString institutionSession(const QSqlDatabase &db, const QDate &day);
-// The three sessions both fee screens offer: the previous, the current and
-// the next; the current one is at kCurrentSessionIndex.
-QStringList sessionsAround(const QDate &day);
-inline constexpr int kCurrentSessionIndex = 1;
-// The counter's session list: sessionsAround() followed by every other session
-// stored in a fee structure, newest first. A failed read adds nothing.
+// The counter's session list: the sessions around the day followed by every
+// other session stored in a fee structure, newest first (see
+// AcademicSession::offered). A failed read adds nothing.
 QStringList counterSessions(const QSqlDatabase &db, const QDate &day);
 
 // ---- Amounts ----------------------------------------------------------------------
@@ -92,8 +74,10 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
 
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
-// same session; empty when neither has any.
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session);
+// same session; empty when neither has any. *ok, when given, is false when a
+// read failed (so that an empty cart says nothing about the structure).
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session,
+                          bool *ok = nullptr);
 
 qint64 cartTotal(const QList<CartLine> &lines);
 

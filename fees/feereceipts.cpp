@@ -141,8 +141,15 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         result.error = readError;
         return result;
     }
-    const qint64 balance =
-        FeeLedger::computeTotals(receipt.grandTotal, *previouslyPaid, receipt.discount, receipt.paid).balance;
+    const FeeLedger::Totals totals =
+        FeeLedger::computeTotals(receipt.grandTotal, *previouslyPaid, receipt.discount, receipt.paid);
+    const qint64 balance = totals.balance;
+    result.previouslyPaid = *previouslyPaid;
+    result.netPayable = totals.netPayable;
+    if (balance < 0) {
+        result.failure = SaveResult::Overpaid;
+        return result;
+    }
 
     // A typed reference leaves the mark out (NULL), as earlier versions'
     // saves do.
@@ -197,7 +204,6 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     result.ok = true;
     result.receiptId = receiptId;
     result.refNo = refNo;
-    result.previouslyPaid = *previouslyPaid;
     result.balance = balance;
     return result;
 }

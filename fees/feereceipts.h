@@ -79,6 +79,7 @@ struct SaveResult
         None,
         Receipt,   // the transaction could not begin, a read under the lock, the receipt row or the commit failed
         Item,      // a line failed; the receipt row went with it
+        Overpaid,  // the payment and discount exceed what was due; nothing written
     };
     bool ok = false;
     qint64 receiptId = 0;
@@ -86,8 +87,10 @@ struct SaveResult
     // was still free, else the next free one; a typed reference as typed.
     QString refNo;
     // What the session's earlier receipts had settled when this one was
-    // written, and the balance stored from it.
+    // written (or refused as Overpaid), what was then due (the net payable),
+    // and the balance stored.
     qint64 previouslyPaid = 0;
+    qint64 netPayable = 0;
     qint64 balance = 0;
     Failure failure = None;
     QString error;   // the driver's text
@@ -103,6 +106,11 @@ struct SaveResult
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
 //   the student was picked would miss a receipt another desk saved since.
+// - a payment and discount that together exceed that net payable are
+//   refused (Overpaid) with nothing written: the receipt would store a
+//   negative balance, money taken that no fee of the cart asks for, and the
+//   student's dues would read below nothing. This holds the same for two
+//   desks collecting the same due at once: the second finds it settled.
 SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt);
 
 // A stored receipt with its lines in the order they were written; nothing

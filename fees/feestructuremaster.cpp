@@ -2,6 +2,7 @@
 #include "fees/feestructuremaster.h"
 #include "ui_feestructuremaster.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -69,8 +70,8 @@ void feestructuremaster::loadClassCombo()
 void feestructuremaster::loadSessionCombo()
 {
     ui->cmbSession->clear();
-    ui->cmbSession->addItems(FeeLedger::sessionsAround(Clock::today()));
-    ui->cmbSession->setCurrentIndex(FeeLedger::kCurrentSessionIndex);
+    ui->cmbSession->addItems(AcademicSession::around(Clock::today()));
+    ui->cmbSession->setCurrentIndex(AcademicSession::kCurrentIndex);
 }
 
 void feestructuremaster::loadDefaultParticulars()

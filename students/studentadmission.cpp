@@ -2,13 +2,13 @@
 #include "students/studentadmission.h"
 #include "ui_studentadmission.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
 #include "core/textformat.h"
-#include "fees/feeledger.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
@@ -311,7 +311,7 @@ void StudentAdmission::on_btnClearForm_clicked()
 // one the list happens to offer (a session a year gone by December).
 void StudentAdmission::proposeInstitutionSession()
 {
-    const QString session = FeeLedger::institutionSession(m_db, Clock::today());
+    const QString session = AcademicSession::institution(m_db, Clock::today());
     int index = ui->cmbSession->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
         ui->cmbSession->addItem(session);

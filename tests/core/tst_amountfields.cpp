@@ -215,8 +215,9 @@ Outcome feeStructureAmount(const QString &text, Entry)
                         QStringLiteral("SELECT amount FROM fee_structure_master WHERE particular_name = 'Tuition Fee'"));
 }
 
-// The fee counter with Asha's cart of 12,000.00 for 2025-2026; one of its
-// amount fields typed, the others left as they are.
+// The fee counter with Asha's cart of 2,00,000.00 for 2025-2026 (room for
+// every amount typed here, since a payment above the due is refused); one of
+// its amount fields typed, the others left as they are.
 Outcome feeCounter(const char *fieldName, const char *storedSql, const QString &text, Entry entry)
 {
     TestDatabase fixture;
@@ -225,7 +226,7 @@ Outcome feeCounter(const char *fieldName, const char *storedSql, const QString &
     fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, session) "
                                 "VALUES ('ADM-2025-001', 'Asha Rao', 'Class 5', 'A', '2025-2026')"));
     fixture.exec(QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, particular_name, "
-                                "amount) VALUES ('Class 5', '2025-2026', 'Tuition Fee', 12000)"));
+                                "amount) VALUES ('Class 5', '2025-2026', 'Tuition Fee', 200000)"));
     feecollection screen;
     child<QLineEdit>(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2025-001"));
     if (qstrcmp(fieldName, "txtFeeAmount") == 0) {

@@ -10,6 +10,7 @@
 #include "core/gateway.h"
 #include "core/institutionprofile.h"
 #include "core/refusalwords.h"
+#include "fees/feecollection.h"
 #include "fees/feereceipts.h"
 #include "payroll/salarysetup.h"
 #include "payroll/staffadvancedata.h"
@@ -159,6 +160,7 @@ enum class ScreenSave {
     StudentDelete,
     StaffAttendance,
     ResetConsole,
+    NewFeeHead,
 };
 
 // A screen opened on the fixture's records with its form filled, and one
@@ -265,6 +267,15 @@ OpenScreen openScreen(ScreenSave kind, const TestDatabase &fixture, ScriptedProm
         child<QDateEdit>(screen, "dateAttendance")->setDate(kToday);
         child<QPushButton>(screen, "btnLoadStaff")->click();
         open.press = clickWithYes(child<QPushButton>(screen, "btnSaveAttendance"));
+        break;
+    }
+    case ScreenSave::NewFeeHead: {
+        // "+ Add Fee" with a name that is no fee head yet stores the head.
+        auto *screen = new feecollection;
+        open.screen.reset(screen);
+        child<QComboBox>(screen, "cmbFeeTerm")->setEditText(QStringLiteral("Hostel Laundry"));
+        child<QLineEdit>(screen, "txtFeeAmount")->setText(QStringLiteral("300"));
+        open.press = clickWithYes(child<QPushButton>(screen, "btnAddFee"));
         break;
     }
     case ScreenSave::ResetConsole: {
@@ -420,6 +431,9 @@ void TestBusyDesk::screenSaveUnderAnotherDesksLockSaysSoAfterItsOwnWords_data()
     QTest::newRow("staff attendance") << ScreenSave::StaffAttendance << critical << "Error"
                                       << "Failed to save attendance.\n\n"
                                       << "SELECT COUNT(*) FROM staff_attendance";
+    QTest::newRow("fee counter's new fee head") << ScreenSave::NewFeeHead << critical << "Database Error"
+                                                << "The fee \"Hostel Laundry\" was not added: "
+                                                << "SELECT COUNT(*) FROM fee_master";
     QTest::newRow("reset console") << ScreenSave::ResetConsole << critical << "Build Error"
                                    << "Failed to build clean system tables block matrices framework.\n\n"
                                    << "SELECT COUNT(*) FROM classes";

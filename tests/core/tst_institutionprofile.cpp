@@ -1,8 +1,12 @@
 // The institution profile screen: its record, pictures, access code and the dashboard reload.
 #include "core/accesscode.h"
+#include "core/clock.h"
 #include "core/institutionprofile.h"
 #include "core/mainwindow.h"
 #include "core/pindialog.h"
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
+#include "students/studentadmission.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -138,6 +142,9 @@ private slots:
     void failedSaveIsReported_data();
     void failedSaveIsReported();
     void showReloadsTheStoredRecord();
+    void sessionsFollowTodaysDate_data();
+    void sessionsFollowTodaysDate();
+    void newSchoolStoresTheSessionTheOtherScreensPropose();
     void eyeRevealsAndHidesTheTypedCode();
     void browsingShowsThePictureButStoresOnlyOnSave_data();
     void browsingShowsThePictureButStoresOnlyOnSave();
@@ -327,20 +334,97 @@ void TestInstitutionProfile::showReloadsTheStoredRecord()
     QCOMPARE(lineEdit(&screen, "txtPrincipal")->text(), QStringLiteral("S. Rao"));
     QCOMPARE(lineEdit(&screen, "txtBannerText")->text(), QStringLiteral("Hello"));
 
-    // Unsaved edits are replaced by the stored record on the next show; a
-    // stored session that is no item leaves the combo where it was.
+    // Unsaved edits are replaced by the stored record on the next show, the
+    // session too, whatever session it is.
     lineEdit(&screen, "txtInstName")->setText(QStringLiteral("Unsaved edit"));
     QVERIFY(fixture.exec(QStringLiteral(
         "UPDATE institution_profile SET tagline = 'Changed elsewhere', current_session = '1999-2000' WHERE id = 1")));
     reshow(&screen);
     QCOMPARE(lineEdit(&screen, "txtInstName")->text(), QStringLiteral("Lakeview School"));
     QCOMPARE(lineEdit(&screen, "txtTagline")->text(), QStringLiteral("Changed elsewhere"));
-    QCOMPARE(field<QComboBox>(&screen, "cmbCurrentSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(field<QComboBox>(&screen, "cmbCurrentSession")->currentText(), QStringLiteral("1999-2000"));
 
     // The fade-and-slide-in runs on every show.
     QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(screen.graphicsEffect()));
     QCOMPARE(screen.findChildren<QParallelAnimationGroup *>().size(), 1);
     QVERIFY(prompts.prompts().isEmpty());
+}
+
+void TestInstitutionProfile::sessionsFollowTodaysDate_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QVariant>("stored");   // the stored current_session; null on a new file
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("shown");
+    const QStringList around2026{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028")};
+    QTest::newRow("new file in June") << QDate(2026, 6, 10) << QVariant() << around2026 << "2026-2027";
+    QTest::newRow("new file on 31 March") << QDate(2027, 3, 31) << QVariant() << around2026 << "2026-2027";
+    QTest::newRow("new file on 1 April")
+        << QDate(2027, 4, 1) << QVariant()
+        << QStringList{QStringLiteral("2026-2027"), QStringLiteral("2027-2028"), QStringLiteral("2028-2029")}
+        << "2027-2028";
+    QTest::newRow("no session stored") << QDate(2026, 6, 10) << QVariant(QStringLiteral("  ")) << around2026
+                                       << "2026-2027";
+    // The year after the stored session ended, it is still shown, and the
+    // session running now can be chosen.
+    QTest::newRow("a year after the stored session ended")
+        << QDate(2028, 4, 1) << QVariant(QStringLiteral("2026-2027"))
+        << QStringList{QStringLiteral("2027-2028"), QStringLiteral("2028-2029"), QStringLiteral("2029-2030"),
+                       QStringLiteral("2026-2027")}
+        << "2026-2027";
+    QTest::newRow("stored session among the three")
+        << QDate(2026, 6, 10) << QVariant(QStringLiteral("2027-2028")) << around2026 << "2027-2028";
+}
+
+void TestInstitutionProfile::sessionsFollowTodaysDate()
+{
+    QFETCH(QDate, today);
+    QFETCH(QVariant, stored);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, shown);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(today, QTime(9, 0)));
+    ScriptedPrompts prompts;
+    InstitutionProfile screen(nullptr);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE institution_profile SET current_session = ? WHERE id = 1"), {stored}));
+    showAndSettle(&screen);
+
+    QComboBox *sessions = field<QComboBox>(&screen, "cmbCurrentSession");
+    QStringList items;
+    for (int i = 0; i < sessions->count(); ++i)
+        items << sessions->itemText(i);
+    QCOMPARE(items, offered);
+    QCOMPARE(sessions->currentText(), shown);
+
+    // Saved without a look at the session, the profile keeps what it showed.
+    lineEdit(&screen, "txtInstName")->setText(QStringLiteral("Harbourside Public School"));
+    clickSave(&screen);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT current_session FROM institution_profile")).toString(), shown);
+}
+
+void TestInstitutionProfile::newSchoolStoresTheSessionTheOtherScreensPropose()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(9, 0)));
+    ScriptedPrompts prompts;
+    InstitutionProfile profile(nullptr);
+    showAndSettle(&profile);
+    lineEdit(&profile, "txtInstName")->setText(QStringLiteral("Harbourside Public School"));
+    clickSave(&profile);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+
+    // Admissions, the fee structure and the fee counter all start on the
+    // session the profile stored, so a student admitted now is charged the
+    // structure set now.
+    StudentAdmission admission;
+    feestructuremaster structure;
+    feecollection counter;
+    const QString session = QStringLiteral("2026-2027");
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT current_session FROM institution_profile")).toString(), session);
+    QCOMPARE(field<QComboBox>(&admission, "cmbSession")->currentText(), session);
+    QCOMPARE(field<QComboBox>(&structure, "cmbSession")->currentText(), session);
+    QCOMPARE(field<QComboBox>(&counter, "sessionCombo")->currentText(), session);
 }
 
 void TestInstitutionProfile::eyeRevealsAndHidesTheTypedCode()

@@ -58,7 +58,9 @@ int runDesk(const QStringList &arguments)
         const qint64 paise = 100 * (round + 1) + (desk == QLatin1String("A") ? 1 : 2);
 
         FeeReceipts::Receipt receipt;
-        receipt.admissionNo = QStringLiteral("ADM-%1").arg(desk);
+        // Each round pays a student of its own in full: a second payment of
+        // a settled due would be refused.
+        receipt.admissionNo = QStringLiteral("ADM-%1-%2").arg(desk).arg(round);
         receipt.lines = {{QStringLiteral("Tuition Fee"), paise}, {QStringLiteral("Bus Fee"), 500}};
         receipt.grandTotal = paise + 500;
         receipt.paid = paise + 500;

@@ -1,5 +1,6 @@
 // The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
 #include "core/clock.h"
+#include "core/dashboard.h"
 #include "fees/feecollection.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feereceipts.h"
@@ -7,6 +8,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -150,11 +152,15 @@ private slots:
     void figuresWhenEarlierReceiptsExceedTheCart();
     void amountsRefused_data();
     void amountsRefused();
-    void zeroPaymentAndOverpaymentStored_data();
-    void zeroPaymentAndOverpaymentStored();
+    void paymentsUpToTheDueStored_data();
+    void paymentsUpToTheDueStored();
+    void overpaymentRefusedNamingTheDue_data();
+    void overpaymentRefusedNamingTheDue();
+    void emptyCartSaysWhy();
     void extraFeeLinesAndFeeHeads();
     void extraFeeLineRefused_data();
     void extraFeeLineRefused();
+    void extraFeeLineNotAddedWhenItsHeadCannotBeStored();
     void pickingFromListAndBox();
     void failedSaveWritesNothingAndKeepsForm_data();
     void failedSaveWritesNothingAndKeepsForm();
@@ -671,20 +677,20 @@ void TestFeeCollection::amountsRefused()
     QCOMPARE(counter.cart->rowCount(), 2);
 }
 
-void TestFeeCollection::zeroPaymentAndOverpaymentStored_data()
+void TestFeeCollection::paymentsUpToTheDueStored_data()
 {
     QTest::addColumn<QString>("paid");
     QTest::addColumn<QString>("discount");
     QTest::addColumn<QStringList>("stored");   // discount, paid_amount, balance
     QTest::newRow("nothing paid, a discount") << QString() << QStringLiteral("200")
                                               << QStringList{QStringLiteral("200"), QStringLiteral("0"), QStringLiteral("8300")};
-    QTest::newRow("overpaid") << QStringLiteral("9000") << QString()
-                              << QStringList{QStringLiteral("0"), QStringLiteral("9000"), QStringLiteral("-500")};
+    QTest::newRow("exactly the due") << QStringLiteral("8,000") << QStringLiteral("500")
+                                     << QStringList{QStringLiteral("500"), QStringLiteral("8000"), QStringLiteral("0")};
     QTest::newRow("paise") << QStringLiteral("0.1") << QStringLiteral("0.2")
                            << QStringList{QStringLiteral("0.2"), QStringLiteral("0.1"), QStringLiteral("8499.7")};
 }
 
-void TestFeeCollection::zeroPaymentAndOverpaymentStored()
+void TestFeeCollection::paymentsUpToTheDueStored()
 {
     QFETCH(QString, paid);
     QFETCH(QString, discount);
@@ -701,6 +707,146 @@ void TestFeeCollection::zeroPaymentAndOverpaymentStored()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT discount, paid_amount, balance FROM fee_receipts WHERE id = 2")),
              QList<QStringList>{stored});
+}
+
+void TestFeeCollection::overpaymentRefusedNamingTheDue_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("discount");
+    QTest::addColumn<qint64>("paidMeanwhile");   // paise another desk takes from Asha after she was picked
+    QTest::addColumn<QString>("message");        // how the refusal begins
+    QTest::addColumn<QString>("due");            // the Net Payable shown afterwards
+    QTest::addColumn<double>("duesBefore");      // the dashboard's Pending Dues before the due is paid
+    // Asha's cart is 13,500.00 (her class's structure is 18,500.00 with the
+    // admission fee, which the cart leaves out); 5,000.00 was settled before.
+    QTest::newRow("the rest of the structure with the admission fee")
+        << QStringLiteral("13,500") << QString() << qint64(0)
+        << QStringLiteral("The Amount Paid Now (₹ 13500.00) is more than the Net Payable of ₹ 8500.00 for Session: "
+                          "2025-2026, so the receipt was not saved.\n\nThe Net Payable is")
+        << QStringLiteral("8500.00") << 9000.0;
+    QTest::newRow("payment and discount together")
+        << QStringLiteral("8,000") << QStringLiteral("500.01") << qint64(0)
+        << QStringLiteral("The Amount Paid Now and the Current Discount together (₹ 8500.01) are more than the Net "
+                          "Payable of ₹ 8500.00 for Session: 2025-2026, so the receipt was not saved.\n\n")
+        << QStringLiteral("8500.00") << 9000.0;
+    QTest::newRow("the due paid at another desk meanwhile")
+        << QStringLiteral("8500") << QString() << qint64(100000)
+        << QStringLiteral("The Amount Paid Now (₹ 8500.00) is more than the Net Payable of ₹ 7500.00 for Session: "
+                          "2025-2026, so the receipt was not saved.\n\n(₹ 8500.00 was shown; this student's "
+                          "receipts of the session changed meanwhile.)\n\n")
+        << QStringLiteral("7500.00") << 7500.0;
+}
+
+void TestFeeCollection::overpaymentRefusedNamingTheDue()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, discount);
+    QFETCH(qint64, paidMeanwhile);
+    QFETCH(QString, message);
+    QFETCH(QString, due);
+    QFETCH(double, duesBefore);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    // Her earlier receipt under her number as stored, as the counter writes
+    // it: the dashboard takes each number's latest receipt.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET admission_no = 'ADM-2025-001' WHERE id = 1")));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(paid);
+    counter.discount->setText(discount);
+    if (paidMeanwhile > 0) {
+        OtherDesk other(fixture.filePath());
+        QVERIFY(FeeReceipts::saveReceipt(other.db(), otherDeskReceipt(QStringLiteral("ADM-2025-001"),
+                                                                      {{QStringLiteral("Tuition Fee"), 1200000},
+                                                                       {QStringLiteral("Examination Fees"), 150000}},
+                                                                      paidMeanwhile))
+                    .ok);
+    }
+    const int receiptsBefore = fixture.count(QStringLiteral("fee_receipts"));
+
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(message), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.endsWith(QStringLiteral("to collect a fee the cart does not hold, add it with "
+                                                                "\"+ Add Fee\" first.")),
+             qPrintable(prompts.lastMessage().text));
+    // Nothing stored; the form keeps what was typed and shows the due as it
+    // stands now.
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+    QCOMPARE(counter.paid->text(), paid);
+    QCOMPARE(counter.discount->text(), discount);
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(counter.netPayable->text(), due);
+    const QDate today = Clock::today();
+    QCOMPARE(loadDashboardFigures(fixture.db(), today).pendingDues, duesBefore);
+
+    // The due itself is taken, and nothing remains due anywhere.
+    counter.discount->clear();
+    counter.paid->setText(due);
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(),
+             0.0);
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
+    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 0.00")),
+             qPrintable(paymentTileText(figures)));
+}
+
+void TestFeeCollection::emptyCartSaysWhy()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-2025-050"), QStringLiteral("Farah Khan"), QString(), QString(),
+               QStringLiteral("2018-2019"));
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+    const QString advice = QStringLiteral("\n\nSet the fees in Fee Structure Master, or add them here with "
+                                          "\"+ Add Fee\".");
+    QVERIFY(notice->isHidden());
+
+    // Neither Class 9 nor the whole institution has fees for 2018-2019.
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(!notice->isHidden());
+    QCOMPARE(notice->text(), QStringLiteral("There is no fee structure for Class 9 in session 2018-2019, nor a "
+                                            "\"College Default (Global)\" one, so the cart is empty.")
+                                 + advice);
+
+    // A line added by hand covers the word; taking it out shows it again.
+    counter.addFee(QStringLiteral("Bus Fee"), QStringLiteral("600"));
+    QCOMPARE(counter.cart->rowCount(), 1);
+    QVERIFY(notice->isHidden());
+    counter.cart->cellWidget(0, 2)->findChild<QPushButton *>()->click();
+    QVERIFY(!notice->isHidden());
+
+    // A student without a class.
+    counter.admission->setText(QStringLiteral("ADM-2025-050"));
+    QCOMPARE(notice->text(), QStringLiteral("The student has no class, and there is no \"College Default (Global)\" "
+                                            "fee structure in session 2018-2019, so the cart is empty.")
+                                 + advice);
+
+    // Carts that are filled, from the class or the global default, and an
+    // emptied form say nothing.
+    for (const QString &number : {QStringLiteral("ADM-2025-001"), QStringLiteral("ADM-2025-030"), QString()}) {
+        counter.admission->setText(QStringLiteral("ADM-2018-003"));
+        QVERIFY(!notice->isHidden());
+        counter.admission->setText(number);
+        QVERIFY2(notice->isHidden(), qPrintable(number));
+    }
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    child<QPushButton>(&counter.window, "btnClear")->click();
+    QVERIFY(notice->isHidden());
+
+    // A structure that cannot be read says nothing about what it holds.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_elsewhere")));
+    counter.admission->setText(QStringLiteral("ADM-2018-003"));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(notice->isHidden());
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestFeeCollection::extraFeeLinesAndFeeHeads()
@@ -778,6 +924,44 @@ void TestFeeCollection::extraFeeLineRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please provide a valid Fee Name and amount."));
     QCOMPARE(counter.cart->rowCount(), 1);
     QCOMPARE(fixture.count(QStringLiteral("fee_master")), 2);
+}
+
+void TestFeeCollection::extraFeeLineNotAddedWhenItsHeadCannotBeStored()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-030"));   // one line of 700
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER refuse_head BEFORE INSERT ON fee_master BEGIN "
+                                        "SELECT RAISE(ABORT, 'fee head refused by test'); END")));
+
+    // A new name must become a head first: failing that, the cart does not
+    // take the line, and the name and amount stay for another try.
+    counter.addFee(QStringLiteral("Hostel Laundry"), QStringLiteral("300"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("The fee \"Hostel Laundry\" was not added: fee head refused by test")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(counter.cart->rowCount(), 1);
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("700.00"));
+    QCOMPARE(counter.feeTerm->currentText(), QStringLiteral("Hostel Laundry"));
+    QCOMPARE(counter.feeAmount->text(), QStringLiteral("300"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_master")), 2);
+
+    // A head already there in another letter case needs no write.
+    counter.addFee(QStringLiteral("bus fee"), QStringLiteral("650"));
+    QCOMPARE(counter.cart->rowCount(), 2);
+    QCOMPARE(prompts.messages().size(), 1);
+
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER refuse_head")));
+    counter.addFee(QStringLiteral("Hostel Laundry"), QStringLiteral("300"));
+    QCOMPARE(counter.cartLines().last(), (QStringList{QStringLiteral("Hostel Laundry"), QStringLiteral("300.00")}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT amount FROM fee_master WHERE fee_name = 'Hostel Laundry'")).toDouble(),
+             300.0);
+    QCOMPARE(prompts.messages().size(), 1);
 }
 
 void TestFeeCollection::pickingFromListAndBox()

@@ -1,4 +1,5 @@
 // The fee defaulters list: what each student still owes, the class filter, and the WhatsApp reminder with its setting.
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/gateway.h"
 #include "core/textformat.h"
@@ -266,7 +267,7 @@ void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
     const auto found = FeeLedger::findStudent(fixture.db(), QStringLiteral("ADM-1"));
     QVERIFY(found);
     const FeeLedger::Charge charge = FeeLedger::chargeFor(
-        fixture.db(), *found, FeeLedger::sessionForStudent(*found, FeeLedger::currentSession(kToday)));
+        fixture.db(), *found, FeeLedger::sessionForStudent(*found, AcademicSession::current(kToday)));
     QCOMPARE(formatMoney(fromPaise(charge.netPayable)), owed.isEmpty() ? QStringLiteral("0.00") : owed);
 
     feedefaulters screen;

@@ -1,4 +1,5 @@
 // The fee counter's rules without widgets: sessions, amounts, the cart with its fallback, previously paid, the balance.
+#include "core/academicsession.h"
 #include "fees/feeledger.h"
 #include "feetestutil.h"
 
@@ -61,8 +62,8 @@ void TestFeeLedger::sessionsOffered()
 {
     QFETCH(QDate, day);
     QFETCH(QStringList, sessions);
-    QCOMPARE(sessionsAround(day), sessions);
-    QCOMPARE(currentSession(day), sessions.at(kCurrentSessionIndex));
+    QCOMPARE(AcademicSession::around(day), sessions);
+    QCOMPARE(AcademicSession::current(day), sessions.at(AcademicSession::kCurrentIndex));
 }
 
 void TestFeeLedger::counterAddsStoredSessionsNewestFirst()
@@ -78,7 +79,7 @@ void TestFeeLedger::counterAddsStoredSessionsNewestFirst()
                           QStringLiteral("2030-2031"), QStringLiteral("2019-2020")}));
 
     fixture.exec(QStringLiteral("DROP TABLE fee_structure_master"));
-    QCOMPARE(counterSessions(fixture.db(), QDate(2026, 4, 1)), sessionsAround(QDate(2026, 4, 1)));
+    QCOMPARE(counterSessions(fixture.db(), QDate(2026, 4, 1)), AcademicSession::around(QDate(2026, 4, 1)));
 }
 
 void TestFeeLedger::amountText_data()

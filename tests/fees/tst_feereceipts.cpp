@@ -117,7 +117,10 @@ void TestFeeReceipts::offeredNumberMovesOnTypedReferencesStayAsTyped()
     fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, ref_no, ref_numbered) VALUES "
                                 "(57, 'A', 'TXN-251006-0058', 1), (58, 'B', 'TXN-251006-0059', NULL), "
                                 "(59, 'C', ' UPI 42 ', NULL)"));
+    // Only the numbers matter here: the receipts take nothing, so that a
+    // dozen of them for one student never pay more than is due.
     Receipt receipt = sampleReceipt(2);
+    receipt.discount = receipt.paid = 0;
 
     // An offered number is kept while free; a taken one (by the program's
     // number or by a typed reference alike) moves to the highest id plus
@@ -236,6 +239,7 @@ void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable()
     // The number an old receipt holds: typed, it is stored as typed; offered,
     // it moves on to one no receipt holds.
     Receipt receipt = sampleReceipt(1);
+    receipt.discount = receipt.paid = 0;   // saved twice, for the numbers alone
     receipt.refNo = QStringLiteral("TXN-251006-0001");
     SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
     QVERIFY2(saved.ok, qPrintable(saved.error));
@@ -256,20 +260,27 @@ void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave_data()
 {
     QTest::addColumn<QString>("earlier");   // admission number, session, paid, discount of an earlier receipt
     QTest::addColumn<qint64>("previouslyPaid");
-    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<qint64>("netPayable");
+    QTest::addColumn<qint64>("balance");    // -1: refused as paying more than is due
     // The receipt: cart 13500.00, discount 500.00, paid 3000.00, session 2025-2026.
-    QTest::newRow("no earlier receipt") << QString() << qint64(0) << qint64(1000000);
+    QTest::newRow("no earlier receipt") << QString() << qint64(0) << qint64(1350000) << qint64(1000000);
     QTest::newRow("same session, number in other letter case")
-        << "adm-2025-001|2025-2026|4000|500" << qint64(450000) << qint64(550000);
-    QTest::newRow("earlier session only") << "ADM-2025-001|2024-2025|9000|0" << qint64(0) << qint64(1000000);
+        << "adm-2025-001|2025-2026|4000|500" << qint64(450000) << qint64(900000) << qint64(550000);
+    QTest::newRow("earlier session only")
+        << "ADM-2025-001|2024-2025|9000|0" << qint64(0) << qint64(1350000) << qint64(1000000);
+    QTest::newRow("exactly the due") << "ADM-2025-001|2025-2026|10000|0" << qint64(1000000) << qint64(350000)
+                                     << qint64(0);
+    QTest::newRow("a paisa more than the due")
+        << "ADM-2025-001|2025-2026|10000.01|0" << qint64(1000001) << qint64(349999) << qint64(-1);
     QTest::newRow("more than the cart already settled")
-        << "ADM-2025-001|2025-2026|15000|0" << qint64(1500000) << qint64(-350000);
+        << "ADM-2025-001|2025-2026|15000|0" << qint64(1500000) << qint64(0) << qint64(-1);
 }
 
 void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave()
 {
     QFETCH(QString, earlier);
     QFETCH(qint64, previouslyPaid);
+    QFETCH(qint64, netPayable);
     QFETCH(qint64, balance);
     TestDatabase fixture;
     if (!earlier.isEmpty()) {
@@ -285,9 +296,20 @@ void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave()
     // receipts earlier) is not what is stored.
     receipt.balance = 123;
 
+    const int receiptsBefore = fixture.count(QStringLiteral("fee_receipts"));
     const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
-    QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(saved.previouslyPaid, previouslyPaid);
+    QCOMPARE(saved.netPayable, netPayable);
+    if (balance < 0) {
+        // The payment and discount exceed the due as it stands under the
+        // lock: nothing is written.
+        QVERIFY(!saved.ok);
+        QCOMPARE(int(saved.failure), int(SaveResult::Overpaid));
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 0);
+        return;
+    }
+    QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(saved.balance, balance);
     QCOMPARE(FeeReceipts::readReceipt(fixture.db(), saved.receiptId)->balance, balance);
 }

@@ -1,0 +1,40 @@
+// Academic sessions: a session starts on 1 April and is written "2025-2026"; which sessions the screens offer.
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace AcademicSession {
+
+// The first year of the session the day falls in (the previous year from
+// January to March).
+int startYear(const QDate &day);
+// "2025-2026" for 2025.
+QString text(int startYear);
+// The session the day falls in.
+QString current(const QDate &day);
+
+// The previous, the current and the next session by the day; the current one
+// is at kCurrentIndex. The fee structure's session box offers these.
+QStringList around(const QDate &day);
+inline constexpr int kCurrentIndex = 1;
+
+// The sessions a screen offers when the file already names some: around()
+// followed by each stored session that is not yet among them (empty or
+// blank ones left out), in the order given. The fee counter passes the
+// sessions of the fee structures, the profile its own current session, so
+// that a session the file holds can always be shown and the current one can
+// always be chosen, however long ago the file was made.
+QStringList offered(const QDate &day, const QStringList &stored);
+
+// The session the institution works in: the profile's current session when
+// it holds one, else the session running on the day. Report cards carry it,
+// and a new student is admitted to it.
+QString institution(const QString &profileSession, const QDate &day);
+// The same, the profile's session read from row 1 of institution_profile
+// (none when it cannot be read).
+QString institution(const QSqlDatabase &db, const QDate &day);
+
+} // namespace AcademicSession
