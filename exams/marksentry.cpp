@@ -2,6 +2,7 @@
 #include "exams/marksentry.h"
 #include "ui_marksentry.h"
 
+#include "core/busycursor.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
@@ -339,10 +340,15 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::getOpenFileName(this, QStringLiteral("Import from Excel"), QString(), QStringLiteral("CSV Files (*.csv)"));
     if (path.isEmpty())
         return;
+    // A class's file is read, checked against the class and the marks on
+    // file, and laid into the grid: long enough on a big class to need the
+    // busy cursor, which goes before any box is shown.
+    BusyCursor busy;
     // Read as bytes: the reader finds line ends itself and never holds more
     // than a line of the file, however long the file or its lines.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot open file."));
         return;
     }
@@ -357,6 +363,7 @@ void marksentry::on_btnImportExcel_clicked()
     const MarksImport::ImportResult imported = MarksImport::checkRecords(reader, sections);
     file.close();
     if (!imported.headerOk) {
+        busy.release();
         QStringList quoted;
         for (const QString &name : MarksImport::expectedHeader())
             quoted << csvField(name);
@@ -371,6 +378,7 @@ void marksentry::on_btnImportExcel_clicked()
     // another desk changes after this import.
     const MarksEntryData::StoredMarks stored = MarksEntryData::loadStoredMarks(m_db, selection);
     if (!stored.ok) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("The marks on file could not be read; nothing was imported."));
         return;
@@ -387,6 +395,7 @@ void marksentry::on_btnImportExcel_clicked()
         }
     }
     m_loaded = selection;
+    busy.release();
 
     const QString done = QStringLiteral("Successfully imported %1 rows from Excel.\nClick Save to store in database.")
                              .arg(imported.rows.size());

@@ -5,11 +5,32 @@
 #include "exams/marksimport.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
 using namespace ExamsTest;
+
+namespace {
+
+// Scripted prompts that also note whether the busy cursor showed when each
+// box came up: no box may be answered under it.
+class CursorNotingPrompts : public ScriptedPrompts
+{
+public:
+    QList<bool> busyAtBox;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        busyAtBox << (QApplication::overrideCursor() != nullptr);
+        return ScriptedPrompts::message(icon, parent, title, text, buttons, defaultButton);
+    }
+};
+
+} // namespace
 
 class TestMarksImport : public QObject
 {
@@ -28,6 +49,8 @@ private slots:
     void exportedCsvReadBack();
     void importedRowsLeaveOtherDesksMarksAlone();
     void importFillsOnlyMarksThatDiffer();
+    void busyCursorWhileImporting_data();
+    void busyCursorWhileImporting();
     void fileWithoutMarksHeaderRefused_data();
     void fileWithoutMarksHeaderRefused();
     void headerOnlyEmptiesGrid();
@@ -410,6 +433,47 @@ void TestMarksImport::importFillsOnlyMarksThatDiffer()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, max_marks, pass_marks, obtained_marks FROM marks_entry "
                                          "ORDER BY student_id")),
              (QList<QStringList>{{"ADM-1", "100", "33", "74"}, {"ADM-2", "100", "33", "45"}, {"ADM-5", "50", "17", "30"}}));
+}
+
+void TestMarksImport::busyCursorWhileImporting_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no such file
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("good file") << header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                             "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"41\"\n"
+                               << "Import Success" << 2;
+    QTest::newRow("lines rejected") << header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                                  "\"ADM-9\",\"A\",\"9\",\"Nobody\",\"100\",\"33\",\"50\"\n"
+                                    << "Lines Rejected" << 1;
+    QTest::newRow("not a marks sheet") << QByteArray("\"Name\",\"Marks\"\n") << "Invalid File" << 0;
+    QTest::newRow("missing file") << QByteArray() << "File Error" << 0;
+}
+
+void TestMarksImport::busyCursorWhileImporting()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    TestDatabase fixture;
+    CursorNotingPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(content.isEmpty() ? QDir(fixture.directory()).filePath(QStringLiteral("missing.csv"))
+                                         : writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    // Whether the busy cursor shows as each row of the file enters the grid.
+    QList<bool> busyWhileFilling;
+    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        busyWhileFilling << (cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    screen.import();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{title});
+    QCOMPARE(busyWhileFilling, QList<bool>(rows, true));
+    QCOMPARE(prompts.busyAtBox, QList<bool>{false});
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestMarksImport::fileWithoutMarksHeaderRefused_data()
