@@ -2,9 +2,10 @@
 #include "exams/marksentry.h"
 #include "ui_marksentry.h"
 
-#include "core/masterwidgets.h"
+#include "core/busycursor.h"
 #include "core/csv.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "exams/examselection.h"
@@ -37,8 +38,10 @@ const char kGridStyle[] =
 const QString kInputRequiredText =
     QStringLiteral("Please select Class, Section (or All Sections), Subject and Exam Type.");
 
-// Where a row keeps what marks_entry held for it when the sheet was read.
+// Where a row keeps what marks_entry held for it when the sheet was read,
+// and the mark it showed for it.
 constexpr int kStoredMarkRole = Qt::UserRole + 1;
+constexpr int kLoadedTextRole = Qt::UserRole + 2;
 
 QTableWidgetItem *alignedItem(const QString &text, Qt::Alignment alignment)
 {
@@ -148,9 +151,7 @@ void marksentry::appendRow(const QString &admissionNo, const QString &section, c
     const int row = table->rowCount();
     table->insertRow(row);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    QTableWidgetItem *number = readOnlyItem(admissionNo);
-    number->setData(kStoredMarkRole, stored.toVariant());
-    table->setItem(row, 0, number);
+    table->setItem(row, 0, readOnlyItem(admissionNo));
     table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
     table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
     table->setItem(row, 3, readOnlyItem(name));
@@ -162,6 +163,14 @@ void marksentry::appendRow(const QString &admissionNo, const QString &section, c
     // The one column that takes input.
     marks->setBackground(QBrush(QColor(QStringLiteral("#FDFDF0"))));
     table->setItem(row, 6, marks);
+    setLoadedState(row, stored);
+}
+
+void marksentry::setLoadedState(int row, const MarksEntryData::StoredMark &stored)
+{
+    QTableWidgetItem *number = ui->tableMarks->item(row, 0);
+    number->setData(kStoredMarkRole, stored.toVariant());
+    number->setData(kLoadedTextRole, MarksEntryData::shownMark(stored));
 }
 
 void marksentry::on_btnLoadStudents_clicked()
@@ -180,8 +189,9 @@ void marksentry::on_btnLoadStudents_clicked()
         const QSignalBlocker blockGrid(ui->tableMarks);
         for (const MarksEntryData::SheetRow &row : sheet.rows) {
             appendRow(row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
-                      MarksEntryData::shortNumber(row.maxMarks), MarksEntryData::shortNumber(row.passMarks),
-                      MarksEntryData::obtainedText(row.obtainedMarks), row.stored);
+                      MarksEntryData::shortNumber(row.stored.maxMarks()),
+                      MarksEntryData::shortNumber(row.stored.passMarks()), MarksEntryData::shownMark(row.stored),
+                      row.stored);
         }
     }
     m_loaded = selection;
@@ -217,6 +227,7 @@ void marksentry::on_btnSaveMarks_clicked()
             entry.passMarks = MarksEntryData::parseMarks(cellText(table, row, 5), &value) ? value : 0.0;
         entry.obtainedText = trimmedCellText(table, row, 6);
         entry.loaded = MarksEntryData::StoredMark::fromVariant(table->item(row, 0)->data(kStoredMarkRole));
+        entry.loadedText = table->item(row, 0)->data(kLoadedTextRole).toString();
         rows << entry;
     }
 
@@ -225,9 +236,11 @@ void marksentry::on_btnSaveMarks_clicked()
     switch (saved.outcome) {
     case Outcome::Saved:
         // What this desk wrote is what the rows now stand for: saving the
-        // sheet again is no other desk's change.
-        for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it)
-            table->item(it.key(), 0)->setData(kStoredMarkRole, it.value().toVariant());
+        // sheet again is no other desk's change, and no mark typed anew.
+        for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it) {
+            setLoadedState(it.key(), it.value());
+            table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
+        }
         if (saved.changedElsewhere.isEmpty()) {
             Prompts::information(this, QStringLiteral("Success"),
                                  QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
@@ -327,10 +340,15 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::getOpenFileName(this, QStringLiteral("Import from Excel"), QString(), QStringLiteral("CSV Files (*.csv)"));
     if (path.isEmpty())
         return;
+    // A class's file is read, checked against the class and the marks on
+    // file, and laid into the grid: long enough on a big class to need the
+    // busy cursor, which goes before any box is shown.
+    BusyCursor busy;
     // Read as bytes: the reader finds line ends itself and never holds more
     // than a line of the file, however long the file or its lines.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot open file."));
         return;
     }
@@ -345,6 +363,7 @@ void marksentry::on_btnImportExcel_clicked()
     const MarksImport::ImportResult imported = MarksImport::checkRecords(reader, sections);
     file.close();
     if (!imported.headerOk) {
+        busy.release();
         QStringList quoted;
         for (const QString &name : MarksImport::expectedHeader())
             quoted << csvField(name);
@@ -359,6 +378,7 @@ void marksentry::on_btnImportExcel_clicked()
     // another desk changes after this import.
     const MarksEntryData::StoredMarks stored = MarksEntryData::loadStoredMarks(m_db, selection);
     if (!stored.ok) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("The marks on file could not be read; nothing was imported."));
         return;
@@ -366,14 +386,16 @@ void marksentry::on_btnImportExcel_clicked()
     clearSheet();
     {
         const QSignalBlocker blockGrid(ui->tableMarks);
-        for (const MarksImport::ImportedRow &row : imported.rows) {
+        for (const MarksImport::ImportedRow &line : imported.rows) {
+            const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(
+                stored, line.admissionNo, MarksEntryData::storedSection(line.section, selection.sectionText));
+            const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
             appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
-                      row.obtainedMarks,
-                      MarksEntryData::storedMarkOf(stored, row.admissionNo,
-                                                   MarksEntryData::storedSection(row.section, selection.sectionText)));
+                      row.obtainedMarks, onFile);
         }
     }
     m_loaded = selection;
+    busy.release();
 
     const QString done = QStringLiteral("Successfully imported %1 rows from Excel.\nClick Save to store in database.")
                              .arg(imported.rows.size());

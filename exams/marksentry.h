@@ -48,10 +48,14 @@ private:
     // Empties the grid; a sheet no longer stands loaded.
     void clearSheet();
     // A grid row; `stored` is what marks_entry held for it when it was read,
-    // kept with the row so that a save can tell another desk's marks.
+    // kept with the row (and the mark shown for it) so that a save can tell
+    // a typed mark from one left as loaded, and another desk's marks.
     void appendRow(const QString &admissionNo, const QString &section, const QString &rollNo, const QString &name,
                    const QString &maxMarks, const QString &passMarks, const QString &obtained,
                    const MarksEntryData::StoredMark &stored);
+    // What a grid row stands for: what was on file when it was read, or
+    // after a save what this desk wrote.
+    void setLoadedState(int row, const MarksEntryData::StoredMark &stored);
 
     Ui::marksentry *ui;
     QSqlDatabase m_db;

@@ -61,6 +61,21 @@ bool StoredMark::operator==(const StoredMark &other) const
             && sameStoredValue(pass, other.pass));
 }
 
+double StoredMark::maxMarks() const
+{
+    return stored && !maximum.isNull() ? maximum.toDouble() : kDefaultMaxMarks;
+}
+
+double StoredMark::passMarks() const
+{
+    return stored && !pass.isNull() ? pass.toDouble() : kDefaultPassMarks;
+}
+
+QString shownMark(const StoredMark &mark)
+{
+    return mark.hasMark() ? obtainedText(mark.obtained.toDouble()) : QString();
+}
+
 QVariant StoredMark::toVariant() const
 {
     if (!stored)
@@ -170,13 +185,6 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
         SheetRow row;
         row.student = student;
         row.stored = storedMarkOf(stored, student.admissionNo, storedSection(student.section, selection.sectionText));
-        if (row.stored.stored) {
-            row.obtainedMarks = row.stored.obtained.toDouble();
-            if (!row.stored.maximum.isNull())
-                row.maxMarks = row.stored.maximum.toDouble();
-            if (!row.stored.pass.isNull())
-                row.passMarks = row.stored.pass.toDouble();
-        }
         result.rows << row;
     }
     result.ok = true;
@@ -204,24 +212,53 @@ QString obtainedText(double value)
     return QString::number(value, 'f', 1);
 }
 
+RowChange changeOf(const EntryRow &row)
+{
+    const StoredMark &loaded = row.loaded;
+    const QString text = row.obtainedText.trimmed();
+    if (text.isEmpty())
+        return loaded.hasMark() && text != row.loadedText.trimmed() ? RowChange::Clear : RowChange::None;
+
+    // Only an import can bring other maximum or pass marks; compared in the
+    // form the grid shows them, as the loaded row's cells were written.
+    if (shortNumber(row.maxMarks) != shortNumber(loaded.maxMarks())
+        || shortNumber(row.passMarks) != shortNumber(loaded.passMarks()))
+        return RowChange::Store;
+    // The text as shown: a stored 33.33 shows as "33.3", which is no mark
+    // typed and must not replace the stored one.
+    if (text == row.loadedText.trimmed())
+        return RowChange::None;
+    // The same mark in other words ("70" for "70.0", or an imported line
+    // repeating what is on file) changes nothing either.
+    double value = 0.0;
+    if (loaded.hasMark() && parseMarks(text, &value) && value == loaded.obtained.toDouble())
+        return RowChange::None;
+    return RowChange::Store;
+}
+
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows)
 {
     SaveResult result;
 
-    // Every mark is checked before anything is written.
+    // Every typed mark is checked before anything is written.
+    QList<RowChange> changes;
     QList<double> obtained;
+    changes.reserve(rows.size());
     obtained.reserve(rows.size());
     for (const EntryRow &row : rows) {
+        const RowChange change = changeOf(row);
         double value = 0.0;
-        const QString text = row.obtainedText.trimmed();
-        const bool number = text.isEmpty() || parseMarks(text, &value);
-        if (!number || value < 0.0 || value > row.maxMarks) {
-            result.outcome = SaveResult::Outcome::InvalidMarks;
-            result.invalidRow = row.gridRow;
-            result.invalidMaximum = row.maxMarks;
-            result.invalidNotNumber = !number;
-            return result;
+        if (change == RowChange::Store) {
+            const bool number = parseMarks(row.obtainedText.trimmed(), &value);
+            if (!number || value < 0.0 || value > row.maxMarks) {
+                result.outcome = SaveResult::Outcome::InvalidMarks;
+                result.invalidRow = row.gridRow;
+                result.invalidMaximum = row.maxMarks;
+                result.invalidNotNumber = !number;
+                return result;
+            }
         }
+        changes << change;
         obtained << value;
     }
 
@@ -235,15 +272,22 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
     // start: no other desk can store a mark between this look and the write.
     QSqlQuery current(db);
     QSqlQuery upsert(db);
-    if (!current.prepare(QStringLiteral(
-            "SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE student_id = :sid AND "
-            "class_name = :cls AND section_name = :sec AND exam_type = :exam AND subject_name = :sname"))
+    QSqlQuery remove(db);
+    const QString keyClause = QStringLiteral("student_id = :sid AND class_name = :cls AND section_name = :sec AND "
+                                             "exam_type = :exam AND subject_name = :sname");
+    if (!current.prepare(QStringLiteral("SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE ")
+                         + keyClause)
         || !upsert.prepare(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
             "max_marks, pass_marks, obtained_marks) VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt) "
             "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
-            "subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))) {
-        const QString why = current.lastError().isValid() ? current.lastError().text() : upsert.lastError().text();
+            "subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
+        || !remove.prepare(QStringLiteral("DELETE FROM marks_entry WHERE ") + keyClause)) {
+        QString why;
+        for (const QSqlQuery *query : {&current, &upsert, &remove}) {
+            if (why.isEmpty() && query->lastError().isValid())
+                why = query->lastError().text();
+        }
         qDebug() << "Save Error at row" << 0 << ":" << why;
         result.failedRows.add(QStringLiteral("Every row: %1").arg(why));
         result.outcome = SaveResult::Outcome::WriteFailed;
@@ -253,10 +297,13 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
     int saved = 0;
     for (int i = 0; i < rows.size(); ++i) {
         const EntryRow &row = rows.at(i);
+        const RowChange change = changes.at(i);
+        if (change == RowChange::None)
+            continue;
         const QString admissionNo = row.admissionNo.trimmed();
         const QString section = storedSection(row.section, selection.sectionText);
         const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
-        // The row's key, as both statements name it.
+        // The row's key, as every statement names it.
         const auto bindKey = [&](QSqlQuery &query) {
             query.bindValue(QStringLiteral(":sid"), admissionNo);
             query.bindValue(QStringLiteral(":cls"), selection.className);
@@ -276,35 +323,46 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             current.next() ? storedMark(current.value(0), current.value(1), current.value(2)) : StoredMark();
         current.finish();
         // Another desk saved this student's mark after the sheet was loaded:
-        // this desk's grid never showed it, so writing the grid's value
-        // would silently replace it.
+        // this desk's grid never showed it, so writing or clearing the
+        // grid's value would silently replace it.
         if (now != row.loaded) {
             result.changedElsewhere.add(QStringLiteral("%1: now %2").arg(named, storedText(now)));
             continue;
         }
 
-        bindKey(upsert);
-        upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
-        upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
-        upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
-        upsert.bindValue(QStringLiteral(":obt"), obtained.at(i));
-        if (upsert.exec()) {
+        QSqlQuery &write = change == RowChange::Store ? upsert : remove;
+        bindKey(write);
+        if (change == RowChange::Store) {
+            upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
+            upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
+            upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
+            upsert.bindValue(QStringLiteral(":obt"), obtained.at(i));
+        }
+        if (write.exec()) {
             ++saved;
-            result.written.insert(row.gridRow, storedMark(obtained.at(i), row.maxMarks, row.passMarks));
+            result.written.insert(row.gridRow, change == RowChange::Store
+                                                   ? storedMark(obtained.at(i), row.maxMarks, row.passMarks)
+                                                   : StoredMark());
         } else {
-            qDebug() << "Save Error at row" << row.gridRow << ":" << upsert.lastError().text();
-            const auto subject = RefusalWords::Subject::writing(
-                QStringLiteral("marks_entry"), {{QStringLiteral("student_id"), admissionNo},
-                                                {QStringLiteral("class_name"), selection.className},
-                                                {QStringLiteral("section_name"), section},
-                                                {QStringLiteral("exam_type"), selection.examType},
-                                                {QStringLiteral("subject_name"), selection.subjectName}});
-            result.failedRows.add(
-                QStringLiteral("%1: %2").arg(named, RefusalWords::explain(db, upsert.lastError(), subject)));
+            qDebug() << "Save Error at row" << row.gridRow << ":" << write.lastError().text();
+            QString why;
+            if (change == RowChange::Store) {
+                const auto subject = RefusalWords::Subject::writing(
+                    QStringLiteral("marks_entry"), {{QStringLiteral("student_id"), admissionNo},
+                                                    {QStringLiteral("class_name"), selection.className},
+                                                    {QStringLiteral("section_name"), section},
+                                                    {QStringLiteral("exam_type"), selection.examType},
+                                                    {QStringLiteral("subject_name"), selection.subjectName}});
+                why = RefusalWords::explain(db, write.lastError(), subject);
+            } else {
+                why = saveFailureText(write.lastError());
+            }
+            result.failedRows.add(QStringLiteral("%1: %2").arg(named, why));
             failed = true;
         }
     }
     upsert.finish();
+    remove.finish();
     if (failed) {
         result.outcome = SaveResult::Outcome::WriteFailed;
         result.written.clear();

@@ -73,20 +73,28 @@ struct StoredMark
     bool operator==(const StoredMark &other) const;
     bool operator!=(const StoredMark &other) const { return !(*this == other); }
 
+    // An obtained mark is on file (a row whose mark is NULL holds none).
+    bool hasMark() const { return stored && !obtained.isNull(); }
+    // The maximum and pass marks a row shows: as stored, or 100 and 33.
+    double maxMarks() const;
+    double passMarks() const;
+
     // The row as one value (kept with a grid row) and back.
     QVariant toVariant() const;
     static StoredMark fromVariant(const QVariant &value);
 };
 
-// A grid row as loaded: the student and the stored marks of the subject and
-// exam (the maximum, pass and obtained marks stored for it, or 100, 33 and 0
-// when none is stored).
+// The obtained marks a grid row shows for what is on file: one decimal, or
+// nothing when no mark is stored. An absent mark is not shown as 0.0: the
+// clerk could not tell it from a 0 that was typed.
+QString shownMark(const StoredMark &mark);
+
+// A grid row as loaded: the student and what is on file for the subject and
+// exam (its maximum and pass marks are stored.maxMarks() and passMarks(),
+// its mark shownMark(stored)).
 struct SheetRow
 {
     Student student;
-    double maxMarks = kDefaultMaxMarks;
-    double passMarks = kDefaultPassMarks;
-    double obtainedMarks = 0.0;
     StoredMark stored; // what was on file when the sheet was read
 };
 
@@ -117,15 +125,26 @@ struct EntryRow
     QString section;          // the row's own (may be empty)
     double maxMarks = kDefaultMaxMarks;
     double passMarks = kDefaultPassMarks;
-    QString obtainedText;     // as typed; empty counts as 0
+    QString obtainedText;     // as it stands in the grid now
     StoredMark loaded;        // what was on file when the sheet was loaded or imported
+    QString loadedText;       // the mark the row showed for it then: shownMark(loaded)
 };
+
+// What a save makes of a row. A row shows what it was loaded with until the
+// clerk types over it (or an import fills it with other marks); only then
+// does the save touch what is on file for it.
+enum class RowChange {
+    None,  // left as loaded: neither written nor compared with what is stored now
+    Store, // a mark typed or changed: stored
+    Clear, // the mark on file was erased: the row is removed, so the mark is absent
+};
+RowChange changeOf(const EntryRow &row);
 
 struct SaveResult
 {
     enum class Outcome { Saved, InvalidMarks, WriteFailed, CommitFailed };
     Outcome outcome = Outcome::WriteFailed;
-    int saved = 0;            // rows written (Saved only)
+    int saved = 0;            // rows stored or cleared (Saved only)
     int invalidRow = -1;      // grid row (from 0) of the refused mark
     double invalidMaximum = 0.0;
     bool invalidNotNumber = false;
@@ -135,19 +154,22 @@ struct SaveResult
     BoundedText::ItemList changedElsewhere;
     // Rows whose write failed (WriteFailed): "Row 3 (ADM-3): why".
     BoundedText::ItemList failedRows;
-    // What each written row now holds (by grid row), to be kept as the
-    // row's loaded state: a second save of the same sheet is no other desk.
+    // What each written row now holds (by grid row; nothing for a cleared
+    // one), to be kept as the row's loaded state: a second save of the same
+    // sheet is no other desk.
     QHash<int, StoredMark> written;
 };
 
-// Checks every row's obtained marks (a number from 0 to the row's maximum,
-// empty meaning 0) before writing anything; then, in one transaction, reads
-// what each row's key holds now and writes the row as an insert-or-update
-// on the student, class, section, exam type and subject name. A row whose
-// stored marks are no longer those it was loaded with was saved by another
-// desk meanwhile: it is left alone and named, never overwritten. A row that
-// fails is named with the reason and the rest tried; any failure, a refused
-// mark or a failed commit leaves the table as it was.
+// Saves the rows changeOf() finds typed or cleared; a row left as loaded is
+// not touched, so two desks typing different rows of one sheet both keep
+// their marks. Every typed mark is checked first (a number from 0 to the
+// row's maximum). Then, in one transaction, what each changed row's key
+// holds now is read: a row whose stored marks are no longer those it was
+// loaded with was saved by another desk meanwhile, and is left alone and
+// named, never overwritten. A typed row is written as an insert-or-update
+// on the student, class, section, exam type and subject name; a cleared one
+// is removed. A row that fails is named with the reason and the rest tried;
+// any failure, a refused mark or a failed commit leaves the table as it was.
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
 
 // The stored marks of the sheet's students (key: admission number and the

@@ -124,4 +124,14 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
     return result;
 }
 
+ImportedRow overStoredMark(ImportedRow row, const MarksEntryData::StoredMark &stored)
+{
+    if (!row.obtainedMarks.isEmpty() || !stored.hasMark())
+        return row;
+    row.maxMarks = MarksEntryData::shortNumber(stored.maxMarks());
+    row.passMarks = MarksEntryData::shortNumber(stored.passMarks());
+    row.obtainedMarks = MarksEntryData::shownMark(stored);
+    return row;
+}
+
 } // namespace MarksImport

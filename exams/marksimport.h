@@ -3,6 +3,7 @@
 
 #include "core/boundedtext.h"
 #include "core/csv.h"
+#include "exams/marksentrydata.h"
 
 #include <QHash>
 #include <QList>
@@ -59,5 +60,12 @@ struct ImportResult
 // the maximum is a number above 0, the pass mark a number from 0 to the
 // maximum, and the obtained marks empty or a number from 0 to the maximum.
 ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &students);
+
+// The grid row a taken line makes, beside what was on file for its student
+// when the file was read. A line without an obtained mark fills nothing: its
+// row shows the stored mark, as a loaded row would, and a save leaves that
+// mark alone. A file of one teacher's half of a class does not erase the
+// other half's marks.
+ImportedRow overStoredMark(ImportedRow row, const MarksEntryData::StoredMark &stored);
 
 } // namespace MarksImport

@@ -2,6 +2,10 @@
 #include "examstestutil.h"
 #include "exams/examselection.h"
 #include "exams/marksentry.h"
+#include "exams/marksentrydata.h"
+#include "exams/mastermarksheet.h"
+#include "exams/reportcarddata.h"
+#include "exams/toppersdata.h"
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
@@ -22,7 +26,7 @@ private slots:
     void loadNeedsEveryChoice();
     void loadListsSectionByRollWithStoredMarks();
     void allSectionsListsEverySectionUnderItsOwn();
-    void saveStoresEveryRowUnderTheSheet();
+    void saveStoresTheTypedRowsUnderTheSheet();
     void savingTwiceKeepsOneRowPerStudent();
     void studentWithoutSectionKeepsMarkUnderAllSections();
     void invalidMarksRefuseTheWholeSave_data();
@@ -33,6 +37,11 @@ private slots:
     void saveKeys();
     void returnInCellEditorOnlyEndsTheEdit();
     void otherDesksMarksSurviveAndAreNamed();
+    void twoDesksTypingHalvesOfOneSheetBothKept();
+    void rowChangeFollowsWhatWasTyped_data();
+    void rowChangeFollowsWhatWasTyped();
+    void erasedMarkBecomesAbsent();
+    void untypedMarkReadsAsAbsentEverywhere();
     void failedRowKeepsNothing();
     void failedCommitKeepsNothing();
 
@@ -203,9 +212,10 @@ void TestMarksEntry::loadListsSectionByRollWithStoredMarks()
 
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"),
                 QStringLiteral("Unit Test - I"));
-    // Roll 2 before roll 10; only section A.
+    // Roll 2 before roll 10; only section A. A student without a mark on
+    // file shows none, not a 0.0 nobody typed.
     QCOMPARE(screen.grid->rowCount(), 2);
-    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{"ADM-2", "A", "2", "Binu Das", "100", "33", "0.0"}));
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{"ADM-2", "A", "2", "Binu Das", "100", "33", ""}));
     QCOMPARE(rowTexts(screen.grid, 1), (QStringList{"ADM-1", "A", "10", "Asha Rao", "25", "8", "19.5"}));
 
     for (int column = 0; column < 6; ++column)
@@ -239,7 +249,7 @@ void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
 
     screen.type(0, QStringLiteral("12"));
     screen.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 3 students."));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE section_name = 'All Sections'"))
                  .toInt(),
              0);
@@ -249,7 +259,7 @@ void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
              41.0);
 }
 
-void TestMarksEntry::saveStoresEveryRowUnderTheSheet()
+void TestMarksEntry::saveStoresTheTypedRowsUnderTheSheet()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -258,15 +268,13 @@ void TestMarksEntry::saveStoresEveryRowUnderTheSheet()
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"),
                 QStringLiteral("Half Yearly Exam"));
     screen.type(0, QStringLiteral(" 88.5 "));
-    screen.type(1, QString()); // empty counts as 0
+    screen.type(1, QString()); // left empty: no mark, not a 0
     screen.save();
 
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 2 students."));
-    QCOMPARE(storedMarks(fixture),
-             (QStringList{"ADM-1|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|0",
-                          "ADM-2|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|88.5"}));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|88.5"}));
     QCOMPARE(screen.grid->item(0, 6)->text(), QStringLiteral(" 88.5 ")); // the grid is not reloaded
 }
 
@@ -285,11 +293,9 @@ void TestMarksEntry::savingTwiceKeepsOneRowPerStudent()
     screen.type(0, QStringLiteral("36"));
     screen.save();
 
-    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 2);
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 1);
     // The stored maximum and pass marks were kept; the code follows the box.
-    QCOMPARE(storedMarks(fixture),
-             (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|0",
-                          "ADM-2|Class 5|A|Quarterly Exam|ENG5|English|40|14|36"}));
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|40|14|36"}));
 }
 
 void TestMarksEntry::studentWithoutSectionKeepsMarkUnderAllSections()
@@ -416,7 +422,7 @@ void TestMarksEntry::saveKeys()
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
     screen.type(0, QStringLiteral("40"));
     QTest::keyClick(&screen.window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), saves ? 2 : 0);
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), saves ? 1 : 0);
     QCOMPARE(prompts.messageTitles(), saves ? QStringList{QStringLiteral("Success")} : QStringList());
 }
 
@@ -459,7 +465,7 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
     QCOMPARE(columnTexts(screen.grid, 0), (QStringList{"ADM-2", "ADM-1", "ADM-5"}));
 
     // Meanwhile the other desk, on its own connection, stores a mark for a
-    // row this sheet shows as "0.0" and changes the one it shows as 61.
+    // row this sheet shows empty and changes the one it shows as 61.
     {
         OtherDesk other(fixture.filePath());
         QVERIFY(other.isOpen());
@@ -471,16 +477,17 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
         QVERIFY(write.exec(QStringLiteral("UPDATE marks_entry SET obtained_marks = 65 WHERE student_id = 'ADM-1'")));
     }
 
-    // This desk types two marks and leaves the 61 it shows untouched.
+    // This desk types two marks and leaves the 61 it shows untouched: that
+    // row is neither written nor named, and the other desk's 65 stays.
     screen.type(0, QStringLiteral("80"));
     screen.type(2, QStringLiteral("80"));
     screen.save();
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Marks saved successfully for 1 students.\n\n2 rows were left as they are: another desk "
+             QStringLiteral("Marks saved successfully for 1 students.\n\n1 rows were left as they are: another desk "
                             "stored their marks after this sheet was loaded. Click Submit to load the sheet again and "
-                            "see them.\nRow 1 (ADM-2): now 70.0 of 100\nRow 2 (ADM-1): now 65.0 of 100"));
+                            "see them.\nRow 1 (ADM-2): now 70.0 of 100"));
     QCOMPARE(storedMarks(fixture),
              (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|65",
                           "ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|70",
@@ -493,15 +500,169 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
              82.0);
     QVERIFY(!prompts.lastMessage().text.contains(QStringLiteral("ADM-5")));
 
-    // Loaded again, the sheet shows the other desk's marks and saves whole.
+    // Loaded again, the sheet shows the other desk's marks and saves.
     child<QPushButton>(&screen.window, "btnLoadStudents")->click();
     QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"70.0", "65.0", "82.0"}));
     screen.type(0, QStringLiteral("71"));
     screen.save();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 3 students."));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-2'")).toDouble(),
              71.0);
+}
+
+void TestMarksEntry::twoDesksTypingHalvesOfOneSheetBothKept()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Section B: ADM-3 and six more, seven rows.
+    for (int roll = 2; roll <= 7; ++roll)
+        addStudent(fixture, QStringLiteral("ADM-3%1").arg(roll), QStringLiteral("Class 5"), QStringLiteral("B"),
+                   QString::number(roll), QStringLiteral("Student %1").arg(roll));
+    // Two teachers share the sheet: both load it before either saves.
+    Screen first;
+    Screen second;
+    first.load(QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("ENG5 - English"));
+    second.load(QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(columnTexts(first.grid, 0), (QStringList{"ADM-3", "ADM-32", "ADM-33", "ADM-34", "ADM-35", "ADM-36", "ADM-37"}));
+
+    // The first types rows 1-3, the second rows 5-7; nobody types row 4.
+    for (int row = 0; row < 3; ++row)
+        first.type(row, QString::number(70 + row));
+    for (int row = 4; row < 7; ++row)
+        second.type(row, QString::number(80 + row));
+    first.save();
+    second.save();
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success"}));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 3 students."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, obtained_marks FROM marks_entry ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-3", "70"}, {"ADM-32", "71"}, {"ADM-33", "72"}, {"ADM-35", "84"},
+                                 {"ADM-36", "85"}, {"ADM-37", "86"}}));
+
+    // The second desk, not loaded again, types over a row the first desk
+    // saved after it loaded: only that row is named; the first desk's other
+    // rows, left as the second desk loaded them, are neither written nor
+    // named, and neither is the second desk's own earlier save.
+    prompts.clear();
+    second.type(1, QStringLiteral("60"));
+    second.type(3, QStringLiteral("66"));
+    second.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Marks saved successfully for 1 students.\n\n1 rows were left as they are: another desk "
+                            "stored their marks after this sheet was loaded. Click Submit to load the sheet again and "
+                            "see them.\nRow 2 (ADM-32): now 71.0 of 100"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, obtained_marks FROM marks_entry ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-3", "70"}, {"ADM-32", "71"}, {"ADM-33", "72"}, {"ADM-34", "66"},
+                                 {"ADM-35", "84"}, {"ADM-36", "85"}, {"ADM-37", "86"}}));
+}
+
+void TestMarksEntry::rowChangeFollowsWhatWasTyped_data()
+{
+    using MarksEntryData::RowChange;
+    QTest::addColumn<QVariant>("stored");  // the obtained marks on file; invalid: no mark
+    QTest::addColumn<QString>("text");     // the cell now
+    QTest::addColumn<double>("maximum");   // the row's maximum now (100 on file)
+    QTest::addColumn<int>("change");
+    const QVariant none;
+    QTest::newRow("no mark, left empty") << none << "" << 100.0 << int(RowChange::None);
+    QTest::newRow("no mark, typed") << none << "45" << 100.0 << int(RowChange::Store);
+    QTest::newRow("no mark, 0 typed") << none << "0" << 100.0 << int(RowChange::Store);
+    QTest::newRow("no mark, words typed") << none << "absent" << 100.0 << int(RowChange::Store);
+    QTest::newRow("mark left as shown") << QVariant(70.0) << " 70.0 " << 100.0 << int(RowChange::None);
+    QTest::newRow("mark shown rounded") << QVariant(33.33) << "33.3" << 100.0 << int(RowChange::None);
+    QTest::newRow("same mark in other words") << QVariant(70.0) << "70" << 100.0 << int(RowChange::None);
+    QTest::newRow("mark changed") << QVariant(70.0) << "71" << 100.0 << int(RowChange::Store);
+    QTest::newRow("mark erased") << QVariant(70.0) << "" << 100.0 << int(RowChange::Clear);
+    QTest::newRow("imported mark, other maximum") << QVariant(40.0) << "40" << 50.0 << int(RowChange::Store);
+    QTest::newRow("imported line without a mark") << none << "" << 50.0 << int(RowChange::None);
+}
+
+void TestMarksEntry::rowChangeFollowsWhatWasTyped()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QString, text);
+    QFETCH(double, maximum);
+    QFETCH(int, change);
+    MarksEntryData::EntryRow row;
+    if (stored.isValid()) {
+        row.loaded.stored = true;
+        row.loaded.obtained = stored;
+        row.loaded.maximum = 100.0;
+        row.loaded.pass = 33.0;
+    }
+    row.loadedText = MarksEntryData::shownMark(row.loaded);
+    row.obtainedText = text;
+    row.maxMarks = maximum;
+    row.passMarks = 33.0;
+    QCOMPARE(int(MarksEntryData::changeOf(row)), change);
+}
+
+void TestMarksEntry::erasedMarkBecomesAbsent()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 61);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 50);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"50.0", "61.0"}));
+    {
+        OtherDesk other(fixture.filePath());
+        QVERIFY(QSqlQuery(other.db()).exec(
+            QStringLiteral("UPDATE marks_entry SET obtained_marks = 52 WHERE student_id = 'ADM-2'")));
+    }
+
+    // Both marks erased: ADM-1's goes; ADM-2's, changed meanwhile, stays and is named.
+    screen.type(0, QString());
+    screen.type(1, QString());
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Marks saved successfully for 1 students.")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.endsWith(QStringLiteral("\nRow 1 (ADM-2): now 52.0 of 100")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|52"}));
+
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"52.0", ""}));
+}
+
+void TestMarksEntry::untypedMarkReadsAsAbsentEverywhere()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("45")); // ADM-2; ADM-1 left empty
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    const QSqlDatabase db = fixture.db();
+    const QString exam = QStringLiteral("Quarterly Exam");
+
+    // The master marksheet: a dash, and totals over nothing.
+    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QStringLiteral("Class 5"), exam, QStringLiteral("A"));
+    QCOMPARE(sheet.records.value(1),
+             (QStringList{"ADM-2", "2", "Binu Das", "A", "45.0", "-", "45.0", "100.0", "45.00%"}));
+    QCOMPARE(sheet.records.value(2), (QStringList{"ADM-1", "10", "Asha Rao", "A", "-", "-", "0", "0", "0.00%"}));
+
+    // The report card finds no marks rather than an English of 0, detained.
+    const ReportCardData::Transcript transcript =
+        ReportCardData::compileTranscript(db, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), exam);
+    QCOMPARE(ReportCardData::statusOf(transcript).text, QStringLiteral("No marks found for this student/exam."));
+
+    // The toppers list ranks only the student with a mark.
+    const ToppersData::Ranking ranking = ToppersData::loadRanking(db, QStringLiteral("Class 5"), exam);
+    QVERIFY(ranking.ok);
+    QCOMPARE(ranking.students.size(), 1);
+    QCOMPARE(ranking.students.first().studentId, QStringLiteral("ADM-2"));
+    QCOMPARE(ToppersData::summaryText(ranking.students),
+             QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 1 | Pass Ratio: 100.00%"));
 }
 
 void TestMarksEntry::failedRowKeepsNothing()

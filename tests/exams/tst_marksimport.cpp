@@ -5,11 +5,32 @@
 #include "exams/marksimport.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
 using namespace ExamsTest;
+
+namespace {
+
+// Scripted prompts that also note whether the busy cursor showed when each
+// box came up: no box may be answered under it.
+class CursorNotingPrompts : public ScriptedPrompts
+{
+public:
+    QList<bool> busyAtBox;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        busyAtBox << (QApplication::overrideCursor() != nullptr);
+        return ScriptedPrompts::message(icon, parent, title, text, buttons, defaultButton);
+    }
+};
+
+} // namespace
 
 class TestMarksImport : public QObject
 {
@@ -27,6 +48,9 @@ private slots:
     void millionBadLinesGiveAShortBox();
     void exportedCsvReadBack();
     void importedRowsLeaveOtherDesksMarksAlone();
+    void importFillsOnlyMarksThatDiffer();
+    void busyCursorWhileImporting_data();
+    void busyCursorWhileImporting();
     void fileWithoutMarksHeaderRefused_data();
     void fileWithoutMarksHeaderRefused();
     void headerOnlyEmptiesGrid();
@@ -109,7 +133,8 @@ void TestMarksImport::goodFileFillsGridAndSavesUnderTheSheet()
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Successfully imported 2 rows from Excel.\nClick Save to store in database."));
 
-    // The empty section is the student's own; the grid's cells are those of a loaded row.
+    // The empty section is the student's own; the grid's cells are those of
+    // a loaded row. A line without a mark leaves its cell empty.
     QCOMPARE(screen.grid->rowCount(), 2);
     QCOMPARE(rowTexts(screen.grid, 0), (QStringList{"ADM-2", "A", "2", "Binu \"Bin\" Das", "50", "17", "41.5"}));
     QCOMPARE(rowTexts(screen.grid, 1), (QStringList{"ADM-1", "A", "1", "Asha Rao", "80", "26.5", ""}));
@@ -118,13 +143,13 @@ void TestMarksImport::goodFileFillsGridAndSavesUnderTheSheet()
     QCOMPARE(screen.grid->item(0, 6)->background().color(), QColor(QStringLiteral("#FDFDF0")));
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0); // nothing stored until Save
 
+    // The line without a mark stores nothing: no 0 that nobody typed.
     screen.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 2 students."));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, class_name, section_name, exam_type, subject_code, "
                                          "subject_name, max_marks, pass_marks, obtained_marks FROM marks_entry "
                                          "ORDER BY student_id")),
-             (QList<QStringList>{{"ADM-1", "Class 5", "A", "Annual Exam", "ENG5", "English", "80", "26.5", "0"},
-                                 {"ADM-2", "Class 5", "A", "Annual Exam", "ENG5", "English", "50", "17", "41.5"}}));
+             (QList<QStringList>{{"ADM-2", "Class 5", "A", "Annual Exam", "ENG5", "English", "50", "17", "41.5"}}));
 }
 
 void TestMarksImport::spreadsheetFormsAreRead_data()
@@ -368,6 +393,87 @@ void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()
              qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, obtained_marks FROM marks_entry ORDER BY student_id")),
              (QList<QStringList>{{"ADM-1", "72"}, {"ADM-2", "55"}}));
+}
+
+void TestMarksImport::importFillsOnlyMarksThatDiffer()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("5"),
+               QStringLiteral("Esha Pillai"));
+    const QString exam = QStringLiteral("Annual Exam");
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"), exam,
+            QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 72);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"), exam,
+            QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 41);
+    addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 5"), QStringLiteral("A"), exam,
+            QStringLiteral("ENG5"), QStringLiteral("English"), 50, 17, 30);
+    // ADM-1 repeats what is on file, ADM-2 brings another mark, ADM-5 none.
+    prompts.answerFile(writeFile(fixture, header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                                     "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"45\"\n"
+                                                     "\"ADM-5\",\"A\",\"5\",\"Esha Pillai\",\"100\",\"33\",\"\"\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    // A line without a mark fills nothing: the row shows what is on file.
+    QCOMPARE(rowTexts(screen.grid, 2), (QStringList{"ADM-5", "A", "5", "Esha Pillai", "50", "17", "30.0"}));
+
+    // Another desk corrects ADM-1 meanwhile: a row the file did not change
+    // is no conflict, and the correction stays.
+    {
+        OtherDesk other(fixture.filePath());
+        QVERIFY(QSqlQuery(other.db()).exec(
+            QStringLiteral("UPDATE marks_entry SET obtained_marks = 74 WHERE student_id = 'ADM-1'")));
+    }
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, max_marks, pass_marks, obtained_marks FROM marks_entry "
+                                         "ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-1", "100", "33", "74"}, {"ADM-2", "100", "33", "45"}, {"ADM-5", "50", "17", "30"}}));
+}
+
+void TestMarksImport::busyCursorWhileImporting_data()
+{
+    QTest::addColumn<QByteArray>("content");  // empty: no such file
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("good file") << header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                             "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\"41\"\n"
+                               << "Import Success" << 2;
+    QTest::newRow("lines rejected") << header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"72\"\n"
+                                                  "\"ADM-9\",\"A\",\"9\",\"Nobody\",\"100\",\"33\",\"50\"\n"
+                                    << "Lines Rejected" << 1;
+    QTest::newRow("not a marks sheet") << QByteArray("\"Name\",\"Marks\"\n") << "Invalid File" << 0;
+    QTest::newRow("missing file") << QByteArray() << "File Error" << 0;
+}
+
+void TestMarksImport::busyCursorWhileImporting()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QFETCH(int, rows);
+    TestDatabase fixture;
+    CursorNotingPrompts prompts;
+    addSchool(fixture);
+    prompts.answerFile(content.isEmpty() ? QDir(fixture.directory()).filePath(QStringLiteral("missing.csv"))
+                                         : writeFile(fixture, content));
+    Screen screen;
+    screen.choose();
+    // Whether the busy cursor shows as each row of the file enters the grid.
+    QList<bool> busyWhileFilling;
+    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        busyWhileFilling << (cursor && cursor->shape() == Qt::WaitCursor);
+    });
+    screen.import();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{title});
+    QCOMPARE(busyWhileFilling, QList<bool>(rows, true));
+    QCOMPARE(prompts.busyAtBox, QList<bool>{false});
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestMarksImport::fileWithoutMarksHeaderRefused_data()
