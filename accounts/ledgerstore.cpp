@@ -391,19 +391,25 @@ DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
         check.error = QStringLiteral("The ledger head's transactions could not be read.");
         return check;
     }
+    // Every fee receipt, whatever its date: a post-dated or undated one is
+    // money on the cash ledger from its own day as much as any other.
+    bool feesRead = true;
+    const qint64 feesPaise =
+        LedgerBalance::receivesFees(name) ? toPaise(LedgerBalance::allFeeCollections(db, &feesRead)) : 0;
+    if (!feesRead) {
+        check.error = QStringLiteral("The fee receipts could not be read.");
+        return check;
+    }
     check.ok = true;
     if (lines > 0) {
         check.lockedBecause = QStringLiteral("This ledger head has transactions. Delete its transactions first.");
         return check;
     }
-    if (LedgerBalance::receivesFees(name)) {
-        const qint64 feesPaise = toPaise(LedgerBalance::feeCollections(db));
-        if (feesPaise != 0) {
-            check.lockedBecause = QStringLiteral("Fee receipts of ₹ %1 are booked on this ledger head, so it "
-                                                 "cannot be deleted.")
-                                      .arg(formatMoney(fromPaise(feesPaise)));
-            return check;
-        }
+    if (feesPaise != 0) {
+        check.lockedBecause = QStringLiteral("Fee receipts of ₹ %1 are booked on this ledger head, so it "
+                                             "cannot be deleted.")
+                                  .arg(formatMoney(fromPaise(feesPaise)));
+        return check;
     }
     if (openingPaise != 0) {
         check.lockedBecause = QStringLiteral("This ledger head has an opening balance of ₹ %1. Set its opening "

@@ -77,7 +77,8 @@ HeadMatch findHead(const QSqlDatabase &db, const QString &name);
 
 // The reason a head may not be deleted: it holds money every book counts on
 // it (voucher lines under its exact name, the fee collections of "Cash
-// Account", an opening other than 0). Empty when it may go.
+// Account" from every receipt whatever its date, an opening other than 0).
+// Empty when it may go.
 struct DeleteCheck
 {
     bool ok = false;          // the head and its usage were read

@@ -3,6 +3,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "core/clock.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -544,17 +545,25 @@ void TestAccounts::headHoldingMoneyIsLockedByUsage_data()
     QTest::addColumn<QString>("head");
     QTest::addColumn<double>("opening");   // written on the head before the screen opens
     QTest::addColumn<double>("fees");
+    QTest::addColumn<QVariant>("feeDate"); // the day is 30 April 2026
     QTest::addColumn<QString>("reason");
+    const QVariant dated = QStringLiteral("2026-04-02");
+    const QString feesBooked =
+        QStringLiteral("Fee receipts of ₹ 5000.00 are booked on this ledger head, so it cannot be deleted.");
     // Each was deleted with a plain question, after which every reader that
     // lists heads dropped the money while the others kept it.
-    QTest::newRow("fees on Cash Account")
-        << QStringLiteral("Cash Account") << 0.0 << 5000.0
-        << QStringLiteral("Fee receipts of ₹ 5000.00 are booked on this ledger head, so it cannot be deleted.");
+    QTest::newRow("fees on Cash Account") << QStringLiteral("Cash Account") << 0.0 << 5000.0 << dated << feesBooked;
+    // Fees counted only up to today let the head go with a receipt dated
+    // later, or with none: its day comes, and the fees had no head.
+    QTest::newRow("post-dated fees on Cash Account")
+        << QStringLiteral("Cash Account") << 0.0 << 5000.0 << QVariant(QStringLiteral("2026-05-10")) << feesBooked;
+    QTest::newRow("undated fees on Cash Account")
+        << QStringLiteral("Cash Account") << 0.0 << 5000.0 << QVariant(QMetaType::fromType<QString>()) << feesBooked;
     QTest::newRow("an opening")
-        << QStringLiteral("Petty Cash") << 2500.0 << 5000.0
+        << QStringLiteral("Petty Cash") << 2500.0 << 5000.0 << dated
         << QStringLiteral("This ledger head has an opening balance of ₹ 2500.00. Set its opening balance to 0.00 first.");
     QTest::newRow("an opening on Cash Account without fees")
-        << QStringLiteral("Cash Account") << 0.5 << 0.0
+        << QStringLiteral("Cash Account") << 0.5 << 0.0 << dated
         << QStringLiteral("This ledger head has an opening balance of ₹ 0.50. Set its opening balance to 0.00 first.");
 }
 
@@ -563,11 +572,13 @@ void TestAccounts::headHoldingMoneyIsLockedByUsage()
     QFETCH(QString, head);
     QFETCH(double, opening);
     QFETCH(double, fees);
+    QFETCH(QVariant, feeDate);
     QFETCH(QString, reason);
     TestDatabase fixture;
     ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(17, 0)));
     if (fees > 0)
-        addFeeReceipt(fixture, fees);
+        addFeeReceipt(fixture, fees, feeDate);
     {
         accounts first;   // creates the heads table
     }
