@@ -115,10 +115,15 @@ void TestBankReconciliation::offersBankGroupLedgersOnly()
     QCOMPARE(form.bank->text(), QStringLiteral("Balance as per Bank Statement: ₹0.00"));
     QVERIFY(prompts.messages().isEmpty());
 
-    // A ledger added later waits for the next start.
+    // A ledger added later is listed when the screen comes forward again
+    // (loading the lines reads the chosen ledger only).
     addAccount(fixture, QStringLiteral("Kotak Bank"), QStringLiteral("Bank Accounts"), 0, QStringLiteral("Dr"));
     form.load->click();
     QCOMPARE(form.ledger->count(), 3);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&screen, &activate);
+    QCOMPARE(comboItems(form.ledger),
+             (QStringList{"--- Choose Active Bank Ledger ---", "SBI Current", "Axis Savings", "Kotak Bank"}));
 }
 
 void TestBankReconciliation::bookAndClearedBalances()
