@@ -44,10 +44,12 @@ accounts::accounts(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
     initDatabase();
-    ensureLedgerSchema();
+    const QList<LedgerStore::KeptAccount> kept = ensureLedgerSchema();
     setupLedgerTable();
     clearLedgerForm();
     loadLedgerList();
+    if (!kept.isEmpty())
+        Prompts::warning(this, QStringLiteral("Ledger Accounts Kept"), LedgerStore::keptAccountsMessage(kept));
 }
 
 accounts::~accounts()
@@ -64,9 +66,9 @@ void accounts::initDatabase()
     m_db = ::initDatabase(DbForm::Strict, this, {}, {}, QString::fromLatin1(LedgerStore::kConnection));
 }
 
-void accounts::ensureLedgerSchema()
+QList<LedgerStore::KeptAccount> accounts::ensureLedgerSchema()
 {
-    LedgerStore::ensureLedgerSchema(m_db);
+    return LedgerStore::ensureLedgerSchema(m_db);
 }
 
 void accounts::rebuildAccountsMirror()

@@ -1,6 +1,9 @@
 // The ledger head master: keeps the cash and bank ledger heads, lists them with live balances, wipes all vouchers.
 #pragma once
 
+#include "accounts/ledgerstore.h"
+
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
@@ -34,7 +37,7 @@ public slots:
 private:
     // The store's operations on this screen's connection.
     void initDatabase();
-    void ensureLedgerSchema();
+    QList<LedgerStore::KeptAccount> ensureLedgerSchema();
     void rebuildAccountsMirror();
     double liveBalance(const QString &headName, double opening, const QString &balanceType) const;
 

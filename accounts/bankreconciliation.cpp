@@ -4,11 +4,11 @@
 
 #include "accounts/bankreconciliationdata.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTableWidgetItem>
 
 namespace {
@@ -56,6 +56,9 @@ bankreconciliation::bankreconciliation(QWidget *parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
 
     loadBankLedgers();
+    // Bank heads saved, renamed or deleted on the head master since are
+    // listed as they are now whenever the screen comes forward again.
+    reloadWhenBroughtForward(this, [this] { loadBankLedgers(); });
 }
 
 bankreconciliation::~bankreconciliation()
@@ -73,10 +76,8 @@ void bankreconciliation::loadBankLedgers()
 {
     if (!m_db.isOpen())
         return;
-    const QSignalBlocker blocker(ui->cmbBankLedger);
-    ui->cmbBankLedger->clear();
-    ui->cmbBankLedger->addItem(QStringLiteral("--- Choose Active Bank Ledger ---"));
-    ui->cmbBankLedger->addItems(BankReconciliationData::loadBankLedgers(m_db));
+    refillChoices(ui->cmbBankLedger, QStringLiteral("--- Choose Active Bank Ledger ---"),
+                  BankReconciliationData::loadBankLedgers(m_db));
 }
 
 void bankreconciliation::on_btnLoadTransactions_clicked()

@@ -2,6 +2,7 @@
 #include "accounts/bankreconciliationdata.h"
 
 #include "accounts/ledgerbalance.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/textformat.h"
 
@@ -74,7 +75,7 @@ qint64 signedOpening(const QSqlDatabase &db, const QString &bankName)
 
 } // namespace
 
-Reconciliation load(const QSqlDatabase &db, const QString &bankName)
+Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate &asOn)
 {
     Reconciliation result;
     if (!db.isOpen())
@@ -88,9 +89,11 @@ Reconciliation load(const QSqlDatabase &db, const QString &bankName)
     bool ran = query.prepare(QStringLiteral("SELECT d.id, h.voucher_date, h.voucher_no, d.narration, d.debit_amt, "
                                             "d.credit_amt, d.bank_clear_date FROM voucher_headers h "
                                             "JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                            "WHERE d.account_name = :bankName ORDER BY h.voucher_date ASC"));
+                                            "WHERE d.account_name = :bankName AND h.voucher_date <= :asOn "
+                                            "ORDER BY h.voucher_date ASC"));
     if (ran) {
         query.bindValue(QStringLiteral(":bankName"), bankName);
+        query.bindValue(QStringLiteral(":asOn"), toStoredDate(asOn.isValid() ? asOn : Clock::today()));
         ran = query.exec();
     }
     if (!ran) {

@@ -1,16 +1,20 @@
 // The bank reconciliation's SQL and rules: bank ledgers, the book and cleared balances, the uncleared lines, saving clearing dates.
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
-// For one bank ledger: the book balance is its signed opening plus every
-// line of it (debit in, credit out), cleared or not; the cleared bank
-// balance is the opening plus the cleared lines only. Every voucher with a
-// header row counts, whatever its number ("VCH-", salary "PRL-" and advance
-// "ADV-" lines paid from the bank alike); lines without a header are not seen.
+// For one bank ledger, as on a day: the book balance is its signed opening
+// plus every line of it (debit in, credit out) dated up to the day, cleared
+// or not; the cleared bank balance is the opening plus the cleared lines
+// only. Every voucher with a header row counts, whatever its number ("VCH-",
+// salary "PRL-" and advance "ADV-" lines paid from the bank alike); lines
+// without a header are not seen. A voucher dated after the day (a post-dated
+// cheque) is not yet in the book, as in every other reader, so it is neither
+// counted nor listed until its day.
 namespace BankReconciliationData {
 
 // The column the screen adds to files made before it existed; fails
@@ -51,7 +55,8 @@ struct Reconciliation
     qint64 clearedPaise = 0;
     QList<Line> uncleared;   // in voucher date order
 };
-Reconciliation load(const QSqlDatabase &db, const QString &bankName);
+// An invalid day is today.
+Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate &asOn = QDate());
 
 // "Balance as per Software Book: ₹ 140.00 Dr" and
 // "Cleared Bank Statement Balance: ₹ 150.00 Dr" (" Cr" below 0).

@@ -64,8 +64,11 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers
 {
     Movements result;
     const QString dayText = toStoredDate(day);
-    // The counterpart head: a line of the same voucher on neither cash nor
-    // bank. A voucher between cash and bank has none and gives two rows.
+    // The counterpart head: the first line of the same voucher, in the order
+    // its lines were written, on neither cash nor bank ("Staff Salary" for a
+    // salary that also recovered an advance, not whichever line an index
+    // returns first). A voucher between cash and bank has none and gives two
+    // rows.
     const QString sql = dayMovementsStatement(heads);
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -114,7 +117,7 @@ QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
                           "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
                           "AND NOT ")
         + CashBankLedgers::sqlCondition(QStringLiteral("c.account_name"), heads)
-        + QStringLiteral(" LIMIT 1), 'General Transaction') AS account_head, "
+        + QStringLiteral(" ORDER BY c.line_no, c.id LIMIT 1), 'General Transaction') AS account_head, "
                          "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
                          "WHERE h.voucher_date = ? AND ")

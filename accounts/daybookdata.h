@@ -54,8 +54,8 @@ struct Movement
     QString date;        // as stored
     QString reference;   // voucher number, or "FEE-" + receipt id
     QString source;      // voucher type ("Voucher" when it has none), or "Fee Receipt"
-    QString head;        // the voucher's first line on neither cash nor bank ("General Transaction"
-                         // when there is none), or "Student Fee Collection"
+    QString head;        // the voucher's first line on neither cash nor bank, in written order
+                         // ("General Transaction" when there is none), or "Student Fee Collection"
     QString narration;   // line narration ("-" when NULL), or payment mode + " - Adm: " + admission number
     qint64 outPaise = 0; // the line's credit; 0 for a receipt
     qint64 inPaise = 0;  // the line's debit, or the paid amount

@@ -86,6 +86,26 @@ double feeCollections(const QSqlDatabase &db, const QDate &asOn)
     return query.value(0).toDouble();
 }
 
+double allFeeCollections(const QSqlDatabase &db, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    if (!db.isOpen())
+        return 0.0;
+    if (!LedgerStore::tableExists(db, QStringLiteral("fee_receipts"))) {
+        if (ok)
+            *ok = true;
+        return 0.0;
+    }
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts")) || !query.next())
+        return 0.0;
+    if (ok)
+        *ok = true;
+    return query.value(0).toDouble();
+}
+
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
                    NameMatch match, const QDate &asOn)
 {

@@ -70,6 +70,12 @@ QString feesUpToSql();
 // fails.
 double feeCollections(const QSqlDatabase &db, const QDate &asOn = QDate());
 
+// The money received on every fee receipt, whatever its date: post-dated and
+// undated ones included, since each counts on the cash ledger from its day.
+// 0 when there is no fee_receipts table; *ok (when given) is false when the
+// read failed.
+double allFeeCollections(const QSqlDatabase &db, bool *ok = nullptr);
+
 // The live balance as on the day (an invalid day is today): signed opening
 // + debits - credits, + the fee receipts when the ledger is the cash ledger.
 // 0 when the connection is not open.

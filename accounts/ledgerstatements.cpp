@@ -9,10 +9,10 @@
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/screenwindow.h"
 #include "core/textformat.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTableWidgetItem>
 
 #include <memory>
@@ -54,6 +54,9 @@ ledgerstatements::ledgerstatements(QWidget *parent)
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
     loadLedgerCombo();
+    // Heads saved, renamed or deleted on the head master since are listed
+    // as they are now whenever the screen comes forward again.
+    reloadWhenBroughtForward(this, [this] { loadLedgerCombo(); });
 }
 
 ledgerstatements::~ledgerstatements()
@@ -70,10 +73,8 @@ void ledgerstatements::loadLedgerCombo()
 {
     if (!m_db.isOpen())
         return;
-    const QSignalBlocker blocker(ui->cmbLedgerFilter);
-    ui->cmbLedgerFilter->clear();
-    ui->cmbLedgerFilter->addItem(QStringLiteral("--- Choose Ledger Account Head ---"));
-    ui->cmbLedgerFilter->addItems(LedgerStatementData::loadLedgerNames(m_db));
+    refillChoices(ui->cmbLedgerFilter, QStringLiteral("--- Choose Ledger Account Head ---"),
+                  LedgerStatementData::loadLedgerNames(m_db));
 }
 
 void ledgerstatements::on_btnSearch_clicked()

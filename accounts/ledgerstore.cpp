@@ -2,10 +2,14 @@
 #include "accounts/ledgerstore.h"
 
 #include "accounts/ledgerbalance.h"
+#include "accounts/voucherentrydata.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterlists.h"
 #include "core/textformat.h"
+#include "payroll/salaryvoucher.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,87 +41,6 @@ bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &grou
     insert.bindValue(QStringLiteral(":created"), now);
     insert.bindValue(QStringLiteral(":updated"), now);
     return insert.exec();   // a head of that exact name stays as it is
-}
-
-void seedHeads(const QSqlDatabase &db)
-{
-    struct Seed
-    {
-        const char *name;
-        const char *group;
-    };
-    static const Seed seeds[] = {{"Cash Account", "Cash in Hand"},
-                                 {"HDFC Bank Account", "Bank Accounts"},
-                                 {"SBI Bank Account", "Bank Accounts"}};
-    QSqlQuery insert(db);
-    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
-        return;
-    const QString now = nowText();
-    for (const Seed &seed : seeds)
-        insertHeadIfNew(insert, QString::fromLatin1(seed.name), QString::fromLatin1(seed.group), 0.0,
-                        QString::fromLatin1(LedgerBalance::kAssetType), QString(), now);
-}
-
-// Ledger accounts that are no head yet (from an older file, the reset
-// console or another writer) become heads.
-void importLedgerAccounts(const QSqlDatabase &db)
-{
-    if (!tableExists(db, QStringLiteral("accounts")))
-        return;
-    QSqlQuery read(db);
-    if (!read.exec(QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts")))
-        return;
-    struct Row
-    {
-        QString name, group, balanceType, notes;
-        double opening;
-    };
-    QList<Row> rows;
-    while (read.next()) {
-        const QString name = read.value(0).toString().trimmed();
-        if (name.isEmpty())
-            continue;
-        QString group = read.value(1).toString().trimmed();
-        if (group.isEmpty())
-            group = QString::fromLatin1(kImportedGroup);
-        bool isNumber = false;
-        double opening = read.value(2).toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(opening))
-            opening = 0.0;
-        rows << Row{name, group, importedBalanceType(read.value(3).toString()), read.value(4).toString().trimmed(),
-                    opening};
-    }
-    read.finish();
-
-    // A ledger account that is a head under another spelling is that head:
-    // taken in as a second head, it would twin it.
-    QSet<QString> heads;
-    if (read.exec(QStringLiteral("SELECT head_name FROM account_heads"))) {
-        while (read.next())
-            heads.insert(headKey(read.value(0).toString()));
-    }
-    read.finish();
-
-    QSqlQuery insert(db);
-    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
-        return;
-    const QString now = nowText();
-    for (const Row &row : rows) {
-        const QString key = headKey(row.name);
-        if (heads.contains(key))
-            continue;
-        heads.insert(key);
-        insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now);
-    }
-}
-
-bool runBound(QSqlQuery &query, const QString &sql, const QList<QPair<QString, QVariant>> &values)
-{
-    if (!query.prepare(sql))
-        return false;
-    for (const auto &value : values)
-        query.bindValue(value.first, value.second);
-    return query.exec();
 }
 
 // A ledger is named by text wherever it is used: a renamed head takes with
@@ -200,6 +123,221 @@ qint64 lineCount(const QSqlDatabase &db, const QString &name)
     return query.value(0).toLongLong();
 }
 
+struct Seed
+{
+    const char *name;
+    const char *group;
+};
+const Seed kSeeds[] = {{"Cash Account", "Cash in Hand"},
+                       {"HDFC Bank Account", "Bank Accounts"},
+                       {"SBI Bank Account", "Bank Accounts"}};
+
+bool isSeededName(const QString &name)
+{
+    for (const Seed &seed : kSeeds) {
+        if (name == QLatin1String(seed.name))
+            return true;
+    }
+    return false;
+}
+
+// The key of every head, each with the head's stored name: the first of a
+// key in name order, the one the head master lists.
+struct KnownHead
+{
+    int id = -1;
+    QString name;
+};
+QHash<QString, KnownHead> headsByKey(const QSqlDatabase &db)
+{
+    QHash<QString, KnownHead> heads;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, head_name FROM account_heads ORDER BY head_name ASC")))
+        return heads;
+    while (query.next()) {
+        const QString key = headKey(query.value(1).toString());
+        if (!heads.contains(key))
+            heads.insert(key, KnownHead{query.value(0).toInt(), query.value(1).toString()});
+    }
+    return heads;
+}
+
+void seedHeads(const QSqlDatabase &db)
+{
+    QSqlQuery insert(db);
+    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
+        return;
+    const QHash<QString, KnownHead> heads = headsByKey(db);
+    const QString now = nowText();
+    for (const Seed &seed : kSeeds) {
+        const QString name = QString::fromLatin1(seed.name);
+        // A bank head renamed to another spelling of its seed is that bank:
+        // seeded again beside it, it would twin it. The fees' cash ledger is
+        // always seeded under its exact name, on which the fees count.
+        const auto known = heads.constFind(headKey(name));
+        if (name != QLatin1String(LedgerBalance::kFeeCashLedger) && known != heads.constEnd() && known->name != name)
+            continue;
+        insertHeadIfNew(insert, name, QString::fromLatin1(seed.group), 0.0,
+                        QString::fromLatin1(LedgerBalance::kAssetType), QString(), now);
+    }
+}
+
+// One ledger account read for the import.
+struct ImportRow
+{
+    QString name, group, balanceType, notes;
+    double opening = 0.0;
+    bool hasGroup = false;   // the account names a group of its own
+};
+
+// A seeded head still untouched (no opening, no voucher lines) becomes the
+// ledger account spelled like it: the account's group (when it has one),
+// opening, side and notes, and the account's voucher lines under its own
+// spelling, in one transaction. False, with nothing changed, when the head
+// is touched (looked at under the write lock: another desk may have posted
+// to it meanwhile) or a statement fails.
+bool adoptAccount(const QSqlDatabase &db, const KnownHead &head, const ImportRow &row)
+{
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive())
+        return false;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, QStringLiteral("SELECT account_group, COALESCE(opening_balance,0) FROM account_heads "
+                                        "WHERE id=:id"),
+                  {{QStringLiteral(":id"), head.id}})
+        || !query.next() || toPaise(query.value(1).toDouble()) != 0)
+        return false;
+    // An account without a group keeps the seeded head's.
+    const QString group = row.hasGroup ? row.group : query.value(0).toString();
+    query.finish();
+    if (lineCount(db, head.name) != 0)
+        return false;
+    if (!runBound(query, QStringLiteral("UPDATE account_heads SET account_group=:group, opening_balance=:opening, "
+                                        "balance_type=:baltype, notes=:notes, updated_at=:updated WHERE id=:id"),
+                  {{QStringLiteral(":group"), group},
+                   {QStringLiteral(":opening"), row.opening},
+                   {QStringLiteral(":baltype"), row.balanceType},
+                   {QStringLiteral(":notes"), row.notes},
+                   {QStringLiteral(":updated"), nowText()},
+                   {QStringLiteral(":id"), head.id}}))
+        return false;
+    if (row.name != head.name && tableExists(db, QStringLiteral("voucher_details"))
+        && !runBound(query, QStringLiteral("UPDATE voucher_details SET account_name=:head WHERE account_name=:old"),
+                     {{QStringLiteral(":head"), head.name}, {QStringLiteral(":old"), row.name}}))
+        return false;
+    return transaction.commit();
+}
+
+// Ledger accounts that are no head yet (from an older file, the reset
+// console or another writer) become heads; one spelled like a head is that
+// head (see ensureLedgerSchema).
+QList<KeptAccount> importLedgerAccounts(const QSqlDatabase &db)
+{
+    QList<KeptAccount> kept;
+    if (!tableExists(db, QStringLiteral("accounts")))
+        return kept;
+    QSqlQuery read(db);
+    if (!read.exec(QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts")))
+        return kept;
+    QList<ImportRow> rows;
+    while (read.next()) {
+        ImportRow row;
+        row.name = read.value(0).toString().trimmed();
+        if (row.name.isEmpty())
+            continue;
+        row.group = read.value(1).toString().trimmed();
+        row.hasGroup = !row.group.isEmpty();
+        if (!row.hasGroup)
+            row.group = QString::fromLatin1(kImportedGroup);
+        bool isNumber = false;
+        row.opening = read.value(2).toDouble(&isNumber);
+        if (!isNumber || !std::isfinite(row.opening))
+            row.opening = 0.0;
+        row.balanceType = importedBalanceType(read.value(3).toString());
+        row.notes = read.value(4).toString().trimmed();
+        rows << row;
+    }
+    read.finish();
+
+    QHash<QString, KnownHead> heads = headsByKey(db);
+    QSet<int> adopted;
+    QSqlQuery insert(db);
+    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
+        return kept;
+    const QString now = nowText();
+    for (const ImportRow &row : std::as_const(rows)) {
+        const QString key = headKey(row.name);
+        const auto known = heads.constFind(key);
+        if (known == heads.constEnd()) {
+            if (insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now))
+                heads.insert(key, KnownHead{-1, row.name});
+            continue;
+        }
+        const KnownHead head = known.value();
+        const bool sameName = row.name == head.name;
+        // A read that failed counts as lines: the account is kept rather
+        // than dropped on a guess.
+        const qint64 accountLines = sameName ? 0 : lineCount(db, row.name);
+        if (toPaise(row.opening) == 0 && accountLines == 0)
+            continue;   // nothing of its money is lost
+        if (head.id >= 0 && isSeededName(head.name) && !adopted.contains(head.id) && adoptAccount(db, head, row)) {
+            adopted.insert(head.id);
+            continue;
+        }
+        if (sameName)
+            continue;   // the head's own values stand, as the mirror puts them back
+        if (insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now)
+            && insert.numRowsAffected() > 0)
+            kept << KeptAccount{row.name, head.name};
+    }
+    return kept;
+}
+
+// Why no head may be named `name` (an empty text when one may), or, with
+// ok false, the driver's text: the books already name a ledger by it that is
+// no head. Read inside the caller's transaction.
+QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok, QString *error)
+{
+    *ok = true;
+    const QString key = headKey(name);
+    for (const char *ledger : {SalaryVoucher::kSalaryLedger, SalaryVoucher::kAdvanceLedger}) {
+        if (headKey(QString::fromLatin1(ledger)) == key)
+            return QStringLiteral("Payroll books salaries and staff advances on \"%1\" by that name, so no head can "
+                                  "be named \"%2\".")
+                .arg(QString::fromLatin1(ledger), name);
+    }
+    // The statements class a voucher's second line as income or expenditure
+    // by its category; a head of that name would be money held instead.
+    const QStringList categories = VoucherEntryData::remarksItems().mid(1);
+    for (const QString &category : categories) {
+        if (headKey(category) == key)
+            return QStringLiteral("\"%1\" is a remarks category of voucher entry, which the statements count as "
+                                  "income or expenditure, so no head can be named \"%2\".")
+                .arg(category, name);
+    }
+    if (!tableExists(db, QStringLiteral("voucher_details")))
+        return QString();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT account_name FROM voucher_details WHERE account_name IS NOT NULL "
+                                   "AND account_name NOT IN (SELECT head_name FROM account_heads "
+                                   "WHERE head_name IS NOT NULL)"))) {
+        *ok = false;
+        *error = query.lastError().text();
+        return QString();
+    }
+    while (query.next()) {
+        const QString ledger = query.value(0).toString();
+        if (headKey(ledger) == key)
+            return QStringLiteral("Voucher lines are already posted to \"%1\", which is no ledger head: a head of "
+                                  "that name would take their money as its own, so no head can be named \"%2\".")
+                .arg(ledger.trimmed(), name);
+    }
+    return QString();
+}
+
 } // namespace
 
 QString accountHeadsTableStatement()
@@ -244,10 +382,10 @@ bool tableExists(const QSqlDatabase &db, const QString &table)
         && query.next();
 }
 
-void ensureLedgerSchema(const QSqlDatabase &db)
+QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db)
 {
     if (!db.isOpen())
-        return;
+        return {};
     {
         QSqlQuery create(db);
         create.exec(accountHeadsTableStatement());
@@ -279,8 +417,20 @@ void ensureLedgerSchema(const QSqlDatabase &db)
     LedgerBalance::ensureBalanceIndex(db);
 
     seedHeads(db);
-    importLedgerAccounts(db);
+    const QList<KeptAccount> kept = importLedgerAccounts(db);
     rebuildAccountsMirror(db);
+    return kept;
+}
+
+QString keptAccountsMessage(const QList<KeptAccount> &kept)
+{
+    QStringList lines;
+    for (const KeptAccount &account : kept)
+        lines << QStringLiteral("\"%1\" beside \"%2\"").arg(account.name, account.besideHead);
+    return QStringLiteral("These ledger accounts hold money and are spelled like a ledger head in other letters, so "
+                          "each was kept as a head of its own:\n\n%1\n\nGive each of them a name of its own, so that "
+                          "every ledger has one name.")
+        .arg(lines.join(QLatin1Char('\n')));
 }
 
 QString importedBalanceType(const QString &openingType)
@@ -391,19 +541,25 @@ DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
         check.error = QStringLiteral("The ledger head's transactions could not be read.");
         return check;
     }
+    // Every fee receipt, whatever its date: a post-dated or undated one is
+    // money on the cash ledger from its own day as much as any other.
+    bool feesRead = true;
+    const qint64 feesPaise =
+        LedgerBalance::receivesFees(name) ? toPaise(LedgerBalance::allFeeCollections(db, &feesRead)) : 0;
+    if (!feesRead) {
+        check.error = QStringLiteral("The fee receipts could not be read.");
+        return check;
+    }
     check.ok = true;
     if (lines > 0) {
         check.lockedBecause = QStringLiteral("This ledger head has transactions. Delete its transactions first.");
         return check;
     }
-    if (LedgerBalance::receivesFees(name)) {
-        const qint64 feesPaise = toPaise(LedgerBalance::feeCollections(db));
-        if (feesPaise != 0) {
-            check.lockedBecause = QStringLiteral("Fee receipts of ₹ %1 are booked on this ledger head, so it "
-                                                 "cannot be deleted.")
-                                      .arg(formatMoney(fromPaise(feesPaise)));
-            return check;
-        }
+    if (feesPaise != 0) {
+        check.lockedBecause = QStringLiteral("Fee receipts of ₹ %1 are booked on this ledger head, so it "
+                                             "cannot be deleted.")
+                                  .arg(formatMoney(fromPaise(feesPaise)));
+        return check;
     }
     if (openingPaise != 0) {
         check.lockedBecause = QStringLiteral("This ledger head has an opening balance of ₹ %1. Set its opening "
@@ -483,6 +639,31 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         return outcome;
     }
 
+    // An update names its head by id; its stored name tells a rename.
+    QString oldName;
+    if (id >= 0) {
+        QSqlQuery current(db);
+        current.setForwardOnly(true);
+        if (!runBound(current, QStringLiteral("SELECT head_name FROM account_heads WHERE id=:id"),
+                      {{QStringLiteral(":id"), id}})) {
+            outcome.error = current.lastError().text();
+            return outcome;
+        }
+        oldName = current.next() ? current.value(0).toString() : QString();
+    }
+    // A head kept under a name it already has (an older file's) stays
+    // editable; only a new name is checked against the books.
+    if (id < 0 || (!oldName.isNull() && oldName != values.name)) {
+        const QString refusal = booksLedgerRefusal(db, values.name, &read, &outcome.error);
+        if (!read)
+            return outcome;
+        if (!refusal.isEmpty()) {
+            outcome.refused = true;
+            outcome.error = refusal;
+            return outcome;
+        }
+    }
+
     const QString now = nowText();
     QSqlQuery query(db);
     bool written;
@@ -500,15 +681,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
                             {QStringLiteral(":created"), now},
                             {QStringLiteral(":updated"), now}});
     } else {
-        QSqlQuery current(db);
-        current.setForwardOnly(true);
-        if (!runBound(current, QStringLiteral("SELECT head_name FROM account_heads WHERE id=:id"),
-                      {{QStringLiteral(":id"), id}})) {
-            outcome.error = current.lastError().text();
-            return outcome;
-        }
-        const QString oldName = current.next() ? current.value(0).toString() : QString();
-        current.finish();
         if (!oldName.isNull() && oldName != values.name) {
             if (!renameLedger(db, oldName, values.name, &outcome.error))
                 return outcome;   // rolled back: the head and its lines keep the old name

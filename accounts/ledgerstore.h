@@ -32,12 +32,37 @@ struct Outcome
 // Whether the table exists (sqlite_master).
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
+// A ledger account that holds money (an opening, or voucher lines under its
+// name) spelled like a head in other letters or blanks, which the import kept
+// as a head of its own beside that head rather than drop it with its money.
+struct KeptAccount
+{
+    QString name;         // the account's name, now a head of its own
+    QString besideHead;   // the head spelled like it
+};
+
 // Everything the ledger head master does to the file when it is built:
 // creates the tables, adds missing columns, seeds "Cash Account", "HDFC Bank
-// Account" and "SBI Bank Account", imports every ledger account that is no
-// head yet, and rebuilds the mirror. Nothing happens when the connection is
-// not open; single statements that fail are passed over.
-void ensureLedgerSchema(const QSqlDatabase &db);
+// Account" and "SBI Bank Account" (a bank seed only while no head has its
+// name in another spelling: that head is the bank ledger), imports every
+// ledger account that is no head yet, and rebuilds the mirror. Nothing
+// happens when the connection is not open; single statements that fail are
+// passed over.
+//
+// A ledger account spelled like a head (outer blanks, letter case) is that
+// head, and the import never drops the money it holds:
+//  - a seeded head still untouched (no opening, no voucher lines) takes the
+//    account's group, opening and side, and the account's voucher lines move
+//    onto the head's name (an older file's "HDFC BANK ACCOUNT" with its
+//    opening becomes the seeded "HDFC Bank Account");
+//  - otherwise an account holding money under another spelling is kept as a
+//    head of its own and returned, so that the operator is told;
+//  - an account holding nothing, or one of exactly the head's name, changes
+//    nothing: the head's own values stand.
+QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db);
+
+// The operator's message naming the kept accounts.
+QString keptAccountsMessage(const QList<KeptAccount> &kept);
 
 // The balance type an imported ledger account's opening_type gives: "cr",
 // anything with "credit" or "liab" (any case, blanks ignored) is the
@@ -77,7 +102,8 @@ HeadMatch findHead(const QSqlDatabase &db, const QString &name);
 
 // The reason a head may not be deleted: it holds money every book counts on
 // it (voucher lines under its exact name, the fee collections of "Cash
-// Account", an opening other than 0). Empty when it may go.
+// Account" from every receipt whatever its date, an opening other than 0).
+// Empty when it may go.
 struct DeleteCheck
 {
     bool ok = false;          // the head and its usage were read
@@ -116,9 +142,13 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 
 // Writes a head: a new one when id is below 0, otherwise the head with that
 // id (its created time and active flag stay). One transaction. Refused, with
-// the reason: a name another head has in any spelling (headKey), and a
-// spelling of "Cash Account" other than that exact name (fees are booked on
-// it by that name). A head saved under a new name takes its voucher lines
+// the reason: a name another head has in any spelling (headKey), a spelling
+// of "Cash Account" other than that exact name (fees are booked on it by that
+// name), and, for a new head or a new name, any spelling of a ledger the
+// books already name that is no head: payroll's "Staff Salary" and "Staff
+// Advances", the remarks categories of voucher entry, and every name voucher
+// lines carry that no head has (a head of such a name would take their money
+// as its own: a cash head "Electricity" turned an expense into cash held). A head saved under a new name takes its voucher lines
 // and its ledger accounts row with it; when the renamed head was "Cash
 // Account", on which fees count, that seeded head is put back at once, and
 // when that fails nothing of the rename is kept.

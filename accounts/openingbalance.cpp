@@ -4,6 +4,7 @@
 
 #include "accounts/openingbalancedata.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -42,6 +43,13 @@ openingbalance::openingbalance(QWidget *parent)
     initDatabase();
     loadLedgerCombo();
     loadOpeningGrid();
+    // Heads saved, renamed or deleted on the head master since, and openings
+    // set there, are listed as they are now whenever the screen comes
+    // forward again.
+    reloadWhenBroughtForward(this, [this] {
+        loadLedgerCombo();
+        loadOpeningGrid();
+    });
 }
 
 openingbalance::~openingbalance()
@@ -59,10 +67,8 @@ void openingbalance::loadLedgerCombo()
 {
     if (!m_db.isOpen())
         return;
-    const QSignalBlocker blocker(ui->cmbLedgerSelect);
-    ui->cmbLedgerSelect->clear();
-    ui->cmbLedgerSelect->addItem(QStringLiteral("--- Select Account Head ---"));
-    ui->cmbLedgerSelect->addItems(OpeningBalanceData::loadAccountNames(m_db));
+    refillChoices(ui->cmbLedgerSelect, QStringLiteral("--- Select Account Head ---"),
+                  OpeningBalanceData::loadAccountNames(m_db));
 }
 
 void openingbalance::loadOpeningGrid()
@@ -148,8 +154,8 @@ void openingbalance::on_btnUpdateBalance_clicked()
         loadOpeningGrid();
         break;
     case OpeningBalanceData::SaveOutcome::NoSuchAccount:
-        // The account list is filled once per run; an account removed since
-        // (or stored with blanks around its name) cannot be updated.
+        // An account removed since the list was last filled (or stored with
+        // blanks around its name) cannot be updated.
         Prompts::warning(this, QStringLiteral("Account Not Found"),
                          QStringLiteral("No ledger account named '%1' was found, so no opening balance was saved. "
                                         "It may have been removed since this list was filled.").arg(name));

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QTableWidget>
 #include <QString>
@@ -32,6 +33,16 @@ void selectTextOrPlaceholder(QComboBox *combo, const QString &text)
 {
     const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
     combo->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+void refillChoices(QComboBox *combo, const QString &placeholder, const QStringList &items)
+{
+    const QSignalBlocker blocker(combo);
+    const QString chosen = combo->currentIndex() > 0 ? combo->currentText() : QString();
+    combo->clear();
+    combo->addItem(placeholder);
+    combo->addItems(items);
+    selectTextOrPlaceholder(combo, chosen);
 }
 
 void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role)

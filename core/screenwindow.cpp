@@ -2,6 +2,7 @@
 #include "core/screenwindow.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QScreen>
@@ -118,4 +119,35 @@ void placeOnScreen(QWidget *window)
                                               screen->availableGeometry(), minimum, centre);
     if (placed != window->geometry() || centre)
         window->setGeometry(placed);
+}
+
+namespace {
+
+class BroughtForwardReload : public QObject
+{
+public:
+    BroughtForwardReload(QWidget *screen, std::function<void()> reload)
+        : QObject(screen)
+        , m_reload(std::move(reload))
+    {
+        screen->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == parent() && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
+            m_reload();
+        return false;
+    }
+
+private:
+    std::function<void()> m_reload;
+};
+
+} // namespace
+
+void reloadWhenBroughtForward(QWidget *screen, std::function<void()> reload)
+{
+    new BroughtForwardReload(screen, std::move(reload));
 }

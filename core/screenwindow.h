@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <functional>
+
 // A normal top-level window with minimise, maximise and close buttons, as
 // nearly every task screen is.
 inline constexpr Qt::WindowFlags kScreenWindowFlags =
@@ -51,3 +53,10 @@ inline void bringForward(QWidget *screen)
     screen->raise();
     screen->activateWindow();
 }
+
+// Runs `reload` each time the screen is brought forward again: shown after it
+// was hidden, or activated (from the menu, or by a click on it). A screen is
+// built once and kept for the run, so lists it fills from tables that other
+// screens write (the ledger heads, say) would otherwise keep what the file
+// held when it was built.
+void reloadWhenBroughtForward(QWidget *screen, std::function<void()> reload);

@@ -28,12 +28,14 @@ inline void addVoucher(const TestDatabase &fixture, const QString &voucherNo)
                  {voucherNo});
 }
 
-inline void addFeeReceipt(const TestDatabase &fixture, double paid)
+// A fee receipt; a null date is stored as NULL (an undated receipt).
+inline void addFeeReceipt(const TestDatabase &fixture, double paid,
+                          const QVariant &date = QStringLiteral("2026-04-02"))
 {
     fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
                                 "payment_mode, ref_no, date, academic_session) "
-                                "VALUES ('ADM-2025-001', ?, 0, ?, 0, 'Cash', '', '2026-04-02', '2026-2027')"),
-                 {paid, paid});
+                                "VALUES ('ADM-2025-001', ?, 0, ?, 0, 'Cash', '', ?, '2026-2027')"),
+                 {paid, paid, date});
 }
 
 // A head written straight into the table (the screen's schema must exist).

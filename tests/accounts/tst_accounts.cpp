@@ -3,6 +3,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "core/clock.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -127,6 +128,8 @@ private slots:
     void nameTakenInAnySpellingRefused_data();
     void nameTakenInAnySpellingRefused();
     void renameToAnotherSpellingOfItselfKeepsOneHead();
+    void headAlreadyBearingSuchANameStillSaves();
+    void accountKeptBesideAHeadIsNamed();
     void unusableOpeningRefused_data();
     void unusableOpeningRefused();
     void updatingAHeadDeletedMeanwhileReportsFailure();
@@ -322,6 +325,32 @@ void TestAccounts::nameTakenInAnySpellingRefused_data()
     QTest::newRow("Cash Account in capitals") << QStringLiteral("Cash Account") << QStringLiteral("CASH ACCOUNT")
                                               << QStringLiteral("Fee receipts are booked on \"Cash Account\" by that "
                                                                 "exact name, so no head can be named \"CASH ACCOUNT\".");
+    const QString payroll = QStringLiteral("Payroll books salaries and staff advances on \"%1\" by that name, so no "
+                                           "head can be named \"%2\".");
+    const QString category = QStringLiteral("\"%1\" is a remarks category of voucher entry, which the statements "
+                                            "count as income or expenditure, so no head can be named \"%2\".");
+    const QString lines = QStringLiteral("Voucher lines are already posted to \"%1\", which is no ledger head: a head "
+                                         "of that name would take their money as its own, so no head can be named "
+                                         "\"%2\".");
+    // A bank head "Staff Salary" took every salary's debit as money in the
+    // bank: four readers showed 1,00,000 and three 82,000.
+    QTest::newRow("new head Staff Salary") << QString() << QStringLiteral("Staff Salary")
+                                           << payroll.arg(QStringLiteral("Staff Salary"), QStringLiteral("Staff Salary"));
+    QTest::newRow("rename onto STAFF ADVANCES")
+        << QStringLiteral("SBI Bank Account") << QStringLiteral("  STAFF ADVANCES ")
+        << payroll.arg(QStringLiteral("Staff Advances"), QStringLiteral("STAFF ADVANCES"));
+    // A cash head "Electricity" made the 3,400 spent on electricity cash held.
+    QTest::newRow("new head Electricity") << QString() << QStringLiteral("Electricity")
+                                          << category.arg(QStringLiteral("Electricity"), QStringLiteral("Electricity"));
+    QTest::newRow("rename onto electricity")
+        << QStringLiteral("SBI Bank Account") << QStringLiteral(" electricity")
+        << category.arg(QStringLiteral("Electricity"), QStringLiteral("electricity"));
+    QTest::newRow("new head on lines of no head")
+        << QString() << QStringLiteral("OLD PETTY CASH ")
+        << lines.arg(QStringLiteral("Old Petty Cash"), QStringLiteral("OLD PETTY CASH"));
+    QTest::newRow("rename onto lines of no head")
+        << QStringLiteral("HDFC Bank Account") << QStringLiteral("Old Petty Cash")
+        << lines.arg(QStringLiteral("Old Petty Cash"), QStringLiteral("Old Petty Cash"));
 }
 
 void TestAccounts::nameTakenInAnySpellingRefused()
@@ -332,10 +361,18 @@ void TestAccounts::nameTakenInAnySpellingRefused()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addFeeReceipt(fixture, 5000);
+    // 3,400 spent on electricity from the bank, and lines of an older file
+    // on a cash ledger that no head carries.
+    addVoucher(fixture, QStringLiteral("VCH-202604-0001"));
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("HDFC Bank Account"), 0, 3400);
+    addLine(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Electricity"), 3400, 0);
+    addLine(fixture, QStringLiteral("OLD-1"), QStringLiteral("Old Petty Cash"), 700, 0);
     accounts screen;
     Form form(&screen);
     const QString heads = QStringLiteral("SELECT id, head_name, account_group, opening_balance FROM account_heads ORDER BY id");
+    const QString lineNames = QStringLiteral("SELECT account_name FROM voucher_details ORDER BY id");
     const QList<QStringList> before = fixture.rows(heads);
+    const QList<QStringList> linesBefore = fixture.rows(lineNames);
 
     if (!selected.isEmpty())
         form.select(selected);
@@ -346,6 +383,7 @@ void TestAccounts::nameTakenInAnySpellingRefused()
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head.\n\n") + reason);
     QCOMPARE(fixture.rows(heads), before);
+    QCOMPARE(fixture.rows(lineNames), linesBefore);
     QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
     QCOMPARE(form.name->text(), typed);   // kept for correction
     QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("5000.00 Dr"));
@@ -367,6 +405,68 @@ void TestAccounts::renameToAnotherSpellingOfItselfKeepsOneHead()
              (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC BANK ACCOUNT"),
                           QStringLiteral("SBI Bank Account")}));
     QCOMPARE(form.live(QStringLiteral("HDFC BANK ACCOUNT")), QStringLiteral("1000.00 Dr"));
+}
+
+void TestAccounts::headAlreadyBearingSuchANameStillSaves()
+{
+    // A head an older version let through keeps working under its name;
+    // only a new name is checked against the books.
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    {
+        accounts first;   // creates the heads table
+    }
+    addHead(fixture, QStringLiteral("Staff Salary"), QStringLiteral("Bank Accounts"), 0, kAsset);
+    accounts screen;
+    Form form(&screen);
+
+    form.select(QStringLiteral("Staff Salary"));
+    form.notes->setText(QStringLiteral("to be renamed"));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT notes FROM account_heads WHERE head_name = 'Staff Salary'")).toString(),
+             QStringLiteral("to be renamed"));
+
+    // Renamed to a name of its own, it leaves payroll's ledger.
+    prompts.clear();
+    form.select(QStringLiteral("Staff Salary"));
+    form.name->setText(QStringLiteral("Salary Bank A/c"));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'Staff Salary'")).toInt(),
+             0);
+}
+
+void TestAccounts::accountKeptBesideAHeadIsNamed()
+{
+    // A ledger account spelled like a head that holds money of its own is
+    // kept as a head and named when the heads are built, not dropped.
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    {
+        accounts first;   // creates the heads table
+    }
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 10000 WHERE head_name = 'HDFC Bank Account'"));
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('HDFC BANK ACCOUNT', 'Bank Accounts', 125000, 'Dr')"));
+
+    accounts screen;
+    Form form(&screen);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Ledger Accounts Kept")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("These ledger accounts hold money and are spelled like a ledger head in other letters, so "
+                            "each was kept as a head of its own:\n\n\"HDFC BANK ACCOUNT\" beside \"HDFC Bank "
+                            "Account\"\n\nGive each of them a name of its own, so that every ledger has one name."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads "
+                                         "WHERE head_name LIKE 'HDFC%' ORDER BY head_name")),
+             (QList<QStringList>{{QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("125000")},
+                                 {QStringLiteral("HDFC Bank Account"), QStringLiteral("10000")}}));
+
+    // The next build has nothing more to say.
+    prompts.clear();
+    accounts again;
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestAccounts::unusableOpeningRefused_data()
@@ -544,17 +644,25 @@ void TestAccounts::headHoldingMoneyIsLockedByUsage_data()
     QTest::addColumn<QString>("head");
     QTest::addColumn<double>("opening");   // written on the head before the screen opens
     QTest::addColumn<double>("fees");
+    QTest::addColumn<QVariant>("feeDate"); // the day is 30 April 2026
     QTest::addColumn<QString>("reason");
+    const QVariant dated = QStringLiteral("2026-04-02");
+    const QString feesBooked =
+        QStringLiteral("Fee receipts of ₹ 5000.00 are booked on this ledger head, so it cannot be deleted.");
     // Each was deleted with a plain question, after which every reader that
     // lists heads dropped the money while the others kept it.
-    QTest::newRow("fees on Cash Account")
-        << QStringLiteral("Cash Account") << 0.0 << 5000.0
-        << QStringLiteral("Fee receipts of ₹ 5000.00 are booked on this ledger head, so it cannot be deleted.");
+    QTest::newRow("fees on Cash Account") << QStringLiteral("Cash Account") << 0.0 << 5000.0 << dated << feesBooked;
+    // Fees counted only up to today let the head go with a receipt dated
+    // later, or with none: its day comes, and the fees had no head.
+    QTest::newRow("post-dated fees on Cash Account")
+        << QStringLiteral("Cash Account") << 0.0 << 5000.0 << QVariant(QStringLiteral("2026-05-10")) << feesBooked;
+    QTest::newRow("undated fees on Cash Account")
+        << QStringLiteral("Cash Account") << 0.0 << 5000.0 << QVariant(QMetaType::fromType<QString>()) << feesBooked;
     QTest::newRow("an opening")
-        << QStringLiteral("Petty Cash") << 2500.0 << 5000.0
+        << QStringLiteral("Petty Cash") << 2500.0 << 5000.0 << dated
         << QStringLiteral("This ledger head has an opening balance of ₹ 2500.00. Set its opening balance to 0.00 first.");
     QTest::newRow("an opening on Cash Account without fees")
-        << QStringLiteral("Cash Account") << 0.5 << 0.0
+        << QStringLiteral("Cash Account") << 0.5 << 0.0 << dated
         << QStringLiteral("This ledger head has an opening balance of ₹ 0.50. Set its opening balance to 0.00 first.");
 }
 
@@ -563,11 +671,13 @@ void TestAccounts::headHoldingMoneyIsLockedByUsage()
     QFETCH(QString, head);
     QFETCH(double, opening);
     QFETCH(double, fees);
+    QFETCH(QVariant, feeDate);
     QFETCH(QString, reason);
     TestDatabase fixture;
     ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(17, 0)));
     if (fees > 0)
-        addFeeReceipt(fixture, fees);
+        addFeeReceipt(fixture, fees, feeDate);
     {
         accounts first;   // creates the heads table
     }

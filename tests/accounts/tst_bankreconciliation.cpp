@@ -1,7 +1,11 @@
 // The bank reconciliation: bank ledgers offered, the book and cleared balances, uncleared lines, and saving passbook dates all or nothing.
 #include "accounts/bankreconciliation.h"
 #include "accounts/bankreconciliationdata.h"
+#include "accounts/ledgerbalance.h"
+#include "accounts/ledgerstatementdata.h"
 #include "bookstestutil.h"
+#include "core/clock.h"
+#include "core/textformat.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
@@ -75,6 +79,8 @@ class TestBankReconciliation : public QObject
 private slots:
     void offersBankGroupLedgersOnly();
     void bookAndClearedBalances();
+    void bookIsAsOnItsDay_data();
+    void bookIsAsOnItsDay();
     void creditOpeningAndPlaceholder_data();
     void creditOpeningAndPlaceholder();
     void unclearedMeansNoDashedDate_data();
@@ -109,10 +115,15 @@ void TestBankReconciliation::offersBankGroupLedgersOnly()
     QCOMPARE(form.bank->text(), QStringLiteral("Balance as per Bank Statement: ₹0.00"));
     QVERIFY(prompts.messages().isEmpty());
 
-    // A ledger added later waits for the next start.
+    // A ledger added later is listed when the screen comes forward again
+    // (loading the lines reads the chosen ledger only).
     addAccount(fixture, QStringLiteral("Kotak Bank"), QStringLiteral("Bank Accounts"), 0, QStringLiteral("Dr"));
     form.load->click();
     QCOMPARE(form.ledger->count(), 3);
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&screen, &activate);
+    QCOMPARE(comboItems(form.ledger),
+             (QStringList{"--- Choose Active Bank Ledger ---", "SBI Current", "Axis Savings", "Kotak Bank"}));
 }
 
 void TestBankReconciliation::bookAndClearedBalances()
@@ -140,6 +151,48 @@ void TestBankReconciliation::bookAndClearedBalances()
     for (int column = 0; column < 6; ++column)
         QVERIFY(!(form.grid->item(0, column)->flags() & Qt::ItemIsEditable));
     QCOMPARE(form.grid->editTriggers(), QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestBankReconciliation::bookIsAsOnItsDay_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QStringList>("listed");
+    // Typed in on 30 April, a cheque of 8,000 dated 15 May is money in the
+    // bank from its own day: the book showed 60,000 on 30 April while the
+    // head's statement and balance showed 52,000.
+    QTest::newRow("before the cheque's day") << QDate(2026, 4, 30) << QStringLiteral("52000.00 Dr")
+                                             << QStringList{"VCH-1"};
+    QTest::newRow("on the cheque's day") << QDate(2026, 5, 15) << QStringLiteral("60000.00 Dr")
+                                         << QStringList{"VCH-1", "VCH-2"};
+}
+
+void TestBankReconciliation::bookIsAsOnItsDay()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, book);
+    QFETCH(QStringList, listed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(day, QTime(11, 0)));
+    const QString bank = QStringLiteral("HDFC Bank Account");
+    addAccount(fixture, bank, QStringLiteral("Bank Accounts"), 50000, QStringLiteral("Dr"));
+    addEntryVoucher(fixture, QStringLiteral("VCH-1"), QStringLiteral("2026-04-10"), QStringLiteral("Receipt"), bank,
+                    QStringLiteral("Donation"), 2000);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2"), QStringLiteral("2026-05-15"), QStringLiteral("Receipt"), bank,
+                    QStringLiteral("Tuition Fees"), 8000);
+    bankreconciliation screen;
+    Form form(&screen);
+    form.loadLedger(bank);
+
+    QCOMPARE(form.book->text(), QStringLiteral("Balance as per Software Book: ₹ ") + book);
+    QCOMPARE(form.bank->text(), QStringLiteral("Cleared Bank Statement Balance: ₹ 50000.00 Dr"));
+    QCOMPARE(columnTexts(form.grid, 2), listed);
+    // The head's statement to the day and its balance say the same.
+    const qint64 bookPaise = BankReconciliationData::load(fixture.db(), bank).bookPaise;
+    QCOMPARE(LedgerStatementData::build(fixture.db(), bank, QDate(2026, 4, 1), day).closingPaise, bookPaise);
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), bank)), bookPaise);
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -212,14 +265,16 @@ void TestBankReconciliation::payrollLinesFromTheBankAreListed()
                     QStringLiteral("SBI Bank Account"), 200);
     addSalary(fixture, QStringLiteral("PRL-MAR26-7"), QStringLiteral("2026-04-01"), QStringLiteral("SBI Bank Account"),
               500, 50);
-    addHeader(fixture, QStringLiteral("VCH-9"), QStringLiteral("not a date"));
+    // A date an older version stored day first: it compares as text before
+    // today, as in every other reader, but does not read as "yyyy-MM-dd".
+    addHeader(fixture, QStringLiteral("VCH-9"), QStringLiteral("01-04-2026"));
     addLine(fixture, QStringLiteral("VCH-9"), QStringLiteral("SBI Bank Account"), QVariant(), 5, 0);
     bankreconciliation screen;
     Form form(&screen);
     form.loadLedger(QStringLiteral("SBI Bank Account"));
-    QCOMPARE(columnTexts(form.grid, 2), (QStringList{"PRL-MAR26-7", "ADV-20260402-5", "VCH-9"}));
-    QCOMPARE(itemText(form.grid, 2, 1), QString());   // a stored date that does not read
-    QCOMPARE(itemText(form.grid, 2, 3), QString());
+    QCOMPARE(columnTexts(form.grid, 2), (QStringList{"VCH-9", "PRL-MAR26-7", "ADV-20260402-5"}));
+    QCOMPARE(itemText(form.grid, 0, 1), QString());   // a stored date that does not read
+    QCOMPARE(itemText(form.grid, 0, 3), QString());
     QCOMPARE(form.book->text(), QStringLiteral("Balance as per Software Book: ₹ 305.00 Dr"));
 }
 

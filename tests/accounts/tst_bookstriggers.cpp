@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 
 using namespace AccountsTest;
 
@@ -29,6 +31,8 @@ private slots:
     void menuRequestShowsOneTitledWindow_data();
     void menuRequestShowsOneTitledWindow();
     void activatingLedgerHeadsReloadsListWithoutCopying();
+    void broughtForwardListsFollowTheHeads_data();
+    void broughtForwardListsFollowTheHeads();
     void destroyedLedgerHeadsScreenIsBuiltAgain();
 };
 
@@ -110,6 +114,93 @@ void TestBooksTriggers::activatingLedgerHeadsReloadsListWithoutCopying()
             QStringLiteral("Asset/Receivable (+)"));
     activate(windowsNamed(QStringLiteral("openingbalance")).value(0));
     QCOMPARE(list->rowCount(), 4);
+}
+
+void TestBooksTriggers::broughtForwardListsFollowTheHeads_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QStringList>("afterRename");   // after "HDFC Bank Account" became "HDFC Bank A/c" and "Petty Cash" came
+    QTest::addColumn<QStringList>("afterClose");    // after it was closed and "Axis Bank" came
+    // Built once and kept, each listed the heads of its first opening: the
+    // ledger statements then added up to 5,000 against 16,800 in every
+    // other reader.
+    QTest::newRow("ledger statement")
+        << QStringLiteral("actionAccount_Ledger_Statements") << QStringLiteral("ledgerstatements")
+        << QStringLiteral("cmbLedgerFilter")
+        << QStringList{"--- Choose Ledger Account Head ---", "Cash Account", "HDFC Bank A/c", "Petty Cash",
+                       "SBI Bank Account"}
+        << QStringList{"--- Choose Ledger Account Head ---", "Axis Bank", "Cash Account", "HDFC Bank A/c", "Petty Cash",
+                       "SBI Bank Account"};
+    QTest::newRow("bank reconciliation")
+        << QStringLiteral("actionBank_Reconciliation") << QStringLiteral("bankreconciliation")
+        << QStringLiteral("cmbBankLedger")
+        << QStringList{"--- Choose Active Bank Ledger ---", "HDFC Bank A/c", "SBI Bank Account"}
+        << QStringList{"--- Choose Active Bank Ledger ---", "Axis Bank", "HDFC Bank A/c", "SBI Bank Account"};
+    QTest::newRow("opening balances")
+        << QStringLiteral("actionOpening_Balance_Setup") << QStringLiteral("openingbalance")
+        << QStringLiteral("cmbLedgerSelect")
+        << QStringList{"--- Select Account Head ---", "Cash Account", "HDFC Bank A/c", "Petty Cash", "SBI Bank Account"}
+        << QStringList{"--- Select Account Head ---", "Axis Bank", "Cash Account", "HDFC Bank A/c", "Petty Cash",
+                       "SBI Bank Account"};
+}
+
+void TestBooksTriggers::broughtForwardListsFollowTheHeads()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, screen);
+    QFETCH(QString, combo);
+    QFETCH(QStringList, afterRename);
+    QFETCH(QStringList, afterClose);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.triggerAccountLedgerMaster();
+    auto *heads = qobject_cast<accounts *>(windowsNamed(QStringLiteral("accounts")).value(0));
+    QVERIFY(heads);
+    QAction *menuAction = window.findChild<QAction *>(action);
+    QVERIFY(menuAction);
+    menuAction->trigger();
+    QWidget *shown = windowsNamed(screen).value(0);
+    QVERIFY(shown);
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    auto *list = child<QComboBox>(shown, qPrintable(combo));
+    QVERIFY(choose(list, QStringLiteral("SBI Bank Account")));
+
+    // On the head master, with the screen still open behind it.
+    window.triggerAccountLedgerMaster();
+    QVERIFY(QTest::qWaitForWindowActive(heads));
+    auto *headList = child<QTableWidget>(heads, "tableLedgerList");
+    const auto saveHead = [&](const QString &from, const QString &name, const QString &group) {
+        if (from.isEmpty())
+            child<QPushButton>(heads, "btnClearForm")->click();
+        else
+            headList->selectRow(rowWith(headList, 1, from));
+        child<QLineEdit>(heads, "txtLedgerName")->setText(name);
+        auto *groups = child<QComboBox>(heads, "cmbAccountGroup");
+        groups->setCurrentIndex(groups->findText(group));
+        child<QPushButton>(heads, "btnSaveLedger")->click();
+    };
+    saveHead(QStringLiteral("HDFC Bank Account"), QStringLiteral("HDFC Bank A/c"), QStringLiteral("Bank Accounts"));
+    saveHead(QString(), QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success"}));
+
+    // Brought forward again from the menu while open: the heads as they
+    // are now, the choice kept.
+    menuAction->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QCOMPARE(comboItems(list), afterRename);
+    QCOMPARE(list->currentText(), QStringLiteral("SBI Bank Account"));
+
+    // Closed, then opened again.
+    shown->close();
+    saveHead(QString(), QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"));
+    menuAction->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QCOMPARE(windowsNamed(screen), QList<QWidget *>{shown});
+    QCOMPARE(comboItems(list), afterClose);
+    QCOMPARE(list->currentText(), QStringLiteral("SBI Bank Account"));
 }
 
 void TestBooksTriggers::destroyedLedgerHeadsScreenIsBuiltAgain()

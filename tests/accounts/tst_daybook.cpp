@@ -117,6 +117,7 @@ private slots:
     void broughtForwardCountsEachSourceOnce();
     void dayRowsInReferenceOrderWithRunningBalance();
     void closingIsNextDaysBroughtForward();
+    void voucherNamedByItsFirstWrittenLine();
     void zeroOrNegativeAmountShowsDashYetCounts();
     void balanceColourFollowsSign_data();
     void balanceColourFollowsSign();
@@ -229,6 +230,38 @@ void TestDayBook::closingIsNextDaysBroughtForward()
         QCOMPARE(DayBookData::closingBalance(fixture.db(), day), book.closingPaise / 100.0);
     }
     QCOMPARE(DayBookData::closingBalance(fixture.db(), QDate(2026, 4, 15)), 2029.0);
+}
+
+void TestDayBook::voucherNamedByItsFirstWrittenLine()
+{
+    // A salary that recovered an advance has two lines on neither cash nor
+    // bank, "Staff Salary" written before "Staff Advances". The index over a
+    // voucher's lines by ledger name hands them back by name, so a look-up
+    // in no set order named the salary "Staff Advances".
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND "
+                                           "name = 'idx_voucher_details_voucher_amounts'"))
+                 .toInt(),
+             1);
+    addAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 50000, QStringLiteral("Dr"));
+    addSalary(fixture, QStringLiteral("PRL-APR26-7"), QStringLiteral("2026-04-14"), QStringLiteral("Cash Account"),
+              18000, 2000);
+    // Written category first, then the cash line: the category names it.
+    addHeader(fixture, QStringLiteral("VCH-202604-0008"), QStringLiteral("2026-04-14"), QStringLiteral("Receipt"));
+    addLine(fixture, QStringLiteral("VCH-202604-0008"), QStringLiteral("Tuition Fees"), QStringLiteral("x"), 0, 700);
+    addLine(fixture, QStringLiteral("VCH-202604-0008"), QStringLiteral("Cash Account"), QStringLiteral("y"), 700, 0);
+    addLine(fixture, QStringLiteral("VCH-202604-0008"), QStringLiteral("Admission Fees"), QStringLiteral("z"), 0, 0);
+
+    const DayBookData::Movements day = DayBookData::dayMovements(fixture.db(), kDay);
+    QVERIFY(day.ok);
+    QStringList named;
+    for (const DayBookData::Movement &movement : day.rows)
+        named << movement.reference + QStringLiteral(" ") + movement.head;
+    QCOMPARE(named, (QStringList{"PRL-APR26-7 Staff Salary", "VCH-202604-0008 Tuition Fees"}));
+
+    daybook screen;
+    QCOMPARE(itemText(child<QTableWidget>(&screen, "tableDaybookEntries"), 1, 3), QStringLiteral("Staff Salary"));
 }
 
 void TestDayBook::zeroOrNegativeAmountShowsDashYetCounts()

@@ -2,6 +2,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "core/textformat.h"
 
 using namespace AccountsTest;
 
@@ -30,6 +31,9 @@ class TestLedgerStore : public QObject
 private slots:
     void freshFileHoldsTheThreeSeededHeadsAndTheirCopy();
     void ledgerAccountsBecomeHeads();
+    void accountSpelledLikeAHeadKeepsItsMoney_data();
+    void accountSpelledLikeAHeadKeepsItsMoney();
+    void bankSeedIsNotTwinnedByAnotherSpelling();
     void importedSides_data();
     void importedSides();
     void resetConsoleAccountsTableIsTakenIn();
@@ -84,18 +88,121 @@ void TestLedgerStore::ledgerAccountsBecomeHeads()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type FROM account_heads "
                                          "WHERE head_name = 'Cheque Float'")),
              (QList<QStringList>{row({"Legacy / Imported", "0", "Asset/Receivable (+)"})}));
-    // The blank name, the padded copy of a head and a head under another
-    // spelling are not imported (the last would twin it); the seeded "Cash
-    // Account" keeps its own opening.
+    // The blank name is not imported. The padded copy of a head and a head
+    // under another spelling are those heads, not twins of them: the seeded
+    // heads, still untouched, take their groups and openings.
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 5);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT opening_balance FROM account_heads WHERE head_name = 'Cash Account'"))
-                 .toDouble(),
-             0.0);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, account_group, opening_balance FROM account_heads "
+                                         "WHERE head_name IN ('Cash Account', 'HDFC Bank Account') ORDER BY id")),
+             (QList<QStringList>{row({"Cash Account", "Cash", "999"}), row({"HDFC Bank Account", "Bank Accounts", "50"})}));
     // After the rebuild the copy holds exactly the heads.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, opening_type FROM accounts ORDER BY id")),
              (QList<QStringList>{row({"Cash Account", "Dr"}), row({"Cheque Float", "Dr"}),
                                  row({"HDFC Bank Account", "Dr"}), row({"SBI Bank Account", "Dr"}),
                                  row({"Tuition Fee Revenue", "Cr"})}));
+}
+
+void TestLedgerStore::accountSpelledLikeAHeadKeepsItsMoney_data()
+{
+    QTest::addColumn<QString>("account");       // the older file's ledger account
+    QTest::addColumn<double>("accountOpening");
+    QTest::addColumn<double>("accountLines");   // lines posted under the account's own spelling
+    QTest::addColumn<double>("headOpening");    // the seeded head's, before the heads are built again
+    QTest::addColumn<double>("headLines");
+    QTest::addColumn<QStringList>("heads");     // spellings of the bank among the heads, with their openings
+    QTest::addColumn<QStringList>("kept");
+    const QString bank = QStringLiteral("HDFC Bank Account");
+    const QString capitals = QStringLiteral("HDFC BANK ACCOUNT");
+    // Dropped with its opening, every book lost 1,25,000 without a word.
+    QTest::newRow("untouched seed takes the opening") << capitals << 125000.0 << 0.0 << 0.0 << 0.0
+                                                      << QStringList{bank + QStringLiteral(" 125000")} << QStringList();
+    QTest::newRow("untouched seed takes the lines") << capitals << 0.0 << 900.0 << 0.0 << 0.0
+                                                    << QStringList{bank + QStringLiteral(" 0")} << QStringList();
+    QTest::newRow("exact name on an untouched seed") << bank << 125000.0 << 0.0 << 0.0 << 0.0
+                                                     << QStringList{bank + QStringLiteral(" 125000")} << QStringList();
+    QTest::newRow("seed with an opening keeps it, account kept beside")
+        << capitals << 125000.0 << 0.0 << 500.0 << 0.0
+        << QStringList{capitals + QStringLiteral(" 125000"), bank + QStringLiteral(" 500")} << QStringList{capitals};
+    QTest::newRow("seed with lines, account kept beside")
+        << capitals << 125000.0 << 0.0 << 0.0 << 300.0
+        << QStringList{capitals + QStringLiteral(" 125000"), bank + QStringLiteral(" 0")} << QStringList{capitals};
+    QTest::newRow("account holding nothing adds nothing")
+        << capitals << 0.0 << 0.0 << 500.0 << 0.0 << QStringList{bank + QStringLiteral(" 500")} << QStringList();
+    // The head's own values stand over its copy, as the mirror puts them back.
+    QTest::newRow("exact name on a head with an opening")
+        << bank << 125000.0 << 0.0 << 500.0 << 0.0 << QStringList{bank + QStringLiteral(" 500")} << QStringList();
+}
+
+void TestLedgerStore::accountSpelledLikeAHeadKeepsItsMoney()
+{
+    QFETCH(QString, account);
+    QFETCH(double, accountOpening);
+    QFETCH(double, accountLines);
+    QFETCH(double, headOpening);
+    QFETCH(double, headLines);
+    QFETCH(QStringList, heads);
+    QFETCH(QStringList, kept);
+    const QString bank = QStringLiteral("HDFC Bank Account");
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = ? WHERE head_name = ?"), {headOpening, bank});
+    if (headLines > 0)
+        addLine(fixture, QStringLiteral("VCH-1"), bank, headLines, 0);
+    if (accountLines > 0)
+        addLine(fixture, QStringLiteral("VCH-2"), account, accountLines, 0);
+    // The ledger accounts table as an older file or another writer left it.
+    fixture.exec(QStringLiteral("DELETE FROM accounts WHERE account_name = ?"), {bank});
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES (?, 'Bank Accounts', ?, 'Dr')"),
+                 {account, accountOpening});
+    const qint64 linesBefore = toPaise(
+        fixture.scalar(QStringLiteral("SELECT SUM(debit_amt) FROM voucher_details WHERE account_name LIKE 'hdfc%'"))
+            .toDouble());
+
+    const QList<LedgerStore::KeptAccount> keptNow = LedgerStore::ensureLedgerSchema(fixture.db());
+    QStringList keptNames;
+    for (const LedgerStore::KeptAccount &one : keptNow) {
+        keptNames << one.name;
+        QCOMPARE(one.besideHead, bank);
+    }
+    QCOMPARE(keptNames, kept);
+    QStringList spellings;
+    for (const QStringList &head : fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads "
+                                                               "WHERE head_name LIKE 'hdfc%' ORDER BY head_name")))
+        spellings << head.join(QLatin1Char(' '));
+    QCOMPARE(spellings, heads);
+    // Every head is copied; no voucher line is lost or left on a name no
+    // head has.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name LIKE 'hdfc%'")).toInt(),
+             heads.size());
+    QCOMPARE(toPaise(fixture.scalar(QStringLiteral("SELECT SUM(debit_amt) FROM voucher_details "
+                                                   "WHERE account_name IN (SELECT head_name FROM account_heads)"))
+                         .toDouble()),
+             linesBefore);
+
+    // Built again, nothing changes and nothing more is said.
+    QVERIFY(LedgerStore::ensureLedgerSchema(fixture.db()).isEmpty());
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 2 + heads.size());
+}
+
+void TestLedgerStore::bankSeedIsNotTwinnedByAnotherSpelling()
+{
+    // A seeded bank renamed to capitals is that bank: seeding it again
+    // beside it made two heads of one ledger, one of them hidden.
+    TestDatabase fixture;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    LedgerStore::Head values;
+    values.name = QStringLiteral("HDFC BANK ACCOUNT");
+    values.group = QStringLiteral("Bank Accounts");
+    values.balanceType = QString::fromLatin1(LedgerBalance::kAssetType);
+    const int id = fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = 'HDFC Bank Account'")).toInt();
+    QVERIFY(LedgerStore::saveHead(fixture.db(), id, values).ok);
+    fixture.exec(QStringLiteral("UPDATE account_heads SET head_name = 'Main Cash' WHERE head_name = 'Cash Account'"));
+
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name FROM account_heads ORDER BY head_name")),
+             (QList<QStringList>{row({"Cash Account"}), row({"HDFC BANK ACCOUNT"}), row({"Main Cash"}),
+                                 row({"SBI Bank Account"})}));
 }
 
 void TestLedgerStore::importedSides_data()

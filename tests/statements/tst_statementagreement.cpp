@@ -36,6 +36,7 @@ private slots:
     void headsAreClassedByTheirGroup();
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
+    void olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt();
 
     void cleanup() { Clock::reset(); }
 };
@@ -319,6 +320,35 @@ void TestStatementAgreement::postDatedEntriesCountFromTheirDay()
     QVERIFY(sheet.tallied());
     QCOMPARE(sheet.liabilities.last().label, QStringLiteral("✨ Net Profit (Transferred)"));
     QCOMPARE(sheet.liabilities.last().amountPaise, surplus);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStatementAgreement::olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt()
+{
+    // An older file knows its ledgers from the ledger accounts table alone:
+    // its bank is spelled "HDFC BANK ACCOUNT", opens with 1,25,000 and took
+    // a donation of 2,000; 3,000 of fees came in cash. Building the heads
+    // made the seeded "HDFC Bank Account" and dropped the account with its
+    // opening: every book lost 1,25,000 without a word.
+    TestDatabase fixture;
+    const QSqlDatabase db = fixture.db();
+    addAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 0, QStringLiteral("Dr"));
+    addAccount(fixture, QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("Bank Accounts"), 125000,
+               QStringLiteral("Dr"));
+    for (const QString &statement : PaymentReportsData::ownStatements())
+        fixture.exec(statement);
+    addFee(fixture, 1, QStringLiteral("2026-04-06"), 3000);
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-10"), QStringLiteral("Receipt"),
+                    QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("Donation"), 2000);
+    const QDate day(2026, 4, 30);
+    const qint64 held = toPaise(130000);
+    QCOMPARE(DayBookData::load(db, day).closingPaise, held);
+
+    QVERIFY(LedgerStore::ensureLedgerSchema(db).isEmpty());
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads WHERE head_name LIKE 'hdfc%'")),
+             (QList<QStringList>{{QStringLiteral("HDFC Bank Account"), QStringLiteral("125000")}}));
+    ScriptedPrompts prompts;
+    verifyEveryReaderStates(cashAndBankAsOn(db, day), held);
     QVERIFY(prompts.messages().isEmpty());
 }
 
