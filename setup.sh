@@ -91,6 +91,37 @@ quoted() {
     printf "'%s'" "$(printf '%s' "$1" | sed "s/'/'\\\\''/g")"
 }
 
+readable_size() {
+    wc -c < "$1" | LC_ALL=C awk '{
+        if ($1 >= 1048576) printf "%.1f MB", $1 / 1048576
+        else if ($1 >= 1024) printf "%.0f KB", $1 / 1024
+        else printf "%d bytes", $1 }'
+}
+
+# One school file as a person choosing between two needs to see it. Its log
+# counts: the newest entries may be there, not yet folded into the file.
+describe_school_file() {
+    newest=$1
+    log_note=""
+    if [ -s "$1-wal" ]; then
+        if [ "$(stat -c %Y "$1-wal")" -gt "$(stat -c %Y "$1")" ]; then newest="$1-wal"; fi
+        log_note=", and $(readable_size "$1-wal") of recent entries beside it in quillmere.db-wal"
+    fi
+    printf '  %s\n      %s, last changed %s%s\n' "$1" "$(readable_size "$1")" \
+        "$(LC_ALL=C date -r "$newest" '+%d-%b-%Y %H:%M')" "$log_note"
+}
+
+# The command that moves a school file, with its log and its photos, into a
+# new folder in the home folder, where no rebuild or set-up touches it.
+set_aside_command() {
+    folder="$HOME/$2-$(date '+%Y%m%d-%H%M%S')"
+    items=""
+    for name in quillmere.db quillmere.db-wal quillmere.db-shm student_photos; do
+        if [ -e "$1/$name" ]; then items="$items $(quoted "$1/$name")"; fi
+    done
+    printf '      mkdir %s && mv%s %s/\n' "$(quoted "$folder")" "$items" "$(quoted "$folder")"
+}
+
 # The running programs that have the school file (or its log or shared
 # memory) open, as "process-id (name)". fuser sees the processes of this
 # machine that this user may look into: a program of another user (unless
@@ -249,7 +280,29 @@ EOF
     fi
 fi
 
-if [ -e "$earlier" ] && [ ! -e "$school" ]; then
+if [ -e "$earlier" ]; then
+    if [ -e "$school" ]; then
+        {
+            echo "The school's records are in two files, and set-up cannot tell which one the school works on:"
+            describe_school_file "$school"
+            echo "      the one Quillmere uses when set-up starts it"
+            describe_school_file "$earlier"
+            echo "      the one build/quillmere uses; deleting build/ deletes it"
+            cat <<EOF
+Quillmere was not started, so that neither file is lost. Close every Quillmere
+window, then set aside the file the school does not work on:
+- to go on with the data folder's file, set aside the one in build/:
+$(set_aside_command "$repository/build" quillmere-from-build)
+- to go on with the file in build/, set aside the data folder's file; set-up
+  then moves the one in build/ into the data folder:
+$(set_aside_command "$data" quillmere-from-data-folder)
+Then run ./setup.sh run again. A file set aside stays whole in its folder, and
+Utilities > Restore in Quillmere can put it back later (the records in use then
+are kept beside the database as a copy of their own).
+EOF
+        } >&2
+        exit 1
+    fi
     move_school_file_across
 fi
 move_photos_across

@@ -31,6 +31,12 @@ QByteArray readAll(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+bool setLastChange(const QString &path, const QDateTime &moment)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(moment, QFileDevice::FileModificationTime);
+}
+
 // A school file as a program leaves it when it stops without folding its
 // log in (killed, or the power gone): `rows` admissions, the last
 // `rowsInLog` of them only in quillmere.db-wal beside it.
@@ -215,6 +221,8 @@ private slots:
     void schoolsFileSurvivesACleanRebuild();
     void fileAnEarlierSetUpLeftInBuildMovesAcross();
     void foreignLogInTheDataFolderIsKeptApart();
+    void twoSchoolFilesAreNamedAndNothingStarts_data();
+    void twoSchoolFilesAreNamedAndNothingStarts();
     void fileOpenInAProgramIsNotMoved();
     void interruptedMoveLeavesTheSchoolWhole_data();
     void interruptedMoveLeavesTheSchoolWhole();
@@ -287,6 +295,83 @@ void TestSetupScript::foreignLogInTheDataFolderIsKeptApart()
     const QStringList kept = QDir(sandbox.dataFolder()).entryList({QStringLiteral("quillmere.db-wal.left-*")});
     QCOMPARE(kept.size(), 1);
     QCOMPARE(readAll(sandbox.dataFolder() + QLatin1Char('/') + kept.first()), foreignLog);
+}
+
+void TestSetupScript::twoSchoolFilesAreNamedAndNothingStarts_data()
+{
+    QTest::addColumn<bool>("keepBuildsFile");
+    QTest::newRow("the data folder's file kept") << false;
+    QTest::newRow("the file in build/ kept") << true;
+}
+
+// A clerk who went on starting build/quillmere after the move: the real
+// school is in build/, a nearly empty one in the data folder. Set-up names
+// both and starts neither; each command it offers keeps both files whole.
+void TestSetupScript::twoSchoolFilesAreNamedAndNothingStarts()
+{
+    QFETCH(bool, keepBuildsFile);
+    Sandbox sandbox;
+    QVERIFY(sandbox.isReady());
+    QVERIFY(QDir().mkpath(sandbox.dataFolder() + QStringLiteral("/student_photos")));
+    QVERIFY(QDir().mkpath(sandbox.build() + QStringLiteral("/student_photos")));
+    QVERIFY(writeSchoolFile(sandbox.dataSchool(), 20, 5));
+    QVERIFY(writeSchoolFile(sandbox.buildSchool(), 2000));
+    QVERIFY(writeScript(sandbox.dataFolder() + QStringLiteral("/student_photos/ADM-9.jpg"), "data folder's photo"));
+    QVERIFY(writeScript(sandbox.build() + QStringLiteral("/student_photos/ADM-1.jpg"), "build's photo"));
+    // The data folder's latest entries are in its log: they date the file.
+    QVERIFY(setLastChange(sandbox.dataSchool(), QDateTime(QDate(2026, 3, 1), QTime(9, 0))));
+    QVERIFY(setLastChange(sandbox.dataSchool() + QStringLiteral("-wal"), QDateTime(QDate(2026, 3, 5), QTime(14, 7))));
+    QVERIFY(setLastChange(sandbox.buildSchool(), QDateTime(QDate(2026, 3, 4), QTime(17, 30))));
+
+    const ScriptRun stopped = sandbox.runScript();
+    QVERIFY2(!stopped.succeeded, qPrintable(stopped.output));
+    const auto named = [&](const QString &path, const QString &when, const QString &which) {
+        return QRegularExpression(QRegularExpression::escape(path + QStringLiteral("\n      "))
+                                  + QStringLiteral("[0-9.]+ (KB|MB), last changed ")
+                                  + QRegularExpression::escape(when) + QStringLiteral(".*\n      ")
+                                  + QRegularExpression::escape(which))
+            .match(stopped.output)
+            .hasMatch();
+    };
+    QVERIFY2(named(sandbox.dataSchool(), QStringLiteral("05-Mar-2026 14:07"),
+                   QStringLiteral("the one Quillmere uses when set-up starts it")),
+             qPrintable(stopped.output));
+    QVERIFY2(named(sandbox.buildSchool(), QStringLiteral("04-Mar-2026 17:30"),
+                   QStringLiteral("the one build/quillmere uses; deleting build/ deletes it")),
+             qPrintable(stopped.output));
+    QVERIFY2(stopped.output.contains(QStringLiteral("Quillmere was not started")), qPrintable(stopped.output));
+    QVERIFY2(stopped.output.contains(QStringLiteral("Utilities > Restore")), qPrintable(stopped.output));
+    QVERIFY(!sandbox.programStarted());
+    QCOMPARE(wholeRows(sandbox.dataSchool()), 20);
+    QCOMPARE(wholeRows(sandbox.buildSchool()), 2000);
+
+    // Safe to repeat: the same answer until one file is set aside.
+    QVERIFY(!sandbox.runScript().succeeded);
+    QVERIFY(!sandbox.programStarted());
+
+    // The first command sets build's file aside, the second the data folder's.
+    const QStringList commands = printedCommands(stopped.output);
+    QCOMPARE(commands.size(), 2);
+    QVERIFY2(runInShell(commands.at(keepBuildsFile ? 1 : 0)), qPrintable(commands.join(QLatin1Char('\n'))));
+    QCOMPARE(sandbox.run(), QString());
+    QVERIFY(sandbox.programStarted());
+    QVERIFY(!QFile::exists(sandbox.buildSchool()));
+    const QString photos = sandbox.dataFolder() + QStringLiteral("/student_photos/");
+    const QString setAside = sandbox.folderInHome(keepBuildsFile ? QStringLiteral("quillmere-from-data-folder-")
+                                                                 : QStringLiteral("quillmere-from-build-"));
+    QVERIFY(!setAside.isEmpty());
+    if (keepBuildsFile) {
+        QCOMPARE(wholeRows(sandbox.dataSchool()), 2000);
+        QCOMPARE(readAll(photos + QStringLiteral("ADM-1.jpg")), QByteArray("build's photo"));
+        // The set-aside file took its log along: none of its entries is lost.
+        QCOMPARE(wholeRows(setAside + QStringLiteral("/quillmere.db")), 20);
+        QCOMPARE(readAll(setAside + QStringLiteral("/student_photos/ADM-9.jpg")), QByteArray("data folder's photo"));
+    } else {
+        QCOMPARE(wholeRows(sandbox.dataSchool()), 20);
+        QCOMPARE(readAll(photos + QStringLiteral("ADM-9.jpg")), QByteArray("data folder's photo"));
+        QCOMPARE(wholeRows(setAside + QStringLiteral("/quillmere.db")), 2000);
+        QCOMPARE(readAll(setAside + QStringLiteral("/student_photos/ADM-1.jpg")), QByteArray("build's photo"));
+    }
 }
 
 // A program started from build/ still has the file open: moved now, its
