@@ -212,7 +212,7 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     const QString name = table->item(row, ColName)->text().trimmed();
     if (SalaryProcessing::hasNegativeFigures(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
-                         QStringLiteral("Present days and loan deduction cannot be negative.\n"
+                         QStringLiteral("Present days, loan deduction and net pay cannot be negative.\n"
                                         "Correct the row of %1 before processing.")
                              .arg(name));
         return;

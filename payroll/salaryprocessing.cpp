@@ -52,7 +52,8 @@ DaysProblem unreadableDays(const RowCells &cells)
 bool hasNegativeFigures(const RowCells &cells)
 {
     return (cells.present && SalarySheet::dayCount(*cells.present) < 0)
-        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
+        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0)
+        || (cells.net && SalarySheet::amountPaise(*cells.net) < 0);
 }
 
 bool hasUnreadableAmounts(const RowCells &cells)

@@ -63,9 +63,10 @@ enum class DaysProblem {
 // missing cell is read as paymentFromCells reads it.
 DaysProblem unreadableDays(const RowCells &cells);
 
-// A present-days or loan cell below 0. Such a row is refused: a negative
-// recovery would credit the staff member's advance account with money never
-// recovered, and a negative attendance has no meaning.
+// A present-days, loan or net cell below 0. Such a row is refused: a
+// negative recovery would credit the staff member's advance account with
+// money never recovered, a negative attendance has no meaning, and a
+// negative net would be paid as 0 and the month locked at 0 for good.
 bool hasNegativeFigures(const RowCells &cells);
 
 // A loan or net cell whose text is no amount: empty, not a number ("abc",
