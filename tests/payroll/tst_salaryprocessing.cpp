@@ -110,6 +110,7 @@ private slots:
     void wholeDayTextsProcessed_data();
     void wholeDayTextsProcessed();
     void recoveryCappedAtThePayLeavesTheRestOwed();
+    void advanceGivenAfterTheMonthNotRecoveredFromIt();
     void recoveryBookedMeanwhileByAnotherDeskRefused_data();
     void recoveryBookedMeanwhileByAnotherDeskRefused();
     void rowChecksComeFirst();
@@ -542,6 +543,45 @@ void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
     child<QPushButton>(&slip, "btnGenerateSlip")->click();
     const QString slipText = child<QTextEdit>(&slip, "txtSlipDocument")->toPlainText().simplified();
     QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
+}
+
+// Asha was advanced 2,000 in January and 3,000 on 10 April, before March
+// was paid. March recovers the January advance only; April's sheet then
+// proposes the 3,000.
+void TestSalaryProcessing::advanceGivenAfterTheMonthNotRecoveredFromIt()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 31000);
+    const int asha = fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt();
+    insertAdvance(fixture, asha, 2000);
+    fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount, reason) VALUES (?, "
+                                "'2026-04-10', 3000, 'Medical')"),
+                 {asha});
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    QTableWidget *sheet = sheetOf(screen);
+    QCOMPARE(sheet->item(0, 4)->text(), QStringLiteral("2000.00"));
+
+    sheet->item(0, 4)->setText(QStringLiteral("5000"));
+    press(screen);
+    QCOMPARE(prompts.messageTitles(), QStringList{"Invalid Figures"});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ 2000.00).\n"
+                            "Correct the row of Asha Rao before processing."));
+    expectNothingWritten(fixture);
+
+    sheet->item(0, 4)->setText(QStringLiteral("2000.00"));
+    prompts.clear();
+    pressAnsweringCashAndYes(prompts, screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, loan_deduction, net_paid, pending_advance FROM "
+                                         "monthly_salary_generation")),
+             (QList<QStringList>{{"March", "2000", "29000", "0"}}));
+
+    QVERIFY(choose(child<QComboBox>(&screen, "cmbMonth"), QStringLiteral("April")));
+    fetchAndSelect(screen);
+    QCOMPARE(rowTexts(sheet, 0), (QStringList{"Asha Rao", "31000.00", "30", "30", "3000.00", "28000.00", "⏳ Pending"}));
 }
 
 namespace {
