@@ -18,10 +18,11 @@
 
 namespace {
 
-// The sheet's reads in bare SQL: the profiles, every name's advances and
-// recoveries grouped in one pass, and the period's month records; each row
-// set against its name's figures as the sheet does. *rows counts the sheet's
-// rows, *locked those with a month record.
+// The sheet's reads in bare SQL: the profiles, every name's advances (those
+// given up to the month's end) and recoveries grouped in one pass, and the
+// period's month records; each row set against its name's figures as the
+// sheet does. *rows counts the sheet's rows, *locked those with a month
+// record.
 bool floorSheet(sqlite3 *db, const QString &month, const QString &year, int *rows, int *locked, QString *error)
 {
     const auto failed = [&] {
@@ -49,9 +50,10 @@ bool floorSheet(sqlite3 *db, const QString &month, const QString &year, int *row
 
     QHash<QString, SalarySheet::AdvanceAccount> accounts;
     {
-        BareSql::Statement read(db, SalarySheet::advanceAccountsStatement(false).toUtf8().constData());
+        BareSql::Statement read(db, SalarySheet::advanceAccountsStatement(false, true).toUtf8().constData());
         if (read.prepared != SQLITE_OK)
             return failed();
+        read.text(1, toStoredDate(SalarySheet::periodEnd(month, year)));
         int rc;
         while ((rc = sqlite3_step(read.handle)) == SQLITE_ROW) {
             SalarySheet::AdvanceAccount &account =

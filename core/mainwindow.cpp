@@ -213,7 +213,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         else if (m_voucherentry && watched == m_voucherentry)
             m_voucherentry->loadAccountHeads();
         else if (m_staffadvance && watched == m_staffadvance)
-            m_staffadvance->loadPaymentSources();
+            m_staffadvance->reloadListsOnActivation();
     } else if (event->type() == QEvent::WindowDeactivate && watched == this) {
         m_dashboardReloadedForActivation = false;
     }

@@ -212,7 +212,7 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     const QString name = table->item(row, ColName)->text().trimmed();
     if (SalaryProcessing::hasNegativeFigures(cells)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
-                         QStringLiteral("Present days and loan deduction cannot be negative.\n"
+                         QStringLiteral("Present days, loan deduction and net pay cannot be negative.\n"
                                         "Correct the row of %1 before processing.")
                              .arg(name));
         return;
@@ -250,7 +250,7 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     // Only what the staff member still owes can be recovered: a recovery
     // typed for someone who owes nothing would withhold pay nobody owes back.
     qint64 owed = 0;
-    if (SalaryProcessing::loanAboveAdvance(m_db, name, cells, &owed)) {
+    if (SalaryProcessing::loanAboveAdvance(m_db, name, m_fetchedMonth, m_fetchedYear, cells, &owed)) {
         Prompts::warning(this, QStringLiteral("Invalid Figures"),
                          QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %2).\n"
                                         "Correct the row of %1 before processing.")

@@ -13,16 +13,39 @@ WriteResult carryStaffName(const QSqlDatabase &db, int staffId, const QString &o
         return WriteResult{true, QString()};
     const Bindings names{{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}};
 
+    const bool profiles = LedgerStore::tableExists(db, QStringLiteral("salary_setup"));
+    const bool records = LedgerStore::tableExists(db, QStringLiteral("monthly_salary_generation"));
+
     const RowsResult sibling =
-        readTrimmedRows(db, QStringLiteral("SELECT 1 FROM staff_master WHERE staff_name = :from AND id <> :id LIMIT 1"),
+        readTrimmedRows(db, QStringLiteral("SELECT id FROM staff_master WHERE staff_name = :from AND id <> :id LIMIT 1"),
                         {{QStringLiteral(":from"), from}, {QStringLiteral(":id"), staffId}});
     if (!sibling.ok)
         return WriteResult{false, sibling.error};
-    if (!sibling.rows.isEmpty())
-        return WriteResult{true, QString()};
-
-    const bool profiles = LedgerStore::tableExists(db, QStringLiteral("salary_setup"));
-    const bool records = LedgerStore::tableExists(db, QStringLiteral("monthly_salary_generation"));
+    if (!sibling.rows.isEmpty()) {
+        // The profile and month records of a shared name belong to both
+        // records at once: moved, the other one loses them; left, this one's
+        // advances part from their recoveries. Only a name with nothing on
+        // the payroll can be corrected.
+        QStringList held;
+        if (profiles)
+            held << QStringLiteral("SELECT 1 FROM salary_setup WHERE staff_name = :from");
+        if (records)
+            held << QStringLiteral("SELECT 1 FROM monthly_salary_generation WHERE staff_name = :from");
+        if (held.isEmpty())
+            return WriteResult{true, QString()};
+        const RowsResult payroll = readTrimmedRows(
+            db, held.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" LIMIT 1"), {{QStringLiteral(":from"), from}});
+        if (!payroll.ok)
+            return WriteResult{false, payroll.error};
+        if (payroll.rows.isEmpty())
+            return WriteResult{true, QString()};
+        return WriteResult{false,
+                           QStringLiteral("Another staff member (Staff ID %2) is also named \"%1\", and the salary "
+                                          "set-up and salary records of \"%1\" cannot be told apart between the "
+                                          "two, so they cannot go with the new name \"%3\". The name was left as "
+                                          "it was.")
+                               .arg(from, sibling.rows.first().value(0), to)};
+    }
     if (profiles) {
         const RowsResult both = readTrimmedRows(db, QStringLiteral("SELECT 1 FROM salary_setup o JOIN salary_setup n "
                                                                    "ON n.staff_name = :to WHERE o.staff_name = :from "

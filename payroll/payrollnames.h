@@ -14,9 +14,10 @@ namespace PayrollNames {
 // are compared trimmed. Runs inside the caller's transaction, after the
 // staff record itself was renamed.
 //
-// Nothing moves while another staff record still carries oldName: records
-// of one name share one profile, and nothing tells whose the month records
-// are. Refused, with nothing moved, when newName already has a profile
+// While another staff record still carries oldName, nothing tells whose the
+// profile and month records of that name are: the correction is refused
+// when oldName has any, and goes through with nothing moved when it has
+// none. Refused too, with nothing moved, when newName already has a profile
 // beside oldName's, or a month record for a month oldName has one for too:
 // the two could not be told apart afterwards. ok is false then, and error
 // says which in words.

@@ -52,7 +52,8 @@ DaysProblem unreadableDays(const RowCells &cells)
 bool hasNegativeFigures(const RowCells &cells)
 {
     return (cells.present && SalarySheet::dayCount(*cells.present) < 0)
-        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0);
+        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0)
+        || (cells.net && SalarySheet::amountPaise(*cells.net) < 0);
 }
 
 bool hasUnreadableAmounts(const RowCells &cells)
@@ -80,9 +81,10 @@ qint64 loanPaise(const RowCells &cells)
     return cells.loan ? SalarySheet::amountPaise(*cells.loan) : 0;
 }
 
-bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const RowCells &cells, qint64 *owedPaise)
+bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QString &month, const QString &year,
+                      const RowCells &cells, qint64 *owedPaise)
 {
-    *owedPaise = SalarySheet::outstandingAdvancePaise(db, staffName.trimmed());
+    *owedPaise = SalarySheet::outstandingAdvancePaise(db, staffName.trimmed(), SalarySheet::periodEnd(month, year));
     return loanPaise(cells) > *owedPaise;
 }
 
@@ -125,7 +127,8 @@ ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &
     // fetched; another desk may have recovered the same advance since (for
     // another month). Read again here under the write lock, so that no two
     // desks recover the same advance.
-    const std::optional<qint64> owed = SalarySheet::readOutstandingAdvance(db, payment.staffName);
+    const std::optional<qint64> owed = SalarySheet::readOutstandingAdvance(
+        db, payment.staffName, SalarySheet::periodEnd(payment.month, payment.year));
     if (!owed) {
         result.error = QStringLiteral("The advance still owed by %1 could not be read.").arg(payment.staffName);
         return result;

@@ -63,9 +63,10 @@ enum class DaysProblem {
 // missing cell is read as paymentFromCells reads it.
 DaysProblem unreadableDays(const RowCells &cells);
 
-// A present-days or loan cell below 0. Such a row is refused: a negative
-// recovery would credit the staff member's advance account with money never
-// recovered, and a negative attendance has no meaning.
+// A present-days, loan or net cell below 0. Such a row is refused: a
+// negative recovery would credit the staff member's advance account with
+// money never recovered, a negative attendance has no meaning, and a
+// negative net would be paid as 0 and the month locked at 0 for good.
 bool hasNegativeFigures(const RowCells &cells);
 
 // A loan or net cell whose text is no amount: empty, not a number ("abc",
@@ -85,11 +86,13 @@ bool loanAboveEarnedPay(const RowCells &cells);
 // The loan cell in paise (0 when the cell is missing).
 qint64 loanPaise(const RowCells &cells);
 
-// A loan cell above the advance the staff name still owes (read now; a
+// A loan cell above the advance the staff name owes for the pay period of
+// month and year (read now, advances given after the period left out; a
 // failed read counts nothing owed). Such a row is refused: the excess would
 // be withheld from pay that nobody owes back, and the advance account would
 // show less than the others still owe. *owedPaise receives what is owed.
-bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const RowCells &cells, qint64 *owedPaise);
+bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QString &month, const QString &year,
+                      const RowCells &cells, qint64 *owedPaise);
 
 // Cash and bank ledgers that can pay salaries, in name order.
 RowsResult paymentAccounts(const QSqlDatabase &db);
@@ -112,9 +115,9 @@ struct ProcessResult
 };
 
 // In one transaction: refuses a month that already has its record for the
-// name, and a recovery above the advance the name still owes (read under the
-// write lock, so that a recovery booked meanwhile by another desk, for
-// another month, counts); stores the month record with the figures its pay
+// name, and a recovery above the advance the name still owes for the month
+// (read under the write lock, so that a recovery booked meanwhile by another
+// desk, for another month, counts; an advance given after the month does not); stores the month record with the figures its pay
 // slip prints (the gross and earned pay, the advance left after this
 // recovery), and posts the payroll voucher when the net or the recovery is
 // above 0 (numbered from `moment`, dated its day). The commit's result

@@ -47,13 +47,27 @@ int monthDays(int monthIndex, const QString &yearText)
     return ok && first.isValid() ? first.daysInMonth() : 30;
 }
 
-QString advanceAccountsStatement(bool oneName)
+QDate periodEnd(const QString &month, const QString &yearText)
 {
+    const int monthIndex = monthNames().indexOf(month.trimmed());
+    bool ok = false;
+    const int year = yearText.trimmed().toInt(&ok);
+    const QDate first(ok ? year : 0, monthIndex + 1, 1);
+    return monthIndex >= 0 && ok && first.isValid() ? first.addDays(first.daysInMonth() - 1) : QDate();
+}
+
+QString advanceAccountsStatement(bool oneName, bool dated)
+{
+    QStringList advanceFilter;
+    if (oneName)
+        advanceFilter << QStringLiteral("s.staff_name = :n1");
+    if (dated)
+        advanceFilter << QStringLiteral("a.advance_date <= :upto");
     // Both sums come out of one statement, so that a name's advances and
     // recoveries are read at the same moment.
     return QStringLiteral("SELECT 0, s.staff_name, SUM(a.amount) FROM staff_advance a JOIN staff_master s "
                           "ON a.staff_id = s.id")
-        + (oneName ? QStringLiteral(" WHERE s.staff_name = :n1") : QString())
+        + (advanceFilter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + advanceFilter.join(QStringLiteral(" AND ")))
         + QStringLiteral(" GROUP BY s.staff_name UNION ALL SELECT 1, staff_name, SUM(loan_deduction) "
                          "FROM monthly_salary_generation")
         + (oneName ? QStringLiteral(" WHERE staff_name = :n2") : QString())
@@ -78,27 +92,33 @@ QHash<QString, AdvanceAccount> readAccounts(QSqlQuery &query)
 
 } // namespace
 
-std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db)
+std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db, const QDate &upTo)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(advanceAccountsStatement(false)))
+    Bindings values;
+    if (upTo.isValid())
+        values.append({QStringLiteral(":upto"), toStoredDate(upTo)});
+    if (!runBound(query, advanceAccountsStatement(false, upTo.isValid()), values))
         return std::nullopt;
     return readAccounts(query);
 }
 
-std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name)
+std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name, const QDate &upTo)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, advanceAccountsStatement(true), {{QStringLiteral(":n1"), name}, {QStringLiteral(":n2"), name}}))
+    Bindings values{{QStringLiteral(":n1"), name}, {QStringLiteral(":n2"), name}};
+    if (upTo.isValid())
+        values.append({QStringLiteral(":upto"), toStoredDate(upTo)});
+    if (!runBound(query, advanceAccountsStatement(true, upTo.isValid()), values))
         return std::nullopt;
     return readAccounts(query).value(name).outstandingPaise();
 }
 
-qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name)
+qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name, const QDate &upTo)
 {
-    return readOutstandingAdvance(db, name).value_or(0);
+    return readOutstandingAdvance(db, name, upTo).value_or(0);
 }
 
 QString monthRecordsStatement()
@@ -127,8 +147,9 @@ QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QS
     profiles.finish();
 
     // A failed read counts every advance as 0, as a failed read of one
-    // name always has.
-    const QHash<QString, AdvanceAccount> accounts = advanceAccounts(db).value_or(QHash<QString, AdvanceAccount>());
+    // name always has. An advance given after the month is no part of it.
+    const QHash<QString, AdvanceAccount> accounts =
+        advanceAccounts(db, periodEnd(monthNames().value(monthIndex), year)).value_or(QHash<QString, AdvanceAccount>());
 
     struct Stored
     {

@@ -1,6 +1,7 @@
 // The monthly salary sheet's rules: the pay periods, the month records, outstanding advances and the net pay.
 #pragma once
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -29,10 +30,17 @@ QStringList yearChoices(int currentYear);
 // by the Gregorian calendar; 30 when the text is no year.
 int monthDays(int monthIndex, const QString &yearText);
 
+// The last day of the pay period a month name and year text name; invalid
+// when either is unreadable.
+QDate periodEnd(const QString &month, const QString &yearText);
+
 // The outstanding advance of a staff name, the one figure the sheet proposes
 // to recover, processing checks a recovery against, and the pay slip shows:
 // every advance paid to staff records of exactly that name, less every loan
 // deduction stored for that name in any month and year, never below 0.
+// Given a day (upTo), only the advances dated up to it count: a month's
+// salary recovers no advance given after that month, while every recovery
+// already booked still counts, so that nothing is recovered twice.
 struct AdvanceAccount
 {
     qint64 advancedPaise = 0;
@@ -42,17 +50,19 @@ struct AdvanceAccount
 
 // The read behind it: one row per name and side (0 advanced, 1 recovered)
 // with the name and the sum. With oneName, only the name bound to :n1 and
-// :n2; otherwise every name, grouped, in one pass over each table.
-QString advanceAccountsStatement(bool oneName);
+// :n2; otherwise every name, grouped, in one pass over each table. With
+// dated, only the advances dated up to :upto ("yyyy-MM-dd", compared as the
+// statements compare advance dates).
+QString advanceAccountsStatement(bool oneName, bool dated = false);
 
 // Every name's account in one grouped read; nothing when the read fails.
-std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db);
+std::optional<QHash<QString, AdvanceAccount>> advanceAccounts(const QSqlDatabase &db, const QDate &upTo = QDate());
 
 // One name's outstanding advance; nothing when the read fails.
-std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name);
+std::optional<qint64> readOutstandingAdvance(const QSqlDatabase &db, const QString &name, const QDate &upTo = QDate());
 
 // The same, 0 when the read fails (the sheet and the slip stay silent).
-qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name);
+qint64 outstandingAdvancePaise(const QSqlDatabase &db, const QString &name, const QDate &upTo = QDate());
 
 // The month records of one period, every name at once: staff_name,
 // total_days, present_days, loan_deduction, net_paid; :m the month, :y the year.
@@ -73,8 +83,8 @@ struct SheetRow
 
 // Every salary profile in creation order: locked with the stored figures
 // when the month has its record, otherwise pending at full attendance with
-// the outstanding advance to recover, never more than the month's pay (the
-// rest stays owed for later months). A failed profile read gives no rows.
+// the advance outstanding at the month's end to recover, never more than the
+// month's pay (the rest stays owed for later months). A failed profile read gives no rows.
 // Three reads whatever the number of profiles: the profiles, every name's
 // advance account and the period's month records.
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);

@@ -60,13 +60,22 @@ void staffadvance::initDatabase()
     m_db = ::initDatabase(DbForm::Standard, this, {StaffAdvanceData::createTableStatement()});
 }
 
-void staffadvance::loadStaffCombo()
+void staffadvance::loadStaffCombo(bool keepChoice)
 {
     QComboBox *staff = ui->cmbStaff;
+    const QVariant chosen = staff->currentData();
     staff->clear();
     staff->addItem(QStringLiteral("--- Select Staff ---"), -1);
     for (const StaffAdvanceData::StaffChoice &member : StaffAdvanceData::activeStaff(m_db))
         staff->addItem(member.name, member.id);
+    const int again = keepChoice && chosen.isValid() ? staff->findData(chosen) : -1;
+    staff->setCurrentIndex(again > 0 ? again : 0);
+}
+
+void staffadvance::reloadListsOnActivation()
+{
+    loadPaymentSources();
+    loadStaffCombo(true);
 }
 
 void staffadvance::loadPaymentSources()

@@ -19,10 +19,15 @@ public:
     ~staffadvance() override;
 
     // Refills the payment sources with their live balances, keeping the
-    // chosen one while it is listed; the main window also runs it each time
-    // the screen is activated, so a ledger removed or paid from elsewhere
-    // meanwhile is not offered at its old figure.
+    // chosen one while it is listed.
     void loadPaymentSources();
+
+    // What the main window runs each time the screen is activated: the
+    // payment sources and the staff list read again, each keeping its choice
+    // while it is listed, so that a ledger removed or paid from elsewhere
+    // meanwhile is not offered at its old figure, and a staff member added
+    // or gone at the staff register is offered or no longer offered.
+    void reloadListsOnActivation();
 
 signals:
     // After each committed save, before the success message.
@@ -38,7 +43,9 @@ protected:
 
 private:
     void initDatabase();
-    void loadStaffCombo();
+    // Refills the Active staff; the placeholder is chosen unless keepChoice
+    // and the chosen staff member is still listed.
+    void loadStaffCombo(bool keepChoice = false);
     void loadAdvanceHistory();
 
     Ui::staffadvance *ui;

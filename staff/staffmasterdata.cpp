@@ -131,15 +131,50 @@ RefusalWords::Subject writtenRecord(const StaffRecord &record)
 
 } // namespace
 
+WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exceptId)
+{
+    const QString key = name.trimmed().toCaseFolded();
+    const RowsResult others = readTrimmedRows(
+        db, QStringLiteral("SELECT id, staff_name, designation FROM staff_master WHERE id <> :id ORDER BY id"),
+        {{QStringLiteral(":id"), exceptId}});
+    if (!others.ok)
+        return WriteResult{false, others.error};
+    for (const QStringList &other : others.rows) {
+        if (key.isEmpty() || other.value(1).toCaseFolded() != key)
+            continue;
+        const QString who = other.value(2).isEmpty()
+            ? QStringLiteral("Staff ID %1").arg(other.value(0))
+            : QStringLiteral("Staff ID %1, %2").arg(other.value(0), other.value(2));
+        return WriteResult{false, QStringLiteral("Another staff member is already named \"%1\" (%2). Payroll, "
+                                                 "advances and attendance know staff by name, so please enter a "
+                                                 "name that tells the two apart, such as a middle name or an "
+                                                 "initial.")
+                                      .arg(other.value(1), who)};
+    }
+    return WriteResult{true, QString()};
+}
+
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
 {
+    // The namesake is looked for under the write lock, so that two desks
+    // cannot each add the same name.
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive())
+        return WriteResult{false, transaction.errorText()};
+    const WriteResult unique = refuseNamesake(db, record.name);
+    if (!unique.ok)
+        return unique;
     WriteResult result = execWrite(db, QStringLiteral(
         "INSERT INTO staff_master (staff_name, designation, mobile, email, gender, dob, doj, qualification, "
         "current_address, permanent_address, basic_salary, photo, status) VALUES (:name, :desig, :mob, :email, "
         ":gen, :dob, :doj, :qual, :cur, :perm, :sal, :photo, 'Active')"),
                                    recordBindings(record));
-    if (!result.ok)
+    if (!result.ok) {
         result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
+        return result;
+    }
+    if (!transaction.commit())
+        return WriteResult{false, transaction.errorText()};
     return result;
 }
 
@@ -152,6 +187,11 @@ WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &recor
         return WriteResult{false, transaction.errorText()};
     const QStringList before = readTrimmedColumn(db, QStringLiteral("SELECT staff_name FROM staff_master WHERE id = :id"),
                                                  {{QStringLiteral(":id"), id}});
+    if (!before.isEmpty() && before.first() != record.name.trimmed()) {
+        const WriteResult unique = refuseNamesake(db, record.name, id);
+        if (!unique.ok)
+            return unique;
+    }
 
     Bindings values = recordBindings(record);
     values.append({QStringLiteral(":id"), id});

@@ -56,14 +56,25 @@ RowsResult loadActiveStaff(const QSqlDatabase &db);
 // text) or no row has the id (*error empty).
 bool loadStaff(const QSqlDatabase &db, int id, StaffRecord *record, QString *error = nullptr);
 
-// Adds an Active staff member. The UNIQUE constraint on mobile is the
-// duplicate check.
+// Two staff records of one name are one person to payroll, advances and
+// attendance, which know a staff member by name: the name of another record
+// than exceptId that equals this one, letter case and outer blanks aside, is
+// refused in words asking for a name that tells the two apart. ok when no
+// other record bears the name; a failed read is reported.
+WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exceptId = -1);
+
+// Adds an Active staff member, refused when another record bears the name
+// (refuseNamesake, read in the write transaction). The UNIQUE constraint on
+// mobile is the duplicate check.
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
 
 // Rewrites every column but status of the row with this id. An update that
 // reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
-// nothing was saved. A changed name takes the staff member's payroll records
-// with it (PayrollNames::carryStaffName), in the same transaction.
+// nothing was saved. A changed name is refused when another record bears it
+// (refuseNamesake); a record that already shares its name with another, as
+// files of earlier versions may hold, keeps saving under it. A changed name
+// takes the staff member's payroll records with it
+// (PayrollNames::carryStaffName), in the same transaction, or is refused.
 WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record);
 
 // Removes the one staff_master row; attendance, leave and exit rows stay. A

@@ -1,4 +1,4 @@
-// A staff member's name corrected in the staff register takes the salary set-up and the month records along.
+// A staff member's name corrected in the staff register takes the salary set-up and the month records along, or is refused in words.
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysheet.h"
 #include "payrolltestutil.h"
@@ -29,6 +29,15 @@ int seedRavi(const TestDatabase &fixture)
     return ravi;
 }
 
+// A staff record the register can save again as it stands; returns its id.
+int insertDriver(const TestDatabase &fixture, const QString &name, const QString &mobile)
+{
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, mobile, status) "
+                                "VALUES (?, 'Bus Driver', ?, 'Active')"),
+                 {name, mobile});
+    return fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toInt();
+}
+
 // Corrects the name in the staff register, as the office does.
 void correctName(int id, const QString &name)
 {
@@ -54,7 +63,9 @@ private slots:
     void correctedNameKeepsTheAdvanceProposed();
     void correctionRefusedKeepsEveryName_data();
     void correctionRefusedKeepsEveryName();
-    void sharedNameLeavesPayrollInPlace();
+    void sharedNameCorrectionRefused_data();
+    void sharedNameCorrectionRefused();
+    void sharedNameWithoutPayrollIsCorrected();
 };
 
 void TestPayrollNames::correctedNameKeepsTheAdvanceProposed()
@@ -118,21 +129,65 @@ void TestPayrollNames::correctionRefusedKeepsEveryName()
     QCOMPARE(payrollNames(fixture), before);
 }
 
-// Two staff records of one name share one profile: renaming one of them
-// cannot tell whose the records are, so they stay with the name.
-void TestPayrollNames::sharedNameLeavesPayrollInPlace()
+// A file of an earlier version holds two staff records named "Ravi Kumar":
+// the teacher with the profile, the January recovery and 6,000 advanced, and
+// a driver advanced 2,000. The profile and month records of the name cannot
+// be told apart between the two, so correcting either name is refused in
+// words and nothing moves: moved, the other record would lose them; left,
+// the renamed one's advance would part from its recoveries.
+void TestPayrollNames::sharedNameCorrectionRefused_data()
+{
+    QTest::addColumn<bool>("driver");
+    QTest::newRow("the driver's name") << true;
+    QTest::newRow("the teacher's name") << false;
+}
+
+void TestPayrollNames::sharedNameCorrectionRefused()
+{
+    QFETCH(bool, driver);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int teacher = seedRavi(fixture);
+    const int namesake = insertDriver(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
+    insertAdvance(fixture, namesake, 2000);
+    const QList<QStringList> before = payrollNames(fixture);
+    const int renamed = driver ? namesake : teacher;
+    const int other = driver ? teacher : namesake;
+    correctName(renamed, QStringLiteral("Ravi Kumar Sharma"));
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Database Error"});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Save failed: Another staff member (Staff ID %1) is also named \"Ravi Kumar\", and the "
+                            "salary set-up and salary records of \"Ravi Kumar\" cannot be told apart between the two, "
+                            "so they cannot go with the new name \"Ravi Kumar Sharma\". The name was left as it was.")
+                 .arg(other));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?)"), {teacher, namesake}),
+             (QList<QStringList>{{"Ravi Kumar"}, {"Ravi Kumar"}}));
+    QCOMPARE(payrollNames(fixture), before);
+    // 8,000 given to the name, 1,000 of it recovered: 7,000 still owed, no more.
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), qint64(700000));
+}
+
+// Namesakes with nothing on the payroll are told apart by correcting one
+// name: the staff record takes its advance along, as it always does.
+void TestPayrollNames::sharedNameWithoutPayrollIsCorrected()
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
-    const int ravi = seedRavi(fixture);
-    insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
+    seedRavi(fixture);
+    const int first = insertDriver(fixture, QStringLiteral("Sunil Das"), QStringLiteral("9000000004"));
+    const int second = insertDriver(fixture, QStringLiteral("Sunil Das"), QStringLiteral("9000000005"));
+    insertAdvance(fixture, second, 1500);
     const QList<QStringList> before = payrollNames(fixture);
-    correctName(ravi, QStringLiteral("Ravi Kumar Sharma"));
+    correctName(second, QStringLiteral("Sunil Das Rao"));
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {ravi}).toString(),
-             QStringLiteral("Ravi Kumar Sharma"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?) ORDER BY id"),
+                          {first, second}),
+             (QList<QStringList>{{"Sunil Das"}, {"Sunil Das Rao"}}));
     QCOMPARE(payrollNames(fixture), before);
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Sunil Das Rao")), qint64(150000));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Sunil Das")), qint64(0));
 }
 
 QTEST_MAIN(TestPayrollNames)

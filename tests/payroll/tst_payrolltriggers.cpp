@@ -4,6 +4,7 @@
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payslip.h"
 #include "payroll/salarysetup.h"
+#include "staff/staffmaster.h"
 #include "payrolltestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -28,6 +29,7 @@ private slots:
     void paySlipRequestRelistsProfilesAndClearsSlip();
     void destroyedAdvanceScreenIsBuiltAgain();
     void activatingAdvanceScreenReloadsItsSources();
+    void activatingAdvanceScreenListsStaffOnFileNow();
 };
 
 void TestPayrollTriggers::requestBuildsBothScreensHidden()
@@ -234,6 +236,38 @@ void TestPayrollTriggers::activatingAdvanceScreenReloadsItsSources()
     QCOMPARE(comboItems(sources), (QStringList{"--- Select Payment Source ---", "Axis Current A/c (₹ 0.00)"}));
     QCOMPARE(sources->currentIndex(), 0);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+// A staff member registered while the advance screen stood open is offered
+// once the operator comes back to it, the staff member chosen staying
+// chosen; one who has left since is no longer offered.
+void TestPayrollTriggers::activatingAdvanceScreenListsStaffOnFileNow()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int asha = insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"));
+    MainWindow window;
+    window.triggerStaffAdvance();
+    QWidget *screen = onlyWindow(QStringLiteral("staffadvance"));
+    auto *staff = child<QComboBox>(screen, "cmbStaff");
+    QVERIFY(choose(staff, QStringLiteral("Asha Rao")));
+
+    staffmaster registry;
+    child<QLineEdit>(&registry, "txtStaffName")->setText(QStringLiteral("Binu Das"));
+    child<QLineEdit>(&registry, "txtMobile")->setText(QStringLiteral("9000000002"));
+    QVERIFY(choose(child<QComboBox>(&registry, "cmbDesignation"), QStringLiteral("Clerk")));
+    child<QPushButton>(&registry, "btnSaveStaff")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(screen, &activate);
+    QCOMPARE(comboItems(staff), (QStringList{"--- Select Staff ---", "Asha Rao", "Binu Das"}));
+    QCOMPARE(staff->currentText(), QStringLiteral("Asha Rao"));
+
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE staff_master SET status = 'Left' WHERE id = ?"), {asha}));
+    QCoreApplication::sendEvent(screen, &activate);
+    QCOMPARE(comboItems(staff), (QStringList{"--- Select Staff ---", "Binu Das"}));
+    QCOMPARE(staff->currentIndex(), 0);
 }
 
 QTEST_MAIN(TestPayrollTriggers)

@@ -81,6 +81,9 @@ void expectNothingWritten(const TestDatabase &fixture)
     QCOMPARE(count(fixture, "voucher_details"), 0);
 }
 
+// Texts typed into a row's cells: column, text.
+using CellEdits = QList<std::pair<int, QString>>;
+
 int managersOf(const QWidget &screen)
 {
     return screen.findChildren<QNetworkAccessManager *>().size();
@@ -102,17 +105,12 @@ private slots:
     void lockedRowIsAlreadyPaid();
     void monthPaidMeanwhileIsAlreadyPaidAndWritesNothing();
     void changedPeriodAsksForFetchFirst();
-    void negativeFiguresRefused_data();
-    void negativeFiguresRefused();
-    void dayTextsNotWholeOrOutOfRangeRefused_data();
-    void dayTextsNotWholeOrOutOfRangeRefused();
+    void invalidFiguresRefused_data();
+    void invalidFiguresRefused();
     void wholeDayTextsProcessed_data();
     void wholeDayTextsProcessed();
     void recoveryCappedAtThePayLeavesTheRestOwed();
-    void recoveryAboveThePayOrBeyondAnyAmountRefused_data();
-    void recoveryAboveThePayOrBeyondAnyAmountRefused();
-    void recoveryAboveWhatIsOwedRefused_data();
-    void recoveryAboveWhatIsOwedRefused();
+    void advanceGivenAfterTheMonthNotRecoveredFromIt();
     void recoveryBookedMeanwhileByAnotherDeskRefused_data();
     void recoveryBookedMeanwhileByAnotherDeskRefused();
     void rowChecksComeFirst();
@@ -260,7 +258,6 @@ void TestSalaryProcessing::storedFiguresFollowTheCells_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("stored"); // staff_name, total_days, present_days, net_paid
     QTest::newRow("net typed by hand") << "Asha Rao" << 5 << "1234.5" << QStringList{"Asha Rao", "31", "31", "1234.5"};
-    QTest::newRow("net typed below 0") << "Asha Rao" << 5 << "-10" << QStringList{"Asha Rao", "31", "31", "0"};
     QTest::newRow("profile name trimmed") << "  Asha Rao " << 3 << "31" << QStringList{"Asha Rao", "31", "31", "3100"};
 }
 
@@ -356,95 +353,124 @@ void TestSalaryProcessing::changedPeriodAsksForFetchFirst()
                 .startsWith(QStringLiteral("PRL-APR26-")));
 }
 
-void TestSalaryProcessing::negativeFiguresRefused_data()
+// A row that cannot be paid as it stands is refused with its reason, and
+// nothing is written: a month once paid is locked for good.
+// - Figures below 0: a negative recovery would credit the advance account
+//   with money never recovered, a negative net would be paid as 0.
+// - The live net counts a day text that is no whole number as 0 days, so the
+//   row shows 0.00; present days above the month would pay days that do not
+//   exist. A net typed by hand beside the bad days is no way round the check.
+// - A recovery above the pay earned, or no amount at all.
+// - Only what is owed can be withheld: a recovery typed for someone with no
+//   advance, or above what is left of one, pays nobody back and leaves the
+//   advance account short of what the others still owe. Another staff
+//   member's advance (Binu Das owes 6,000) is no reason to withhold Asha's pay.
+void TestSalaryProcessing::invalidFiguresRefused_data()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("text");
-    QTest::newRow("present days") << 3 << "-1";
-    QTest::newRow("loan recovery") << 4 << "-500";
-}
-
-void TestSalaryProcessing::negativeFiguresRefused()
-{
-    QFETCH(int, column);
-    QFETCH(QString, text);
-    PayrollDatabase fixture;
-    ScriptedPrompts prompts;
-    seedAsha(fixture, 31000);
-    generatemonthlysalary screen;
-    fetchAndSelect(screen);
-    sheetOf(screen)->item(0, column)->setText(text);
-    pressAnsweringCashAndYes(prompts, screen);
-
-    QCOMPARE(prompts.prompts().size(), 1);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Present days and loan deduction cannot be negative.\n"
-                                                        "Correct the row of Asha Rao before processing."));
-    expectNothingWritten(fixture);
-}
-
-// The live net counts a day text that is no whole number as 0 days, so the
-// row shows 0.00; paid, the month would be locked at 0 for good. Present days
-// above the month would pay days that do not exist.
-void TestSalaryProcessing::dayTextsNotWholeOrOutOfRangeRefused_data()
-{
-    QTest::addColumn<QString>("days");
-    QTest::addColumn<QString>("present");
+    QTest::addColumn<double>("gross");
+    QTest::addColumn<double>("advance");         // given to Asha in January; 0 for none
+    QTest::addColumn<double>("recoveredBefore"); // recovered in February; 0 for none
+    QTest::addColumn<CellEdits>("edits");        // typed into the March row, in order
     QTest::addColumn<QString>("message");
-    const QString monthDays = QStringLiteral("Month days must be a whole number.\n"
-                                             "Correct the row of Asha Rao before processing.");
-    const auto presentDays = [](int upTo) {
-        return QStringLiteral("Present days must be a whole number from 0 to %1.\n"
-                              "Correct the row of Asha Rao before processing.")
-            .arg(upTo);
+
+    const auto correct = [](const QString &why) {
+        return why + QStringLiteral("\nCorrect the row of Asha Rao before processing.");
     };
-    QTest::newRow("present: letters") << "31" << "abc" << presentDays(31);
-    QTest::newRow("present: letter O for zero") << "31" << "2O" << presentDays(31);
-    QTest::newRow("present: fraction") << "31" << "12.5" << presentDays(31);
-    QTest::newRow("present: grouped") << "31" << "1,0" << presentDays(31);
-    QTest::newRow("present: exponent") << "31" << "1e1" << presentDays(31);
-    QTest::newRow("present: empty") << "31" << "" << presentDays(31);
-    QTest::newRow("present: blanks") << "31" << "   " << presentDays(31);
-    QTest::newRow("present: beyond 32 bits") << "31" << "2147483648" << presentDays(31);
-    QTest::newRow("present: above the month") << "31" << "32" << presentDays(31);
-    QTest::newRow("present: far above the month") << "31" << "45" << presentDays(31);
-    QTest::newRow("present: above typed month days") << "30" << "31" << presentDays(30);
-    QTest::newRow("present: above a 30-day month for days 0") << "0" << "31" << presentDays(30);
-    QTest::newRow("present: negative") << "31" << "-3"
-                                       << QStringLiteral("Present days and loan deduction cannot be negative.\n"
-                                                         "Correct the row of Asha Rao before processing.");
-    QTest::newRow("month: letters") << "abc" << "20" << monthDays;
-    QTest::newRow("month: letter O for zero") << "3O" << "20" << monthDays;
-    QTest::newRow("month: fraction") << "30.5" << "20" << monthDays;
-    QTest::newRow("month: empty") << "" << "20" << monthDays;
-    QTest::newRow("both bad: month named first") << "x" << "y" << monthDays;
+    const QString negative = correct(QStringLiteral("Present days, loan deduction and net pay cannot be negative."));
+    QTest::newRow("negative: present days") << 31000.0 << 0.0 << 0.0 << CellEdits{{3, "-1"}} << negative;
+    QTest::newRow("negative: loan recovery") << 31000.0 << 0.0 << 0.0 << CellEdits{{4, "-500"}} << negative;
+    QTest::newRow("negative: net") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-500"}} << negative;
+    QTest::newRow("negative: net of a paisa") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-0.01"}} << negative;
+    QTest::newRow("negative: net typed by hand, grouped") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-1,500.00"}}
+                                                          << negative;
+
+    const QString monthDays = correct(QStringLiteral("Month days must be a whole number."));
+    const auto presentDays = [&](int upTo) {
+        return correct(QStringLiteral("Present days must be a whole number from 0 to %1.").arg(upTo));
+    };
+    const auto days = [](const QString &month, const QString &present) {
+        return CellEdits{{2, month}, {3, present}, {5, "2000.00"}};
+    };
+    QTest::newRow("present: letters") << 3100.0 << 0.0 << 0.0 << days("31", "abc") << presentDays(31);
+    QTest::newRow("present: letter O for zero") << 3100.0 << 0.0 << 0.0 << days("31", "2O") << presentDays(31);
+    QTest::newRow("present: fraction") << 3100.0 << 0.0 << 0.0 << days("31", "12.5") << presentDays(31);
+    QTest::newRow("present: grouped") << 3100.0 << 0.0 << 0.0 << days("31", "1,0") << presentDays(31);
+    QTest::newRow("present: exponent") << 3100.0 << 0.0 << 0.0 << days("31", "1e1") << presentDays(31);
+    QTest::newRow("present: empty") << 3100.0 << 0.0 << 0.0 << days("31", "") << presentDays(31);
+    QTest::newRow("present: blanks") << 3100.0 << 0.0 << 0.0 << days("31", "   ") << presentDays(31);
+    QTest::newRow("present: beyond 32 bits") << 3100.0 << 0.0 << 0.0 << days("31", "2147483648") << presentDays(31);
+    QTest::newRow("present: above the month") << 3100.0 << 0.0 << 0.0 << days("31", "32") << presentDays(31);
+    QTest::newRow("present: far above the month") << 3100.0 << 0.0 << 0.0 << days("31", "45") << presentDays(31);
+    QTest::newRow("present: above typed month days") << 3100.0 << 0.0 << 0.0 << days("30", "31") << presentDays(30);
+    QTest::newRow("present: above a 30-day month for days 0")
+        << 3100.0 << 0.0 << 0.0 << days("0", "31") << presentDays(30);
+    QTest::newRow("present: negative") << 3100.0 << 0.0 << 0.0 << days("31", "-3") << negative;
+    QTest::newRow("month: letters") << 3100.0 << 0.0 << 0.0 << days("abc", "20") << monthDays;
+    QTest::newRow("month: letter O for zero") << 3100.0 << 0.0 << 0.0 << days("3O", "20") << monthDays;
+    QTest::newRow("month: fraction") << 3100.0 << 0.0 << 0.0 << days("30.5", "20") << monthDays;
+    QTest::newRow("month: empty") << 3100.0 << 0.0 << 0.0 << days("", "20") << monthDays;
+    QTest::newRow("both bad: month named first") << 3100.0 << 0.0 << 0.0 << days("x", "y") << monthDays;
+
+    const QString abovePay = correct(QStringLiteral("Loan deduction cannot be more than the pay earned this month "
+                                                    "(₹ 1000.00)."));
+    const QString notAmount = correct(QStringLiteral("Loan deduction and net pay must be valid amounts."));
+    QTest::newRow("whole advance typed") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "1500"}} << abovePay;
+    QTest::newRow("a paisa above the pay") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "1000.01"}} << abovePay;
+    QTest::newRow("loan 1e30") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "1e30"}} << notAmount;
+    QTest::newRow("loan inf") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "inf"}} << notAmount;
+    QTest::newRow("loan nan") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "nan"}} << notAmount;
+    QTest::newRow("net 1e11") << 1000.0 << 1500.0 << 0.0 << CellEdits{{5, "100000000000"}} << notAmount;
+
+    const auto aboveOwed = [&](const QString &owed) {
+        return correct(QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %1).")
+                           .arg(owed));
+    };
+    QTest::newRow("no advance at all") << 31000.0 << 0.0 << 0.0 << CellEdits{{4, "2500"}} << aboveOwed("0.00");
+    QTest::newRow("a paisa above what is left")
+        << 31000.0 << 6000.0 << 5000.0 << CellEdits{{4, "1000.01"}} << aboveOwed("1000.00");
+    QTest::newRow("all of it recovered before") << 31000.0 << 6000.0 << 6000.0 << CellEdits{{4, "1"}}
+                                                << aboveOwed("0.00");
 }
 
-void TestSalaryProcessing::dayTextsNotWholeOrOutOfRangeRefused()
+void TestSalaryProcessing::invalidFiguresRefused()
 {
-    QFETCH(QString, days);
-    QFETCH(QString, present);
+    QFETCH(double, gross);
+    QFETCH(double, advance);
+    QFETCH(double, recoveredBefore);
+    QFETCH(CellEdits, edits);
     QFETCH(QString, message);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
-    seedAsha(fixture, 3100);
+    seedAsha(fixture, gross);
+    const int asha = fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt();
+    if (advance > 0)
+        insertAdvance(fixture, asha, advance);
+    if (recoveredBefore > 0)
+        insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28,
+                          28, recoveredBefore, gross - recoveredBefore);
+    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Binu Das"), QStringLiteral("9000000009")), 6000);
+    const QList<QStringList> recordsBefore = monthRecords(fixture);
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     QTableWidget *sheet = sheetOf(screen);
-    sheet->item(0, 2)->setText(days);
-    sheet->item(0, 3)->setText(present);
-    // A net typed by hand beside the bad days is no way round the check.
-    sheet->item(0, 5)->setText(QStringLiteral("2000.00"));
+    for (const auto &[column, text] : edits)
+        sheet->item(0, column)->setText(text);
+    const QStringList typedRow = rowTexts(sheet, 0);
     pressAnsweringCashAndYes(prompts, screen);
 
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
     QCOMPARE(prompts.lastMessage().text, message);
-    expectNothingWritten(fixture);
+    QCOMPARE(monthRecords(fixture), recordsBefore);
+    QCOMPARE(count(fixture, "voucher_headers"), 0);
+    QCOMPARE(count(fixture, "voucher_details"), 0);
     // The row stays pending with what was typed, to be put right.
-    QCOMPARE(rowTexts(sheet, 0),
-             (QStringList{"Asha Rao", "3100.00", days, present, "0.00", "2000.00", "⏳ Pending"}));
+    QCOMPARE(rowTexts(sheet, 0), typedRow);
+    for (const auto &[column, text] : edits)
+        QCOMPARE(typedRow.value(column), text);
+    QCOMPARE(typedRow.value(0), QStringLiteral("Asha Rao"));
+    QCOMPARE(typedRow.value(6), QStringLiteral("⏳ Pending"));
 }
 
 void TestSalaryProcessing::wholeDayTextsProcessed_data()
@@ -519,90 +545,43 @@ void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
     QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
 }
 
-void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused_data()
+// Asha was advanced 2,000 in January and 3,000 on 10 April, before March
+// was paid. March recovers the January advance only; April's sheet then
+// proposes the 3,000.
+void TestSalaryProcessing::advanceGivenAfterTheMonthNotRecoveredFromIt()
 {
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
-    const QString abovePay = QStringLiteral("Loan deduction cannot be more than the pay earned this month (₹ 1000.00).\n"
-                                            "Correct the row of Asha Rao before processing.");
-    const QString notAmount = QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
-                                             "Correct the row of Asha Rao before processing.");
-    QTest::newRow("whole advance typed") << 4 << "1500" << abovePay;
-    QTest::newRow("a paisa above the pay") << 4 << "1000.01" << abovePay;
-    QTest::newRow("loan 1e30") << 4 << "1e30" << notAmount;
-    QTest::newRow("loan inf") << 4 << "inf" << notAmount;
-    QTest::newRow("loan nan") << 4 << "nan" << notAmount;
-    QTest::newRow("net 1e11") << 5 << "100000000000" << notAmount;
-}
-
-void TestSalaryProcessing::recoveryAboveThePayOrBeyondAnyAmountRefused()
-{
-    QFETCH(int, column);
-    QFETCH(QString, text);
-    QFETCH(QString, message);
-    PayrollDatabase fixture;
-    ScriptedPrompts prompts;
-    seedAsha(fixture, 1000);
-    insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), 1500);
-    generatemonthlysalary screen;
-    fetchAndSelect(screen);
-    sheetOf(screen)->item(0, column)->setText(text);
-    pressAnsweringCashAndYes(prompts, screen);
-
-    QCOMPARE(prompts.prompts().size(), 1);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
-    QCOMPARE(prompts.lastMessage().text, message);
-    expectNothingWritten(fixture);
-}
-
-// Only what is owed can be withheld: a recovery typed for someone with no
-// advance, or above what is left of one, pays nobody back and leaves the
-// advance account short of what the others still owe.
-void TestSalaryProcessing::recoveryAboveWhatIsOwedRefused_data()
-{
-    QTest::addColumn<double>("advance");
-    QTest::addColumn<double>("recoveredBefore");
-    QTest::addColumn<QString>("loan");
-    QTest::addColumn<QString>("owed");
-    QTest::newRow("no advance at all") << 0.0 << 0.0 << "2500" << "0.00";
-    QTest::newRow("a paisa above what is left") << 6000.0 << 5000.0 << "1000.01" << "1000.00";
-    QTest::newRow("all of it recovered before") << 6000.0 << 6000.0 << "1" << "0.00";
-}
-
-void TestSalaryProcessing::recoveryAboveWhatIsOwedRefused()
-{
-    QFETCH(double, advance);
-    QFETCH(double, recoveredBefore);
-    QFETCH(QString, loan);
-    QFETCH(QString, owed);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     seedAsha(fixture, 31000);
     const int asha = fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt();
-    if (advance > 0)
-        insertAdvance(fixture, asha, advance);
-    if (recoveredBefore > 0)
-        insertMonthRecord(fixture, QStringLiteral("February"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 28,
-                          28, recoveredBefore, 31000 - recoveredBefore);
-    // Another staff member's advance is no reason to withhold Asha's pay.
-    insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Binu Das"), QStringLiteral("9000000009")), 6000);
+    insertAdvance(fixture, asha, 2000);
+    fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount, reason) VALUES (?, "
+                                "'2026-04-10', 3000, 'Medical')"),
+                 {asha});
     generatemonthlysalary screen;
     fetchAndSelect(screen);
-    sheetOf(screen)->item(0, 4)->setText(loan);
-    pressAnsweringCashAndYes(prompts, screen);
+    QTableWidget *sheet = sheetOf(screen);
+    QCOMPARE(sheet->item(0, 4)->text(), QStringLiteral("2000.00"));
 
-    QCOMPARE(prompts.prompts().size(), 1);
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Invalid Figures"));
+    sheet->item(0, 4)->setText(QStringLiteral("5000"));
+    press(screen);
+    QCOMPARE(prompts.messageTitles(), QStringList{"Invalid Figures"});
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %1).\n"
-                            "Correct the row of Asha Rao before processing.")
-                 .arg(owed));
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM monthly_salary_generation WHERE pay_month = 'March'"))
-                 .toInt(),
-             0);
-    QCOMPARE(count(fixture, "voucher_headers"), 0);
+             QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ 2000.00).\n"
+                            "Correct the row of Asha Rao before processing."));
+    expectNothingWritten(fixture);
+
+    sheet->item(0, 4)->setText(QStringLiteral("2000.00"));
+    prompts.clear();
+    pressAnsweringCashAndYes(prompts, screen);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, loan_deduction, net_paid, pending_advance FROM "
+                                         "monthly_salary_generation")),
+             (QList<QStringList>{{"March", "2000", "29000", "0"}}));
+
+    QVERIFY(choose(child<QComboBox>(&screen, "cmbMonth"), QStringLiteral("April")));
+    fetchAndSelect(screen);
+    QCOMPARE(rowTexts(sheet, 0), (QStringList{"Asha Rao", "31000.00", "30", "30", "3000.00", "28000.00", "⏳ Pending"}));
 }
 
 namespace {

@@ -1,4 +1,5 @@
 // The monthly salary sheet: periods, days of each month, pending and locked rows, advances, the live net pay.
+#include "core/textformat.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/salarysheet.h"
 #include "payrolltestutil.h"
@@ -28,6 +29,8 @@ private slots:
     void daysOfEachMonth();
     void fetchListsEveryProfilePendingAtFullAttendance();
     void outstandingAdvanceIsSummedByExactName();
+    void advancesCountFromTheMonthTheyWereGiven_data();
+    void advancesCountFromTheMonthTheyWereGiven();
     void lockedRowShowsStoredFiguresAndIgnoresEdits();
     void proposedRecoveryNeverAboveThePay();
     void liveNetFollowsEachEdit_data();
@@ -157,6 +160,45 @@ void TestSalarySheet::outstandingAdvanceIsSummedByExactName()
     auto *table = child<QTableWidget>(&screen, "tablePayroll");
     QCOMPARE(columnTexts(table, 4), (QStringList{"4000.50", "0.00", "0.00", "0.00"}));
     QCOMPARE(columnTexts(table, 5), (QStringList{"25999.50", "30000.00", "21500.00", "10000.00"}));
+}
+
+// Advances of 2,000 on 10 January, 3,000 on the last day of March and 4,000
+// on 1 April, with 500 recovered in January: a month's sheet proposes only
+// what was given up to its last day, while every recovery already booked
+// counts, whichever month it was booked for.
+void TestSalarySheet::advancesCountFromTheMonthTheyWereGiven_data()
+{
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<QString>("proposed");
+    QTest::newRow("before any advance") << "December" << "2025" << "0.00";
+    QTest::newRow("the first advance's month") << "February" << "2026" << "1500.00";
+    QTest::newRow("given on the month's last day") << "March" << "2026" << "4500.00";
+    QTest::newRow("given on the next month's first day") << "April" << "2026" << "8500.00";
+}
+
+void TestSalarySheet::advancesCountFromTheMonthTheyWereGiven()
+{
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(QString, proposed);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int asha = insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"));
+    insertProfile(fixture, QStringLiteral("Asha Rao"), 30000);
+    insertAdvance(fixture, asha, 2000); // 10 January 2026
+    for (const auto &[day, amount] : {std::pair{"2026-03-31", 3000}, std::pair{"2026-04-01", 4000}})
+        fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount, reason) VALUES (?, ?, ?, "
+                                    "'Medical')"),
+                     {asha, QString::fromLatin1(day), amount});
+    insertMonthRecord(fixture, QStringLiteral("January"), QStringLiteral("2026"), QStringLiteral("Asha Rao"), 31, 31,
+                      500, 29500);
+
+    generatemonthlysalary screen;
+    fetch(screen, month, year);
+    auto *table = child<QTableWidget>(&screen, "tablePayroll");
+    QCOMPARE(table->item(0, 4)->text(), proposed);
+    QCOMPARE(table->item(0, 5)->text(), formatMoney(30000 - proposed.toDouble()));
 }
 
 void TestSalarySheet::lockedRowShowsStoredFiguresAndIgnoresEdits()

@@ -78,6 +78,9 @@ private slots:
     void salaryBeyondAnyOfficeRefused_data();
     void salaryBeyondAnyOfficeRefused();
     void duplicateMobileRefusedByDatabase();
+    void namesakeRefused_data();
+    void namesakeRefused();
+    void namesakesOnFileKeepSaving();
     void returnInAnyFieldSaves();
     void photoScaledToCoverFrame_data();
     void photoScaledToCoverFrame();
@@ -284,6 +287,87 @@ void TestStaffMaster::duplicateMobileRefusedByDatabase()
              QStringLiteral("Save failed: Another staff member already has the mobile number \"9000000001\"."));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
     QCOMPARE(form.name->text(), QStringLiteral("Asha Rao")); // kept for correction
+}
+
+// Payroll, advances and attendance know a staff member by name: a second
+// "Ravi Kumar" would share the first one's salary sheet and advances.
+void TestStaffMaster::namesakeRefused_data()
+{
+    QTest::addColumn<QString>("status"); // of the Ravi Kumar on file
+    QTest::addColumn<bool>("renaming");  // another record renamed, rather than a new one
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("the same name") << "Active" << false << "Ravi Kumar";
+    QTest::newRow("other letter case") << "Active" << false << "RAVI KUMAR";
+    QTest::newRow("outer blanks") << "Active" << false << "  ravi kumar  ";
+    QTest::newRow("the name of someone who has left") << "Left" << false << "Ravi Kumar";
+    QTest::newRow("another record renamed onto it") << "Active" << true << "Ravi kumar ";
+}
+
+void TestStaffMaster::namesakeRefused()
+{
+    QFETCH(QString, status);
+    QFETCH(bool, renaming);
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const int ravi = insertStaffRow(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("PGT Teacher"),
+                                    QStringLiteral("9000000001"), status);
+    const int driver = renaming ? insertStaffRow(fixture, QStringLiteral("Ravi K."), QStringLiteral("Bus Driver"),
+                                                 QStringLiteral("9000000002"))
+                                : -1;
+    const QList<QStringList> before = fixture.rows(QStringLiteral("SELECT id, staff_name FROM staff_master ORDER BY id"));
+
+    staffmaster screen;
+    Form form(&screen);
+    if (renaming) {
+        screen.loadStaffById(driver);
+        form.name->setText(typed);
+    } else {
+        form.fillRequired(typed, QStringLiteral("9000000002"), QStringLiteral("Bus Driver"));
+    }
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Save failed: Another staff member is already named \"Ravi Kumar\" (Staff ID %1, PGT "
+                            "Teacher). Payroll, advances and attendance know staff by name, so please enter a name "
+                            "that tells the two apart, such as a middle name or an initial.")
+                 .arg(ravi));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, staff_name FROM staff_master ORDER BY id")), before);
+    QCOMPARE(form.name->text(), typed); // kept for correction
+    QCOMPARE(screen.currentRecordId(), driver);
+
+    // A name that tells the two apart is saved.
+    form.name->setText(QStringLiteral("Ravi Kumar Yadav"));
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.count(QStringLiteral("staff_master")), 2);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM staff_master WHERE staff_name = 'Ravi Kumar Yadav'"))
+                 .toInt(),
+             1);
+}
+
+// A file of an earlier version may hold two records of one name: both are
+// listed, and either can still be corrected in anything but its name.
+void TestStaffMaster::namesakesOnFileKeepSaving()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    insertStaffRow(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("PGT Teacher"), QStringLiteral("9000000001"));
+    const int driver = insertStaffRow(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("Bus Driver"),
+                                      QStringLiteral("9000000002"));
+
+    staffmaster screen;
+    Form form(&screen);
+    QCOMPARE(form.table->rowCount(), 2);
+    screen.loadStaffById(driver);
+    form.mobile->setText(QStringLiteral("9000000003"));
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name, mobile FROM staff_master ORDER BY id")),
+             (QList<QStringList>{{"Ravi Kumar", "9000000001"}, {"Ravi Kumar", "9000000003"}}));
 }
 
 void TestStaffMaster::returnInAnyFieldSaves()

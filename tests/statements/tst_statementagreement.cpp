@@ -6,6 +6,9 @@
 #include "accounts/paymentreportsdata.h"
 #include "core/clock.h"
 #include "core/textformat.h"
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/payrolltestutil.h"
+#include "payroll/staffadvance.h"
 #include "statements/balancesheet.h"
 #include "statements/balancesheetdata.h"
 #include "statements/cashflow.h"
@@ -18,8 +21,10 @@
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
+#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -33,6 +38,7 @@ class TestStatementAgreement : public QObject
 private slots:
     void everyBookAgreesOnTheCashClosing();
     void sourcesAreReadOnceEach();
+    void advanceIsRecoveredFromTheMonthsAfterIt();
     void headsAreClassedByTheirGroup();
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
@@ -245,6 +251,79 @@ void TestStatementAgreement::sourcesAreReadOnceEach()
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("  Cash Account (₹ 1200.00) ")), QStringLiteral("Cash Account"));
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("Fund (Rs 5)")), QStringLiteral("Fund (Rs 5)"));
     QCOMPARE(StatementSources::cleanLedgerName(QStringLiteral("A (₹ 1) (₹ 2)")), QStringLiteral("A"));
+}
+
+namespace {
+
+// The "Staff Advances" row of the balance sheet as on today: positive among
+// the assets, negative among the liabilities, 0 when it shows on neither.
+qint64 staffAdvancesRow()
+{
+    balancesheet sheet;
+    for (const char *side : {"tableAssets", "tableLiabilities"}) {
+        const QTableWidget *table = child<QTableWidget>(&sheet, side);
+        const int row = rowWith(table, 0, QStringLiteral("Staff Advances"));
+        if (row >= 0)
+            return (qstrcmp(side, "tableAssets") == 0 ? 1 : -1) * rupeesToPaise(itemText(table, row, 1));
+    }
+    return 0;
+}
+
+// Pays the month's one row on the salary sheet from "Cash Account" and
+// returns the recovery the sheet proposed (nothing when the month is not
+// offered).
+QString payMonth(generatemonthlysalary &screen, ScriptedPrompts &prompts, const QString &month)
+{
+    if (!choose(child<QComboBox>(&screen, "cmbMonth"), month))
+        return QString();
+    child<QPushButton>(&screen, "btnLoadStaff")->click();
+    auto *table = child<QTableWidget>(&screen, "tablePayroll");
+    table->setCurrentCell(0, 0);
+    const QString proposed = itemText(table, 0, 4);
+    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerButton(QMessageBox::Yes);
+    child<QPushButton>(&screen, "btnProcessSalary")->click();
+    return proposed;
+}
+
+} // namespace
+
+// Ravi Kumar, paid 20,000 a month from "Cash Account" (opening 1,00,000), is
+// advanced 2,000 on 20 April, and March is paid on 30 April. March recovers
+// nothing of it: every reader states 78,000 and the balance sheet holds the
+// 2,000 among the assets until April's salary recovers it.
+void TestStatementAgreement::advanceIsRecoveredFromTheMonthsAfterIt()
+{
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("Cash Account"), 100000, kAsset);
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, mobile, status) VALUES "
+                                "('Ravi Kumar', 'PGT Teacher', '9000000001', 'Active')"));
+    PayrollTest::insertProfile(fixture, QStringLiteral("Ravi Kumar"), 20000);
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(11, 0)));
+
+    staffadvance advance;
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 100000.00)")));
+    child<QDateEdit>(&advance, "dtAdvanceDate")->setDate(QDate(2026, 4, 20));
+    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("2,000"));
+    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+
+    generatemonthlysalary salaries;
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("March")), QStringLiteral("0.00"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Ravi Kumar.\nNet Paid: ₹ 20000.00"));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 4, 30)), toPaise(78000));
+    QCOMPARE(staffAdvancesRow(), toPaise(2000));
+
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("April")), QStringLiteral("2000.00"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Ravi Kumar.\nNet Paid: ₹ 18000.00"));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 4, 30)), toPaise(60000));
+    QCOMPARE(staffAdvancesRow(), 0);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT pay_month, loan_deduction, net_paid FROM monthly_salary_generation "
+                                         "ORDER BY id")),
+             (QList<QStringList>{{"March", "0", "20000"}, {"April", "2000", "18000"}}));
 }
 
 void TestStatementAgreement::headsAreClassedByTheirGroup()
