@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
@@ -143,12 +144,15 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
 {
     if (!m_db.isOpen())
         return;
+    // A range of years holds tens of thousands of receipts.
+    BusyCursor busy;
     QTableWidget *table = ui->tableReport;
     table->setRowCount(0);
 
     const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
     if (!result.ok) {
         // The totals keep their previous figures.
+        busy.release();
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);
         return;
     }
