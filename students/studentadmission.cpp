@@ -5,6 +5,7 @@
 #include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
@@ -189,6 +190,9 @@ void StudentAdmission::setupCustomUi()
     m_tableRows->setReadFailedHandler(
         [this](const QString &error) { Prompts::critical(this, QStringLiteral("Load Error"), rowsNotReadText(error)); });
     m_profileButtons = new RowCellWidgets(table, 25, [this](int row) { return createProfileButton(row); });
+    // Names are widened to the names in view ("Venkata ..." at 150 px).
+    for (int column : {4, 12, 13}) // student's, father's and mother's name
+        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
 }
 
 void StudentAdmission::showEvent(QShowEvent *event)

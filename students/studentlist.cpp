@@ -3,6 +3,7 @@
 #include "ui_studentlist.h"
 
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/rowsinview.h"
 #include "students/studentlistdata.h"
@@ -49,6 +50,9 @@ StudentList::StudentList(QWidget *parent)
                 table->setItem(row, column, item);
             }
         });
+    // Names are widened to the names in view ("Venkata ..." at 140 px).
+    for (int column : {2, 6, 7}) // student's, father's and mother's name
+        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
     // The rows are read as they come into view, long after the list was
     // filled: a read that fails then is said, not left as blank rows.
     m_rows->setReadFailedHandler([this](const QString &error) {
