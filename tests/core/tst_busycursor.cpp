@@ -136,6 +136,20 @@ std::function<void(QWidget *)> click(const char *button)
     return [button](QWidget *screen) { child<QPushButton>(screen, button)->click(); };
 }
 
+// A fresh school on kToday with the work's screen made ready.
+struct Scene
+{
+    explicit Scene(const Work &work)
+    {
+        Clock::setNow(QDateTime(kToday, QTime(10, 0)));
+        screen.reset(work.prepare(fixture, prompts));
+    }
+
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    std::unique_ptr<QWidget> screen;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Work)
@@ -189,14 +203,12 @@ void TestBusyCursor::longWorkReadsUnderTheBusyCursor()
     QFETCH(Work, work);
     QFETCH(QString, statement);
     QFETCH(QString, told);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(kToday, QTime(10, 0)));
-    ScriptedPrompts prompts;
-    std::unique_ptr<QWidget> screen(work.prepare(fixture, prompts));
-    SqlWatch watch(fixture.db());
+    Scene scene(work);
+    const ScriptedPrompts &prompts = scene.prompts;
+    SqlWatch watch(scene.fixture.db());
     QVERIFY(!QApplication::overrideCursor());
 
-    work.run(screen.get());
+    work.run(scene.screen.get());
 
     const QList<WatchedStatement> seen = watch.containing(statement);
     QVERIFY2(!seen.isEmpty(), qPrintable(statement));
@@ -224,14 +236,12 @@ void TestBusyCursor::failureIsToldWithTheCursorBack()
 {
     QFETCH(Work, work);
     QFETCH(QString, told);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(kToday, QTime(10, 0)));
-    ScriptedPrompts prompts;
-    std::unique_ptr<QWidget> screen(work.prepare(fixture, prompts));
-    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
-    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE voucher_details RENAME TO lines_elsewhere")));
+    Scene scene(work);
+    const ScriptedPrompts &prompts = scene.prompts;
+    QVERIFY(scene.fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    QVERIFY(scene.fixture.exec(QStringLiteral("ALTER TABLE voucher_details RENAME TO lines_elsewhere")));
 
-    work.run(screen.get());
+    work.run(scene.screen.get());
 
     QCOMPARE(prompts.lastMessage().title, told);
     QVERIFY(prompts.lastMessage().icon == QMessageBox::Critical || prompts.lastMessage().icon == QMessageBox::Warning);

@@ -57,6 +57,18 @@ Answer shownAnswer(const ScriptedPrompts &prompts, QTableWidget *list)
     return answer;
 }
 
+// Types the text into a student screen's search box and presses its button.
+template <typename Screen>
+Answer searchOnScreen(const QString &text, const char *button, const char *list)
+{
+    ScriptedPrompts prompts;
+    Screen screen;
+    screen.show();
+    child<QLineEdit>(&screen, "searchLineEdit")->setText(text);
+    child<QPushButton>(&screen, button)->click();
+    return shownAnswer(prompts, child<QTableWidget>(&screen, list));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Search)
@@ -108,20 +120,10 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte_data()
     // typed into the search box, the search button pressed, the rows of
     // the list counted (each read by key as it comes into view).
     QTest::newRow("admission register") << Search([](const QSqlDatabase &, const QString &text) {
-        ScriptedPrompts prompts;
-        StudentAdmission screen;
-        screen.show();
-        child<QLineEdit>(&screen, "searchLineEdit")->setText(text);
-        child<QPushButton>(&screen, "searchButton")->click();
-        return shownAnswer(prompts, child<QTableWidget>(&screen, "Studenttable"));
+        return searchOnScreen<StudentAdmission>(text, "searchButton", "Studenttable");
     }) << student;
     QTest::newRow("student list") << Search([](const QSqlDatabase &, const QString &text) {
-        ScriptedPrompts prompts;
-        StudentList screen;
-        screen.show();
-        child<QLineEdit>(&screen, "searchLineEdit")->setText(text);
-        child<QPushButton>(&screen, "btnSearch")->click();
-        return shownAnswer(prompts, child<QTableWidget>(&screen, "tableStudentList"));
+        return searchOnScreen<StudentList>(text, "btnSearch", "tableStudentList");
     }) << student;
     QTest::newRow("fee counter") << Search([](const QSqlDatabase &db, const QString &text) {
         bool ok = false;
