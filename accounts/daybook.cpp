@@ -77,17 +77,18 @@ daybook::daybook(QWidget *parent)
     QTableWidget *table = ui->tableDaybookEntries;
     table->setColumnCount(DayBookData::ColumnCount);
     table->setHorizontalHeaderLabels(DayBookData::columnHeaders());
-    // The narration takes the room that is left; the short text columns fit
+    // The narration takes the room that is left, and never less than its
+    // texts need (the book then scrolls sideways); the short text columns fit
     // their heading and entries, and the three amount columns hold a
     // nine-digit figure. Sized the other way round (every column stretched but
     // the narration), a long narration squeezed the headings to "ef/Voucher N"
     // and cut the balances.
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(DayBookData::ColNarration, QHeaderView::Stretch);
     for (int column : {DayBookData::ColOutgoing, DayBookData::ColIncoming, DayBookData::ColBalance})
         fixColumnForFigures(table, column, QStringLiteral("-999999999.99"));
     sizeColumnsFromRowsInView(header);
+    keepColumnTextWhole(table, DayBookData::ColNarration, ColumnRoom::TakesTheRoomLeft);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -4,6 +4,7 @@
 
 #include "accounts/paymentreportsdata.h"
 #include "accounts/paymentreportsreprint.h"
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/documents.h"
@@ -121,6 +122,8 @@ void paymentreports::addBalanceRow(const QString &title, qint64 balance, const Q
 
 void paymentreports::loadLedgerReport()
 {
+    // Years of vouchers, receipts and salaries are read and summed.
+    BusyCursor busy;
     QTableWidget *grid = ui->tablePaymentGrid;
     const QSignalBlocker blocker(grid);
     grid->setRowCount(0);
@@ -129,6 +132,7 @@ void paymentreports::loadLedgerReport()
     const PaymentReportsData::Report report =
         PaymentReportsData::buildReport(m_db, account, ui->dateFrom->date(), ui->dateTo->date());
     if (!report.ok) {
+        busy.release();
         Prompts::warning(this, QStringLiteral("Report Error"),
                          QStringLiteral("Could not load payment report.\n\n") + report.error);
         return;

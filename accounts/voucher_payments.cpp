@@ -163,11 +163,12 @@ void voucher_payments::setupTable()
     m_tableRows = new RowsInView(
         table,
         [this](const QList<qint64> &keys) {
-            QList<QStringList> rows;
-            rows.reserve(keys.size());
+            RowsResult rows; // read already, with the load
+            rows.ok = true;
+            rows.rows.reserve(keys.size());
             for (qint64 key : keys) {
                 const VoucherRegister::Row &row = m_shown.at(int(key));
-                rows << QStringList{row.number, row.date, row.type, row.head, row.party, row.amount, row.remarks};
+                rows.rows << QStringList{row.number, row.date, row.type, row.head, row.party, row.amount, row.remarks};
             }
             return rows;
         },

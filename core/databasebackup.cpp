@@ -3,6 +3,7 @@
 #include "ui_databasebackup.h"
 
 #include "core/apppaths.h"
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
@@ -51,8 +52,11 @@ void databasebackup::on_btnExecuteBackup_clicked()
     }
 
     setStatus(QStringLiteral("Streaming stream blocks... Writing backup file to user chosen path..."));
+    // A school's file of years takes seconds to copy.
+    BusyCursor busy;
     const DatabaseMaintenance::BackupResult result =
         DatabaseMaintenance::backupDatabase(m_databasePath, folder, Clock::now());
+    busy.release();
 
     if (result.status == DatabaseMaintenance::BackupStatus::Written) {
         setStatus(QStringLiteral("Success: Manual offline snapshot written perfectly at:\n") + result.targetPath);

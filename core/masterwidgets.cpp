@@ -3,10 +3,12 @@
 
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableWidget>
 #include <QString>
@@ -112,6 +114,93 @@ void fixColumnForFigures(QTableWidget *table, int column, const QString &widestF
 void sizeColumnsFromRowsInView(QHeaderView *header)
 {
     header->setResizeContentsPrecision(kSizingRows);
+}
+
+namespace {
+
+// Keeps one column of a list at the width its texts need (see
+// keepColumnTextWhole). It lives as long as the list's header, which goes
+// before the list's items: their removal as the list is destroyed would
+// otherwise ask a list half gone for its widths.
+class WholeTextColumn : public QObject
+{
+public:
+    WholeTextColumn(QTableWidget *table, int column, ColumnRoom room)
+        : QObject(table->horizontalHeader())
+        , m_table(table)
+        , m_column(column)
+        , m_room(room)
+    {
+        QHeaderView *header = table->horizontalHeader();
+        header->setSectionResizeMode(column, QHeaderView::Interactive);
+        // The last column would otherwise take the room this one is given.
+        if (room == ColumnRoom::TakesTheRoomLeft && column != table->columnCount() - 1)
+            header->setStretchLastSection(false);
+        sizeColumnsFromRowsInView(header);
+        m_ownWidth = header->sectionSize(column);
+
+        const auto refit = [this] { fit(); };
+        QAbstractItemModel *model = table->model();
+        connect(model, &QAbstractItemModel::dataChanged, this, refit);
+        connect(model, &QAbstractItemModel::rowsInserted, this, refit);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
+        connect(model, &QAbstractItemModel::modelReset, this, refit);
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, refit);
+        connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
+            if (column != m_column)
+                fit();
+            else if (!m_fitting)
+                m_ownWidth = newSize; // the operator's own choice
+        });
+        table->viewport()->installEventFilter(this);
+        fit();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+            fit();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit()
+    {
+        if (m_fitting || m_table->isColumnHidden(m_column))
+            return;
+        m_fitting = true;
+        QHeaderView *header = m_table->horizontalHeader();
+        // What a column sized to its contents would take: the heading and
+        // the texts of the rows in view, each in its own font.
+        const int needed = std::max(header->sectionSizeHint(m_column),
+                                    static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(m_column));
+        int width = std::max(needed, m_ownWidth);
+        if (m_room == ColumnRoom::TakesTheRoomLeft) {
+            int others = 0;
+            for (int column = 0; column < m_table->columnCount(); ++column) {
+                if (column != m_column && !m_table->isColumnHidden(column))
+                    others += header->sectionSize(column);
+            }
+            width = std::max(needed, m_table->viewport()->width() - others);
+        }
+        if (header->sectionSize(m_column) != width)
+            header->resizeSection(m_column, width);
+        m_fitting = false;
+    }
+
+    QTableWidget *m_table;
+    int m_column;
+    ColumnRoom m_room;
+    int m_ownWidth = 0;
+    bool m_fitting = false;
+};
+
+} // namespace
+
+void keepColumnTextWhole(QTableWidget *table, int column, ColumnRoom room)
+{
+    new WholeTextColumn(table, column, room);
 }
 
 QuietTableFill::QuietTableFill(QTableWidget *table)

@@ -51,6 +51,22 @@ QList<QStringList> tableTexts(const QTableWidget *table);
 // balance is cut when another column's text is long.
 void fixColumnForFigures(QTableWidget *table, int column, const QString &widestFigure);
 
+// How a name or narration column that keeps its texts whole takes its width.
+enum class ColumnRoom {
+    // The room the other columns leave, never less than its texts need.
+    TakesTheRoomLeft,
+    // Its own width (the list's default, or what the operator dragged it
+    // to), widened where its texts need more.
+    OwnWidth,
+};
+
+// A name or narration column shows its heading and the texts of the rows in
+// view whole, under whatever font the desk has: it is widened to them as the
+// list is filled, scrolled, edited or resized, and the list scrolls sideways
+// where the whole row cannot fit. Clipped, "Sunita Devi ..." is a name the
+// office cannot tell from the next one.
+void keepColumnTextWhole(QTableWidget *table, int column, ColumnRoom room);
+
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
 

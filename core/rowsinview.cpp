@@ -38,6 +38,7 @@ void RowsInView::setKeys(const QList<qint64> &keys, CellWidgets widgets)
     }
     m_keys = keys;
     m_made = QList<bool>(keys.size(), false);
+    m_failureTold = false;
     m_table->setRowCount(int(keys.size()));
     place();
 }
@@ -70,16 +71,24 @@ void RowsInView::makeRows(int first, int last)
     }
     if (wanted.isEmpty())
         return;
-    const QList<QStringList> values = m_readRows(keys);
+    const RowsResult values = m_readRows(keys);
+    if (!values.ok) {
+        if (m_readFailed && !m_failureTold) {
+            m_failureTold = true;
+            QMetaObject::invokeMethod(
+                this, [this, error = values.error] { m_readFailed(error); }, Qt::QueuedConnection);
+        }
+        return;
+    }
     // The view and its header hear once of the rows made, not of each cell.
     const QuietTableFill quiet(m_table);
     for (int i = 0; i < wanted.size(); ++i) {
         m_made[wanted.at(i)] = true;
-        m_makeRow(wanted.at(i), values.value(i));
+        m_makeRow(wanted.at(i), values.rows.value(i));
     }
 }
 
-QList<QStringList> RowsInView::allRows()
+RowsResult RowsInView::allRows()
 {
     // Read in one go by key, not row by row through the table's cells.
     return m_readRows(m_keys);
@@ -90,4 +99,9 @@ bool RowsInView::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_table->viewport() && event->type() == QEvent::Resize)
         place();
     return QObject::eventFilter(watched, event);
+}
+
+QString rowsNotReadText(const QString &error)
+{
+    return QStringLiteral("Some rows of the list could not be read and are shown blank.\n\n") + error;
 }

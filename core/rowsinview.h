@@ -1,6 +1,8 @@
 // Cells of a long result list made only for the rows in view, their values read by key as the rows come into view.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QList>
 #include <QObject>
 #include <QStringList>
@@ -18,10 +20,13 @@ class QTableWidget;
 class RowsInView : public QObject
 {
 public:
-    // Reads the values of the rows with these keys, in their order.
-    using ReadRows = std::function<QList<QStringList>(const QList<qint64> &keys)>;
+    // Reads the values of the rows with these keys, in their order; a
+    // failed read says so (ok false, the driver's text in error).
+    using ReadRows = std::function<RowsResult(const QList<qint64> &keys)>;
     // Puts one row's items into the table.
     using MakeRow = std::function<void(int row, const QStringList &values)>;
+    // Told of a failed read of rows coming into view, with the driver's text.
+    using ReadFailed = std::function<void(const QString &error)>;
 
     // Lives as long as the table (its child).
     RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow);
@@ -41,9 +46,16 @@ public:
 
     int rowCount() const { return int(m_keys.size()); }
 
+    // A read of rows coming into view can fail long after the list was
+    // filled (the file locked or damaged meanwhile): the rows are then left
+    // blank, not made, and read again when next in view, and the handler is
+    // told once per fill of the list. It is told from the event loop, never
+    // from inside a scroll or a resize, so it may ask or warn.
+    void setReadFailedHandler(ReadFailed handler) { m_readFailed = std::move(handler); }
+
     // Every row's values in list order (the rows not yet read are read now):
-    // what an export of the whole list writes.
-    QList<QStringList> allRows();
+    // what an export of the whole list writes. A failed read is no list.
+    RowsResult allRows();
 
     // Rows that are made at once, whatever is in view.
     static constexpr int kFirstRows = 20;
@@ -57,6 +69,11 @@ private:
     QTableWidget *m_table;
     ReadRows m_readRows;
     MakeRow m_makeRow;
+    ReadFailed m_readFailed;
     QList<qint64> m_keys;
     QList<bool> m_made;
+    bool m_failureTold = false;
 };
+
+// What a list says when rows coming into view could not be read.
+QString rowsNotReadText(const QString &error);

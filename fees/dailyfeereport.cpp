@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
@@ -60,8 +61,18 @@ dailyfeereport::dailyfeereport(QWidget *parent)
     initDatabase();
     setupTable();
 
-    connect(ui->dateFrom, &QDateEdit::dateChanged, this, &dailyfeereport::onFilterChanged);
-    connect(ui->dateTo, &QDateEdit::dateChanged, this, &dailyfeereport::onFilterChanged);
+    // A date typed digit by digit passes through other dates (a year of
+    // "2", "20", "201" on the way to "2016"), each a read of years of
+    // receipts. The range is read once the date is complete: on Return, on
+    // leaving the field, on an arrow step or a pick from the calendar.
+    for (QDateEdit *date : {ui->dateFrom, ui->dateTo}) {
+        date->setKeyboardTracking(false);
+        connect(date, &QDateEdit::dateChanged, this, [this] {
+            // Return on a date left as it was reports it once more.
+            if (ui->dateFrom->date() != m_readFrom || ui->dateTo->date() != m_readTo)
+                onFilterChanged();
+        });
+    }
     connect(ui->txtStudentSearch, &QLineEdit::textChanged, this, &dailyfeereport::onFilterChanged);
 
     ui->tableReport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -135,6 +146,8 @@ void dailyfeereport::resetFilters()
 
 void dailyfeereport::onFilterChanged()
 {
+    m_readFrom = ui->dateFrom->date();
+    m_readTo = ui->dateTo->date();
     loadReceipts(toStoredDate(ui->dateFrom->date()), toStoredDate(ui->dateTo->date()),
                  ui->txtStudentSearch->text().trimmed());
 }
@@ -143,12 +156,15 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
 {
     if (!m_db.isOpen())
         return;
+    // A range of years holds tens of thousands of receipts.
+    BusyCursor busy;
     QTableWidget *table = ui->tableReport;
     table->setRowCount(0);
 
     const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
     if (!result.ok) {
         // The totals keep their previous figures.
+        busy.release();
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);
         return;
     }

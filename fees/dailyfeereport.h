@@ -1,6 +1,7 @@
 // The daily fee report: the receipts of a date range with a live search, totals per payment mode and per-row documents.
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
 
@@ -40,5 +41,9 @@ private:
 
     Ui::dailyfeereport *ui;
     QSqlDatabase m_db;
+    // The range of the last read: a date edit that reports the same dates
+    // again starts no read.
+    QDate m_readFrom;
+    QDate m_readTo;
     RowCellWidgets *m_rowButtons = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/gateway.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -87,7 +88,11 @@ generatemonthlysalary::generatemonthlysalary(QWidget *parent)
                                       QStringLiteral("Month Days"), QStringLiteral("Present Days"),
                                       QStringLiteral("Loan Deduct (₹)"), QStringLiteral("Final Net Pay (₹)"),
                                       QStringLiteral("Status")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The figures fit their headings and amounts; the name takes the rest of
+    // the width and never less than it needs. (All seven stretched alike, a
+    // 1366 x 768 screen gave the name 128 px: "Sunita Devi ...".)
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    keepColumnTextWhole(table, ColName, ColumnRoom::TakesTheRoomLeft);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 

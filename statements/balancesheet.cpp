@@ -2,6 +2,7 @@
 #include "statements/balancesheet.h"
 #include "ui_balancesheet.h"
 
+#include "core/busycursor.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -122,10 +123,13 @@ void balancesheet::calculateBalanceSheet()
         initDatabase();
     if (!m_db.isOpen())
         return;
+    // Every voucher, receipt and salary on record is read and summed.
+    BusyCursor busy;
     const QDate asOn = Clock::today();
     const StatementSources::Sources sources =
         StatementSources::gather(m_db, asOn, StatementSources::Payroll::WithPayingLedgers);
     if (!sources.paymentsOk) {
+        busy.release();
         // Without the paying ledgers every salary and advance would be taken
         // from "Cash Account": a sheet that tallies and is wrong. Say so and
         // leave the sheet shown as it was.

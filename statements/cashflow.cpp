@@ -2,6 +2,7 @@
 #include "statements/cashflow.h"
 #include "ui_cashflow.h"
 
+#include "core/busycursor.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -92,6 +93,8 @@ void cashflow::calculateCashFlow()
         initDatabase();
     if (!m_db.isOpen())
         return;
+    // Every voucher, receipt and salary on record is read and summed.
+    const BusyCursor busy;
     QTableWidget *table = ui->tableCashFlowGrid;
     table->setRowCount(0);
 

@@ -2,6 +2,7 @@
 #include "statements/profitloss.h"
 #include "ui_profitloss.h"
 
+#include "core/busycursor.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -74,6 +75,8 @@ void profitloss::calculateProfitLoss()
 {
     if (!m_db.isOpen())
         return;
+    // Every voucher, receipt and salary on record is read and summed.
+    const BusyCursor busy;
     ui->tableExpenses->setRowCount(0);
     ui->tableIncomes->setRowCount(0);
 

@@ -2,6 +2,7 @@
 #include "statements/trialbalance.h"
 #include "ui_trialbalance.h"
 
+#include "core/busycursor.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -48,6 +49,8 @@ void trialbalance::refreshTrialBalance()
 {
     if (!m_db.isOpen())
         return;
+    // Every voucher, receipt and salary on record is read and summed.
+    const BusyCursor busy;
     QTableWidget *table = ui->tableTrialGrid;
     table->setRowCount(0);
 

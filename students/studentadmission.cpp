@@ -3,8 +3,10 @@
 #include "ui_studentadmission.h"
 
 #include "core/academicsession.h"
+#include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
@@ -180,12 +182,17 @@ void StudentAdmission::setupCustomUi()
     // Thousands of students: the table holds every student's key and reads
     // and makes the cells (and the "View Profile" button) of the rows in view.
     m_tableRows = new RowsInView(
-        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys).rows; },
+        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys); },
         [table](int row, const QStringList &values) {
             for (int column = 0; column < values.size(); ++column)
                 table->setItem(row, column, new QTableWidgetItem(values.at(column)));
         });
+    m_tableRows->setReadFailedHandler(
+        [this](const QString &error) { Prompts::critical(this, QStringLiteral("Load Error"), rowsNotReadText(error)); });
     m_profileButtons = new RowCellWidgets(table, 25, [this](int row) { return createProfileButton(row); });
+    // Names are widened to the names in view ("Venkata ..." at 150 px).
+    for (int column : {4, 12, 13}) // student's, father's and mother's name
+        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
 }
 
 void StudentAdmission::showEvent(QShowEvent *event)
@@ -638,17 +645,21 @@ void StudentAdmission::on_btnImportExcel_clicked()
                                                   QDir::currentPath(), QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
         return;
+    BusyCursor busy;
     const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
     if (sheet.refusal == XlsxReader::Refusal::TooManyRows) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("Error"), StudentWorkbook::tooManyRowsText(sheet.name));
         return;
     }
     if (!sheet.ok) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);
         return;
     }
     if (sheet.sheetNames.isEmpty()) {
+        busy.release();
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("No worksheet found in Excel file!"));
         return;
     }
@@ -657,6 +668,7 @@ void StudentAdmission::on_btnImportExcel_clicked()
     // record being edited, is left as it is.
     const StudentWorkbook::ImportOutcome outcome = StudentWorkbook::importStudents(
         m_db, StudentWorkbook::importRows(sheet), ui->cmbSession->currentText(), Clock::today());
+    busy.release();
     if (!outcome.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("No student was imported.\n\n") + outcome.error);
@@ -692,12 +704,20 @@ void StudentAdmission::on_btnExportExcel_clicked()
         const QTableWidgetItem *header = table->horizontalHeaderItem(column);
         headers << (header ? header->text() : QString());
     }
+    BusyCursor busy;
     // Every row of the list, not only those made for the view.
-    QList<QStringList> rows = m_tableRows->allRows();
-    for (QStringList &values : rows)
+    RowsResult read = m_tableRows->allRows();
+    if (!read.ok) {
+        busy.release();
+        Prompts::critical(this, QStringLiteral("Export Error"), StudentWorkbook::exportReadFailedText(read.error));
+        return;
+    }
+    for (QStringList &values : read.rows)
         values = values.mid(0, kExportedColumns);
 
-    if (!StudentWorkbook::exportStudents(path, headers, rows)) {
+    const bool written = StudentWorkbook::exportStudents(path, headers, read.rows);
+    busy.release();
+    if (!written) {
         Prompts::critical(this, QStringLiteral("Export Error"),
                           QStringLiteral("Failed to save Excel file. Make sure it is not currently open in another "
                                          "program."));

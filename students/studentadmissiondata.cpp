@@ -193,17 +193,6 @@ StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
                           RowText::AsStored);
 }
 
-StudentRows searchStudents(const QSqlDatabase &db, const QString &text)
-{
-    const KeyList keys = searchStudentKeys(db, text);
-    if (!keys.ok) {
-        StudentRows failed;
-        failed.error = keys.error;
-        return failed;
-    }
-    return studentRowsOf(db, keys.keys);
-}
-
 bool findStudent(const QSqlDatabase &db, const QString &admissionNo, StudentRecord *record)
 {
     QSqlQuery query(db);

@@ -44,11 +44,9 @@ using StudentRows = RowsResult;
 KeyList studentKeys(const QSqlDatabase &db);
 StudentRows studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
-// Records whose name, admission number, mobile, roll number, father's or
-// mother's name holds the text anywhere (SQL LIKE: ASCII letters in any
-// case; "%" and "_" typed by the operator act as wildcards), as keys and
-// as rows.
-StudentRows searchStudents(const QSqlDatabase &db, const QString &text);
+// The keys of the records whose name, admission number, mobile, roll
+// number, father's or mother's name holds the text anywhere, as typed
+// ("%" and "_" included), ASCII letters in any case.
 KeyList searchStudentKeys(const QSqlDatabase &db, const QString &text);
 
 // The whole record with this admission number; false when the read fails or

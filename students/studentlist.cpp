@@ -3,6 +3,8 @@
 #include "ui_studentlist.h"
 
 #include "core/database.h"
+#include "core/masterwidgets.h"
+#include "core/prompts.h"
 #include "core/rowsinview.h"
 #include "students/studentlistdata.h"
 
@@ -40,7 +42,7 @@ StudentList::StudentList(QWidget *parent)
     // and makes the cells of the rows in view.
     QTableWidget *table = ui->tableStudentList;
     m_rows = new RowsInView(
-        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys).rows; },
+        table, [this](const QList<qint64> &keys) { return studentRowsOf(m_db, keys); },
         [table](int row, const QStringList &values) {
             for (int column = 0; column < values.size(); ++column) {
                 auto *item = new QTableWidgetItem(values.at(column));
@@ -48,6 +50,15 @@ StudentList::StudentList(QWidget *parent)
                 table->setItem(row, column, item);
             }
         });
+    // Names are widened to the names in view ("Venkata ..." at 140 px).
+    for (int column : {2, 6, 7}) // student's, father's and mother's name
+        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
+    // The rows are read as they come into view, long after the list was
+    // filled: a read that fails then is said, not left as blank rows.
+    m_rows->setReadFailedHandler([this](const QString &error) {
+        qDebug() << "Data Load Error:" << error;
+        Prompts::critical(this, QStringLiteral("Load Error"), rowsNotReadText(error));
+    });
 }
 
 StudentList::~StudentList()

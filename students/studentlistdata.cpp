@@ -71,17 +71,6 @@ RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
                           RowText::Trimmed);
 }
 
-RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter)
-{
-    const KeyList keys = searchStudentKeys(db, filter);
-    if (!keys.ok) {
-        RowsResult failed;
-        failed.error = keys.error;
-        return failed;
-    }
-    return studentRowsOf(db, keys.keys);
-}
-
 Counters loadCounters(const QSqlDatabase &db)
 {
     Counters counters;

@@ -33,9 +33,6 @@ KeyList studentKeys(const QSqlDatabase &db);
 KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter);
 RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
-// The rows a search finds, at once (a failed read lists nothing).
-RowsResult searchStudents(const QSqlDatabase &db, const Filter &filter);
-
 // The footer's counters; a failed count is 0.
 struct Counters
 {

@@ -223,4 +223,9 @@ bool exportStudents(const QString &path, const QStringList &headers, const QList
     return writeXlsxTable(path, table, error);
 }
 
+QString exportReadFailedText(const QString &error)
+{
+    return QStringLiteral("The students could not be read, so nothing was exported.\n\n") + error;
+}
+
 } // namespace StudentWorkbook

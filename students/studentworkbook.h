@@ -83,4 +83,8 @@ QString suggestedExportPath(const QDate &today);
 bool exportStudents(const QString &path, const QStringList &headers, const QList<QStringList> &rows,
                     QString *error = nullptr);
 
+// The refusal of an export whose reading of the students failed: a workbook
+// of headers alone would pass for an export of nobody.
+QString exportReadFailedText(const QString &error);
+
 } // namespace StudentWorkbook

@@ -1,4 +1,4 @@
-// Every search box's search answers, however much text is pasted into it.
+// Every search box's search answers, however much text is pasted into it, and finds the text as typed.
 #include "accounts/voucherregister.h"
 #include "core/textformat.h"
 #include "fees/dailyfeereportdata.h"
@@ -6,14 +6,19 @@
 #include "services/canteendata.h"
 #include "services/transportdata.h"
 #include "staff/viewstaffdata.h"
-#include "students/studentadmissiondata.h"
-#include "students/studentlistdata.h"
+#include "students/studentadmission.h"
+#include "students/studentlist.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 #include <functional>
+
+using ScreenTest::child;
 
 namespace {
 
@@ -30,6 +35,38 @@ template <typename Result>
 Answer answerOf(const Result &result)
 {
     return {result.ok, result.error, int(result.rows.size())};
+}
+
+// What a screen's list shows after a search: its rows, every one of them
+// read whole (a row whose read failed stays blank), and a failure that a
+// box reported.
+Answer shownAnswer(const ScriptedPrompts &prompts, QTableWidget *list)
+{
+    QCoreApplication::processEvents();
+    Answer answer{true, QString(), list->rowCount()};
+    for (const RecordedPrompt &message : prompts.messages()) {
+        if (message.icon == QMessageBox::Critical) {
+            answer.ok = false;
+            answer.error = message.title + QStringLiteral(": ") + message.text;
+        }
+    }
+    for (int row = 0; row < list->rowCount(); ++row) {
+        if (ScreenTest::itemText(list, row, 0).isEmpty())
+            return {false, QStringLiteral("row %1 was not read").arg(row), 0};
+    }
+    return answer;
+}
+
+// Types the text into a student screen's search box and presses its button.
+template <typename Screen>
+Answer searchOnScreen(const QString &text, const char *button, const char *list)
+{
+    ScriptedPrompts prompts;
+    Screen screen;
+    screen.show();
+    child<QLineEdit>(&screen, "searchLineEdit")->setText(text);
+    child<QPushButton>(&screen, button)->click();
+    return shownAnswer(prompts, child<QTableWidget>(&screen, list));
 }
 
 } // namespace
@@ -79,13 +116,14 @@ void TestSearchBound::everySearchAnswersAPastedMegabyte_data()
     const QStringList student{QStringLiteral(
         "INSERT INTO student_admissions (admission_no, student_name, class, section, session) "
         "VALUES ('ADM-%2', '%1', 'Class 5', 'A', '2026-2027')")};
-    QTest::newRow("admission register") << Search([](const QSqlDatabase &db, const QString &text) {
-        return answerOf(StudentAdmissionData::searchStudents(db, text));
+    // The two student screens are driven as the clerk uses them: the text
+    // typed into the search box, the search button pressed, the rows of
+    // the list counted (each read by key as it comes into view).
+    QTest::newRow("admission register") << Search([](const QSqlDatabase &, const QString &text) {
+        return searchOnScreen<StudentAdmission>(text, "searchButton", "Studenttable");
     }) << student;
-    QTest::newRow("student list") << Search([](const QSqlDatabase &db, const QString &text) {
-        StudentListData::Filter filter;
-        filter.text = text;
-        return answerOf(StudentListData::searchStudents(db, filter));
+    QTest::newRow("student list") << Search([](const QSqlDatabase &, const QString &text) {
+        return searchOnScreen<StudentList>(text, "btnSearch", "tableStudentList");
     }) << student;
     QTest::newRow("fee counter") << Search([](const QSqlDatabase &db, const QString &text) {
         bool ok = false;
@@ -170,5 +208,5 @@ void TestSearchBound::everySearchMatchesTheTextAsTyped()
     }
 }
 
-QTEST_GUILESS_MAIN(TestSearchBound)
+QTEST_MAIN(TestSearchBound)
 #include "tst_searchbound.moc"

@@ -10,6 +10,7 @@
 #include "staff/staffmasterdata.h"
 #include "staff/staffprofilecard.h"
 #include "statements/balancesheet.h"
+#include "support/cuttexts.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/screenofsize.h"
@@ -29,39 +30,6 @@ using namespace ScreenTest;
 namespace {
 
 const QDate kDay(2026, 4, 14);
-
-// The headings of the visible columns narrower than their text needs.
-QStringList cutHeadings(const QTableWidget *table)
-{
-    QStringList cut;
-    const QHeaderView *header = table->horizontalHeader();
-    for (int column = 0; column < table->columnCount(); ++column) {
-        if (table->isColumnHidden(column))
-            continue;
-        if (header->sectionSize(column) < header->sectionSizeHint(column))
-            cut << table->horizontalHeaderItem(column)->text();
-    }
-    return cut;
-}
-
-// The texts of these columns that do not fit their cell on one line.
-QStringList cutCells(const QTableWidget *table, const QList<int> &columns)
-{
-    QStringList cut;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        for (int column : columns) {
-            const QTableWidgetItem *item = table->item(row, column);
-            if (!item || item->text().isEmpty())
-                continue;
-            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
-            // The item view keeps a few pixels of margin on both sides of a cell's text.
-            const int needed = QFontMetrics(font).horizontalAdvance(item->text()) + 6;
-            if (needed > table->columnWidth(column))
-                cut << item->text();
-        }
-    }
-    return cut;
-}
 
 // A screen opened as the main window opens it, at its form's size.
 void open(QWidget *screen)
@@ -148,8 +116,8 @@ void TestWholeTexts::dayBookHeadingsAndBalancesShowWhole()
     QVERIFY(table->rowCount() >= 3);
     QCoreApplication::processEvents();
 
-    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
-    QCOMPARE(cutCells(table, {0, 1, 2, 3, 5, 6, 7}).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::headings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::cells(table, {0, 1, 2, 3, 5, 6, 7}).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::bankReconciliationHeadingsShowWhole()
@@ -159,7 +127,7 @@ void TestWholeTexts::bankReconciliationHeadingsShowWhole()
     bankreconciliation screen;
     open(&screen);
     auto *table = child<QTableWidget>(&screen, "tableBrsGrid");
-    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::headings(table).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::ledgerHeadBalancesKeepToOneLine()
@@ -176,8 +144,8 @@ void TestWholeTexts::ledgerHeadBalancesKeepToOneLine()
     const int row = rowWith(table, 1, QStringLiteral("Main Cash Till"));
     QVERIFY(row >= 0);
     QVERIFY(table->item(row, 5)->text().endsWith(QLatin1String(" Dr")));
-    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
-    QCOMPARE(cutCells(table, {3, 5}).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::headings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::cells(table, {3, 5}).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::staffRegisterShowsEMailAndAddressWhole()
@@ -196,8 +164,8 @@ void TestWholeTexts::staffRegisterShowsEMailAndAddressWhole()
     QCoreApplication::processEvents();
     auto *table = child<QTableWidget>(&screen, "tableStaff");
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(cutHeadings(table).join(QLatin1String(" | ")), QString());
-    QCOMPARE(cutCells(table, {0, 1, 2, 3, 4, 5}).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::headings(table).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::cells(table, {0, 1, 2, 3, 4, 5}).join(QLatin1String(" | ")), QString());
     // The address wraps within its column and its row is tall enough for it.
     const int width = table->columnWidth(6) - 6;
     const QRect needed = QFontMetrics(table->font()).boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, address);

@@ -1,5 +1,6 @@
 // The report card documents: suggested names, the ".xls" HTML table and the PDF grade report, the session they carry, escaping and failures.
 #include "examstestutil.h"
+#include "support/fontforarial.h"
 #include "support/pdfprobe.h"
 #include "core/clock.h"
 #include "exams/reportcarddata.h"
@@ -319,38 +320,10 @@ void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
 {
     QFETCH(QString, font);
     if (!font.isEmpty()) {
-        if (!QFontDatabase::hasFamily(font))
-            QSKIP(qPrintable(font + QStringLiteral(" is not installed on this machine")));
-        QTemporaryDir folder;
-        const QString config = folder.filePath(QStringLiteral("fonts.conf"));
-        QFile file(config);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
-                                  "<include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>"
-                                  "<match target=\"pattern\"><test qual=\"any\" name=\"family\"><string>Arial</string>"
-                                  "</test><edit name=\"family\" mode=\"prepend\" binding=\"strong\"><string>%1</string>"
-                                  "</edit></match></fontconfig>")
-                       .arg(font)
-                       .toUtf8());
-        file.close();
-        QProcess child;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("FONTCONFIG_FILE"), config);
-        environment.insert(QStringLiteral("QUILLMERE_ARIAL_EXPECTED"), font);
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("longNamesKeepTheReportOnOnePage:the font that answers for Arial")});
-        QVERIFY(child.waitForFinished(-1));
-        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
-                 child.readAll().constData());
+        FontForArial::runWith(font, QStringLiteral("longNamesKeepTheReportOnOnePage:the font that answers for Arial"));
         return;
     }
-    const QString expected = qEnvironmentVariable("QUILLMERE_ARIAL_EXPECTED");
-    if (!expected.isEmpty()) {
-        const QString answering = QFontInfo(QFont(QStringLiteral("Arial"))).family();
-        QVERIFY2(answering.startsWith(expected), qPrintable(answering)); // "Nimbus Sans [urw]"
-    }
+    FontForArial::checkAnswering();
 
     TestDatabase fixture;
     ScriptedPrompts prompts;

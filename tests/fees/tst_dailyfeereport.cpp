@@ -4,6 +4,7 @@
 #include "fees/dailyfeereportdata.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlwatch.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -87,6 +88,7 @@ private slots:
     void failedQueryKeepsTotals();
     void resetFiltersReturnsToTheLastWeek();
     void rowButtonsComeWithTheirRowsIntoView();
+    void typedDateIsReadOnceComplete();
 };
 
 void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
@@ -317,6 +319,56 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
     last->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
     QCOMPARE(prompts.prompts().first().directory.section(QLatin1Char('/'), -1), QStringLiteral("Receipt_1.xls"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
+}
+
+// Each keystroke of a date once read the whole range again ("1" then "15"
+// for the day: two reads of ten years' receipts, each freezing the window).
+// The range is read once the typed date is complete, on Return, and again
+// only when it changed; an arrow step is a complete date of its own.
+void TestDailyFeeReport::typedDateIsReadOnceComplete()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2016-03-05"), QStringLiteral("Cash"), 7); // 6
+    dailyfeereport screen;
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto *from = child<QDateEdit>(&screen, "dateFrom");
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    SqlWatch watch(fixture.db());
+    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+
+    // The year, digit by digit, then the day: nothing is read while a
+    // part of the date is being typed.
+    from->setFocus();
+    from->setSelectedSection(QDateTimeEdit::YearSection);
+    for (const QChar digit : QStringLiteral("2016")) {
+        QTest::keyClick(from, digit.toLatin1());
+        QCOMPARE(reads(), 0);
+    }
+    QTest::keyClick(from, Qt::Key_Return);
+    QCOMPARE(reads(), 1);
+    QCOMPARE(columnTexts(table, 0), (QStringList{"5", "4", "3", "2", "1"}));
+    QTest::keyClick(from, Qt::Key_Home); // to the day, nothing changed, and over it
+    QTest::keyClick(from, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(from, Qt::Key_Right, Qt::ShiftModifier);
+    for (const QChar digit : QStringLiteral("05")) {
+        QTest::keyClick(from, digit.toLatin1());
+        QCOMPARE(reads(), 1);
+    }
+    QCOMPARE(from->text(), QStringLiteral("05-Mar-2016"));
+    QTest::keyClick(from, Qt::Key_Return);
+    QCOMPARE(reads(), 2);
+    QCOMPARE(columnTexts(table, 0), (QStringList{"6", "5", "4", "3", "2", "1"}));
+    // Return on the same date reads nothing; an arrow step is a new date.
+    QTest::keyClick(from, Qt::Key_Return);
+    QCOMPARE(reads(), 2);
+    QTest::keyClick(from, Qt::Key_Up); // on the month, where typing the day left it
+    QCOMPARE(from->date(), QDate(2016, 4, 5));
+    QCOMPARE(reads(), 3);
+    QCOMPARE(columnTexts(table, 0), (QStringList{"5", "4", "3", "2", "1"}));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 QTEST_MAIN(TestDailyFeeReport)

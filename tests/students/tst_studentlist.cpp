@@ -69,6 +69,7 @@ private slots:
     void showAgainRefillsFiltersAndListsAll();
     void resetClearsFiltersAndCounts();
     void longListReadsTheRowsInViewYetSearchesEveryStudent();
+    void rowsThatCannotBeReadInViewAreSaid();
 };
 
 void TestStudentList::formShowsItsInitialTextsUntilShown()
@@ -282,6 +283,43 @@ void TestStudentList::longListReadsTheRowsInViewYetSearchesEveryStudent()
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(itemText(table, 0, 0), QStringLiteral("ADM-2026-002"));
     QCOMPARE(label(&screen, "lblCount"), QStringLiteral("Total Students Found: 1"));
+}
+
+// The rows scrolled into view are read then, long after the list was
+// filled. A read that failed there once left blank rows and said nothing:
+// a list of nobody that looked like students. It is said, once, and the
+// rows are read again when next in view.
+void TestStudentList::rowsThatCannotBeReadInViewAreSaid()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    for (int serial = 1; serial <= 300; ++serial)
+        addStudent(fixture, StudentNumbering::withSerial(QStringLiteral("ADM-2026-"), serial),
+                   QStringLiteral("Student %1").arg(serial));
+    StudentList screen;
+    screen.show();
+    QTableWidget *table = listTable(&screen);
+    QCOMPARE(table->rowCount(), 300);
+    QVERIFY(prompts.messages().isEmpty());
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    table->scrollToBottom();
+    table->scrollTo(table->model()->index(200, 0));
+    QCoreApplication::processEvents();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Load Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("Some rows of the list could not be read and are shown blank.\n\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("student_admissions")));
+    QVERIFY(!table->item(299, 0));
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE students_elsewhere RENAME TO student_admissions")));
+    table->scrollToBottom();
+    QCoreApplication::processEvents();
+    QCOMPARE(itemText(table, 299, 0), QStringLiteral("ADM-2026-001"));
+    QCOMPARE(prompts.messages().size(), 1);
 }
 
 QTEST_MAIN(TestStudentList)

@@ -115,6 +115,7 @@ private slots:
     void exportWritesEveryRowOfALongList();
     void exportRefusedWithoutRows();
     void exportFailureReported();
+    void exportWhoseReadFailsWritesNothing();
 };
 
 void TestStudentWorkbook::importsWorkbookOfAnotherProgram_data()
@@ -712,6 +713,35 @@ void TestStudentWorkbook::exportFailureReported()
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Failed to save Excel file. Make sure it is not currently open in another program."));
     QVERIFY(!QFile::exists(path));
+}
+
+// The export reads the listed students again by key. That read once failed
+// unseen: a workbook of the header alone, and "Data successfully exported
+// to Excel!".
+void TestStudentWorkbook::exportWhoseReadFailsWritesNothing()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha"));
+    addStudent(fixture, QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir"));
+    StudentAdmission screen;
+    screen.show();
+    QCOMPARE(studentTable(&screen)->rowCount(), 2);
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("students.xlsx"));
+    prompts.answerFile(path);
+    button(&screen, "btnExportExcel")->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Error"));
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.startsWith(QStringLiteral("The students could not be read, so nothing was exported.\n\n")),
+             qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("student_admissions")));
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(QDir(fixture.directory()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestStudentWorkbook)

@@ -3,6 +3,7 @@
 
 #include "core/prompts.h"
 
+#include <QGuiApplication>
 #include <QList>
 #include <QQueue>
 #include <QString>
@@ -20,6 +21,9 @@ struct RecordedPrompt
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton; // what Enter would choose, when given
     QString directory;                 // starting folder of file dialogs
     QString filter;                    // file dialogs' filter
+    // Whether the busy cursor still showed when it was asked: a question
+    // answered under the wait cursor looks as if the program were stuck.
+    bool busyCursor = QGuiApplication::overrideCursor() != nullptr;
 };
 
 // Installed for its lifetime. Unscripted questions get the most cautious
