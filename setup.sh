@@ -18,6 +18,11 @@ cd "$(dirname "$0")"
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite
 libqt6network6 libqt6printsupport6 qt6-qpa-plugins libgl-dev libxlsxwriter-dev libzip-dev
 libsqlite3-dev sqlite3 psmisc fonts-open-sans fonts-noto-color-emoji fonts-noto-core poppler-utils openssl xvfb xauth"
+# The tests also lay screens and documents out with Nimbus Sans standing in
+# for Arial, as it does on many desktops.
+if [ "$mode" = test ]; then
+    PACKAGES="$PACKAGES fonts-urw-base35"
+fi
 
 missing=""
 for package in $PACKAGES; do
