@@ -4,7 +4,6 @@
 
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentrydata.h"
-#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -26,7 +25,8 @@ voucherentry::voucherentry(QWidget *parent)
 
     ui->dateEditVoucher->setDate(Clock::today());
 
-    ui->txtAmount->setValidator(new AmountValidator(99'999'999'999, ui->txtAmount)); // up to 999999999.99
+    // No keystroke check: the amount keeps every key as typed, and the save
+    // refuses what is no amount rather than the field quietly changing it.
     ui->txtAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     initDatabase();

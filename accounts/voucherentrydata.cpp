@@ -1,7 +1,6 @@
 // Voucher entry's rules without widgets: the remarks categories, the checks in order, the texts it shows.
 #include "accounts/voucherentrydata.h"
 
-#include "accounts/ledgerstore.h"
 #include "core/textformat.h"
 
 #include <cmath>
@@ -39,7 +38,8 @@ QStringList remarksItems()
 
 double parseAmount(const QString &text)
 {
-    return LedgerStore::parseAmount(text);
+    const MoneyText read = readFieldAmount(text, kLargestVoucherPaise);
+    return read.isAmount() ? fromPaise(read.paise) : 0.0;
 }
 
 namespace {

@@ -15,8 +15,12 @@ QStringList remarksItems();
 // The head choice's placeholder.
 inline constexpr char kHeadPlaceholder[] = "Select Account Head (Cash/Bank)";
 
-// The typed amount: blanks trimmed, read with a point for decimals; 0 when
-// it is no finite number.
+// The largest amount a voucher takes: 999999999.99.
+inline constexpr qint64 kLargestVoucherPaise = 99'999'999'999;
+
+// The typed amount as readFieldAmount reads it (grouping commas allowed, at
+// most two decimals, no sign or exponent, up to kLargestVoucherPaise); 0 for
+// any other text, which the checks then refuse.
 double parseAmount(const QString &text);
 
 // The first check that fails, as its warning text ("Please select a voucher

@@ -214,6 +214,23 @@ std::optional<qint64> multiplyMoneyText(const QString &text, int times)
     return parseMoneyText(sign + product + exponent);
 }
 
+MoneyText readFieldAmount(const QString &text, qint64 largestPaise)
+{
+    const MoneyText read = readMoneyText(text);
+    if (!read.isAmount())
+        return read;
+    // Read as an amount, the text holds digits, grouping commas, at most one
+    // point, maybe a sign and maybe an exponent: what is left to look at.
+    const QString trimmed = text.trimmed();
+    const qsizetype point = trimmed.indexOf(QLatin1Char('.'));
+    if (trimmed.contains(QLatin1Char('-')) || trimmed.contains(QLatin1Char('e'), Qt::CaseInsensitive)
+        || (point >= 0 && trimmed.size() - point - 1 > 2))
+        return {MoneyTextKind::NotANumber, 0};
+    if (read.paise > largestPaise)
+        return {MoneyTextKind::OutOfBounds, 0};
+    return read;
+}
+
 std::optional<qint64> parseMoneyText(const QString &text)
 {
     const MoneyText read = readMoneyText(text);

@@ -43,6 +43,15 @@ MoneyText readMoneyText(const QString &text);
 // a number too large to hold. Screens refuse it rather than count it 0.
 bool isUnreadableAmount(const QString &text);
 
+// An amount typed into a field of rupees and paise (a salary, an advance, a
+// voucher's amount): read as readMoneyText reads it, grouping commas and
+// blanks around it included, but a text with a minus sign, an exponent or a
+// third decimal is NotANumber and an amount above largestPaise OutOfBounds.
+// Such a field shows every key as typed, so its save is where a slip
+// ("Rs. 5,000", "5000,00", "-500", "45250.759") must be refused; it is never
+// read as some other figure or rounded to one.
+MoneyText readFieldAmount(const QString &text, qint64 largestPaise);
+
 // The number a text shows, read as parseMoneyText reads it (grouping commas,
 // bounds) but not rounded to the paisa: for figures kept as typed, such as a
 // canteen rate of 0.333 or a mark of 32.5. Nothing when parseMoneyText gives

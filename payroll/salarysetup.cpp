@@ -3,7 +3,6 @@
 #include "ui_salarysetup.h"
 
 #include "core/masterwidgets.h"
-#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/plaintextlabel.h"
@@ -71,10 +70,6 @@ salarysetup::salarysetup(QWidget *parent)
 {
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
-
-    auto *amounts = new AmountValidator(9'999'999'999, this); // up to 99999999.99
-    for (QLineEdit *field : {ui->txtBasicSalary, ui->txtHRA, ui->txtPF, ui->txtGrossPay})
-        field->setValidator(amounts);
 
     QTableWidget *table = ui->tableSalary;
     table->setColumnCount(ColumnCount);

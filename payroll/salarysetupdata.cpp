@@ -102,7 +102,8 @@ qint64 amountPaise(const QString &text)
 bool anyAmountUnusable(const QStringList &texts)
 {
     for (const QString &text : texts) {
-        if (isUnreadableAmount(text) || amountPaise(text) < 0)
+        const MoneyText read = readFieldAmount(text, kLargestSalaryPaise);
+        if (read.kind != MoneyTextKind::Empty && !read.isAmount())
             return true;
     }
     return false;

@@ -49,9 +49,13 @@ std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id);
 // An amount field's text in paise: blank counts 0, as does text that is not a
 // number or is out of any sensible range.
 qint64 amountPaise(const QString &text);
-// Any of the texts no amount (not a number, or one too large to hold) or
-// below 0: such a profile is refused rather than saved with the figure
-// counted 0. Blank texts pass: they count 0.
+// The largest amount the basic salary, HRA and PF fields take: 99999999.99.
+inline constexpr qint64 kLargestSalaryPaise = 9'999'999'999;
+
+// Any of the texts no amount as readFieldAmount reads it (not a number, a
+// minus, an exponent, a third decimal) or above kLargestSalaryPaise: such a
+// profile is refused rather than saved with the figure counted 0 or read as
+// another. Blank texts pass: they count 0.
 bool anyAmountUnusable(const QStringList &texts);
 
 // Basic + HRA - PF, never below 0 (HRA and PF are amounts, not percentages).

@@ -2,7 +2,6 @@
 #include "payroll/staffadvance.h"
 #include "ui_staffadvance.h"
 
-#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -25,8 +24,6 @@ staffadvance::staffadvance(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
     ui->dtAdvanceDate->setDate(Clock::today());
-
-    ui->txtAmount->setValidator(new AmountValidator(999'999'999, this)); // up to 9999999.99
 
     QTableWidget *table = ui->tableAdvanceHistory;
     table->setColumnCount(5);

@@ -6,7 +6,6 @@
 #include "core/database.h"
 #include "core/textformat.h"
 #include "payroll/advancevoucher.h"
-#include "payroll/salarysheet.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -92,7 +91,8 @@ bool isComplete(const AdvanceEntry &entry)
 
 qint64 amountPaise(const QString &text)
 {
-    return SalarySheet::amountPaise(text);
+    const MoneyText read = readFieldAmount(text, kLargestAdvancePaise);
+    return read.isAmount() ? read.paise : 0;
 }
 
 SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment)

@@ -60,7 +60,13 @@ struct AdvanceEntry
 // A staff member and a source are chosen and the amount is above 0.
 bool isComplete(const AdvanceEntry &entry);
 
-// The amount field's text in paise; empty or unreadable text counts 0.
+// The largest advance the amount field takes: 9999999.99.
+inline constexpr qint64 kLargestAdvancePaise = 999'999'999;
+
+// The amount field's text in paise, as readFieldAmount reads it (grouping
+// commas allowed, at most two decimals, no sign or exponent, up to
+// kLargestAdvancePaise); 0 for empty or any other text, which isComplete then
+// refuses.
 qint64 amountPaise(const QString &text);
 
 struct SaveResult

@@ -3,7 +3,6 @@
 #include "ui_staffmaster.h"
 
 #include "core/masterwidgets.h"
-#include "core/amountvalidator.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -87,8 +86,6 @@ staffmaster::staffmaster(QWidget *parent)
     prepareDateEdit(ui->dtJoining);
     ui->dtJoining->setDate(Clock::today());
     ui->dtBirth->setDate(Clock::today().addYears(-25));
-
-    ui->txtSalary->setValidator(new AmountValidator(9'999'999'999, ui->txtSalary)); // up to 99999999.99
 
     connect(ui->btnAddNewStaff, &QPushButton::clicked, this, &staffmaster::clearForm);
     saveOnEnterKeys(this, [this] { on_btnSaveStaff_clicked(); });

@@ -56,10 +56,10 @@ std::optional<double> salaryFromText(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    const std::optional<qint64> paise = parseMoneyText(text);
-    if (!paise || *paise < 0)
+    const MoneyText read = readFieldAmount(text, kLargestSalaryPaise);
+    if (!read.isAmount())
         return std::nullopt;
-    return fromPaise(*paise);
+    return fromPaise(read.paise);
 }
 
 RowsResult loadActiveStaff(const QSqlDatabase &db)

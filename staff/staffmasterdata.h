@@ -44,8 +44,13 @@ struct StaffRecord
 // Name, mobile and designation each hold something besides blanks.
 bool requiredPresent(const StaffRecord &record);
 
-// The salary field's text as rupees: 0 when empty; nothing when it is no
-// amount, or below 0, so that a mistyped salary is refused, never stored as 0.
+// The largest basic salary the field takes: 99999999.99.
+inline constexpr qint64 kLargestSalaryPaise = 9'999'999'999;
+
+// The salary field's text as rupees: 0 when empty; nothing when readFieldAmount
+// takes it for no amount (a minus, an exponent, a third decimal, text that is
+// no number) or it is above kLargestSalaryPaise, so that a mistyped salary is
+// refused, never stored as 0 or as some other figure.
 std::optional<double> salaryFromText(const QString &text);
 
 // id, staff_name, designation, gender, mobile, email, current_address of the

@@ -407,7 +407,8 @@ void TestVoucherEntry::keysSaveOnceAndEscapeClears()
     QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Confirm Save")});
 
-    // Return in the amount: one confirmation, only for an amount the field accepts.
+    // Return in the amount: one confirmation for an amount; for a slip, which
+    // stays as typed, the refusal the button gives, never a silent Return.
     prompts.clear();
     form.amount->setFocus();
     prompts.answerButton(QMessageBox::No);
@@ -415,11 +416,11 @@ void TestVoucherEntry::keysSaveOnceAndEscapeClears()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Confirm Save")});
     prompts.clear();
     form.amount->clear();
-    QTest::keyClicks(form.amount, QStringLiteral("-1.234"));   // no minus; the third decimal is kept for the reader
-    QCOMPARE(form.amount->text(), QStringLiteral("1.234"));
-    form.amount->setText(QStringLiteral("-5"));
+    QTest::keyClicks(form.amount, QStringLiteral("-1.234"));
+    QCOMPARE(form.amount->text(), QStringLiteral("-1.234"));
     QTest::keyClick(form.amount, Qt::Key_Return);
-    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Validation")});
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid amount."));
 
     // Escape clears the form.
     QTest::keyClick(&screen, Qt::Key_Escape);

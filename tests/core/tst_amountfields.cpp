@@ -1,10 +1,10 @@
-// Amounts as an office types them: every amount field takes 1,00,000 and 25,000 as those amounts, refuses text that is no amount, and gives one text the same paise everywhere.
+// Amounts as an office types them: every amount field keeps each key as typed, takes 1,00,000 and 25,000 as those amounts, refuses text that is no amount, and never gives one text two figures.
 #include "accounts/accounts.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/openingbalance.h"
 #include "accounts/voucherentry.h"
-#include "core/amountvalidator.h"
 #include "core/clock.h"
+#include "core/textformat.h"
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
 #include "payroll/generatemonthlysalary.h"
@@ -21,10 +21,11 @@ using namespace PayrollTest;
 
 namespace {
 
-// How a text gets into a field: key by key, through the field's keystroke
-// check, or set whole, as a loaded record or a pasted cell would be (the
-// only way a text the check refuses can reach the save).
-enum class Entry { Keys, Whole };
+// How a text gets into a field: key by key, or set whole, as a loaded record
+// or a pasted cell would be, or typed with a "1" in front that is then
+// corrected: "1,00,000" typed, the cursor put after the 1, Backspace and the
+// text's own first key, so "2,00,000" passes through ",00,000".
+enum class Entry { Keys, Whole, FirstKeyCorrected };
 
 void enter(QLineEdit *field, const QString &text, Entry entry)
 {
@@ -33,8 +34,16 @@ void enter(QLineEdit *field, const QString &text, Entry entry)
         field->setText(text);
         return;
     }
-    QTest::keyClicks(field, text);
-    // The keystroke check must keep every key of a text the reader takes.
+    if (entry == Entry::FirstKeyCorrected) {
+        QTest::keyClicks(field, QLatin1Char('1') + text.mid(1));
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text.left(1));
+    } else {
+        QTest::keyClicks(field, text);
+    }
+    // Every key stays as typed, whatever the text: the save decides.
     QCOMPARE(field->text(), text);
 }
 
@@ -276,6 +285,9 @@ struct AmountField
     Outcome (*save)(const QString &text, Entry entry);
     QString refusalTitle;
     QString refusalText; // the start of the message
+    // A field of rupees and paise: at most two decimals, no sign, no
+    // exponent. The others read every decimal typed and round to the paisa.
+    bool twoDecimals = false;
 };
 
 QList<AmountField> amountFields()
@@ -289,18 +301,19 @@ QList<AmountField> amountFields()
         {"opening balance", openingBalance, QStringLiteral("Invalid Amount"),
          QStringLiteral("Please enter a valid positive number.")},
         {"staff master salary", staffSalary, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter a valid basic salary.")},
+         QStringLiteral("Please enter a valid basic salary."), true},
         {"salary set-up basic", salarySetupBasic, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts.")},
+         QStringLiteral("Please enter valid salary amounts."), true},
         {"salary set-up HRA", salarySetupHra, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts.")},
+         QStringLiteral("Please enter valid salary amounts."), true},
         {"salary set-up PF", salarySetupPf, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts.")},
+         QStringLiteral("Please enter valid salary amounts."), true},
         {"salary sheet loan cell", salarySheetLoan, QStringLiteral("Invalid Figures"), sheetRefusal},
         {"salary sheet net cell", salarySheetNet, QStringLiteral("Invalid Figures"), sheetRefusal},
         {"staff advance", staffAdvance, QStringLiteral("Validation Error"),
-         QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount.")},
-        {"voucher amount", voucherAmount, QStringLiteral("Validation"), QStringLiteral("Please enter a valid amount.")},
+         QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."), true},
+        {"voucher amount", voucherAmount, QStringLiteral("Validation"), QStringLiteral("Please enter a valid amount."),
+         true},
         {"fee structure amount", feeStructureAmount, QStringLiteral("Validation Error"),
          QStringLiteral("The amount of \"Tuition Fee\" is not a number: \"abc\".")},
         {"fee counter payment", feeCounterPaid, feeRefusal,
@@ -329,62 +342,18 @@ class TestAmountFields : public QObject
     Q_OBJECT
 
 private slots:
-    void keystrokeCheckTakesWhatTheReaderTakes_data();
-    void keystrokeCheckTakesWhatTheReaderTakes();
     void groupedAmountsStoredAsShown_data();
     void groupedAmountsStoredAsShown();
+    void correctedFirstKeyKeepsTheRest_data();
+    void correctedFirstKeyKeepsTheRest();
     void textThatIsNoAmountRefusedAndNothingStored_data();
     void textThatIsNoAmountRefusedAndNothingStored();
+    void slipsStayAsTypedAndAreRefusedAtSave_data();
+    void slipsStayAsTypedAndAreRefusedAtSave();
     void sameTextSamePaiseInEveryAmountField_data();
     void sameTextSamePaiseInEveryAmountField();
     void salarySetupGrossFromGroupedAmounts();
 };
-
-void TestAmountFields::keystrokeCheckTakesWhatTheReaderTakes_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("largestPaise");
-    QTest::addColumn<int>("state");
-    const qint64 any = kLargestAmountPaise;
-    const int acceptable = QValidator::Acceptable;
-    const int typing = QValidator::Intermediate;
-    const int refused = QValidator::Invalid;
-    QTest::newRow("Indian lakh") << "1,00,000" << any << acceptable;
-    QTest::newRow("international") << "1,234,567.50" << any << acceptable;
-    // Once the third decimal key was dropped: 2.675 became 2.67 here and
-    // 2.68 on the fee screens, which have no keystroke check.
-    QTest::newRow("third decimal") << "2.675" << any << acceptable;
-    QTest::newRow("many decimals") << "1,00,000.50549" << any << acceptable;
-    QTest::newRow("trailing point") << "12." << any << acceptable;
-    QTest::newRow("empty") << "" << any << typing;
-    QTest::newRow("comma just typed") << "1," << any << typing;
-    QTest::newRow("on its way to 1,00,000 or 1,000") << "1,00" << any << typing;
-    QTest::newRow("on its way to 12,34,567") << "12,34,5" << any << typing;
-    QTest::newRow("point alone") << "." << any << typing;
-    QTest::newRow("minus") << "-" << any << refused;
-    QTest::newRow("negative") << "-5" << any << refused;
-    QTest::newRow("letters") << "abc" << any << refused;
-    QTest::newRow("group of four") << "1,0000" << any << refused;
-    QTest::newRow("two commas") << "12,," << any << refused;
-    QTest::newRow("comma first") << "," << any << refused;
-    QTest::newRow("leading zero group") << "0," << any << refused;
-    QTest::newRow("comma in the paise") << "1,000.5," << any << refused;
-    QTest::newRow("infinity") << "inf" << any << refused;
-    // A field's largest amount, 9999999.99 on the staff advance.
-    QTest::newRow("the largest advance") << "99,99,999.99" << qint64(999999999) << acceptable;
-    QTest::newRow("a digit too many") << "10000000" << qint64(999999999) << refused;
-    QTest::newRow("rounds above the largest") << "9999999.995" << qint64(999999999) << refused;
-}
-
-void TestAmountFields::keystrokeCheckTakesWhatTheReaderTakes()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, largestPaise);
-    QFETCH(int, state);
-    AmountValidator validator(largestPaise);
-    int position = int(text.size());
-    QCOMPARE(int(validator.validate(text, position)), state);
-}
 
 void TestAmountFields::groupedAmountsStoredAsShown_data()
 {
@@ -393,7 +362,7 @@ void TestAmountFields::groupedAmountsStoredAsShown_data()
     QTest::addColumn<qint64>("paise");
     for (const AmountField &field : amountFields()) {
         for (const auto &[text, paise] : {std::pair{"25,000", qint64(2500000)}, std::pair{"1,00,000", qint64(10000000)},
-                                         std::pair{"1,000", qint64(100000)}})
+                                         std::pair{"1,000", qint64(100000)}, std::pair{"25,000.50", qint64(2500050)}})
             QTest::addRow("%s %s", field.name, text) << QString::fromLatin1(field.name) << QString::fromLatin1(text)
                                                       << paise;
     }
@@ -407,6 +376,25 @@ void TestAmountFields::groupedAmountsStoredAsShown()
     const Outcome outcome = amountField(field).save(text, Entry::Keys);
     QVERIFY2(outcome.written, qPrintable(outcome.messages.isEmpty() ? QString() : outcome.messages.last().text));
     QCOMPARE(outcome.paise, paise);
+}
+
+// Once the keystroke check dropped the "," left after Backspace: the field
+// kept "1,00,000" and no key made it "2,00,000".
+void TestAmountFields::correctedFirstKeyKeepsTheRest_data()
+{
+    QTest::addColumn<QString>("field");
+    for (const AmountField &field : amountFields()) {
+        if (field.twoDecimals)
+            QTest::newRow(field.name) << QString::fromLatin1(field.name);
+    }
+}
+
+void TestAmountFields::correctedFirstKeyKeepsTheRest()
+{
+    QFETCH(QString, field);
+    const Outcome outcome = amountField(field).save(QStringLiteral("2,00,000"), Entry::FirstKeyCorrected);
+    QVERIFY2(outcome.written, qPrintable(outcome.messages.isEmpty() ? QString() : outcome.messages.last().text));
+    QCOMPARE(outcome.paise, qint64(20000000));
 }
 
 void TestAmountFields::textThatIsNoAmountRefusedAndNothingStored_data()
@@ -428,25 +416,65 @@ void TestAmountFields::textThatIsNoAmountRefusedAndNothingStored()
     QVERIFY2(outcome.messages.last().text.startsWith(amount.refusalText), qPrintable(outcome.messages.last().text));
 }
 
+// A slip typed into a field of rupees and paise stays in the field as typed
+// and is refused with the screen's own words. Once the keystroke check
+// dropped the keys it disliked and kept the rest: "Rs. 5,000" became ".5000"
+// and was stored as 0.50, "5000,00" as 5,00,000.00, "1 000" as 1.00, "-500"
+// as 500.00, and "45250.759" was rounded to 45,250.76.
+void TestAmountFields::slipsStayAsTypedAndAreRefusedAtSave_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    const char *const slips[] = {"Rs. 5,000", "5000,00", "1 000",     "-500",      "1500,50",
+                                 "45250.759", "1.5e3",   "-0", "1,00,00,00,000"};
+    for (const AmountField &field : amountFields()) {
+        if (!field.twoDecimals)
+            continue;
+        for (const char *slip : slips)
+            QTest::addRow("%s %s", field.name, slip) << QString::fromLatin1(field.name) << QString::fromLatin1(slip);
+    }
+}
+
+void TestAmountFields::slipsStayAsTypedAndAreRefusedAtSave()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    const AmountField amount = amountField(field);
+    const Outcome outcome = amount.save(text, Entry::Keys);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY2(!outcome.written, qPrintable(QStringLiteral("stored %1").arg(outcome.paise)));
+    QCOMPARE(outcome.messages.size(), 1);
+    QCOMPARE(outcome.messages.last().icon, QMessageBox::Warning);
+    QCOMPARE(outcome.messages.last().title, amount.refusalTitle);
+    QCOMPARE(outcome.messages.last().text, amount.refusalText);
+}
+
+// One text never gives two figures: every field stores the same paise, or,
+// where the field takes two decimals, refuses a third outright.
 void TestAmountFields::sameTextSamePaiseInEveryAmountField_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("paise");
-    QTest::newRow("2.675") << "2.675" << qint64(268);
-    QTest::newRow("1,00,000.505") << "1,00,000.505" << qint64(10000051);
-    QTest::newRow("25,000") << "25,000" << qint64(2500000);
+    QTest::addColumn<bool>("thirdDecimal");
+    QTest::newRow("2.675") << "2.675" << qint64(268) << true;
+    QTest::newRow("1,00,000.505") << "1,00,000.505" << qint64(10000051) << true;
+    QTest::newRow("25,000") << "25,000" << qint64(2500000) << false;
+    QTest::newRow("1,500.5") << "1,500.5" << qint64(150050) << false;
 }
 
 void TestAmountFields::sameTextSamePaiseInEveryAmountField()
 {
     QFETCH(QString, text);
     QFETCH(qint64, paise);
+    QFETCH(bool, thirdDecimal);
     QStringList differing;
     for (const AmountField &field : amountFields()) {
         const Outcome outcome = field.save(text, Entry::Keys);
         if (QTest::currentTestFailed())
             return;
-        if (!outcome.written || outcome.paise != paise)
+        const bool refused = field.twoDecimals && thirdDecimal;
+        if (refused ? outcome.written : (!outcome.written || outcome.paise != paise))
             differing << QStringLiteral("%1: %2").arg(QLatin1String(field.name),
                                                       outcome.written ? QString::number(outcome.paise)
                                                                       : QStringLiteral("not stored"));

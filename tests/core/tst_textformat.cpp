@@ -16,6 +16,8 @@ private slots:
     void typedAmountsReadExactlyToThePaisa();
     void amountsBeyondAnyOfficeOrNoNumberRefused_data();
     void amountsBeyondAnyOfficeOrNoNumberRefused();
+    void fieldAmountsTakeRupeesAndPaiseOnly_data();
+    void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
     void multipliedAmountsRoundOnce_data();
@@ -152,6 +154,49 @@ void TestTextFormat::amountsBeyondAnyOfficeOrNoNumberRefused()
     QVERIFY(!parseMoneyText(text).has_value());
     QCOMPARE(int(readMoneyText(text).kind), kind);
     QCOMPARE(readMoneyText(text).paise, qint64(0));
+}
+
+void TestTextFormat::fieldAmountsTakeRupeesAndPaiseOnly_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("largestPaise");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<qint64>("paise");
+    const int amount = int(MoneyTextKind::Amount);
+    const int noNumber = int(MoneyTextKind::NotANumber);
+    const int tooLarge = int(MoneyTextKind::OutOfBounds);
+    const qint64 advance = 999'999'999; // 9999999.99
+    QTest::newRow("Indian lakh") << "1,00,000" << advance << amount << qint64(10000000);
+    QTest::newRow("grouped with paise") << " 25,000.50 " << advance << amount << qint64(2500050);
+    QTest::newRow("one decimal") << "1500.5" << advance << amount << qint64(150050);
+    QTest::newRow("trailing point") << "12." << advance << amount << qint64(1200);
+    QTest::newRow("paise alone") << ".75" << advance << amount << qint64(75);
+    QTest::newRow("zero") << "0" << advance << amount << qint64(0);
+    QTest::newRow("the largest") << "99,99,999.99" << advance << amount << advance;
+    QTest::newRow("a paisa above the largest") << "1,00,00,000" << advance << tooLarge << qint64(0);
+    QTest::newRow("rupee sign typed along") << "Rs. 5,000" << advance << noNumber << qint64(0);
+    QTest::newRow("comma for the point") << "5000,00" << advance << noNumber << qint64(0);
+    QTest::newRow("blank between groups") << "1 000" << advance << noNumber << qint64(0);
+    QTest::newRow("minus") << "-500" << advance << noNumber << qint64(0);
+    QTest::newRow("minus zero") << "-0" << advance << noNumber << qint64(0);
+    QTest::newRow("third decimal") << "45250.759" << advance << noNumber << qint64(0);
+    QTest::newRow("zeros past the paise") << "45250.750" << advance << noNumber << qint64(0);
+    QTest::newRow("exponent") << "1.5e3" << advance << noNumber << qint64(0);
+    QTest::newRow("capital exponent") << "15E2" << advance << noNumber << qint64(0);
+    QTest::newRow("word") << "abc" << advance << noNumber << qint64(0);
+    QTest::newRow("infinity") << "inf" << advance << tooLarge << qint64(0);
+    QTest::newRow("empty") << " " << advance << int(MoneyTextKind::Empty) << qint64(0);
+}
+
+void TestTextFormat::fieldAmountsTakeRupeesAndPaiseOnly()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, largestPaise);
+    QFETCH(int, kind);
+    QFETCH(qint64, paise);
+    const MoneyText read = readFieldAmount(text, largestPaise);
+    QCOMPARE(int(read.kind), kind);
+    QCOMPARE(read.paise, paise);
 }
 
 void TestTextFormat::typedNumbersKeepTheirDecimals_data()
