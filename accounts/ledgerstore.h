@@ -32,12 +32,23 @@ struct Outcome
 // Whether the table exists (sqlite_master).
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
+// The ledger heads' tables, columns and index (the first part of
+// ensureLedgerSchema): schema alone, no rows written.
+void ensureLedgerTables(const QSqlDatabase &db);
+
 // Everything the ledger head master does to the file when it is built:
 // creates the tables, adds missing columns, seeds "Cash Account", "HDFC Bank
 // Account" and "SBI Bank Account", imports every ledger account that is no
 // head yet, and rebuilds the mirror. Nothing happens when the connection is
 // not open; single statements that fail are passed over.
 void ensureLedgerSchema(const QSqlDatabase &db);
+
+// Whether ensureLedgerSchema has work to do on the file: the heads' tables
+// missing, a seeded head missing (deleted or renamed), or the ledger
+// accounts table no exact copy of the active heads (an account to take in
+// as a head, an opening another screen wrote). Start-up asks, so that a
+// file already prepared is not written at every start.
+bool headsNeedPreparing(const QSqlDatabase &db);
 
 // The balance type an imported ledger account's opening_type gives: "cr",
 // anything with "credit" or "liab" (any case, blanks ignored) is the
