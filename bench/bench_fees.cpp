@@ -3,7 +3,7 @@
 #include "bench/benchcase.h"
 
 #include "core/database.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/documentnumber.h"
 #include "core/schema.h"
 #include "core/textformat.h"

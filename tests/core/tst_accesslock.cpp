@@ -1,9 +1,9 @@
 // The access-code lock asked while the main window is built.
 #include "core/accesscode.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/pindialog.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 

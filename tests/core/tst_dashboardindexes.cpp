@@ -7,7 +7,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "fees/dailyfeereportdata.h"
 #include "support/testdatabase.h"
 

@@ -1,7 +1,7 @@
 // The institution profile screen: its record, pictures, access code and the dashboard reload.
 #include "core/accesscode.h"
 #include "core/institutionprofile.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/pindialog.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"

@@ -3,9 +3,9 @@
 #include "core/database.h"
 #include "core/databasebackup.h"
 #include "core/databaserestore.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 

@@ -1,5 +1,5 @@
 // The main window's requests for the exam screens: built on first request, refreshed on each.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "examstestutil.h"
 #include "support/scriptedprompts.h"
 
