@@ -2,6 +2,7 @@
 #include "accounts/accountsschema.h"
 
 #include "accounts/bankreconciliationdata.h"
+#include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/openingbalancedata.h"
 #include "accounts/paymentreportsdata.h"
@@ -15,11 +16,13 @@ Schema::Area area()
     area.name = QStringLiteral("accounts");
     area.make = [](const QSqlDatabase &db) {
         VoucherBook::ensureVoucherSchema(db);
-        LedgerStore::ensureLedgerTables(db);
+        LedgerBalance::ensureBalanceIndex(db);
         Schema::runSchemaStatements(db, QStringList{BankReconciliationData::clearDateColumnStatement()}
                                             + OpeningBalanceData::columnStatements()
                                             + PaymentReportsData::ownStatements());
     };
+    // The ledger heads' own tables come with their seeds: a file holds them
+    // from the first start, seeded and with the ledger accounts copied.
     area.recordsNeeded = &LedgerStore::headsNeedPreparing;
     area.makeRecords = &LedgerStore::ensureLedgerSchema;
     area.earlierObjects = {

@@ -247,7 +247,7 @@ bool tableExists(const QSqlDatabase &db, const QString &table)
     return hasTable(db, table);
 }
 
-void ensureLedgerTables(const QSqlDatabase &db)
+void ensureLedgerSchema(const QSqlDatabase &db)
 {
     if (!db.isOpen())
         return;
@@ -280,13 +280,7 @@ void ensureLedgerTables(const QSqlDatabase &db)
             ensureColumn(db, table, QString::fromLatin1(column.column), QString::fromLatin1(column.declaration));
     }
     LedgerBalance::ensureBalanceIndex(db);
-}
 
-void ensureLedgerSchema(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return;
-    ensureLedgerTables(db);
     seedHeads(db);
     importLedgerAccounts(db);
     rebuildAccountsMirror(db);

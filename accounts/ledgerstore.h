@@ -32,10 +32,6 @@ struct Outcome
 // Whether the table exists (sqlite_master).
 bool tableExists(const QSqlDatabase &db, const QString &table);
 
-// The ledger heads' tables, columns and index (the first part of
-// ensureLedgerSchema): schema alone, no rows written.
-void ensureLedgerTables(const QSqlDatabase &db);
-
 // Everything the ledger head master does to the file when it is built:
 // creates the tables, adds missing columns, seeds "Cash Account", "HDFC Bank
 // Account" and "SBI Bank Account", imports every ledger account that is no

@@ -264,10 +264,6 @@ bool openStartupDatabase()
         qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << db.lastError().text();
         db.rollback();
     }
-    // The rows every screen that pays or receives money needs (the seeded
-    // ledger heads), in their own transactions; a file that has them is only
-    // looked at.
-    Schema::makeProgramRecords(db);
     return true;
 }
 
@@ -280,6 +276,10 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
         *exitCode = -1;
         return nullptr;
     }
+    // The rows every screen that pays or receives money needs (the seeded
+    // ledger heads), in transactions of their own once the schema is
+    // committed; a file that has them is only looked at.
+    Schema::makeProgramRecords(takeConnection());
 
     auto *window = new MainWindow;
     if (window->lockDismissed()) {

@@ -426,6 +426,7 @@ const ProgramSchema &programSchema()
         {
             PrivateConnection scratch(QStringLiteral(":memory:"));
             Schema::makeProgramSchema(scratch.db());
+            Schema::makeProgramRecords(scratch.db());
             QSqlQuery earlier(scratch.db());
             for (const Schema::Area &area : areas) {
                 for (const QString &statement : area.earlierObjects)
@@ -440,6 +441,7 @@ const ProgramSchema &programSchema()
             PrivateConnection scratch(QStringLiteral(":memory:"));
             first.make(scratch.db());
             Schema::makeProgramSchema(scratch.db());
+            Schema::makeProgramRecords(scratch.db());
             readInto(scratch.db(), &built);
         }
         return built;

@@ -399,6 +399,7 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
 void TestDatabaseRestore::fileEveryScreenHasWorkedOnIsTheProgramsOwn()
 {
     TestDatabase fixture;
+    Schema::makeProgramRecords(fixture.db());   // as the program's start does
     ScriptedPrompts prompts;
     const QString schemaQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
     const QList<QStringList> madeAtStart = fixture.rows(schemaQuery);

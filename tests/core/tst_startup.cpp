@@ -448,7 +448,9 @@ void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
     // copy keeps its rows (a rebuild would give them new ids).
     const QList<QStringList> copy = fixture.rows(QStringLiteral("SELECT id, account_name FROM accounts ORDER BY id"));
     removeConnection();
-    QVERIFY(openStartupDatabase());
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    delete window;
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, account_name FROM accounts ORDER BY id")), copy);
 
     // A seeded head renamed comes back at the next start, beside the renamed one.
@@ -459,7 +461,9 @@ void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
     renamed.balanceType = QStringLiteral("Asset/Receivable (+)");
     QVERIFY(LedgerStore::saveHead(fixture.db(), sbi, renamed).ok);
     removeConnection();
-    QVERIFY(openStartupDatabase());
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    delete window;
     for (const QString &name : seeded + QStringList{renamed.name})
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = ?"), {name}).toInt(), 1);
 }
