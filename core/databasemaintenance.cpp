@@ -413,39 +413,52 @@ void readInto(const QSqlDatabase &db, ProgramSchema *schema)
     }
 }
 
-// Worked out once per process by letting the program's own schema work build
-// databases in memory: once as start-up makes a new file, and once after
+// Worked out by letting the program's own schema work build databases in
+// memory: once as start-up makes a new file, and once after
 // each area alone, as a file gets the definitions of the screen that was
 // opened first when an earlier version left a table to be made by its
 // screen (the accounts table of the ledger heads, say).
+ProgramSchema buildProgramSchema()
+{
+    ProgramSchema built;
+    const QList<Schema::Area> areas = Schema::programAreas();
+    {
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        Schema::makeProgramSchema(scratch.db());
+        Schema::makeProgramRecords(scratch.db());
+        QSqlQuery earlier(scratch.db());
+        for (const Schema::Area &area : areas) {
+            for (const QString &statement : area.earlierObjects)
+                earlier.exec(statement);
+        }
+        earlier.finish();
+        readInto(scratch.db(), &built);
+    }
+    for (const Schema::Area &first : areas) {
+        if (!first.make)
+            continue;
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        first.make(scratch.db());
+        Schema::makeProgramSchema(scratch.db());
+        Schema::makeProgramRecords(scratch.db());
+        readInto(scratch.db(), &built);
+    }
+    return built;
+}
+
 const ProgramSchema &programSchema()
 {
-    static const ProgramSchema schema = [] {
-        ProgramSchema built;
-        const QList<Schema::Area> areas = Schema::programAreas();
-        {
-            PrivateConnection scratch(QStringLiteral(":memory:"));
-            Schema::makeProgramSchema(scratch.db());
-            Schema::makeProgramRecords(scratch.db());
-            QSqlQuery earlier(scratch.db());
-            for (const Schema::Area &area : areas) {
-                for (const QString &statement : area.earlierObjects)
-                    earlier.exec(statement);
-            }
-            earlier.finish();
-            readInto(scratch.db(), &built);
-        }
-        for (const Schema::Area &first : areas) {
-            if (!first.make)
-                continue;
-            PrivateConnection scratch(QStringLiteral(":memory:"));
-            first.make(scratch.db());
-            Schema::makeProgramSchema(scratch.db());
-            Schema::makeProgramRecords(scratch.db());
-            readInto(scratch.db(), &built);
-        }
-        return built;
-    }();
+    // Built again only when the areas handed over have changed (the program
+    // hands them over once, at its start).
+    static ProgramSchema schema;
+    static QStringList builtFor;
+    QStringList areaNames;
+    for (const Schema::Area &area : Schema::programAreas())
+        areaNames << area.name;
+    if (builtFor != areaNames) {
+        schema = buildProgramSchema();
+        builtFor = areaNames;
+    }
     return schema;
 }
 

@@ -57,7 +57,7 @@ QStringList programTables();
 // name and stored SQL joined by newlines, those of earlier versions included.
 // A restored file may hold these and no others: a trigger or view of another
 // hand would change what every later save stores or what every report reads.
-// Worked out once per process by letting the program's own schema work
+// Worked out at first use by letting the program's own schema work
 // (Schema::programAreas) build databases in memory.
 const QSet<QString> &programSchemaObjects();
 
