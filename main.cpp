@@ -1,5 +1,5 @@
 // Quillmere's entry point.
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
+#include "payroll/payrollvouchers.h"
 #include "payroll/salaryvoucher.h"
 
 #include <QHash>
@@ -131,6 +132,11 @@ struct Seed
 const Seed kSeeds[] = {{"Cash Account", "Cash in Hand"},
                        {"HDFC Bank Account", "Bank Accounts"},
                        {"SBI Bank Account", "Bank Accounts"}};
+
+// The rows the ledger accounts table holds as the copy of the active heads.
+const char *const kMirrorRows =
+    "SELECT head_name, account_group, opening_balance, CASE WHEN balance_type LIKE '%Liability%' THEN 'Cr' "
+    "ELSE 'Dr' END, COALESCE(notes,'') FROM account_heads WHERE active=1";
 
 bool isSeededName(const QString &name)
 {
@@ -375,11 +381,7 @@ QStringList reservedTableStatements()
 
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    return runBound(query, QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:name"),
-                    {{QStringLiteral(":name"), table}})
-        && query.next();
+    return hasTable(db, table);
 }
 
 QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db)
@@ -433,6 +435,29 @@ QString keptAccountsMessage(const QList<KeptAccount> &kept)
         .arg(lines.join(QLatin1Char('\n')));
 }
 
+bool headsNeedPreparing(const QSqlDatabase &db)
+{
+    if (!tableExists(db, QStringLiteral("account_heads")) || !tableExists(db, QStringLiteral("accounts")))
+        return true;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT 1 FROM account_heads WHERE head_name = ?"));
+    for (const Seed &seed : kSeeds) {
+        query.addBindValue(QString::fromLatin1(seed.name));
+        if (!query.exec() || !query.next())
+            return true;
+    }
+    query.finish();
+    // The copy differs from the heads in either direction: a ledger account
+    // that is no head (to take in), or a head not copied as it stands.
+    const QString copied =
+        QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts");
+    const QString heads = QString::fromLatin1(kMirrorRows);
+    return !query.exec(QStringLiteral("SELECT 1 FROM (%1 EXCEPT %2) UNION ALL SELECT 1 FROM (%2 EXCEPT %1) LIMIT 1")
+                           .arg(copied, heads))
+        || query.next();
+}
+
 QString importedBalanceType(const QString &openingType)
 {
     const QString side = openingType.trimmed().toLower();
@@ -456,9 +481,9 @@ Outcome rebuildAccountsMirror(const QSqlDatabase &db)
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("DELETE FROM accounts"))
         || !query.exec(QStringLiteral(
-            "INSERT OR REPLACE INTO accounts (account_name, account_type, opening_balance, opening_type, notes) "
-            "SELECT head_name, account_group, opening_balance, CASE WHEN balance_type LIKE '%Liability%' THEN 'Cr' "
-            "ELSE 'Dr' END, COALESCE(notes,'') FROM account_heads WHERE active=1 ORDER BY head_name ASC"))) {
+                           "INSERT OR REPLACE INTO accounts (account_name, account_type, opening_balance, opening_type, "
+                           "notes) ")
+                       + QLatin1String(kMirrorRows) + QStringLiteral(" ORDER BY head_name ASC"))) {
         outcome.error = query.lastError().text();
         return outcome;   // rolled back: the previous copy stays
     }
@@ -768,9 +793,8 @@ Outcome wipeAllTransactions(const QSqlDatabase &db)
         // The table names are the program's own; DELETE cannot bind a name.
         // Payroll's vouchers stay with the salary and advance records.
         if (tableExists(db, table)
-            && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT (COALESCE(voucher_no,'') LIKE 'PRL-%' "
-                                          "OR COALESCE(voucher_no,'') LIKE 'ADV-%')")
-                               .arg(table))) {
+            && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2")
+                               .arg(table, PayrollVouchers::numberTest(QStringLiteral("COALESCE(voucher_no,'')"))))) {
             outcome.error = query.lastError().text();
             return outcome;   // rolled back: both tables keep their rows
         }

@@ -64,6 +64,13 @@ QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db);
 // The operator's message naming the kept accounts.
 QString keptAccountsMessage(const QList<KeptAccount> &kept);
 
+// Whether ensureLedgerSchema has work to do on the file: the heads' tables
+// missing, a seeded head missing (deleted or renamed), or the ledger
+// accounts table no exact copy of the active heads (an account to take in
+// as a head, an opening another screen wrote). Start-up asks, so that a
+// file already prepared is not written at every start.
+bool headsNeedPreparing(const QSqlDatabase &db);
+
 // The balance type an imported ledger account's opening_type gives: "cr",
 // anything with "credit" or "liab" (any case, blanks ignored) is the
 // liability side, all else the asset side.

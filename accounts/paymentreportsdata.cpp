@@ -4,6 +4,7 @@
 #include "accounts/cashbankledgers.h"
 #include "core/textformat.h"
 #include "payroll/payrollschema.h"
+#include "payroll/payrollvouchers.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -16,8 +17,11 @@ namespace {
 
 // Salary and advance vouchers carry money that the report takes from the
 // salary and advance tables themselves; "FEE-" is kept out the same way.
-constexpr char kSystemVoucherExclusions[] =
-    "AND h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' ";
+QString systemVoucherExclusions()
+{
+    return QStringLiteral("AND NOT %1 AND h.voucher_no NOT LIKE 'FEE-%' ")
+        .arg(PayrollVouchers::numberTest(QStringLiteral("h.voucher_no")));
+}
 
 qint64 sumOpenings(QSqlQuery &query)
 {
@@ -153,7 +157,7 @@ QString combinedHistoryStatement(CashBankLedgers::HeadTable heads)
                " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
                " WHERE h.voucher_date < :fromDate AND ")
         + cashOrBank + QStringLiteral(" ")
-        + QLatin1String(kSystemVoucherExclusions)
+        + systemVoucherExclusions()
         + QStringLiteral(
                " UNION ALL SELECT SUM(paid_amount) as hist_in, 0.00 as hist_out FROM fee_receipts WHERE date < :fromDate"
                " UNION ALL SELECT 0.00 as hist_in, SUM(net_paid) as hist_out FROM monthly_salary_generation"
@@ -180,7 +184,7 @@ QString combinedMovementStatement(CashBankLedgers::HeadTable heads)
                " 'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id"
                " FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no"
                " WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate ")
-        + QLatin1String(kSystemVoucherExclusions)
+        + systemVoucherExclusions()
         + QStringLiteral(
                " GROUP BY h.voucher_no, h.voucher_date, h.voucher_type"
                " UNION ALL"

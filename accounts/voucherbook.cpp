@@ -118,11 +118,7 @@ QStringList loadHeadNames(const QSqlDatabase &db, bool *ok)
 
 qint64 nextCounter(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT MAX(id) FROM voucher_headers")) || !query.next())
-        return 1;
-    return std::max<qint64>(query.value(0).toLongLong(), 0) + 1;
+    return nextRowId(db, QStringLiteral("voucher_headers"));
 }
 
 QString voucherNumber(qint64 counter, const QDate &month)

@@ -38,9 +38,10 @@ QStringList loadHeadNames(const QSqlDatabase &db, bool *ok = nullptr);
 
 // ---- Numbers ------------------------------------------------------------------
 
-// The counter of the next voucher: the highest voucher_headers id (0 when
-// there is none, the read fails or the value is below 0) plus 1. It runs
-// over vouchers of every kind and never restarts.
+// The counter of the next voucher: the id the next voucher_headers row gets
+// (nextRowId: above every id the table ever held, so vouchers deleted since
+// do not give their numbers again; 1 when the read fails). It runs over
+// vouchers of every kind and never restarts.
 qint64 nextCounter(const QSqlDatabase &db);
 
 // "VCH-" + the month as "yyyyMM" + "-" + the counter with at least four

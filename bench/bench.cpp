@@ -7,9 +7,9 @@
 #include "core/dashboard.h"
 #include "core/dashboardtotals.h"
 #include "core/database.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/textformat.h"
 
 #include <QApplication>

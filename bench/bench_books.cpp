@@ -9,7 +9,7 @@
 #include "accounts/ledgerstatements.h"
 #include "core/clock.h"
 #include "core/database.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/textformat.h"
 
 #include <QApplication>

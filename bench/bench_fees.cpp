@@ -4,7 +4,7 @@
 
 #include "core/academicsession.h"
 #include "core/database.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/documentnumber.h"
 #include "core/schema.h"
 #include "core/textformat.h"

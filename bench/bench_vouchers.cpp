@@ -5,7 +5,7 @@
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherbook.h"
 #include "core/database.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,6 +1,7 @@
 // Benchmark school, payroll: a salary profile per staff name and ten years of monthly salaries with their payroll vouchers.
 #include "bench/benchdata.h"
 
+#include "core/schema.h"
 #include "core/textformat.h"
 #include "payroll/salarysetupdata.h"
 #include "payroll/salarysheet.h"
@@ -48,10 +49,9 @@ qint64 roundedRupees(double rupees, int step)
 bool writePayroll(BenchData::StepContext &step)
 {
     BenchData::Random &random = step.random();
-    for (const QString &statement : SalarySetupData::schemaStatements()) {
-        if (!step.exec(statement))
-            return false;
-    }
+    // Start-up has made these on a prepared file; the added columns' ALTERs
+    // then fail harmlessly, as at every start.
+    Schema::runSchemaStatements(step.db(), SalarySetupData::schemaStatements());
     if (!step.exec(SalarySheet::createTableStatement()))
         return false;
 

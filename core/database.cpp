@@ -10,6 +10,8 @@
 #include <QSqlRecord>
 #include <QWidget>
 
+#include <algorithm>
+
 QSqlDatabase takeConnection(const QString &connectionName)
 {
     QSqlDatabase db;
@@ -129,6 +131,35 @@ bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &c
             return true;
     }
     return query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(table, column, declaration));
+}
+
+bool schemaObjectExists(const QSqlDatabase &db, const QString &type, const QString &name)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"));
+    query.addBindValue(type);
+    query.addBindValue(name);
+    return query.exec() && query.next();
+}
+
+qint64 nextRowId(const QSqlDatabase &db, const QString &table)
+{
+    qint64 highest = 0;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The table name is the program's own constant, never input.
+    if (query.exec(QStringLiteral("SELECT MAX(id) FROM %1").arg(quotedIdentifier(table))) && query.next())
+        highest = std::max<qint64>(highest, query.value(0).toLongLong());
+    query.finish();
+    // sqlite_sequence exists once any AUTOINCREMENT table was made.
+    if (hasTable(db, QStringLiteral("sqlite_sequence"))) {
+        query.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?"));
+        query.addBindValue(table);
+        if (query.exec() && query.next())
+            highest = std::max<qint64>(highest, query.value(0).toLongLong());
+    }
+    return highest + 1;
 }
 
 QString quotedIdentifier(QString name)

@@ -49,6 +49,21 @@ void removeConnection(const QString &connectionName = QLatin1String(kMainConnect
 bool ensureColumn(const QSqlDatabase &db, const QString &table, const QString &column,
                   const QString &declaration);
 
+// Whether the file holds a schema object ("table", "index", "trigger" or
+// "view") of that name. A look that fails counts as missing.
+bool schemaObjectExists(const QSqlDatabase &db, const QString &type, const QString &name);
+inline bool hasTable(const QSqlDatabase &db, const QString &table)
+{
+    return schemaObjectExists(db, QStringLiteral("table"), table);
+}
+
+// The id an AUTOINCREMENT table gives its next row: one above the highest id
+// it ever held (SQLite keeps that in sqlite_sequence, so rows deleted since,
+// by a reset or a wipe, still count) or above the highest stored id,
+// whichever is larger; 1 for a table that never held a row or cannot be
+// read. Numbers made from it are never given twice.
+qint64 nextRowId(const QSqlDatabase &db, const QString &table);
+
 // A table, column or other name read from sqlite_master, in double quotes
 // with inner quotes doubled: such names cannot be bound, so they are quoted.
 QString quotedIdentifier(QString name);

@@ -1,19 +1,14 @@
 // The file and SQL work behind backup, restore, the logout wipe and the reset console.
 #include "core/databasemaintenance.h"
 
-#include "accounts/ledgerbalance.h"
-#include "accounts/paymentreportsdata.h"
-#include "accounts/voucherbook.h"
 #include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "exams/exammarks.h"
-#include "fees/feereceipts.h"
-#include "payroll/payrollschema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -117,14 +112,6 @@ bool sameFile(const QString &a, const QString &b)
     if (std::filesystem::equivalent(fsPath(a), fsPath(b), error))
         return true;
     return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
-}
-
-bool tableExists(const QSqlDatabase &db, const QString &table)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = :name"));
-    query.bindValue(QStringLiteral(":name"), table);
-    return query.exec() && query.next();
 }
 
 } // namespace
@@ -335,6 +322,10 @@ namespace {
 const QString kSchemaObjectsQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master "
                                                    "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL");
 
+// The tables of a database, SQLite's own left out.
+const QString kTablesQuery = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' AND sql IS NOT NULL");
+
 // A row of that query as programSchemaObjects() holds it: type, name and
 // stored SQL joined by newlines.
 QString schemaObjectKey(const QSqlQuery &query)
@@ -343,57 +334,185 @@ QString schemaObjectKey(const QSqlQuery &query)
         + query.value(2).toString();
 }
 
+// A table's definition as the items between its parentheses (columns and
+// table constraints, blanks between words made single), in sorted order,
+// and what follows the closing parenthesis (WITHOUT ROWID, STRICT) as one
+// more item. The order of the columns differs between files whose columns
+// were added in another order by earlier versions, and SQLite keeps an added
+// column's text as it was typed; neither changes what the table does.
+QStringList tableItems(const QString &sql)
+{
+    const int open = sql.indexOf(QLatin1Char('('));
+    if (open < 0)
+        return {sql.simplified()};
+    QStringList items;
+    QString item;
+    int depth = 0;
+    QChar quote;
+    int index = open + 1;
+    for (; index < sql.size(); ++index) {
+        const QChar c = sql.at(index);
+        if (!quote.isNull()) {
+            if (c == quote || (quote == QLatin1Char('[') && c == QLatin1Char(']')))
+                quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[')) {
+            quote = c;
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (depth == 0)
+                break;
+            --depth;
+        } else if (c == QLatin1Char(',') && depth == 0) {
+            items << item.simplified();
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    items << item.simplified();
+    items.sort();
+    items << QStringLiteral(")") + sql.mid(index + 1).simplified();
+    return items;
+}
+
+// Whether an item is a column that the program adds to an older file's table
+// when it misses it (ALTER TABLE ... ADD COLUMN): a plain column, no
+// constraint that changes what other rows may hold.
+bool isAddableColumn(const QString &item)
+{
+    const QString upper = QLatin1Char(' ') + item.toUpper() + QLatin1Char(' ');
+    for (const char *word : {" CONSTRAINT ", " PRIMARY ", " UNIQUE ", " CHECK ", " FOREIGN ", " REFERENCES ",
+                             " GENERATED ", " AS ", " COLLATE "}) {
+        if (upper.contains(QLatin1String(word)))
+            return false;
+    }
+    return !item.startsWith(QLatin1Char(')'));
+}
+
+struct ProgramSchema
+{
+    QSet<QString> objects;                     // schemaObjectKey() of each index, trigger and view
+    QHash<QString, QList<QStringList>> tables; // each table's accepted definitions, as tableItems()
+};
+
+void readInto(const QSqlDatabase &db, ProgramSchema *schema)
+{
+    QSqlQuery query(db);
+    if (query.exec(kSchemaObjectsQuery)) {
+        while (query.next())
+            schema->objects.insert(schemaObjectKey(query));
+    }
+    if (query.exec(kTablesQuery)) {
+        while (query.next()) {
+            QList<QStringList> &accepted = schema->tables[query.value(0).toString()];
+            const QStringList items = tableItems(query.value(1).toString());
+            if (!accepted.contains(items))
+                accepted << items;
+        }
+    }
+}
+
+// Worked out by letting the program's own schema work build databases in
+// memory: once as start-up makes a new file, and once after
+// each area alone, as a file gets the definitions of the screen that was
+// opened first when an earlier version left a table to be made by its
+// screen (the accounts table of the ledger heads, say).
+ProgramSchema buildProgramSchema()
+{
+    ProgramSchema built;
+    const QList<Schema::Area> areas = Schema::programAreas();
+    {
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        Schema::makeProgramSchema(scratch.db());
+        Schema::makeProgramRecords(scratch.db());
+        QSqlQuery earlier(scratch.db());
+        for (const Schema::Area &area : areas) {
+            for (const QString &statement : area.earlierObjects)
+                earlier.exec(statement);
+        }
+        earlier.finish();
+        readInto(scratch.db(), &built);
+    }
+    for (const Schema::Area &first : areas) {
+        if (!first.make)
+            continue;
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        first.make(scratch.db());
+        Schema::makeProgramSchema(scratch.db());
+        Schema::makeProgramRecords(scratch.db());
+        readInto(scratch.db(), &built);
+    }
+    return built;
+}
+
+const ProgramSchema &programSchema()
+{
+    // Built again only when the areas handed over have changed (the program
+    // hands them over once, at its start).
+    static ProgramSchema schema;
+    static QStringList builtFor;
+    QStringList areaNames;
+    for (const Schema::Area &area : Schema::programAreas())
+        areaNames << area.name;
+    if (builtFor != areaNames) {
+        schema = buildProgramSchema();
+        builtFor = areaNames;
+    }
+    return schema;
+}
+
+// Whether a table's definition is one the program makes: its items are those
+// of a definition the program makes, less columns it adds when they miss
+// (a backup taken before a version that added them).
+bool isProgramTable(const QString &name, const QString &sql)
+{
+    const auto accepted = programSchema().tables.constFind(name);
+    // A table the program never made is never read by it either.
+    if (accepted == programSchema().tables.constEnd())
+        return true;
+    const QStringList items = tableItems(sql);
+    for (const QStringList &known : *accepted) {
+        bool fits = true;
+        for (const QString &item : items) {
+            if (!known.contains(item)) {
+                fits = false;
+                break;
+            }
+        }
+        for (int index = 0; fits && index < known.size(); ++index) {
+            if (!items.contains(known.at(index)) && !isAddableColumn(known.at(index)))
+                fits = false;
+        }
+        if (fits)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 const QSet<QString> &programSchemaObjects()
 {
-    static const QSet<QString> objects = [] {
-        QSet<QString> made;
-        PrivateConnection scratch(QStringLiteral(":memory:"));
-        const QSqlDatabase db = scratch.db();
-        // Start-up's tables, indexes and running figures' triggers, then the
-        // indexes that screens add when they are built.
-        Schema::createSharedTables(db);
-        FeeReceipts::ensureCounterSchema(db);
-        VoucherBook::ensureVoucherSchema(db);
-        LedgerBalance::ensureBalanceIndex(db);
-        QSqlQuery query(db);
-        QStringList statements = PaymentReportsData::ownStatements();
-        statements << QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration);
-        statements << PayrollSchema::monthRecordUpgrades();
-        statements << ExamMarks::classIndexStatement()
-                   // The counter's number index in its plain form, made where
-                   // the marked numbers repeat in place of the unique one.
-                   << FeeReceipts::sharedNumberIndexStatement()
-                   // Earlier versions' transaction-number indexes (the unique
-                   // one, or the plain one where the stored receipts held one
-                   // number twice); the fee counter drops both at its start.
-                   << QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts "
-                                     "(ref_no) WHERE ref_no GLOB 'TXN-*'")
-                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts "
-                                     "(ref_no) WHERE ref_no GLOB 'TXN-*'")
-                   // Earlier versions' ledger index; the books replace it.
-                   << QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
-                                     "ON voucher_details (account_name, debit_amt, credit_amt)");
-        for (const QString &statement : statements)
-            query.exec(statement);
-        if (query.exec(kSchemaObjectsQuery)) {
-            while (query.next())
-                made.insert(schemaObjectKey(query));
-        }
-        return made;
-    }();
-    return objects;
+    return programSchema().objects;
 }
 
 QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
 {
     QStringList foreign;
     QSqlQuery query(db);
-    const bool read = query.exec(kSchemaObjectsQuery + QStringLiteral(" ORDER BY type DESC, name"));
+    bool read = query.exec(kSchemaObjectsQuery + QStringLiteral(" ORDER BY type DESC, name"));
     while (read && query.next()) {
         if (!programSchemaObjects().contains(schemaObjectKey(query)))
             foreign << QStringLiteral("%1 \"%2\"").arg(query.value(0).toString(), query.value(1).toString());
+    }
+    // A table of the program defined otherwise (a foreign key that deletes
+    // along with the row it refers to, a check, another default) changes
+    // what the program's saves and deletes do as surely as a trigger.
+    read = read && query.exec(kTablesQuery + QStringLiteral(" ORDER BY name"));
+    while (read && query.next()) {
+        if (!isProgramTable(query.value(0).toString(), query.value(1).toString()))
+            foreign << QStringLiteral("table \"%1\"").arg(query.value(0).toString());
     }
     if (ok)
         *ok = read;
@@ -719,7 +838,7 @@ bool dropEverything(const QSqlDatabase &db, QString *errorText)
     }
     // SQLite refuses to drop its counter table; emptied, no counter is left
     // (and the compaction then drops the empty table itself).
-    if (tableExists(db, QStringLiteral("sqlite_sequence"))
+    if (hasTable(db, QStringLiteral("sqlite_sequence"))
         && !query.exec(QStringLiteral("DELETE FROM sqlite_sequence"))) {
         *errorText = query.lastError().text();
         return false;
@@ -782,6 +901,17 @@ bool isResetPhrase(const QString &typed)
     return typed.trimmed() == QLatin1String(kResetPhrase);
 }
 
+QStringList resetClearedTables()
+{
+    return {
+        QStringLiteral("staff_advance"),
+        QStringLiteral("fee_receipt_items"),
+        QStringLiteral("fee_receipts"),
+        QStringLiteral("voucher_details"),
+        QStringLiteral("voucher_headers"),
+    };
+}
+
 QStringList resetDroppedTables()
 {
     return {
@@ -813,7 +943,8 @@ QStringList resetCreateStatements()
 {
     // The same definitions start-up and the screens use, so that every screen
     // reads and writes these tables after a reset as before it. The two
-    // tables nothing else defines keep the console's own statements.
+    // tables nothing else defines keep the console's own statements. The
+    // salary months come back with payroll's own tables (Schema::Area).
     return {
         QString::fromLatin1(Schema::Classes),
         QString::fromLatin1(Schema::SectionsTable),
@@ -824,7 +955,6 @@ QStringList resetCreateStatements()
         QString::fromLatin1(Schema::StaffMaster),
         QString::fromLatin1(Schema::MarksEntry),
         QString::fromLatin1(Schema::Subjects),
-        QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration),
     };
 }
 
@@ -854,17 +984,25 @@ ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &be
         return false;
     };
 
+    // The money goes first and together: a reset that dropped the salary
+    // months but kept the vouchers paying them (or the receipts) would leave
+    // the books disagreeing. Advances go before the staff they refer to.
+    for (const QString &table : resetClearedTables()) {
+        if (hasTable(db, table) && !run(QStringLiteral("DELETE FROM %1").arg(table)))
+            return result;
+    }
+
     const QStringList dropped = resetDroppedTables();
     for (const QString &table : dropped) {
-        // With foreign keys on, a table that kept rows still refer to (staff
-        // with advances) refuses to go, and the whole reset is undone.
+        // With foreign keys on, a table that kept rows still refer to
+        // refuses to go, and the whole reset is undone.
         if (!run(QStringLiteral("DROP TABLE IF EXISTS %1").arg(table)))
             return result;
     }
 
-    // Only the dropped tables lose their counters: kept tables such as the
-    // fee receipts must never hand out a number again.
-    if (tableExists(db, QStringLiteral("sqlite_sequence"))) {
+    // Only the dropped tables lose their counters: the cleared receipts and
+    // vouchers must never hand out a number again.
+    if (hasTable(db, QStringLiteral("sqlite_sequence"))) {
         query.prepare(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = :name"));
         for (const QString &table : dropped) {
             query.bindValue(QStringLiteral(":name"), table);
@@ -883,11 +1021,14 @@ ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &be
             return result;
     }
     // The shared tables the list drops without creating again come back as
-    // start-up makes them, so screens already open keep working.
+    // start-up makes them, so screens already open keep working; so do the
+    // screens' own tables and the indexes and triggers that went with the
+    // dropped tables.
     for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
         if (!run(statement))
             return result;
     }
+    Schema::makeProgramSchema(db);
     for (const QString &statement : resetSeedStatements()) {
         if (!run(statement))
             return result;
@@ -898,6 +1039,9 @@ ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &be
         result.errorText = transaction.errorText();
         return result;
     }
+    // The seeded ledger heads, and the ledger accounts made a copy of the
+    // heads again, so every book reads the same openings at once.
+    Schema::makeProgramRecords(db);
     result.ok = true;
     return result;
 }

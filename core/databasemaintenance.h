@@ -57,13 +57,16 @@ QStringList programTables();
 // name and stored SQL joined by newlines, those of earlier versions included.
 // A restored file may hold these and no others: a trigger or view of another
 // hand would change what every later save stores or what every report reads.
-// Worked out once per process by letting the program's own schema code build
-// a database in memory.
+// Worked out at first use by letting the program's own schema work
+// (Schema::programAreas) build databases in memory.
 const QSet<QString> &programSchemaObjects();
 
 // The indexes, triggers and views of a database that programSchemaObjects()
-// does not hold, as "trigger \"name\"" and the like, in type and name order.
-// ok is false when the schema could not be read.
+// does not hold, as "trigger \"name\"" and the like, in type and name order,
+// then its tables that the program makes with another definition ("table
+// \"name\"": a foreign key that deletes along, a check, another default).
+// Definitions earlier versions made stay accepted, columns the program adds
+// to older files included. ok is false when the schema could not be read.
 QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok = nullptr);
 
 enum class StageStatus {
@@ -72,7 +75,7 @@ enum class StageStatus {
     NotADatabase,   // the chosen file is no SQLite database
     Damaged,        // the file or its copy fails SQLite's checks
     NotThisProgram, // a sound database, but not one of this program (programTables() missing)
-    ForeignSchema,  // holds triggers, views or indexes this program does not make (see programSchemaObjects())
+    ForeignSchema,  // holds triggers, views, indexes or table definitions this program does not make (see foreignSchemaObjects())
     NotEnoughSpace, // the copies would not fit beside the database
     LiveDatabase,   // the chosen file is the live database file itself
     CopyFailed,     // the copy beside the database could not be written
@@ -155,11 +158,19 @@ inline constexpr char kResetPhrase[] = "JSLRA IAG";
 // True when the typed text, trimmed, is the phrase exactly (case counts).
 bool isResetPhrase(const QString &typed);
 
+// The money the reset clears besides the salary months it drops: staff
+// advances, fee receipts with their lines, and vouchers with their lines,
+// in an order no foreign key refuses. Their rows go together, so every book
+// and statement is left at the openings; the tables keep their definitions,
+// indexes and id counters, so no receipt or voucher number already given is
+// given again.
+QStringList resetClearedTables();
+
 // The 21 tables the reset drops, in order.
 QStringList resetDroppedTables();
 
-// The ten tables it creates again, in order, with the definitions the rest
-// of the program uses.
+// The tables it creates again, in order, with the definitions the rest of
+// the program uses; the salary months come back with the program's areas.
 QStringList resetCreateStatements();
 
 // The three ledger accounts it seeds.
@@ -171,11 +182,13 @@ struct ResetResult
     QString errorText; // the driver's text of the failing statement
 };
 
-// Drops the 21 tables, clears their id counters, creates the ten again (and
-// any other shared table now missing) and seeds the ledger accounts, all in
-// one transaction that is rolled back as a whole on failure. Kept tables
-// keep their rows and their counters. beforeRebuild runs between the drops
-// and the creation (the console reports the step).
+// Clears the money tables (resetClearedTables), drops the 21 tables, clears
+// the dropped tables' id counters, creates them again (the shared tables and
+// every area's own, Schema::makeProgramSchema) and seeds the ledger accounts,
+// all in one
+// transaction that is rolled back as a whole on failure. Other tables keep
+// their rows, and every table not dropped keeps its counter. beforeRebuild
+// runs between the drops and the creation (the console reports the step).
 ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild = {});
 
 } // namespace DatabaseMaintenance

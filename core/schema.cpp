@@ -2,6 +2,7 @@
 #include "core/schema.h"
 
 #include "core/dashboardtotals.h"
+#include "core/institutionprofiledata.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -160,6 +161,72 @@ bool createSharedTables(const QSqlDatabase &db, QString *lastError)
             *lastError = totalsError;
     }
     return allCreated;
+}
+
+void runSchemaStatements(const QSqlDatabase &db, const QStringList &statements)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : statements) {
+        const QString head = statement.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+        if (head == QLatin1String("CREATE") || head == QLatin1String("ALTER") || head == QLatin1String("DROP"))
+            query.exec(statement);
+    }
+}
+
+Area statementArea(const QString &name, const std::function<QStringList()> &statements)
+{
+    Area area;
+    area.name = name;
+    area.make = [statements](const QSqlDatabase &db) { runSchemaStatements(db, statements()); };
+    return area;
+}
+
+Area coreArea()
+{
+    return statementArea(QStringLiteral("core"), &institutionProfileStatements);
+}
+
+namespace {
+
+QList<Area> &registeredAreas()
+{
+    static QList<Area> areas;
+    return areas;
+}
+
+} // namespace
+
+void setProgramAreas(const QList<Area> &areas)
+{
+    registeredAreas() = areas;
+}
+
+QList<Area> programAreas()
+{
+    const QList<Area> &areas = registeredAreas();
+    return areas.isEmpty() ? QList<Area>{coreArea()} : areas;
+}
+
+void makeAreaSchemas(const QSqlDatabase &db)
+{
+    for (const Area &area : programAreas()) {
+        if (area.make)
+            area.make(db);
+    }
+}
+
+void makeProgramSchema(const QSqlDatabase &db)
+{
+    createSharedTables(db);
+    makeAreaSchemas(db);
+}
+
+void makeProgramRecords(const QSqlDatabase &db)
+{
+    for (const Area &area : programAreas()) {
+        if (area.makeRecords && (!area.recordsNeeded || area.recordsNeeded(db)))
+            area.makeRecords(db);
+    }
 }
 
 } // namespace Schema

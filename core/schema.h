@@ -1,9 +1,12 @@
 // The shared tables every start creates, as named statements.
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace Schema {
 
@@ -48,5 +51,56 @@ QStringList startupPragmas();
 // when that one succeeded), or the running figures' error, as start-up
 // reports it.
 bool createSharedTables(const QSqlDatabase &db, QString *lastError = nullptr);
+
+// ---- The whole file's schema, one area per subsystem -------------------------
+
+// One subsystem's share of the school file: the one place that lists what
+// its screens create, so that start-up, the screens and the restore check
+// all read the same list.
+struct Area
+{
+    QString name;
+    // Makes what is missing of the area's tables, columns, indexes and
+    // triggers. Every step is idempotent and a failed one is passed over; it
+    // runs inside the caller's transaction (start-up holds one), so it begins
+    // none of its own, and it writes no rows.
+    std::function<void(const QSqlDatabase &)> make;
+    // The rows every file needs from the first start (seeds): whether they
+    // are missing or stale, and the work that puts them right, run in
+    // transactions of its own once the schema is committed. Empty when the
+    // area keeps none.
+    std::function<bool(const QSqlDatabase &)> recordsNeeded;
+    std::function<void(const QSqlDatabase &)> makeRecords;
+    // CREATE statements of indexes and triggers that earlier versions made
+    // and make no longer makes: a backup those versions took holds them and
+    // is still one of this program's.
+    QStringList earlierObjects;
+};
+
+// An area whose make is a list of statements, run by runSchemaStatements.
+Area statementArea(const QString &name, const std::function<QStringList()> &statements);
+
+// Runs the schema statements of a screen's list (CREATE, ALTER, DROP), each
+// whatever the others gave; seed INSERTs in the list are left to the screen.
+void runSchemaStatements(const QSqlDatabase &db, const QStringList &statements);
+
+// The application core's area beyond the shared tables (which
+// createSharedTables makes before every area): the profile's columns.
+Area coreArea();
+
+// The program's areas, the core's first. The subsystems sit above the core,
+// so the program's start hands the list over; until it has, the core's area
+// stands alone.
+void setProgramAreas(const QList<Area> &areas);
+QList<Area> programAreas();
+
+// Every area's make, in order, for a caller that has made the shared tables.
+void makeAreaSchemas(const QSqlDatabase &db);
+
+// The whole file's schema: the shared tables, then every area's make.
+void makeProgramSchema(const QSqlDatabase &db);
+
+// Every area's records where they are missing or stale.
+void makeProgramRecords(const QSqlDatabase &db);
 
 } // namespace Schema

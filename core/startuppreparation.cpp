@@ -2,6 +2,7 @@
 #include "core/startuppreparation.h"
 
 #include "core/dashboardtotals.h"
+#include "core/database.h"
 #include "core/schema.h"
 
 #include <QApplication>
@@ -17,20 +18,6 @@
 #include <QWindow>
 
 namespace StartupPreparation {
-
-namespace {
-
-bool objectExists(const QSqlDatabase &db, const QString &type, const QString &name)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = ? AND name = ?"));
-    query.addBindValue(type);
-    query.addBindValue(name);
-    // A failed look counts as missing: the step then runs and reports.
-    return query.exec() && query.next();
-}
-
-} // namespace
 
 QString createdObjectName(const QString &statement)
 {
@@ -56,7 +43,8 @@ QList<Step> steps()
         const QString name = createdObjectName(statement);
         Step step;
         step.isNeeded = [name](const QSqlDatabase &db) {
-            return !objectExists(db, QStringLiteral("index"), name);
+            // A failed look counts as missing: the step then runs and reports.
+            return !schemaObjectExists(db, QStringLiteral("index"), name);
         };
         step.run = [statement](const QSqlDatabase &db, QString *error) {
             QSqlQuery query(db);

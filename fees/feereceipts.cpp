@@ -52,11 +52,9 @@ void ensureNumberIndex(const QSqlDatabase &db)
 
     // Once either index exists nothing more is tried, so a file whose marked
     // numbers repeat (written by another tool) is not sorted at every start.
-    if (query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN ('%1', '%2')")
-                       .arg(QLatin1String(kNumberIndex), QLatin1String(kNumberIndexShared)))
-        && query.next() && query.value(0).toInt() > 0)
+    if (schemaObjectExists(db, QStringLiteral("index"), QLatin1String(kNumberIndex))
+        || schemaObjectExists(db, QStringLiteral("index"), QLatin1String(kNumberIndexShared)))
         return;
-    query.finish();
     if (!query.exec(QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS ") + QLatin1String(kNumberIndex)
                     + QLatin1String(kNumberIndexDefinition)))
         query.exec(sharedNumberIndexStatement());
@@ -84,15 +82,11 @@ void ensureCounterSchema(const QSqlDatabase &db)
 
 namespace {
 
-// The counter of the next transaction number: the highest receipt id + 1
-// (1 for an empty or unreadable table).
+// The counter of the next transaction number: the id the next receipt gets
+// (nextRowId, so receipts a reset cleared do not give their numbers again).
 qint64 nextReceiptCounter(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) && query.next() && !query.value(0).isNull())
-        return query.value(0).toLongLong() + 1;
-    return 1;
+    return nextRowId(db, QStringLiteral("fee_receipts"));
 }
 
 } // namespace

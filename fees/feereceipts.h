@@ -37,11 +37,11 @@ void ensureCounterSchema(const QSqlDatabase &db);
 // place of the unique one where the marked numbers of a file already repeat.
 QString sharedNumberIndexStatement();
 
-// "TXN-" + the day as yyMMdd + "-" + the highest receipt id plus one, written
-// with at least four digits ("TXN-260314-0058" after id 57). Empty when the
-// connection is not open. The counter is only a suggestion: ids of deleted
-// receipts are not reused by the table, so the receipt saved next can get a
-// higher id than the number offered.
+// "TXN-" + the day as yyMMdd + "-" + the id the next receipt gets (one above
+// every receipt id ever given, see nextRowId), written with at least four
+// digits ("TXN-260314-0058" after id 57). Empty when the connection is not
+// open. The counter is only a suggestion: another desk may save a receipt
+// first.
 QString transactionNumber(const QSqlDatabase &db, const QDate &day);
 
 // One payment as it is stored: a fee_receipts row and one fee_receipt_items

@@ -1,13 +1,16 @@
 // The payment voucher a staff advance posts in the voucher book: its number, its two lines and the writing of them.
 #include "payroll/advancevoucher.h"
 
+#include "payroll/payrollvouchers.h"
+
 namespace AdvanceVoucher {
 
 QString voucherNumber(const QDateTime &moment)
 {
-    return QStringLiteral("ADV-%1-%2")
-        .arg(moment.date().toString(QStringLiteral("yyyyMMdd")))
-        .arg(moment.time().msecsSinceStartOfDay());
+    return QLatin1String(PayrollVouchers::kAdvancePrefix)
+        + QStringLiteral("%1-%2")
+              .arg(moment.date().toString(QStringLiteral("yyyyMMdd")))
+              .arg(moment.time().msecsSinceStartOfDay());
 }
 
 QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QString &reason, qint64 amountPaise)

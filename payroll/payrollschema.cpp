@@ -1,5 +1,9 @@
-// The payroll tables' CREATE statements, shared by the payroll screens and the reset console.
+// The payroll tables' CREATE statements, shared by the payroll screens and the reset console, and the area's one list.
 #include "payroll/payrollschema.h"
+
+#include "payroll/salarysetupdata.h"
+#include "payroll/salarysheet.h"
+#include "payroll/staffadvancedata.h"
 
 namespace PayrollSchema {
 
@@ -16,6 +20,14 @@ QStringList monthRecordUpgrades()
             QStringLiteral("ALTER TABLE monthly_salary_generation ADD COLUMN pending_advance REAL"),
             QStringLiteral("CREATE INDEX IF NOT EXISTS idx_monthly_salary_staff ON monthly_salary_generation "
                            "(staff_name, loan_deduction)")};
+}
+
+Schema::Area area()
+{
+    return Schema::statementArea(QStringLiteral("payroll"), [] {
+        return QStringList{StaffAdvanceData::createTableStatement()} + SalarySetupData::schemaStatements()
+            + SalarySheet::schemaStatements();
+    });
 }
 
 } // namespace PayrollSchema

@@ -1,5 +1,7 @@
-// The payroll tables' CREATE statements, shared by the payroll screens and the reset console.
+// The payroll tables' CREATE statements, shared by the payroll screens and the reset console, and the area's one list.
 #pragma once
+
+#include "core/schema.h"
 
 #include <QStringList>
 
@@ -17,5 +19,9 @@ extern const char *const MonthlySalaryGeneration;
 // that serves one name's recoveries (the outstanding advance, a name
 // correction) without reading every month record.
 QStringList monthRecordUpgrades();
+
+// The area's one list of schema statements (salary set-up, the month
+// records, staff advances), taken from the screens that make them.
+Schema::Area area();
 
 } // namespace PayrollSchema

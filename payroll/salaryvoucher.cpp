@@ -2,6 +2,7 @@
 #include "payroll/salaryvoucher.h"
 
 #include "core/textformat.h"
+#include "payroll/payrollvouchers.h"
 
 #include <QVariant>
 
@@ -10,7 +11,8 @@ namespace SalaryVoucher {
 
 QString voucherNumber(const QString &month, const QString &year, int msecsSinceMidnight)
 {
-    return QStringLiteral("PRL-%1%2-%3").arg(month.left(3).toUpper(), year.right(2)).arg(msecsSinceMidnight);
+    return QLatin1String(PayrollVouchers::kSalaryPrefix)
+        + QStringLiteral("%1%2-%3").arg(month.left(3).toUpper(), year.right(2)).arg(msecsSinceMidnight);
 }
 
 bool needsVoucher(qint64 netPaise, qint64 loanPaise)

@@ -1,9 +1,12 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #include "statements/statementsources.h"
 
+#include "core/database.h"
+
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/textformat.h"
+#include "payroll/payrollvouchers.h"
 #include "payroll/salaryvoucher.h"
 
 #include <QSqlError>
@@ -79,9 +82,10 @@ void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
     if (!query.prepare(QStringLiteral(
             "SELECT d.account_name, COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
-            "WHERE h.voucher_no NOT LIKE 'ADV-%' AND h.voucher_no NOT LIKE 'PRL-%' AND h.voucher_no NOT LIKE 'FEE-%' "
+            "WHERE NOT %1 AND h.voucher_no NOT LIKE 'FEE-%' "
             "AND h.voucher_date <= :asOn "
-            "GROUP BY d.account_name ORDER BY d.account_name")))
+            "GROUP BY d.account_name ORDER BY d.account_name")
+                           .arg(PayrollVouchers::numberTest(QStringLiteral("h.voucher_no")))))
         return;
     query.bindValue(QStringLiteral(":asOn"), asOn);
     if (!query.exec())
@@ -116,9 +120,10 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
             "SELECT d.account_name, UPPER(SUBSTR(d.voucher_no, 1, 4)), COALESCE(SUM(d.credit_amt), 0), "
             "COALESCE(SUM(d.debit_amt), 0) "
             "FROM voucher_details d JOIN voucher_headers h ON d.voucher_no = h.voucher_no "
-            "WHERE (d.voucher_no LIKE 'ADV-%' OR d.voucher_no LIKE 'PRL-%') AND d.account_name IS NOT NULL "
+            "WHERE %1 AND d.account_name IS NOT NULL "
             "AND d.account_name NOT IN (:advances, :salary) AND h.voucher_date <= :asOn "
-            "GROUP BY d.account_name, 2 ORDER BY d.account_name"))) {
+            "GROUP BY d.account_name, 2 ORDER BY d.account_name")
+                           .arg(PayrollVouchers::numberTest(QStringLiteral("d.voucher_no"))))) {
         failed(query);
         return;
     }
@@ -135,7 +140,7 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
         const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
         if (payment.paise == 0)
             continue;
-        if (query.value(1).toString() == QLatin1String("ADV-"))
+        if (query.value(1).toString() == QLatin1String(PayrollVouchers::kAdvancePrefix))
             sources->advancePayments << payment;
         else
             sources->salaryPayments << payment;
@@ -155,12 +160,7 @@ QString cleanLedgerName(const QString &name)
 
 bool tableExists(const QSqlDatabase &db, const QString &table)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name=:name")))
-        return false;
-    query.bindValue(QStringLiteral(":name"), table);
-    return query.exec() && query.next();
+    return hasTable(db, table);
 }
 
 QString Sources::groupOf(const QString &name, bool *found) const

@@ -2,7 +2,7 @@
 #include "academictestutil.h"
 #include "academic/classmaster.h"
 #include "academic/classteacherassignment.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

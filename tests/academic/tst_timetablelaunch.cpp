@@ -1,7 +1,7 @@
 // The main window opens the class and faculty timetables: one window each, refreshed and titled on every request.
 #include "academic/classtimetable.h"
 #include "academic/teachertimetable.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 

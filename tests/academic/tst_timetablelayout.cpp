@@ -1,7 +1,7 @@
 // The timetable screens' layout: every day and period in view at the form's size, the space shared when larger.
 #include "academic/classtimetable.h"
 #include "academic/teachertimetable.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/testdatabase.h"
 #include "timetablefixture.h"
 

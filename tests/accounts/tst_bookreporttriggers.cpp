@@ -4,7 +4,7 @@
 #include "accounts/ledgerstatements.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 

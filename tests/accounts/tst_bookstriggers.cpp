@@ -2,7 +2,7 @@
 #include "accounts/accounts.h"
 #include "accounts/openingbalance.h"
 #include "accountstestutil.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

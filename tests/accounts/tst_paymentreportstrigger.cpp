@@ -2,7 +2,7 @@
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

@@ -109,9 +109,9 @@ void TestVoucherBook::counterFollowsTheHighestIdOfEveryKind()
     fixture.exec(QStringLiteral("INSERT INTO voucher_headers (id, voucher_no, voucher_date) VALUES (10000, 'ADV-20260501-1', '2026-05-01')"));
     QCOMPARE(VoucherBook::nextVoucherNumber(fixture.db(), Clock::today()), QStringLiteral("VCH-202605-10001"));
 
-    // After the wipe the counter starts again at 1.
+    // Vouchers deleted (a wipe, a reset) do not give their numbers again.
     fixture.exec(QStringLiteral("DELETE FROM voucher_headers"));
-    QCOMPARE(VoucherBook::nextCounter(fixture.db()), qint64(1));
+    QCOMPARE(VoucherBook::nextCounter(fixture.db()), qint64(10001));
 
     // A read that fails gives 1; a closed connection gives no number.
     fixture.exec(QStringLiteral("DROP TABLE voucher_headers"));

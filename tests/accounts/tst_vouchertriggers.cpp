@@ -4,7 +4,7 @@
 #include "accounts/voucherentry.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

@@ -4,7 +4,7 @@
 #include "core/dashboard.h"
 #include "core/dashboardtotals.h"
 #include "core/database.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/textformat.h"
 #include "support/testdatabase.h"
 

@@ -1,9 +1,10 @@
 // The access-code lock asked while the main window is built.
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "core/accesscode.h"
-#include "core/mainwindow.h"
+#include "core/database.h"
 #include "core/pindialog.h"
 #include "core/schema.h"
-#include "core/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -14,9 +15,12 @@
 
 namespace {
 
+// Start-up gives the profile its code column; a file an earlier version
+// wrote gets it the same way.
 void addCodeColumn(const TestDatabase &fixture)
 {
-    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE institution_profile ADD COLUMN access_code TEXT")));
+    QVERIFY(ensureColumn(fixture.db(), QStringLiteral("institution_profile"), QStringLiteral("access_code"),
+                         QStringLiteral("TEXT")));
 }
 
 void storeCode(const TestDatabase &fixture, const QVariant &code)

@@ -1,6 +1,6 @@
 // The main window's menus and the keyword table that wires each action to its trigger.
-#include "core/actionrouting.h"
-#include "core/mainwindow.h"
+#include "app/actionrouting.h"
+#include "app/mainwindow.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"

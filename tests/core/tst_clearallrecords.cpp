@@ -1,6 +1,12 @@
 // The reset console: the phrase, the question, what a reset clears and keeps, and that screens work after it.
+#include "accounts/voucherbook.h"
 #include "core/clearallrecords.h"
-#include "core/mainwindow.h"
+#include "core/database.h"
+#include "core/documentnumber.h"
+#include "app/mainwindow.h"
+#include "fees/feereceipts.h"
+#include "statements/sevenreaders.h"
+#include "statements/statementstestutil.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -62,6 +68,7 @@ private slots:
     void wrongPhraseChangesNothing();
     void answeringNoChangesNothing();
     void resetClearsRecordsAndScreensKeepWorking();
+    void resetClearsTheMoneyAndTheBooksAgree();
     void failedResetIsUndoneWhole();
 };
 
@@ -154,8 +161,13 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
     QVERIFY(phraseField(&console)->text().isEmpty());
     QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
-    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
-    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    // The ledger accounts are the copy of the ledger heads again, the
+    // console's seeded accounts among them.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name FROM accounts ORDER BY account_name")),
+             (QList<QStringList>{{QStringLiteral("Cash Account")}, {QStringLiteral("HDFC Bank Account")},
+                                 {QStringLiteral("SBI Bank Account")}, {QStringLiteral("School Main Bank A/c")},
+                                 {QStringLiteral("Tuition Fee Revenue")}}));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 0);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
 
     // The screens write with the columns they know, and the dashboard reads them.
@@ -183,13 +195,53 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
              QStringLiteral("Total Male Students\n1"));
 }
 
+void TestClearAllRecords::resetClearsTheMoneyAndTheBooksAgree()
+{
+    TestDatabase fixture;
+    // Cash opens with 8,500; fees, an advance, a voucher and a salary with
+    // its recovery move it, on both sides of the books.
+    StatementsTest::buildWorkedSchool(fixture);
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (2, 'Tuition', 5000)"));
+    const qint64 highestReceipt = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM fee_receipts")).toLongLong();
+    const qint64 highestVoucher = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM voucher_headers")).toLongLong();
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Format Complete"));
+    for (const char *table : {"fee_receipts", "fee_receipt_items", "voucher_headers", "voucher_details",
+                              "monthly_salary_generation", "staff_advance", "staff_master"})
+        QVERIFY2(fixture.count(QString::fromLatin1(table)) == 0, table);
+    // Every book and statement is back at the openings, and agrees.
+    StatementsTest::verifyEveryReaderStates(StatementsTest::cashAndBankAsOn(fixture.db(), QDate(2026, 5, 31)),
+                                            toPaise(8500));
+
+    // Numbers given before the reset are not given again.
+    QVERIFY(VoucherBook::nextCounter(fixture.db()) > highestVoucher);
+    QVERIFY(DocumentNumber::split(FeeReceipts::transactionNumber(fixture.db(), QDate(2026, 6, 1))).counter > highestReceipt);
+    FeeReceipts::Receipt receipt;
+    receipt.admissionNo = QStringLiteral("ADM-1");
+    receipt.paid = receipt.grandTotal = toPaise(100);
+    receipt.paymentMode = QStringLiteral("Cash");
+    receipt.date = QDate(2026, 6, 1);
+    receipt.session = QStringLiteral("2026-2027");
+    const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QVERIFY(saved.receiptId > highestReceipt);
+}
+
 void TestClearAllRecords::failedResetIsUndoneWhole()
 {
     TestDatabase fixture;
     fillRecords(fixture);
-    // An advance still refers to a staff member, whose table the reset drops.
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile) VALUES ('Ravi', '999')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, amount) VALUES (1, 500)")));
+    // An object of a listed name that is no table stops the reset part way,
+    // after the money and the first tables went.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE IF EXISTS issued_tcs")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE VIEW issued_tcs AS SELECT 1 AS tc_no")));
     const QList<QStringList> before = snapshot(fixture);
     ScriptedPrompts prompts;
     prompts.answerButton(QMessageBox::Yes);
@@ -200,10 +252,11 @@ void TestClearAllRecords::failedResetIsUndoneWhole()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Build Error"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to build clean system tables block matrices framework."));
-    QVERIFY(statusOf(&console).startsWith(QStringLiteral("Schema Warning: Reconstruction issue -> FOREIGN KEY constraint failed")));
+    QVERIFY(statusOf(&console).startsWith(QStringLiteral("Schema Warning: Reconstruction issue -> use DROP VIEW")));
     QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
     QCOMPARE(snapshot(fixture), before);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 1);
 }
 
 QTEST_MAIN(TestClearAllRecords)

@@ -1,7 +1,7 @@
 // The dashboard: student counts, today's and total fee money, pending dues, banner.
 #include "core/clock.h"
 #include "core/dashboard.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 

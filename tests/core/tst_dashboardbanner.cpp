@@ -1,6 +1,6 @@
 // The dashboard banner's picture, whatever characters its file name holds.
 #include "core/dashboard.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 

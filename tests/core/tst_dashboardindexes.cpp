@@ -7,7 +7,8 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "core/startuppreparation.h"
+#include "app/startup.h"
 #include "fees/dailyfeereportdata.h"
 #include "support/testdatabase.h"
 
@@ -117,23 +118,33 @@ void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2026-001"), 500, 0, shape(Clock::today(), "yyyy-MM-dd")));
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2026-002"), 300, 0, QStringLiteral("01/04/2026")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES ('ADM-2026-001', 'Male')")));
-    const QString indexCount = QStringLiteral(
+    const QString anyIndex = QStringLiteral(
         "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL");
-    QCOMPARE(fixture.scalar(indexCount).toInt(), 0);
-    int startupIndexes = 0;
-    // The extras' own, and the one the running figures' triggers look up by.
-    for (const QString &statement : Schema::startupExtras() + DashboardTotals::rebuildStatements())
-        startupIndexes += statement.startsWith(QLatin1String("CREATE INDEX")) ? 1 : 0;
+    QCOMPARE(fixture.scalar(anyIndex).toInt(), 0);
+    // The extras' own, and the one the running figures' triggers look up by
+    // (the subsystems' own indexes come with them).
+    QStringList startupIndexNames;
+    for (const QString &statement : Schema::startupExtras() + DashboardTotals::rebuildStatements()) {
+        if (statement.startsWith(QLatin1String("CREATE INDEX")))
+            startupIndexNames << StartupPreparation::createdObjectName(statement);
+    }
+    const int startupIndexes = int(startupIndexNames.size());
     QVERIFY(startupIndexes > 0);
+    const auto indexCount = [&] {
+        int present = 0;
+        for (const QString &name : std::as_const(startupIndexNames))
+            present += schemaObjectExists(fixture.db(), QStringLiteral("index"), name) ? 1 : 0;
+        return present;
+    };
 
     removeConnection();
     QVERIFY(openStartupDatabase());
-    QCOMPARE(fixture.scalar(indexCount).toInt(), startupIndexes);
+    QCOMPARE(indexCount(), startupIndexes);
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
     // A second start finds them and changes nothing.
     QString lastError;
     QVERIFY2(Schema::createSharedTables(fixture.db(), &lastError), qPrintable(lastError));
-    QCOMPARE(fixture.scalar(indexCount).toInt(), startupIndexes);
+    QCOMPARE(indexCount(), startupIndexes);
 }
 
 void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex_data()

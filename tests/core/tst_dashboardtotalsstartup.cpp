@@ -5,9 +5,9 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "core/textformat.h"
 #include "receiptfigures.h"
 #include "support/scriptedprompts.h"
@@ -111,7 +111,9 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
         QVERIFY(fixture.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
         QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_receipts")));
         QVERIFY(fixture.exec(QString::fromLatin1(Schema::FeeReceipts)));
-        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts SELECT * FROM receipts_copy WHERE id <> 5")));
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts SELECT id, admission_no, grand_total, discount, "
+                                            "paid_amount, balance, payment_mode, ref_no, date, academic_session "
+                                            "FROM receipts_copy WHERE id <> 5")));
         addSomeReceipts(db, 30);
     } else {
         for (const QString &statement : damage.split(QLatin1Char('\n')))
@@ -243,7 +245,6 @@ void TestDashboardTotalsStartup::figuresStayRightAfterTheResetConsole()
     TestDatabase fixture;
     addSomeReceipts(fixture.db(), 1);
     addSomeStudents(fixture.db(), 1);
-    const EveryReceipt before = overEveryReceipt(fixture.db());
     ScriptedPrompts prompts;
     prompts.answerButton(QMessageBox::Yes);
     clearallrecords console;
@@ -251,15 +252,14 @@ void TestDashboardTotalsStartup::figuresStayRightAfterTheResetConsole()
     console.findChild<QPushButton *>(QStringLiteral("btnExecuteTruncate"))->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Format Complete"));
 
-    // The reset keeps the receipts and their figures; it makes the students'
-    // table anew, without the triggers, so the students are counted until
-    // the next start builds their counts again.
+    // The reset clears the receipts, their figures with them, and makes the
+    // students' table anew with its triggers: both are kept running at once.
     const DashboardTotals::Reading afterReset = DashboardTotals::read(fixture.db());
     QVERIFY(afterReset.receiptsLive);
-    QVERIFY(!afterReset.studentsLive);
+    QVERIFY(afterReset.studentsLive);
     QCOMPARE(figuresDifference(fixture.db()), QString());
     const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
-    QCOMPARE(formatMoney(shown.totalCollection), formatMoney(before.total));
+    QCOMPARE(formatMoney(shown.totalCollection), formatMoney(0));
     QCOMPARE(shown.totalStudents, 0);
     addSomeReceipts(fixture.db(), 20);
     addSomeStudents(fixture.db(), 20);

@@ -72,7 +72,7 @@ private slots:
     void resetPhraseMatchesExactlyAfterTrimming();
     void resetRecreatesTablesAsTheScreensDefineThem();
     void resetKeepsOtherTablesAndTheirCounters();
-    void resetRefusedByKeptReferencesChangesNothing();
+    void resetStoppedPartWayChangesNothing();
 };
 
 void TestDatabaseMaintenance::backupNameCarriesTheMoment()
@@ -310,7 +310,7 @@ void TestDatabaseMaintenance::wipeRemovesEveryTableIndexAndTrigger()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) VALUES ('ADM-1', 'MARKER-ASHA-VERMA')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile) VALUES ('Teacher', '999')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, amount) VALUES (1, 500)")));
-    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE exam_schedules (id INTEGER PRIMARY KEY AUTOINCREMENT, exam TEXT)")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS exam_schedules (id INTEGER PRIMARY KEY AUTOINCREMENT, exam TEXT)")));
     QVERIFY(fixture.exec(QStringLiteral("CREATE INDEX idx_students_name ON student_admissions (student_name)")));
     QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER \"audit \"\"quoted\"\"\" AFTER INSERT ON classes BEGIN SELECT 1; END")));
 
@@ -331,6 +331,9 @@ void TestDatabaseMaintenance::wipeFailureKeepsEverything()
 {
     TestDatabase fixture;
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
+    const int tablesBefore =
+        fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'"))
+            .toInt();
     removeConnection();
     QSqlDatabase readOnly = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QLatin1String(kMainConnection));
     readOnly.setDatabaseName(fixture.filePath());
@@ -344,11 +347,8 @@ void TestDatabaseMaintenance::wipeFailureKeepsEverything()
     readOnly = QSqlDatabase();
     removeConnection();
     QCOMPARE(fixture.count(QStringLiteral("classes")), 1);
-    int startupTables = 0;
-    for (const QString &statement : Schema::sharedTables() + Schema::startupExtras())
-        startupTables += statement.startsWith(QLatin1String("CREATE TABLE")) ? 1 : 0;
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence'")).toInt(),
-             startupTables);
+             tablesBefore);
 }
 
 void TestDatabaseMaintenance::resetPhraseMatchesExactlyAfterTrimming_data()
@@ -372,6 +372,7 @@ void TestDatabaseMaintenance::resetPhraseMatchesExactlyAfterTrimming()
 void TestDatabaseMaintenance::resetRecreatesTablesAsTheScreensDefineThem()
 {
     TestDatabase fixture;
+    Schema::makeProgramRecords(fixture.db());   // the seeded heads, as the program's start makes them
     QVERIFY(fixture.exec(QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration)));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type) VALUES ('Old Ledger', 'Cash')")));
@@ -395,10 +396,12 @@ void TestDatabaseMaintenance::resetRecreatesTablesAsTheScreensDefineThem()
                                  QStringLiteral("monthly_salary_generation"), QStringLiteral("staff_attendance"),
                                  QStringLiteral("fee_structure_master"), QStringLiteral("subject_teacher_mapping")})
         QCOMPARE(fixture.count(table), 0);
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name FROM accounts ORDER BY id")),
-             (QList<QStringList>{{QStringLiteral("Cash Account")},
-                                 {QStringLiteral("Tuition Fee Revenue")},
-                                 {QStringLiteral("School Main Bank A/c")}}));
+    // The ledger accounts are the copy of the heads again, the accounts the
+    // reset seeds among them.
+    const QList<QStringList> ledgers{{QStringLiteral("Cash Account")},        {QStringLiteral("HDFC Bank Account")},
+                                     {QStringLiteral("SBI Bank Account")},    {QStringLiteral("School Main Bank A/c")},
+                                     {QStringLiteral("Tuition Fee Revenue")}};
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name FROM accounts ORDER BY id")), ledgers);
 
     // The payroll screen's write replaces by month, year and staff name.
     const QString salary = QStringLiteral(
@@ -410,7 +413,7 @@ void TestDatabaseMaintenance::resetRecreatesTablesAsTheScreensDefineThem()
 
     // A second reset straight after the first gives the same result.
     QVERIFY(resetRecords(fixture.db()).ok);
-    QCOMPARE(fixture.count(QStringLiteral("accounts")), 3);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name FROM accounts ORDER BY id")), ledgers);
     QCOMPARE(fixture.count(QStringLiteral("monthly_salary_generation")), 0);
 }
 
@@ -428,8 +431,9 @@ void TestDatabaseMaintenance::resetKeepsOtherTablesAndTheirCounters()
 
     QVERIFY(resetRecords(fixture.db()).ok);
 
-    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
-    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 1);
+    // The money goes, its counters stay.
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 0);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount) VALUES ('ADM-2', 50)")));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT MAX(id) FROM fee_receipts")).toInt(), 4);
@@ -438,21 +442,26 @@ void TestDatabaseMaintenance::resetKeepsOtherTablesAndTheirCounters()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT id FROM classes")).toInt(), 1);
 }
 
-void TestDatabaseMaintenance::resetRefusedByKeptReferencesChangesNothing()
+void TestDatabaseMaintenance::resetStoppedPartWayChangesNothing()
 {
     TestDatabase fixture;
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile) VALUES ('Ravi', '999')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, amount) VALUES (1, 500)")));
+    // A listed name that is a view cannot be dropped as a table: the reset
+    // stops after the money and the first tables went.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE issued_tcs")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE VIEW issued_tcs AS SELECT 1 AS tc_no")));
     const QList<QStringList> schemaBefore = fixture.rows(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
 
     const ResetResult result = resetRecords(fixture.db());
 
     QVERIFY(!result.ok);
-    QVERIFY(result.errorText.contains(QStringLiteral("FOREIGN KEY")));
+    QVERIFY(result.errorText.contains(QStringLiteral("DROP VIEW")));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name")), schemaBefore);
     QCOMPARE(fixture.count(QStringLiteral("classes")), 1);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 1);
     QCOMPARE(fixture.count(QStringLiteral("accounts")), 0);
 }
 

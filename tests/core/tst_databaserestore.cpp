@@ -5,7 +5,7 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/screencatalogue.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
@@ -172,6 +172,8 @@ private slots:
     void unusableFileChangesNothing();
     void goodRestoreEndsWithZeroAndNextStartShowsItsRows();
     void fileEveryScreenHasWorkedOnIsTheProgramsOwn();
+    void definitionsEarlierVersionsWroteAreAccepted_data();
+    void definitionsEarlierVersionsWroteAreAccepted();
     void copyWithItsOwnLogIsRestoredWhole();
     void failedCopyKeepsOldDatabaseAndProgramWorking();
     void blockedReplacementKeepsOldDatabaseAndProgramWorking();
@@ -238,6 +240,10 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "trigger"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
            "save stores: trigger \"keep_fees_at_zero\".";
+    QTest::newRow("backup whose advances go with their staff member")
+        << "cascade"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: table \"staff_advance\".";
     QTest::newRow("backup with an added view and index")
         << "view"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -271,7 +277,7 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
-    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view")) {
+    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind == QLatin1String("cascade")) {
         // A genuine backup that another tool has added to: a trigger that
         // turns every receipt saved after the restore into 0.00, or a view
         // and an index of a program name with another definition.
@@ -283,6 +289,14 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         if (kind == QLatin1String("trigger")) {
             QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_fees_at_zero AFTER INSERT ON fee_receipts BEGIN "
                                               "UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")));
+        } else if (kind == QLatin1String("cascade")) {
+            // Deleting a staff member would silently delete the advances
+            // the books still count.
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE staff_advance")));
+            QVERIFY(query.exec(QStringLiteral(
+                "CREATE TABLE staff_advance (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, advance_date TEXT, "
+                "amount REAL DEFAULT 0.0, reason TEXT, FOREIGN KEY(staff_id) REFERENCES staff_master(id) "
+                "ON DELETE CASCADE)")));
         } else {
             QVERIFY(query.exec(QStringLiteral("CREATE VIEW fee_summary AS SELECT SUM(paid_amount) FROM fee_receipts")));
             QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_date")));
@@ -385,10 +399,16 @@ void TestDatabaseRestore::goodRestoreEndsWithZeroAndNextStartShowsItsRows()
 void TestDatabaseRestore::fileEveryScreenHasWorkedOnIsTheProgramsOwn()
 {
     TestDatabase fixture;
+    Schema::makeProgramRecords(fixture.db());   // as the program's start does
     ScriptedPrompts prompts;
+    const QString schemaQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master ORDER BY type, name");
+    const QList<QStringList> madeAtStart = fixture.rows(schemaQuery);
     for (const ScreenRow &row : allScreens())
         row.build();
     deleteTopLevelWidgets();
+    // Start-up made every table, column and index the screens make: each
+    // subsystem's one list holds all of its screens' statements.
+    QCOMPARE(fixture.rows(schemaQuery), madeAtStart);
     QVERIFY(fixture.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
                                         "ON voucher_details (account_name, debit_amt, credit_amt)")));
     // The transaction numbers' index as the previous version made it.
@@ -403,6 +423,51 @@ void TestDatabaseRestore::fileEveryScreenHasWorkedOnIsTheProgramsOwn()
     QVERIFY(QDir().mkpath(folder));
     const QString backup = DatabaseMaintenance::backupDatabase(fixture.filePath(), folder, QDateTime::currentDateTime())
                                .targetPath;
+    DatabaseMaintenance::StagedRestore staged(backup, fixture.filePath());
+    QVERIFY2(staged.isReady(), qPrintable(staged.refusalReason()));
+}
+
+void TestDatabaseRestore::definitionsEarlierVersionsWroteAreAccepted_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("statements");
+    const QString oldMonths = QStringLiteral(
+        "CREATE TABLE monthly_salary_generation (id INTEGER PRIMARY KEY AUTOINCREMENT, pay_month TEXT, pay_year TEXT, "
+        "staff_name TEXT, total_days INTEGER, present_days INTEGER, loan_deduction REAL, net_paid REAL, "
+        "process_date TEXT, UNIQUE(pay_month, pay_year, staff_name))");
+    QTest::newRow("salary months before the pay slip's columns") << "monthly_salary_generation" << QStringList{oldMonths};
+    QTest::newRow("salary months given those columns later")
+        << "monthly_salary_generation"
+        << QStringList{oldMonths, QStringLiteral("ALTER TABLE monthly_salary_generation ADD COLUMN base_gross REAL"),
+                       QStringLiteral("ALTER TABLE monthly_salary_generation ADD COLUMN earned_gross REAL"),
+                       QStringLiteral("ALTER TABLE monthly_salary_generation ADD COLUMN pending_advance REAL")};
+    QTest::newRow("ledger accounts as the ledger head master made them")
+        << "accounts"
+        << QStringList{QStringLiteral(
+               "CREATE TABLE accounts (id INTEGER PRIMARY KEY AUTOINCREMENT, account_name TEXT UNIQUE, "
+               "account_type TEXT DEFAULT '', opening_balance REAL DEFAULT 0, opening_type TEXT DEFAULT 'Dr', "
+               "notes TEXT DEFAULT '')")};
+    QTest::newRow("receipts before the program marked its numbers")
+        << "fee_receipts"
+        << QStringList{QStringLiteral(
+               "CREATE TABLE fee_receipts (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_no TEXT, grand_total REAL, "
+               "discount REAL, paid_amount REAL, balance REAL, payment_mode TEXT, ref_no TEXT, date TEXT, "
+               "academic_session TEXT)")};
+}
+
+// Backups that earlier versions took hold their tables as those versions
+// made them; they are the program's own, and restore.
+void TestDatabaseRestore::definitionsEarlierVersionsWroteAreAccepted()
+{
+    QFETCH(QString, table);
+    QFETCH(QStringList, statements);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("PRAGMA foreign_keys = OFF")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    for (const QString &statement : statements)
+        QVERIFY(fixture.exec(statement));
+    const QString backup = prepareBackup(fixture);
+
     DatabaseMaintenance::StagedRestore staged(backup, fixture.filePath());
     QVERIFY2(staged.isReady(), qPrintable(staged.refusalReason()));
 }

@@ -1,6 +1,6 @@
 // Dialogs stay readable whatever the screen that opens them looks like: no screen's style reaches them.
 #include "core/prompts.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/screencatalogue.h"
 #include "support/testdatabase.h"
 

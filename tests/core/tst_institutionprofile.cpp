@@ -2,7 +2,7 @@
 #include "core/accesscode.h"
 #include "core/clock.h"
 #include "core/institutionprofile.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/pindialog.h"
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"

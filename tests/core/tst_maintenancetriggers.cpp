@@ -3,14 +3,15 @@
 #include "core/database.h"
 #include "core/databasebackup.h"
 #include "core/databaserestore.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
@@ -200,10 +201,21 @@ void TestMaintenanceTriggers::logoutWipesEverythingAndEndsTheProgram()
             names << row.first();
         return names;
     }();
-    int startupTables = 0;
-    for (const QString &statement : Schema::sharedTables() + Schema::startupExtras())
-        startupTables += statement.startsWith(QLatin1String("CREATE TABLE")) ? 1 : 0;
-    QCOMPARE(tables.size(), startupTables);
+    // Every table of the program's schema, as a new file gets them.
+    QStringList startupTables;
+    {
+        QSqlDatabase scratch = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scratch"));
+        scratch.setDatabaseName(QStringLiteral(":memory:"));
+        QVERIFY(scratch.open());
+        Schema::makeProgramSchema(scratch);
+        QSqlQuery names(scratch);
+        QVERIFY(names.exec(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name")));
+        while (names.next())
+            startupTables << names.value(0).toString();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("scratch"));
+    QCOMPARE(tables, startupTables);
     for (const QString &table : tables)
         QCOMPARE(fixture.count(table), 0);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('One', 'ONE')")));

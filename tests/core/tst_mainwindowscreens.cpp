@@ -1,6 +1,6 @@
 // The screens the main window builds on their first request: none is built with it, and each opens with its data.
 #include "core/clock.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"

@@ -11,7 +11,7 @@ class TestSchema : public QObject
     Q_OBJECT
 
 private slots:
-    void freshFileHoldsExactlyTheSharedStatements();
+    void freshFileHoldsTheSharedStatementsFirst();
     void secondStartChangesNothing();
     void existingTableWithOtherColumnsIsLeftAlone();
     void constraintsRefuseDuplicates_data();
@@ -26,7 +26,7 @@ static QString storedForm(QString statement)
     return statement.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
 }
 
-void TestSchema::freshFileHoldsExactlyTheSharedStatements()
+void TestSchema::freshFileHoldsTheSharedStatementsFirst()
 {
     TestDatabase fixture;
     const QList<QStringList> stored = fixture.rows(QStringLiteral(
@@ -39,9 +39,15 @@ void TestSchema::freshFileHoldsExactlyTheSharedStatements()
         if (extra.startsWith(QStringLiteral("CREATE TABLE")))
             extraTables << storedForm(extra);
     }
-    QCOMPARE(stored.size(), 22 + extraTables.size());
-    for (int i = 0; i < statements.size(); ++i)
-        QCOMPARE(stored.at(i).at(1), storedForm(statements.at(i)));
+    // The subsystems' own tables come after them.
+    QVERIFY(stored.size() > 22 + extraTables.size());
+    // A subsystem may add columns of its own at the end (the fee counter's
+    // mark of the numbers it gave).
+    for (int i = 0; i < statements.size(); ++i) {
+        const QString table = storedForm(statements.at(i));
+        const QString held = stored.at(i).at(1);
+        QVERIFY2(held == table || held.startsWith(table.chopped(1) + QStringLiteral(", ")), qPrintable(held));
+    }
     for (int i = 0; i < extraTables.size(); ++i)
         QCOMPARE(stored.at(22 + i).at(1), extraTables.at(i));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
@@ -99,7 +105,8 @@ void TestSchema::defaultsFillMissingValues()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO transport_log (vehicle_no) VALUES ('KA-01')")));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT status, gender, basic_salary FROM staff_master")).value(0),
              (QStringList{"Active", "", "0"}));
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT opening_type, account_type, opening_balance FROM accounts")).value(0),
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT opening_type, account_type, opening_balance FROM accounts "
+                                         "WHERE account_name = 'Cash'")).value(0),
              (QStringList{"Dr", "", "0"}));
     const QString stamp = fixture.scalar(QStringLiteral("SELECT created_at FROM transport_log")).toString();
     QVERIFY2(QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid(), qPrintable(stamp));

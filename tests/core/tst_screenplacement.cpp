@@ -1,7 +1,7 @@
 // Windows open with all of their frame on the screen, never larger than it; long names wrap instead of widening.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/screenwindow.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "support/screencatalogue.h"
 #include "support/screenofsize.h"
 #include "support/testdatabase.h"

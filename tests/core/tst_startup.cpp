@@ -1,14 +1,20 @@
 // Start-up: the database file beside the program, its settings and tables, the font.
+#include "accounts/ledgerstore.h"
+#include "accounts/voucherentry.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
 #include "core/apppaths.h"
 #include "core/database.h"
-#include "core/mainwindow.h"
 #include "core/schema.h"
 #include "core/startuppreparation.h"
-#include "core/startup.h"
+#include "payroll/salaryprocessing.h"
+#include "payroll/staffadvance.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
@@ -60,6 +66,29 @@ struct WritableAgain
         for (const QString &path : paths)
             setUnwritable(path, false);
     }
+};
+
+// The names of the file's own objects of one type ("table", "index",
+// "trigger"), SQLite's own and the indexes of UNIQUE constraints left out.
+QStringList objectsInFile(const TestDatabase &fixture, const QString &type)
+{
+    QStringList names;
+    for (const QStringList &row : fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? "
+                                                              "AND name NOT LIKE 'sqlite%' AND sql IS NOT NULL "
+                                                              "ORDER BY name"),
+                                               {type}))
+        names << row.value(0);
+    return names;
+}
+
+// The indexes start-up's preparation makes on a file an earlier version
+// wrote, one step each (the running figures are one step more).
+const QStringList kPreparedIndexes{
+    QStringLiteral("idx_fee_receipts_admission_no"),  QStringLiteral("idx_fee_receipts_date"),
+    QStringLiteral("idx_fee_receipts_date_nocase"),   QStringLiteral("idx_fee_receipts_date_paid"),
+    QStringLiteral("idx_fee_receipts_day"),           QStringLiteral("idx_fee_receipts_paid_amount"),
+    QStringLiteral("idx_student_admissions_gender"),  QStringLiteral("idx_voucher_details_voucher_amounts"),
+    QStringLiteral("idx_voucher_headers_date_number"), QStringLiteral("idx_voucher_headers_number_date"),
 };
 
 QStringList filesIn(const QString &folder)
@@ -136,6 +165,7 @@ private slots:
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
+    void moneyScreensOfferTheSeededHeadsFromTheFirstStart();
     void startUnderAHeldLockWaitsSayingWhyThenOpens_data();
     void startUnderAHeldLockWaitsSayingWhyThenOpens();
 };
@@ -168,6 +198,33 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
                                  "\"canteen_transactions\",\"canteen_items\"]")})
                  .toInt(),
              22);
+    // Everything the screens, books and statements read is there before
+    // any screen is opened: every table, index and trigger, counted in the
+    // file itself.
+    QCOMPARE(objectsInFile(fixture, QStringLiteral("table")), (QStringList{
+        "account_entries", "account_heads", "account_vouchers", "accounts", "app_settings", "canteen_items",
+        "canteen_transactions", "class_teacher_assignments", "class_timetables", "classes", "exam_schedules",
+        "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced", "fee_receipt_totals",
+        "fee_receipts", "fee_structure_master", "gateway_settings", "institution_profile", "issued_tcs",
+        "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
+        "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
+        "student_counts", "student_replaced", "subject_teacher_mapping", "subjects", "transport_log",
+        "voucher_details", "voucher_headers"}));
+    QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
+        "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
+        "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
+        "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
+        "idx_fee_receipts_upper_admission_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",
+        "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no",
+        "idx_voucher_details_account_lines", "idx_voucher_details_trimmed_account",
+        "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
+        "idx_voucher_headers_date_number", "idx_voucher_headers_day", "idx_voucher_headers_number_date"}));
+    QCOMPARE(objectsInFile(fixture, QStringLiteral("trigger")), (QStringList{
+        "fee_receipts_totals_after_delete", "fee_receipts_totals_after_insert", "fee_receipts_totals_after_update",
+        "fee_receipts_totals_before_insert", "fee_receipts_totals_before_update",
+        "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert", "student_counts_after_delete",
+        "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
+        "student_counts_before_update"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 8000);
     for (const QString &line : g_debugLines)
@@ -327,7 +384,8 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
                                           "VALUES ('ADM-2025-001', 500, 0, '2026-04-01')")));
     }
     removeConnection();
-    const int allSteps = int(StartupPreparation::steps().size());
+    // Every index of the preparation, and the running figures.
+    const int allSteps = int(kPreparedIndexes.size()) + 1;
 
     ScriptedPrompts prompts;
     int exitCode = 99;
@@ -345,6 +403,9 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     }
     QVERIFY(prompts.messages().isEmpty());
     QVERIFY(StartupPreparation::pendingSteps(fixture.db()).isEmpty());
+    const QStringList indexes = objectsInFile(fixture, QStringLiteral("index"));
+    for (const QString &index : kPreparedIndexes)
+        QVERIFY2(indexes.contains(index), qPrintable(index));
     QVERIFY(!QFile::exists(StartupPreparation::preparingMarkerPath(fixture.filePath())));
     delete window;
 
@@ -355,6 +416,56 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     QVERIFY(window);
     window->show();
     QCOMPARE(shown.order, QStringList{"main"});
+}
+
+void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
+{
+    TestDatabase fixture(false);
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    const QStringList seeded{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account"),
+                             QStringLiteral("SBI Bank Account")};
+
+    // Without the ledger head master ever opened: voucher entry's heads,
+    // the staff advance's payment sources and the salary sheet's accounts.
+    voucherentry entry;
+    staffadvance advance;
+    QStringList salaryAccounts;
+    for (const QStringList &row : SalaryProcessing::paymentAccounts(fixture.db()).rows)
+        salaryAccounts << row.value(0);
+    for (const QString &head : seeded) {
+        QVERIFY2(ScreenTest::comboItems(ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")).contains(head),
+                 qPrintable(head));
+        QVERIFY2(ScreenTest::child<QComboBox>(&advance, "cmbPaymentSource")->findData(head) > 0, qPrintable(head));
+        QVERIFY2(salaryAccounts.contains(head), qPrintable(head));
+    }
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+
+    // A start on a file that has them writes nothing: the ledger accounts
+    // copy keeps its rows (a rebuild would give them new ids).
+    const QList<QStringList> copy = fixture.rows(QStringLiteral("SELECT id, account_name FROM accounts ORDER BY id"));
+    removeConnection();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    delete window;
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, account_name FROM accounts ORDER BY id")), copy);
+
+    // A seeded head renamed comes back at the next start, beside the renamed one.
+    const int sbi = fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = 'SBI Bank Account'")).toInt();
+    LedgerStore::Head renamed;
+    renamed.name = QStringLiteral("State Bank Current A/c");
+    renamed.group = QStringLiteral("Bank Accounts");
+    renamed.balanceType = QStringLiteral("Asset/Receivable (+)");
+    QVERIFY(LedgerStore::saveHead(fixture.db(), sbi, renamed).ok);
+    removeConnection();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    delete window;
+    for (const QString &name : seeded + QStringList{renamed.name})
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = ?"), {name}).toInt(), 1);
 }
 
 void TestStartup::startUnderAHeldLockWaitsSayingWhyThenOpens_data()

@@ -1,7 +1,7 @@
 // The WhatsApp gateway link panel: instance state, link states with the QR picture, offline cache, settings.
-#include "core/actionrouting.h"
+#include "app/actionrouting.h"
 #include "core/gateway.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/whatsapplinkpanel.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"

@@ -5,7 +5,7 @@
 #include "accounts/voucher_payments.h"
 #include "core/clock.h"
 #include "core/screenwindow.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "staff/staffmaster.h"
 #include "staff/staffmasterdata.h"
 #include "staff/staffprofilecard.h"

@@ -1,5 +1,5 @@
 // The main window's requests for the exam screens: built on first request, refreshed on each.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "examstestutil.h"
 #include "support/scriptedprompts.h"
 
@@ -30,8 +30,8 @@ void TestExamTriggers::screensWaitForTheirFirstRequest()
     QVERIFY(windowsNamed(QStringLiteral("marksentry")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("reportcards")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("topperslist")).isEmpty());
-    // The routine's own table comes with the screen.
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'exam_schedules'")).toInt(), 0);
+    // Start-up made the routine's own table; the screen still waits.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'exam_schedules'")).toInt(), 1);
     window.triggerExamSchedules();
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'exam_schedules'")).toInt(), 1);
 }

@@ -194,6 +194,10 @@ void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable()
     QFETCH(QString, file);
     QFETCH(QString, index);
     TestDatabase fixture;
+    // Start-up made the counter's number index and mark; an older file has
+    // neither.
+    QVERIFY(fixture.exec(QStringLiteral("DROP INDEX idx_fee_receipts_ref_numbered")));
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts DROP COLUMN ref_numbered")));
     const bool repeated = file != QLatin1String("unique by shape");
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, paid_amount, ref_no) VALUES "
                                         "(1, 'A', 100, 'TXN-251006-0001'), (2, 'B', 200, ?), (3, 'C', 300, ''), "

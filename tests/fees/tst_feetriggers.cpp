@@ -1,5 +1,5 @@
 // The main window's requests for the fee structure master and the fee counter: building, titles, refreshes.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "fees/feecollection.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"

@@ -1,6 +1,6 @@
 // The main window's requests for the payroll screens: built on request, titled, refreshed.
 #include "accounts/ledgerstore.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payslip.h"
 #include "payroll/salarysetup.h"

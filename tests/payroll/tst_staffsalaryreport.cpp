@@ -160,13 +160,13 @@ void TestStaffSalaryReport::noRecordsShowZeroTotals()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     staffsalaryreport screen;
-    // Before any salary was processed the table does not even exist.
+    // Before any salary was processed the table holds no record.
     screen.loadPeriodFilters();
     QCOMPARE(gridOf(screen)->rowCount(), 0);
     QCOMPARE(totalsOf(screen).advance, QStringLiteral("Total Advance Paid: ₹ 0.00"));
     QCOMPARE(totalsOf(screen).gross, QStringLiteral("Total Gross Salary: ₹ 0.00"));
     QCOMPARE(totalsOf(screen).net, QStringLiteral("Total Net Paid: ₹ 0.00"));
-    QVERIFY(!StaffSalaryReportData::loadReport(fixture.db(), QString(), QString()).ok);
+    QVERIFY(StaffSalaryReportData::loadReport(fixture.db(), QString(), QString()).rows.isEmpty());
 
     createMonthRecords(fixture);
     child<QPushButton>(&screen, "btnGeneratePayrollReport")->click();

@@ -1,5 +1,5 @@
 // The main window's requests for the canteen and transport screens: built on request, one window each, titled.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "services/canteen.h"
 #include "services/transport.h"
 #include "support/screentest.h"

@@ -1,5 +1,5 @@
 // The attendance sheet driven through its widgets: loading a day, ticking and choosing statuses, saving, the form itself.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "staff/staffattendance.h"
 #include "stafftestutil.h"
 #include "support/scriptedprompts.h"

@@ -1,5 +1,5 @@
 // The identity card desk: its form, the staff list, choosing the design by hand or by role, the stored default and zoom.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "idcardtestutil.h"
 #include "staff/idcarddata.h"
 #include "staff/idcarddesigns.h"

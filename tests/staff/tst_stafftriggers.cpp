@@ -1,5 +1,5 @@
 // The main window's requests for the staff register, leave and exit screens: one window each, title and refresh.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "staff/staffmaster.h"
 #include "stafftestutil.h"
 #include "support/scriptedprompts.h"

@@ -1,5 +1,5 @@
 // The staff directory driven through its widgets: live search and designation filter, the count, refresh, edit windows, the main window's request.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "directorytestutil.h"
 #include "staff/staffmaster.h"
 #include "staff/viewstaff.h"

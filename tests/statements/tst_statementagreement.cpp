@@ -17,6 +17,7 @@
 #include "statements/profitlossdata.h"
 #include "statements/trialbalance.h"
 #include "statements/trialbalancedata.h"
+#include "sevenreaders.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
@@ -60,13 +61,6 @@ void buildScenario(const TestDatabase &fixture)
                     QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account"), 1000);
 }
 
-qint64 rupeesToPaise(const QString &text)
-{
-    QString figure = text;
-    figure.remove(QStringLiteral("₹")).remove(QLatin1Char(' '));
-    return toPaise(figure.toDouble());
-}
-
 QString cellText(const QTableWidget *table, const QString &label, bool *found)
 {
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -102,61 +96,6 @@ void buildMisleadingNames(const TestDatabase &fixture)
                     QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 2000);
     addEntryVoucher(fixture, QStringLiteral("VCH-202604-0002"), QStringLiteral("2026-04-15"), QStringLiteral("Payment"),
                     QStringLiteral("Cash Account"), QStringLiteral("Bank Charges"), 118);
-}
-
-// The cash and bank money each of the seven readers states as on a day,
-// the day made today first: the day book's closing, the ledger statements
-// and the live balances of every cash and bank ledger added up, the
-// account-wise report's combined book, and the closing figures of the
-// receipts-and-payments summary, the cash flow and the balance sheet as
-// their screens show them.
-QList<std::pair<QString, qint64>> cashAndBankAsOn(const QSqlDatabase &db, const QDate &day)
-{
-    Clock::setNow(QDateTime(day, QTime(17, 0)));
-    const QDate from(2026, 4, 1);
-    const CashBankLedgers::Rule rule = CashBankLedgers::Rule::load(db);
-    QStringList ledgers;
-    for (const QString &name : LedgerStatementData::loadLedgerNames(db)) {
-        if (rule.isCashOrBank(name))
-            ledgers << name;
-    }
-    qint64 statements = 0, live = 0;
-    for (const QString &ledger : std::as_const(ledgers)) {
-        statements += LedgerStatementData::build(db, ledger, from, day).closingPaise;
-        live += toPaise(LedgerBalance::liveBalanceOf(db, ledger));
-    }
-
-    trialbalance summary;
-    cashflow flow;
-    auto *flowTable = child<QTableWidget>(&flow, "tableCashFlowGrid");
-    balancesheet sheet;
-    qint64 sheetRows = 0;
-    for (const char *side : {"tableAssets", "tableLiabilities"}) {
-        const QTableWidget *table = child<QTableWidget>(&sheet, side);
-        for (int row = 0; row < table->rowCount(); ++row) {
-            if (!ledgers.contains(itemText(table, row, 0)))
-                continue;
-            const qint64 amount = rupeesToPaise(itemText(table, row, 1));
-            sheetRows += qstrcmp(side, "tableAssets") == 0 ? amount : -amount;
-        }
-    }
-    return {{QStringLiteral("day book"), DayBookData::load(db, day).closingPaise},
-            {QStringLiteral("ledger statements"), statements},
-            {QStringLiteral("live balances"), live},
-            {QStringLiteral("account-wise report"), PaymentReportsData::buildReport(db, QString(), from, day).closing},
-            {QStringLiteral("receipts and payments"),
-             rupeesToPaise(child<QGroupBox>(&summary, "tallyBox")->title().section(QStringLiteral("₹"), 1))},
-            {QStringLiteral("cash flow"), rupeesToPaise(itemText(flowTable, flowTable->rowCount() - 1, 3))},
-            {QStringLiteral("balance sheet"), sheetRows}};
-}
-
-void verifyEveryReaderStates(const QList<std::pair<QString, qint64>> &readers, qint64 expected)
-{
-    for (const auto &[reader, figure] : readers) {
-        if (figure != expected)
-            QFAIL(qPrintable(QStringLiteral("%1 states %2, not %3")
-                                 .arg(reader, formatMoney(fromPaise(figure)), formatMoney(fromPaise(expected)))));
-    }
 }
 
 } // namespace

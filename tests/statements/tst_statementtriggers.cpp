@@ -1,5 +1,5 @@
 // The main window's requests for the four statements: built on request, one window each, titles, the summary refreshed on every request.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"

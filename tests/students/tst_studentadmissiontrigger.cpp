@@ -1,6 +1,6 @@
 // The main window's request for the admission register: built on first request, maximised, titled, one window.
 #include "studenttestutil.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The main window's requests for the student list, promotion and class strength: built once, refreshed, titled, shown.
 #include "studenttestutil.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>

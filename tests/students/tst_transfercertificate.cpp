@@ -1,6 +1,6 @@
 // The transfer certificate register driven through its widgets: the picker, the fetch, recording on print and export, clearing.
 #include "support/pdfprobe.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "students/transfercertificate.h"
 #include "studenttestutil.h"
 #include "support/scriptedprompts.h"

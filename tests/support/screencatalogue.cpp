@@ -7,7 +7,7 @@
 #include "core/databasebackup.h"
 #include "core/databaserestore.h"
 #include "core/institutionprofile.h"
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "core/pindialog.h"
 #include "core/whatsapplinkpanel.h"
 // Subsystem 2

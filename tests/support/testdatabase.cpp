@@ -6,7 +6,7 @@
 #include "core/database.h"
 #include "core/pindialog.h"
 #include "core/schema.h"
-#include "core/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 #include <QDebug>

@@ -1,10 +1,11 @@
 // Start-up: font, icon, the database file and its shared tables, the main window.
-#include "core/startup.h"
+#include "app/startup.h"
 
+#include "app/mainwindow.h"
+#include "app/programschema.h"
 #include "core/apppaths.h"
 #include "core/database.h"
 #include "core/databasemaintenance.h"
-#include "core/mainwindow.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "core/startuppreparation.h"
@@ -191,6 +192,9 @@ void prepareFile(const QSqlDatabase &db, const QString &databasePath, ProgressWi
     QString lastError;
     if (!Schema::createSharedTables(db, &lastError))
         qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << lastError;
+    // Every subsystem's own tables, columns and indexes, which other screens,
+    // the books and the statements read before their own screen is opened.
+    Schema::makeAreaSchemas(db);
 }
 
 void reportOpenFailure(const QString &path, const QString &errorText)
@@ -208,6 +212,7 @@ void setStartupBusyTimeoutForTests(int milliseconds)
 
 bool openStartupDatabase()
 {
+    registerProgramSchema();
     // Side files SQLite makes for this attempt; a failed start removes them
     // again (below), so they can never stand beside the file at the next start.
     const QString databasePath = AppPaths::databaseFilePath();
@@ -271,6 +276,10 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
         *exitCode = -1;
         return nullptr;
     }
+    // The rows every screen that pays or receives money needs (the seeded
+    // ledger heads), in transactions of their own once the schema is
+    // committed; a file that has them is only looked at.
+    Schema::makeProgramRecords(takeConnection());
 
     auto *window = new MainWindow;
     if (window->lockDismissed()) {

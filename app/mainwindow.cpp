@@ -1,9 +1,9 @@
 // The application's shell: dashboard, menus, quick buttons and screen launching.
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
 #include "core/accesscode.h"
-#include "core/actionrouting.h"
+#include "app/actionrouting.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/database.h"
@@ -12,11 +12,6 @@
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 // What the screens built on request make at start-up
-#include "academic/classteacherdata.h"
-#include "accounts/voucherbook.h"
-#include "fees/feereceipts.h"
-#include "payroll/salarysetupdata.h"
-#include "payroll/salarysheet.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
 #include "core/aboutpage.h"
@@ -98,7 +93,6 @@ MainWindow::MainWindow(QWidget *parent)
         return;
     }
 
-    makeScreenTables();
     connectActions();
     qApp->installEventFilter(this);
     loadDashboard();
@@ -128,27 +122,6 @@ bool MainWindow::passAccessLock()
         return false;
     PinDialog::setPassedThisRun(true);
     return true;
-}
-
-void MainWindow::makeScreenTables()
-{
-    // The tables, columns and indexes that the fee counter, the voucher entry,
-    // the class-teacher, salary set-up and monthly salary screens make when
-    // they are built. Those screens are now built on request, but the other
-    // screens, the books and the statements read what they make (the salary
-    // records, the voucher indexes), so start-up still makes it, in the order
-    // the screens did (the fee tables themselves are shared tables, made
-    // before the main window). Each statement is a no-op once done.
-    const QSqlDatabase db = takeConnection();
-    if (!db.isOpen())
-        return;
-    FeeReceipts::ensureCounterSchema(db);
-    VoucherBook::ensureVoucherSchema(db);
-    const QStringList ownTables = QStringList{ClassTeacherData::createTableStatement()}
-        + SalarySetupData::schemaStatements() + SalarySheet::schemaStatements();
-    QSqlQuery query(db);
-    for (const QString &statement : ownTables)
-        query.exec(statement);
 }
 
 namespace {

@@ -13,7 +13,9 @@ void initQuillmereResources();
 bool installApplicationFont(QApplication &app);
 
 // Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
-// the file can be read and written, and creates the shared tables. A file
+// the file can be read and written, and creates the shared tables and every
+// subsystem's own (Schema::programAreas); their seed rows are
+// startQuillmere's next step. A file
 // that cannot be opened, is no database or cannot be written (read-only file
 // or folder) is an open failure: the "Database Error" box is shown, the
 // connection is closed and unregistered, and false is returned.
@@ -29,7 +31,8 @@ bool openStartupDatabase();
 // the usual 8000 ms), so that start-up notices a held lock quickly.
 void setStartupBusyTimeoutForTests(int milliseconds);
 
-// Steps 2 to 9 of start-up. Returns the main window (not yet shown), or
+// Steps 2 to 9 of start-up, with the seed rows every file needs from the
+// first start (the ledger heads) after the file is open. Returns the main window (not yet shown), or
 // nullptr when the program must end; *exitCode then holds its status (-1
 // when the database cannot be opened, 0 when the lock was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);

@@ -1,7 +1,7 @@
 // The ordered keyword table that ties the main window's actions to its triggers.
-#include "core/actionrouting.h"
+#include "app/actionrouting.h"
 
-#include "core/mainwindow.h"
+#include "app/mainwindow.h"
 
 namespace {
 

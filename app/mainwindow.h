@@ -192,7 +192,6 @@ protected:
 
 private:
     bool passAccessLock();
-    void makeScreenTables();
     void reloadDashboardForActivation();
     void connectActions();
 

@@ -1,0 +1,15 @@
+// The accounting books' tables: vouchers, ledger heads and their copy, with their columns and indexes, and the seeded heads.
+#pragma once
+
+#include "core/schema.h"
+
+namespace AccountsSchema {
+
+// The area's one list of schema statements, taken from the screens that
+// make them (each screen still runs its own share when it is built), and
+// its records: the seeded heads "Cash Account", "HDFC Bank Account" and
+// "SBI Bank Account" with the ledger accounts copy, so that every screen
+// that pays or receives money has them from the first start.
+Schema::Area area();
+
+} // namespace AccountsSchema

@@ -1,0 +1,33 @@
+// The fee screens' tables: the fee structure and the counter's receipts, with their columns and indexes.
+#include "fees/feesschema.h"
+
+#include "fees/feereceipts.h"
+#include "fees/feestructuredata.h"
+
+namespace FeesSchema {
+
+Schema::Area area()
+{
+    Schema::Area area;
+    area.name = QStringLiteral("fees");
+    area.make = [](const QSqlDatabase &db) {
+        Schema::runSchemaStatements(db, QStringList{FeeStructureData::createTableStatement()}
+                                            + FeeReceipts::schemaStatements());
+        FeeReceipts::ensureCounterSchema(db);
+    };
+    area.earlierObjects = {
+        // The counter's number index in its plain form, made in place of
+        // the unique one where the marked numbers of a file repeat.
+        FeeReceipts::sharedNumberIndexStatement(),
+        // Earlier versions' transaction-number indexes (the unique one, or
+        // the plain one where the stored receipts held one number twice);
+        // the counter drops both.
+        QStringLiteral("CREATE UNIQUE INDEX IF NOT EXISTS idx_fee_receipts_txn_no ON fee_receipts (ref_no) "
+                       "WHERE ref_no GLOB 'TXN-*'"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts (ref_no) "
+                       "WHERE ref_no GLOB 'TXN-*'"),
+    };
+    return area;
+}
+
+} // namespace FeesSchema

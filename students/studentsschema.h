@@ -1,0 +1,12 @@
+// The students' screens' tables: admissions and issued transfer certificates.
+#pragma once
+
+#include "core/schema.h"
+
+namespace StudentsSchema {
+
+// The area's one list of schema statements, taken from the screens that
+// make them (each screen still runs its own share when it is built).
+Schema::Area area();
+
+} // namespace StudentsSchema
