@@ -2,7 +2,7 @@
 #include "accounts/daybook.h"
 #include "core/clock.h"
 #include "core/screenwindow.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "payroll/generatemonthlysalary.h"
 #include "staff/staffidgenerator.h"
 #include "students/studentadmission.h"
