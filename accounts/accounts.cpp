@@ -44,7 +44,8 @@ accounts::accounts(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
     initDatabase();
-    const QList<LedgerStore::KeptAccount> kept = ensureLedgerSchema();
+    // What the program's start kept, and what this build keeps.
+    const QList<LedgerStore::KeptAccount> kept = LedgerStore::takeHeldKeptAccounts() + ensureLedgerSchema();
     setupLedgerTable();
     clearLedgerForm();
     loadLedgerList();

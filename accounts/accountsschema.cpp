@@ -24,7 +24,11 @@ Schema::Area area()
     // The ledger heads' own tables come with their seeds: a file holds them
     // from the first start, seeded and with the ledger accounts copied.
     area.recordsNeeded = &LedgerStore::headsNeedPreparing;
-    area.makeRecords = &LedgerStore::ensureLedgerSchema;
+    // No window is open yet: the accounts the import keeps wait for the head
+    // master to name them.
+    area.makeRecords = [](const QSqlDatabase &db) {
+        LedgerStore::holdKeptAccounts(LedgerStore::ensureLedgerSchema(db));
+    };
     area.earlierObjects = {
         // Earlier versions' ledger index; the books replace it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "

@@ -90,4 +90,11 @@ QString sqlCondition(const QSqlDatabase &db, const QString &column)
     return sqlCondition(column, headTable(db));
 }
 
+QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table)
+{
+    return QStringLiteral("COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = %1 AND NOT %2 "
+                          "ORDER BY c.line_no, c.id LIMIT 1), 'General Transaction')")
+        .arg(voucherNumber, sqlCondition(QStringLiteral("c.account_name"), table));
+}
+
 } // namespace CashBankLedgers

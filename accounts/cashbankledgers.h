@@ -60,4 +60,13 @@ private:
 QString sqlCondition(const QString &column, HeadTable table = HeadTable::AccountHeads);
 QString sqlCondition(const QSqlDatabase &db, const QString &column);
 
+// The ledger a voucher is named by wherever a book lists it by its cash or
+// bank money (the day book, the account-wise report), as an SQL expression
+// on the column or expression holding its number: the voucher's first line
+// on neither cash nor bank in the order its lines were written (line_no,
+// then id), so that a salary that also recovered an advance is "Staff
+// Salary" in every book; "General Transaction" when every line is cash or
+// bank.
+QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table);
+
 } // namespace CashBankLedgers

@@ -64,11 +64,9 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers
 {
     Movements result;
     const QString dayText = toStoredDate(day);
-    // The counterpart head: the first line of the same voucher, in the order
-    // its lines were written, on neither cash nor bank ("Staff Salary" for a
-    // salary that also recovered an advance, not whichever line an index
-    // returns first). A voucher between cash and bank has none and gives two
-    // rows.
+    // Each row is named by its voucher's counterpart head, as in the
+    // account-wise report (CashBankLedgers::counterpartLedgerSql). A voucher
+    // between cash and bank has none and gives two rows.
     const QString sql = dayMovementsStatement(heads);
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -113,11 +111,9 @@ QString historyStatement(CashBankLedgers::HeadTable heads)
 
 QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
 {
-    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, "
-                          "COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = h.voucher_no "
-                          "AND NOT ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("c.account_name"), heads)
-        + QStringLiteral(" ORDER BY c.line_no, c.id LIMIT 1), 'General Transaction') AS account_head, "
+    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, ")
+        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads)
+        + QStringLiteral(" AS account_head, "
                          "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
                          "WHERE h.voucher_date = ? AND ")

@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <cmath>
+#include <utility>
 
 namespace LedgerStore {
 
@@ -433,6 +434,26 @@ QString keptAccountsMessage(const QList<KeptAccount> &kept)
                           "each was kept as a head of its own:\n\n%1\n\nGive each of them a name of its own, so that "
                           "every ledger has one name.")
         .arg(lines.join(QLatin1Char('\n')));
+}
+
+namespace {
+
+QList<KeptAccount> &heldKeptAccounts()
+{
+    static QList<KeptAccount> held;
+    return held;
+}
+
+} // namespace
+
+void holdKeptAccounts(const QList<KeptAccount> &kept)
+{
+    heldKeptAccounts() << kept;
+}
+
+QList<KeptAccount> takeHeldKeptAccounts()
+{
+    return std::exchange(heldKeptAccounts(), {});
 }
 
 bool headsNeedPreparing(const QSqlDatabase &db)

@@ -64,6 +64,13 @@ QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db);
 // The operator's message naming the kept accounts.
 QString keptAccountsMessage(const QList<KeptAccount> &kept);
 
+// Accounts kept where no screen could name them: the program's start builds
+// the heads before any window opens (and before the access code is asked).
+// They wait here, in this run of the program, until the head master is
+// next built and names them; taking them hands them over once.
+void holdKeptAccounts(const QList<KeptAccount> &kept);
+QList<KeptAccount> takeHeldKeptAccounts();
+
 // Whether ensureLedgerSchema has work to do on the file: the heads' tables
 // missing, a seeded head missing (deleted or renamed), or the ledger
 // accounts table no exact copy of the active heads (an account to take in

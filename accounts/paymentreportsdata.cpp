@@ -171,12 +171,10 @@ QString combinedMovementStatement(CashBankLedgers::HeadTable heads)
     const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads);
     return QStringLiteral(
                "SELECT * FROM ("
-               " SELECT date(h.voucher_date) AS report_date,"
-               " COALESCE((SELECT sub.account_name FROM voucher_details sub WHERE sub.voucher_no = h.voucher_no"
-               " AND NOT ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("sub.account_name"), heads)
+               " SELECT date(h.voucher_date) AS report_date, ")
+        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads)
         + QStringLiteral(
-               " ORDER BY sub.line_no, sub.id LIMIT 1), 'General Transaction') AS particulars,"
+               " AS particulars,"
                " SUM(CASE WHEN ") + cashOrBank + QStringLiteral(" THEN d.credit_amt ELSE 0 END) AS paid_amt,"
                " SUM(CASE WHEN ") + cashOrBank + QStringLiteral(" THEN d.debit_amt ELSE 0 END) AS received_amt,"
                " '[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE((SELECT n.narration FROM voucher_details n"

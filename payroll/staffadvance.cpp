@@ -4,6 +4,7 @@
 
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "payroll/staffadvancedata.h"
@@ -60,13 +61,12 @@ void staffadvance::initDatabase()
 void staffadvance::loadStaffCombo(bool keepChoice)
 {
     QComboBox *staff = ui->cmbStaff;
-    const QVariant chosen = staff->currentData();
+    const QString chosen = keepChoice ? staff->currentData().toString() : QString();
     staff->clear();
     staff->addItem(QStringLiteral("--- Select Staff ---"), -1);
     for (const StaffAdvanceData::StaffChoice &member : StaffAdvanceData::activeStaff(m_db))
         staff->addItem(member.name, member.id);
-    const int again = keepChoice && chosen.isValid() ? staff->findData(chosen) : -1;
-    staff->setCurrentIndex(again > 0 ? again : 0);
+    selectDataOrPlaceholder(staff, chosen);
 }
 
 void staffadvance::reloadListsOnActivation()
@@ -83,8 +83,7 @@ void staffadvance::loadPaymentSources()
     sources->addItem(QStringLiteral("--- Select Payment Source ---"), kNoSource);
     for (const StaffAdvanceData::PaymentSource &source : StaffAdvanceData::paymentSources(m_db).sources)
         sources->addItem(StaffAdvanceData::sourceText(source), source.name);
-    const int again = sources->findData(chosen);
-    sources->setCurrentIndex(again > 0 ? again : 0);
+    selectDataOrPlaceholder(sources, chosen);
 }
 
 void staffadvance::loadAdvanceHistory()

@@ -1,5 +1,6 @@
 // The ledger head master driven through its widgets: the list with live balances, saving, deleting, the wipe.
 #include "accounts/accounts.h"
+#include "accounts/accountsschema.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
@@ -129,6 +130,7 @@ private slots:
     void nameTakenInAnySpellingRefused();
     void renameToAnotherSpellingOfItselfKeepsOneHead();
     void headAlreadyBearingSuchANameStillSaves();
+    void accountKeptBesideAHeadIsNamed_data();
     void accountKeptBesideAHeadIsNamed();
     void unusableOpeningRefused_data();
     void unusableOpeningRefused();
@@ -437,10 +439,22 @@ void TestAccounts::headAlreadyBearingSuchANameStillSaves()
              0);
 }
 
+void TestAccounts::accountKeptBesideAHeadIsNamed_data()
+{
+    QTest::addColumn<bool>("builtAtStart");
+    QTest::newRow("heads built by the head master") << false;
+    // The program's start builds the heads before any window opens (and
+    // before the access code is asked), so the head master names what it
+    // kept: the start said nothing, and the head master's own build keeps
+    // nothing more.
+    QTest::newRow("heads built by the program's start") << true;
+}
+
 void TestAccounts::accountKeptBesideAHeadIsNamed()
 {
     // A ledger account spelled like a head that holds money of its own is
     // kept as a head and named when the heads are built, not dropped.
+    QFETCH(bool, builtAtStart);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     {
@@ -449,6 +463,12 @@ void TestAccounts::accountKeptBesideAHeadIsNamed()
     fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 10000 WHERE head_name = 'HDFC Bank Account'"));
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
                                 "VALUES ('HDFC BANK ACCOUNT', 'Bank Accounts', 125000, 'Dr')"));
+    if (builtAtStart) {
+        const Schema::Area books = AccountsSchema::area();
+        QVERIFY(books.recordsNeeded(fixture.db()));
+        books.makeRecords(fixture.db());
+        QVERIFY(prompts.messages().isEmpty());
+    }
 
     accounts screen;
     Form form(&screen);
@@ -463,10 +483,12 @@ void TestAccounts::accountKeptBesideAHeadIsNamed()
              (QList<QStringList>{{QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("125000")},
                                  {QStringLiteral("HDFC Bank Account"), QStringLiteral("10000")}}));
 
-    // The next build has nothing more to say.
+    // The next build has nothing more to say, and the next start finds the
+    // heads prepared.
     prompts.clear();
     accounts again;
     QVERIFY(prompts.messages().isEmpty());
+    QVERIFY(!AccountsSchema::area().recordsNeeded(fixture.db()));
 }
 
 void TestAccounts::unusableOpeningRefused_data()
