@@ -2,9 +2,10 @@
 #pragma once
 
 // Shows the wait cursor from construction until release() or destruction,
-// whichever comes first. Release it before a message box shows, so the
-// operator does not answer a question under a busy cursor. Cursors nest:
-// an inner one restores only its own.
+// whichever comes first; release() ends it where the long work ends and
+// more of the function follows. A prompt asked meanwhile shows the arrow
+// while it is up (Prompts sees to that), so nobody answers a question under
+// the busy cursor. Cursors nest: an inner one restores only its own.
 class BusyCursor
 {
 public:

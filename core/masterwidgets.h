@@ -27,13 +27,13 @@ QTableWidgetItem *copyWithText(const QTableWidgetItem &pattern, const QString &t
 // would let the next save write a class, section or teacher the row never had.
 void selectTextOrPlaceholder(QComboBox *combo, const QString &text);
 
+// The same, matching the item data of the given role exactly.
+void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role = Qt::UserRole);
+
 // Fills a choice list anew, without signals: the placeholder, then the
 // items. The item chosen before stays chosen while it is still listed;
 // otherwise the placeholder is.
 void refillChoices(QComboBox *combo, const QString &placeholder, const QStringList &items);
-
-// The same, matching the item data of the given role exactly.
-void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role = Qt::UserRole);
 
 // The text of a list cell; empty when the cell has no item.
 QString cellText(const QTableWidget *table, int row, int column);

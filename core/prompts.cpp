@@ -1,8 +1,10 @@
 // Every prompt of the program goes through here, so that tests can answer them.
 #include "core/prompts.h"
 
+#include <QCursor>
 #include <QDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +67,34 @@ public:
         }
         QFileDialog::accept();
     }
+};
+
+// No prompt is answered under the busy cursor: long work that has
+// something to say or ask shows the arrow for as long as the prompt is up,
+// and its busy cursor again afterwards. Every prompt goes through here, so
+// no caller has to end its busy cursor before it asks.
+class ArrowWhileAsking
+{
+public:
+    ArrowWhileAsking()
+    {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        while (const QCursor *cursor = QGuiApplication::overrideCursor()) {
+            m_covered.prepend(*cursor);
+            QGuiApplication::restoreOverrideCursor();
+        }
+    }
+    ~ArrowWhileAsking()
+    {
+        for (const QCursor &cursor : std::as_const(m_covered))
+            QGuiApplication::setOverrideCursor(cursor);
+    }
+    ArrowWhileAsking(const ArrowWhileAsking &) = delete;
+    ArrowWhileAsking &operator=(const ArrowWhileAsking &) = delete;
+
+private:
+    QList<QCursor> m_covered; // the cursors set over the program, the first set first
 };
 
 } // namespace
@@ -203,6 +233,7 @@ QMessageBox::StandardButton information(QWidget *parent, const QString &title, c
                                         QMessageBox::StandardButtons buttons,
                                         QMessageBox::StandardButton defaultButton)
 {
+    const ArrowWhileAsking arrow;
     return handler()->message(QMessageBox::Information, parent, title, text, buttons, defaultButton);
 }
 
@@ -210,6 +241,7 @@ QMessageBox::StandardButton warning(QWidget *parent, const QString &title, const
                                     QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton defaultButton)
 {
+    const ArrowWhileAsking arrow;
     return handler()->message(QMessageBox::Warning, parent, title, text, buttons, defaultButton);
 }
 
@@ -217,6 +249,7 @@ QMessageBox::StandardButton critical(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)
 {
+    const ArrowWhileAsking arrow;
     return handler()->message(QMessageBox::Critical, parent, title, text, buttons, defaultButton);
 }
 
@@ -224,11 +257,13 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
                                      QMessageBox::StandardButtons buttons,
                                      QMessageBox::StandardButton defaultButton)
 {
+    const ArrowWhileAsking arrow;
     return handler()->message(QMessageBox::Question, parent, title, text, buttons, defaultButton);
 }
 
 bool confirmDestructive(QWidget *parent, const QString &title, const QString &text, QMessageBox::Icon icon)
 {
+    const ArrowWhileAsking arrow;
     return handler()->message(icon, parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
         == QMessageBox::Yes;
 }
@@ -236,24 +271,28 @@ bool confirmDestructive(QWidget *parent, const QString &title, const QString &te
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter)
 {
+    const ArrowWhileAsking arrow;
     return handler()->openFileName(parent, caption, directory, filter);
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &directory,
                         const QString &filter)
 {
+    const ArrowWhileAsking arrow;
     return handler()->saveFileName(parent, caption, directory, filter);
 }
 
 QString getExistingDirectory(QWidget *parent, const QString &caption, const QString &directory,
                              QFileDialog::Options options)
 {
+    const ArrowWhileAsking arrow;
     return handler()->existingDirectory(parent, caption, directory, options);
 }
 
 QString getText(QWidget *parent, const QString &title, const QString &label, QLineEdit::EchoMode echo,
                 const QString &initial, bool *ok)
 {
+    const ArrowWhileAsking arrow;
     bool accepted = false;
     const QString result = handler()->text(parent, title, label, echo, initial, &accepted);
     if (ok)
@@ -264,6 +303,7 @@ QString getText(QWidget *parent, const QString &title, const QString &label, QLi
 QString getItem(QWidget *parent, const QString &title, const QString &label, const QStringList &items,
                 int current, bool *ok)
 {
+    const ArrowWhileAsking arrow;
     bool accepted = false;
     const QString result = handler()->item(parent, title, label, items, current, &accepted);
     if (ok)
@@ -273,11 +313,13 @@ QString getItem(QWidget *parent, const QString &title, const QString &label, con
 
 bool execPrintDialog(QPrinter *printer, QWidget *parent)
 {
+    const ArrowWhileAsking arrow;
     return handler()->print(printer, parent);
 }
 
 int execDialog(QDialog *dialog)
 {
+    const ArrowWhileAsking arrow;
     return handler()->dialog(dialog);
 }
 

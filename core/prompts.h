@@ -1,5 +1,7 @@
 // Every message box, question, text input, file, folder and print dialog of
-// the program goes through here, so that tests can answer them.
+// the program goes through here, so that tests can answer them. While one is
+// up the arrow shows, whatever busy cursor long work has set; that cursor
+// comes back once it is answered.
 #pragma once
 
 #include <QFileDialog>

@@ -50,7 +50,6 @@ bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const Restor
     // found to be a database of this program.
     DatabaseMaintenance::StagedRestore staged(chosen, databasePath);
     if (!staged.isReady()) {
-        busy.release();
         qDebug().noquote() << "Restore refused:" << staged.errorText();
         setStatus(withReason(texts.copyFailedStatus, staged.refusalReason()));
         Prompts::critical(desk, texts.copyFailedTitle, withReason(texts.copyFailedText, staged.refusalReason()));
@@ -63,7 +62,6 @@ bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const Restor
     if (QFileInfo::exists(databasePath)) {
         const DatabaseMaintenance::BackupResult kept = DatabaseMaintenance::keepSafetyCopy(databasePath, Clock::now());
         if (kept.status != DatabaseMaintenance::BackupStatus::Written) {
-            busy.release();
             qDebug().noquote() << "Restore refused, no safety copy:" << kept.errorText;
             const QString reason =
                 QStringLiteral("Reason: no safety copy of the records in use could be written beside the database (%1).")
@@ -81,7 +79,6 @@ bool runDatabaseRestore(QWidget *desk, const QString &databasePath, const Restor
 
     QString error;
     if (!staged.replaceDatabase(&error)) {
-        busy.release();
         qDebug().noquote() << "Restore blocked:" << error;
         DatabaseMaintenance::reopenConnections(closed);
         const QString reason = QStringLiteral("Reason: %1").arg(error);

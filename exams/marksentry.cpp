@@ -342,13 +342,12 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     // A class's file is read, checked against the class and the marks on
     // file, and laid into the grid: long enough on a big class to need the
-    // busy cursor, which goes before any box is shown.
+    // busy cursor.
     BusyCursor busy;
     // Read as bytes: the reader finds line ends itself and never holds more
     // than a line of the file, however long the file or its lines.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot open file."));
         return;
     }
@@ -363,7 +362,6 @@ void marksentry::on_btnImportExcel_clicked()
     const MarksImport::ImportResult imported = MarksImport::checkRecords(reader, sections);
     file.close();
     if (!imported.headerOk) {
-        busy.release();
         QStringList quoted;
         for (const QString &name : MarksImport::expectedHeader())
             quoted << csvField(name);
@@ -378,7 +376,6 @@ void marksentry::on_btnImportExcel_clicked()
     // another desk changes after this import.
     const MarksEntryData::StoredMarks stored = MarksEntryData::loadStoredMarks(m_db, selection);
     if (!stored.ok) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("The marks on file could not be read; nothing was imported."));
         return;

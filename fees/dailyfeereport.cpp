@@ -164,7 +164,6 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
     const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
     if (!result.ok) {
         // The totals keep their previous figures.
-        busy.release();
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);
         return;
     }

@@ -648,18 +648,15 @@ void StudentAdmission::on_btnImportExcel_clicked()
     BusyCursor busy;
     const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path, StudentWorkbook::importLimits());
     if (sheet.refusal == XlsxReader::Refusal::TooManyRows) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("Error"), StudentWorkbook::tooManyRowsText(sheet.name));
         return;
     }
     if (!sheet.ok) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to open Excel file!\n\n") + sheet.error);
         return;
     }
     if (sheet.sheetNames.isEmpty()) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("No worksheet found in Excel file!"));
         return;
     }
@@ -708,7 +705,6 @@ void StudentAdmission::on_btnExportExcel_clicked()
     // Every row of the list, not only those made for the view.
     RowsResult read = m_tableRows->allRows();
     if (!read.ok) {
-        busy.release();
         Prompts::critical(this, QStringLiteral("Export Error"), StudentWorkbook::exportReadFailedText(read.error));
         return;
     }

@@ -1,4 +1,5 @@
 // The prompt layer: Qt's own dialogs by default, a scripted answerer in tests.
+#include "core/busycursor.h"
 #include "core/prompts.h"
 #include "support/scriptedprompts.h"
 
@@ -10,6 +11,7 @@
 #include <QWindow>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -49,6 +51,7 @@ private slots:
     void scriptedAnswerRecordsEachPrompt();
     void unscriptedQuestionsGetTheCautiousAnswer();
     void scriptedDialogIsDrivenWithoutBlocking();
+    void promptsShowTheArrowOverLongWork();
     void defaultHandlerShowsQtMessageBoxAsAsked();
     void defaultHandlerShowsQtTextInput();
     void destructiveQuestionKeepsTheDataOnEnterAndEscape_data();
@@ -118,6 +121,45 @@ void TestPrompts::scriptedDialogIsDrivenWithoutBlocking()
     QCOMPARE(Prompts::execDialog(&dialog), int(QDialog::Accepted));
     QCOMPARE(Prompts::execDialog(&dialog), int(QDialog::Rejected));
     QCOMPARE(prompts.prompts().at(0).title, QStringLiteral("Send Fee Reminder"));
+}
+
+// Long work that has something to say asks under the arrow, whatever busy
+// cursors are set over it, and its cursors are back once it is answered.
+void TestPrompts::promptsShowTheArrowOverLongWork()
+{
+    ScriptedPrompts prompts;
+    QDialog dialog;
+    QPrinter printer;
+    const QList<std::function<void()>> asks{
+        [] { Prompts::information(nullptr, QStringLiteral("Done"), QString()); },
+        [] { Prompts::warning(nullptr, QStringLiteral("Careful"), QString()); },
+        [] { Prompts::critical(nullptr, QStringLiteral("Failed"), QString()); },
+        [] { Prompts::question(nullptr, QStringLiteral("Go on?"), QString()); },
+        [] { Prompts::confirmDestructive(nullptr, QStringLiteral("Delete?"), QString()); },
+        [] { Prompts::getOpenFileName(nullptr, QStringLiteral("Open")); },
+        [] { Prompts::getSaveFileName(nullptr, QStringLiteral("Save")); },
+        [] { Prompts::getExistingDirectory(nullptr, QStringLiteral("Folder")); },
+        [] { Prompts::getText(nullptr, QStringLiteral("Text"), QString()); },
+        [] { Prompts::getItem(nullptr, QStringLiteral("Item"), QString(), {QStringLiteral("A")}); },
+        [&printer] { Prompts::execPrintDialog(&printer, nullptr); },
+        [&dialog] { Prompts::execDialog(&dialog); },
+    };
+    {
+        BusyCursor outer;
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        for (const auto &ask : asks) {
+            ask();
+            QVERIFY(QApplication::overrideCursor());
+            QCOMPARE(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+        }
+        QApplication::restoreOverrideCursor();
+        QVERIFY(QApplication::overrideCursor());
+        QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    }
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(prompts.prompts().size(), asks.size());
+    for (const RecordedPrompt &prompt : prompts.prompts())
+        QVERIFY2(!prompt.busyCursor, qPrintable(prompt.kind + QLatin1Char(' ') + prompt.title));
 }
 
 void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()

@@ -12,26 +12,6 @@
 
 using namespace ExamsTest;
 
-namespace {
-
-// Scripted prompts that also note whether the busy cursor showed when each
-// box came up: no box may be answered under it.
-class CursorNotingPrompts : public ScriptedPrompts
-{
-public:
-    QList<bool> busyAtBox;
-
-    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
-                                        const QString &text, QMessageBox::StandardButtons buttons,
-                                        QMessageBox::StandardButton defaultButton) override
-    {
-        busyAtBox << (QApplication::overrideCursor() != nullptr);
-        return ScriptedPrompts::message(icon, parent, title, text, buttons, defaultButton);
-    }
-};
-
-} // namespace
-
 class TestMarksImport : public QObject
 {
     Q_OBJECT
@@ -456,7 +436,7 @@ void TestMarksImport::busyCursorWhileImporting()
     QFETCH(QString, title);
     QFETCH(int, rows);
     TestDatabase fixture;
-    CursorNotingPrompts prompts;
+    ScriptedPrompts prompts;
     addSchool(fixture);
     prompts.answerFile(content.isEmpty() ? QDir(fixture.directory()).filePath(QStringLiteral("missing.csv"))
                                          : writeFile(fixture, content));
@@ -472,7 +452,11 @@ void TestMarksImport::busyCursorWhileImporting()
 
     QCOMPARE(prompts.messageTitles(), QStringList{title});
     QCOMPARE(busyWhileFilling, QList<bool>(rows, true));
-    QCOMPARE(prompts.busyAtBox, QList<bool>{false});
+    // No box is answered under the busy cursor.
+    QList<bool> busyAtBox;
+    for (const RecordedPrompt &box : prompts.messages())
+        busyAtBox << box.busyCursor;
+    QCOMPARE(busyAtBox, QList<bool>{false});
     QVERIFY(!QApplication::overrideCursor());
 }
 

@@ -68,11 +68,6 @@ SqlWatch::~SqlWatch()
     g_seen = nullptr;
 }
 
-QList<WatchedStatement> SqlWatch::statements() const
-{
-    return *g_seen;
-}
-
 QList<WatchedStatement> SqlWatch::containing(const QString &part) const
 {
     QList<WatchedStatement> found;
@@ -81,19 +76,4 @@ QList<WatchedStatement> SqlWatch::containing(const QString &part) const
             found << statement;
     }
     return found;
-}
-
-QStringList SqlWatch::withoutBusyCursor() const
-{
-    QStringList texts;
-    for (const WatchedStatement &statement : *g_seen) {
-        if (!statement.busyCursor)
-            texts << statement.sql;
-    }
-    return texts;
-}
-
-void SqlWatch::clear()
-{
-    g_seen->clear();
 }

@@ -23,10 +23,6 @@ public:
     SqlWatch(const SqlWatch &) = delete;
     SqlWatch &operator=(const SqlWatch &) = delete;
 
-    // The statements seen so far, in order; those whose text holds the part.
-    QList<WatchedStatement> statements() const;
+    // The statements seen so far whose text holds the part, in order.
     QList<WatchedStatement> containing(const QString &part) const;
-    // The statements seen without the busy cursor, their texts.
-    QStringList withoutBusyCursor() const;
-    void clear();
 };
