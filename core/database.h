@@ -68,6 +68,11 @@ qint64 nextRowId(const QSqlDatabase &db, const QString &table);
 // with inner quotes doubled: such names cannot be bound, so they are quoted.
 QString quotedIdentifier(QString name);
 
+// SQLite's primary result code of a failed statement, open or commit
+// (SQLITE_FULL 13, SQLITE_CANTOPEN 14, ...), which tells failures apart
+// whatever language the driver's text is in; 0 when the error carries none.
+int sqliteResultCode(const QSqlError &error);
+
 // True when a statement failed because another connection to the file held
 // its lock past the busy timeout ("database is locked", "database table is
 // locked" and their variants).

@@ -58,7 +58,14 @@ QList<Step> steps()
     }
     Step totals;
     totals.isNeeded = [](const QSqlDatabase &db) { return !DashboardTotals::isComplete(db); };
-    totals.run = [](const QSqlDatabase &db, QString *error) { return DashboardTotals::ensure(db, error); };
+    totals.run = [](const QSqlDatabase &db, QString *error) {
+        QSqlError failure;
+        if (DashboardTotals::ensure(db, &failure))
+            return true;
+        if (error)
+            *error = failure.text();
+        return false;
+    };
     all << totals;
     return all;
 }
