@@ -178,6 +178,18 @@ int sqliteResultCode(const QSqlError &error)
     return ok ? code & 0xff : 0;
 }
 
+bool inTransaction(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return false;
+    // A plain BEGIN touches no file: it fails only inside a transaction.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("BEGIN")))
+        return true;
+    probe.exec(QStringLiteral("ROLLBACK"));
+    return false;
+}
+
 bool isBusyError(const QSqlError &error)
 {
     // SQLITE_BUSY 5, SQLITE_LOCKED 6.
