@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 void initQuillmereResources()
 {
@@ -49,6 +50,7 @@ bool installApplicationFont(QApplication &app)
 namespace {
 
 int g_busyTimeoutForTests = -1;
+int g_pageLimitForTests = 0;
 
 int busyTimeout()
 {
@@ -64,9 +66,24 @@ void setBusyTimeout(const QSqlDatabase &db, int milliseconds)
     QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout = %1;").arg(milliseconds));
 }
 
+using StartupPreparation::Trouble;
+
+// Why a start cannot go on with the file: the driver's text for the box's
+// "Error:" line, and what it means, for the words under it.
+struct StartFailure
+{
+    QString errorText;
+    Trouble trouble = Trouble::None;
+};
+
+StartFailure failureOf(const QSqlError &error)
+{
+    return {error.text(), StartupPreparation::troubleOf(error)};
+}
+
 enum class Attempt { Done, Busy, Failed };
 
-Attempt attempt(QSqlQuery &query, const QString &statement, QString *error)
+Attempt attempt(QSqlQuery &query, const QString &statement, QSqlError *error)
 {
     const bool ok = query.exec(statement);
     query.finish();
@@ -74,7 +91,7 @@ Attempt attempt(QSqlQuery &query, const QString &statement, QString *error)
         return Attempt::Done;
     if (isBusyError(query.lastError()))
         return Attempt::Busy;
-    *error = query.lastError().text();
+    *error = query.lastError();
     return Attempt::Failed;
 }
 
@@ -85,13 +102,7 @@ enum class Outcome { Opened, Failed, Abandoned };
 class ProgressWindowOnDemand
 {
 public:
-    ~ProgressWindowOnDemand()
-    {
-        if (m_window) {
-            m_window->hide();
-            QApplication::restoreOverrideCursor();
-        }
-    }
+    ~ProgressWindowOnDemand() { dismiss(); }
     StartupProgressWindow *operator->()
     {
         if (!m_window) {
@@ -101,6 +112,15 @@ public:
         return m_window.get();
     }
     bool closedByOperator() const { return m_window && m_window->closedByOperator(); }
+    // Gone, with the busy cursor, before a box asks for the operator's eye.
+    void dismiss()
+    {
+        if (m_window) {
+            m_window->hide();
+            m_window.reset();
+            QApplication::restoreOverrideCursor();
+        }
+    }
 
 private:
     std::unique_ptr<StartupProgressWindow> m_window;
@@ -117,7 +137,7 @@ private:
 // start of every other desk). On success the write lock is held, in an open
 // transaction the caller commits.
 Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
-                      QString *reason)
+                      QSqlError *reason)
 {
     QSqlQuery query(db);
     setBusyTimeout(db, std::min(busyTimeout(), kWaitSliceMs));
@@ -154,12 +174,81 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
     return Outcome::Opened;
 }
 
+// Whether the preparation must stop after a statement failed with this
+// error: the file cannot take writes (a full disk, a read-only file or
+// folder, a disk error), or SQLite has undone the whole transaction itself,
+// after which every further statement would be committed on its own and the
+// file left half prepared. Other failures (an object of another kind under
+// a shared table's name) are passed over, as before, and reported in the
+// debug warning.
+std::optional<StartFailure> stoppingFailure(const QSqlDatabase &db, const QSqlError &error)
+{
+    const StartFailure failure = failureOf(error);
+    if (failure.trouble != Trouble::None)
+        return failure;
+    if (!inTransaction(db))
+        return StartFailure{failure.errorText, Trouble::Unfinished};
+    return std::nullopt;
+}
+
+// After work whose statements report no errors (each subsystem's schema
+// steps): whether SQLite undid the transaction somewhere inside it.
+std::optional<StartFailure> cutShort(const QSqlDatabase &db)
+{
+    if (inTransaction(db))
+        return std::nullopt;
+    return StartFailure{QStringLiteral("The preparation of the school file was undone part way."),
+                        Trouble::Unfinished};
+}
+
+// Makes the tables and indexes of the plan (of the types given; all when
+// none) that the file lacks, each by its statement, which also tells why it
+// was left out. Columns, triggers and views are made by their subsystem
+// alone (a trigger of the running figures without the figures it keeps
+// would count from nothing): a column added to their table and taken back
+// at once tells whether the file had room for them.
+std::optional<StartFailure> makeMissingPieces(const QSqlDatabase &db, const QList<StartupPreparation::Piece> &plan,
+                                              const QStringList &types)
+{
+    QSqlQuery query(db);
+    for (const StartupPreparation::Piece &piece : StartupPreparation::missingPieces(db, plan)) {
+        if (!types.isEmpty() && !types.contains(piece.type))
+            continue;
+        bool made = false;
+        if (piece.type != QLatin1String("table") && piece.type != QLatin1String("index")) {
+            // The names come from sqlite_master, never from input.
+            made = query.exec(QStringLiteral("SAVEPOINT room_check"))
+                && query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN quillmere_room_check")
+                                  .arg(quotedIdentifier(piece.table)));
+            const QSqlError error = query.lastError();
+            query.exec(QStringLiteral("ROLLBACK TO room_check"));
+            query.exec(QStringLiteral("RELEASE room_check"));
+            if (!made) {
+                if (const std::optional<StartFailure> failure = stoppingFailure(db, error))
+                    return failure;
+            }
+            continue;
+        }
+        if (query.exec(piece.statement))
+            continue;
+        if (const std::optional<StartFailure> failure = stoppingFailure(db, query.lastError()))
+            return failure;
+    }
+    return std::nullopt;
+}
+
 // The shared tables, and what an earlier version's file lacks, built inside
 // the caller's transaction: a second start waits for all of it and then finds
 // the file complete. The window counts off the steps of the work that is
 // missing; a file that lacks nothing shows none.
-void prepareFile(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window)
+//
+// The work is kept whole or not at all: at the first failure that stops it
+// (stoppingFailure) nothing more runs, and the caller rolls the transaction
+// back and says why. The next start then does all of it again.
+std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &databasePath,
+                                        ProgressWindowOnDemand &window)
 {
+    const QList<StartupPreparation::Piece> plan = StartupPreparation::plannedSchema(db);
     bool newFile = false;
     {
         QSqlQuery tables(db);
@@ -170,37 +259,67 @@ void prepareFile(const QSqlDatabase &db, const QString &databasePath, ProgressWi
         tables.finish();
         // The tables first, in start-up's order; what takes time comes after.
         for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
-            if (!StartupPreparation::createsIndex(statement))
-                tables.exec(statement);
+            if (StartupPreparation::createsIndex(statement) || tables.exec(statement))
+                continue;
+            if (const std::optional<StartFailure> failure = stoppingFailure(db, tables.lastError()))
+                return failure;
         }
     }
     const QList<StartupPreparation::Step> pending = StartupPreparation::pendingSteps(db);
-    if (newFile) {
-        for (const StartupPreparation::Step &step : pending)
-            step.run(db, nullptr);
-    } else if (!pending.isEmpty()) {
-        QLockFile marker(StartupPreparation::preparingMarkerPath(databasePath));
-        marker.tryLock(0);
-        window->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
+    if (!pending.isEmpty()) {
+        // Only an older file's preparation is counted off in the window.
+        std::unique_ptr<QLockFile> marker;
+        if (!newFile) {
+            marker = std::make_unique<QLockFile>(StartupPreparation::preparingMarkerPath(databasePath));
+            marker->tryLock(0);
+            window->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
+        }
         for (int index = 0; index < pending.size(); ++index) {
-            QString error;
-            // A step that fails is reported with the others below.
-            pending.at(index).run(db, &error);
-            window->setStepsDone(index + 1);
+            QSqlError error;
+            // A step that fails for another reason is reported with the
+            // others below.
+            if (!pending.at(index).run(db, &error)) {
+                if (const std::optional<StartFailure> failure = stoppingFailure(db, error))
+                    return failure;
+            }
+            if (!newFile)
+                window->setStepsDone(index + 1);
         }
     }
     QString lastError;
     if (!Schema::createSharedTables(db, &lastError))
         qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << lastError;
+    if (const std::optional<StartFailure> failure = cutShort(db))
+        return failure;
+    // The tables and indexes the subsystems' own steps would make, made here
+    // first, each looked at: an index over years of rows is where the disk
+    // runs out, and those steps pass over a statement that fails.
+    if (const std::optional<StartFailure> failure =
+            makeMissingPieces(db, plan, {QStringLiteral("table"), QStringLiteral("index")}))
+        return failure;
     // Every subsystem's own tables, columns and indexes, which other screens,
     // the books and the statements read before their own screen is opened.
-    Schema::makeAreaSchemas(db);
+    for (const Schema::Area &area : Schema::programAreas()) {
+        if (!area.make)
+            continue;
+        area.make(db);
+        if (const std::optional<StartFailure> failure = cutShort(db))
+            return failure;
+    }
+    // Whatever of the plan the file still lacks: the steps passed over a
+    // statement that failed, and SQLite undid no more than that one.
+    return makeMissingPieces(db, plan, {});
 }
 
-void reportOpenFailure(const QString &path, const QString &errorText)
+// The box of a start that cannot use the file: the driver's text, and under
+// it, where the cause is known, what happened and what to do.
+void reportOpenFailure(const QString &path, const StartFailure &failure)
 {
-    Prompts::critical(nullptr, QStringLiteral("Database Error"),
-                      QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2").arg(path, errorText));
+    QString text = QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2").arg(path, failure.errorText);
+    const QString words = StartupPreparation::troubleText(failure.trouble, path);
+    if (!words.isEmpty())
+        text += QStringLiteral("\n\n") + words;
+    Prompts::critical(nullptr, QStringLiteral("Database Error"), text);
 }
 
 } // namespace
@@ -208,6 +327,11 @@ void reportOpenFailure(const QString &path, const QString &errorText)
 void setStartupBusyTimeoutForTests(int milliseconds)
 {
     g_busyTimeoutForTests = milliseconds;
+}
+
+void setStartupPageLimitForTests(int pages)
+{
+    g_pageLimitForTests = pages;
 }
 
 bool openStartupDatabase()
@@ -224,10 +348,10 @@ bool openStartupDatabase()
     db.setDatabaseName(databasePath);
     if (!db.open()) {
         const QString path = db.databaseName();
-        const QString errorText = db.lastError().text();
+        const StartFailure failure = failureOf(db.lastError());
         db = QSqlDatabase();
         removeConnection();
-        reportOpenFailure(path, errorText);
+        reportOpenFailure(path, failure);
         return false;
     }
 
@@ -240,31 +364,39 @@ bool openStartupDatabase()
             else
                 pragmas.exec(pragma);
         }
+        // A disk that fills up after so many pages, as tests make one.
+        if (g_pageLimitForTests > 0)
+            pragmas.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(g_pageLimitForTests));
     }
 
     ProgressWindowOnDemand window;
-    QString reason;
-    const Outcome outcome = takeWriteLock(db, databasePath, window, &reason);
-    if (outcome != Outcome::Opened) {
-        const QString path = db.databaseName();
-        // Closed and unregistered at once, so that nothing of this attempt
-        // (a connection, a lock, a side file) outlasts the box.
-        db = QSqlDatabase();
-        removeConnection();
-        // A read-only connection leaves an empty log and its index behind.
-        DatabaseMaintenance::removeSideFilesMadeSince(path, sideFilesBefore);
-        // Given up by the operator while waiting: no failure to report.
-        if (outcome == Outcome::Failed)
-            reportOpenFailure(path, reason);
-        return false;
-    }
-
-    prepareFile(db, databasePath, window);
-    if (!db.commit()) {
-        qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << db.lastError().text();
+    QSqlError lockError;
+    const Outcome outcome = takeWriteLock(db, databasePath, window, &lockError);
+    std::optional<StartFailure> failure;
+    if (outcome == Outcome::Failed) {
+        failure = failureOf(lockError);
+    } else if (outcome == Outcome::Opened) {
+        failure = prepareFile(db, databasePath, window);
+        if (!failure && !db.commit())
+            failure = failureOf(db.lastError());
+        if (!failure)
+            return true;
+        // Nothing of the preparation stays: the next start does it whole.
         db.rollback();
     }
-    return true;
+
+    const QString path = db.databaseName();
+    // Closed and unregistered at once, so that nothing of this attempt
+    // (a connection, a lock, a side file) outlasts the box.
+    db = QSqlDatabase();
+    removeConnection();
+    // A read-only connection leaves an empty log and its index behind.
+    DatabaseMaintenance::removeSideFilesMadeSince(path, sideFilesBefore);
+    window.dismiss();
+    // Given up by the operator while waiting: no failure to report.
+    if (failure)
+        reportOpenFailure(path, *failure);
+    return false;
 }
 
 MainWindow *startQuillmere(QApplication &app, int *exitCode)

@@ -17,8 +17,11 @@ bool installApplicationFont(QApplication &app);
 // subsystem's own (Schema::programAreas); their seed rows are
 // startQuillmere's next step. A file
 // that cannot be opened, is no database or cannot be written (read-only file
-// or folder) is an open failure: the "Database Error" box is shown, the
-// connection is closed and unregistered, and false is returned.
+// or folder, a full disk) is an open failure: the "Database Error" box is
+// shown, saying in words what happened and what to do where the cause is
+// known, the connection is closed and unregistered, and false is returned.
+// So is a preparation that could not be finished: it is rolled back whole,
+// and the next start does all of it again.
 //
 // A file another desk holds locked is no failure: a small window says that
 // start-up waits for it (or that another start is preparing it) until it is
@@ -30,6 +33,10 @@ bool openStartupDatabase();
 // Tests only: the busy timeout of the connection (a negative value restores
 // the usual 8000 ms), so that start-up notices a held lock quickly.
 void setStartupBusyTimeoutForTests(int milliseconds);
+
+// Tests only: the file may grow to this many pages and no further, as on a
+// disk that is full (0 lifts the limit).
+void setStartupPageLimitForTests(int pages);
 
 // Steps 2 to 9 of start-up, with the seed rows every file needs from the
 // first start (the ledger heads) after the file is open. Returns the main window (not yet shown), or

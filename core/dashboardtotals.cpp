@@ -311,11 +311,13 @@ QString nameOf(const QString &createStatement)
 }
 
 // name -> sql of the bookkeeping objects present.
-QHash<QString, QString> presentObjects(const QSqlDatabase &db, bool *ok)
+QHash<QString, QString> presentObjects(const QSqlDatabase &db, bool *ok, QSqlError *error = nullptr)
 {
     QHash<QString, QString> objects;
     QSqlQuery query(db);
     *ok = query.exec(presenceStatement());
+    if (!*ok && error)
+        *error = query.lastError();
     while (*ok && query.next())
         objects.insert(query.value(0).toString(), query.value(1).toString());
     return objects;
@@ -336,17 +338,17 @@ bool partIsComplete(const Part &part, const QHash<QString, QString> &present)
     return true;
 }
 
-bool run(QSqlQuery &query, const QString &statement, QString *error)
+bool run(QSqlQuery &query, const QString &statement, QSqlError *error)
 {
     if (query.exec(statement))
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = query.lastError();
     return false;
 }
 
 // Makes the part's triggers again and fills its tables afresh.
-bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &present, QString *error)
+bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &present, QSqlError *error)
 {
     // Triggers first, so that nothing counts while the tables are emptied
     // and filled.
@@ -429,15 +431,12 @@ bool isComplete(const QSqlDatabase &db)
     return true;
 }
 
-bool ensure(const QSqlDatabase &db, QString *error)
+bool ensure(const QSqlDatabase &db, QSqlError *error)
 {
     bool ok = false;
-    const QHash<QString, QString> present = presentObjects(db, &ok);
-    if (!ok) {
-        if (error)
-            *error = QStringLiteral("The database's schema cannot be read.");
+    const QHash<QString, QString> present = presentObjects(db, &ok, error);
+    if (!ok)
         return false;
-    }
     QList<const Part *> incomplete;
     for (const Part &part : parts()) {
         if (!partIsComplete(part, present))
@@ -452,17 +451,22 @@ bool ensure(const QSqlDatabase &db, QString *error)
     QSqlQuery query(db);
     bool allBuilt = true;
     for (const Part *part : std::as_const(incomplete)) {
-        QString partError;
+        QSqlError partError;
         bool built = run(query, QStringLiteral("SAVEPOINT dashboard_totals"), &partError)
             && rebuild(query, *part, present, &partError);
         query.finish();
         built = built && run(query, QStringLiteral("RELEASE dashboard_totals"), &partError);
         if (!built) {
-            query.exec(QStringLiteral("ROLLBACK TO dashboard_totals"));
-            query.exec(QStringLiteral("RELEASE dashboard_totals"));
             allBuilt = false;
             if (error)
                 *error = partError;
+            // No savepoint to go back to: SQLite undid the whole transaction
+            // itself (a full disk, a disk error). The next part's savepoint
+            // would begin a transaction of its own and commit that part
+            // alone, outside the caller's.
+            if (!query.exec(QStringLiteral("ROLLBACK TO dashboard_totals")))
+                break;
+            query.exec(QStringLiteral("RELEASE dashboard_totals"));
         }
     }
     return allBuilt;

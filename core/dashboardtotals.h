@@ -7,6 +7,8 @@
 
 #include <optional>
 
+class QSqlError;
+
 namespace DashboardTotals {
 
 // The bookkeeping tables (CREATE TABLE IF NOT EXISTS). Start-up runs them
@@ -26,8 +28,9 @@ bool isComplete(const QSqlDatabase &db);
 // tool), its triggers are made again and its tables are filled afresh from
 // the rows, all in one savepoint (so it also works inside a caller's
 // transaction). Nothing is done when everything is complete. False with
-// *error when it could not be made complete; nothing changes then.
-bool ensure(const QSqlDatabase &db, QString *error = nullptr);
+// *error (the failed statement's) when it could not be made complete;
+// nothing changes then.
+bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
 // What the dashboard can take from the bookkeeping.
 struct Reading

@@ -167,19 +167,34 @@ QString quotedIdentifier(QString name)
     return QLatin1Char('"') + name.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
 }
 
-bool isBusyError(const QSqlError &error)
+int sqliteResultCode(const QSqlError &error)
 {
     if (error.type() == QSqlError::NoError)
-        return false;
+        return 0;
     // The driver reports SQLite's result code; an extended code keeps the
-    // primary one in its low byte (SQLITE_BUSY 5, SQLITE_LOCKED 6).
+    // primary one in its low byte.
     bool ok = false;
     const int code = error.nativeErrorCode().toInt(&ok);
-    if (ok) {
-        const int primary = code & 0xff;
-        return primary == 5 || primary == 6;
-    }
+    return ok ? code & 0xff : 0;
+}
+
+bool inTransaction(const QSqlDatabase &db)
+{
+    if (!db.isOpen())
+        return false;
+    // A plain BEGIN touches no file: it fails only inside a transaction.
+    QSqlQuery probe(db);
+    if (!probe.exec(QStringLiteral("BEGIN")))
+        return true;
+    probe.exec(QStringLiteral("ROLLBACK"));
     return false;
+}
+
+bool isBusyError(const QSqlError &error)
+{
+    // SQLITE_BUSY 5, SQLITE_LOCKED 6.
+    const int code = sqliteResultCode(error);
+    return code == 5 || code == 6;
 }
 
 QString busyDeskMessage()

@@ -68,6 +68,18 @@ qint64 nextRowId(const QSqlDatabase &db, const QString &table);
 // with inner quotes doubled: such names cannot be bound, so they are quoted.
 QString quotedIdentifier(QString name);
 
+// SQLite's primary result code of a failed statement, open or commit
+// (SQLITE_FULL 13, SQLITE_CANTOPEN 14, ...), which tells failures apart
+// whatever language the driver's text is in; 0 when the error carries none.
+int sqliteResultCode(const QSqlError &error);
+
+// Whether the connection is inside a transaction. On some failures (a full
+// disk, a disk error, memory running out) SQLite undoes the whole
+// transaction by itself, and every statement after that would be committed
+// on its own: a caller that must keep its work whole looks here after a
+// failure before it runs anything more.
+bool inTransaction(const QSqlDatabase &db);
+
 // True when a statement failed because another connection to the file held
 // its lock past the busy timeout ("database is locked", "database table is
 // locked" and their variants).

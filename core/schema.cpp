@@ -154,11 +154,11 @@ bool createSharedTables(const QSqlDatabase &db, QString *lastError)
     query.finish();
     // The running figures' triggers, and the figures themselves when they are
     // missing (a new file, one an earlier version wrote, one wiped).
-    QString totalsError;
+    QSqlError totalsError;
     if (!DashboardTotals::ensure(db, &totalsError)) {
         allCreated = false;
         if (lastError)
-            *lastError = totalsError;
+            *lastError = totalsError.text();
     }
     return allCreated;
 }

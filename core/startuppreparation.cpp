@@ -1,4 +1,4 @@
-// The work a start does once on a file an earlier version wrote, and the small window that says what start-up waits for.
+// The work a start does once on a file an earlier version wrote, the small window that says what start-up waits for, and the words for a file a start cannot use.
 #include "core/startuppreparation.h"
 
 #include "core/dashboardtotals.h"
@@ -7,11 +7,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLockFile>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVBoxLayout>
@@ -46,19 +49,19 @@ QList<Step> steps()
             // A failed look counts as missing: the step then runs and reports.
             return !schemaObjectExists(db, QStringLiteral("index"), name);
         };
-        step.run = [statement](const QSqlDatabase &db, QString *error) {
+        step.run = [statement](const QSqlDatabase &db, QSqlError *error) {
             QSqlQuery query(db);
             if (query.exec(statement))
                 return true;
             if (error)
-                *error = query.lastError().text();
+                *error = query.lastError();
             return false;
         };
         all << step;
     }
     Step totals;
     totals.isNeeded = [](const QSqlDatabase &db) { return !DashboardTotals::isComplete(db); };
-    totals.run = [](const QSqlDatabase &db, QString *error) { return DashboardTotals::ensure(db, error); };
+    totals.run = [](const QSqlDatabase &db, QSqlError *error) { return DashboardTotals::ensure(db, error); };
     all << totals;
     return all;
 }
@@ -71,6 +74,95 @@ QList<Step> pendingSteps(const QSqlDatabase &db, const QList<Step> &all)
             pending << step;
     }
     return pending;
+}
+
+namespace {
+
+const QStringList kPieceOrder{QStringLiteral("table"), QStringLiteral("column"), QStringLiteral("index"),
+                              QStringLiteral("trigger"), QStringLiteral("view")};
+
+// Every piece of a database's schema (SQLite's own objects left out), in
+// the order they can be made: tables, columns, indexes, triggers, views.
+QList<Piece> piecesOf(const QSqlDatabase &db)
+{
+    QList<Piece> tables;
+    QList<Piece> columns;
+    QList<Piece> others;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    query.exec(QStringLiteral("SELECT type, tbl_name, name, sql FROM sqlite_master "
+                              "WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+    while (query.next()) {
+        Piece piece{query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                    query.value(3).toString()};
+        (piece.type == QLatin1String("table") ? tables : others) << piece;
+    }
+    for (const Piece &table : std::as_const(tables)) {
+        // The name comes from sqlite_master, never from input.
+        query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table.name)));
+        while (query.next())
+            columns << Piece{QStringLiteral("column"), table.name, query.value(1).toString(), QString()};
+    }
+    QList<Piece> all = tables + columns;
+    for (const QString &type : kPieceOrder.mid(2)) {
+        for (const Piece &piece : std::as_const(others)) {
+            if (piece.type == type)
+                all << piece;
+        }
+    }
+    return all;
+}
+
+QString pieceKey(const Piece &piece)
+{
+    // Names compare as SQLite compares them: without regard to case.
+    return (piece.type + QLatin1Char(' ') + piece.table + QLatin1Char(' ') + piece.name).toLower();
+}
+
+} // namespace
+
+QList<Piece> plannedSchema(const QSqlDatabase &db)
+{
+    static int serial = 0;
+    const QString name = QStringLiteral("quillmere_schema_plan_%1").arg(++serial);
+    QList<Piece> plan;
+    {
+        QSqlDatabase scratch = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        scratch.setDatabaseName(QStringLiteral(":memory:"));
+        if (scratch.open()) {
+            // The file's schema as it is, then the start's work on it. A
+            // statement that fails here (an object of another kind under a
+            // table's name) fails on the file too, and is no piece of the plan.
+            QSqlQuery copy(scratch);
+            for (const Piece &piece : piecesOf(db)) {
+                if (piece.type != QLatin1String("column"))
+                    copy.exec(piece.statement);
+            }
+            copy.finish();
+            Schema::makeProgramSchema(scratch);
+            plan = piecesOf(scratch);
+        }
+        scratch.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return plan;
+}
+
+QList<Piece> missingPieces(const QSqlDatabase &db, const QList<Piece> &plan)
+{
+    QSet<QString> present;
+    for (const Piece &piece : piecesOf(db))
+        present.insert(pieceKey(piece));
+    QList<Piece> missing;
+    for (const Piece &piece : plan) {
+        // A column of a missing table comes with the table.
+        if (piece.type == QLatin1String("column")
+            && !present.contains(pieceKey(Piece{QStringLiteral("table"), piece.table, piece.table, QString()})))
+            continue;
+        if (!present.contains(pieceKey(piece)))
+            missing << piece;
+    }
+    return missing;
 }
 
 QString preparingMarkerPath(const QString &databasePath)
@@ -113,6 +205,59 @@ QString detailText(Reason reason)
     case Reason::WaitingForPreparation:
         return QStringLiteral("Another start of Quillmere is preparing the school file for this version. This "
                               "start opens the school as soon as it is ready.");
+    }
+    return QString();
+}
+
+Trouble troubleOf(const QSqlError &error)
+{
+    switch (sqliteResultCode(error)) {
+    case 13: // SQLITE_FULL
+        return Trouble::DiskFull;
+    case 14: // SQLITE_CANTOPEN
+        return Trouble::FolderNotWritable;
+    case 8: // SQLITE_READONLY
+        return Trouble::FileReadOnly;
+    case 10: // SQLITE_IOERR
+        return Trouble::DiskError;
+    default:
+        return Trouble::None;
+    }
+}
+
+QString troubleText(Trouble trouble, const QString &databasePath)
+{
+    const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
+    switch (trouble) {
+    case Trouble::None:
+        return QString();
+    case Trouble::DiskFull:
+        return QStringLiteral("The disk that holds the school file is full, so Quillmere cannot write to the "
+                              "school file. Nothing in the school file was changed.\n\n"
+                              "Free space on that disk (delete or move elsewhere files you no longer need), then "
+                              "start Quillmere again.");
+    case Trouble::FolderNotWritable:
+        return QStringLiteral("The folder that holds the school file cannot be written to:\n%1\n"
+                              "Quillmere must write in that folder to keep the school's records. Nothing in the "
+                              "school file was changed.\n\n"
+                              "Allow this user account to write to that folder (or ask whoever looks after this "
+                              "computer to), then start Quillmere again.")
+            .arg(folder);
+    case Trouble::FileReadOnly:
+        return QStringLiteral("The school file is read-only, so Quillmere cannot save the school's records to it. "
+                              "Nothing in the school file was changed.\n\n"
+                              "Allow writing to the file (clear its read-only mark, or ask whoever looks after "
+                              "this computer to), then start Quillmere again.");
+    case Trouble::DiskError:
+        return QStringLiteral("The disk that holds the school file reported an error while Quillmere was using "
+                              "it. Nothing in the school file was changed.\n\n"
+                              "Make sure the disk is connected and has free space, then start Quillmere again. "
+                              "If the error comes back, have the disk checked.");
+    case Trouble::Unfinished:
+        return QStringLiteral("Quillmere could not finish preparing the school file for this version, so it left "
+                              "the file as it was.\n\n"
+                              "Make sure the disk that holds the school file has free space and that its folder "
+                              "can be written to, then start Quillmere again.");
     }
     return QString();
 }

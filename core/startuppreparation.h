@@ -1,4 +1,4 @@
-// The work a start does once on a file an earlier version wrote, and the small window that says what start-up waits for.
+// The work a start does once on a file an earlier version wrote, the small window that says what start-up waits for, and the words for a file a start cannot use.
 #pragma once
 
 #include <QList>
@@ -10,6 +10,7 @@
 
 class QLabel;
 class QProgressBar;
+class QSqlError;
 
 namespace StartupPreparation {
 
@@ -17,11 +18,12 @@ namespace StartupPreparation {
 // index over years of rows or the dashboard's running figures. Each takes
 // from a moment to some seconds on a large school, so start-up counts them
 // off in its window. isNeeded looks without changing anything; run does the
-// work (idempotent, so a second start finds nothing needed).
+// work (idempotent, so a second start finds nothing needed) and gives the
+// failed statement's error.
 struct Step
 {
     std::function<bool(const QSqlDatabase &)> isNeeded;
-    std::function<bool(const QSqlDatabase &, QString *error)> run;
+    std::function<bool(const QSqlDatabase &, QSqlError *error)> run;
 };
 
 // Every step, in the order start-up takes them: each CREATE INDEX among the
@@ -39,6 +41,29 @@ bool createsIndex(const QString &statement);
 // ("IF NOT EXISTS" allowed); empty for any other statement.
 QString createdObjectName(const QString &statement);
 
+// One piece of the school file's schema: a table, a column of a table, an
+// index, a trigger or a view, with the statement SQLite keeps for it.
+struct Piece
+{
+    QString type;       // "table", "column", "index", "trigger" or "view"
+    QString table;      // the table it belongs to
+    QString name;
+    QString statement;  // empty for a column (SQLite keeps none of its own)
+};
+
+// What the start's schema work (Schema::makeProgramSchema) makes of a file
+// with this file's schema, worked out beforehand in memory on a copy of the
+// schema alone, where no statement fails for want of room. On the file
+// SQLite undoes no more than the statement that found the disk full, and the
+// work goes on past it (every subsystem's schema steps pass over a failed
+// statement): what the work left out is found by comparing the file with
+// this plan.
+QList<Piece> plannedSchema(const QSqlDatabase &db);
+
+// The pieces of the plan the file lacks, tables first, then columns,
+// indexes, triggers and views.
+QList<Piece> missingPieces(const QSqlDatabase &db, const QList<Piece> &plan);
+
 // A marker beside the database file that a start holds while it prepares the
 // file, so that another start waiting for the file can say why it waits.
 // The marker goes with the process that held it, however that process ends.
@@ -53,6 +78,22 @@ enum class Reason {
 };
 QString titleText(Reason reason);
 QString detailText(Reason reason);
+
+// Why the school file could not take a start's writes, told by SQLite's
+// result code (never by the driver's English text), so that the start's
+// failure box can say what happened and what to do.
+enum class Trouble {
+    None,              // nothing to add to the driver's text
+    DiskFull,          // SQLITE_FULL
+    FolderNotWritable, // SQLITE_CANTOPEN: the file or its log cannot be made in its folder
+    FileReadOnly,      // SQLITE_READONLY
+    DiskError,         // SQLITE_IOERR
+    Unfinished,        // SQLite undid the preparation part way without a word on why
+};
+Trouble troubleOf(const QSqlError &error);
+
+// What happened and what to do, for the start's failure box; empty for None.
+QString troubleText(Trouble trouble, const QString &databasePath);
 
 } // namespace StartupPreparation
 

@@ -1,9 +1,12 @@
 // The fee receipts' running figures under every kind of write: the dashboard shows what the sums over every receipt show.
 #include "core/dashboard.h"
 #include "core/dashboardtotals.h"
+#include "core/database.h"
+#include "core/schema.h"
 #include "receiptfigures.h"
 #include "support/testdatabase.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -24,6 +27,7 @@ private slots:
     void studentWritesKeepTheCountsExact();
     void randomWritesKeepTheFiguresExact_data();
     void randomWritesKeepTheFiguresExact();
+    void fullDiskInACallersTransactionKeepsNoPart();
 };
 
 void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt_data()
@@ -357,6 +361,58 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
             return;
     }
     QVERIFY(db.commit());
+}
+
+// A full disk can make SQLite undo the whole transaction a fill runs in
+// (start-up's preparation holds one). The figures then stop there: a next
+// part's savepoint would begin a transaction of its own and commit that part
+// alone, though the caller rolls back. Tried with the disk filling up at
+// every page the bookkeeping needs.
+void TestDashboardTotals::fullDiskInACallersTransactionKeepsNoPart()
+{
+    TestDatabase fixture(false);
+    QSqlDatabase db = fixture.db();
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QString::fromLatin1(Schema::FeeReceipts)));
+    QVERIFY(query.exec(QString::fromLatin1(Schema::StudentAdmissions)));
+    QVERIFY(db.transaction());
+    for (int i = 0; i < 3000; ++i) {
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance) "
+                                          "VALUES ('ADM-%1', 500, %2)").arg(i % 1500).arg(i % 9 * 100)));
+    }
+    for (int i = 0; i < 50; ++i) {
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) "
+                                          "VALUES ('ADM-%1', '%2')").arg(i).arg(i % 2 ? "Female" : "Male")));
+    }
+    QVERIFY(db.commit());
+    QVERIFY(query.exec(QStringLiteral("PRAGMA page_count")) && query.next());
+    const int pages = query.value(0).toInt();
+    query.finish();
+    const auto bookkeepingInFile = [&db] {
+        QSqlQuery look(db);
+        look.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name IN ('fee_receipt_totals', "
+                                 "'fee_receipt_latest', 'fee_receipt_replaced', 'student_counts', "
+                                 "'student_replaced') OR name LIKE '%totals%' OR name LIKE 'student_counts%'"));
+        return look.next() ? look.value(0).toInt() : -1;
+    };
+
+    int fullDisks = 0;
+    for (int room = 0;; ++room) {
+        QVERIFY2(room < 200, "the bookkeeping never fitted");
+        QVERIFY(query.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + room)));
+        QVERIFY(query.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        QSqlError error;
+        const bool built = DashboardTotals::ensure(db, &error);
+        if (!built) {
+            QCOMPARE(sqliteResultCode(error), 13);
+            ++fullDisks;
+        }
+        query.exec(QStringLiteral("ROLLBACK"));
+        QVERIFY2(bookkeepingInFile() == 0, qPrintable(QStringLiteral("room for %1 pages").arg(room)));
+        if (built)
+            break;
+    }
+    QVERIFY(fullDisks > 0);
 }
 
 QTEST_MAIN(TestDashboardTotals)

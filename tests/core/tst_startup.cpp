@@ -20,6 +20,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLockFile>
+#include <QTemporaryDir>
 #include <QProgressBar>
 #include <QTimer>
 #include <QProcess>
@@ -70,15 +71,40 @@ struct WritableAgain
 
 // The names of the file's own objects of one type ("table", "index",
 // "trigger"), SQLite's own and the indexes of UNIQUE constraints left out.
-QStringList objectsInFile(const TestDatabase &fixture, const QString &type)
+QStringList objectsInFile(const QSqlDatabase &db, const QString &type)
 {
     QStringList names;
-    for (const QStringList &row : fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? "
-                                                              "AND name NOT LIKE 'sqlite%' AND sql IS NOT NULL "
-                                                              "ORDER BY name"),
-                                               {type}))
-        names << row.value(0);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT name FROM sqlite_master WHERE type = ? AND name NOT LIKE 'sqlite%' "
+                                 "AND sql IS NOT NULL ORDER BY name"));
+    query.addBindValue(type);
+    if (!query.exec())
+        return {QStringLiteral("unreadable: ") + query.lastError().text()};
+    while (query.next())
+        names << query.value(0).toString();
     return names;
+}
+
+QStringList objectsInFile(const TestDatabase &fixture, const QString &type)
+{
+    return objectsInFile(fixture.db(), type);
+}
+
+int pageCount(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    return query.exec(QStringLiteral("PRAGMA page_count")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// Every table, index and trigger of the file, by type and name.
+QStringList schemaOfFile(const QSqlDatabase &db)
+{
+    QStringList objects;
+    for (const QString &type : {QStringLiteral("table"), QStringLiteral("index"), QStringLiteral("trigger")}) {
+        for (const QString &name : objectsInFile(db, type))
+            objects << type + QLatin1Char(' ') + name;
+    }
+    return objects;
 }
 
 // The indexes start-up's preparation makes on a file an earlier version
@@ -102,6 +128,30 @@ bool anyMainWindow()
         if (qobject_cast<MainWindow *>(widget))
             return true;
     return false;
+}
+
+// A file an earlier version wrote: the shared tables and their receipts
+// (five a day, over 200 admission numbers), none of the indexes or running
+// figures this version keeps. Left closed.
+void writeOlderFile(int receipts)
+{
+    {
+        QSqlDatabase db = takeConnection();
+        QSqlQuery query(db);
+        for (const QString &statement : Schema::sharedTables())
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        QVERIFY(db.transaction());
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date) "
+                                             "VALUES (?, ?, 0, ?)")));
+        for (int i = 0; i < receipts; ++i) {
+            query.addBindValue(QStringLiteral("ADM-2025-%1").arg(i % 200 + 1, 3, 10, QLatin1Char('0')));
+            query.addBindValue(500 + i % 7 * 100);
+            query.addBindValue(QDate(2025, 4, 1).addDays(i / 5).toString(Qt::ISODate));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        QVERIFY(db.commit());
+    }
+    removeConnection();
 }
 
 // A database of the program's own with one class in it, left closed.
@@ -168,6 +218,10 @@ private slots:
     void moneyScreensOfferTheSeededHeadsFromTheFirstStart();
     void startUnderAHeldLockWaitsSayingWhyThenOpens_data();
     void startUnderAHeldLockWaitsSayingWhyThenOpens();
+    void fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas_data();
+    void fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas();
+    void fullDiskAnywhereInThePreparationKeepsNoneOfIt_data();
+    void fullDiskAnywhereInThePreparationKeepsNoneOfIt();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -262,11 +316,19 @@ enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder };
 
 void TestStartup::unusableDatabaseIsAnOpenFailure_data()
 {
+    using StartupPreparation::Trouble;
     QTest::addColumn<Unusable>("cause");
     QTest::addColumn<QString>("driverText");
-    QTest::newRow("not a database") << Unusable::NotADatabase << "not a database";
-    QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly";
-    QTest::newRow("read-only folder") << Unusable::ReadOnlyFolder << "";
+    // What the words under the driver's text say happened, and what to do.
+    QTest::addColumn<Trouble>("trouble");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("not a database") << Unusable::NotADatabase << "not a database" << Trouble::None << QStringList();
+    QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly" << Trouble::FileReadOnly
+                                    << QStringList{"The school file is read-only", "Allow writing to the file"};
+    QTest::newRow("read-only folder")
+        << Unusable::ReadOnlyFolder << "" << Trouble::FolderNotWritable
+        << QStringList{"The folder that holds the school file cannot be written to",
+                       "Allow this user account to write to that folder"};
     // A lock another desk holds is no failure: see startUnderAHeldLockWaitsSayingWhyThenOpens.
 }
 
@@ -276,6 +338,8 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
 {
     QFETCH(Unusable, cause);
     QFETCH(QString, driverText);
+    QFETCH(StartupPreparation::Trouble, trouble);
+    QFETCH(QStringList, words);
     TestDatabase fixture(false);
     const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("app"));
     QVERIFY(QDir().mkpath(folder));
@@ -316,6 +380,16 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     const QString error = box.text.mid(expectedStart.size());
     QVERIFY2(!error.trimmed().isEmpty(), qPrintable(box.text));
     QVERIFY2(error.contains(driverText, Qt::CaseInsensitive), qPrintable(box.text));
+    // The driver's words alone tell a clerk nothing: under them the box says
+    // what happened and what to do, as the cause was told by its code.
+    if (trouble == StartupPreparation::Trouble::None) {
+        QVERIFY2(!error.contains(QLatin1Char('\n')), qPrintable(box.text));
+    } else {
+        QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + StartupPreparation::troubleText(trouble, path)),
+                 qPrintable(box.text));
+        for (const QString &phrase : words)
+            QVERIFY2(box.text.contains(phrase), qPrintable(box.text));
+    }
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
 
     // Nothing was left beside the file, and once the cause is gone the next
@@ -376,14 +450,7 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     // A file an earlier version wrote: the shared tables and their rows, none
     // of the indexes or running figures this version keeps.
     TestDatabase fixture(false);
-    {
-        QSqlQuery query(takeConnection());
-        for (const QString &statement : Schema::sharedTables())
-            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date) "
-                                          "VALUES ('ADM-2025-001', 500, 0, '2026-04-01')")));
-    }
-    removeConnection();
+    writeOlderFile(1);
     // Every index of the preparation, and the running figures.
     const int allSteps = int(kPreparedIndexes.size()) + 1;
 
@@ -533,6 +600,187 @@ void TestStartup::startUnderAHeldLockWaitsSayingWhyThenOpens()
     // The other desk's save is there: start-up waited for it, not past it.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes ORDER BY id")),
              (QList<QStringList>{{"Class 7"}, {"Class 8"}}));
+}
+
+enum class FullDiskFile { Older, NewSchool, Prepared };
+
+void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas_data()
+{
+    QTest::addColumn<FullDiskFile>("file");
+    // The disk fills up half way through the preparation's growth.
+    QTest::newRow("file of an earlier version") << FullDiskFile::Older;
+    // The disk fills up among the shared tables.
+    QTest::newRow("new school") << FullDiskFile::NewSchool;
+    // Nothing to prepare: the write check finds no room.
+    QTest::newRow("file of this version") << FullDiskFile::Prepared;
+}
+
+// A full disk (SQLite's page limit stands in for it) stops the start with
+// words on screen, not warnings on the console; whatever the preparation had
+// made is undone whole, and once there is room the next start prepares the
+// file whole.
+void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
+{
+    QFETCH(FullDiskFile, file);
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    const QString path = fixture.filePath();
+    if (file == FullDiskFile::Older)
+        writeOlderFile(3000);
+    else if (file == FullDiskFile::Prepared)
+        seedDatabase(folder);
+
+    // What the whole preparation makes of this file, prepared on a copy.
+    QTemporaryDir copyFolder;
+    if (file != FullDiskFile::NewSchool)
+        QVERIFY(QFile::copy(path, QDir(copyFolder.path()).filePath(QStringLiteral("quillmere.db"))));
+    AppPaths::setDataDirectoryForTests(copyFolder.path());
+    int exitCode = 99;
+    delete startQuillmere(application(), &exitCode);
+    QCOMPARE(exitCode, 0);
+    const QStringList preparedSchema = schemaOfFile(takeConnection());
+    const int preparedPages = pageCount(takeConnection());
+    removeConnection();
+    AppPaths::setDataDirectoryForTests(folder);
+
+    const QStringList schemaBefore = schemaOfFile(fixture.db());
+    const int receiptsBefore = file == FullDiskFile::Older ? fixture.count(QStringLiteral("fee_receipts")) : 0;
+    const int pagesBefore = pageCount(fixture.db());
+    removeConnection();
+    const QStringList filesBefore = filesIn(folder);
+    switch (file) {
+    case FullDiskFile::Older:
+        QVERIFY(preparedPages > pagesBefore + 20);
+        setStartupPageLimitForTests(pagesBefore + (preparedPages - pagesBefore) / 2);
+        break;
+    case FullDiskFile::NewSchool:
+        setStartupPageLimitForTests(10);
+        break;
+    case FullDiskFile::Prepared:
+        setStartupPageLimitForTests(pagesBefore);
+        break;
+    }
+    const int allSteps = int(kPreparedIndexes.size()) + 1;
+
+    ScriptedPrompts prompts;
+    MainWindow *window = nullptr;
+    {
+        ShownWindows shown;
+        window = startQuillmere(application(), &exitCode);
+        setStartupPageLimitForTests(0);
+        QVERIFY(!window);
+        QCOMPARE(exitCode, -1);
+        QVERIFY(!anyMainWindow());
+        if (file == FullDiskFile::Older) {
+            // The preparation had begun and stopped part way.
+            QCOMPARE(shown.stepCount, allSteps);
+            QVERIFY2(shown.stepsDone > 0 && shown.stepsDone < allSteps, qPrintable(QString::number(shown.stepsDone)));
+        }
+    }
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n")
+                               + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+             qPrintable(box.text));
+    for (const QString &phrase : {QStringLiteral("The disk that holds the school file is full"),
+                                  QStringLiteral("Free space on that disk")})
+        QVERIFY2(box.text.contains(phrase), qPrintable(box.text));
+    // The progress window and its busy cursor went before the box came.
+    QVERIFY(!box.busyCursor);
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
+
+    // Nothing of the preparation stayed, and nothing was left beside the file.
+    QCOMPARE(schemaOfFile(fixture.db()), schemaBefore);
+    if (file == FullDiskFile::Older)
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+    removeConnection();
+    QCOMPARE(filesIn(folder), filesBefore);
+
+    // With room on the disk again the next start prepares the file whole.
+    prompts.clear();
+    {
+        ShownWindows shown;
+        window = startQuillmere(application(), &exitCode);
+        QVERIFY(window);
+        QCOMPARE(exitCode, 0);
+        if (file == FullDiskFile::Older) {
+            // All of it again: the stopped start kept no step.
+            QCOMPARE(shown.stepCount, allSteps);
+            QCOMPARE(shown.stepsDone, allSteps);
+        }
+    }
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+    QCOMPARE(schemaOfFile(fixture.db()), preparedSchema);
+    if (file == FullDiskFile::Older)
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+}
+
+void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt_data()
+{
+    QTest::addColumn<bool>("olderFile");
+    QTest::newRow("file of an earlier version") << true;
+    QTest::newRow("new school") << false;
+}
+
+// The disk filling up at any point of the preparation: among the shared
+// tables, the indexes, the running figures or a subsystem's own schema steps
+// (which pass over a failed statement). Each start stops saying the disk is
+// full and the file keeps nothing of the work; none goes on half prepared.
+void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
+{
+    QFETCH(bool, olderFile);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    if (olderFile)
+        writeOlderFile(3000);
+    else
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    const QString pristine = QDir(fixture.directory()).filePath(QStringLiteral("pristine.db"));
+    QVERIFY(QFile::copy(path, pristine));
+    const QStringList schemaBefore = schemaOfFile(fixture.db());
+    const int pagesBefore = pageCount(fixture.db());
+    removeConnection();
+
+    // How far the preparation makes the file grow, and what it makes.
+    QVERIFY(openStartupDatabase());
+    const QStringList preparedSchema = schemaOfFile(takeConnection());
+    const int preparedPages = pageCount(takeConnection());
+    removeConnection();
+    QVERIFY(preparedPages > pagesBefore + 20);
+
+    // A dozen points spread over the growth, and its very last page.
+    const int stride = (preparedPages - pagesBefore) / 12;
+    QList<int> limits;
+    for (int limit = std::max(1, pagesBefore + 1); limit < preparedPages; limit += stride)
+        limits << limit;
+    limits << preparedPages - 1;
+    for (const int limit : std::as_const(limits)) {
+        const QString where = QStringLiteral("room for %1 of %2 pages").arg(limit - pagesBefore).arg(preparedPages - pagesBefore);
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QFile::copy(pristine, path));
+        ScriptedPrompts prompts;
+        setStartupPageLimitForTests(limit);
+        const bool opened = openStartupDatabase();
+        setStartupPageLimitForTests(0);
+        QVERIFY2(!opened, qPrintable(where));
+        QCOMPARE(prompts.messages().size(), 1);
+        QVERIFY2(prompts.lastMessage().text.endsWith(
+                     StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+                 qPrintable(where + QLatin1Char('\n') + prompts.lastMessage().text));
+        QVERIFY2(schemaOfFile(fixture.db()) == schemaBefore, qPrintable(where));
+        // (A new file keeps the one page that names its journal mode.)
+        if (olderFile)
+            QVERIFY2(pageCount(fixture.db()) == pagesBefore, qPrintable(where));
+        removeConnection();
+    }
+
+    QVERIFY(openStartupDatabase());
+    QCOMPARE(schemaOfFile(takeConnection()), preparedSchema);
 }
 
 QTEST_MAIN(TestStartup)
