@@ -151,10 +151,13 @@ void TestReadableLists::namesAndNarrationsShowWhole_data()
         {QStringLiteral("admission register"), {admissionRegister, QStringLiteral("Studenttable"), {4, 12, 13}, {0}}},
         {QStringLiteral("identity desk"), {identityDesk, QStringLiteral("tableStaffList"), {1, 2}, {0, 3}}},
     };
+    // The fonts that answer for Arial on the desks the program meets; each
+    // measures figures and names differently.
+    const QStringList arials{QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
     for (const auto &[name, list] : lists) {
         QTest::newRow(qPrintable(name)) << list << QString();
-        QTest::newRow(qPrintable(name + QStringLiteral(", Nimbus Sans for Arial"))) << list
-                                                                                    << QStringLiteral("Nimbus Sans");
+        for (const QString &arial : arials)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2 for Arial").arg(name, arial))) << list << arial;
     }
 }
 

@@ -32,7 +32,12 @@ inline QStringList cells(const QTableWidget *table, const QList<int> &columns)
             const QTableWidgetItem *item = table->item(row, column);
             if (!item || item->text().isEmpty())
                 continue;
-            const QFont font = item->data(Qt::FontRole).isValid() ? item->font() : table->font();
+            // Measured in the font the list draws the cell in: the cell's own
+            // font, with what it leaves unset (most often its size) taken from
+            // the list's. A cell font such as QFont("Segoe UI") made bold
+            // carries a stand-in size of 12 pt that the list never draws.
+            const QFont font = item->data(Qt::FontRole).isValid() ? item->font().resolve(table->font())
+                                                                  : table->font();
             // The item view keeps a few pixels of margin on both sides of a cell's text.
             const int needed = QFontMetrics(font).horizontalAdvance(item->text()) + 6;
             if (needed > table->columnWidth(column))
