@@ -2,6 +2,7 @@
 #include "accounts/cashbankledgers.h"
 
 #include "accounts/ledgerstore.h"
+#include "core/database.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -10,7 +11,7 @@ namespace CashBankLedgers {
 
 HeadTable headTable(const QSqlDatabase &db)
 {
-    return LedgerStore::tableExists(db, QStringLiteral("account_heads")) ? HeadTable::AccountHeads
+    return hasTable(db, QStringLiteral("account_heads")) ? HeadTable::AccountHeads
                                                                           : HeadTable::Accounts;
 }
 

@@ -3,6 +3,7 @@
 
 #include "accounts/ledgerstore.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -74,7 +75,7 @@ QString feesUpToSql()
 
 double feeCollections(const QSqlDatabase &db, const QDate &asOn)
 {
-    if (!db.isOpen() || !LedgerStore::tableExists(db, QStringLiteral("fee_receipts")))
+    if (!db.isOpen() || !hasTable(db, QStringLiteral("fee_receipts")))
         return 0.0;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -92,7 +93,7 @@ double allFeeCollections(const QSqlDatabase &db, bool *ok)
         *ok = false;
     if (!db.isOpen())
         return 0.0;
-    if (!LedgerStore::tableExists(db, QStringLiteral("fee_receipts"))) {
+    if (!hasTable(db, QStringLiteral("fee_receipts"))) {
         if (ok)
             *ok = true;
         return 0.0;
@@ -123,7 +124,7 @@ Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch
     Opening opening;
     if (!db.isOpen())
         return opening;
-    const bool heads = LedgerStore::tableExists(db, QStringLiteral("account_heads"));
+    const bool heads = hasTable(db, QStringLiteral("account_heads"));
     const QString nameColumn = heads ? QStringLiteral("head_name") : QStringLiteral("account_name");
     const QString sql = QStringLiteral("SELECT COALESCE(opening_balance,0), COALESCE(%1,'') FROM %2 WHERE %3=:name LIMIT 1")
                             .arg(heads ? QStringLiteral("balance_type") : QStringLiteral("opening_type"),

@@ -54,7 +54,7 @@ bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &grou
 bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString &newName, QString *error)
 {
     QSqlQuery query(db);
-    if (tableExists(db, QStringLiteral("voucher_details"))
+    if (hasTable(db, QStringLiteral("voucher_details"))
         && !runBound(query, QStringLiteral("UPDATE voucher_details SET account_name=:new WHERE account_name=:old"),
                      {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), oldName}})) {
         *error = query.lastError().text();
@@ -62,7 +62,7 @@ bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString 
     }
     // A row already standing under the new name keeps it; the mirror rebuild
     // after the save makes the table a copy of the heads in any case.
-    if (tableExists(db, QStringLiteral("accounts"))
+    if (hasTable(db, QStringLiteral("accounts"))
         && !runBound(query, QStringLiteral("UPDATE accounts SET account_name=:new WHERE account_name=:old AND NOT "
                                            "EXISTS (SELECT 1 FROM accounts WHERE account_name=:taken)"),
                      {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), oldName},
@@ -230,7 +230,7 @@ bool adoptAccount(const QSqlDatabase &db, const KnownHead &head, const ImportRow
                    {QStringLiteral(":updated"), nowText()},
                    {QStringLiteral(":id"), head.id}}))
         return false;
-    if (row.name != head.name && tableExists(db, QStringLiteral("voucher_details"))
+    if (row.name != head.name && hasTable(db, QStringLiteral("voucher_details"))
         && !runBound(query, QStringLiteral("UPDATE voucher_details SET account_name=:head WHERE account_name=:old"),
                      {{QStringLiteral(":head"), head.name}, {QStringLiteral(":old"), row.name}}))
         return false;
@@ -243,7 +243,7 @@ bool adoptAccount(const QSqlDatabase &db, const KnownHead &head, const ImportRow
 QList<KeptAccount> importLedgerAccounts(const QSqlDatabase &db)
 {
     QList<KeptAccount> kept;
-    if (!tableExists(db, QStringLiteral("accounts")))
+    if (!hasTable(db, QStringLiteral("accounts")))
         return kept;
     QSqlQuery read(db);
     if (!read.exec(QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts")))
@@ -324,7 +324,7 @@ QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok
                                   "income or expenditure, so no head can be named \"%2\".")
                 .arg(category, name);
     }
-    if (!tableExists(db, QStringLiteral("voucher_details")))
+    if (!hasTable(db, QStringLiteral("voucher_details")))
         return QString();
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -380,11 +380,6 @@ QStringList reservedTableStatements()
     };
 }
 
-bool tableExists(const QSqlDatabase &db, const QString &table)
-{
-    return hasTable(db, table);
-}
-
 QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db)
 {
     if (!db.isOpen())
@@ -414,7 +409,7 @@ QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db)
     };
     for (const auto &column : columns) {
         const QString table = QString::fromLatin1(column.table);
-        if (tableExists(db, table))
+        if (hasTable(db, table))
             ensureColumn(db, table, QString::fromLatin1(column.column), QString::fromLatin1(column.declaration));
     }
     LedgerBalance::ensureBalanceIndex(db);
@@ -458,7 +453,7 @@ QList<KeptAccount> takeHeldKeptAccounts()
 
 bool headsNeedPreparing(const QSqlDatabase &db)
 {
-    if (!tableExists(db, QStringLiteral("account_heads")) || !tableExists(db, QStringLiteral("accounts")))
+    if (!hasTable(db, QStringLiteral("account_heads")) || !hasTable(db, QStringLiteral("accounts")))
         return true;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -529,7 +524,7 @@ QString headKey(const QString &name)
 HeadMatch findHead(const QSqlDatabase &db, const QString &name)
 {
     HeadMatch match;
-    const bool heads = tableExists(db, QStringLiteral("account_heads"));
+    const bool heads = hasTable(db, QStringLiteral("account_heads"));
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // The heads the head master lists and voucher entry offers; a file
@@ -813,7 +808,7 @@ Outcome wipeAllTransactions(const QSqlDatabase &db)
     for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
         // The table names are the program's own; DELETE cannot bind a name.
         // Payroll's vouchers stay with the salary and advance records.
-        if (tableExists(db, table)
+        if (hasTable(db, table)
             && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2")
                                .arg(table, PayrollVouchers::numberTest(QStringLiteral("COALESCE(voucher_no,'')"))))) {
             outcome.error = query.lastError().text();

@@ -29,9 +29,6 @@ struct Outcome
     bool refused = false;   // error is the rule's message, nothing was written
 };
 
-// Whether the table exists (sqlite_master).
-bool tableExists(const QSqlDatabase &db, const QString &table);
-
 // A ledger account that holds money (an opening, or voucher lines under its
 // name) spelled like a head in other letters or blanks, which the import kept
 // as a head of its own beside that head rather than drop it with its money.

@@ -98,7 +98,7 @@ SaveOutcome saveOpening(const QSqlDatabase &db, const QString &name, double amou
 
     // The heads are the record the accounts table is copied from; an
     // opening written only into the copy would be undone by the next copy.
-    if (LedgerStore::tableExists(db, QStringLiteral("account_heads"))) {
+    if (hasTable(db, QStringLiteral("account_heads"))) {
         QSqlQuery head(db);
         head.prepare(QStringLiteral("UPDATE account_heads SET opening_balance = :amt, balance_type = :baltype, "
                                     "updated_at = :updated WHERE head_name = :name"));

@@ -132,7 +132,6 @@ void paymentreports::loadLedgerReport()
     const PaymentReportsData::Report report =
         PaymentReportsData::buildReport(m_db, account, ui->dateFrom->date(), ui->dateTo->date());
     if (!report.ok) {
-        busy.release();
         Prompts::warning(this, QStringLiteral("Report Error"),
                          QStringLiteral("Could not load payment report.\n\n") + report.error);
         return;

@@ -18,7 +18,7 @@ const char kHeadsTable[] = "account_heads";
 
 bool hasHeadsTable(const QSqlDatabase &db)
 {
-    return LedgerStore::tableExists(db, QString::fromLatin1(kHeadsTable));
+    return hasTable(db, QString::fromLatin1(kHeadsTable));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 #include "app/mainwindow.h"
 #include "ui_mainwindow.h"
 
-#include "core/accesscode.h"
 #include "app/actionrouting.h"
+#include "core/accesscode.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/database.h"
@@ -11,7 +11,6 @@
 #include "core/pindialog.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
-// What the screens built on request make at start-up
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
 #include "core/aboutpage.h"

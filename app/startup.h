@@ -15,13 +15,12 @@ bool installApplicationFont(QApplication &app);
 // Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
 // the file can be read and written, and creates the shared tables and every
 // subsystem's own (Schema::programAreas); their seed rows are
-// startQuillmere's next step. A file
-// that cannot be opened, is no database or cannot be written (read-only file
-// or folder, a full disk) is an open failure: the "Database Error" box is
-// shown, saying in words what happened and what to do where the cause is
-// known, the connection is closed and unregistered, and false is returned.
-// So is a preparation that could not be finished: it is rolled back whole,
-// and the next start does all of it again.
+// startQuillmere's next step. A file that cannot be opened, is no database or
+// cannot be written (read-only file or folder, a full disk) is an open
+// failure: the "Database Error" box is shown, saying in words what happened
+// and what to do where the cause is known, the connection is closed and
+// unregistered, and false is returned. So is a preparation that could not be
+// finished: it is rolled back whole, and the next start does all of it again.
 //
 // A file another desk holds locked is no failure: a small window says that
 // start-up waits for it (or that another start is preparing it) until it is
@@ -39,9 +38,10 @@ void setStartupBusyTimeoutForTests(int milliseconds);
 void setStartupPageLimitForTests(int pages);
 
 // Steps 2 to 9 of start-up, with the seed rows every file needs from the
-// first start (the ledger heads) after the file is open. Returns the main window (not yet shown), or
-// nullptr when the program must end; *exitCode then holds its status (-1
-// when the database cannot be opened, 0 when the lock was dismissed).
+// first start (the ledger heads) after the file is open. Returns the main
+// window (not yet shown), or nullptr when the program must end; *exitCode
+// then holds its status (-1 when the database cannot be opened, 0 when the
+// lock was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);
 
 // The whole program: start-up, then the event loop. Returns the exit status.

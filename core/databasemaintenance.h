@@ -185,10 +185,12 @@ struct ResetResult
 // Clears the money tables (resetClearedTables), drops the 21 tables, clears
 // the dropped tables' id counters, creates them again (the shared tables and
 // every area's own, Schema::makeProgramSchema) and seeds the ledger accounts,
-// all in one
-// transaction that is rolled back as a whole on failure. Other tables keep
-// their rows, and every table not dropped keeps its counter. beforeRebuild
-// runs between the drops and the creation (the console reports the step).
+// all in one transaction that is rolled back as a whole on failure. Other
+// tables keep their rows, and every table not dropped keeps its counter.
+// Once that is committed, the areas' records (the seeded ledger heads and
+// their ledger accounts copy) are put right in transactions of their own, as
+// at start-up. beforeRebuild runs between the drops and the creation (the
+// console reports the step).
 ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild = {});
 
 } // namespace DatabaseMaintenance

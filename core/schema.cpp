@@ -207,18 +207,13 @@ QList<Area> programAreas()
     return areas.isEmpty() ? QList<Area>{coreArea()} : areas;
 }
 
-void makeAreaSchemas(const QSqlDatabase &db)
+void makeProgramSchema(const QSqlDatabase &db)
 {
+    createSharedTables(db);
     for (const Area &area : programAreas()) {
         if (area.make)
             area.make(db);
     }
-}
-
-void makeProgramSchema(const QSqlDatabase &db)
-{
-    createSharedTables(db);
-    makeAreaSchemas(db);
 }
 
 void makeProgramRecords(const QSqlDatabase &db)

@@ -94,9 +94,6 @@ Area coreArea();
 void setProgramAreas(const QList<Area> &areas);
 QList<Area> programAreas();
 
-// Every area's make, in order, for a caller that has made the shared tables.
-void makeAreaSchemas(const QSqlDatabase &db);
-
 // The whole file's schema: the shared tables, then every area's make.
 void makeProgramSchema(const QSqlDatabase &db);
 

@@ -78,9 +78,6 @@ QList<Step> pendingSteps(const QSqlDatabase &db, const QList<Step> &all)
 
 namespace {
 
-const QStringList kPieceOrder{QStringLiteral("table"), QStringLiteral("column"), QStringLiteral("index"),
-                              QStringLiteral("trigger"), QStringLiteral("view")};
-
 // Every piece of a database's schema (SQLite's own objects left out), in
 // the order they can be made: tables, columns, indexes, triggers, views.
 QList<Piece> piecesOf(const QSqlDatabase &db)
@@ -104,7 +101,7 @@ QList<Piece> piecesOf(const QSqlDatabase &db)
             columns << Piece{QStringLiteral("column"), table.name, query.value(1).toString(), QString()};
     }
     QList<Piece> all = tables + columns;
-    for (const QString &type : kPieceOrder.mid(2)) {
+    for (const QString &type : {QStringLiteral("index"), QStringLiteral("trigger"), QStringLiteral("view")}) {
         for (const Piece &piece : std::as_const(others)) {
             if (piece.type == type)
                 all << piece;

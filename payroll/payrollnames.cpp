@@ -1,7 +1,7 @@
 // Payroll's records of a staff member follow a correction of that staff member's name.
 #include "payroll/payrollnames.h"
 
-#include "accounts/ledgerstore.h"
+#include "core/database.h"
 
 namespace PayrollNames {
 
@@ -13,8 +13,8 @@ WriteResult carryStaffName(const QSqlDatabase &db, int staffId, const QString &o
         return WriteResult{true, QString()};
     const Bindings names{{QStringLiteral(":from"), from}, {QStringLiteral(":to"), to}};
 
-    const bool profiles = LedgerStore::tableExists(db, QStringLiteral("salary_setup"));
-    const bool records = LedgerStore::tableExists(db, QStringLiteral("monthly_salary_generation"));
+    const bool profiles = hasTable(db, QStringLiteral("salary_setup"));
+    const bool records = hasTable(db, QStringLiteral("monthly_salary_generation"));
 
     const RowsResult sibling =
         readTrimmedRows(db, QStringLiteral("SELECT id FROM staff_master WHERE staff_name = :from AND id <> :id LIMIT 1"),

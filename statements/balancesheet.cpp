@@ -109,7 +109,7 @@ void balancesheet::initDatabase()
 
 bool balancesheet::tableExists(const QString &table) const
 {
-    return StatementSources::tableExists(m_db, table);
+    return hasTable(m_db, table);
 }
 
 void balancesheet::on_btnCalculateBS_clicked()
@@ -129,7 +129,6 @@ void balancesheet::calculateBalanceSheet()
     const StatementSources::Sources sources =
         StatementSources::gather(m_db, asOn, StatementSources::Payroll::WithPayingLedgers);
     if (!sources.paymentsOk) {
-        busy.release();
         // Without the paying ledgers every salary and advance would be taken
         // from "Cash Account": a sheet that tallies and is wrong. Say so and
         // leave the sheet shown as it was.

@@ -50,7 +50,7 @@ void cashflow::initDatabase()
 
 bool cashflow::tableExists(const QString &table) const
 {
-    return StatementSources::tableExists(m_db, table);
+    return hasTable(m_db, table);
 }
 
 void cashflow::on_btnCalculateCF_clicked()

@@ -63,7 +63,7 @@ void profitloss::initDatabase()
 
 bool profitloss::tableExists(const QString &table) const
 {
-    return StatementSources::tableExists(m_db, table);
+    return hasTable(m_db, table);
 }
 
 void profitloss::on_btnCalculatePL_clicked()

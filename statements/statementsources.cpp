@@ -25,7 +25,7 @@ qint64 paiseOf(const QVariant &value)
 bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, const QString &asOn,
               QList<qint64> *sums)
 {
-    if (!tableExists(db, table))
+    if (!hasTable(db, table))
         return false;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -42,7 +42,7 @@ bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, 
 void readHeads(const QSqlDatabase &db, Sources *sources)
 {
     QString sql;
-    if (tableExists(db, QStringLiteral("account_heads"))) {
+    if (hasTable(db, QStringLiteral("account_heads"))) {
         sources->ledgerTable = LedgerTable::AccountHeads;
         sql = QStringLiteral("SELECT head_name, account_group, COALESCE(opening_balance, 0), balance_type, active "
                              "FROM account_heads ORDER BY id");
@@ -75,7 +75,7 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
 
 void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 {
-    if (!tableExists(db, QStringLiteral("voucher_details")))
+    if (!hasTable(db, QStringLiteral("voucher_details")))
         return;
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -105,7 +105,7 @@ void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 
 void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 {
-    if (!tableExists(db, QStringLiteral("voucher_details"))) {
+    if (!hasTable(db, QStringLiteral("voucher_details"))) {
         sources->paymentsOk = true;   // no voucher paid anything
         return;
     }
@@ -156,11 +156,6 @@ QString cleanLedgerName(const QString &name)
     if (marker >= 0)
         cleaned = cleaned.left(marker).trimmed();
     return cleaned;
-}
-
-bool tableExists(const QSqlDatabase &db, const QString &table)
-{
-    return hasTable(db, table);
 }
 
 QString Sources::groupOf(const QString &name, bool *found) const

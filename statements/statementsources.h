@@ -49,9 +49,6 @@ namespace StatementSources {
 // -> "Cash Account"). Every statement merges and classes names in this form.
 QString cleanLedgerName(const QString &name);
 
-// Whether the table exists (sqlite_master).
-bool tableExists(const QSqlDatabase &db, const QString &table);
-
 enum class LedgerTable { None, AccountHeads, Accounts };
 
 // Whether the gathering reads which ledgers payroll paid from (source 6).

@@ -2,6 +2,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "core/database.h"
 #include "core/textformat.h"
 
 using namespace AccountsTest;
@@ -63,7 +64,7 @@ void TestLedgerStore::freshFileHoldsTheThreeSeededHeadsAndTheirCopy()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE length(created_at) = 19 "
                                            "AND created_at = updated_at")).toInt(), 3);
     for (const char *table : {"ledger_transactions", "account_vouchers", "account_entries"})
-        QVERIFY2(LedgerStore::tableExists(fixture.db(), QString::fromLatin1(table)), table);
+        QVERIFY2(hasTable(fixture.db(), QString::fromLatin1(table)), table);
 
     // Running it again changes nothing.
     LedgerStore::ensureLedgerSchema(fixture.db());

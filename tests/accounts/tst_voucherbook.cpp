@@ -419,7 +419,7 @@ void TestVoucherBook::schemaCompletesOlderTables()
     TestDatabase fresh(false);
     VoucherBook::ensureVoucherSchema(fresh.db());
     for (const char *table : {"voucher_headers", "voucher_details", "accounts"})
-        QVERIFY(LedgerStore::tableExists(fresh.db(), QString::fromLatin1(table)));
+        QVERIFY(hasTable(fresh.db(), QString::fromLatin1(table)));
 }
 
 void TestVoucherBook::headsComeFromHeadsOrElseLedgerAccounts()

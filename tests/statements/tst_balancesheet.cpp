@@ -7,6 +7,7 @@
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -347,6 +348,9 @@ void TestBalanceSheet::unreadPayingLedgersAreReportedAndChangeNothing()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
     QVERIFY(prompts.lastMessage().text.startsWith(
         QLatin1String("Could not read which cash and bank ledgers paid the salaries and advances")));
+    // Told with the arrow, and the busy cursor gone after it.
+    QVERIFY(!prompts.lastMessage().busyCursor);
+    QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(rowsOf(liabilities), liabilityRows);
     QCOMPARE(rowsOf(assets), assetRows);
     QCOMPARE(child<QLabel>(&screen, "lblTotalLiabilities")->text(), liabilityTotal);
