@@ -123,11 +123,6 @@ struct DeleteCheck
 };
 DeleteCheck deleteCheck(const QSqlDatabase &db, int id);
 
-// A typed amount: blanks trimmed, a point as decimal separator, no group
-// separators, a sign and an exponent accepted. *ok (when given) is false and
-// the result 0 when the text is no finite number.
-double parseAmount(const QString &text, bool *ok = nullptr);
-
 // One head of the list.
 struct Head
 {
