@@ -610,14 +610,6 @@ DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
     return check;
 }
 
-double parseAmount(const QString &text, bool *ok)
-{
-    const std::optional<qint64> paise = parseMoneyText(text);
-    if (ok)
-        *ok = paise.has_value();
-    return paise ? fromPaise(*paise) : 0.0;
-}
-
 HeadList loadActiveHeads(const QSqlDatabase &db)
 {
     HeadList list;

@@ -123,11 +123,6 @@ struct DeleteCheck
 };
 DeleteCheck deleteCheck(const QSqlDatabase &db, int id);
 
-// A typed amount: blanks trimmed, a point as decimal separator, no group
-// separators, a sign and an exponent accepted. *ok (when given) is false and
-// the result 0 when the text is no finite number.
-double parseAmount(const QString &text, bool *ok = nullptr);
-
 // One head of the list.
 struct Head
 {
@@ -159,10 +154,11 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // books already name that is no head: payroll's "Staff Salary" and "Staff
 // Advances", the remarks categories of voucher entry, and every name voucher
 // lines carry that no head has (a head of such a name would take their money
-// as its own: a cash head "Electricity" turned an expense into cash held). A head saved under a new name takes its voucher lines
-// and its ledger accounts row with it; when the renamed head was "Cash
-// Account", on which fees count, that seeded head is put back at once, and
-// when that fails nothing of the rename is kept.
+// as its own: a cash head "Electricity" turned an expense into cash held). A
+// head saved under a new name takes its voucher lines and its ledger
+// accounts row with it; when the renamed head was "Cash Account", on which
+// fees count, that seeded head is put back at once, and when that fails
+// nothing of the rename is kept.
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
 // Removes one head, in one transaction that checks again that it holds no

@@ -117,11 +117,12 @@ struct ProcessResult
 // In one transaction: refuses a month that already has its record for the
 // name, and a recovery above the advance the name still owes for the month
 // (read under the write lock, so that a recovery booked meanwhile by another
-// desk, for another month, counts; an advance given after the month does not); stores the month record with the figures its pay
-// slip prints (the gross and earned pay, the advance left after this
-// recovery), and posts the payroll voucher when the net or the recovery is
-// above 0 (numbered from `moment`, dated its day). The commit's result
-// decides; any failure rolls everything back.
+// desk, for another month, counts; an advance given after the month does
+// not); stores the month record with the figures its pay slip prints (the
+// gross and earned pay, the advance left after this recovery), and posts the
+// payroll voucher when the net or the recovery is above 0 (numbered from
+// `moment`, dated its day). The commit's result decides; any failure rolls
+// everything back.
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment);
 
 // The mobile number of the Active staff record with this name (names

@@ -39,21 +39,29 @@ QStringList yearChoices(int currentYear)
     return years;
 }
 
-int monthDays(int monthIndex, const QString &yearText)
+namespace {
+
+// The first day of the pay period; invalid when the year text is no year or
+// the month index no month.
+QDate periodStart(int monthIndex, const QString &yearText)
 {
     bool ok = false;
     const int year = yearText.trimmed().toInt(&ok);
-    const QDate first(ok ? year : 0, monthIndex + 1, 1);
-    return ok && first.isValid() ? first.daysInMonth() : 30;
+    return ok ? QDate(year, monthIndex + 1, 1) : QDate();
+}
+
+} // namespace
+
+int monthDays(int monthIndex, const QString &yearText)
+{
+    const QDate first = periodStart(monthIndex, yearText);
+    return first.isValid() ? first.daysInMonth() : 30;
 }
 
 QDate periodEnd(const QString &month, const QString &yearText)
 {
-    const int monthIndex = monthNames().indexOf(month.trimmed());
-    bool ok = false;
-    const int year = yearText.trimmed().toInt(&ok);
-    const QDate first(ok ? year : 0, monthIndex + 1, 1);
-    return monthIndex >= 0 && ok && first.isValid() ? first.addDays(first.daysInMonth() - 1) : QDate();
+    const QDate first = periodStart(monthNames().indexOf(month.trimmed()), yearText);
+    return first.isValid() ? first.addDays(first.daysInMonth() - 1) : QDate();
 }
 
 QString advanceAccountsStatement(bool oneName, bool dated)

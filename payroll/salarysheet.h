@@ -84,9 +84,9 @@ struct SheetRow
 // Every salary profile in creation order: locked with the stored figures
 // when the month has its record, otherwise pending at full attendance with
 // the advance outstanding at the month's end to recover, never more than the
-// month's pay (the rest stays owed for later months). A failed profile read gives no rows.
-// Three reads whatever the number of profiles: the profiles, every name's
-// advance account and the period's month records.
+// month's pay (the rest stays owed for later months). A failed profile read
+// gives no rows. Three reads whatever the number of profiles: the profiles,
+// every name's advance account and the period's month records.
 QList<SheetRow> loadSheet(const QSqlDatabase &db, const QString &month, const QString &year, int monthIndex);
 
 // A day-count cell's whole number ("30", " 28 ", "+5"), in the 32-bit range;

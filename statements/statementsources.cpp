@@ -1,10 +1,9 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #include "statements/statementsources.h"
 
-#include "core/database.h"
-
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
+#include "core/database.h"
 #include "core/textformat.h"
 #include "payroll/payrollvouchers.h"
 #include "payroll/salaryvoucher.h"

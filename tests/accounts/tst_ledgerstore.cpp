@@ -42,8 +42,6 @@ private slots:
     void mirrorFollowsTheActiveHeadsOnly();
     void failedRebuildKeepsThePreviousCopy();
     void usageTestMatchesTheExactName();
-    void amountsReadGroupingCommasButNoDecimalComma_data();
-    void amountsReadGroupingCommasButNoDecimalComma();
 };
 
 void TestLedgerStore::freshFileHoldsTheThreeSeededHeadsAndTheirCopy()
@@ -328,31 +326,6 @@ void TestLedgerStore::usageTestMatchesTheExactName()
     QVERIFY(!LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
     addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("Cash Account"), 0, 10);
     QVERIFY(LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
-}
-
-void TestLedgerStore::amountsReadGroupingCommasButNoDecimalComma_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("converts");
-    QTest::addColumn<double>("amount");
-    QTest::newRow("plain") << QStringLiteral(" 1250.50 ") << true << 1250.5;
-    QTest::newRow("negative") << QStringLiteral("-250") << true << -250.0;
-    QTest::newRow("exponent") << QStringLiteral("1e3") << true << 1000.0;
-    QTest::newRow("grouping commas") << QStringLiteral("1,00,000.50") << true << 100000.5;
-    QTest::newRow("decimal comma") << QStringLiteral("12,5") << false << 0.0;
-    QTest::newRow("words") << QStringLiteral("abc") << false << 0.0;
-    QTest::newRow("infinity") << QStringLiteral("inf") << false << 0.0;
-    QTest::newRow("not a number") << QStringLiteral("nan") << false << 0.0;
-}
-
-void TestLedgerStore::amountsReadGroupingCommasButNoDecimalComma()
-{
-    QFETCH(QString, text);
-    QFETCH(bool, converts);
-    QFETCH(double, amount);
-    bool ok = !converts;
-    QCOMPARE(LedgerStore::parseAmount(text, &ok), amount);
-    QCOMPARE(ok, converts);
 }
 
 QTEST_MAIN(TestLedgerStore)
