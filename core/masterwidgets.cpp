@@ -139,13 +139,18 @@ public:
         sizeColumnsFromRowsInView(header);
         m_ownWidth = header->sectionSize(column);
 
-        const auto refit = [this] { fit(); };
+        // A screen fills its list cell by cell, and every cell reports a
+        // change: measuring the rows in view for each of them took seconds
+        // on a day book of a thousand lines. The width is worked out once
+        // the filling is done, when control is back in the event loop
+        // (before anything is painted).
+        const auto refitSoon = [this] { fitSoon(); };
         QAbstractItemModel *model = table->model();
-        connect(model, &QAbstractItemModel::dataChanged, this, refit);
-        connect(model, &QAbstractItemModel::rowsInserted, this, refit);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, refit);
-        connect(model, &QAbstractItemModel::modelReset, this, refit);
-        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, refit);
+        connect(model, &QAbstractItemModel::dataChanged, this, refitSoon);
+        connect(model, &QAbstractItemModel::rowsInserted, this, refitSoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, refitSoon);
+        connect(model, &QAbstractItemModel::modelReset, this, refitSoon);
+        connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fit(); });
         connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
             if (column != m_column)
                 fit();
@@ -165,6 +170,20 @@ protected:
     }
 
 private:
+    void fitSoon()
+    {
+        if (m_fitPending)
+            return;
+        m_fitPending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_fitPending = false;
+                fit();
+            },
+            Qt::QueuedConnection);
+    }
+
     void fit()
     {
         if (m_fitting || m_table->isColumnHidden(m_column))
@@ -194,6 +213,7 @@ private:
     ColumnRoom m_room;
     int m_ownWidth = 0;
     bool m_fitting = false;
+    bool m_fitPending = false;
 };
 
 } // namespace

@@ -372,6 +372,12 @@ void TestInstitutionProfile::sessionsFollowTodaysDate_data()
         << QStringList{QStringLiteral("2027-2028"), QStringLiteral("2028-2029"), QStringLiteral("2029-2030"),
                        QStringLiteral("2026-2027")}
         << "2026-2027";
+    // Read as admissions and report cards read it: one item, without the blanks.
+    QTest::newRow("stored session with outer blanks")
+        << QDate(2028, 4, 1) << QVariant(QStringLiteral(" 2026-2027 "))
+        << QStringList{QStringLiteral("2027-2028"), QStringLiteral("2028-2029"), QStringLiteral("2029-2030"),
+                       QStringLiteral("2026-2027")}
+        << "2026-2027";
     QTest::newRow("stored session among the three")
         << QDate(2026, 6, 10) << QVariant(QStringLiteral("2027-2028")) << around2026 << "2027-2028";
 }

@@ -1,6 +1,7 @@
 // Names and narrations on the lists an office reads all day show whole on a 1366 x 768 screen, whatever font answers.
 #include "accounts/daybook.h"
 #include "core/clock.h"
+#include "core/masterwidgets.h"
 #include "core/screenwindow.h"
 #include "app/startup.h"
 #include "payroll/generatemonthlysalary.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 
 #include <functional>
 
@@ -118,6 +120,19 @@ QWidget *identityDesk(const TestDatabase &fixture)
     return screen;
 }
 
+// Counts the cells of a column measured for their width.
+class MeasuredCells : public QStyledItemDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        ++count;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+
+    mutable int count = 0;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListCase)
@@ -130,6 +145,7 @@ private slots:
     void initTestCase();
     void namesAndNarrationsShowWhole_data();
     void namesAndNarrationsShowWhole();
+    void listFilledCellByCellIsMeasuredOnceFilled();
 };
 
 void TestReadableLists::initTestCase()
@@ -203,6 +219,36 @@ void TestReadableLists::namesAndNarrationsShowWhole()
     if (table->horizontalHeader()->length() > table->viewport()->width())
         QVERIFY(table->horizontalScrollBar()->maximum() > 0);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+// Screens fill their lists cell by cell. The name column was once measured
+// again for every cell set: a day book of a thousand lines took seconds to
+// show. It is measured once the list is filled, and still shows whole.
+void TestReadableLists::listFilledCellByCellIsMeasuredOnceFilled()
+{
+    MeasuredCells measured;
+    QTableWidget table(0, 8);
+    const int names = 4;
+    table.setItemDelegateForColumn(names, &measured);
+    keepColumnTextWhole(&table, names, ColumnRoom::TakesTheRoomLeft);
+    table.resize(1000, 600);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QCoreApplication::processEvents();
+    measured.count = 0;
+
+    const int rows = 1000;
+    table.setRowCount(rows);
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < table.columnCount(); ++column)
+            table.setItem(row, column, new QTableWidgetItem(column == names ? kLongName : QString::number(row)));
+    }
+    QCoreApplication::processEvents();
+
+    QCOMPARE(CutTexts::cells(&table, {names}).join(QLatin1String(" | ")), QString());
+    // A few passes over the rows in view at the most, not one for each of
+    // the 8,000 cells.
+    QVERIFY2(measured.count <= 4 * kSizingRows, qPrintable(QString::number(measured.count)));
 }
 
 // Runs on an offscreen screen of a common office laptop's size, 1366 x 768.
