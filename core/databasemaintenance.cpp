@@ -393,7 +393,10 @@ bool isAddableColumn(const QString &item)
 struct ProgramSchema
 {
     QSet<QString> objects;                     // schemaObjectKey() of each index, trigger and view
-    QHash<QString, QList<QStringList>> tables; // each table's accepted definitions, as tableItems()
+    // Each table's accepted definitions, as tableItems(), by its name in
+    // small letters: SQLite finds a table by its name in any letters, so
+    // "Staff_Advance" is the table the program reads as staff_advance.
+    QHash<QString, QList<QStringList>> tables;
 };
 
 void readInto(const QSqlDatabase &db, ProgramSchema *schema)
@@ -405,7 +408,7 @@ void readInto(const QSqlDatabase &db, ProgramSchema *schema)
     }
     if (query.exec(kTablesQuery)) {
         while (query.next()) {
-            QList<QStringList> &accepted = schema->tables[query.value(0).toString()];
+            QList<QStringList> &accepted = schema->tables[query.value(0).toString().toLower()];
             const QStringList items = tableItems(query.value(1).toString());
             if (!accepted.contains(items))
                 accepted << items;
@@ -467,7 +470,7 @@ const ProgramSchema &programSchema()
 // (a backup taken before a version that added them).
 bool isProgramTable(const QString &name, const QString &sql)
 {
-    const auto accepted = programSchema().tables.constFind(name);
+    const auto accepted = programSchema().tables.constFind(name.toLower());
     // A table the program never made is never read by it either.
     if (accepted == programSchema().tables.constEnd())
         return true;

@@ -244,6 +244,12 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "cascade"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
            "save stores: table \"staff_advance\".";
+    // SQLite knows a table by its name in any letters: the program reads
+    // this one as its staff_advance.
+    QTest::newRow("the same table named in other letters")
+        << "cascade in other letters"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: table \"Staff_Advance\".";
     QTest::newRow("backup with an added view and index")
         << "view"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -277,7 +283,7 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
-    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind == QLatin1String("cascade")) {
+    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))) {
         // A genuine backup that another tool has added to: a trigger that
         // turns every receipt saved after the restore into 0.00, or a view
         // and an index of a program name with another definition.
@@ -289,14 +295,14 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         if (kind == QLatin1String("trigger")) {
             QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_fees_at_zero AFTER INSERT ON fee_receipts BEGIN "
                                               "UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")));
-        } else if (kind == QLatin1String("cascade")) {
+        } else if (kind.startsWith(QLatin1String("cascade"))) {
             // Deleting a staff member would silently delete the advances
             // the books still count.
             QVERIFY(query.exec(QStringLiteral("DROP TABLE staff_advance")));
             QVERIFY(query.exec(QStringLiteral(
-                "CREATE TABLE staff_advance (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, advance_date TEXT, "
+                "CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, advance_date TEXT, "
                 "amount REAL DEFAULT 0.0, reason TEXT, FOREIGN KEY(staff_id) REFERENCES staff_master(id) "
-                "ON DELETE CASCADE)")));
+                "ON DELETE CASCADE)").arg(kind == QLatin1String("cascade") ? "staff_advance" : "Staff_Advance")));
         } else {
             QVERIFY(query.exec(QStringLiteral("CREATE VIEW fee_summary AS SELECT SUM(paid_amount) FROM fee_receipts")));
             QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_date")));
