@@ -12,7 +12,9 @@
 #include "exams/marksimport.h"
 #include "exams/mastermarksheet.h"
 
+#include <QAbstractItemDelegate>
 #include <QBrush>
+#include <QCloseEvent>
 #include <QColor>
 #include <QFile>
 #include <QHeaderView>
@@ -97,6 +99,64 @@ void marksentry::clearSheet()
     m_loaded.reset();
 }
 
+QList<MarksEntryData::EntryRow> marksentry::entryRows() const
+{
+    const QTableWidget *table = ui->tableMarks;
+    QList<MarksEntryData::EntryRow> rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (!table->item(row, 0) || !table->item(row, 6))
+            continue;
+        MarksEntryData::EntryRow entry;
+        entry.gridRow = row;
+        entry.admissionNo = trimmedCellText(table, row, 0);
+        entry.section = trimmedCellText(table, row, 1);
+        double value = 0.0;
+        if (table->item(row, 4))
+            entry.maxMarks = MarksEntryData::parseMarks(cellText(table, row, 4), &value) ? value : 0.0;
+        if (table->item(row, 5))
+            entry.passMarks = MarksEntryData::parseMarks(cellText(table, row, 5), &value) ? value : 0.0;
+        entry.obtainedText = trimmedCellText(table, row, 6);
+        entry.loaded = MarksEntryData::StoredMark::fromVariant(table->item(row, 0)->data(kStoredMarkRole));
+        entry.loadedText = table->item(row, 0)->data(kLoadedTextRole).toString();
+        rows << entry;
+    }
+    return rows;
+}
+
+bool marksentry::mayDiscardTypedMarks(const QString &then)
+{
+    // A mark still in its cell editor is typed too: the editor hands it to
+    // its cell first (the close button takes no focus from it).
+    QTableWidget *table = ui->tableMarks;
+    if (QWidget *editor = table->indexWidget(table->currentIndex())) {
+        emit table->itemDelegate()->commitData(editor);
+        emit table->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    const int unsaved = MarksEntryData::unsavedRows(entryRows());
+    if (unsaved == 0)
+        return true;
+    const QString question =
+        unsaved == 1 ? QStringLiteral("The mark typed for 1 student on this sheet has not been saved.\n\n"
+                                      "Discard it and %1?")
+                           .arg(then)
+                     : QStringLiteral("Marks typed for %1 students on this sheet have not been saved.\n\n"
+                                      "Discard them and %2?")
+                           .arg(unsaved)
+                           .arg(then);
+    return Prompts::confirmDestructive(this, QStringLiteral("Unsaved Marks"), question);
+}
+
+void marksentry::closeEvent(QCloseEvent *event)
+{
+    if (!mayDiscardTypedMarks(QStringLiteral("close the window"))) {
+        event->ignore();
+        return;
+    }
+    // Discarded: the next opening starts from an empty sheet without asking again.
+    clearSheet();
+    QWidget::closeEvent(event);
+}
+
 Selection marksentry::currentSelection() const
 {
     Selection selection;
@@ -110,6 +170,10 @@ Selection marksentry::currentSelection() const
 
 void marksentry::loadFilterCombos()
 {
+    // Opened again from the main window while typed marks wait for a save:
+    // the refresh would empty the sheet, so it asks; No leaves the screen as it is.
+    if (!mayDiscardTypedMarks(QStringLiteral("start a new sheet")))
+        return;
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();
@@ -175,6 +239,8 @@ void marksentry::setLoadedState(int row, const MarksEntryData::StoredMark &store
 
 void marksentry::on_btnLoadStudents_clicked()
 {
+    if (!mayDiscardTypedMarks(QStringLiteral("load the sheet")))
+        return;
     clearSheet();
     const Selection selection = currentSelection();
     if (!MarksEntryData::selectionComplete(selection, ui->cmbSubject->currentIndex())) {
@@ -212,25 +278,7 @@ void marksentry::on_btnSaveMarks_clicked()
         return;
     }
 
-    QList<MarksEntryData::EntryRow> rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        if (!table->item(row, 0) || !table->item(row, 6))
-            continue;
-        MarksEntryData::EntryRow entry;
-        entry.gridRow = row;
-        entry.admissionNo = trimmedCellText(table, row, 0);
-        entry.section = trimmedCellText(table, row, 1);
-        double value = 0.0;
-        if (table->item(row, 4))
-            entry.maxMarks = MarksEntryData::parseMarks(cellText(table, row, 4), &value) ? value : 0.0;
-        if (table->item(row, 5))
-            entry.passMarks = MarksEntryData::parseMarks(cellText(table, row, 5), &value) ? value : 0.0;
-        entry.obtainedText = trimmedCellText(table, row, 6);
-        entry.loaded = MarksEntryData::StoredMark::fromVariant(table->item(row, 0)->data(kStoredMarkRole));
-        entry.loadedText = table->item(row, 0)->data(kLoadedTextRole).toString();
-        rows << entry;
-    }
-
+    const QList<MarksEntryData::EntryRow> rows = entryRows();
     using Outcome = MarksEntryData::SaveResult::Outcome;
     const MarksEntryData::SaveResult saved = MarksEntryData::saveSheet(m_db, *m_loaded, rows);
     switch (saved.outcome) {
@@ -335,6 +383,9 @@ void marksentry::on_btnImportExcel_clicked()
         Prompts::warning(this, QStringLiteral("Input Required"), kInputRequiredText);
         return;
     }
+    // The file's rows replace the grid's.
+    if (!mayDiscardTypedMarks(QStringLiteral("import a file")))
+        return;
 
     const QString path =
         Prompts::getOpenFileName(this, QStringLiteral("Import from Excel"), QString(), QStringLiteral("CSV Files (*.csv)"));

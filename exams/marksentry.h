@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QCloseEvent;
 class QKeyEvent;
 
 QT_BEGIN_NAMESPACE
@@ -40,6 +41,9 @@ public slots:
 protected:
     // Ctrl+S, Return and Enter save the sheet.
     void keyPressEvent(QKeyEvent *event) override;
+    // Closing with typed marks not saved asks first; No keeps the window
+    // open with its marks.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void initDatabase();
@@ -47,6 +51,11 @@ private:
     MarksEntryData::Selection currentSelection() const;
     // Empties the grid; a sheet no longer stands loaded.
     void clearSheet();
+    // The grid's rows as a save reads them.
+    QList<MarksEntryData::EntryRow> entryRows() const;
+    // Whether the grid's rows may go: nothing typed is unsaved, or the clerk
+    // chose to discard it (`then` ends the question: "load the sheet").
+    bool mayDiscardTypedMarks(const QString &then);
     // A grid row; `stored` is what marks_entry held for it when it was read,
     // kept with the row (and the mark shown for it) so that a save can tell
     // a typed mark from one left as loaded, and another desk's marks.

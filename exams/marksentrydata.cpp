@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace MarksEntryData {
@@ -234,6 +235,12 @@ RowChange changeOf(const EntryRow &row)
     if (loaded.hasMark() && parseMarks(text, &value) && value == loaded.obtained.toDouble())
         return RowChange::None;
     return RowChange::Store;
+}
+
+int unsavedRows(const QList<EntryRow> &rows)
+{
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [](const EntryRow &row) { return changeOf(row) != RowChange::None; }));
 }
 
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows)

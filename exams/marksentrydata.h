@@ -140,6 +140,10 @@ enum class RowChange {
 };
 RowChange changeOf(const EntryRow &row);
 
+// The rows a save would touch (changeOf not None): marks typed, changed or
+// erased since the sheet was loaded, imported or last saved.
+int unsavedRows(const QList<EntryRow> &rows);
+
 struct SaveResult
 {
     enum class Outcome { Saved, InvalidMarks, WriteFailed, CommitFailed };

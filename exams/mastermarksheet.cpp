@@ -54,13 +54,22 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
     for (const MarksEntryData::Student &student : students.students)
         ownSection.insert(student.admissionNo, student.section);
 
-    // Each student's marks by subject name. A failed read leaves it empty.
-    const ExamMarks::MarksRead marks =
-        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
+    // Every mark of the class's students in the exam, in every section: the
+    // subjects they hold marks in are the scope of everyone's result, and a
+    // student's own marks in any section tell which of them they sat. A
+    // failed read leaves the sheet without marks.
+    const ExamMarks::MarksRead marks = ExamMarks::loadEnrolledClassMarks(db, className, examType);
+    const ExamMarks::SubjectScope scope = ExamMarks::scopeOf(marks.marks);
+    QHash<QString, QList<StoredMark>> allOf;
+    // The marks the sheet shows, by student and subject name: of the one
+    // section, or of every section for the whole class.
     QHash<QString, QHash<QString, StoredMark>> byStudent;
     for (const StoredMark &mark : marks.marks) {
         const auto own = ownSection.constFind(mark.studentId);
         if (own == ownSection.constEnd())
+            continue;
+        allOf[mark.studentId] << mark;
+        if (!wholeClass && mark.sectionName != sectionText)
             continue;
         QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
         const auto held = subjects.constFind(mark.subjectName);
@@ -76,18 +85,27 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
             subjects.insert(mark.subjectName, mark);
     }
 
-    const QHash<QString, StoredMark> noMarks;
     for (const MarksEntryData::Student &student : students.students) {
-        const auto marked = byStudent.constFind(student.admissionNo);
-        const QHash<QString, StoredMark> &subjects = marked == byStudent.constEnd() ? noMarks : *marked;
+        const QHash<QString, StoredMark> shown = byStudent.value(student.admissionNo);
+        // A subject of the scope the student holds no mark in, in any
+        // section, was missed: "AB", its maximum counted with nothing scored.
+        QHash<QString, StoredMark> absent;
+        for (const StoredMark &absence : ExamMarks::absencesOf(allOf.value(student.admissionNo), scope))
+            absent.insert(absence.subjectName, absence);
+
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
         for (const QString &subject : sheet.subjectNames) {
-            const auto found = subjects.constFind(subject);
-            record << (found == subjects.constEnd() ? QStringLiteral("-")
-                                                    : QString::number(found->obtainedMarks, 'f', 1));
+            const auto found = shown.constFind(subject);
+            if (found != shown.constEnd())
+                record << QString::number(found->obtainedMarks, 'f', 1);
+            else if (absent.contains(subject))
+                record << ExamMarks::kAbsentMark;
+            else
+                record << QStringLiteral("-");
         }
         const ExamMarks::MarkTotals totals =
-            ExamMarks::totalsOf(ExamMarks::marksOfSubjects(subjects, sheet.subjectNames));
+            ExamMarks::totalsOf(ExamMarks::marksOfSubjects(shown, sheet.subjectNames)
+                                + ExamMarks::marksOfSubjects(absent, sheet.subjectNames));
         if (totals.marks > 0 && totals.maximum > 0.0) {
             record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
                    << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');

@@ -32,6 +32,11 @@ bool isDetained(double obtained, double passMarks)
     return obtained < passMarks;
 }
 
+QString SubjectLine::obtainedText() const
+{
+    return absent ? ExamMarks::kAbsentMark : QString::number(obtainedMarks, 'f', 1);
+}
+
 QString SubjectLine::gradeText() const
 {
     return detained ? grade + QStringLiteral(" (Detained)") : grade;
@@ -52,15 +57,24 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
 {
     Transcript transcript;
     const ExamMarks::MarksRead read = ExamMarks::loadStudentMarks(db, studentId, className, examType);
-    for (const ExamMarks::StoredMark &mark : read.marks) {
+    if (!read.ok)
+        return transcript;
+    // Without the scope the absences would go unseen and the card would show
+    // a smaller exam as passed: nothing is shown rather than that.
+    const ExamMarks::SubjectScope scope = ExamMarks::loadSubjectScope(db, className, examType);
+    if (!scope.ok)
+        return transcript;
+    for (const ExamMarks::StoredMark &mark : ExamMarks::resultMarks(read.marks, scope)) {
         SubjectLine line;
         line.code = mark.subjectCode;
         line.name = mark.subjectName;
         line.maxMarks = mark.maxMarks;
         line.passMarks = mark.passMarks;
         line.obtainedMarks = mark.obtainedMarks;
+        line.absent = mark.absent;
         line.grade = gradeFor(line.maxMarks > 0.0 ? line.obtainedMarks / line.maxMarks * 100.0 : 0.0);
-        line.detained = isDetained(line.obtainedMarks, line.passMarks);
+        // An absence detains whatever the pass mark, as a mark below it does.
+        line.detained = line.absent || isDetained(line.obtainedMarks, line.passMarks);
         transcript.detained = transcript.detained || line.detained;
         transcript.totalMax += line.maxMarks;
         transcript.totalScored += line.obtainedMarks;

@@ -29,7 +29,10 @@ struct SubjectLine
     double obtainedMarks = 0.0;
     QString grade;        // of obtained / max * 100, or of 0 when max is not above 0
     bool detained = false;
+    bool absent = false;  // no mark of the student's: nothing scored, detained
 
+    // The obtained cell: one decimal, or "AB" for an absence.
+    QString obtainedText() const;
     // The grade cell: the grade, with " (Detained)" after it when detained.
     QString gradeText() const;
 };
@@ -46,7 +49,9 @@ struct Transcript
 };
 
 // One student's marks of one class and exam type, whatever section they were
-// stored under. A failed read gives an empty transcript, as no marks do.
+// stored under, with an absent line for every subject of the exam's scope
+// (ExamMarks::SubjectScope) the student has no mark in; a student without
+// any mark gets none. A failed read gives an empty transcript, as no marks do.
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
                              const QString &examType);
 

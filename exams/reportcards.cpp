@@ -188,7 +188,7 @@ void reportcards::on_btnGenerateReportCard_clicked()
         table->setItem(row, 1, readOnlyItem(line.name));
         table->setItem(row, 2, centredItem(QString::number(line.maxMarks, 'f', 0)));
         table->setItem(row, 3, centredItem(QString::number(line.passMarks, 'f', 0)));
-        table->setItem(row, 4, centredItem(QString::number(line.obtainedMarks, 'f', 1)));
+        table->setItem(row, 4, centredItem(line.obtainedText()));
         QTableWidgetItem *grade = centredItem(line.gradeText());
         grade->setFont(gradeFont);
         grade->setForeground(QColor(line.detained ? QStringLiteral("#dc2626") : QStringLiteral("#16a34a")));

@@ -2,37 +2,89 @@
 #include "exams/toppersdata.h"
 
 #include "core/masterlists.h"
+#include "exams/exammarks.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QHash>
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
 
 namespace ToppersData {
 
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType)
 {
     Ranking ranking;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const QString sql = QStringLiteral(
-        "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
-        "SUM(m.max_marks) as total_max_marks, SUM(m.obtained_marks) as total_obtained_marks, "
-        "ROUND((SUM(m.obtained_marks) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
-        "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
-        "WHERE m.class_name = :cls AND m.exam_type = :exam "
-        "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC");
-    if (!runBound(query, sql, {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}})) {
-        ranking.error = query.lastError().text();
+    const ExamMarks::MarksRead marks = ExamMarks::loadClassMarks(db, className, examType);
+    if (!marks.ok) {
+        ranking.error = marks.error;
         return ranking;
     }
-    while (query.next()) {
-        RankedStudent student;
-        student.studentId = query.value(0).toString().trimmed();
-        student.name = query.value(1).toString().trimmed();
-        student.totalMax = query.value(2).toDouble();
-        student.totalObtained = query.value(3).toDouble();
-        student.percentage = query.value(4).toDouble();   // NULL reads as 0
-        ranking.students.append(student);
+    // A subject a student missed counts its maximum with nothing scored:
+    // ranked on the subjects they happened to sit, an absent student would
+    // top the class.
+    const ExamMarks::SubjectScope scope = ExamMarks::loadSubjectScope(db, className, examType);
+    if (!scope.ok) {
+        ranking.error = scope.error;
+        return ranking;
     }
+    const RowsResult names = readTrimmedRows(
+        db,
+        QStringLiteral("SELECT admission_no, student_name FROM student_admissions WHERE TRIM(admission_no) IN "
+                       "(SELECT TRIM(student_id) FROM marks_entry WHERE class_name = :cls AND exam_type = :exam)"),
+        {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}});
+    if (!names.ok) {
+        ranking.error = names.error;
+        return ranking;
+    }
+    QHash<QString, QString> nameOf;
+    for (const QStringList &row : names.rows)
+        if (!nameOf.contains(row.value(0)))
+            nameOf.insert(row.value(0), row.value(1));
+
+    // Each student's marks, students in the order their first mark was read.
+    QStringList order;
+    QHash<QString, QList<ExamMarks::StoredMark>> byStudent;
+    for (const ExamMarks::StoredMark &mark : marks.marks) {
+        auto found = byStudent.find(mark.studentId);
+        if (found == byStudent.end()) {
+            order << mark.studentId;
+            found = byStudent.insert(mark.studentId, {});
+        }
+        found->append(mark);
+    }
+
+    struct Ranked
+    {
+        RankedStudent student;
+        bool hasPercentage = false;
+    };
+    QList<Ranked> ranked;
+    ranked.reserve(order.size());
+    for (const QString &studentId : order) {
+        const QList<ExamMarks::StoredMark> &own = byStudent.value(studentId);
+        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(own + ExamMarks::absencesOf(own, scope));
+        Ranked entry;
+        entry.student.studentId = studentId;
+        entry.student.name = nameOf.value(studentId, QStringLiteral("Unknown Student"));
+        entry.student.totalMax = totals.maximum;
+        entry.student.totalObtained = totals.obtained;
+        entry.hasPercentage = totals.maximum != 0.0;
+        // Rounded to two decimals before the pass test: 32.999 % passes.
+        if (entry.hasPercentage)
+            entry.student.percentage = std::round(totals.obtained * 100.0 / totals.maximum * 100.0) / 100.0;
+        ranked << entry;
+    }
+    // Best first; a student whose maximum adds up to 0 has no percentage and
+    // stands below every student with one. Equal percentages keep the order
+    // the marks were read in.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
+        if (a.hasPercentage != b.hasPercentage)
+            return a.hasPercentage;
+        return a.student.percentage > b.student.percentage;
+    });
+    for (const Ranked &entry : ranked)
+        ranking.students << entry.student;
     ranking.ok = true;
     return ranking;
 }

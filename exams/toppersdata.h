@@ -8,7 +8,7 @@
 
 namespace ToppersData {
 
-// A student passes at an overall percentage (as the database rounded it) of
+// A student passes at an overall percentage (rounded to two decimals) of
 // 33 or more.
 inline constexpr double kPassPercentage = 33.0;
 
@@ -23,6 +23,7 @@ struct RankedStudent
     double totalMax = 0.0;
     double totalObtained = 0.0;
     double percentage = 0.0;   // rounded to two decimals; 0 when the maximum adds up to 0
+                               // (such a student stands last)
 };
 
 struct Ranking
@@ -33,7 +34,8 @@ struct Ranking
 };
 
 // Every student with marks in the class and exam type, all sections together,
-// ranked by overall percentage.
+// ranked by overall percentage over their marks and their absences (the
+// subjects of ExamMarks::SubjectScope they hold no mark in).
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType);
 
 bool passed(double percentage);

@@ -49,6 +49,46 @@ inline void addMark(const TestDatabase &fixture, const QString &studentId, const
                           obtained}));
 }
 
+// Class 7's Annual Exam with absences: English (E7) and Mathematics (M7) out
+// of 100, pass 33; Science (S7) out of 50, pass 17, but stored out of 60 for
+// one student (an absence takes what most of the class carries); Drawing (X7)
+// is taught but nobody has a mark in it. Section A: ADM-11 Anu (English 80,
+// absent in Mathematics and Science), ADM-12 Bela (English 70, Science 40,
+// absent in Mathematics, which she would fail). Section B: ADM-13 Chen
+// (English 70, Mathematics 0, Science 41), ADM-14 Dia (95, 90, 45 of 60) and
+// ADM-15 Esha, who has no mark at all.
+inline void addClassWithAbsences(const TestDatabase &fixture)
+{
+    const QString cls = QStringLiteral("Class 7");
+    addClass(fixture, cls, QStringLiteral("C7"));
+    addSection(fixture, cls, QStringLiteral("A"));
+    addSection(fixture, cls, QStringLiteral("B"));
+    addSubject(fixture, cls, QStringLiteral("E7"), QStringLiteral("English"));
+    addSubject(fixture, cls, QStringLiteral("M7"), QStringLiteral("Mathematics"));
+    addSubject(fixture, cls, QStringLiteral("S7"), QStringLiteral("Science"));
+    addSubject(fixture, cls, QStringLiteral("X7"), QStringLiteral("Drawing"));
+    addStudent(fixture, QStringLiteral("ADM-11"), cls, QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("Anu"));
+    addStudent(fixture, QStringLiteral("ADM-12"), cls, QStringLiteral("A"), QStringLiteral("2"), QStringLiteral("Bela"));
+    addStudent(fixture, QStringLiteral("ADM-13"), cls, QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("Chen"));
+    addStudent(fixture, QStringLiteral("ADM-14"), cls, QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("Dia"));
+    addStudent(fixture, QStringLiteral("ADM-15"), cls, QStringLiteral("B"), QStringLiteral("3"), QStringLiteral("Esha"));
+    const QString exam = QStringLiteral("Annual Exam");
+    const auto mark = [&](const char *id, const char *section, const char *code, const char *subject, double max,
+                          double pass, double obtained) {
+        addMark(fixture, QLatin1String(id), cls, QLatin1String(section), exam, QLatin1String(code),
+                QLatin1String(subject), max, pass, obtained);
+    };
+    mark("ADM-11", "A", "E7", "English", 100, 33, 80);
+    mark("ADM-12", "A", "E7", "English", 100, 33, 70);
+    mark("ADM-12", "A", "S7", "Science", 50, 17, 40);
+    mark("ADM-13", "B", "E7", "English", 100, 33, 70);
+    mark("ADM-13", "B", "M7", "Mathematics", 100, 33, 0);
+    mark("ADM-13", "B", "S7", "Science", 50, 17, 41);
+    mark("ADM-14", "B", "E7", "English", 100, 33, 95);
+    mark("ADM-14", "B", "M7", "Mathematics", 100, 33, 90);
+    mark("ADM-14", "B", "S7", "Science", 60, 20, 45);
+}
+
 // Makes the next commit on the connection fail: a write to `table` leaves
 // behind a deferred foreign-key breach, which SQLite reports at COMMIT.
 inline void failCommitsAfterWritesTo(const TestDatabase &fixture, const QString &table)

@@ -44,6 +44,11 @@ private slots:
     void untypedMarkReadsAsAbsentEverywhere();
     void failedRowKeepsNothing();
     void failedCommitKeepsNothing();
+    void typedMarksNeverDroppedUnasked_data();
+    void typedMarksNeverDroppedUnasked();
+    void markInAnOpenEditorCountsAsTyped();
+    void sheetWithoutUnsavedMarksGoesUnasked_data();
+    void sheetWithoutUnsavedMarksGoesUnasked();
 
 private:
     struct Screen
@@ -500,8 +505,12 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
              82.0);
     QVERIFY(!prompts.lastMessage().text.contains(QStringLiteral("ADM-5")));
 
-    // Loaded again, the sheet shows the other desk's marks and saves.
+    // Loaded again, the sheet shows the other desk's marks and saves. The
+    // mark this desk typed over the other desk's is still unsaved: asked first.
+    prompts.answerButton(QMessageBox::Yes);
     child<QPushButton>(&screen.window, "btnLoadStudents")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Unsaved Marks"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The mark typed for 1 student ")));
     QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"70.0", "65.0", "82.0"}));
     screen.type(0, QStringLiteral("71"));
     screen.save();
@@ -628,7 +637,10 @@ void TestMarksEntry::erasedMarkBecomesAbsent()
              qPrintable(prompts.lastMessage().text));
     QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|52"}));
 
+    // ADM-2's erasure was not saved: reloading asks first.
+    prompts.answerButton(QMessageBox::Yes);
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Unsaved Marks"));
     QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"52.0", ""}));
 }
 
@@ -704,6 +716,138 @@ void TestMarksEntry::failedCommitKeepsNothing()
     QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("FOREIGN KEY")));
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
     QCOMPARE(fixture.count(QStringLiteral("test_child")), 0);
+}
+
+void TestMarksEntry::typedMarksNeverDroppedUnasked_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("discard");
+    QTest::addColumn<QString>("question");
+    const QString asked = QStringLiteral("The mark typed for 1 student on this sheet has not been saved.\n\n"
+                                         "Discard it and %1?");
+    for (const bool discard : {false, true}) {
+        const char *answer = discard ? "Yes" : "No";
+        QTest::addRow("load another sheet, %s", answer) << "load" << discard << asked.arg("load the sheet");
+        QTest::addRow("close the window, %s", answer) << "close" << discard << asked.arg("close the window");
+        QTest::addRow("opened again from the menu, %s", answer) << "refresh" << discard
+                                                                << asked.arg("start a new sheet");
+        QTest::addRow("import a file, %s", answer) << "import" << discard << asked.arg("import a file");
+    }
+}
+
+void TestMarksEntry::typedMarksNeverDroppedUnasked()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, discard);
+    QFETCH(QString, question);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.window.show();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("45"));
+
+    prompts.answerButton(discard ? QMessageBox::Yes : QMessageBox::No);
+    if (action == QLatin1String("load")) {
+        screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"));
+    } else if (action == QLatin1String("close")) {
+        screen.window.close();
+    } else if (action == QLatin1String("refresh")) {
+        screen.window.loadFilterCombos();
+    } else {
+        child<QPushButton>(&screen.window, "btnImportExcel")->click();
+    }
+
+    const RecordedPrompt asked = prompts.prompts().value(0);
+    QCOMPARE(asked.title, QStringLiteral("Unsaved Marks"));
+    QCOMPARE(asked.text, question);
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.defaultButton, QMessageBox::No);
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+    if (!discard) {
+        // No keeps the typed mark on its sheet, ready to be saved.
+        QCOMPARE(prompts.prompts().size(), 1);
+        QVERIFY(screen.window.isVisible());
+        QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"45", ""}));
+        QCOMPARE(screen.classes->currentText(), QStringLiteral("Class 5"));
+        if (action == QLatin1String("load"))
+            QVERIFY(ScreenTest::choose(screen.subjects, QStringLiteral("ENG5 - English")));
+        screen.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+        QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|45"}));
+        return;
+    }
+    if (action == QLatin1String("import")) {
+        // The file dialog follows (and, left without a file, changes nothing).
+        QCOMPARE(prompts.prompts().value(1).kind, QStringLiteral("open"));
+        return;
+    }
+    QVERIFY(!columnTexts(screen.grid, 6).contains(QStringLiteral("45")));
+    QCOMPARE(screen.window.isVisible(), action != QLatin1String("close"));
+    // Nothing is left to ask about when the window comes back.
+    screen.window.loadFilterCombos();
+    QCOMPARE(prompts.prompts().size(), 1);
+}
+
+void TestMarksEntry::markInAnOpenEditorCountsAsTyped()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.window.show();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("45"));
+    screen.grid->setCurrentCell(1, 6);
+    screen.grid->editItem(screen.grid->item(1, 6));
+    auto *editor = screen.grid->findChild<QLineEdit *>();
+    QVERIFY(editor);
+    editor->setText(QStringLiteral("61"));
+
+    // The close button leaves the editor open: its mark is asked about with
+    // the other one and kept.
+    screen.window.close();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Unsaved Marks")});
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks typed for 2 students on this sheet have not been "
+                                                        "saved.\n\nDiscard them and close the window?"));
+    QVERIFY(screen.window.isVisible());
+    QCOMPARE(screen.grid->item(1, 6)->text(), QStringLiteral("61"));
+}
+
+void TestMarksEntry::sheetWithoutUnsavedMarksGoesUnasked_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing typed") << QString() << false;
+    QTest::newRow("typed and saved") << "45" << true;
+    QTest::newRow("the mark typed as loaded") << "61" << false;
+}
+
+void TestMarksEntry::sheetWithoutUnsavedMarksGoesUnasked()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, saved);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 61);
+    Screen screen;
+    screen.window.show();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    if (!typed.isEmpty())
+        screen.type(1, typed);
+    if (saved)
+        screen.save();
+    prompts.clear();
+
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"));
+    QVERIFY(prompts.prompts().isEmpty());
+    QCOMPARE(screen.grid->rowCount(), 2);
+    screen.window.close();
+    QVERIFY(prompts.prompts().isEmpty());
+    QVERIFY(!screen.window.isVisible());
 }
 
 QTEST_MAIN(TestMarksEntry)

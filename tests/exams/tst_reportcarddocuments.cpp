@@ -26,6 +26,7 @@ private slots:
     void suggestedFileNames();
     void excelFileHoldsTheCard();
     void excelMarksADetainedCardFailed();
+    void absentSubjectShowsABInBothDocuments();
     void pdfShowsTheCardWithTheProfilesHeading();
     void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
     void pdfSignatureRulesStandApartOverTheirCaptions();
@@ -205,6 +206,40 @@ void TestReportCardDocuments::excelMarksADetainedCardFailed()
     const QString html = readFile(path);
     QVERIFY(html.contains(QStringLiteral("<td style=\"color:#dc2626; font-weight:bold;\">D (Detained)</td>")));
     QVERIFY(html.contains(QStringLiteral("class=\"status-fail\">Status: DETAINED / FAILED</td>")));
+}
+
+void TestReportCardDocuments::absentSubjectShowsABInBothDocuments()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // A classmate who sat English only: absent from Mathematics.
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"), QStringLiteral("2"),
+               QStringLiteral("Ravi Menon"));
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 90);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-2 - Ravi Menon [A]"));
+
+    const QString excel = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(excel);
+    screen.exportReport();
+    const QString html = readFile(excel);
+    QVERIFY2(html.contains(QStringLiteral("<td>S2</td><td class='left'>Mathematics</td><td>100</td><td>33</td>"
+                                          "<td>AB</td><td style=\"color:#dc2626; font-weight:bold;\">E (Detained)</td>")),
+             qPrintable(html));
+    QVERIFY(html.contains(QStringLiteral("Total → Max: 200 | Scored: 90.0 | Percentage: 45.00%")));
+    QVERIFY(html.contains(QStringLiteral("class=\"status-fail\">Status: DETAINED / FAILED</td>")));
+
+    const QString pdf = QDir(fixture.directory()).filePath(QStringLiteral("grade.pdf"));
+    answerFormat(prompts, QStringLiteral("Export to PDF"));
+    prompts.answerFile(pdf);
+    screen.exportReport();
+    const QString text = PdfProbe::text(pdf);
+    QVERIFY2(text.contains(QStringLiteral("S2 Mathematics 100 33 AB E (Detained)")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Total → Max: 200 | Scored: 90.0 | Percentage: 45.00%")));
+    QVERIFY(text.contains(QStringLiteral("Status: DETAINED / FAILED")));
 }
 
 void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()

@@ -21,6 +21,8 @@ private slots:
     void zeroMaximumAndSubjectOrder();
     void marksOfEverySectionCount();
     void studentWithoutMarksSaysSo();
+    void absentSubjectsShowABCountTheirMaximumAndDetain_data();
+    void absentSubjectsShowABCountTheirMaximumAndDetain();
     void choosingAClassListsAllItsStudents();
     void oneSectionListsItsStudentsByName();
     void placeholderClassEmptiesTheLists();
@@ -216,6 +218,76 @@ void TestReportCards::studentWithoutMarksSaysSo()
     QCOMPARE(screen.totals->text(), QStringLiteral("Total → Max: 0 | Scored: 0.0 | Percentage: 0.00%"));
     QCOMPARE(screen.status->text(), QStringLiteral("No marks found for this student/exam."));
     QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#b45309")));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestReportCards::absentSubjectsShowABCountTheirMaximumAndDetain_data()
+{
+    QTest::addColumn<QString>("student");
+    QTest::addColumn<QList<QStringList>>("rows");
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("status");
+    // Absent in two subjects: no longer 80 % and passed.
+    QTest::newRow("absent twice") << "ADM-11 - Anu [A]"
+                                  << QList<QStringList>{{"E7", "English", "100", "33", "80.0", "B1"},
+                                                        {"M7", "Mathematics", "100", "33", "AB", "E (Detained)"},
+                                                        {"S7", "Science", "50", "17", "AB", "E (Detained)"}}
+                                  << "Total → Max: 250 | Scored: 80.0 | Percentage: 32.00%"
+                                  << "Status: DETAINED / FAILED";
+    // Absent in the subject she would fail: detained like the classmate who sat it.
+    QTest::newRow("absent where she would fail") << "ADM-12 - Bela [A]"
+                                                 << QList<QStringList>{{"E7", "English", "100", "33", "70.0", "B2"},
+                                                                       {"M7", "Mathematics", "100", "33", "AB",
+                                                                        "E (Detained)"},
+                                                                       {"S7", "Science", "50", "17", "40.0", "B1"}}
+                                                 << "Total → Max: 250 | Scored: 110.0 | Percentage: 44.00%"
+                                                 << "Status: DETAINED / FAILED";
+    QTest::newRow("scored 0") << "ADM-13 - Chen [B]"
+                              << QList<QStringList>{{"E7", "English", "100", "33", "70.0", "B2"},
+                                                    {"M7", "Mathematics", "100", "33", "0.0", "E (Detained)"},
+                                                    {"S7", "Science", "50", "17", "41.0", "A2"}}
+                              << "Total → Max: 250 | Scored: 111.0 | Percentage: 44.40%"
+                              << "Status: DETAINED / FAILED";
+    QTest::newRow("sat everything") << "ADM-14 - Dia [B]"
+                                    << QList<QStringList>{{"E7", "English", "100", "33", "95.0", "A1"},
+                                                          {"M7", "Mathematics", "100", "33", "90.0", "A2"},
+                                                          {"S7", "Science", "60", "20", "45.0", "B1"}}
+                                    << "Total → Max: 260 | Scored: 230.0 | Percentage: 88.46%"
+                                    << "Status: PASSED (A2)";
+    // No mark at all is no result, not three absences.
+    QTest::newRow("no mark at all") << "ADM-15 - Esha [B]" << QList<QStringList>{}
+                                    << "Total → Max: 0 | Scored: 0.0 | Percentage: 0.00%"
+                                    << "No marks found for this student/exam.";
+}
+
+void TestReportCards::absentSubjectsShowABCountTheirMaximumAndDetain()
+{
+    QFETCH(QString, student);
+    QFETCH(QList<QStringList>, rows);
+    QFETCH(QString, totals);
+    QFETCH(QString, status);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClassWithAbsences(fixture);
+    // A student of an earlier year, whose marks stay under the class, and a
+    // row whose mark was never typed, make nobody absent.
+    addMark(fixture, QStringLiteral("ADM-90"), QStringLiteral("Class 7"), QStringLiteral("A"),
+            QStringLiteral("Annual Exam"), QStringLiteral("K7"), QStringLiteral("Sanskrit"), 100, 33, 60);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) VALUES "
+                                        "('ADM-14', 'Class 7', 'B', 'Annual Exam', 'X7', 'Drawing', 100, 33, NULL)")));
+
+    Screen screen;
+    screen.compile(QStringLiteral("Class 7"), student, QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), rows.size());
+    for (int row = 0; row < rows.size(); ++row) {
+        QCOMPARE(rowTexts(screen.table, row), rows.at(row));
+        const bool detained = rows.at(row).at(5).contains(QStringLiteral("Detained"));
+        QCOMPARE(screen.table->item(row, 5)->foreground().color().name(),
+                 detained ? QStringLiteral("#dc2626") : QStringLiteral("#16a34a"));
+    }
+    QCOMPARE(screen.totals->text(), totals);
+    QCOMPARE(screen.status->text(), status);
     QVERIFY(prompts.messages().isEmpty());
 }
 

@@ -18,6 +18,7 @@ private slots:
     void passTestUsesTheRoundedPercentage_data();
     void passTestUsesTheRoundedPercentage();
     void zeroMaximumStandsLastAndFails();
+    void absencesCountTheirMaximum();
     void classWithoutMarksSaysSo();
     void placeholderClassRefused();
     void failedQueryReported();
@@ -58,12 +59,14 @@ void TestToppersList::studentsRankedByOverallPercentage()
                QStringLiteral("  Asha Rao "));
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 8"), QStringLiteral("B"), QStringLiteral("1"),
                QStringLiteral("Bilal Khan"));
-    // Asha: 150 of 200 over two subjects = 75.00 %; Bilal (other section): 90 of 100 in one subject = 90.00 %;
-    // ADM-9 has marks but no admission row: 20 of 100 = 20.00 %.
+    // Asha: 150 of 200 over two subjects = 75.00 %; Bilal (other section): 180 of 200 = 90.00 %;
+    // ADM-9 has marks but no admission row, and none in English: 20 of 200 = 10.00 %.
     addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 80);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("E8"), QStringLiteral("English"), 100, 33, 70);
     addOneSubjectMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("B"), 100, 90);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 8"), QStringLiteral("B"),
+            QStringLiteral("Annual Exam"), QStringLiteral("E8"), QStringLiteral("English"), 100, 33, 90);
     addOneSubjectMark(fixture, QStringLiteral("ADM-9"), QStringLiteral("A"), 100, 20);
     // Another exam and another class stay out.
     addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 10, QStringLiteral("Quarterly Exam"));
@@ -76,9 +79,9 @@ void TestToppersList::studentsRankedByOverallPercentage()
     QCOMPARE(headerTexts(screen.table), (QStringList{"Merit Rank", "Admission No", "Student Full Name", "Max Marks",
                                                      "Obtained Marks", "Grand Percentage (%)"}));
     QCOMPARE(screen.table->rowCount(), 3);
-    QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-2", "Bilal Khan", "100", "90.0", "90.00%"}));
+    QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-2", "Bilal Khan", "200", "180.0", "90.00%"}));
     QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-1", "Asha Rao", "200", "150.0", "75.00%"}));
-    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "100", "20.0", "20.00%"}));
+    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "200", "20.0", "10.00%"}));
     // The pass ratio comes from the counts: 2 of 3.
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%"));
@@ -155,6 +158,27 @@ void TestToppersList::zeroMaximumStandsLastAndFails()
     QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-0", "Unknown Student", "0", "0.0", "0.00%"}));
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 0 | Pass Ratio: 0.00%"));
+}
+
+void TestToppersList::absencesCountTheirMaximum()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClassWithAbsences(fixture);
+
+    Screen screen;
+    screen.generate(QStringLiteral("Class 7"), QStringLiteral("Annual Exam"));
+    // Anu, absent in two subjects, no longer tops the class at 80 %; Bela,
+    // absent in Mathematics, stands with Chen, who scored 0 in it; Esha, with
+    // no mark at all, is not listed.
+    QCOMPARE(screen.table->rowCount(), 4);
+    QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-14", "Dia", "260", "230.0", "88.46%"}));
+    QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-13", "Chen", "250", "111.0", "44.40%"}));
+    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-12", "Bela", "250", "110.0", "44.00%"}));
+    QCOMPARE(rowTexts(screen.table, 3), (QStringList{"#4", "ADM-11", "Anu", "250", "80.0", "32.00%"}));
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 4 | Passed: 3 | Pass Ratio: 75.00%"));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 void TestToppersList::classWithoutMarksSaysSo()
