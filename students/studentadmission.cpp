@@ -540,10 +540,14 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
     for (QLineEdit *field : formLineEdits())
         field->setCursorPosition(0); // long addresses show their beginning
 
-    currentPhotoPath = text("photo_path");
+    // A photo found by its name in the photo folder (the stored path is
+    // gone since the school's file moved) is the one an update stores.
+    const QString storedPhoto = text("photo_path");
+    const QString foundPhoto = StudentPhoto::findPhoto(storedPhoto);
+    currentPhotoPath = foundPhoto.isEmpty() ? storedPhoto : foundPhoto;
     pendingPhotoSource.clear();
-    if (!currentPhotoPath.isEmpty() && QFileInfo::exists(currentPhotoPath))
-        showPhoto(currentPhotoPath);
+    if (!foundPhoto.isEmpty())
+        showPhoto(foundPhoto);
     else
         showPhotoPlaceholder();
 
