@@ -3,9 +3,38 @@
 
 #include "core/institutionprofiledata.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 namespace AcademicSession {
+
+namespace {
+
+// The first year of a session written "2025-2026"; false for any other text.
+bool readStartYear(const QString &session, int *year)
+{
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{4})-([0-9]{4})")));
+    const QRegularExpressionMatch match = pattern.match(session);
+    if (!match.hasMatch())
+        return false;
+    const int first = match.captured(1).toInt();
+    if (match.captured(2).toInt() != first + 1)
+        return false;
+    *year = first;
+    return true;
+}
+
+// The profile's current session as stored in row 1 of institution_profile;
+// none when it cannot be read.
+QString profileSession(const QSqlDatabase &db)
+{
+    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
+    return profile ? profile->currentSession : QString();
+}
+
+} // namespace
 
 int startYear(const QDate &day)
 {
@@ -46,8 +75,35 @@ QString institution(const QString &profileSession, const QDate &day)
 
 QString institution(const QSqlDatabase &db, const QDate &day)
 {
-    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
-    return institution(profile ? profile->currentSession : QString(), day);
+    return institution(profileSession(db), day);
+}
+
+Choice choice(const QString &institutionSession, const QDate &day, const QStringList &stored)
+{
+    Choice result;
+    result.proposed = institution(institutionSession, day);
+    result.sessions = offered(day, QStringList{result.proposed} + stored);
+    return result;
+}
+
+Choice choice(const QSqlDatabase &db, const QDate &day, const QStringList &stored)
+{
+    return choice(profileSession(db), day, stored);
+}
+
+QString previous(const QString &session)
+{
+    int year = 0;
+    return readStartYear(session, &year) ? text(year - 1) : QString();
+}
+
+QString shortText(const QString &session)
+{
+    int year = 0;
+    if (!readStartYear(session, &year))
+        return session;
+    const auto twoDigits = [](int value) { return QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0')); };
+    return twoDigits(year) + QLatin1Char('-') + twoDigits(year + 1);
 }
 
 } // namespace AcademicSession

@@ -17,16 +17,16 @@ QString text(int startYear);
 QString current(const QDate &day);
 
 // The previous, the current and the next session by the day; the current one
-// is at kCurrentIndex. The fee structure's session box offers these.
+// is at kCurrentIndex. Every session box offers these (see choice()).
 QStringList around(const QDate &day);
 inline constexpr int kCurrentIndex = 1;
 
 // The sessions a screen offers when the file already names some: around()
 // followed by each stored session that is not yet among them (empty or
-// blank ones left out), in the order given. The fee counter passes the
-// sessions of the fee structures, the profile its own current session, so
-// that a session the file holds can always be shown and the current one can
-// always be chosen, however long ago the file was made.
+// blank ones left out), in the order given. The profile passes its own
+// current session, choice() the institution's with a screen's stored ones,
+// so that a session the file holds can always be shown and the current one
+// can always be chosen, however long ago the file was made.
 QStringList offered(const QDate &day, const QStringList &stored);
 
 // The session the institution works in: the profile's current session when
@@ -36,5 +36,28 @@ QString institution(const QString &profileSession, const QDate &day);
 // The same, the profile's session read from row 1 of institution_profile
 // (none when it cannot be read).
 QString institution(const QSqlDatabase &db, const QDate &day);
+
+// What a session box offers and proposes, by the one rule every screen
+// follows: the sessions offered() gives with the institution's session
+// among the stored ones, and the institution's session proposed. A school
+// whose profile still names last year's session after 1 April is proposed
+// that session everywhere (admissions, the fee structure, the fee counter,
+// the student list), while the session running by the date can be chosen.
+struct Choice
+{
+    QStringList sessions;
+    QString proposed;
+
+    int proposedIndex() const { return sessions.indexOf(proposed); }
+};
+Choice choice(const QString &institutionSession, const QDate &day, const QStringList &stored = {});
+Choice choice(const QSqlDatabase &db, const QDate &day, const QStringList &stored = {});
+
+// The session before a session ("2025-2026" for "2026-2027"); empty for a
+// text that is not two following years joined by "-".
+QString previous(const QString &session);
+// The short name a label gives a session: "26-27" for "2026-2027"; any other
+// text as it is.
+QString shortText(const QString &session);
 
 } // namespace AcademicSession

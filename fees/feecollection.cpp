@@ -180,7 +180,7 @@ void feecollection::setupSearchWidgets()
     sessionCombo->setStyleSheet(QStringLiteral(
         "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
     sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
-    sessionCombo->setCurrentIndex(AcademicSession::kCurrentIndex);
+    sessionCombo->setCurrentText(AcademicSession::institution(m_db, Clock::today()));
     connect(sessionCombo, &QComboBox::currentTextChanged, this, [this] {
         const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
         if (!admissionNo.isEmpty())

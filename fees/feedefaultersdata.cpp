@@ -109,9 +109,9 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
 
     bool structureRead = false;
     const QHash<StructureKey, QList<FeeLedger::CartLine>> structure = structureLines(db, &structureRead);
-    // The counter's session box starts on today's session; a student without
-    // a stored session is charged for it.
-    const QString chosenSession = AcademicSession::current(today);
+    // The counter's session box starts on the institution's session; a
+    // student without a stored session is charged for it.
+    const QString chosenSession = AcademicSession::institution(db, today);
     const QString globalClass = QString::fromLatin1(FeeLedger::kGlobalClass);
 
     while (students.next()) {

@@ -40,7 +40,7 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
         while (query.next())
             stored << query.value(0).toString();
     }
-    return AcademicSession::offered(day, stored);
+    return AcademicSession::choice(db, day, stored).sessions;
 }
 
 Amount parseAmount(const QString &text)

@@ -16,9 +16,10 @@ inline constexpr char kGlobalClass[] = "College Default (Global)";
 
 // ---- Academic sessions ---------------------------------------------------------
 
-// The counter's session list: the sessions around the day followed by every
-// other session stored in a fee structure, newest first (see
-// AcademicSession::offered). A failed read adds nothing.
+// The counter's session list: the sessions around the day and the
+// institution's session, followed by every other session stored in a fee
+// structure, newest first (see AcademicSession::choice). A failed read adds
+// nothing.
 QStringList counterSessions(const QSqlDatabase &db, const QDate &day);
 
 // ---- Amounts ----------------------------------------------------------------------

@@ -69,9 +69,12 @@ void feestructuremaster::loadClassCombo()
 
 void feestructuremaster::loadSessionCombo()
 {
+    // The institution's session is proposed, as on every screen that asks
+    // for one; the sessions around today stay on offer.
+    const AcademicSession::Choice sessions = AcademicSession::choice(m_db, Clock::today());
     ui->cmbSession->clear();
-    ui->cmbSession->addItems(AcademicSession::around(Clock::today()));
-    ui->cmbSession->setCurrentIndex(AcademicSession::kCurrentIndex);
+    ui->cmbSession->addItems(sessions.sessions);
+    ui->cmbSession->setCurrentIndex(sessions.proposedIndex());
 }
 
 void feestructuremaster::loadDefaultParticulars()

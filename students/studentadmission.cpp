@@ -314,17 +314,19 @@ void StudentAdmission::on_btnClearForm_clicked()
     generateTCNumber();
 }
 
-// A new student joins the session the institution works in, not the first
-// one the list happens to offer (a session a year gone by December).
+// A new student joins the session the institution works in, offered among
+// the sessions every screen offers by the same rule: the form's own fixed
+// pair of sessions could not name a school's third year at all.
 void StudentAdmission::proposeInstitutionSession()
 {
-    const QString session = AcademicSession::institution(m_db, Clock::today());
-    int index = ui->cmbSession->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) {
-        ui->cmbSession->addItem(session);
-        index = ui->cmbSession->count() - 1;
+    const AcademicSession::Choice sessions = AcademicSession::choice(m_db, Clock::today());
+    {
+        // The roll number is proposed once the whole form is ready.
+        const QSignalBlocker blocker(ui->cmbSession);
+        ui->cmbSession->clear();
+        ui->cmbSession->addItems(sessions.sessions);
     }
-    ui->cmbSession->setCurrentIndex(index);
+    ui->cmbSession->setCurrentIndex(sessions.proposedIndex());
 }
 
 void StudentAdmission::on_btnSaveAdmission_clicked()
@@ -538,10 +540,14 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
     for (QLineEdit *field : formLineEdits())
         field->setCursorPosition(0); // long addresses show their beginning
 
-    currentPhotoPath = text("photo_path");
+    // A photo found by its name in the photo folder (the stored path is
+    // gone since the school's file moved) is the one an update stores.
+    const QString storedPhoto = text("photo_path");
+    const QString foundPhoto = StudentPhoto::findPhoto(storedPhoto);
+    currentPhotoPath = foundPhoto.isEmpty() ? storedPhoto : foundPhoto;
     pendingPhotoSource.clear();
-    if (!currentPhotoPath.isEmpty() && QFileInfo::exists(currentPhotoPath))
-        showPhoto(currentPhotoPath);
+    if (!foundPhoto.isEmpty())
+        showPhoto(foundPhoto);
     else
         showPhotoPlaceholder();
 

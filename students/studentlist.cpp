@@ -2,6 +2,8 @@
 #include "students/studentlist.h"
 #include "ui_studentlist.h"
 
+#include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
@@ -11,6 +13,8 @@
 #include <QDebug>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
+
+#include <algorithm>
 
 using namespace StudentListData;
 
@@ -28,6 +32,16 @@ void refill(QComboBox *combo, const QString &first, const QStringList &names)
     combo->clear();
     combo->addItem(first);
     combo->addItems(names);
+}
+
+// A session counter's label names the session it counts: "Current Session
+// (26-27): 41".
+QString sessionCountText(const QString &title, const QString &session, int count)
+{
+    QString text = title;
+    if (!session.isEmpty())
+        text += QStringLiteral(" (") + AcademicSession::shortText(session) + QLatin1Char(')');
+    return text + QStringLiteral(": ") + QString::number(count);
 }
 
 } // namespace
@@ -82,6 +96,17 @@ void StudentList::loadFilterCombos()
 {
     if (!m_db.isOpen())
         return;
+    // The sessions by the rule every screen offers them, with those the
+    // students are stored in; the session chosen stays chosen.
+    QComboBox *sessions = ui->cmbFilterSession;
+    const QString chosenSession = chosenFilter(sessions);
+    refill(sessions, sessions->itemText(0),
+           AcademicSession::choice(m_db, Clock::today(), storedSessions(m_db)).sessions);
+    if (!chosenSession.isEmpty()) {
+        const QSignalBlocker blocker(sessions);
+        sessions->setCurrentIndex(
+            std::max(0, sessions->findText(chosenSession, Qt::MatchExactly | Qt::MatchCaseSensitive)));
+    }
     refill(ui->cmbFilterClass, QStringLiteral("--- All Classes ---"), loadClassNames(m_db));
     refill(ui->cmbFilterSection, QStringLiteral("--- All Sections ---"), loadSectionNames(m_db));
 }
@@ -95,10 +120,13 @@ void StudentList::loadStudentList()
         qDebug() << "Data Load Error:" << read.error;
     m_rows->setKeys(read.keys); // every earlier row goes; a failed read lists nothing
 
-    const Counters counters = loadCounters(m_db);
+    // The current session is the institution's, as every screen proposes it.
+    const Counters counters = loadCounters(m_db, AcademicSession::institution(m_db, Clock::today()));
     ui->lblCount->setText(QStringLiteral("Total Students Found: %1").arg(counters.total));
-    ui->lblLastYearCount->setText(QStringLiteral("Previous Session (25-26): %1").arg(counters.previousSession));
-    ui->lblCurrentYearCount->setText(QStringLiteral("Current Session (26-27): %1").arg(counters.currentSession));
+    ui->lblLastYearCount->setText(
+        sessionCountText(QStringLiteral("Previous Session"), counters.previousSession, counters.previousCount));
+    ui->lblCurrentYearCount->setText(
+        sessionCountText(QStringLiteral("Current Session"), counters.currentSession, counters.currentCount));
     ui->lblFirstYearCount->setText(QStringLiteral("New Admissions : %1").arg(counters.newAdmissions));
 }
 

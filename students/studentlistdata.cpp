@@ -1,6 +1,7 @@
 // The student list's SQL: the directory of every student, its filters and its four footer counters.
 #include "students/studentlistdata.h"
 
+#include "core/academicsession.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -11,11 +12,15 @@ namespace StudentListData {
 
 namespace {
 
-int countOf(const QSqlDatabase &db, const QString &sql)
+int countOf(const QSqlDatabase &db, const QString &sql, const QVariantList &values = {})
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(sql) || !query.next())
+    if (!query.prepare(sql))
+        return 0;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec() || !query.next())
         return 0;
     return query.value(0).toInt();
 }
@@ -71,18 +76,33 @@ RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys)
                           RowText::Trimmed);
 }
 
-Counters loadCounters(const QSqlDatabase &db)
+Counters loadCounters(const QSqlDatabase &db, const QString &currentSession)
 {
+    const QString sessionCount = QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = ?");
     Counters counters;
     counters.total = countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
-    counters.previousSession =
-        countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = '2025-2026'"));
-    counters.currentSession =
-        countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE session = '2026-2027'"));
+    counters.currentSession = currentSession;
+    counters.currentCount = countOf(db, sessionCount, {currentSession});
+    counters.previousSession = AcademicSession::previous(currentSession);
+    if (!counters.previousSession.isEmpty())
+        counters.previousCount = countOf(db, sessionCount, {counters.previousSession});
     counters.newAdmissions = countOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE "
                                                         "LOWER(TRIM(class)) LIKE '%1st yr%' OR "
                                                         "LOWER(TRIM(class)) LIKE '%11th%'"));
     return counters;
+}
+
+QStringList storedSessions(const QSqlDatabase &db)
+{
+    QStringList sessions;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT DISTINCT session FROM student_admissions WHERE session IS NOT NULL "
+                                   "AND session != '' ORDER BY session DESC")))
+        return {};
+    while (query.next())
+        sessions << query.value(0).toString();
+    return sessions;
 }
 
 QStringList loadClassNames(const QSqlDatabase &db)

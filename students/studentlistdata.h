@@ -10,10 +10,6 @@
 
 namespace StudentListData {
 
-// The two sessions the screen offers and counts.
-inline const QString kPreviousSession = QStringLiteral("2025-2026");
-inline const QString kCurrentSession = QStringLiteral("2026-2027");
-
 // The 14 columns the list shows, in order.
 QStringList listColumns();
 
@@ -33,16 +29,24 @@ KeyList studentKeys(const QSqlDatabase &db);
 KeyList searchStudentKeys(const QSqlDatabase &db, const Filter &filter);
 RowsResult studentRowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
-// The footer's counters; a failed count is 0.
+// The footer's counters; a failed count is 0. The two session counters
+// count the institution's session and the one before it, and carry the
+// sessions they counted, which their labels name.
 struct Counters
 {
     int total = 0;
-    int previousSession = 0;
-    int currentSession = 0;
+    QString previousSession; // empty when the current one is no session text ("2025-2026")
+    int previousCount = 0;
+    QString currentSession;
+    int currentCount = 0;
     int newAdmissions = 0; // class contains "1st yr" or "11th" (trimmed, any case), every session
 };
 
-Counters loadCounters(const QSqlDatabase &db);
+Counters loadCounters(const QSqlDatabase &db, const QString &currentSession);
+
+// The sessions students are stored in, newest first, as stored (the filter
+// compares them exactly). Empty when the read fails.
+QStringList storedSessions(const QSqlDatabase &db);
 
 // Class names in list order and the distinct section names of all classes,
 // trimmed. Empty when the read fails.

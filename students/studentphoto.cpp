@@ -10,7 +10,33 @@
 #include <QSaveFile>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace StudentPhoto {
+
+namespace {
+
+// The last part of a stored path, taken apart at slashes and backslashes
+// whatever the platform: a file kept on Windows names its folders with the
+// latter.
+QString fileNameOf(const QString &storedPath)
+{
+    const qsizetype slash =
+        std::max(storedPath.lastIndexOf(QLatin1Char('/')), storedPath.lastIndexOf(QLatin1Char('\\')));
+    return storedPath.mid(slash + 1);
+}
+
+// Where a stored path's file would be in the photo folder; empty for a path
+// whose last part is no file name ("", "." or "..").
+QString inPhotoFolder(const QString &storedPath)
+{
+    const QString name = fileNameOf(storedPath);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return QString();
+    return QDir(photoFolder()).absoluteFilePath(name);
+}
+
+} // namespace
 
 QString photoFolder()
 {
@@ -30,13 +56,42 @@ QString photoPathFor(const QString &admissionNo)
     return path;
 }
 
+QString findPhoto(const QString &storedPath)
+{
+    if (storedPath.trimmed().isEmpty())
+        return QString();
+    if (QDir::isAbsolutePath(storedPath) && QFileInfo(storedPath).isFile())
+        return storedPath;
+    const QString candidate = inPhotoFolder(storedPath);
+    return !candidate.isEmpty() && QFileInfo(candidate).isFile() ? candidate : QString();
+}
+
 bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo)
 {
+    const QString target = QDir::cleanPath(photoPath);
+    const QString name = fileNameOf(photoPath);
+    // The records whose stored path ends in the picture's name, in any folder.
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT 1 FROM student_admissions WHERE photo_path = ? AND admission_no <> ? LIMIT 1"));
-    query.addBindValue(photoPath);
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT photo_path FROM student_admissions WHERE admission_no <> ? "
+                                 "AND (photo_path = ? OR substr(photo_path, -length(?)) = ?)"));
     query.addBindValue(admissionNo);
-    return query.exec() && query.next();
+    query.addBindValue(photoPath);
+    query.addBindValue(name);
+    query.addBindValue(name);
+    if (!query.exec())
+        return false;
+    while (query.next()) {
+        const QString stored = query.value(0).toString();
+        if (stored == photoPath)
+            return true;
+        // Another file that still exists is that student's own.
+        if (QDir::isAbsolutePath(stored) && QFileInfo(stored).isFile())
+            continue;
+        if (QDir::cleanPath(inPhotoFolder(stored)) == target)
+            return true;
+    }
+    return false;
 }
 
 bool PhotoCopy::write(const QString &source, const QString &target, QString *error)

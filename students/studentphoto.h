@@ -16,8 +16,20 @@ QString photoFolder();
 // the number comes from the form, so the path must not rely on its callers.
 QString photoPathFor(const QString &admissionNo);
 
-// True when a student other than admissionNo has photoPath as its photo
-// (older records may carry a picture named after an earlier number).
+// The picture a stored photo_path shows: the stored path while it names a
+// file; otherwise the file of the same name in the photo folder, or empty
+// when there is none. The school's photos go where its file goes (set-up's
+// move out of build/, a restore on another computer or into another
+// folder), while each record keeps the absolute path it was saved with, as
+// other desks and earlier versions read it: a path that no longer exists
+// is found by its file name beside the school file, a Windows path (with
+// backslashes) included.
+QString findPhoto(const QString &storedPath);
+
+// True when a student other than admissionNo has photoPath as its photo,
+// stored as that path or as one that no longer exists and so is found by
+// its file name in the photo folder (older records may carry a picture
+// named after an earlier number).
 bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo);
 
 // Puts a byte copy of a chosen picture in place as a student's photo, whatever

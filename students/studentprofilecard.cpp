@@ -2,8 +2,8 @@
 #include "students/studentprofilecard.h"
 
 #include "core/plaintextlabel.h"
+#include "students/studentphoto.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,8 +41,8 @@ StudentProfileCard::StudentProfileCard(const StudentAdmissionData::StudentRecord
     photo->setObjectName(QStringLiteral("lblProfilePhoto"));
     photo->setFixedSize(120, 120);
     photo->setStyleSheet(QStringLiteral("border: 3px solid #6366F1; border-radius: 12px;"));
-    const QString photoPath = record.value(QStringLiteral("photo_path")).toString();
-    const QPixmap picture = !photoPath.isEmpty() && QFileInfo::exists(photoPath) ? QPixmap(photoPath) : QPixmap();
+    const QString photoPath = StudentPhoto::findPhoto(record.value(QStringLiteral("photo_path")).toString());
+    const QPixmap picture = photoPath.isEmpty() ? QPixmap() : QPixmap(photoPath);
     if (!picture.isNull()) {
         photo->setPixmap(picture.scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {

@@ -1,15 +1,25 @@
 // The set-up script's "run": the school's file lives in a data folder outside build/, survives a clean rebuild,
 // and moves there from build/ whole or not at all, never while a program has it open, and never over another.
+#include "app/startup.h"
+#include "core/apppaths.h"
+#include "core/database.h"
+#include "students/studentadmission.h"
+#include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -220,6 +230,7 @@ class TestSetupScript : public QObject
 private slots:
     void schoolsFileSurvivesACleanRebuild();
     void fileAnEarlierSetUpLeftInBuildMovesAcross();
+    void photosStillShowAfterTheMove();
     void foreignLogInTheDataFolderIsKeptApart();
     void twoSchoolFilesAreNamedAndNothingStarts_data();
     void twoSchoolFilesAreNamedAndNothingStarts();
@@ -272,6 +283,70 @@ void TestSetupScript::fileAnEarlierSetUpLeftInBuildMovesAcross()
     QVERIFY(!QFile::exists(sandbox.build() + QStringLiteral("/student_photos")));
     QVERIFY(!QFile::exists(sandbox.unfinishedCopy()));
     QVERIFY(sandbox.programStarted());
+}
+
+// A school that ran from build/ stored each photo's path there. Set-up moves
+// the file and the photos into the data folder; every profile card and the
+// admission form still show each student's photo, found beside the moved
+// file, and an update stores where the photo is now.
+void TestSetupScript::photosStillShowAfterTheMove()
+{
+    TestDatabase fixture(false); // puts the program's folder and connection back afterwards
+    Sandbox sandbox;
+    QVERIFY(sandbox.isReady());
+    const QString buildPhotos = sandbox.build() + QStringLiteral("/student_photos/");
+    QVERIFY(QDir().mkpath(buildPhotos));
+    const QStringList numbers{QStringLiteral("ADM-2025-001"), QStringLiteral("ADM-2026-002")};
+    const QList<QSize> shown{QSize(120, 60), QSize(60, 120)};
+    // The school as the program kept it in build/, with the paths it stored.
+    AppPaths::setDataDirectoryForTests(sandbox.build());
+    QVERIFY(openStartupDatabase());
+    for (int i = 0; i < numbers.size(); ++i) {
+        QImage picture(shown.at(i) * 2, QImage::Format_RGB32);
+        picture.fill(i == 0 ? Qt::darkCyan : Qt::darkRed);
+        QVERIFY(picture.save(buildPhotos + numbers.at(i) + QStringLiteral(".jpg"), "PNG"));
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, photo_path) "
+                                            "VALUES (?, ?, ?)"),
+                             {numbers.at(i), QStringLiteral("Student %1").arg(i + 1),
+                              buildPhotos + numbers.at(i) + QStringLiteral(".jpg")}));
+    }
+    removeConnection(); // the program is closed: set-up moves only a file no program holds
+
+    QCOMPARE(sandbox.run(), QString());
+    QVERIFY(!QFile::exists(sandbox.build() + QStringLiteral("/student_photos")));
+
+    // The program as set-up starts it, from the data folder.
+    AppPaths::setDataDirectoryForTests(sandbox.dataFolder());
+    QVERIFY(openStartupDatabase());
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    auto *table = screen.findChild<QTableWidget *>(QStringLiteral("Studenttable"));
+    auto *preview = screen.findChild<QLabel *>(QStringLiteral("lblPhotoPreview"));
+    for (int i = 0; i < numbers.size(); ++i) {
+        int row = -1;
+        for (int r = 0; r < table->rowCount(); ++r) {
+            if (table->item(r, 0) && table->item(r, 0)->text() == numbers.at(i))
+                row = r;
+        }
+        QVERIFY(row >= 0);
+        QSize onCard;
+        prompts.answerDialog([&onCard](QDialog *card) {
+            onCard = card->findChild<QLabel *>(QStringLiteral("lblProfilePhoto"))->pixmap().size();
+            card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+            return card->result();
+        });
+        table->cellWidget(row, 25)->findChild<QPushButton *>()->click();
+        QCOMPARE(onCard, shown.at(i));
+        QCOMPARE(preview->pixmap().size(), shown.at(i));
+
+        screen.findChild<QPushButton *>(QStringLiteral("btnSaveAdmission"))->click();
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT photo_path FROM student_admissions WHERE admission_no = ?"),
+                                {numbers.at(i)})
+                     .toString(),
+                 sandbox.dataFolder() + QStringLiteral("/student_photos/") + numbers.at(i) + QStringLiteral(".jpg"));
+    }
 }
 
 // A data folder whose quillmere.db was moved away by hand without its log:
@@ -498,5 +573,5 @@ void TestSetupScript::unfinishedCopyWithoutItsSourceIsNamedNotTaken()
              10);
 }
 
-QTEST_GUILESS_MAIN(TestSetupScript)
+QTEST_MAIN(TestSetupScript)
 #include "tst_setupscript.moc"

@@ -858,7 +858,8 @@ void TestStudentAdmission::storedValuesNotOfferedAreKept()
                                   QStringLiteral("2012-03-05")}}));
 
     // Clearing the form takes the kept values out of the lists again.
-    QCOMPARE(comboItems(combo(&screen, "cmbSession")), (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027")}));
+    QCOMPARE(comboItems(combo(&screen, "cmbSession")),
+             (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028")}));
     QCOMPARE(combo(&screen, "cmbGender")->count(), 4);
     QCOMPARE(combo(&screen, "cmbBloodGroup")->count(), 9);
 }

@@ -1,5 +1,8 @@
 // The student list driven through its widgets: the full list, the filters and search, the four counters, show and reset.
 #include "studenttestutil.h"
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
+#include "students/studentadmission.h"
 #include "students/studentlist.h"
 #include "students/studentnumbering.h"
 #include "support/scriptedprompts.h"
@@ -64,6 +67,8 @@ private slots:
     void formShowsItsInitialTextsUntilShown();
     void emptyRegisterShowsZeroCounters();
     void showListsEveryStudentNewestFirstWithCounters();
+    void everyScreenOffersAndProposesTheInstitutionsSession_data();
+    void everyScreenOffersAndProposesTheInstitutionsSession();
     void search_data();
     void search();
     void showAgainRefillsFiltersAndListsAll();
@@ -137,6 +142,84 @@ void TestStudentList::showListsEveryStudentNewestFirstWithCounters()
     QCOMPARE(label(&screen, "lblLastYearCount"), QStringLiteral("Previous Session (25-26): 2"));
     QCOMPARE(label(&screen, "lblCurrentYearCount"), QStringLiteral("Current Session (26-27): 2"));
     QCOMPARE(label(&screen, "lblFirstYearCount"), QStringLiteral("New Admissions : 2"));
+}
+
+void TestStudentList::everyScreenOffersAndProposesTheInstitutionsSession_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("profileSession"); // empty: none stored
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("proposed");
+    QTest::addColumn<QString>("previousCount");
+    QTest::addColumn<QString>("currentCount");
+    const QStringList from2026{QStringLiteral("2026-2027"), QStringLiteral("2027-2028"), QStringLiteral("2028-2029")};
+    // A school's second year: May, and the profile not yet moved on.
+    QTest::newRow("profile still on last year's session")
+        << QDate(2027, 5, 1) << QStringLiteral("2026-2027") << from2026 << QStringLiteral("2026-2027")
+        << QStringLiteral("Previous Session (25-26): 2") << QStringLiteral("Current Session (26-27): 2");
+    QTest::newRow("profile moved on") << QDate(2027, 5, 1) << QStringLiteral("2027-2028") << from2026
+                                      << QStringLiteral("2027-2028") << QStringLiteral("Previous Session (26-27): 2")
+                                      << QStringLiteral("Current Session (27-28): 1");
+    QTest::newRow("no profile session: the date's") << QDate(2027, 5, 1) << QString() << from2026
+                                                     << QStringLiteral("2027-2028")
+                                                     << QStringLiteral("Previous Session (26-27): 2")
+                                                     << QStringLiteral("Current Session (27-28): 1");
+    QTest::newRow("profile a year behind the date")
+        << QDate(2028, 6, 1) << QStringLiteral("2026-2027")
+        << QStringList{QStringLiteral("2027-2028"), QStringLiteral("2028-2029"), QStringLiteral("2029-2030"),
+                       QStringLiteral("2026-2027")}
+        << QStringLiteral("2026-2027") << QStringLiteral("Previous Session (25-26): 2")
+        << QStringLiteral("Current Session (26-27): 2");
+    QTest::newRow("a session named otherwise")
+        << QDate(2027, 5, 1) << QStringLiteral("Batch A") << (from2026 + QStringList{QStringLiteral("Batch A")})
+        << QStringLiteral("Batch A") << QStringLiteral("Previous Session: 0")
+        << QStringLiteral("Current Session (Batch A): 0");
+}
+
+// Admissions, the fee structure, the fee counter and the student list offer
+// the sessions by one rule and propose the same one, the institution's; the
+// list's counters name the sessions they count.
+void TestStudentList::everyScreenOffersAndProposesTheInstitutionsSession()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, profileSession);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, proposed);
+    QFETCH(QString, previousCount);
+    QFETCH(QString, currentCount);
+    StudentDatabase fixture;
+    Clock::setNow(QDateTime(today, QTime(9, 0)));
+    ScriptedPrompts prompts;
+    addSchool(fixture); // 2 students in 2025-2026, 2 in 2026-2027, 1 in 2027-2028
+    QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, 'Hill View School', ?)"),
+                         {profileSession.isEmpty() ? QVariant() : QVariant(profileSession)}));
+
+    StudentAdmission admission;
+    QCOMPARE(comboItems(combo(&admission, "cmbSession")), offered);
+    QCOMPARE(combo(&admission, "cmbSession")->currentText(), proposed);
+    feestructuremaster structure;
+    QCOMPARE(comboItems(combo(&structure, "cmbSession")), offered);
+    QCOMPARE(combo(&structure, "cmbSession")->currentText(), proposed);
+    feecollection counter;
+    QCOMPARE(comboItems(combo(&counter, "sessionCombo")), offered);
+    QCOMPARE(combo(&counter, "sessionCombo")->currentText(), proposed);
+
+    StudentList list;
+    list.show();
+    // The list also offers the sessions its students are in, newest first.
+    QStringList filter = QStringList{QStringLiteral("--- All ---")} + offered;
+    for (const QString &stored : {QStringLiteral("2027-2028"), QStringLiteral("2026-2027"), QStringLiteral("2025-2026")}) {
+        if (!filter.contains(stored))
+            filter << stored;
+    }
+    QCOMPARE(comboItems(combo(&list, "cmbFilterSession")), filter);
+    QCOMPARE(label(&list, "lblLastYearCount"), previousCount);
+    QCOMPARE(label(&list, "lblCurrentYearCount"), currentCount);
+    // The current counter counts the students the session filter lists.
+    QVERIFY(choose(combo(&list, "cmbFilterSession"), proposed));
+    button(&list, "btnSearch")->click();
+    QCOMPARE(label(&list, "lblCount").section(QLatin1Char(' '), -1), currentCount.section(QLatin1Char(' '), -1));
 }
 
 void TestStudentList::search_data()

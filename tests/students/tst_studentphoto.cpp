@@ -84,6 +84,7 @@ private slots:
     void refusedNumbers_data();
     void refusedNumbers();
     void takenNumberNeverReplacesAnotherStudentsPhoto();
+    void fileOfAnotherStudentRefused_data();
     void fileOfAnotherStudentRefused();
     void editReplacesOwnPhotoOnlyOnUpdate();
     void unreadablePictureRefused();
@@ -262,27 +263,58 @@ void TestStudentPhoto::takenNumberNeverReplacesAnotherStudentsPhoto()
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
 }
 
+void TestStudentPhoto::fileOfAnotherStudentRefused_data()
+{
+    QTest::addColumn<QString>("storedFolder"); // where the older record says its picture is; empty: the photo folder
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("stored in the photo folder") << QString() << true;
+    // Its file is found by name in the photo folder: it is that record's.
+    QTest::newRow("stored in a folder the school left")
+        << QStringLiteral("/home/office/quillmere/build/student_photos/") << true;
+    QTest::newRow("stored on a Windows computer") << QStringLiteral("D:\\School\\student_photos\\") << true;
+    // A file of the same name that is still where that record says is its
+    // own; the one in the photo folder is nobody's.
+    QTest::newRow("stored in a folder where it still is") << QStringLiteral("elsewhere") << false;
+}
+
 void TestStudentPhoto::fileOfAnotherStudentRefused()
 {
+    QFETCH(QString, storedFolder);
+    QFETCH(bool, refused);
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     // An older record whose picture was named after a number it no longer has.
     const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-002"));
     QDir().mkpath(StudentPhoto::photoFolder());
     const QByteArray original = makePicture(target, Qt::blue);
+    QString stored = target;
+    QByteArray storedBytes = original;
+    if (storedFolder == QLatin1String("elsewhere")) {
+        QDir().mkpath(QDir(fixture.directory()).filePath(storedFolder));
+        stored = QDir(fixture.directory()).filePath(QStringLiteral("elsewhere/ADM-2026-002.jpg"));
+        storedBytes = makePicture(stored, Qt::yellow);
+    } else if (!storedFolder.isEmpty()) {
+        stored = storedFolder + QStringLiteral("ADM-2026-002.jpg");
+    }
     addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-900")},
                          {QStringLiteral("student_name"), QStringLiteral("Renumbered")},
-                         {QStringLiteral("photo_path"), target}});
+                         {QStringLiteral("photo_path"), stored}});
     StudentAdmission screen;
     screen.show();
     QDir().mkpath(QDir(fixture.directory()).filePath(QStringLiteral("chosen")));
     const QString chosen = QDir(fixture.directory()).filePath(QStringLiteral("chosen/new.png"));
-    makePicture(chosen, Qt::red);
+    const QByteArray picture = makePicture(chosen, Qt::red);
 
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-002"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Newcomer"));
     upload(prompts, &screen, chosen);
     button(&screen, "btnSaveAdmission")->click();
+    if (!refused) {
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+        QCOMPARE(bytesOf(target), picture);
+        QCOMPARE(bytesOf(stored), storedBytes);
+        return;
+    }
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save photo.\n\n")));

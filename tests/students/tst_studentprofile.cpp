@@ -1,6 +1,7 @@
 // The student profile card opened from the admission register's table.
 #include "studenttestutil.h"
 #include "students/studentadmission.h"
+#include "students/studentphoto.h"
 #include "support/scriptedprompts.h"
 
 #include <QDialog>
@@ -59,6 +60,8 @@ private slots:
     void cardShowsTheStoredRecord();
     void importedStudentShowsDashesAndNoPhoto();
     void photoShownWhenItsFileExists();
+    void photoFoundInThePhotoFolder_data();
+    void photoFoundInThePhotoFolder();
     void closeLeavesTheFormAlone();
     void vanishedRecordOpensNothing();
     void markupInStoredValuesShownAsWritten();
@@ -143,6 +146,70 @@ void TestStudentProfile::photoShownWhenItsFileExists()
     const CardView pictured = openCard(prompts, &screen, 1);
     QCOMPARE(pictured.photoSize, QSize(60, 120));
     QVERIFY(pictured.photoText.isEmpty());
+}
+
+void TestStudentProfile::photoFoundInThePhotoFolder_data()
+{
+    QTest::addColumn<QString>("stored");     // photo_path as an earlier folder or computer wrote it
+    QTest::addColumn<QSize>("shown");        // the card's and the form's picture; empty: none
+    QTest::addColumn<bool>("storedOnUpdate"); // an update stores the path found in the photo folder
+    const QSize inFolder(120, 60);
+    QTest::newRow("a folder the school left (build/)")
+        << QStringLiteral("/home/office/quillmere/build/student_photos/ADM-2026-001.jpg") << inFolder << true;
+    QTest::newRow("restored from a Windows computer")
+        << QStringLiteral("C:\\Quillmere\\student_photos\\ADM-2026-001.jpg") << inFolder << true;
+    QTest::newRow("relative to another folder") << QStringLiteral("student_photos/ADM-2026-001.jpg") << inFolder
+                                                << true;
+    QTest::newRow("a name the folder lacks")
+        << QStringLiteral("/home/office/quillmere/build/student_photos/ADM-2026-009.jpg") << QSize() << false;
+    QTest::newRow("no photo stored") << QString() << QSize() << false;
+    // A stored file that is still where the record says is the one shown.
+    QTest::newRow("the stored file still there") << QStringLiteral("elsewhere") << QSize(60, 120) << false;
+}
+
+// A school file moved to another folder or computer, with its photos beside
+// it: every photo is found by its name in the photo folder.
+void TestStudentProfile::photoFoundInThePhotoFolder()
+{
+    QFETCH(QString, stored);
+    QFETCH(QSize, shown);
+    QFETCH(bool, storedOnUpdate);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString inFolder = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"));
+    QVERIFY(QDir().mkpath(StudentPhoto::photoFolder()));
+    QImage picture(200, 100, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    QVERIFY(picture.save(inFolder, "PNG"));
+    if (stored == QLatin1String("elsewhere")) {
+        QVERIFY(QDir().mkpath(QDir(fixture.directory()).filePath(QStringLiteral("elsewhere"))));
+        stored = QDir(fixture.directory()).filePath(QStringLiteral("elsewhere/ADM-2026-001.jpg"));
+        QImage own(100, 200, QImage::Format_RGB32);
+        own.fill(Qt::darkRed);
+        QVERIFY(own.save(stored, "PNG"));
+    }
+    addStudent(fixture, {{QStringLiteral("admission_no"), QStringLiteral("ADM-2026-001")},
+                         {QStringLiteral("student_name"), QStringLiteral("Moved")},
+                         {QStringLiteral("photo_path"), stored}});
+
+    StudentAdmission screen;
+    screen.show();
+    const CardView card = openCard(prompts, &screen, 0);
+    QCOMPARE(card.photoSize, shown.isEmpty() ? QSize(0, 0) : shown);
+    QCOMPARE(card.photoText, shown.isEmpty() ? QStringLiteral("No Photo") : QString());
+
+    // The admission form shows the same picture, and an update stores where
+    // it is now.
+    prompts.answerDialog([](QDialog *dialog) {
+        dialog->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return dialog->result();
+    });
+    profileButton(&screen, 0)->click();
+    QCOMPARE(child<QLabel>(&screen, "lblPhotoPreview")->pixmap().size(), shown.isEmpty() ? QSize(0, 0) : shown);
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT photo_path FROM student_admissions")).toString(),
+             storedOnUpdate ? inFolder : stored);
 }
 
 void TestStudentProfile::closeLeavesTheFormAlone()
