@@ -15,14 +15,24 @@ HeadTable headTable(const QSqlDatabase &db)
                                                                           : HeadTable::Accounts;
 }
 
-bool hasCashOrBankWord(const QString &text)
+namespace {
+
+// LIKE folds the case of ASCII letters only; so does this.
+QByteArray asciiFolded(const QString &text)
 {
-    // LIKE folds the case of ASCII letters only; so does this.
     QByteArray folded = text.toUtf8();
     for (char &byte : folded) {
         if (byte >= 'A' && byte <= 'Z')
             byte = char(byte - 'A' + 'a');
     }
+    return folded;
+}
+
+} // namespace
+
+bool hasCashOrBankWord(const QString &text)
+{
+    const QByteArray folded = asciiFolded(text);
     return folded.contains("cash") || folded.contains("bank");
 }
 
@@ -35,6 +45,11 @@ bool groupDecides(const QString &group)
 bool isCashOrBankHead(const QString &name, const QString &group)
 {
     return groupDecides(group) ? hasCashOrBankWord(group) : hasCashOrBankWord(name);
+}
+
+bool isCashInHandHead(const QString &name, const QString &group)
+{
+    return isCashOrBankHead(name, group) && !asciiFolded(groupDecides(group) ? group : name).contains("bank");
 }
 
 Rule Rule::load(const QSqlDatabase &db)
@@ -64,6 +79,14 @@ bool Rule::isCashOrBank(const QString &ledgerName) const
         return false;
     const auto it = m_groups.constFind(ledgerName);
     return it != m_groups.constEnd() ? isCashOrBankHead(ledgerName, it.value()) : hasCashOrBankWord(ledgerName);
+}
+
+bool Rule::isCashInHand(const QString &ledgerName) const
+{
+    if (ledgerName.isNull())
+        return false;
+    const auto it = m_groups.constFind(ledgerName);
+    return isCashInHandHead(ledgerName, it != m_groups.constEnd() ? it.value() : QString());
 }
 
 QString sqlCondition(const QString &column, HeadTable table)

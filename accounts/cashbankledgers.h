@@ -35,6 +35,13 @@ bool groupDecides(const QString &group);
 // The rule for a head of this name and group.
 bool isCashOrBankHead(const QString &name, const QString &group);
 
+// Cash in hand, as against money at a bank: a cash or bank head whose
+// deciding text (the group when it decides, otherwise the name) holds no
+// "Bank" ("Cash in Hand", "Petty Cash"; not "Bank Accounts" nor "Cash at
+// Bank"). A bank account may be overdrawn; cash in hand cannot be paid out
+// below nothing.
+bool isCashInHandHead(const QString &name, const QString &group);
+
 // The rule over a set of heads read once.
 class Rule
 {
@@ -48,6 +55,9 @@ public:
 
     // The rule for a ledger name as stored on a voucher line (exact text).
     bool isCashOrBank(const QString &ledgerName) const;
+
+    // isCashInHandHead for a ledger name as stored on a voucher line.
+    bool isCashInHand(const QString &ledgerName) const;
 
 private:
     QHash<QString, QString> m_groups;

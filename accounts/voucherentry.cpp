@@ -2,6 +2,7 @@
 #include "accounts/voucherentry.h"
 #include "ui_voucherentry.h"
 
+#include "accounts/paymentsources.h"
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentrydata.h"
 #include "core/clock.h"
@@ -164,8 +165,13 @@ void voucherentry::on_btnSaveVoucher_clicked()
     const QString date = toStoredDate(ui->dateEditVoucher->date());
     const QString party = ui->txtPaidTo->text().trimmed();
 
+    // A payment out of cash in hand must find the cash there on its date.
+    if (!VoucherBook::isReceiptType(type)
+        && !PaymentSources::confirmCashPayment(this, m_db, head, ui->dateEditVoucher->date(), toPaise(amount)))
+        return;
+
     if (Prompts::question(this, QStringLiteral("Confirm Save"),
-                          VoucherEntryData::confirmationText(number, head, amount, category),
+                          VoucherEntryData::confirmationText(number, type, head, amount, category),
                           QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;

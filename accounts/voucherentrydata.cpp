@@ -1,6 +1,7 @@
 // Voucher entry's rules without widgets: the remarks categories, the checks in order, the texts it shows.
 #include "accounts/voucherentrydata.h"
 
+#include "accounts/voucherbook.h"
 #include "core/textformat.h"
 
 #include <cmath>
@@ -88,10 +89,16 @@ PartyField partyField(const QString &typeText)
     return {QStringLiteral("Paid To:"), QStringLiteral("e.g., Vendor / Staff")};
 }
 
-QString confirmationText(const QString &number, const QString &head, double amount, const QString &category)
+QString confirmationText(const QString &number, const QString &type, const QString &head, double amount,
+                         const QString &category)
 {
-    return QStringLiteral("Save Voucher?\n\nVoucher: %1\nAccount: %2\nAmount: ₹ %3\nRemarks: %4")
-        .arg(number, head, formatMoney(amount), category);
+    const bool receipt = VoucherBook::isReceiptType(type);
+    const QString movement = QStringLiteral("%1: ₹ %2 %3 %4")
+                                 .arg(receipt ? QStringLiteral("Receipt") : QStringLiteral("Payment"),
+                                      formatMoney(amount),
+                                      receipt ? QStringLiteral("into") : QStringLiteral("out of"), head);
+    return QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: %2\nAccount: %3\nAmount: ₹ %4\nRemarks: %5")
+        .arg(movement, number, head, formatMoney(amount), category);
 }
 
 } // namespace VoucherEntryData

@@ -44,7 +44,11 @@ struct PartyField
 };
 PartyField partyField(const QString &typeText);
 
-// The confirmation's question.
-QString confirmationText(const QString &number, const QString &head, double amount, const QString &category);
+// The confirmation's question. It opens with the type and which way the
+// money goes ("Receipt: ₹ 1250.00 into Cash Account", "Payment: ₹ 1250.00
+// out of Cash Account"): the screen opens on "Receipt", and a bill saved
+// without a look at the type was booked as money received.
+QString confirmationText(const QString &number, const QString &type, const QString &head, double amount,
+                         const QString &category);
 
 } // namespace VoucherEntryData

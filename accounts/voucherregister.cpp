@@ -1,8 +1,10 @@
-// The voucher register's read: vouchers of a date range with their first line's ledger, and the receipt and payment sums.
+// The voucher register's read: vouchers of a date range with their ledger and amount, and the receipt and payment sums.
 #include "accounts/voucherregister.h"
 
 #include "core/masterlists.h"
 #include "core/textformat.h"
+#include "payroll/payrollvouchers.h"
+#include "payroll/salaryvoucher.h"
 
 #include <QDate>
 #include <QHash>
@@ -26,17 +28,38 @@ bool isReceiptRow(const Row &row)
 Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search)
 {
     Result result;
+    // Payroll's salary and advance vouchers number every line 1 and leave
+    // the header's total at 0: joined on line 1 they showed once per line at
+    // 0.00 and the totals left them out. Each is one row, read from its
+    // lines without changing them: the paying ledger (its line on neither of
+    // payroll's own ledgers; the first line when the pay was all recovered)
+    // and the money paid out of it; a salary, which carries no type, is a
+    // payment.
+    const QString payroll = PayrollVouchers::numberTest(QStringLiteral("h.voucher_no"));
+    const QString ownLedgers = QStringLiteral("(:salaryLedger, :advanceLedger)");
     QString sql = QStringLiteral(
-        "SELECT h.voucher_no, h.voucher_date, h.voucher_type, d.account_name, h.party_name, h.total_amount, "
+        "SELECT h.voucher_no, h.voucher_date, "
+        "CASE WHEN %1 THEN COALESCE(NULLIF(TRIM(h.voucher_type), ''), 'Payment') ELSE h.voucher_type END, "
+        "CASE WHEN %1 THEN (SELECT p.account_name FROM voucher_details p WHERE p.voucher_no = h.voucher_no "
+        "ORDER BY p.account_name IN %2, p.id LIMIT 1) ELSE d.account_name END, h.party_name, "
+        "CASE WHEN %1 THEN (SELECT COALESCE(SUM(p.credit_amt - p.debit_amt), 0) FROM voucher_details p "
+        "WHERE p.voucher_no = h.voucher_no AND p.account_name NOT IN %2) ELSE h.total_amount END, "
         "h.remarks FROM voucher_headers h "
-        "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 "
-        "WHERE h.voucher_date BETWEEN :fromDate AND :toDate");
+        "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 AND NOT %1 "
+        "WHERE h.voucher_date BETWEEN :fromDate AND :toDate").arg(payroll, ownLedgers);
+    // A payroll voucher is found by any of its ledgers, as its lines were
+    // when each had a row of its own.
     if (!search.isEmpty())
         sql += QStringLiteral(" AND (h.voucher_no LIKE :search ESCAPE '\\' OR h.party_name LIKE :search ESCAPE '\\' "
-                              "OR d.account_name LIKE :search ESCAPE '\\' OR h.remarks LIKE :search ESCAPE '\\')");
+                              "OR d.account_name LIKE :search ESCAPE '\\' OR h.remarks LIKE :search ESCAPE '\\' "
+                              "OR (%1 AND EXISTS (SELECT 1 FROM voucher_details x WHERE x.voucher_no = h.voucher_no "
+                              "AND x.account_name LIKE :search ESCAPE '\\')))").arg(payroll);
     sql += QStringLiteral(" ORDER BY h.voucher_date DESC, h.id DESC");
 
-    Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
+    Bindings values{{QStringLiteral(":fromDate"), fromDate},
+                    {QStringLiteral(":toDate"), toDate},
+                    {QStringLiteral(":salaryLedger"), QString::fromLatin1(SalaryVoucher::kSalaryLedger)},
+                    {QStringLiteral(":advanceLedger"), QString::fromLatin1(SalaryVoucher::kAdvanceLedger)}};
     if (!search.isEmpty())
         values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);

@@ -1,4 +1,4 @@
-// The voucher register's read: vouchers of a date range with their first line's ledger, and the receipt and payment sums.
+// The voucher register's read: vouchers of a date range with their ledger and amount, and the receipt and payment sums.
 #pragma once
 
 #include <QList>
@@ -18,7 +18,7 @@ struct Row
     QString number;
     QString date;        // "dd-MMM-yyyy"; empty when the stored date is not "yyyy-MM-dd"
     QString type;
-    QString head;        // the ledger of the voucher's line 1; empty when it has none
+    QString head;        // the ledger of line 1 (a payroll voucher's paying ledger); empty when there is none
     QString party;
     QString amount;      // "1250.00": two decimals, no currency sign ("0.00" for none)
     QString remarks;
@@ -36,10 +36,13 @@ struct Result
 
 // Vouchers dated from..to (both "yyyy-MM-dd", both ends included, compared
 // as text), newest first. A voucher shows once per line numbered 1, or once
-// with no ledger when it has none: salary and advance vouchers, whose every
-// line is numbered 1 and whose header total is 0, show once per line at
-// 0.00. A search text (already trimmed; empty for none) keeps the rows
-// whose number, party, line-1 ledger or remarks contain it, any letter case.
+// with no ledger when it has none. A salary or advance voucher (payroll's,
+// every line numbered 1, header total 0) shows once: type "Payment" unless
+// it carries one, its paying ledger as the head and the money paid out of
+// that ledger as the amount, both read from its lines; it counts in the
+// payments. A search text (already trimmed; empty for none) keeps the rows
+// whose number, party, line-1 ledger (any ledger of a payroll voucher) or
+// remarks contain it, any letter case.
 Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
 
 // A row counts as a receipt when its type contains "Receipt" in any letter

@@ -2,6 +2,7 @@
 #include "payroll/generatemonthlysalary.h"
 #include "ui_generatemonthlysalary.h"
 
+#include "accounts/paymentsources.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/gateway.h"
@@ -266,28 +267,33 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         SalaryProcessing::paymentFromCells(name, m_fetchedMonth, m_fetchedYear, cells);
 
     if (payment.netPaise > 0) {
-        const RowsResult accounts = SalaryProcessing::paymentAccounts(m_db);
+        // Each paying ledger with what it holds, as the advance screen shows them.
+        const PaymentSources::SourceList accounts = PaymentSources::load(m_db);
         if (!accounts.ok) {
             Prompts::critical(this, QStringLiteral("Database Error"), accounts.error);
             return;
         }
-        QStringList names;
-        for (const QStringList &account : accounts.rows)
-            names << account.value(0);
-        if (names.isEmpty()) {
+        if (accounts.sources.isEmpty()) {
             Prompts::warning(this, QStringLiteral("No Accounts"),
                              QStringLiteral("No Cash or Bank accounts found. Please create one first."));
             return;
         }
+        QStringList choices;
+        for (const PaymentSources::Source &source : accounts.sources)
+            choices << PaymentSources::choiceText(source);
         bool chosen = false;
-        const QString account = Prompts::getItem(
+        const QString choice = Prompts::getItem(
             this, QStringLiteral("Salary Payment Source"),
             QStringLiteral("Selected Staff: %1\nSalary Pay: ₹ %2\nSelect account to deduct from:")
                 .arg(payment.staffName, paiseText(payment.netPaise)),
-            names, 0, &chosen);
-        if (!chosen || account.isEmpty())
+            choices, 0, &chosen);
+        const qsizetype index = choices.indexOf(choice);
+        if (!chosen || index < 0)
             return;
-        payment.paymentAccount = account;
+        payment.paymentAccount = accounts.sources.at(index).name;
+        // The salary is paid today: the cash must be in the box today.
+        if (!PaymentSources::confirmCashPayment(this, m_db, payment.paymentAccount, Clock::today(), payment.netPaise))
+            return;
     }
 
     // The question names the recovery too: it is booked against the

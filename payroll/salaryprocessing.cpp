@@ -1,7 +1,6 @@
 // Paying one row of the salary sheet: its figures, the paying accounts, the month record with its voucher, the notice.
 #include "payroll/salaryprocessing.h"
 
-#include "accounts/cashbankledgers.h"
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
 #include "core/textformat.h"
@@ -86,14 +85,6 @@ bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QS
 {
     *owedPaise = SalarySheet::outstandingAdvancePaise(db, staffName.trimmed(), SalarySheet::periodEnd(month, year));
     return loanPaise(cells) > *owedPaise;
-}
-
-RowsResult paymentAccounts(const QSqlDatabase &db)
-{
-    // The paying ledgers are the cash and bank ledgers of the books' one rule.
-    return readTrimmedRows(db, QStringLiteral("SELECT account_name FROM accounts WHERE ")
-                                   + CashBankLedgers::sqlCondition(db, QStringLiteral("account_name"))
-                                   + QStringLiteral(" ORDER BY account_name"));
 }
 
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment)

@@ -94,9 +94,6 @@ qint64 loanPaise(const RowCells &cells);
 bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QString &month, const QString &year,
                       const RowCells &cells, qint64 *owedPaise);
 
-// Cash and bank ledgers that can pay salaries, in name order.
-RowsResult paymentAccounts(const QSqlDatabase &db);
-
 enum class Outcome {
     Paid,
     AlreadyPaid,   // the month already has its record for this name: nothing written

@@ -2,6 +2,7 @@
 #include "payroll/staffadvance.h"
 #include "ui_staffadvance.h"
 
+#include "accounts/paymentsources.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
@@ -81,8 +82,8 @@ void staffadvance::loadPaymentSources()
     const QString chosen = sources->currentData().toString();
     sources->clear();
     sources->addItem(QStringLiteral("--- Select Payment Source ---"), kNoSource);
-    for (const StaffAdvanceData::PaymentSource &source : StaffAdvanceData::paymentSources(m_db).sources)
-        sources->addItem(StaffAdvanceData::sourceText(source), source.name);
+    for (const PaymentSources::Source &source : StaffAdvanceData::paymentSources(m_db).sources)
+        sources->addItem(PaymentSources::choiceText(source), source.name);
     selectDataOrPlaceholder(sources, chosen);
 }
 
@@ -123,6 +124,10 @@ void staffadvance::on_btnSaveAdvance_clicked()
                          QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."));
         return;
     }
+
+    // Cash handed out must be in the box on the advance's date.
+    if (!PaymentSources::confirmCashPayment(this, m_db, entry.source, ui->dtAdvanceDate->date(), entry.amountPaise))
+        return;
 
     const StaffAdvanceData::SaveResult saved = StaffAdvanceData::saveAdvance(m_db, entry, Clock::now());
     if (!saved.ok) {

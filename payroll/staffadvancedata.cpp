@@ -1,8 +1,6 @@
 // The staff advances' SQL and rules: the staff and payment-source lists, the history and the saving of an advance.
 #include "payroll/staffadvancedata.h"
 
-#include "accounts/cashbankledgers.h"
-#include "accounts/ledgerbalance.h"
 #include "core/database.h"
 #include "core/textformat.h"
 #include "payroll/advancevoucher.h"
@@ -32,41 +30,11 @@ QList<StaffChoice> activeStaff(const QSqlDatabase &db)
     return staff;
 }
 
-SourceList paymentSources(const QSqlDatabase &db)
+PaymentSources::SourceList paymentSources(const QSqlDatabase &db)
 {
-    SourceList list;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The paying ledgers are the cash and bank ledgers of the books' one rule.
-    if (!query.exec(QStringLiteral(
-            "SELECT a.account_name, COALESCE(h.opening_balance, 0), COALESCE(h.balance_type, 'Asset') "
-            "FROM accounts a LEFT JOIN account_heads h ON LOWER(TRIM(a.account_name)) = LOWER(TRIM(h.head_name)) "
-            "WHERE ") + CashBankLedgers::sqlCondition(db, QStringLiteral("a.account_name"))
-            + QStringLiteral(" ORDER BY a.account_name ASC")))
-        return list;
-    struct Ledger
-    {
-        QString storedName;
-        double opening;
-        QString side;
-    };
-    QList<Ledger> ledgers;
-    while (query.next())
-        ledgers.append({query.value(0).toString(), query.value(1).toDouble(), query.value(2).toString()});
-    query.finish();
-
-    // The one live-balance rule of the books: voucher lines on the ledger's
-    // exact name, and the fee receipts on the fee cash ledger alone.
-    for (const Ledger &ledger : ledgers)
-        list.sources.append({ledger.storedName.trimmed(),
-                             LedgerBalance::liveBalance(db, ledger.storedName, ledger.opening, ledger.side)});
-    list.ok = true;
-    return list;
-}
-
-QString sourceText(const PaymentSource &source)
-{
-    return QStringLiteral("%1 (₹ %2)").arg(source.name, formatMoney(source.balance));
+    if (!hasTable(db, QStringLiteral("account_heads")))
+        return {};
+    return PaymentSources::load(db);
 }
 
 QList<QStringList> advanceHistory(const QSqlDatabase &db)

@@ -1,6 +1,7 @@
 // The staff advances' SQL and rules: the staff and payment-source lists, the history and the saving of an advance.
 #pragma once
 
+#include "accounts/paymentsources.h"
 #include "core/masterlists.h"
 
 #include <QDateTime>
@@ -19,29 +20,10 @@ struct StaffChoice
 };
 QList<StaffChoice> activeStaff(const QSqlDatabase &db);
 
-// A cash or bank ledger that can pay an advance, with what it holds now.
-struct PaymentSource
-{
-    QString name;      // the ledger name, trimmed
-    double balance = 0.0;
-};
-
-// Every row of the ledger list whose type or name mentions "Cash" or "Bank"
-// (any letter case), in name order, each with its live balance: the opening
-// of its ledger head (matched by name, trimmed and in any letter case; 0 on
-// the asset side when it has none) signed by the head's side, plus the debits
-// and less the credits of every voucher line on it, plus the fee receipts
-// when it is the one ledger fees are booked on. ok is false when the read
-// fails (for one, before the ledger heads exist).
-struct SourceList
-{
-    bool ok = false;
-    QList<PaymentSource> sources;
-};
-SourceList paymentSources(const QSqlDatabase &db);
-
-// The source choice's text: "Cash Account (₹ 6500.00)".
-QString sourceText(const PaymentSource &source);
+// The cash and bank ledgers an advance can be paid from, each once with its
+// balance today (PaymentSources::load). Until the ledger heads exist none is
+// offered: no ledger has its head's opening yet.
+PaymentSources::SourceList paymentSources(const QSqlDatabase &db);
 
 // Every advance whose staff record exists, newest date first: id, staff
 // name, date and reason as stored, the amount with two decimals.

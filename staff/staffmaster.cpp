@@ -213,8 +213,22 @@ void staffmaster::on_btnSaveStaff_clicked()
         return;
     }
 
+    // A correction of one of two namesakes says first what stays with the
+    // old name and what goes with the new one.
+    bool splitConfirmed = false;
+    if (currentStaffId != -1) {
+        const QString question = nameCorrectionQuestion(m_db, currentStaffId, record.name);
+        if (!question.isEmpty()) {
+            if (Prompts::question(this, QStringLiteral("Confirm Name Correction"), question,
+                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+                return;
+            splitConfirmed = true;
+        }
+    }
+
     const WriteResult saved = currentStaffId == -1 ? insertStaff(m_db, record)
-                                                   : updateStaff(m_db, currentStaffId, record);
+                                                   : updateStaff(m_db, currentStaffId, record, splitConfirmed);
     if (!saved.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Save failed: ") + saved.error);
         return;

@@ -178,7 +178,18 @@ WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
     return result;
 }
 
-WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record)
+QString nameCorrectionQuestion(const QSqlDatabase &db, int id, const QString &name)
+{
+    const QStringList before = readTrimmedColumn(db, QStringLiteral("SELECT staff_name FROM staff_master WHERE id = :id"),
+                                                 {{QStringLiteral(":id"), id}});
+    if (before.isEmpty() || before.first() == name.trimmed() || !refuseNamesake(db, name, id).ok)
+        return QString();
+    const PayrollNames::Namesakes namesakes = PayrollNames::readNamesakes(db, id, before.first());
+    return namesakes.ok && namesakes.needsConfirming() ? PayrollNames::splitQuestion(namesakes, before.first(), name)
+                                                       : QString();
+}
+
+WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record, bool splitConfirmed)
 {
     // The record and, when its name changes, the payroll records that know
     // the staff member by that name are written together or not at all.
@@ -212,7 +223,7 @@ WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &recor
     // A corrected name takes the salary set-up and the month records with
     // it; left behind, the advance would never meet its recoveries again.
     if (!before.isEmpty()) {
-        result = PayrollNames::carryStaffName(db, id, before.first(), record.name);
+        result = PayrollNames::carryStaffName(db, id, before.first(), record.name, splitConfirmed);
         if (!result.ok)
             return result;
     }

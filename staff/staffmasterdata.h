@@ -73,14 +73,24 @@ WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exce
 // mobile is the duplicate check.
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
 
+// The question a correction of record id's name to `name` asks before it
+// is saved, when another record bears the old name too and the name's
+// salary set-up and salary months stay with that record while this one's
+// advances go with the new name (PayrollNames::splitQuestion). Empty when
+// there is nothing to ask: the name is unchanged, no other record bears it,
+// it holds no payroll records, or the correction will be refused anyway.
+QString nameCorrectionQuestion(const QSqlDatabase &db, int id, const QString &name);
+
 // Rewrites every column but status of the row with this id. An update that
 // reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
 // nothing was saved. A changed name is refused when another record bears it
 // (refuseNamesake); a record that already shares its name with another, as
 // files of earlier versions may hold, keeps saving under it. A changed name
 // takes the staff member's payroll records with it
-// (PayrollNames::carryStaffName), in the same transaction, or is refused.
-WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record);
+// (PayrollNames::carryStaffName), in the same transaction, or is refused; a
+// correction of one of two namesakes goes through once its question was
+// answered Yes (splitConfirmed).
+WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record, bool splitConfirmed = false);
 
 // Removes the one staff_master row; attendance, leave and exit rows stay. A
 // staff member with advances cannot go (the foreign key refuses), and a row

@@ -84,6 +84,10 @@ private slots:
     void confirmedVoucherIsPostedAndTheFormReset();
     void numberTakenByAnotherDeskMovesToTheNextFree();
     void answeringNoWritesNothing();
+    void confirmationNamesTheTypeAndTheWay_data();
+    void confirmationNamesTheTypeAndTheWay();
+    void cashPaymentAboveTheCashAsksFirst_data();
+    void cashPaymentAboveTheCashAsksFirst();
     void failedPostKeepsTheForm();
     void balanceLabelShowsTheLiveBalance();
     void reloadKeepsAHeadOnlyWhileListed();
@@ -219,8 +223,8 @@ void TestVoucherEntry::confirmedVoucherIsPostedAndTheFormReset()
 
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
     QCOMPARE(prompts.messages().at(0).text,
-             QStringLiteral("Save Voucher?\n\nVoucher: VCH-202604-0001\nAccount: Cash Account\nAmount: ₹ 500.00\n"
-                            "Remarks: Stationery"));
+             QStringLiteral("Save Voucher?\n\nPayment: ₹ 500.00 out of Cash Account\n\nVoucher: VCH-202604-0001\n"
+                            "Account: Cash Account\nAmount: ₹ 500.00\nRemarks: Stationery"));
     QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Voucher saved successfully."));
     QCOMPARE(updated.count(), 1);
 
@@ -312,6 +316,103 @@ void TestVoucherEntry::answeringNoWritesNothing()
     QCOMPARE(form.party->text(), QStringLiteral("PTA"));
     QCOMPARE(form.head->currentText(), QStringLiteral("SBI Bank Account"));
     QCOMPARE(form.number->text(), number);
+}
+
+// The screen opens on "Receipt": the question says which the voucher is
+// and which way the money goes, before anything is booked.
+void TestVoucherEntry::confirmationNamesTheTypeAndTheWay_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("movement");
+    QTest::newRow("receipt into cash") << "Receipt" << "Cash Account" << "Receipt: ₹ 1250.00 into Cash Account";
+    QTest::newRow("payment out of a bank") << "Payment" << "SBI Bank Account"
+                                           << "Payment: ₹ 1250.00 out of SBI Bank Account";
+}
+
+void TestVoucherEntry::confirmationNamesTheTypeAndTheWay()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, head);
+    QFETCH(QString, movement);
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedHeads(fixture);
+    voucherentry screen;
+    Form form(&screen);
+    form.fill(type, head, QStringLiteral("Sharma Stationers"), QStringLiteral("1250"), QStringLiteral("Stationery"));
+    prompts.answerButton(QMessageBox::No);
+    form.save->click();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Confirm Save"});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: VCH-202604-0001\nAccount: %2\nAmount: ₹ 1250.00\n"
+                            "Remarks: Stationery")
+                 .arg(movement, head));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
+}
+
+// "Cash Account" holds 1,000 as its opening and 2,000 received on 12 April.
+// A payment out of it that would leave it below nothing on the voucher's
+// date asks first; No stores nothing and keeps the form. A bank may be
+// overdrawn, and a receipt adds to the cash: neither asks.
+void TestVoucherEntry::cashPaymentAboveTheCashAsksFirst_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::newRow("cash short on its date")
+        << "Payment" << "Cash Account" << QDate(2026, 4, 10)
+        << "Cash Account holds ₹ 1000.00 as on 10-Apr-2026, less than the ₹ 1250.00 to be paid out of it.\n"
+           "The payment leaves a balance of ₹ -250.00 in cash.\n\nSave it all the same?";
+    QTest::newRow("cash there by then") << "Payment" << "Cash Account" << QDate(2026, 4, 14) << "";
+    QTest::newRow("bank overdrawn") << "Payment" << "SBI Bank Account" << QDate(2026, 4, 10) << "";
+    QTest::newRow("receipt into cash") << "Receipt" << "Cash Account" << QDate(2026, 4, 10) << "";
+}
+
+void TestVoucherEntry::cashPaymentAboveTheCashAsksFirst()
+{
+    QFETCH(QString, type);
+    QFETCH(QString, head);
+    QFETCH(QDate, date);
+    QFETCH(QString, question);
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    seedHeads(fixture);
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                "VALUES ('VCH-202604-0100', '2026-04-12', 'Receipt')"));
+    addLine(fixture, QStringLiteral("VCH-202604-0100"), QStringLiteral("Cash Account"), 2000, 0);
+    const int before = fixture.count(QStringLiteral("voucher_headers"));
+    voucherentry screen;
+    Form form(&screen);
+    form.date->setDate(date);
+    form.fill(type, head, QStringLiteral("Sharma Stationers"), QStringLiteral("1250"), QStringLiteral("Stationery"));
+
+    // No to the cash question; Yes to the confirmation when no cash question comes.
+    prompts.answerButton(question.isEmpty() ? QMessageBox::Yes : QMessageBox::No);
+    form.save->click();
+
+    if (question.isEmpty()) {
+        QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
+        QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), before + 1);
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(), QStringList{"Not Enough Cash"});
+    QCOMPARE(prompts.lastMessage().text, question);
+    QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), before);
+    QCOMPARE(form.amount->text(), QStringLiteral("1250"));
+    QCOMPARE(form.type->currentText(), QStringLiteral("Payment"));
+
+    // Yes to it, then to the confirmation, books the payment.
+    prompts.answerButton(QMessageBox::Yes);
+    prompts.answerButton(QMessageBox::Yes);
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Not Enough Cash", "Not Enough Cash", "Confirm Save", "Success"}));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), before + 1);
 }
 
 void TestVoucherEntry::failedPostKeepsTheForm()

@@ -1,14 +1,16 @@
-// The voucher register: rows of the range with salary and advance vouchers among them, sums, live filters, errors.
+// The voucher register: rows of the range with salary and advance vouchers once each, sums, live filters, errors.
 #include "accounts/voucher_payments.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
+#include "payroll/generatemonthlysalary.h"
+#include "payroll/payrolltestutil.h"
+#include "payroll/staffadvance.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
-#include <algorithm>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,7 +52,7 @@ void seedBook(const TestDatabase &fixture)
     postEntry(fixture, "VCH-202604-0002", "2026-04-20", "Payment", "SBI Bank Account", "City Electricity Board",
               "Electricity", 640.5);
     fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES ('PRL-APR26-61200', '2026-04-28')"));
-    addSystemLine(fixture, "PRL-APR26-61200", "Cash Account", 0, 23000);
+    addSystemLine(fixture, "PRL-APR26-61200", "Cash Account", 0, 21000);
     addSystemLine(fixture, "PRL-APR26-61200", "Staff Salary", 23000, 0);
     addSystemLine(fixture, "PRL-APR26-61200", "Staff Advances", 0, 2000);
     fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
@@ -105,6 +107,7 @@ class TestVoucherRegister : public QObject
 
 private slots:
     void opensOnTheLastThirtyDaysWithEveryKindOfVoucher();
+    void salaryAndAdvanceFromTheirScreensShowOnceEach();
     void rowsAreReadOnlyWithTheirButtons();
     void searchNarrowsRowByRow_data();
     void searchNarrowsRowByRow();
@@ -135,39 +138,36 @@ void TestVoucherRegister::opensOnTheLastThirtyDaysWithEveryKindOfVoucher()
     QCOMPARE(headers, (QStringList{"Voucher No", "Date", "Type", "Account Head", "Party Name", "Amount (₹)", "Remarks",
                                    "Actions"}));
 
-    // Newest first; salary and advance vouchers once per line, each at 0.00.
-    // (The lines of one system voucher come in no particular order.)
-    const QList<QStringList> rows = tableRows(view.table);
-    QList<QStringList> salaryRows = rows.mid(0, 3);
-    std::sort(salaryRows.begin(), salaryRows.end());
-    QCOMPARE(salaryRows,
-             (QList<QStringList>{{"PRL-APR26-61200", "28-Apr-2026", "", "Cash Account", "", "0.00", ""},
-                                 {"PRL-APR26-61200", "28-Apr-2026", "", "Staff Advances", "", "0.00", ""},
-                                 {"PRL-APR26-61200", "28-Apr-2026", "", "Staff Salary", "", "0.00", ""}}));
-    QList<QStringList> otherRows = rows.mid(3);
-    std::sort(otherRows.begin() + 2, otherRows.begin() + 4);
-    QCOMPARE(otherRows,
+    // Newest first; a salary and an advance voucher once each, as the money
+    // paid out of their paying ledger. (The salary carries no type; it is a
+    // payment.)
+    QCOMPARE(tableRows(view.table),
              (QList<QStringList>{
+                 {"PRL-APR26-61200", "28-Apr-2026", "Payment", "Cash Account", "", "21000.00", ""},
                  {"VCH-202604-0009", "20-Apr-2026", "receipt", "", "Alumni", "100.00", "Other"},
                  {"VCH-202604-0002", "20-Apr-2026", "Payment", "SBI Bank Account", "City Electricity Board", "640.50",
                   "Electricity"},
-                 {"ADV-20260415-300", "15-Apr-2026", "Payment", "Cash Account", "", "0.00", ""},
-                 {"ADV-20260415-300", "15-Apr-2026", "Payment", "Staff Advances", "", "0.00", ""},
+                 {"ADV-20260415-300", "15-Apr-2026", "Payment", "Cash Account", "", "5000.00", ""},
                  {"VCH-202604-0010", "10-Apr-2026", "Payment", "", "Vendor", "0.00", "Maintenance"},
                  {"VCH-202604-0001", "05-Apr-2026", "Receipt", "Cash Account", "Parent", "1500.00", "Tuition Fees"}}));
 
-    // The small-letter receipt counts as a receipt; system vouchers add nothing.
+    // The small-letter receipt counts as a receipt; the salary and the
+    // advance count among the payments.
     QCOMPARE(view.receipts->text(), QStringLiteral("₹ 1600.00"));
-    QCOMPARE(view.payments->text(), QStringLiteral("₹ 640.50"));
-    QCOMPARE(view.net->text(), QStringLiteral("₹ 959.50"));
-    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#D1FAE5")));
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 26640.50"));
+    QCOMPARE(view.net->text(), QStringLiteral("₹ -25040.50"));
+    QVERIFY(view.net->styleSheet().contains(QStringLiteral("#FEE2E2")));
     QVERIFY(prompts.messages().isEmpty());
+    // Nothing stored was changed to show them so.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_type IS NULL, total_amount FROM voucher_headers "
+                                         "WHERE voucher_no LIKE 'PRL-%' OR voucher_no LIKE 'ADV-%' ORDER BY id")),
+             (QList<QStringList>{{"1", "0"}, {"0", "0"}}));
 
     // Widening the range reloads at once.
     view.from->setDate(QDate(2026, 2, 1));
-    QCOMPARE(view.table->rowCount(), 10);
-    QCOMPARE(view.payments->text(), QStringLiteral("₹ 1639.50"));
-    QCOMPARE(view.table->item(9, 0)->text(), QStringLiteral("VCH-202602-0003"));
+    QCOMPARE(view.table->rowCount(), 7);
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 27639.50"));
+    QCOMPARE(view.table->item(6, 0)->text(), QStringLiteral("VCH-202602-0003"));
     view.to->setDate(QDate(2026, 2, 28));
     QCOMPARE(view.table->rowCount(), 1);
 
@@ -176,6 +176,52 @@ void TestVoucherRegister::opensOnTheLastThirtyDaysWithEveryKindOfVoucher()
     child<QPushButton>(&screen, "btnRefresh")->click();
     QCOMPARE(view.table->rowCount(), 2);
     QCOMPARE(view.receipts->text(), QStringLiteral("₹ 10.00"));
+}
+
+// An advance of 5,000 given on the staff advance screen and the month's
+// salary of 30,400 paid on the salary sheet (25,400 handed out, the 5,000
+// recovered): the register shows each voucher once, as a payment of the
+// money that left "Cash Account", and counts both.
+void TestVoucherRegister::salaryAndAdvanceFromTheirScreensShowOnceEach()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 100000 WHERE head_name = 'Cash Account'"));
+    QVERIFY(LedgerStore::rebuildAccountsMirror(fixture.db()).ok);
+    PayrollTest::insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"));
+    PayrollTest::insertProfile(fixture, QStringLiteral("Asha Rao"), 30400);
+
+    staffadvance advances;
+    QVERIFY(choose(child<QComboBox>(&advances, "cmbStaff"), QStringLiteral("Asha Rao")));
+    QVERIFY(choose(child<QComboBox>(&advances, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 100000.00)")));
+    child<QLineEdit>(&advances, "txtAmount")->setText(QStringLiteral("5000"));
+    child<QPushButton>(&advances, "btnSaveAdvance")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+
+    generatemonthlysalary salaries;
+    child<QPushButton>(&salaries, "btnLoadStaff")->click();
+    auto *sheet = child<QTableWidget>(&salaries, "tablePayroll");
+    sheet->setCurrentCell(0, 0);
+    QCOMPARE(itemText(sheet, 0, 4), QStringLiteral("5000.00"));
+    QCOMPARE(itemText(sheet, 0, 5), QStringLiteral("25400.00"));
+    prompts.answerItem(QStringLiteral("Cash Account (₹ 95000.00)"));
+    prompts.answerButton(QMessageBox::Yes);
+    child<QPushButton>(&salaries, "btnProcessSalary")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+
+    voucher_payments screen;
+    Register view(&screen);
+    const QList<QStringList> rows = tableRows(view.table);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).mid(1), (QStringList{"30-Apr-2026", "Payment", "Cash Account", "", "25400.00", ""}));
+    QVERIFY(rows.at(0).first().startsWith(QStringLiteral("PRL-APR26-")));
+    QCOMPARE(rows.at(1).mid(1), (QStringList{"30-Apr-2026", "Payment", "Cash Account", "", "5000.00", ""}));
+    QVERIFY(rows.at(1).first().startsWith(QStringLiteral("ADV-20260430-")));
+    QCOMPARE(view.receipts->text(), QStringLiteral("₹ 0.00"));
+    QCOMPARE(view.payments->text(), QStringLiteral("₹ 30400.00"));
+    QCOMPARE(view.net->text(), QStringLiteral("₹ -30400.00"));
 }
 
 void TestVoucherRegister::rowsAreReadOnlyWithTheirButtons()
@@ -234,14 +280,15 @@ void TestVoucherRegister::searchNarrowsRowByRow_data()
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("numbers");
     QTest::addColumn<QStringList>("heads");
+    // A salary or advance voucher is found by any of its ledgers, once.
     QTest::newRow("staff, any case") << QStringLiteral("staff")
-                                     << QStringList{"PRL-APR26-61200", "PRL-APR26-61200", "ADV-20260415-300"}
-                                     << QStringList{"Staff Salary", "Staff Advances", "Staff Advances"};
+                                     << QStringList{"PRL-APR26-61200", "ADV-20260415-300"}
+                                     << QStringList{"Cash Account", "Cash Account"};
     QTest::newRow("party") << QStringLiteral("electricity BOARD") << QStringList{"VCH-202604-0002"}
                            << QStringList{"SBI Bank Account"};
     QTest::newRow("remarks") << QStringLiteral("Mainten") << QStringList{"VCH-202604-0010"} << QStringList{""};
-    QTest::newRow("number") << QStringLiteral("ADV-") << QStringList{"ADV-20260415-300", "ADV-20260415-300"}
-                            << QStringList{"Staff Advances", "Cash Account"};
+    QTest::newRow("number") << QStringLiteral("ADV-") << QStringList{"ADV-20260415-300"}
+                            << QStringList{"Cash Account"};
     // "_" is searched for as typed, not as any one character.
     QTest::newRow("underscore as typed") << QStringLiteral("VCH-2026_4-0001") << QStringList{} << QStringList{};
     QTest::newRow("quote") << QStringLiteral("x' OR '1'='1") << QStringList{} << QStringList{};
@@ -261,15 +308,11 @@ void TestVoucherRegister::searchNarrowsRowByRow()
 
     QTest::keyClicks(view.search, search);   // each keystroke reloads
     QCOMPARE(columnTexts(view.table, 0), numbers);
-    // The lines of one system voucher come in no particular order.
-    QStringList shownHeads = columnTexts(view.table, 3);
-    std::sort(shownHeads.begin(), shownHeads.end());
-    std::sort(heads.begin(), heads.end());
-    QCOMPARE(shownHeads, heads);
+    QCOMPARE(columnTexts(view.table, 3), heads);
 
     // Blanks alone are no search.
     view.search->setText(QStringLiteral("   "));
-    QCOMPARE(view.table->rowCount(), 9);
+    QCOMPARE(view.table->rowCount(), 6);
 }
 
 void TestVoucherRegister::emptyRangeShowsZeroInGreen()

@@ -148,12 +148,13 @@ Outcome salarySheetCell(int column, const char *storedColumn, const QString &tex
     insertProfile(fixture, QStringLiteral("Asha Rao"), 300000);
     insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001")), 300000);
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
+    fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 1000000 WHERE account_name = 'Cash Account'"));
     generatemonthlysalary screen;
     child<QPushButton>(&screen, "btnLoadStaff")->click();
     QTableWidget *sheet = child<QTableWidget>(&screen, "tablePayroll");
     sheet->setCurrentCell(0, 0);
     sheet->item(0, column)->setText(text);
-    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerItem(QStringLiteral("Cash Account (₹ 1000000.00)"));
     prompts.answerButton(QMessageBox::Yes);
     child<QPushButton>(&screen, "btnProcessSalary")->click();
     return storedAmount(fixture, prompts,
@@ -177,11 +178,11 @@ Outcome staffAdvance(const QString &text, Entry entry)
     fixture.exec(LedgerStore::accountHeadsTableStatement());
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
     fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, balance_type) "
-                                "VALUES ('Cash Account', 'Cash in Hand', 5000, 'Asset/Receivable (+)')"));
+                                "VALUES ('Cash Account', 'Cash in Hand', 1000000000, 'Asset/Receivable (+)')"));
     insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"));
     staffadvance screen;
     choose(child<QComboBox>(&screen, "cmbStaff"), QStringLiteral("Asha Rao"));
-    choose(child<QComboBox>(&screen, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 5000.00)"));
+    choose(child<QComboBox>(&screen, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 1000000000.00)"));
     enter(child<QLineEdit>(&screen, "txtAmount"), text, entry);
     child<QPushButton>(&screen, "btnSaveAdvance")->click();
     return storedAmount(fixture, prompts, QStringLiteral("SELECT amount FROM staff_advance"));
@@ -193,7 +194,7 @@ Outcome voucherAmount(const QString &text, Entry entry)
     ScriptedPrompts prompts;
     fixture.exec(LedgerStore::accountHeadsTableStatement());
     fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, balance_type, "
-                                "active) VALUES ('Cash Account', 'Cash in Hand', 1000, 'Asset/Receivable (+)', 1)"));
+                                "active) VALUES ('Cash Account', 'Cash in Hand', 1000000000, 'Asset/Receivable (+)', 1)"));
     voucherentry screen;
     child<QComboBox>(&screen, "cmbVoucherType")->setCurrentText(QStringLiteral("Payment"));
     child<QComboBox>(&screen, "cmbAccountHead")->setCurrentText(QStringLiteral("Cash Account"));

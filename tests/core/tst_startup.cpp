@@ -1,5 +1,6 @@
 // Start-up: the database file beside the program, its settings and tables, the font.
 #include "accounts/ledgerstore.h"
+#include "accounts/paymentsources.h"
 #include "accounts/voucherentry.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
@@ -7,7 +8,6 @@
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/startuppreparation.h"
-#include "payroll/salaryprocessing.h"
 #include "payroll/staffadvance.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
@@ -500,8 +500,8 @@ void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
     voucherentry entry;
     staffadvance advance;
     QStringList salaryAccounts;
-    for (const QStringList &row : SalaryProcessing::paymentAccounts(fixture.db()).rows)
-        salaryAccounts << row.value(0);
+    for (const PaymentSources::Source &source : PaymentSources::load(fixture.db()).sources)
+        salaryAccounts << source.name;
     for (const QString &head : seeded) {
         QVERIFY2(ScreenTest::comboItems(ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")).contains(head),
                  qPrintable(head));

@@ -1,5 +1,6 @@
 // A staff member's name corrected in the staff register takes the salary set-up and the month records along, or is refused in words.
 #include "payroll/generatemonthlysalary.h"
+#include "core/textformat.h"
 #include "payroll/salarysheet.h"
 #include "payrolltestutil.h"
 #include "staff/staffmaster.h"
@@ -63,8 +64,9 @@ private slots:
     void correctedNameKeepsTheAdvanceProposed();
     void correctionRefusedKeepsEveryName_data();
     void correctionRefusedKeepsEveryName();
-    void sharedNameCorrectionRefused_data();
-    void sharedNameCorrectionRefused();
+    void namesakeCorrectionSplitsByWhatTellsThemApart_data();
+    void namesakeCorrectionSplitsByWhatTellsThemApart();
+    void namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart();
     void sharedNameWithoutPayrollIsCorrected();
 };
 
@@ -130,21 +132,28 @@ void TestPayrollNames::correctionRefusedKeepsEveryName()
 }
 
 // A file of an earlier version holds two staff records named "Ravi Kumar":
-// the teacher with the profile, the January recovery and 6,000 advanced, and
-// a driver advanced 2,000. The profile and month records of the name cannot
-// be told apart between the two, so correcting either name is refused in
-// words and nothing moves: moved, the other record would lose them; left,
-// the renamed one's advance would part from its recoveries.
-void TestPayrollNames::sharedNameCorrectionRefused_data()
+// the teacher with the profile, the January recovery of 1,000 and 6,000
+// advanced, and a driver advanced 2,000. Either name may be corrected: the
+// advances, tied to the person by number, follow the corrected record; the
+// profile and the January record, kept by name, stay with "Ravi Kumar",
+// which the other one keeps. The question says so first; No stores nothing.
+void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart_data()
 {
     QTest::addColumn<bool>("driver");
-    QTest::newRow("the driver's name") << true;
-    QTest::newRow("the teacher's name") << false;
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<qint64>("ownAdvance");
+    QTest::addColumn<qint64>("keptOwed"); // what "Ravi Kumar" owes afterwards
+    QTest::newRow("the driver's name") << true << true << qint64(200000) << qint64(500000);
+    QTest::newRow("the teacher's name") << false << true << qint64(600000) << qint64(100000);
+    QTest::newRow("No stores nothing") << true << false << qint64(200000) << qint64(700000);
 }
 
-void TestPayrollNames::sharedNameCorrectionRefused()
+void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart()
 {
     QFETCH(bool, driver);
+    QFETCH(bool, yes);
+    QFETCH(qint64, ownAdvance);
+    QFETCH(qint64, keptOwed);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     const int teacher = seedRavi(fixture);
@@ -153,19 +162,64 @@ void TestPayrollNames::sharedNameCorrectionRefused()
     const QList<QStringList> before = payrollNames(fixture);
     const int renamed = driver ? namesake : teacher;
     const int other = driver ? teacher : namesake;
+    prompts.answerButton(yes ? QMessageBox::Yes : QMessageBox::No);
     correctName(renamed, QStringLiteral("Ravi Kumar Sharma"));
+
+    QCOMPARE(prompts.messageTitles().first(), QStringLiteral("Confirm Name Correction"));
+    QCOMPARE(prompts.messages().first().defaultButton, QMessageBox::No);
+    QCOMPARE(prompts.messages().first().text,
+             QStringLiteral("Staff ID %1 is also named \"Ravi Kumar\". Correcting this record's name to \"Ravi Kumar "
+                            "Sharma\":\n\n- its advances (₹ %2) go with it to \"Ravi Kumar Sharma\";\n- the salary "
+                            "set-up and the salary months kept under \"Ravi Kumar\" stay with that name, which Staff "
+                            "ID %1 keeps.\n\nSave the corrected name?")
+                 .arg(other)
+                 .arg(formatMoney(fromPaise(ownAdvance))));
+    // The profile and the month record stay with the name either way.
+    QCOMPARE(payrollNames(fixture), before);
+    if (!yes) {
+        QCOMPARE(prompts.messageTitles(), QStringList{"Confirm Name Correction"});
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?)"),
+                              {teacher, namesake}),
+                 (QList<QStringList>{{"Ravi Kumar"}, {"Ravi Kumar"}}));
+        QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), keptOwed);
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Name Correction", "Success"}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {renamed}).toString(),
+             QStringLiteral("Ravi Kumar Sharma"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {other}).toString(),
+             QStringLiteral("Ravi Kumar"));
+    // The advance followed the person; the 7,000 owed in all is still 7,000.
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar Sharma")), ownAdvance);
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), keptOwed);
+    QCOMPARE(ownAdvance + keptOwed, qint64(700000));
+}
+
+// The January recovery of 1,000 is more than the 500 advanced to the driver,
+// who would keep the name: left with it, the recovery would recover nothing
+// while the teacher's 6,000 showed as owed in full. Refused in words, nothing
+// asked and nothing moved.
+void TestPayrollNames::namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    const int teacher = seedRavi(fixture);
+    const int namesake = insertDriver(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
+    insertAdvance(fixture, namesake, 500);
+    const QList<QStringList> before = payrollNames(fixture);
+    correctName(teacher, QStringLiteral("Ravi Kumar Sharma"));
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Database Error"});
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Save failed: Another staff member (Staff ID %1) is also named \"Ravi Kumar\", and the "
-                            "salary set-up and salary records of \"Ravi Kumar\" cannot be told apart between the two, "
-                            "so they cannot go with the new name \"Ravi Kumar Sharma\". The name was left as it was.")
-                 .arg(other));
+             QStringLiteral("Save failed: Staff ID %1 is also named \"Ravi Kumar\", and the salary months of \"Ravi "
+                            "Kumar\" recover ₹ 1000.00 of advances, more than the ₹ 500.00 advanced to Staff ID %1, "
+                            "who keeps the name. Those recoveries cannot be told apart between the two, so the name "
+                            "was not changed to \"Ravi Kumar Sharma\".")
+                 .arg(namesake));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?)"), {teacher, namesake}),
              (QList<QStringList>{{"Ravi Kumar"}, {"Ravi Kumar"}}));
     QCOMPARE(payrollNames(fixture), before);
-    // 8,000 given to the name, 1,000 of it recovered: 7,000 still owed, no more.
-    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), qint64(700000));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), qint64(550000));
 }
 
 // Namesakes with nothing on the payroll are told apart by correcting one

@@ -130,21 +130,23 @@ void TestPaySlip::slipShowsTheMonthAsItWasPaid()
     insertProfile(fixture, QStringLiteral("Ravi Kumar"), 18000);
     insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001")), 6000);
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 100000 WHERE account_name = 'Cash Account'")));
     generatemonthlysalary sheet;
-    const auto pay = [&](const QString &month) {
+    // The cash ledger is offered with what it holds before each payment.
+    const auto pay = [&](const QString &month, const QString &source) {
         QVERIFY(choose(child<QComboBox>(&sheet, "cmbMonth"), month));
         child<QPushButton>(&sheet, "btnLoadStaff")->click();
         auto *grid = child<QTableWidget>(&sheet, "tablePayroll");
         grid->setCurrentCell(0, 0);
         grid->item(0, 4)->setText(QStringLiteral("3000"));
-        prompts.answerItem(QStringLiteral("Cash Account"));
+        prompts.answerItem(source);
         prompts.answerButton(QMessageBox::Yes);
         child<QPushButton>(&sheet, "btnProcessSalary")->click();
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     };
-    pay(QStringLiteral("April"));
+    pay(QStringLiteral("April"), QStringLiteral("Cash Account (₹ 100000.00)"));
     QVERIFY(fixture.exec(QStringLiteral("UPDATE salary_setup SET basic_salary = 21000, gross_pay = 21000")));
-    pay(QStringLiteral("May"));
+    pay(QStringLiteral("May"), QStringLiteral("Cash Account (₹ 85000.00)"));
 
     payslip screen;
     view(screen, QStringLiteral("Ravi Kumar"), QStringLiteral("April"));

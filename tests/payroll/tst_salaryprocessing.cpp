@@ -21,12 +21,23 @@ namespace {
 
 const QString kVoucherNo = QStringLiteral("PRL-MAR26-37845120");
 
+// The cash ledger with 1,00,000 in hand, as the salary's source list offers it.
+const QString kCashChoice = QStringLiteral("Cash Account (₹ 100000.00)");
+
+void addCashAccount(const TestDatabase &fixture, const QString &type, double opening = 100000)
+{
+    insertAccount(fixture, QStringLiteral("Cash Account"), type);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = ?, opening_type = 'Dr' "
+                                        "WHERE account_name = 'Cash Account'"),
+                         {opening}));
+}
+
 // A profile, its Active staff record and two paying ledgers beside an income one.
 void seedAsha(const TestDatabase &fixture, double gross, const QString &mobile = QStringLiteral("9876543210"))
 {
     insertProfile(fixture, QStringLiteral("Asha Rao"), gross);
     insertStaff(fixture, QStringLiteral("Asha Rao"), mobile);
-    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash-in-Hand / Current Asset"));
+    addCashAccount(fixture, QStringLiteral("Cash-in-Hand / Current Asset"));
     insertAccount(fixture, QStringLiteral("HDFC Current"), QStringLiteral("Bank Accounts"));
     insertAccount(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Direct Revenue Income"));
 }
@@ -52,7 +63,7 @@ void press(generatemonthlysalary &screen)
 // paying ledger, should one be asked for, and Yes to the confirmation.
 void pressAnsweringCashAndYes(ScriptedPrompts &prompts, generatemonthlysalary &screen)
 {
-    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerItem(kCashChoice);
     prompts.answerButton(QMessageBox::Yes);
     press(screen);
 }
@@ -116,6 +127,8 @@ private slots:
     void rowChecksComeFirst();
     void paymentSourceChoice_data();
     void paymentSourceChoice();
+    void cashSalaryAboveTheCashAsksFirst_data();
+    void cashSalaryAboveTheCashAsksFirst();
     void forcedLineFailureLeavesNothing();
     void failedMonthRecordLeavesSheetAsItWas();
     void takenVoucherNumberMovesToTheNextFree();
@@ -208,7 +221,7 @@ void TestSalaryProcessing::paymentPostsBalancedVoucher()
     const QString net = sheet->item(0, 5)->text();
 
     if (asksAccount)
-        prompts.answerItem(QStringLiteral("HDFC Current"));
+        prompts.answerItem(QStringLiteral("HDFC Current (₹ 0.00)"));
     prompts.answerButton(QMessageBox::Yes);
     press(screen);
 
@@ -270,7 +283,7 @@ void TestSalaryProcessing::storedFiguresFollowTheCells()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertProfile(fixture, profileName, 3100);
-    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    addCashAccount(fixture, QStringLiteral("Cash"));
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     sheetOf(screen)->item(0, column)->setText(text);
@@ -718,7 +731,7 @@ void TestSalaryProcessing::paymentSourceChoice()
         QVERIFY(fixture.exec(setup));
     generatemonthlysalary screen;
     fetchAndSelect(screen);
-    prompts.answerItem(QStringLiteral("Cash Account"), itemChosen);
+    prompts.answerItem(kCashChoice, itemChosen);
     prompts.answerButton(QMessageBox::No);
     press(screen);
 
@@ -729,6 +742,55 @@ void TestSalaryProcessing::paymentSourceChoice()
         QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("no such table")));
     expectNothingWritten(fixture);
     QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
+}
+
+// Two salaries of 30,400 from a cash box holding 4,650: the question names
+// what the payment leaves; No stores nothing and the row stays pending. A
+// bank may be overdrawn without a question.
+void TestSalaryProcessing::cashSalaryAboveTheCashAsksFirst_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<bool>("yes"); // to every question
+    QTest::addColumn<QStringList>("titles");
+    QTest::newRow("cash, No") << "Cash Account (₹ 4650.00)" << false << QStringList{"Not Enough Cash"};
+    QTest::newRow("cash, Yes") << "Cash Account (₹ 4650.00)" << true
+                               << QStringList{"Not Enough Cash", "Confirm Individual Salary", "Success"};
+    QTest::newRow("bank overdrawn") << "HDFC Current (₹ 0.00)" << true
+                                    << QStringList{"Confirm Individual Salary", "Success"};
+}
+
+void TestSalaryProcessing::cashSalaryAboveTheCashAsksFirst()
+{
+    QFETCH(QString, source);
+    QFETCH(bool, yes);
+    QFETCH(QStringList, titles);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, 30400);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 4650 WHERE account_name = 'Cash Account'")));
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    prompts.answerItem(source);
+    for (int question = 0; question < 2; ++question)
+        prompts.answerButton(yes ? QMessageBox::Yes : QMessageBox::No);
+    press(screen);
+
+    QCOMPARE(prompts.messageTitles(), titles);
+    if (titles.first() == QLatin1String("Not Enough Cash")) {
+        QCOMPARE(prompts.messages().first().text,
+                 QStringLiteral("Cash Account holds ₹ 4650.00 as on 31-Mar-2026, less than the ₹ 30400.00 to be paid "
+                                "out of it.\nThe payment leaves a balance of ₹ -25750.00 in cash.\n\nSave it all the same?"));
+        QCOMPARE(prompts.messages().first().defaultButton, QMessageBox::No);
+    }
+    if (titles.size() == 1) {
+        expectNothingWritten(fixture);
+        QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
+        return;
+    }
+    const QString ledger = source.section(QStringLiteral(" (₹"), 0, 0);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name, credit_amt FROM voucher_details WHERE credit_amt > 0")),
+             (QList<QStringList>{{ledger, "30400"}}));
+    QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("✅ Locked"));
 }
 
 void TestSalaryProcessing::forcedLineFailureLeavesNothing()
@@ -785,10 +847,15 @@ void TestSalaryProcessing::takenVoucherNumberMovesToTheNextFree()
     insertProfile(fixture, QStringLiteral("Binu Das"), 2000);
     generatemonthlysalary screen;
 
-    // Both paid within the same millisecond (the clock stands still).
-    for (int row : {0, 1}) {
+    // Both paid within the same millisecond (the clock stands still); the
+    // second finds the cash lower by the first.
+    const QList<std::pair<int, QString>> payments{{0, kCashChoice},
+                                                  {1, QStringLiteral("Cash Account (₹ 96900.00)")}};
+    for (const auto &[row, cash] : payments) {
         fetchAndSelect(screen, row);
-        pressAnsweringCashAndYes(prompts, screen);
+        prompts.answerItem(cash);
+        prompts.answerButton(QMessageBox::Yes);
+        press(screen);
     }
     // The second payment's voucher takes the next millisecond's number; the
     // first voucher keeps its lines, and each voucher balances.
@@ -905,7 +972,7 @@ void TestSalaryProcessing::noNoticeWithoutTokenOrNumber()
                          {token, server.baseUrl()}));
     insertProfile(fixture, QStringLiteral("Asha Rao"), 3100);
     insertStaff(fixture, QStringLiteral("Asha Rao"), mobile, QString(), 0, status);
-    insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
+    addCashAccount(fixture, QStringLiteral("Cash"));
     generatemonthlysalary screen;
     fetchAndSelect(screen);
     pressAnsweringCashAndYes(prompts, screen);

@@ -1,5 +1,7 @@
 // Staff advances: the advance and its payment voucher in one transaction, the payment sources' live balances, the form.
 #include "accounts/ledgerstore.h"
+#include "accounts/paymentsources.h"
+#include "core/textformat.h"
 #include "payroll/advancevoucher.h"
 #include "payroll/staffadvance.h"
 #include "payroll/staffadvancedata.h"
@@ -97,6 +99,10 @@ private slots:
     void saveWritesAdvanceWithPaymentVoucher();
     void sourceBalancesFromOpeningVouchersAndFees();
     void feesCountOnTheCashAccountOnly();
+    void spellingsOfOneBankListedOnceEach();
+    void cashAdvanceAboveTheCashAsksFirst_data();
+    void cashAdvanceAboveTheCashAsksFirst();
+    void bankMayBeOverdrawnWithoutAQuestion();
     void noSourcesBeforeLedgerHeadsExist();
     void incompleteEntryRefused_data();
     void incompleteEntryRefused();
@@ -225,13 +231,105 @@ void TestStaffAdvance::feesCountOnTheCashAccountOnly()
     addLedger(fixture, QStringLiteral("Cash Account - Annexe"), QStringLiteral("Cash in Hand"), 100);
     addFeeReceipt(fixture, 2500);
 
-    const StaffAdvanceData::SourceList list = StaffAdvanceData::paymentSources(fixture.db());
+    const PaymentSources::SourceList list = StaffAdvanceData::paymentSources(fixture.db());
     QVERIFY(list.ok);
     QStringList texts;
-    for (const StaffAdvanceData::PaymentSource &source : list.sources)
-        texts << StaffAdvanceData::sourceText(source);
+    for (const PaymentSources::Source &source : list.sources)
+        texts << PaymentSources::choiceText(source);
     QCOMPARE(texts, (QStringList{"Cash Account (₹ 2600.00)", "Cash Account - Annexe (₹ 100.00)",
                                  "Petty Cash (₹ 100.00)"}));
+}
+
+// A file of an earlier version keeps its "HDFC BANK ACCOUNT" beside the
+// school's own "HDFC Bank Account": two ledgers, each offered once with what
+// it holds (joined by spelling, each was offered twice, half of them with
+// the other one's opening).
+void TestStaffAdvance::spellingsOfOneBankListedOnceEach()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    createHeads(fixture);
+    addLedger(fixture, QStringLiteral("HDFC Bank Account"), QStringLiteral("Bank Accounts"), 21500);
+    addLedger(fixture, QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("Bank Accounts"), 300);
+    addVoucherLine(fixture, QStringLiteral("HDFC BANK ACCOUNT"), 0, 100);
+
+    staffadvance screen;
+    auto *sources = child<QComboBox>(&screen, "cmbPaymentSource");
+    QCOMPARE(comboItems(sources), (QStringList{"--- Select Payment Source ---", "HDFC BANK ACCOUNT (₹ 200.00)",
+                                               "HDFC Bank Account (₹ 21500.00)"}));
+    QCOMPARE(sources->itemData(1).toString(), QStringLiteral("HDFC BANK ACCOUNT"));
+    QCOMPARE(sources->itemData(2).toString(), QStringLiteral("HDFC Bank Account"));
+}
+
+// Cash in hand on the advance's date: the opening of 5,000, a receipt of
+// 3,000 on 20 March, fees of 2,000 on 31 March. An advance of 6,000 dated
+// 5 March finds 5,000 there; dated 31 March it finds 10,000.
+void TestStaffAdvance::cashAdvanceAboveTheCashAsksFirst_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("answer"); // to the question, when one is asked
+    QTest::addColumn<QString>("question");
+    QTest::newRow("No stores nothing")
+        << QDate(2026, 3, 5) << "No"
+        << "Cash Account holds ₹ 5000.00 as on 05-Mar-2026, less than the ₹ 6000.00 to be paid out of it.\n"
+           "The payment leaves a balance of ₹ -1000.00 in cash.\n\nSave it all the same?";
+    QTest::newRow("Yes pays") << QDate(2026, 3, 5) << "Yes" << "";
+    QTest::newRow("the cash there by then") << QDate(2026, 3, 31) << "" << "";
+}
+
+void TestStaffAdvance::cashAdvanceAboveTheCashAsksFirst()
+{
+    QFETCH(QDate, date);
+    QFETCH(QString, answer);
+    QFETCH(QString, question);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAshaAndCash(fixture);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                        "VALUES ('VCH-202603-0001', '2026-03-20', 'Receipt')")));
+    addVoucherLine(fixture, QStringLiteral("Cash Account"), 3000, 0);
+    addFeeReceipt(fixture, 2000);
+    staffadvance screen;
+    fillForm(screen, QStringLiteral("Asha Rao"), QStringLiteral("Cash Account (₹ 10000.00)"), QStringLiteral("6000"),
+             QStringLiteral("Wedding"), date);
+    if (!answer.isEmpty())
+        prompts.answerButton(answer == QLatin1String("Yes") ? QMessageBox::Yes : QMessageBox::No);
+    save(screen);
+
+    if (answer == QLatin1String("No")) {
+        QCOMPARE(prompts.messageTitles(), QStringList{"Not Enough Cash"});
+        QCOMPARE(prompts.lastMessage().text, question);
+        QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
+        QCOMPARE(count(fixture, "staff_advance"), 0);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE voucher_no LIKE 'ADV-%'"))
+                     .toInt(),
+                 0);
+        // The form keeps the advance for another source or amount.
+        QCOMPARE(child<QLineEdit>(&screen, "txtAmount")->text(), QStringLiteral("6000"));
+        QCOMPARE(child<QComboBox>(&screen, "cmbStaff")->currentText(), QStringLiteral("Asha Rao"));
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(),
+             (answer.isEmpty() ? QStringList{"Success"} : QStringList{"Not Enough Cash", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT advance_date, amount FROM staff_advance")),
+             (QList<QStringList>{{toStoredDate(date), "6000"}}));
+}
+
+// A bank may go below nothing (an overdraft): no question.
+void TestStaffAdvance::bankMayBeOverdrawnWithoutAQuestion()
+{
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAshaAndCash(fixture);
+    addLedger(fixture, QStringLiteral("HDFC Bank Account"), QStringLiteral("Bank Accounts"), 100);
+    staffadvance screen;
+    fillForm(screen, QStringLiteral("Asha Rao"), QStringLiteral("HDFC Bank Account (₹ 100.00)"), QStringLiteral("2500"),
+             QStringLiteral("Rent"));
+    save(screen);
+
+    QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
+    QCOMPARE(comboItems(child<QComboBox>(&screen, "cmbPaymentSource")).last(),
+             QStringLiteral("HDFC Bank Account (₹ -2400.00)"));
 }
 
 void TestStaffAdvance::noSourcesBeforeLedgerHeadsExist()

@@ -208,10 +208,10 @@ qint64 staffAdvancesRow()
     return 0;
 }
 
-// Pays the month's one row on the salary sheet from "Cash Account" and
-// returns the recovery the sheet proposed (nothing when the month is not
-// offered).
-QString payMonth(generatemonthlysalary &screen, ScriptedPrompts &prompts, const QString &month)
+// Pays the month's one row on the salary sheet from "Cash Account", offered
+// with what it holds as `source`, and returns the recovery the sheet
+// proposed (nothing when the month is not offered).
+QString payMonth(generatemonthlysalary &screen, ScriptedPrompts &prompts, const QString &month, const QString &source)
 {
     if (!choose(child<QComboBox>(&screen, "cmbMonth"), month))
         return QString();
@@ -219,7 +219,7 @@ QString payMonth(generatemonthlysalary &screen, ScriptedPrompts &prompts, const 
     auto *table = child<QTableWidget>(&screen, "tablePayroll");
     table->setCurrentCell(0, 0);
     const QString proposed = itemText(table, 0, 4);
-    prompts.answerItem(QStringLiteral("Cash Account"));
+    prompts.answerItem(source);
     prompts.answerButton(QMessageBox::Yes);
     child<QPushButton>(&screen, "btnProcessSalary")->click();
     return proposed;
@@ -251,12 +251,14 @@ void TestStatementAgreement::advanceIsRecoveredFromTheMonthsAfterIt()
     QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
 
     generatemonthlysalary salaries;
-    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("March")), QStringLiteral("0.00"));
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("March"), QStringLiteral("Cash Account (₹ 98000.00)")),
+             QStringLiteral("0.00"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Ravi Kumar.\nNet Paid: ₹ 20000.00"));
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 4, 30)), toPaise(78000));
     QCOMPARE(staffAdvancesRow(), toPaise(2000));
 
-    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("April")), QStringLiteral("2000.00"));
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("April"), QStringLiteral("Cash Account (₹ 78000.00)")),
+             QStringLiteral("2000.00"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Ravi Kumar.\nNet Paid: ₹ 18000.00"));
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 4, 30)), toPaise(60000));
     QCOMPARE(staffAdvancesRow(), 0);

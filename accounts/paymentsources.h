@@ -1,0 +1,72 @@
+// The cash and bank ledgers a payment leaves from, what each holds, and the question before cash in hand goes below nothing.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+class QWidget;
+
+// Staff advances, salaries and voucher entry pay out of a cash or bank
+// ledger. Each shows what the ledger holds as the books read it (the live
+// balance of LedgerBalance: opening, every voucher line on its exact name,
+// and the fees on "Cash Account"), and a payment that would leave a
+// cash-in-hand ledger below nothing as on its date is asked about first: cash
+// that is not in the box cannot be handed out, and the books would then list
+// the cash among the liabilities. A bank may be overdrawn.
+namespace PaymentSources {
+
+struct Source
+{
+    QString name;         // the ledger name, trimmed
+    double balance = 0.0; // as on the day the list was read for
+};
+
+// Every row of the ledger list (accounts) that the books' rule counts as
+// cash or bank, in name order, each once with its own balance as on the day
+// (today when invalid). ok is false (with the driver's text) when the read
+// fails.
+struct SourceList
+{
+    bool ok = false;
+    QString error;
+    QList<Source> sources;
+};
+SourceList load(const QSqlDatabase &db, const QDate &asOn = QDate());
+
+// A ledger's balance as on the day (today when invalid), as the books read
+// it. The opening is that of the head of exactly the ledger's name (in a
+// file without heads, the ledger list's own); a ledger that no head bears
+// exactly (a ledger-list row of an older file) takes the head spelled like
+// it (outer blanks, letter case), and opening 0 on the asset side when there
+// is none. Two heads spelled alike are two ledgers, each with its own
+// opening.
+double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate());
+
+// "Cash Account (₹ 6500.00)".
+QString choiceText(const Source &source);
+
+// What paying an amount out of a ledger leaves, as on the payment's date.
+struct CashCheck
+{
+    bool cashInHand = false;   // the ledger is cash in hand (not a bank)
+    qint64 balancePaise = 0;   // what it holds as on the date
+    qint64 leavesPaise = 0;    // what it holds after the payment
+    // A cash-in-hand ledger would go below nothing: ask first.
+    bool leavesCashBelowZero() const { return cashInHand && leavesPaise < 0; }
+};
+CashCheck checkPayment(const QSqlDatabase &db, const QString &ledgerName, const QDate &date, qint64 amountPaise);
+
+// The question's title and text: "Cash Account holds ₹ 4650.00 on
+// 05-Mar-2026. Paying ₹ 5000.00 out of it leaves ₹ -350.00. …"
+QString shortfallTitle();
+QString shortfallQuestion(const QString &ledgerName, const QDate &date, qint64 amountPaise, const CashCheck &check);
+
+// Asks the question (No the default) when paying the amount out of the
+// ledger on the date would leave cash in hand below nothing. True when the
+// payment may go ahead: no such shortfall, or Yes.
+bool confirmCashPayment(QWidget *parent, const QSqlDatabase &db, const QString &ledgerName, const QDate &date,
+                        qint64 amountPaise);
+
+} // namespace PaymentSources
