@@ -231,6 +231,17 @@ MoneyText readFieldAmount(const QString &text, qint64 largestPaise)
     return read;
 }
 
+qint64 fieldAmountOrZero(const QString &text, qint64 largestPaise)
+{
+    const MoneyText read = readFieldAmount(text, largestPaise);
+    return read.isAmount() ? read.paise : 0;
+}
+
+bool isMinusAmount(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1Char('-')) && readMoneyText(text).isAmount();
+}
+
 std::optional<qint64> parseMoneyText(const QString &text)
 {
     const MoneyText read = readMoneyText(text);

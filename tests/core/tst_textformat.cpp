@@ -22,6 +22,8 @@ private slots:
     void typedNumbersKeepTheirDecimals();
     void multipliedAmountsRoundOnce_data();
     void multipliedAmountsRoundOnce();
+    void minusAmountsToldApart_data();
+    void minusAmountsToldApart();
     void storedDatesParseBothShapes_data();
     void storedDatesParseBothShapes();
     void displayDateUsesEnglishMonths();
@@ -179,6 +181,7 @@ void TestTextFormat::fieldAmountsTakeRupeesAndPaiseOnly_data()
     QTest::newRow("blank between groups") << "1 000" << advance << noNumber << qint64(0);
     QTest::newRow("minus") << "-500" << advance << noNumber << qint64(0);
     QTest::newRow("minus zero") << "-0" << advance << noNumber << qint64(0);
+    QTest::newRow("plus") << "+1,500" << advance << amount << qint64(150000);
     QTest::newRow("third decimal") << "45250.759" << advance << noNumber << qint64(0);
     QTest::newRow("zeros past the paise") << "45250.750" << advance << noNumber << qint64(0);
     QTest::newRow("exponent") << "1.5e3" << advance << noNumber << qint64(0);
@@ -255,6 +258,32 @@ void TestTextFormat::multipliedAmountsRoundOnce()
     QCOMPARE(product.has_value(), paise != -1);
     if (product)
         QCOMPARE(*product, paise);
+}
+
+// What a screen refusing negative figures in its own words refuses as one:
+// every number typed with a minus, those that round to 0 included.
+void TestTextFormat::minusAmountsToldApart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("minus");
+    QTest::newRow("minus") << "-500" << true;
+    QTest::newRow("minus zero") << " -0 " << true;
+    QTest::newRow("minus zero, paise") << "-0.00" << true;
+    QTest::newRow("rounds to minus zero") << "-0.004" << true;
+    QTest::newRow("minus, grouped") << "-1,500.00" << true;
+    QTest::newRow("minus, exponent") << "-1e3" << true;
+    QTest::newRow("plus") << "+500" << false;
+    QTest::newRow("no sign") << "0" << false;
+    QTest::newRow("minus before no number") << "-abc" << false;
+    QTest::newRow("minus beyond any bound") << "-1e30" << false;
+    QTest::newRow("minus inside") << "5-0" << false;
+}
+
+void TestTextFormat::minusAmountsToldApart()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, minus);
+    QCOMPARE(isMinusAmount(text), minus);
 }
 
 void TestTextFormat::storedDatesParseBothShapes_data()
