@@ -39,13 +39,10 @@ struct MoneyText
     bool isAmount() const { return kind == MoneyTextKind::Amount; }
 };
 MoneyText readMoneyText(const QString &text);
-// Text in an amount field that is not empty and yet no amount: no number, or
-// a number too large to hold. Screens refuse it rather than count it 0.
-bool isUnreadableAmount(const QString &text);
 
 // An amount typed into a field of rupees and paise: the one reader of every
 // amount field and amount cell of the program (fees, openings, salaries,
-// advances, vouchers). Read as readMoneyText reads it,
+// advances, vouchers, the canteen rate). Read as readMoneyText reads it,
 // grouping commas, a "+" and blanks around it included, but a text with a
 // minus sign, an exponent or a third decimal is NotANumber and an amount
 // above largestPaise OutOfBounds. Such a field shows every key as typed, so
@@ -67,16 +64,10 @@ qint64 fieldAmountOrZero(const QString &text, qint64 largestPaise);
 bool isMinusAmount(const QString &text);
 
 // The number a text shows, read as parseMoneyText reads it (grouping commas,
-// bounds) but not rounded to the paisa: for figures kept as typed, such as a
-// canteen rate of 0.333 or a mark of 32.5. Nothing when parseMoneyText gives
-// nothing.
+// bounds) but not rounded to the paisa: for figures that are no money and
+// are kept as typed, such as a mark of 32.5. Nothing when parseMoneyText
+// gives nothing.
 std::optional<double> readTypedNumber(const QString &text);
-
-// `times` (0 or more) times the amount a text shows, in paise, worked out on
-// the decimal text itself and rounded once as parseMoneyText rounds: 3 at
-// 0.333 gives 100, 1 at 1.005 gives 101, where a double would give 100.
-// Nothing when parseMoneyText gives nothing for the text or the product.
-std::optional<qint64> multiplyMoneyText(const QString &text, int times);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);

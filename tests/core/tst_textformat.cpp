@@ -20,8 +20,6 @@ private slots:
     void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
-    void multipliedAmountsRoundOnce_data();
-    void multipliedAmountsRoundOnce();
     void minusAmountsToldApart_data();
     void minusAmountsToldApart();
     void storedDatesParseBothShapes_data();
@@ -227,37 +225,6 @@ void TestTextFormat::typedNumbersKeepTheirDecimals()
     QCOMPARE(typed.has_value(), read);
     if (read)
         QCOMPARE(*typed, number);
-}
-
-void TestTextFormat::multipliedAmountsRoundOnce_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("times");
-    QTest::addColumn<qint64>("paise"); // -1: nothing
-    QTest::newRow("3 at 0.333") << "0.333" << 3 << qint64(100);
-    // A double holds 1.005 as 1.00499..., and 1.005 * 100 rounds to 100.
-    QTest::newRow("1 at 1.005") << "1.005" << 1 << qint64(101);
-    QTest::newRow("1 at 1,00,000.505") << "1,00,000.505" << 1 << qint64(10000051);
-    QTest::newRow("4 at 12.5") << "12.5" << 4 << qint64(5000);
-    QTest::newRow("carries into new places") << "99.995" << 7 << qint64(69997); // 699.965
-    QTest::newRow("leading point") << ".5" << 3 << qint64(150);
-    QTest::newRow("trailing point") << "12." << 2 << qint64(2400);
-    QTest::newRow("exponent") << "1.5e3" << 2 << qint64(300000);
-    QTest::newRow("negative") << "-2.675" << 1 << qint64(-268);
-    QTest::newRow("none of it") << "25,000" << 0 << qint64(0);
-    QTest::newRow("no number") << "abc" << 1 << qint64(-1);
-    QTest::newRow("product beyond the bound") << "5000000000" << 3 << qint64(-1);
-}
-
-void TestTextFormat::multipliedAmountsRoundOnce()
-{
-    QFETCH(QString, text);
-    QFETCH(int, times);
-    QFETCH(qint64, paise);
-    const std::optional<qint64> product = multiplyMoneyText(text, times);
-    QCOMPARE(product.has_value(), paise != -1);
-    if (product)
-        QCOMPARE(*product, paise);
 }
 
 // What a screen refusing negative figures in its own words refuses as one:
