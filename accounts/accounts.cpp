@@ -230,15 +230,16 @@ void accounts::saveLedgerHead()
     values.name = ui->txtLedgerName->text().trimmed();
     values.group = ui->cmbAccountGroup->currentText().trimmed();
     // An empty opening is 0. Text that is no amount (a slip of the finger,
-    // a figure too large to hold) is refused rather than saved as 0, and so
-    // is a negative opening, as on the opening-balance screen: the side is
-    // chosen separately.
-    const MoneyText opening = readMoneyText(ui->txtOpeningBalance->text());
-    values.opening = fromPaise(opening.paise);
-    if (isUnreadableAmount(ui->txtOpeningBalance->text()) || values.opening < 0) {
+    // a third decimal, an exponent, a figure too large to hold) is refused
+    // rather than saved as 0 or as another figure, and so is a negative
+    // opening, as on the opening-balance screen: the side is chosen
+    // separately.
+    const MoneyText opening = readFieldAmount(ui->txtOpeningBalance->text(), kLargestAmountPaise);
+    if (opening.kind != MoneyTextKind::Empty && !opening.isAmount()) {
         Prompts::warning(this, QStringLiteral("Invalid Amount"), QStringLiteral("Please enter a valid positive number."));
         return;
     }
+    values.opening = fromPaise(opening.paise);
     values.balanceType = ui->cmbBalType->currentText().contains(QLatin1String("Liability"), Qt::CaseInsensitive)
         ? QString::fromLatin1(LedgerBalance::kLiabilityType)
         : QString::fromLatin1(LedgerBalance::kAssetType);

@@ -54,11 +54,12 @@ QList<OpeningRow> loadOpenings(const QSqlDatabase &db, bool *ok)
 
 bool parseOpeningAmount(const QString &text, double *amount)
 {
-    // "inf", "nan" and figures too large to hold are refused with the rest.
-    const std::optional<qint64> paise = parseMoneyText(text);
-    if (!paise || *paise < 0)
+    // "inf", "nan" and figures too large to hold are refused with the rest,
+    // and so are a third decimal and an exponent, never rounded or scaled.
+    const MoneyText read = readFieldAmount(text, kLargestAmountPaise);
+    if (!read.isAmount())
         return false;
-    *amount = fromPaise(*paise);
+    *amount = fromPaise(read.paise);
     return true;
 }
 

@@ -26,9 +26,10 @@ struct OpeningRow
 // ok is false (and the rows empty) when the read fails.
 QList<OpeningRow> loadOpenings(const QSqlDatabase &db, bool *ok = nullptr);
 
-// The typed opening: a point as decimal separator, no group separators (so
-// "1,500" is refused), an exponent accepted ("1e3" is 1000). False when the
-// text is no finite number or the amount is below 0; 0 is accepted.
+// The typed opening, read as every amount field is read (readFieldAmount:
+// grouping commas taken, "1,500" is 1500). False when the text is no amount,
+// has a minus, an exponent ("1e3") or a third decimal ("45250.759"), or is
+// too large to hold; 0 is accepted.
 bool parseOpeningAmount(const QString &text, double *amount);
 
 // "Dr" when the chosen side's text contains "Dr", otherwise "Cr".

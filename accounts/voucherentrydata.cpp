@@ -39,8 +39,7 @@ QStringList remarksItems()
 
 double parseAmount(const QString &text)
 {
-    const MoneyText read = readFieldAmount(text, kLargestVoucherPaise);
-    return read.isAmount() ? fromPaise(read.paise) : 0.0;
+    return fromPaise(fieldAmountOrZero(text, kLargestVoucherPaise));
 }
 
 namespace {

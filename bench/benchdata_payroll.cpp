@@ -79,7 +79,7 @@ bool writePayroll(BenchData::StepContext &step)
             continue;
         names << name;
         const QString doj = staff.value(1).toString();
-        const qint64 basic = SalarySetupData::amountPaise(staff.value(2).toString());
+        const qint64 basic = toPaise(staff.value(2).toDouble());
         const qint64 hra = roundedRupees(basic / 100.0 * (10 + random.below(11)) / 100.0, 10);
         const qint64 pf = roundedRupees(basic / 100.0 * 0.12, 1);
         Profile profile;

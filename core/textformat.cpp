@@ -65,12 +65,6 @@ std::optional<QString> ungroupedAmountText(const QString &text)
 
 } // namespace
 
-bool isUnreadableAmount(const QString &text)
-{
-    const MoneyTextKind kind = readMoneyText(text).kind;
-    return kind == MoneyTextKind::NotANumber || kind == MoneyTextKind::OutOfBounds;
-}
-
 std::optional<double> readTypedNumber(const QString &text)
 {
     const std::optional<QString> number = ungroupedAmountText(text);
@@ -176,44 +170,6 @@ MoneyText readMoneyText(const QString &text)
     return {MoneyTextKind::Amount, negative ? -paise : paise};
 }
 
-std::optional<qint64> multiplyMoneyText(const QString &text, int times)
-{
-    if (times < 0)
-        return std::nullopt;
-    const std::optional<QString> ungrouped = ungroupedAmountText(text);
-    if (!ungrouped)
-        return std::nullopt;
-    QString number = *ungrouped;
-    QString sign;
-    if (number.startsWith(QLatin1Char('+')) || number.startsWith(QLatin1Char('-'))) {
-        sign = number.left(1);
-        number.remove(0, 1);
-    }
-    const int exponentAt = int(number.indexOf(QLatin1Char('e'), 0, Qt::CaseInsensitive));
-    const QString exponent = exponentAt < 0 ? QString() : number.mid(exponentAt);
-    QString digits = exponentAt < 0 ? number : number.left(exponentAt);
-    const int pointAt = int(digits.indexOf(QLatin1Char('.')));
-    const int decimals = pointAt < 0 ? 0 : int(digits.size()) - pointAt - 1;
-    digits.remove(QLatin1Char('.'));
-
-    // The digits times `times` in full: long multiplication from the right,
-    // written backwards, then turned round.
-    QString product;
-    product.reserve(digits.size() + 12);
-    qint64 carry = 0;
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        const qint64 place = qint64(digits.at(i).unicode() - '0') * times + carry;
-        product += QLatin1Char(char('0' + place % 10));
-        carry = place / 10;
-    }
-    for (; carry > 0; carry /= 10)
-        product += QLatin1Char(char('0' + carry % 10));
-    std::reverse(product.begin(), product.end());
-    product = product.rightJustified(decimals + 1, QLatin1Char('0'));
-    product.insert(product.size() - decimals, QLatin1Char('.'));
-    return parseMoneyText(sign + product + exponent);
-}
-
 MoneyText readFieldAmount(const QString &text, qint64 largestPaise)
 {
     const MoneyText read = readMoneyText(text);
@@ -229,6 +185,17 @@ MoneyText readFieldAmount(const QString &text, qint64 largestPaise)
     if (read.paise > largestPaise)
         return {MoneyTextKind::OutOfBounds, 0};
     return read;
+}
+
+qint64 fieldAmountOrZero(const QString &text, qint64 largestPaise)
+{
+    const MoneyText read = readFieldAmount(text, largestPaise);
+    return read.isAmount() ? read.paise : 0;
+}
+
+bool isMinusAmount(const QString &text)
+{
+    return text.trimmed().startsWith(QLatin1Char('-')) && readMoneyText(text).isAmount();
 }
 
 std::optional<qint64> parseMoneyText(const QString &text)

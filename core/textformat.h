@@ -14,10 +14,10 @@ double fromPaise(qint64 paise);
 // office could hold, far inside what paise hold in 64 bits.
 inline constexpr qint64 kLargestAmountPaise = 1'000'000'000'000LL;
 
-// An amount typed by a person or read from a file, in paise: the one reading
-// of amounts in the whole program. The decimal text is read exactly, never
-// through a double, and rounded half away from zero to the paisa, so "1.005"
-// gives 101 and "2.675" gives 268 as a person expects, however many decimals
+// An amount typed by a person or read from a file, in paise: the reading
+// every amount reader of the program builds on. The decimal text is read
+// exactly, never through a double, and rounded half away from zero to the
+// paisa, so "1.005" gives 101 and "2.675" gives 268, however many decimals
 // were typed. Blanks around the text, a sign and an exponent ("1.5e3") are
 // read as the C number format reads them. The whole rupees may carry
 // digit-grouping commas where offices write them, Indian (1,00,000;
@@ -39,30 +39,35 @@ struct MoneyText
     bool isAmount() const { return kind == MoneyTextKind::Amount; }
 };
 MoneyText readMoneyText(const QString &text);
-// Text in an amount field that is not empty and yet no amount: no number, or
-// a number too large to hold. Screens refuse it rather than count it 0.
-bool isUnreadableAmount(const QString &text);
 
-// An amount typed into a field of rupees and paise (a salary, an advance, a
-// voucher's amount): read as readMoneyText reads it, grouping commas and
-// blanks around it included, but a text with a minus sign, an exponent or a
-// third decimal is NotANumber and an amount above largestPaise OutOfBounds.
-// Such a field shows every key as typed, so its save is where a slip
-// ("Rs. 5,000", "5000,00", "-500", "45250.759") must be refused; it is never
-// read as some other figure or rounded to one.
+// An amount typed into a field of rupees and paise: the one reader of every
+// amount field and amount cell of the program (fees, openings, salaries,
+// advances, vouchers, the canteen rate). Read as readMoneyText reads it,
+// grouping commas, a "+" and blanks around it included, but a text with a
+// minus sign, an exponent or a third decimal is NotANumber and an amount
+// above largestPaise OutOfBounds. Such a field shows every key as typed, so
+// its save is where a slip ("Rs. 5,000", "5000,00", "-500", "45250.759",
+// "1e3") must be refused; it is never read as some other figure or rounded
+// to one.
 MoneyText readFieldAmount(const QString &text, qint64 largestPaise);
 
-// The number a text shows, read as parseMoneyText reads it (grouping commas,
-// bounds) but not rounded to the paisa: for figures kept as typed, such as a
-// canteen rate of 0.333 or a mark of 32.5. Nothing when parseMoneyText gives
-// nothing.
-std::optional<double> readTypedNumber(const QString &text);
+// The paise readFieldAmount reads in a text, 0 when it reads no amount: for
+// live figures (a gross, a net) worked out while the text is being typed;
+// the save refuses such text first.
+qint64 fieldAmountOrZero(const QString &text, qint64 largestPaise);
 
-// `times` (0 or more) times the amount a text shows, in paise, worked out on
-// the decimal text itself and rounded once as parseMoneyText rounds: 3 at
-// 0.333 gives 100, 1 at 1.005 gives 101, where a double would give 100.
-// Nothing when parseMoneyText gives nothing for the text or the product.
-std::optional<qint64> multiplyMoneyText(const QString &text, int times);
+// A number typed with a minus sign ("-500", "-0", "-0.004", "-1e3"): below 0
+// as the person typing meant it, whatever it rounds to. readFieldAmount
+// refuses it as no amount; screens that refuse a negative figure in words of
+// their own ask this first. A minus before text that is no number ("-abc")
+// is no such figure.
+bool isMinusAmount(const QString &text);
+
+// The number a text shows, read as parseMoneyText reads it (grouping commas,
+// bounds) but not rounded to the paisa: for figures that are no money and
+// are kept as typed, such as a mark of 32.5. Nothing when parseMoneyText
+// gives nothing.
+std::optional<double> readTypedNumber(const QString &text);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);

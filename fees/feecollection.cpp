@@ -551,7 +551,7 @@ void feecollection::on_btnSaveReceipt_clicked()
     QTableWidget *cart = ui->tableFees;
 
     const QString title = QStringLiteral("Validation Failure");
-    if (typed.isEmpty() || cart->rowCount() == 0 || paid.paise < 0) {
+    if (typed.isEmpty() || cart->rowCount() == 0 || paid.isNegative()) {
         Prompts::warning(this, title,
                          QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount."));
         return;
@@ -571,7 +571,7 @@ void feecollection::on_btnSaveReceipt_clicked()
                              .arg(ui->txtPaidAmount->text().trimmed()));
         return;
     }
-    if (!discount.isUsable() || discount.paise < 0) {
+    if (!discount.isUsable()) {
         Prompts::warning(this, title,
                          QStringLiteral("The Current Discount must be an amount of 0 or more: \"%1\".\n\nType the "
                                         "amount in rupees, for example 500 or 500.50, or leave it empty.")

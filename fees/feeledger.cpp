@@ -45,12 +45,16 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
 
 Amount parseAmount(const QString &text)
 {
-    const MoneyText read = readMoneyText(text);
+    const MoneyText read = readFieldAmount(text, kLargestAmountPaise);
     if (read.kind == MoneyTextKind::Empty)
         return {};
-    if (!read.isAmount())
-        return {AmountKind::NotANumber, 0};
-    return {AmountKind::Number, read.paise};
+    if (read.isAmount())
+        return {AmountKind::Number, read.paise};
+    // Told apart so that each screen refuses it in its own words for a
+    // figure below 0; "-0" is refused with the rest.
+    if (isMinusAmount(text))
+        return {AmountKind::Negative, readMoneyText(text).paise};
+    return {AmountKind::NotANumber, 0};
 }
 
 qint64 paiseOrZero(const QString &text)

@@ -27,23 +27,27 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day);
 
 enum class AmountKind {
     Empty,      // nothing but blanks: counts as 0
-    Number,     // a decimal number of rupees
-    NotANumber, // anything else, including amounts too large to be real
+    Number,     // rupees and paise, as readFieldAmount reads them
+    Negative,   // a number typed with a minus ("-250", "-0"): no fee, payment or discount
+    NotANumber, // anything else: a third decimal, an exponent, amounts too large to be real
 };
 
 struct Amount
 {
     AmountKind kind = AmountKind::Empty;
-    qint64 paise = 0;   // 0 unless kind is Number
+    qint64 paise = 0;   // the figure of a Number, or of a Negative (0 or below); 0 otherwise
 
     bool isNumber() const { return kind == AmountKind::Number; }
-    // Usable as typed: empty (0) or a number.
-    bool isUsable() const { return kind != AmountKind::NotANumber; }
+    bool isNegative() const { return kind == AmountKind::Negative; }
+    // Usable as typed: empty (0) or an amount of 0 or more.
+    bool isUsable() const { return kind == AmountKind::Empty || kind == AmountKind::Number; }
 };
 
-// Reads an amount field's text (trimmed) as rupees, rounded to whole paise.
+// Reads an amount field's text as every amount field is read (readFieldAmount):
+// "2.675" and "1e3" are NotANumber, never rounded or read as 1000.
 Amount parseAmount(const QString &text);
-// The figure a total shows for a field: empty and non-numeric text count 0.
+// The figure a total shows for a field: a negative figure counts as typed,
+// empty text and text that is no amount count 0.
 qint64 paiseOrZero(const QString &text);
 
 // ---- The cart -------------------------------------------------------------------------

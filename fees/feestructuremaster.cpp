@@ -175,12 +175,13 @@ void feestructuremaster::on_btnSave_clicked()
         const QString particular = cellText(grid, row, 0);
         const QString typed = cellText(grid, row, 1);
         const FeeLedger::Amount amount = FeeLedger::parseAmount(typed);
-        // A mistyped amount would otherwise be stored as 0 without a word; a
-        // fee is charged, never paid out, so a negative one is refused too.
-        if (!amount.isUsable() || amount.paise < 0) {
+        // A mistyped amount would otherwise be stored as 0 without a word, and
+        // a third decimal or an exponent as some other figure; a fee is
+        // charged, never paid out, so a negative one is refused too.
+        if (!amount.isUsable()) {
             grid->setCurrentCell(row, 1);
             const QString problem =
-                amount.isUsable() ? QStringLiteral("cannot be below 0") : QStringLiteral("is not a number");
+                amount.isNegative() ? QStringLiteral("cannot be below 0") : QStringLiteral("is not a number");
             Prompts::warning(this, QStringLiteral("Validation Error"),
                              QStringLiteral("The amount of \"%1\" %2: \"%3\".\n\nType the amount in rupees, for "
                                             "example 1500 or 1500.50. Nothing was saved.")

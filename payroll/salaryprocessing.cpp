@@ -50,15 +50,14 @@ DaysProblem unreadableDays(const RowCells &cells)
 
 bool hasNegativeFigures(const RowCells &cells)
 {
-    return (cells.present && SalarySheet::dayCount(*cells.present) < 0)
-        || (cells.loan && SalarySheet::amountPaise(*cells.loan) < 0)
-        || (cells.net && SalarySheet::amountPaise(*cells.net) < 0);
+    return (cells.present && SalarySheet::dayCount(*cells.present) < 0) || (cells.loan && isMinusAmount(*cells.loan))
+        || (cells.net && isMinusAmount(*cells.net));
 }
 
 bool hasUnreadableAmounts(const RowCells &cells)
 {
     for (const std::optional<QString> &cell : {cells.loan, cells.net}) {
-        if (cell && !parseMoneyText(*cell))
+        if (cell && !readFieldAmount(*cell, SalarySheet::kLargestCellPaise).isAmount())
             return true;
     }
     return false;

@@ -63,15 +63,18 @@ enum class DaysProblem {
 // missing cell is read as paymentFromCells reads it.
 DaysProblem unreadableDays(const RowCells &cells);
 
-// A present-days, loan or net cell below 0. Such a row is refused: a
-// negative recovery would credit the staff member's advance account with
-// money never recovered, a negative attendance has no meaning, and a
-// negative net would be paid as 0 and the month locked at 0 for good.
+// A present-days cell below 0, or a loan or net cell typed with a minus
+// ("-500", and "-0" or "-0.004" too, which round to 0). Such a row is
+// refused: a negative recovery would credit the staff member's advance
+// account with money never recovered, a negative attendance has no meaning,
+// and a negative net would be paid as 0 and the month locked at 0 for good.
 bool hasNegativeFigures(const RowCells &cells);
 
-// A loan or net cell whose text is no amount: empty, not a number ("abc",
-// "1,0") or a number too large to hold ("1e30", "inf"). Refused rather than
-// counted 0: a month paid at 0 is locked for good.
+// A loan or net cell whose text is no amount as readFieldAmount reads it:
+// empty, not a number ("abc", "1,0"), a third decimal ("45250.759"), an
+// exponent ("1e3") or a number above any pay ("1,00,00,00,000", "inf"). Refused
+// rather than counted 0 or read as another figure: a month once paid is
+// locked for good.
 bool hasUnreadableAmounts(const RowCells &cells);
 
 // The pay the row's gross, days and present days earn (the sheet's own

@@ -241,13 +241,24 @@ void salarysetup::on_btnSaveSalary_clicked()
                          QStringLiteral("Please enter valid salary amounts."));
         return;
     }
+    const qint64 basic = SalarySetupData::amountPaise(ui->txtBasicSalary->text());
+    const qint64 hra = SalarySetupData::amountPaise(ui->txtHRA->text());
+    const qint64 pf = SalarySetupData::amountPaise(ui->txtPF->text());
+    if (SalarySetupData::deductionAbovePay(basic, hra, pf)) {
+        Prompts::warning(this, QStringLiteral("Validation Failed"),
+                         QStringLiteral("PF Deduction (₹ %1) cannot be more than Basic Salary and HRA Allowance "
+                                        "together (₹ %2): the gross pay would be below 0.\n\nCorrect the PF "
+                                        "Deduction. Nothing was saved.")
+                             .arg(paiseText(pf), paiseText(basic + hra)));
+        return;
+    }
     on_btnCalculate_clicked();
 
     SalarySetupData::ProfileEntry entry;
     entry.staffName = ui->cmbStaff->currentText().trimmed();
-    entry.basicPaise = SalarySetupData::amountPaise(ui->txtBasicSalary->text());
-    entry.hraPaise = SalarySetupData::amountPaise(ui->txtHRA->text());
-    entry.pfPaise = SalarySetupData::amountPaise(ui->txtPF->text());
+    entry.basicPaise = basic;
+    entry.hraPaise = hra;
+    entry.pfPaise = pf;
     entry.grossPaise = SalarySetupData::amountPaise(ui->txtGrossPay->text());
     entry.joiningDate = toStoredDate(ui->dateDOJ->date());
     entry.bankAccount = ui->txtBankAcc->text().trimmed();

@@ -96,7 +96,7 @@ std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id)
 
 qint64 amountPaise(const QString &text)
 {
-    return parseMoneyText(text).value_or(0);
+    return fieldAmountOrZero(text, kLargestSalaryPaise);
 }
 
 bool anyAmountUnusable(const QStringList &texts)
@@ -112,6 +112,11 @@ bool anyAmountUnusable(const QStringList &texts)
 qint64 grossPaise(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise)
 {
     return std::max<qint64>(0, basicPaise + hraPaise - pfPaise);
+}
+
+bool deductionAbovePay(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise)
+{
+    return pfPaise > basicPaise + hraPaise;
 }
 
 RowsResult loadProfileList(const QSqlDatabase &db)

@@ -46,8 +46,9 @@ struct SalaryProfile
 std::optional<SalaryProfile> loadProfileByName(const QSqlDatabase &db, const QString &name);
 std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id);
 
-// An amount field's text in paise: blank counts 0, as does text that is not a
-// number or is out of any sensible range.
+// An amount field's text in paise as readFieldAmount reads it: blank counts
+// 0, as does text that is no amount (see anyAmountUnusable, which the save
+// asks first).
 qint64 amountPaise(const QString &text);
 // The largest amount the basic salary, HRA and PF fields take: 99999999.99.
 inline constexpr qint64 kLargestSalaryPaise = 9'999'999'999;
@@ -60,6 +61,11 @@ bool anyAmountUnusable(const QStringList &texts);
 
 // Basic + HRA - PF, never below 0 (HRA and PF are amounts, not percentages).
 qint64 grossPaise(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise);
+
+// A PF above basic + HRA: the gross would be below 0. Such a profile is
+// refused: saved with a gross of 0, its month was paid and locked at 0.00
+// (a PF typed as 25,000 for 2,500).
+bool deductionAbovePay(qint64 basicPaise, qint64 hraPaise, qint64 pfPaise);
 
 // id, staff_name, joining_date, gross_pay, bank_account, ifsc_code of every
 // profile, newest first, as trimmed text.

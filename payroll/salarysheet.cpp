@@ -207,7 +207,7 @@ int dayCount(const QString &text)
 
 qint64 amountPaise(const QString &text)
 {
-    return parseMoneyText(text).value_or(0);
+    return fieldAmountOrZero(text, kLargestCellPaise);
 }
 
 qint64 earnedPaise(qint64 grossPaise, int days, int present)

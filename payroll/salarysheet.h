@@ -1,6 +1,8 @@
 // The monthly salary sheet's rules: the pay periods, the month records, outstanding advances and the net pay.
 #pragma once
 
+#include "payroll/salarysetupdata.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -96,9 +98,14 @@ std::optional<int> readDayCount(const QString &text);
 // The same as the live net reads it: text that is no whole number counts 0.
 int dayCount(const QString &text);
 
-// An amount cell in paise, read as every amount field reads it (a point for
-// decimals, grouping commas allowed); text that is not a number, or whose
-// size is beyond any pay, counts 0.
+// The largest loan or net a sheet cell takes: the largest gross pay a salary
+// profile holds.
+inline constexpr qint64 kLargestCellPaise = SalarySetupData::kLargestSalaryPaise;
+
+// An amount cell in paise, read as every amount field reads it
+// (readFieldAmount: a point for decimals, grouping commas allowed); text that
+// is no amount (a minus, an exponent, a third decimal, a figure above
+// kLargestCellPaise included) counts 0.
 qint64 amountPaise(const QString &text);
 
 // The pay earned in the month: gross / days (30 when days is below 1) times

@@ -59,8 +59,7 @@ bool isComplete(const AdvanceEntry &entry)
 
 qint64 amountPaise(const QString &text)
 {
-    const MoneyText read = readFieldAmount(text, kLargestAdvancePaise);
-    return read.isAmount() ? read.paise : 0;
+    return fieldAmountOrZero(text, kLargestAdvancePaise);
 }
 
 SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment)

@@ -31,17 +31,15 @@ ItemInput readItemInput(const QString &nameText, const QString &quantityText, co
     input.name = nameText.trimmed();
     bool quantityOk = false;
     input.quantity = quantityText.toInt(&quantityOk, 10);
-    // "inf", "nan" and figures too large to hold are no rate, and neither is
-    // a line whose total would be larger than any amount the program takes.
-    // A rate above 0 that rounds to 0.00 still counts: the total is worked
-    // from the rate as typed.
-    const std::optional<qint64> ratePaise = parseMoneyText(rateText);
-    const bool lineReadable = quantityOk && input.quantity >= 1 && readTypedNumber(rateText).value_or(0.0) > 0.0;
-    const std::optional<qint64> totalPaise =
-        lineReadable ? multiplyMoneyText(rateText, input.quantity) : std::nullopt;
-    input.ratePaise = ratePaise.value_or(0);
-    input.totalPaise = totalPaise.value_or(0);
-    input.valid = !input.name.isEmpty() && lineReadable && ratePaise && totalPaise;
+    // A rate of rupees and paise above 0; "inf", "nan", a third decimal, an
+    // exponent and figures too large to hold are no rate, and neither is a
+    // line whose total would be larger than any amount the program takes.
+    const MoneyText rate = readFieldAmount(rateText, kLargestAmountPaise);
+    const bool lineReadable = quantityOk && input.quantity >= 1 && rate.isAmount() && rate.paise > 0
+        && rate.paise <= kLargestAmountPaise / input.quantity;
+    input.ratePaise = rate.isAmount() ? rate.paise : 0;
+    input.totalPaise = lineReadable ? rate.paise * input.quantity : 0;
+    input.valid = !input.name.isEmpty() && lineReadable;
     return input;
 }
 

@@ -16,17 +16,17 @@ QStringList paymentModes();
 
 // One "Add Item" as typed. valid is false when the name is blank, the
 // quantity is not a whole number of at least 1 (or does not fit 32 bits), or
-// the rate is not a number above 0.
-// The rate is read as every amount field reads it. The cart shows it rounded
-// to the paisa, while the line total is computed from the rate as typed, so
-// 3 at 0.333 shows the rate 0.33 and the total 1.00.
+// the rate is not an amount above 0.
+// The rate is read as every amount field reads it (readFieldAmount): rupees
+// and paise, so "0.333" or "1e3" is no rate rather than 0.33 or 1000.00, and
+// the line total is the quantity times the rate shown.
 struct ItemInput
 {
     bool valid = false;
     QString name;          // trimmed
     int quantity = 0;
-    qint64 ratePaise = 0;  // the rate rounded to the paisa
-    qint64 totalPaise = 0; // quantity times the rate as typed, rounded once
+    qint64 ratePaise = 0;
+    qint64 totalPaise = 0; // quantity times the rate
 };
 ItemInput readItemInput(const QString &nameText, const QString &quantityText, const QString &rateText);
 

@@ -248,7 +248,7 @@ void TestAccounts::savingNewHeadStoresTrimmedValuesAndCopiesIt()
     accounts screen;
     Form form(&screen);
 
-    form.fill(QStringLiteral("  ICICI Bank Account "), QStringLiteral("Bank Accounts"), QStringLiteral(" 2500.456 "), 0,
+    form.fill(QStringLiteral("  ICICI Bank Account "), QStringLiteral("Bank Accounts"), QStringLiteral(" 2,500.45 "), 0,
               QStringLiteral(" current a/c "));
     form.save->click();
 
@@ -256,11 +256,11 @@ void TestAccounts::savingNewHeadStoresTrimmedValuesAndCopiesIt()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Ledger head saved successfully."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance, balance_type, notes, active FROM account_heads "
                                          "WHERE head_name = 'ICICI Bank Account'")),
-             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.46"), kAsset,
+             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.45"), kAsset,
                                   QStringLiteral("current a/c"), QStringLiteral("1")}}));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_type, opening_balance, opening_type FROM accounts "
                                          "WHERE account_name = 'ICICI Bank Account'")),
-             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.46"), QStringLiteral("Dr")}}));
+             (QList<QStringList>{{QStringLiteral("Bank Accounts"), QStringLiteral("2500.45"), QStringLiteral("Dr")}}));
     QCOMPARE(form.list->rowCount(), 4);
     QVERIFY(form.name->text().isEmpty());
     QCOMPARE(form.group->currentIndex(), 0);
@@ -495,6 +495,10 @@ void TestAccounts::unusableOpeningRefused_data()
 {
     QTest::addColumn<QString>("opening");
     QTest::newRow("negative") << QStringLiteral("-250");
+    QTest::newRow("minus zero") << QStringLiteral("-0");
+    // Once rounded to 2500.46 and read as 1000, both saved "successfully".
+    QTest::newRow("third decimal") << QStringLiteral("2500.456");
+    QTest::newRow("exponent") << QStringLiteral("1e3");
     // Once saved as 0 under "Ledger head saved successfully.".
     QTest::newRow("no number") << QStringLiteral("abc");
     QTest::newRow("misplaced comma") << QStringLiteral("1,0000");
@@ -571,7 +575,7 @@ void TestAccounts::selectingHeadLoadsFormAndUpdateKeepsCreation()
     QVERIFY(form.remove->isEnabled());
 
     form.name->setText(QStringLiteral("SBI Current Account"));
-    form.opening->setText(QStringLiteral("1e3"));
+    form.opening->setText(QStringLiteral("1,000"));
     form.side->setCurrentIndex(1);
     form.save->click();
 

@@ -141,10 +141,10 @@ void TestOpeningBalance::amountsChecked_data()
     QTest::newRow("1e30") << QStringLiteral("1e30") << false << QString();
     QTest::newRow("1e11") << QStringLiteral("100000000000") << false << QString();
     QTest::newRow("a paisa below the bound") << QStringLiteral("9999999999.99") << true << QStringLiteral("9999999999.99");
-    // Half a paisa rounds up from the decimal text.
-    QTest::newRow("1.005") << QStringLiteral("1.005") << true << QStringLiteral("1.01");
-    QTest::newRow("2.675") << QStringLiteral("2.675") << true << QStringLiteral("2.68");
-    QTest::newRow("exponent") << QStringLiteral("1e3") << true << QStringLiteral("1000");
+    // Rupees and paise only: once rounded to 1.01 and 2.68, and 1e3 taken as 1000.
+    QTest::newRow("1.005") << QStringLiteral("1.005") << false << QString();
+    QTest::newRow("2.675") << QStringLiteral("2.675") << false << QString();
+    QTest::newRow("exponent") << QStringLiteral("1e3") << false << QString();
     QTest::newRow("zero") << QStringLiteral("0") << true << QStringLiteral("0");
     QTest::newRow("zero with decimals") << QStringLiteral("0.00") << true << QStringLiteral("0");
     QTest::newRow("padded") << QStringLiteral(" 1500.25 ") << true << QStringLiteral("1500.25");

@@ -1,4 +1,4 @@
-// Amounts as an office types them: every amount field keeps each key as typed, takes 1,00,000 and 25,000 as those amounts, refuses text that is no amount, and never gives one text two figures.
+// Amounts as an office types them: every amount field keeps each key as typed, takes 1,00,000 and 25,000 as those amounts, refuses text that is no amount (a third decimal and an exponent included), and never gives one text two figures.
 #include "accounts/accounts.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/openingbalance.h"
@@ -110,12 +110,14 @@ Outcome staffSalary(const QString &text, Entry entry)
 }
 
 // The salary set-up with one of its three typed amounts; the staff record
-// brings a basic salary of 500.
+// brings a basic salary of 2,00,000.00, room for every PF typed here (a PF
+// above the pay is refused).
 Outcome salarySetup(const char *fieldName, const char *column, const QString &text, Entry entry)
 {
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
-    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"), 500);
+    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"),
+                200000);
     salarysetup screen;
     choose(child<QComboBox>(&screen, "cmbStaff"), QStringLiteral("Asha Rao"));
     enter(child<QLineEdit>(&screen, fieldName), text, entry);
@@ -225,9 +227,10 @@ Outcome feeStructureAmount(const QString &text, Entry)
                         QStringLiteral("SELECT amount FROM fee_structure_master WHERE particular_name = 'Tuition Fee'"));
 }
 
-// The fee counter with Asha's cart of 2,00,000.00 for 2025-2026 (room for
-// every amount typed here, since a payment above the due is refused); one of
-// its amount fields typed, the others left as they are.
+// The fee counter with Asha's cart of 5,00,000.00 for 2025-2026 (room for
+// every amount typed here with the 100 paid beside a discount, since a
+// payment above the due is refused); one of its amount fields typed, the
+// others left as they are.
 Outcome feeCounter(const char *fieldName, const char *storedSql, const QString &text, Entry entry)
 {
     TestDatabase fixture;
@@ -236,7 +239,7 @@ Outcome feeCounter(const char *fieldName, const char *storedSql, const QString &
     fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, session) "
                                 "VALUES ('ADM-2025-001', 'Asha Rao', 'Class 5', 'A', '2025-2026')"));
     fixture.exec(QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, particular_name, "
-                                "amount) VALUES ('Class 5', '2025-2026', 'Tuition Fee', 200000)"));
+                                "amount) VALUES ('Class 5', '2025-2026', 'Tuition Fee', 500000)"));
     feecollection screen;
     child<QLineEdit>(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2025-001"));
     if (qstrcmp(fieldName, "txtFeeAmount") == 0) {
@@ -285,45 +288,68 @@ struct AmountField
     const char *name;
     Outcome (*save)(const QString &text, Entry entry);
     QString refusalTitle;
-    QString refusalText; // the start of the message
-    // A field of rupees and paise: at most two decimals, no sign, no
-    // exponent. The others read every decimal typed and round to the paisa.
-    bool twoDecimals = false;
+    // The whole message; "%1" stands for the text typed, trimmed.
+    QString refusalText;
+    // The message for a number typed with a minus, where the screen words it
+    // apart; empty where it is refusalText.
+    QString negativeText;
+    // A table cell, whose text is set whole: no keys to correct.
+    bool cell = false;
+    // Takes 1,00,00,00,000.00 (the fields bound only by the largest amount
+    // the program holds); the pay and voucher fields stop below it.
+    bool takesHundredCrore = false;
+
+    QString refusal(const QString &text) const
+    {
+        const bool negative = isMinusAmount(text) && !negativeText.isEmpty();
+        return QString(negative ? negativeText : refusalText).replace(QLatin1String("%1"), text.trimmed());
+    }
 };
 
 QList<AmountField> amountFields()
 {
     const QString sheetRefusal = QStringLiteral("Loan deduction and net pay must be valid amounts.\n"
                                                 "Correct the row of Asha Rao before processing.");
+    const QString sheetNegative = QStringLiteral("Present days, loan deduction and net pay cannot be negative.\n"
+                                                 "Correct the row of Asha Rao before processing.");
     const QString feeRefusal = QStringLiteral("Validation Failure");
+    const QString discountRefusal =
+        QStringLiteral("The Current Discount must be an amount of 0 or more: \"%1\".\n\nType the amount in rupees, "
+                       "for example 500 or 500.50, or leave it empty.");
     return {
         {"ledger head opening", ledgerHeadOpening, QStringLiteral("Invalid Amount"),
-         QStringLiteral("Please enter a valid positive number.")},
+         QStringLiteral("Please enter a valid positive number."), {}, false, true},
         {"opening balance", openingBalance, QStringLiteral("Invalid Amount"),
-         QStringLiteral("Please enter a valid positive number.")},
+         QStringLiteral("Please enter a valid positive number."), {}, false, true},
         {"staff master salary", staffSalary, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter a valid basic salary."), true},
+         QStringLiteral("Please enter a valid basic salary.")},
         {"salary set-up basic", salarySetupBasic, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts."), true},
+         QStringLiteral("Please enter valid salary amounts.")},
         {"salary set-up HRA", salarySetupHra, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts."), true},
+         QStringLiteral("Please enter valid salary amounts.")},
         {"salary set-up PF", salarySetupPf, QStringLiteral("Validation Failed"),
-         QStringLiteral("Please enter valid salary amounts."), true},
-        {"salary sheet loan cell", salarySheetLoan, QStringLiteral("Invalid Figures"), sheetRefusal},
-        {"salary sheet net cell", salarySheetNet, QStringLiteral("Invalid Figures"), sheetRefusal},
-        {"staff advance", staffAdvance, QStringLiteral("Validation Error"),
-         QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."), true},
-        {"voucher amount", voucherAmount, QStringLiteral("Validation"), QStringLiteral("Please enter a valid amount."),
+         QStringLiteral("Please enter valid salary amounts.")},
+        {"salary sheet loan cell", salarySheetLoan, QStringLiteral("Invalid Figures"), sheetRefusal, sheetNegative,
          true},
+        {"salary sheet net cell", salarySheetNet, QStringLiteral("Invalid Figures"), sheetRefusal, sheetNegative, true},
+        {"staff advance", staffAdvance, QStringLiteral("Validation Error"),
+         QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount.")},
+        {"voucher amount", voucherAmount, QStringLiteral("Validation"), QStringLiteral("Please enter a valid amount.")},
         {"fee structure amount", feeStructureAmount, QStringLiteral("Validation Error"),
-         QStringLiteral("The amount of \"Tuition Fee\" is not a number: \"abc\".")},
+         QStringLiteral("The amount of \"Tuition Fee\" is not a number: \"%1\".\n\nType the amount in rupees, for "
+                        "example 1500 or 1500.50. Nothing was saved."),
+         QStringLiteral("The amount of \"Tuition Fee\" cannot be below 0: \"%1\".\n\nType the amount in rupees, "
+                        "for example 1500 or 1500.50. Nothing was saved."),
+         true, true},
         {"fee counter payment", feeCounterPaid, feeRefusal,
-         QStringLiteral("The Amount Paid Now is not a number: \"abc\".")},
-        {"fee counter discount", feeCounterDiscount, feeRefusal,
-         QStringLiteral("The Current Discount must be an amount of 0 or more: \"abc\".")},
+         QStringLiteral("The Amount Paid Now is not a number: \"%1\".\n\nType the amount in rupees, for example 1500 "
+                        "or 1500.50."),
+         QStringLiteral("Ensure a valid Admission Number, loaded fees, and a valid Paid Amount."), false, true},
+        {"fee counter discount", feeCounterDiscount, feeRefusal, discountRefusal, {}, false, true},
         {"fee counter extra fee", feeCounterExtraFee, QStringLiteral("Input Error"),
-         QStringLiteral("Please provide a valid Fee Name and amount.")},
-        {"canteen rate", canteenRate, QStringLiteral("Invalid Input"), QStringLiteral("Enter valid Item, Qty and Rate.")},
+         QStringLiteral("Please provide a valid Fee Name and amount."), {}, false, true},
+        {"canteen rate", canteenRate, QStringLiteral("Invalid Input"), QStringLiteral("Enter valid Item, Qty and Rate."),
+         {}, false, true},
     };
 }
 
@@ -385,7 +411,7 @@ void TestAmountFields::correctedFirstKeyKeepsTheRest_data()
 {
     QTest::addColumn<QString>("field");
     for (const AmountField &field : amountFields()) {
-        if (field.twoDecimals)
+        if (!field.cell)
             QTest::newRow(field.name) << QString::fromLatin1(field.name);
     }
 }
@@ -414,25 +440,29 @@ void TestAmountFields::textThatIsNoAmountRefusedAndNothingStored()
     QCOMPARE(outcome.messages.size(), 1);
     QCOMPARE(outcome.messages.last().icon, QMessageBox::Warning);
     QCOMPARE(outcome.messages.last().title, amount.refusalTitle);
-    QVERIFY2(outcome.messages.last().text.startsWith(amount.refusalText), qPrintable(outcome.messages.last().text));
+    QCOMPARE(outcome.messages.last().text, amount.refusal(QStringLiteral("abc")));
 }
 
-// A slip typed into a field of rupees and paise stays in the field as typed
-// and is refused with the screen's own words. Once the keystroke check
-// dropped the keys it disliked and kept the rest: "Rs. 5,000" became ".5000"
-// and was stored as 0.50, "5000,00" as 5,00,000.00, "1 000" as 1.00, "-500"
-// as 500.00, and "45250.759" was rounded to 45,250.76.
+// A slip typed into an amount field stays in the field as typed and is
+// refused with the screen's own words. Once the keystroke check dropped the
+// keys it disliked and kept the rest: "Rs. 5,000" became ".5000" and was
+// stored as 0.50, "5000,00" as 5,00,000.00, "1 000" as 1.00, "-500" as
+// 500.00, and "45250.759" was rounded to 45,250.76. The fee, opening, sheet
+// and canteen fields stored "45250.759" as 45,250.76, "0.005" as 0.01 and
+// "1e3" as 1,000.00 with "successfully", and the sheet paid a net of "-0" as
+// 0.00 and locked the month.
 void TestAmountFields::slipsStayAsTypedAndAreRefusedAtSave_data()
 {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
-    const char *const slips[] = {"Rs. 5,000", "5000,00", "1 000",     "-500",      "1500,50",
-                                 "45250.759", "1.5e3",   "-0", "1,00,00,00,000"};
+    const char *const slips[] = {"Rs. 5,000", "5000,00", "1 000", "-500",  "1500,50", "45250.759",
+                                 "0.005",     "1.5e3",   "1e3",   "-0",    "-0.00",   "-0.004",
+                                 "1,00,00,00,00,000"};
     for (const AmountField &field : amountFields()) {
-        if (!field.twoDecimals)
-            continue;
         for (const char *slip : slips)
             QTest::addRow("%s %s", field.name, slip) << QString::fromLatin1(field.name) << QString::fromLatin1(slip);
+        if (!field.takesHundredCrore)
+            QTest::addRow("%s 1,00,00,00,000", field.name) << QString::fromLatin1(field.name) << "1,00,00,00,000";
     }
 }
 
@@ -448,34 +478,32 @@ void TestAmountFields::slipsStayAsTypedAndAreRefusedAtSave()
     QCOMPARE(outcome.messages.size(), 1);
     QCOMPARE(outcome.messages.last().icon, QMessageBox::Warning);
     QCOMPARE(outcome.messages.last().title, amount.refusalTitle);
-    QCOMPARE(outcome.messages.last().text, amount.refusalText);
+    QCOMPARE(outcome.messages.last().text, amount.refusal(text));
 }
 
-// One text never gives two figures: every field stores the same paise, or,
-// where the field takes two decimals, refuses a third outright.
+// One text never gives two figures: every field stores the same paise, or
+// every field refuses it.
 void TestAmountFields::sameTextSamePaiseInEveryAmountField_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("paise");
-    QTest::addColumn<bool>("thirdDecimal");
-    QTest::newRow("2.675") << "2.675" << qint64(268) << true;
-    QTest::newRow("1,00,000.505") << "1,00,000.505" << qint64(10000051) << true;
-    QTest::newRow("25,000") << "25,000" << qint64(2500000) << false;
-    QTest::newRow("1,500.5") << "1,500.5" << qint64(150050) << false;
+    QTest::addColumn<qint64>("paise"); // -1: refused
+    QTest::newRow("2.675") << "2.675" << qint64(-1);
+    QTest::newRow("1,00,000.505") << "1,00,000.505" << qint64(-1);
+    QTest::newRow("25,000") << "25,000" << qint64(2500000);
+    QTest::newRow("1,500.5") << "1,500.5" << qint64(150050);
+    QTest::newRow("+1,500") << "+1,500" << qint64(150000);
 }
 
 void TestAmountFields::sameTextSamePaiseInEveryAmountField()
 {
     QFETCH(QString, text);
     QFETCH(qint64, paise);
-    QFETCH(bool, thirdDecimal);
     QStringList differing;
     for (const AmountField &field : amountFields()) {
         const Outcome outcome = field.save(text, Entry::Keys);
         if (QTest::currentTestFailed())
             return;
-        const bool refused = field.twoDecimals && thirdDecimal;
-        if (refused ? outcome.written : (!outcome.written || outcome.paise != paise))
+        if (paise < 0 ? outcome.written : (!outcome.written || outcome.paise != paise))
             differing << QStringLiteral("%1: %2").arg(QLatin1String(field.name),
                                                       outcome.written ? QString::number(outcome.paise)
                                                                       : QStringLiteral("not stored"));

@@ -20,8 +20,8 @@ private slots:
     void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
-    void multipliedAmountsRoundOnce_data();
-    void multipliedAmountsRoundOnce();
+    void minusAmountsToldApart_data();
+    void minusAmountsToldApart();
     void storedDatesParseBothShapes_data();
     void storedDatesParseBothShapes();
     void displayDateUsesEnglishMonths();
@@ -179,6 +179,7 @@ void TestTextFormat::fieldAmountsTakeRupeesAndPaiseOnly_data()
     QTest::newRow("blank between groups") << "1 000" << advance << noNumber << qint64(0);
     QTest::newRow("minus") << "-500" << advance << noNumber << qint64(0);
     QTest::newRow("minus zero") << "-0" << advance << noNumber << qint64(0);
+    QTest::newRow("plus") << "+1,500" << advance << amount << qint64(150000);
     QTest::newRow("third decimal") << "45250.759" << advance << noNumber << qint64(0);
     QTest::newRow("zeros past the paise") << "45250.750" << advance << noNumber << qint64(0);
     QTest::newRow("exponent") << "1.5e3" << advance << noNumber << qint64(0);
@@ -226,35 +227,30 @@ void TestTextFormat::typedNumbersKeepTheirDecimals()
         QCOMPARE(*typed, number);
 }
 
-void TestTextFormat::multipliedAmountsRoundOnce_data()
+// What a screen refusing negative figures in its own words refuses as one:
+// every number typed with a minus, those that round to 0 included.
+void TestTextFormat::minusAmountsToldApart_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("times");
-    QTest::addColumn<qint64>("paise"); // -1: nothing
-    QTest::newRow("3 at 0.333") << "0.333" << 3 << qint64(100);
-    // A double holds 1.005 as 1.00499..., and 1.005 * 100 rounds to 100.
-    QTest::newRow("1 at 1.005") << "1.005" << 1 << qint64(101);
-    QTest::newRow("1 at 1,00,000.505") << "1,00,000.505" << 1 << qint64(10000051);
-    QTest::newRow("4 at 12.5") << "12.5" << 4 << qint64(5000);
-    QTest::newRow("carries into new places") << "99.995" << 7 << qint64(69997); // 699.965
-    QTest::newRow("leading point") << ".5" << 3 << qint64(150);
-    QTest::newRow("trailing point") << "12." << 2 << qint64(2400);
-    QTest::newRow("exponent") << "1.5e3" << 2 << qint64(300000);
-    QTest::newRow("negative") << "-2.675" << 1 << qint64(-268);
-    QTest::newRow("none of it") << "25,000" << 0 << qint64(0);
-    QTest::newRow("no number") << "abc" << 1 << qint64(-1);
-    QTest::newRow("product beyond the bound") << "5000000000" << 3 << qint64(-1);
+    QTest::addColumn<bool>("minus");
+    QTest::newRow("minus") << "-500" << true;
+    QTest::newRow("minus zero") << " -0 " << true;
+    QTest::newRow("minus zero, paise") << "-0.00" << true;
+    QTest::newRow("rounds to minus zero") << "-0.004" << true;
+    QTest::newRow("minus, grouped") << "-1,500.00" << true;
+    QTest::newRow("minus, exponent") << "-1e3" << true;
+    QTest::newRow("plus") << "+500" << false;
+    QTest::newRow("no sign") << "0" << false;
+    QTest::newRow("minus before no number") << "-abc" << false;
+    QTest::newRow("minus beyond any bound") << "-1e30" << false;
+    QTest::newRow("minus inside") << "5-0" << false;
 }
 
-void TestTextFormat::multipliedAmountsRoundOnce()
+void TestTextFormat::minusAmountsToldApart()
 {
     QFETCH(QString, text);
-    QFETCH(int, times);
-    QFETCH(qint64, paise);
-    const std::optional<qint64> product = multiplyMoneyText(text, times);
-    QCOMPARE(product.has_value(), paise != -1);
-    if (product)
-        QCOMPARE(*product, paise);
+    QFETCH(bool, minus);
+    QCOMPARE(isMinusAmount(text), minus);
 }
 
 void TestTextFormat::storedDatesParseBothShapes_data()

@@ -92,8 +92,14 @@ void TestFeeLedger::amountText_data()
     QTest::newRow("whole") << QStringLiteral("1500") << AmountKind::Number << qint64(150000);
     QTest::newRow("decimals, padded") << QStringLiteral(" 1500.50 ") << AmountKind::Number << qint64(150050);
     QTest::newRow("tenth of a rupee") << QStringLiteral("0.1") << AmountKind::Number << qint64(10);
-    QTest::newRow("rounded to paise") << QStringLiteral("10.006") << AmountKind::Number << qint64(1001);
-    QTest::newRow("negative") << QStringLiteral("-250") << AmountKind::Number << qint64(-25000);
+    // Rupees and paise only, as every amount field reads them: once 10.01 and 1000.00.
+    QTest::newRow("third decimal") << QStringLiteral("10.006") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("exponent") << QStringLiteral("1e3") << AmountKind::NotANumber << qint64(0);
+    QTest::newRow("plus") << QStringLiteral("+250") << AmountKind::Number << qint64(25000);
+    // A minus is told apart, so that the screens refuse it as a figure below 0;
+    // the figure still counts in a total as typed.
+    QTest::newRow("negative") << QStringLiteral("-250") << AmountKind::Negative << qint64(-25000);
+    QTest::newRow("minus zero") << QStringLiteral("-0") << AmountKind::Negative << qint64(0);
     QTest::newRow("zero") << QStringLiteral("0.00") << AmountKind::Number << qint64(0);
     QTest::newRow("letters") << QStringLiteral("abc") << AmountKind::NotANumber << qint64(0);
     QTest::newRow("number then letters") << QStringLiteral("12abc") << AmountKind::NotANumber << qint64(0);

@@ -396,6 +396,11 @@ void TestSalaryProcessing::invalidFiguresRefused_data()
     QTest::newRow("negative: net of a paisa") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-0.01"}} << negative;
     QTest::newRow("negative: net typed by hand, grouped") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-1,500.00"}}
                                                           << negative;
+    // Once paid as "Net Paid: ₹ 0.00", locking the month: a minus is refused
+    // whatever it rounds to.
+    QTest::newRow("negative: net of minus zero") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-0"}} << negative;
+    QTest::newRow("negative: net below half a paisa") << 31000.0 << 0.0 << 0.0 << CellEdits{{5, "-0.004"}}
+                                                      << negative;
 
     const QString monthDays = correct(QStringLiteral("Month days must be a whole number."));
     const auto presentDays = [&](int upTo) {
@@ -433,6 +438,10 @@ void TestSalaryProcessing::invalidFiguresRefused_data()
     QTest::newRow("loan inf") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "inf"}} << notAmount;
     QTest::newRow("loan nan") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "nan"}} << notAmount;
     QTest::newRow("net 1e11") << 1000.0 << 1500.0 << 0.0 << CellEdits{{5, "100000000000"}} << notAmount;
+    // Once rounded to 300.01 and read as 1,000.00.
+    QTest::newRow("loan, third decimal") << 1000.0 << 1500.0 << 0.0 << CellEdits{{4, "300.005"}} << notAmount;
+    QTest::newRow("net as an exponent") << 1000.0 << 1500.0 << 0.0 << CellEdits{{5, "1e3"}} << notAmount;
+    QTest::newRow("net above any pay") << 1000.0 << 1500.0 << 0.0 << CellEdits{{5, "1,00,00,00,000"}} << notAmount;
 
     const auto aboveOwed = [&](const QString &owed) {
         return correct(QStringLiteral("Loan deduction cannot be more than the advance still outstanding (₹ %1).")

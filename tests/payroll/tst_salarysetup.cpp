@@ -44,7 +44,8 @@ private slots:
     void grossIsBasicPlusHraLessPf();
     void staffWithoutProfileKeepsRegisterBasicAndJoiningDate();
     void savingTwiceKeepsOneRow();
-    void grossBelowZeroIsSavedAsZero();
+    void deductionAbovePayRefusedAndNothingStored_data();
+    void deductionAbovePayRefusedAndNothingStored();
     void saveWithoutStaffOrBasicRefused_data();
     void saveWithoutStaffOrBasicRefused();
     void amountsBeyondAnyOfficeRefused_data();
@@ -146,18 +147,60 @@ void TestSalarySetup::savingTwiceKeepsOneRow()
     QCOMPARE(child<QTableWidget>(&screen, "tableSalary")->rowCount(), 1);
 }
 
-void TestSalarySetup::grossBelowZeroIsSavedAsZero()
+// Once saved with a gross of 0.00, which the salary sheet then paid and
+// locked: a PF typed as 25,000 for 2,500 on a basic of 20,000.
+void TestSalarySetup::deductionAbovePayRefusedAndNothingStored_data()
 {
+    QTest::addColumn<bool>("profileStored"); // the save updates a stored profile
+    QTest::addColumn<QString>("hra");
+    QTest::addColumn<QString>("pf");
+    QTest::addColumn<QString>("refusal"); // empty: saved
+    QTest::addColumn<QStringList>("stored"); // basic, HRA, PF, gross after the save
+    const auto refusal = [](const char *pf, const char *pay) {
+        return QStringLiteral("PF Deduction (₹ %1) cannot be more than Basic Salary and HRA Allowance together "
+                              "(₹ %2): the gross pay would be below 0.\n\nCorrect the PF Deduction. Nothing was "
+                              "saved.")
+            .arg(QLatin1String(pf), QLatin1String(pay));
+    };
+    QTest::newRow("a digit too many") << false << "" << "25,000" << refusal("25000.00", "20000.00") << QStringList();
+    QTest::newRow("a paisa above basic + HRA")
+        << false << "500" << "20500.01" << refusal("20500.01", "20500.00") << QStringList();
+    QTest::newRow("a stored profile keeps its figures")
+        << true << "" << "25000" << refusal("25000.00", "20000.00") << QStringList{"20000", "0", "2500", "17500"};
+    QTest::newRow("the whole pay deducted") << false << "500" << "20,500" << QString()
+                                            << QStringList{"20000", "500", "20500", "0"};
+}
+
+void TestSalarySetup::deductionAbovePayRefusedAndNothingStored()
+{
+    QFETCH(bool, profileStored);
+    QFETCH(QString, hra);
+    QFETCH(QString, pf);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, stored);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
-    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"), 500);
+    insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("2019-07-15"), 20000);
+    if (profileStored)
+        insertProfile(fixture, QStringLiteral("Asha Rao"), 17500, 20000, 0, 2500);
     salarysetup screen;
     QVERIFY(choose(child<QComboBox>(&screen, "cmbStaff"), QStringLiteral("Asha Rao")));
-    field(screen, "txtHRA")->setText(QStringLiteral("100"));
-    field(screen, "txtPF")->setText(QStringLiteral("900"));
+    field(screen, "txtHRA")->setText(hra);
+    field(screen, "txtPF")->setText(pf);
     child<QPushButton>(&screen, "btnSaveSalary")->click();
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT gross_pay FROM salary_setup")).toDouble(), 0.0);
-    QCOMPARE(child<QTableWidget>(&screen, "tableSalary")->item(0, 3)->text(), QStringLiteral("0.00"));
+
+    QCOMPARE(prompts.messages().size(), 1);
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    } else {
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failed"));
+        QCOMPARE(prompts.lastMessage().text, refusal);
+        QCOMPARE(field(screen, "txtPF")->text(), pf); // kept for correcting
+    }
+    const QList<QStringList> rows =
+        fixture.rows(QStringLiteral("SELECT basic_salary, hra_allowance, pf_deduction, gross_pay FROM salary_setup"));
+    QCOMPARE(rows, stored.isEmpty() ? QList<QStringList>() : QList<QStringList>{stored});
 }
 
 void TestSalarySetup::saveWithoutStaffOrBasicRefused_data()

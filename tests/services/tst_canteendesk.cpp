@@ -43,8 +43,8 @@ class TestCanteenDesk : public QObject
 
 private slots:
     void screenOpensReadyForASale();
-    void cartLineTotalComesFromTypedRate_data();
-    void cartLineTotalComesFromTypedRate();
+    void cartLineTotalIsQuantityTimesRate_data();
+    void cartLineTotalIsQuantityTimesRate();
     void grandTotalAddsLineTotals();
     void invalidItemRefused_data();
     void invalidItemRefused();
@@ -86,21 +86,21 @@ void TestCanteenDesk::screenOpensReadyForASale()
     QVERIFY(prompts.messages().isEmpty());
 }
 
-void TestCanteenDesk::cartLineTotalComesFromTypedRate_data()
+void TestCanteenDesk::cartLineTotalIsQuantityTimesRate_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("qty");
     QTest::addColumn<QString>("rate");
     QTest::addColumn<QStringList>("line");
-    QTest::newRow("3 x 0.333") << "Candy" << "3" << "0.333"
-                               << QStringList{"Candy", "3", "kg", "0.33", "1.00"};
+    QTest::newRow("3 x 0.33") << "Candy" << "3" << "0.33" << QStringList{"Candy", "3", "kg", "0.33", "0.99"};
     QTest::newRow("whole rate") << "Tea" << "2" << "10" << QStringList{"Tea", "2", "kg", "10.00", "20.00"};
     QTest::newRow("name trimmed") << "  Samosa  " << "4" << "12.5"
                                   << QStringList{"Samosa", "4", "kg", "12.50", "50.00"};
-    QTest::newRow("half paisa rounds up") << "Gum" << "1" << "0.125" << QStringList{"Gum", "1", "kg", "0.13", "0.13"};
+    QTest::newRow("grouped, with a plus") << "Cake" << "2" << "+1,250.5"
+                                          << QStringList{"Cake", "2", "kg", "1250.50", "2501.00"};
 }
 
-void TestCanteenDesk::cartLineTotalComesFromTypedRate()
+void TestCanteenDesk::cartLineTotalIsQuantityTimesRate()
 {
     QFETCH(QString, name);
     QFETCH(QString, qty);
@@ -131,12 +131,12 @@ void TestCanteenDesk::grandTotalAddsLineTotals()
     canteen screen;
 
     child<QComboBox>(&screen, "cmbUnit")->setCurrentText(QStringLiteral("cup"));
-    addItem(screen, "Candy", "3", "0.333"); // 1.00, not 3 x 0.33
-    addItem(screen, "Tea", "3", "0.1");     // 0.30
-    addItem(screen, "Coffee", "1", "0.1");  // 0.10
+    addItem(screen, "Candy", "3", "0.33"); // 0.99
+    addItem(screen, "Tea", "3", "0.1");    // 0.30
+    addItem(screen, "Coffee", "1", "0.1"); // 0.10
     auto *cart = child<QTableWidget>(&screen, "tableItems");
     QCOMPARE(columnTexts(cart, 2), (QStringList{"cup", "cup", "cup"}));
-    QCOMPARE(grandTotal(screen), QStringLiteral("Grand Total: ₹ 1.40"));
+    QCOMPARE(grandTotal(screen), QStringLiteral("Grand Total: ₹ 1.39"));
 }
 
 void TestCanteenDesk::invalidItemRefused_data()
@@ -157,6 +157,10 @@ void TestCanteenDesk::invalidItemRefused_data()
     QTest::newRow("rate beyond paise") << "Tea" << "2" << "1e20";
     QTest::newRow("rate 1e30") << "Tea" << "2" << "1e30";
     QTest::newRow("rate nan") << "Tea" << "2" << "nan";
+    // Rupees and paise only: once taken as 0.33 (3 at it making 1.00) and 1000.00.
+    QTest::newRow("rate with a third decimal") << "Candy" << "3" << "0.333";
+    QTest::newRow("rate as an exponent") << "Tea" << "1" << "1e3";
+    QTest::newRow("minus zero rate") << "Tea" << "1" << "-0";
     QTest::newRow("rate 1e11") << "Tea" << "1" << "100000000000";
     QTest::newRow("line total beyond any amount") << "Tea" << "2" << "6000000000";
     QTest::newRow("name of blanks") << "   " << "2" << "10";
@@ -246,7 +250,7 @@ void TestCanteenDesk::savingWritesSaleAndItemsInCartOrder()
     child<QDateEdit>(&screen, "dateEntry")->setDate(QDate(2026, 3, 17));
     child<QComboBox>(&screen, "cmbPaymentMode")->setCurrentText(QStringLiteral("UPI"));
     child<QComboBox>(&screen, "cmbUnit")->setCurrentText(QStringLiteral("pcs"));
-    addItem(screen, "Candy", "3", "0.333");
+    addItem(screen, "Candy", "3", "0.33");
     child<QComboBox>(&screen, "cmbUnit")->setCurrentText(QStringLiteral("cup"));
     addItem(screen, "Tea", "2", "10");
     addItem(screen, "Coffee", "1", "15.5");
@@ -260,10 +264,10 @@ void TestCanteenDesk::savingWritesSaleAndItemsInCartOrder()
     const QList<QStringList> sales = fixture.rows(
         "SELECT id, sale_date, payment_mode, grand_total, remarks FROM canteen_transactions ORDER BY id");
     QCOMPARE(sales.size(), 2);
-    QCOMPARE(sales.last(), (QStringList{"2", "2026-03-17", "UPI", "36.5", "staff meeting"}));
+    QCOMPARE(sales.last(), (QStringList{"2", "2026-03-17", "UPI", "36.49", "staff meeting"}));
     QCOMPARE(fixture.rows("SELECT transaction_id, item_name, quantity, unit, rate, total_amount FROM canteen_items "
                           "ORDER BY id"),
-             (QList<QStringList>{{"2", "Candy", "3", "pcs", "0.33", "1"},
+             (QList<QStringList>{{"2", "Candy", "3", "pcs", "0.33", "0.99"},
                                  {"2", "Tea", "2", "cup", "10", "20"},
                                  {"2", "Coffee", "1", "cup", "15.5", "15.5"}}));
 
@@ -278,7 +282,7 @@ void TestCanteenDesk::savingWritesSaleAndItemsInCartOrder()
     // The list shows every sale, newest date first.
     auto *list = child<QTableWidget>(&screen, "tableReport");
     QCOMPARE(columnTexts(list, 1), (QStringList{"2026-03-17", "2026-03-01"}));
-    QCOMPARE(rowTexts(list, 0), (QStringList{"2", "2026-03-17", "UPI", "36.50", "staff meeting", "3 items"}));
+    QCOMPARE(rowTexts(list, 0), (QStringList{"2", "2026-03-17", "UPI", "36.49", "staff meeting", "3 items"}));
 }
 
 void TestCanteenDesk::emptyCartIsNotSaved()
