@@ -11,6 +11,7 @@
 #include "fees/feeledger.h"
 #include "fees/feereceipts.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -79,9 +80,17 @@ QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts:
         text += QStringLiteral("\n\n(%1 was shown; this student's receipts of the session changed meanwhile.)")
                     .arg(formatRupees(fromPaise(shownNetPayable)));
     text += QStringLiteral("\n\nThe Net Payable is what the student still owes in that session for the fees in the "
-                           "cart. The admission fee is not among them; to collect a fee the cart does not hold, add "
-                           "it with \"+ Add Fee\" first.");
+                           "cart, those charged on its earlier receipts included. The admission fee enters the cart "
+                           "once a receipt has charged it; to collect a fee the cart does not hold, add it with "
+                           "\"+ Add Fee\" first.");
     return text;
+}
+
+// The tooltip of a cart line that an earlier receipt of the session charged.
+QString chargedEarlierText()
+{
+    return QStringLiteral("Charged on an earlier receipt of this session: it stays due until it is paid or given as "
+                          "a discount.");
 }
 
 } // namespace
@@ -350,6 +359,7 @@ void feecollection::forgetStudent()
 {
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
+    m_structureNames.clear();
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
         ui->cmbStudentName->setCurrentIndex(0);
@@ -415,14 +425,26 @@ void feecollection::loadFeeCart(const QString &className, const QString &session
 {
     bool read = false;
     const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read);
+    // Besides the structure's lines, the student owes every fee the
+    // session's earlier receipts charged beyond them (the admission fee
+    // taken by hand, a fine): left out, what was paid towards them would
+    // count against the structure's fees.
+    const QStringList structureNames = FeeLedger::lineNames(lines);
+    const QList<FeeLedger::CartLine> charged =
+        FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames)
+            .value_or(QList<FeeLedger::CartLine>());
+    m_structureNames = structureNames;
     // A failed read says nothing about the structure; it stays silent.
     setCartNotice(read && lines.isEmpty() ? noStructureText(className, session) : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
-    ui->tableFees->setRowCount(int(lines.size()));
-    for (int row = 0; row < lines.size(); ++row)
-        fillFeeRow(row, lines.at(row).name, lines.at(row).paise);
+    ui->tableFees->setRowCount(int(lines.size() + charged.size()));
+    int row = 0;
+    for (const FeeLedger::CartLine &line : lines)
+        fillFeeRow(row++, line.name, line.paise);
+    for (const FeeLedger::CartLine &line : charged)
+        fillFeeRow(row++, line.name, line.paise, true);
     calculateBalance();
 }
 
@@ -433,14 +455,27 @@ void feecollection::addFeeRow(const QString &name, qint64 paise)
     fillFeeRow(row, name, paise);
 }
 
-void feecollection::fillFeeRow(int row, const QString &name, qint64 paise)
+void feecollection::fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier)
 {
     QTableWidget *cart = ui->tableFees;
     cart->setRowHeight(row, 40);
-    cart->setItem(row, 0, new QTableWidgetItem(name));
+    auto *fee = new QTableWidgetItem(name);
+    cart->setItem(row, 0, fee);
     auto *amount = new QTableWidgetItem(formatMoney(fromPaise(paise)));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cart->setItem(row, 1, amount);
+
+    if (chargedEarlier) {
+        // Taken out of the cart it would still be owed, and the receipt
+        // would store a balance short of it: the line has no delete button.
+        auto *earlier = new QTableWidgetItem(QStringLiteral("Earlier"));
+        earlier->setTextAlignment(Qt::AlignCenter);
+        earlier->setForeground(QColor(0x64, 0x74, 0x8B));
+        for (QTableWidgetItem *item : {fee, amount, earlier})
+            item->setToolTip(chargedEarlierText());
+        cart->setItem(row, 2, earlier);
+        return;
+    }
 
     auto *holder = new QWidget(cart);
     auto *layout = new QHBoxLayout(holder);
@@ -590,6 +625,7 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.offeredRefNo = m_offeredTransactionNo;
     receipt.date = ui->dateTransaction->date();
     receipt.session = m_cartSession;
+    receipt.structureNames = m_structureNames;
     for (int row = 0; row < cart->rowCount(); ++row)
         receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
 

@@ -65,7 +65,9 @@ private:
     // False when the head could not be stored; the operator has been told.
     bool saveCustomFeeHead(const QString &name, qint64 paise);
     void addFeeRow(const QString &name, qint64 paise);
-    void fillFeeRow(int row, const QString &name, qint64 paise);
+    // A fee charged on an earlier receipt of the session is filled as a line
+    // without a delete button (chargedEarlier): it stays owed until paid.
+    void fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier = false);
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
@@ -94,6 +96,9 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
+    // The names of the structure's lines the cart was filled with, which on
+    // the session's earlier receipts are no fees of their own.
+    QStringList m_structureNames;
 
     // The transaction number last offered in txtTransactionNo: a reference
     // still equal to it at the save is the program's number (see

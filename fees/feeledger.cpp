@@ -111,6 +111,90 @@ qint64 cartTotal(const QList<CartLine> &lines)
     return total;
 }
 
+QStringList lineNames(const QList<CartLine> &lines)
+{
+    QStringList names;
+    names.reserve(lines.size());
+    for (const CartLine &line : lines)
+        names << line.name;
+    return names;
+}
+
+QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames)
+{
+    // The fees in the order first met, and the most times one receipt holds each.
+    QList<CartLine> fees;
+    QList<int> mostOnOneReceipt;
+    for (const QList<CartLine> &lines : receipts) {
+        QList<int> onThisReceipt(fees.size(), 0);
+        for (const CartLine &line : lines) {
+            // A line of nothing charges nothing.
+            if (line.paise <= 0 || structureNames.contains(line.name))
+                continue;
+            qsizetype at = fees.indexOf(line);
+            if (at < 0) {
+                at = fees.size();
+                fees << line;
+                mostOnOneReceipt << 0;
+                onThisReceipt << 0;
+            }
+            mostOnOneReceipt[at] = std::max(mostOnOneReceipt.at(at), ++onThisReceipt[at]);
+        }
+    }
+    QList<CartLine> charges;
+    for (qsizetype i = 0; i < fees.size(); ++i) {
+        for (int n = 0; n < mostOnOneReceipt.at(i); ++n)
+            charges << fees.at(i);
+    }
+    return charges;
+}
+
+std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
+                                                  const QString &session, const QStringList &structureNames,
+                                                  QString *error)
+{
+    if (admissionNo.isEmpty())
+        return QList<CartLine>();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r "
+                                        "JOIN fee_receipt_items i ON i.receipt_id = r.id "
+                                        "WHERE UPPER(r.admission_no) = UPPER(:admNo) AND r.academic_session = :sess "
+                                        "ORDER BY r.id, i.id"),
+                  {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<QList<CartLine>> receipts;
+    QVariant receiptId;
+    while (query.next()) {
+        if (receipts.isEmpty() || query.value(0) != receiptId) {
+            receiptId = query.value(0);
+            receipts.append(QList<CartLine>());
+        }
+        receipts.last() << CartLine{query.value(1).toString(), toPaise(query.value(2).toDouble())};
+    }
+    // A read that stopped part way is no read.
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return chargesBeyondStructure(receipts, structureNames);
+}
+
+QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines)
+{
+    QList<CartLine> held = lines;
+    QList<CartLine> missing;
+    for (const CartLine &charge : charges) {
+        if (!held.removeOne(charge))
+            missing << charge;
+    }
+    return missing;
+}
+
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session)
 {
     return readPreviouslyPaid(db, admissionNo, session).value_or(0);
@@ -183,6 +267,9 @@ Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &
     Charge charge;
     charge.session = session;
     charge.lines = cartLines(db, student.className, session);
+    charge.earlierCharges =
+        readEarlierCharges(db, student.admissionNo, session, lineNames(charge.lines)).value_or(QList<CartLine>());
+    charge.lines += charge.earlierCharges;
     charge.grandTotal = cartTotal(charge.lines);
     charge.previouslyPaid = previouslyPaid(db, student.admissionNo, session);
     charge.netPayable = computeTotals(charge.grandTotal, charge.previouslyPaid, 0, 0).netPayable;

@@ -80,6 +80,36 @@ QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, cons
                           bool *ok = nullptr);
 
 qint64 cartTotal(const QList<CartLine> &lines);
+QStringList lineNames(const QList<CartLine> &lines);
+
+// ---- Fees charged on earlier receipts ------------------------------------------------
+// The cart from the structure is not all a student owes in a session: a fee
+// taken by hand (the admission fee, which the cart leaves out, a fine, a bus
+// fee) stays owed after the receipt that charged it, while what was paid
+// towards it counts in every later previously-paid figure. The counter puts
+// such fees into every later cart of the session, so each receipt holds
+// every fee charged in its session up to it.
+
+// The fees a session's receipts charged beyond the class structure's cart,
+// given each receipt's lines in receipt order: the lines above 0 whose name
+// is not one of the structure's cart lines (structureNames). Since every receipt
+// carries the earlier ones' fees, one fee stands on many receipts: each fee
+// (name and amount) counts as often as the receipt holding it most often
+// has it. That counts a fee once however many receipts carry it (an earlier
+// version's receipts, on which the office took it again by hand, included),
+// and a fee of the same name and amount added by hand beside a carried one
+// as a charge of its own. In the order first met.
+QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames);
+
+// The same for a student's receipts of a session (the admission number
+// matched in any letter case); nothing when the read failed, with the
+// driver's text in *error.
+std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
+                                                  const QString &session, const QStringList &structureNames,
+                                                  QString *error = nullptr);
+
+// The charges the lines do not hold, as many of each fee as they lack.
+QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines);
 
 // What the student's receipts of the session already settled: their paid
 // amounts plus their discounts, the admission number matched in any letter
@@ -124,12 +154,14 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
 QString sessionForStudent(const Student &student, const QString &chosenSession);
 
 // What the counter would charge a student: the cart of the student's class
-// (with the global fallback) for the session, what the session's receipts
-// already settled, and the net payable before today's discount and payment.
+// (with the global fallback) for the session followed by the fees the
+// session's earlier receipts charged beyond it, what those receipts already
+// settled, and the net payable before today's discount and payment.
 struct Charge
 {
     QString session;
-    QList<CartLine> lines;
+    QList<CartLine> lines;          // the structure's lines, then the earlier charges
+    QList<CartLine> earlierCharges;
     qint64 grandTotal = 0;
     qint64 previouslyPaid = 0;
     qint64 netPayable = 0;
