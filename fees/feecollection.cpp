@@ -86,6 +86,35 @@ QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts:
     return text;
 }
 
+// What the figure fields show while a read for the student failed: a word,
+// not a figure the counter could not work out.
+QString notReadText()
+{
+    return QStringLiteral("Not read");
+}
+
+// The words for a read at the counter that failed: what could not be read,
+// the driver's text and what to do.
+QString readFailureText(const QString &what, const QString &error)
+{
+    return QStringLiteral("%1 could not be read, so the counter shows no figures for the student and takes no "
+                          "payment.\n\n%2\n\nPick the student again to try once more.")
+        .arg(what, error);
+}
+
+QString receiptsNotReadText(const QString &session, const QString &error)
+{
+    return readFailureText(QStringLiteral("The student's earlier receipts of session %1").arg(session), error);
+}
+
+QString structureNotReadText(const QString &className, const QString &session, const QString &error)
+{
+    const QString what = className.trimmed().isEmpty()
+        ? QStringLiteral("The fee structure of session %1").arg(session)
+        : QStringLiteral("The fee structure of %1 for session %2").arg(className.trimmed(), session);
+    return readFailureText(what, error);
+}
+
 // The tooltip of a cart line that an earlier receipt of the session charged.
 QString chargedEarlierText()
 {
@@ -360,6 +389,7 @@ void feecollection::forgetStudent()
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
     m_structureNames.clear();
+    m_readFailure.clear();
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
         ui->cmbStudentName->setCurrentIndex(0);
@@ -369,6 +399,14 @@ void feecollection::forgetStudent()
     ui->tableFees->setRowCount(0);
     setCartNotice(QString());
     loadPreviouslyPaid(QString(), QString());
+    calculateBalance();
+}
+
+void feecollection::showReadFailure(const QString &words)
+{
+    m_readFailure = words;
+    ui->tableFees->setRowCount(0);
+    setCartNotice(words);
     calculateBalance();
 }
 
@@ -389,11 +427,18 @@ void feecollection::fetchStudentDetails(QString admNo)
     // Text that names no student (an empty field, a number half typed or
     // mistyped) leaves no cart behind: a cart kept from the last student
     // would otherwise be saved under a number that is nobody's.
-    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(m_db, typed);
+    QString readError;
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(m_db, typed, &readError);
     if (!student) {
         forgetStudent();
+        // A student who could not be read is not "no student": an empty cart
+        // and 0.00 would pass for the student's figures.
+        if (!readError.isEmpty())
+            showReadFailure(readFailureText(
+                QStringLiteral("The student with the Admission Number \"%1\"").arg(typed), readError));
         return;
     }
+    m_readFailure.clear();
 
     ui->txtClass->setText(student->className);
     ui->txtSection->setText(student->section);
@@ -416,7 +461,8 @@ void feecollection::fetchStudentDetails(QString admNo)
     m_studentAdmissionNo = student->admissionNo;
     m_cartSession = session;
     loadFeeCart(student->className, session);
-    loadPreviouslyPaid(student->admissionNo, session);
+    if (m_readFailure.isEmpty())
+        loadPreviouslyPaid(student->admissionNo, session);
 }
 
 // ---- The cart and the figures -------------------------------------------------------
@@ -424,26 +470,33 @@ void feecollection::fetchStudentDetails(QString admNo)
 void feecollection::loadFeeCart(const QString &className, const QString &session)
 {
     bool read = false;
-    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read);
+    QString error;
+    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read, &error);
+    if (!read) {
+        showReadFailure(structureNotReadText(className, session, error));
+        return;
+    }
     // Besides the structure's lines, the student owes every fee the
     // session's earlier receipts charged beyond them (the admission fee
     // taken by hand, a fine): left out, what was paid towards them would
     // count against the structure's fees.
     const QStringList structureNames = FeeLedger::lineNames(lines);
-    const QList<FeeLedger::CartLine> charged =
-        FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames)
-            .value_or(QList<FeeLedger::CartLine>());
+    const std::optional<QList<FeeLedger::CartLine>> charged =
+        FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames, &error);
+    if (!charged) {
+        showReadFailure(receiptsNotReadText(session, error));
+        return;
+    }
     m_structureNames = structureNames;
-    // A failed read says nothing about the structure; it stays silent.
-    setCartNotice(read && lines.isEmpty() ? noStructureText(className, session) : QString());
+    setCartNotice(lines.isEmpty() ? noStructureText(className, session) : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
-    ui->tableFees->setRowCount(int(lines.size() + charged.size()));
+    ui->tableFees->setRowCount(int(lines.size() + charged->size()));
     int row = 0;
     for (const FeeLedger::CartLine &line : lines)
         fillFeeRow(row++, line.name, line.paise);
-    for (const FeeLedger::CartLine &line : charged)
+    for (const FeeLedger::CartLine &line : *charged)
         fillFeeRow(row++, line.name, line.paise, true);
     calculateBalance();
 }
@@ -510,7 +563,13 @@ void feecollection::loadPreviouslyPaid(const QString &admissionNo, const QString
         ui->txtPreviouslyPaid->setText(formatMoney(0.0));
         return;
     }
-    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(FeeLedger::previouslyPaid(m_db, admissionNo, session))));
+    QString error;
+    const std::optional<qint64> settled = FeeLedger::readPreviouslyPaid(m_db, admissionNo, session, &error);
+    if (!settled) {
+        showReadFailure(receiptsNotReadText(session, error));
+        return;
+    }
+    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(*settled)));
     calculateBalance();
 }
 
@@ -527,6 +586,12 @@ FeeLedger::Totals feecollection::currentTotals() const
 
 void feecollection::calculateBalance()
 {
+    if (!m_readFailure.isEmpty()) {
+        for (QLineEdit *field : {ui->txtGrandTotal, ui->txtPreviouslyPaid, ui->txtNetPayable, ui->txtBalanceDue})
+            field->setText(notReadText());
+        showCartNotice();
+        return;
+    }
     const FeeLedger::Totals totals = currentTotals();
     ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
     ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
@@ -580,6 +645,11 @@ void feecollection::on_btnAddFee_clicked()
 
 void feecollection::on_btnSaveReceipt_clicked()
 {
+    // No receipt on figures the counter could not read.
+    if (!m_readFailure.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Database Error"), m_readFailure);
+        return;
+    }
     const QString typed = ui->txtAdmissionNo->text().trimmed();
     const Amount paid = FeeLedger::parseAmount(ui->txtPaidAmount->text());
     const Amount discount = FeeLedger::parseAmount(ui->txtDiscount->text());

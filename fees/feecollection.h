@@ -71,6 +71,10 @@ private:
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
+    // A read for the student failed: the words go where the cart would be,
+    // the figures read "Not read", and the counter takes no payment until
+    // the student is picked again and read whole.
+    void showReadFailure(const QString &words);
     // The word over an empty cart: why it is empty. Shown while the cart
     // holds no line and the student's class and session have no fee
     // structure (nor a global one); empty text hides it.
@@ -99,6 +103,9 @@ private:
     // The names of the structure's lines the cart was filled with, which on
     // the session's earlier receipts are no fees of their own.
     QStringList m_structureNames;
+    // Why the figures of the number typed could not be read; empty while
+    // every read for it succeeded.
+    QString m_readFailure;
 
     // The transaction number last offered in txtTransactionNo: a reference
     // still equal to it at the save is the program's number (see

@@ -59,7 +59,7 @@ qint64 paiseOrZero(const QString &text)
 }
 
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                                    bool *ok)
+                                    bool *ok, QString *error)
 {
     QList<CartLine> lines;
     QSqlQuery query(db);
@@ -68,8 +68,11 @@ QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &class
                               {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;
-    if (!ran)
+    if (!ran) {
+        if (error)
+            *error = query.lastError().text();
         return lines;
+    }
     while (query.next()) {
         const QString name = query.value(0).toString();
         if (isAdmissionParticular(name))
@@ -89,14 +92,15 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
     return classLines.isEmpty() ? globalLines : classLines;
 }
 
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok)
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok,
+                          QString *error)
 {
     bool classRead = false;
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead);
+    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead, error);
     // The global default is read only when it is needed.
     bool globalRead = true;
     const QList<CartLine> globalLines = classLines.isEmpty()
-        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead)
+        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead, classRead ? error : nullptr)
         : QList<CartLine>();
     if (ok)
         *ok = classRead && globalRead;
@@ -235,17 +239,23 @@ Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, 
     return totals;
 }
 
-std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo)
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo, QString *error)
 {
+    if (error)
+        error->clear();
     const QString typed = admissionNo.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)")))
+    if (!runBound(query, QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)"),
+                  {{QStringLiteral(":admNo"), typed}})
+        || !query.next()) {
+        // No row is no student; a statement that failed, or stopped on its
+        // first row, is a read that failed.
+        if (error && query.lastError().isValid())
+            *error = query.lastError().text();
         return std::nullopt;
-    query.bindValue(QStringLiteral(":admNo"), typed);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    }
 
     const QSqlRecord record = query.record();
     Student student;

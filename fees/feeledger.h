@@ -59,9 +59,10 @@ struct CartLine
 // particulars with an amount above 0, in the order the table returns them,
 // leaving out every particular whose name contains "Admission" in any letter
 // case (admission particulars are charged at admission, not at the counter).
-// *ok, when given, is false when the read failed (no lines then).
+// *ok, when given, is false when the read failed (no lines then; the
+// driver's text in *error, when given).
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                                    bool *ok = nullptr);
+                                    bool *ok = nullptr, QString *error = nullptr);
 
 // The name half of the rule above: true for a particular that never enters a
 // cart because it is charged at admission. Readers that fetch many classes'
@@ -75,9 +76,10 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
 // same session; empty when neither has any. *ok, when given, is false when a
-// read failed (so that an empty cart says nothing about the structure).
+// read failed (so that an empty cart says nothing about the structure; the
+// driver's text in *error, when given).
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                          bool *ok = nullptr);
+                          bool *ok = nullptr, QString *error = nullptr);
 
 qint64 cartTotal(const QList<CartLine> &lines);
 QStringList lineNames(const QList<CartLine> &lines);
@@ -146,8 +148,10 @@ struct Student
 };
 
 // The student whose admission number equals the text (trimmed) in any letter
-// case; nothing for empty text, no match or a failed read.
-std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo);
+// case; nothing for empty text, no match or a failed read. *error, when
+// given, is the driver's text of a failed read and empty otherwise, so that
+// a student who could not be read is not taken for no student.
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo, QString *error = nullptr);
 
 // The session a student's cart and previously-paid figure are computed for:
 // the stored session, or the one chosen on the screen when none is stored.

@@ -192,6 +192,8 @@ private slots:
     void feeTakenByHandStaysDueInLaterCarts();
     void fineAfterPayingInFullIsDueAndTaken();
     void feeChargedAtAnotherDeskMeanwhileIsStoredToo();
+    void failedReadsAreSaidAndTakeNoPayment_data();
+    void failedReadsAreSaidAndTakeNoPayment();
     void amountsRefused_data();
     void amountsRefused();
     void paymentsUpToTheDueStored_data();
@@ -824,6 +826,87 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
                                              QStringLiteral("6100.00"), QStringLiteral("6100.00")}));
 }
 
+void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment_data()
+{
+    QTest::addColumn<QString>("breaking");   // a statement that makes one read fail
+    QTest::addColumn<QString>("mending");    // and the one that mends it
+    QTest::addColumn<QString>("words");      // how the counter says so
+    QTest::newRow("the earlier receipts")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME TO fee_receipts_away")
+        << QStringLiteral("ALTER TABLE fee_receipts_away RENAME TO fee_receipts")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    QTest::newRow("the earlier receipts' lines")
+        << QStringLiteral("ALTER TABLE fee_receipt_items RENAME TO fee_receipt_items_away")
+        << QStringLiteral("ALTER TABLE fee_receipt_items_away RENAME TO fee_receipt_items")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    // The charges read, what the receipts settled not: the 30.00 of a
+    // discount is not shown as nothing.
+    QTest::newRow("what the receipts settled")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME COLUMN discount TO discount_away")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME COLUMN discount_away TO discount")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    QTest::newRow("the fee structure")
+        << QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_away")
+        << QStringLiteral("ALTER TABLE fee_structure_away RENAME TO fee_structure_master")
+        << QStringLiteral("The fee structure of Class 5 for session 2025-2026 could not be read");
+    QTest::newRow("the student")
+        << QStringLiteral("ALTER TABLE student_admissions RENAME TO student_admissions_away")
+        << QStringLiteral("ALTER TABLE student_admissions_away RENAME TO student_admissions")
+        << QStringLiteral("The student with the Admission Number \"ADM-2025-001\" could not be read");
+}
+
+void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment()
+{
+    QFETCH(QString, breaking);
+    QFETCH(QString, mending);
+    QFETCH(QString, words);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    // Asha's earlier receipt settled 30.00: 10.00 paid and 20.00 of discount.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET paid_amount = 10, discount = 20 WHERE id = 1")));
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+
+    QVERIFY(fixture.exec(breaking));
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    // Said where the cart would be, with the driver's words; no figure is
+    // shown that the counter could not work out.
+    QVERIFY(!notice->isHidden());
+    QVERIFY2(notice->text().startsWith(words + QStringLiteral(", so the counter shows no figures for the student and "
+                                                              "takes no payment.\n\n")),
+             qPrintable(notice->text()));
+    QVERIFY2(notice->text().endsWith(QStringLiteral("\n\nPick the student again to try once more.")),
+             qPrintable(notice->text()));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    const QString notRead = QStringLiteral("Not read");
+    QCOMPARE(counter.figures(), (QStringList{notRead, notRead, notRead, notRead}));
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Mended meanwhile, the save still takes nothing on the figures not read.
+    QVERIFY(fixture.exec(mending));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().text, notice->text());
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 0);
+    QCOMPARE(counter.paid->text(), QStringLiteral("3000"));
+
+    // Picked again, the student's figures are read whole, and taken.
+    counter.admission->clear();
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QVERIFY(notice->isHidden());
+    counter.paid->setText(QStringLiteral("3000"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("30.00"),
+                                             QStringLiteral("13470.00"), QStringLiteral("10470.00")}));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 10470.0);
+}
+
 void TestFeeCollection::amountsRefused_data()
 {
     QTest::addColumn<QString>("paid");
@@ -1038,11 +1121,15 @@ void TestFeeCollection::emptyCartSaysWhy()
     child<QPushButton>(&counter.window, "btnClear")->click();
     QVERIFY(notice->isHidden());
 
-    // A structure that cannot be read says nothing about what it holds.
+    // A structure that cannot be read says nothing about what it holds: the
+    // word over the cart is that it could not be read.
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_elsewhere")));
     counter.admission->setText(QStringLiteral("ADM-2018-003"));
     QCOMPARE(counter.cart->rowCount(), 0);
-    QVERIFY(notice->isHidden());
+    QVERIFY(!notice->isHidden());
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The fee structure of Class 9 for session 2018-2019 could not be "
+                                                      "read")),
+             qPrintable(notice->text()));
     QVERIFY(prompts.messages().isEmpty());
 }
 

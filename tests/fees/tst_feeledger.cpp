@@ -342,12 +342,19 @@ void TestFeeLedger::studentFoundInAnyLetterCase()
     QCOMPARE(found->section, QStringLiteral("A"));
     QCOMPARE(found->session, QStringLiteral("2025-2026"));
 
-    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-00")).has_value());
+    QString error = QStringLiteral("stale");
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-00"), &error).has_value());
+    QVERIFY(error.isEmpty());
     QVERIFY(!findStudent(fixture.db(), QStringLiteral("   ")).has_value());
     QCOMPARE(sessionForStudent(*found, QStringLiteral("2026-2027")), QStringLiteral("2025-2026"));
     Student noSession = *found;
     noSession.session.clear();
     QCOMPARE(sessionForStudent(noSession, QStringLiteral("2026-2027")), QStringLiteral("2026-2027"));
+
+    // A student who cannot be read is told apart from no student.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_away")));
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-001"), &error).has_value());
+    QVERIFY2(error.contains(QStringLiteral("student_admissions")), qPrintable(error));
 }
 
 void TestFeeLedger::chargeIsWhatTheCounterWouldAsk()
