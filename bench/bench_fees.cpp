@@ -111,9 +111,9 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
 }
 
 // The counter's look-up: the student row (every column), the class's cart
-// lines (and the global default's when the class has none) and what the
-// session's receipts already settled. Returns the cart total and the
-// previously-paid figure in paise.
+// lines (and the global default's when the class has none), the fees the
+// session's receipts charged beyond them, and what those receipts already
+// settled. Returns the cart total and the previously-paid figure in paise.
 bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenSession, qint64 *cart,
                  qint64 *previous, QString *error)
 {
@@ -136,6 +136,7 @@ bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenS
         session = chosenSession;
 
     *cart = 0;
+    QStringList structureNames;
     for (const QString &target : {className.trimmed(), QString::fromLatin1(FeeLedger::kGlobalClass)}) {
         Statement lines(db, "SELECT particular_name, amount FROM fee_structure_master WHERE class_name = ? AND "
                             "academic_session = ? AND amount > 0");
@@ -147,10 +148,33 @@ bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenS
             if (name.contains(QLatin1String("Admission"), Qt::CaseInsensitive))
                 continue;
             *cart += toPaise(sqlite3_column_double(lines.handle, 1));
+            structureNames << name;
             added = true;
         }
         if (added)
             break;
+    }
+
+    // The fees the session's receipts charged beyond the structure, by the
+    // counter's own rule on the lines read here.
+    {
+        Statement lines(db, "SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r JOIN fee_receipt_items i "
+                            "ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER(?) AND r.academic_session = ? "
+                            "ORDER BY r.id, i.id");
+        lines.text(1, admissionNo);
+        lines.text(2, session);
+        QList<QList<FeeLedger::CartLine>> receipts;
+        sqlite3_int64 receiptId = -1;
+        while (sqlite3_step(lines.handle) == SQLITE_ROW) {
+            if (receipts.isEmpty() || sqlite3_column_int64(lines.handle, 0) != receiptId) {
+                receiptId = sqlite3_column_int64(lines.handle, 0);
+                receipts.append(QList<FeeLedger::CartLine>());
+            }
+            receipts.last() << FeeLedger::CartLine{
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 1))),
+                toPaise(sqlite3_column_double(lines.handle, 2))};
+        }
+        *cart += FeeLedger::cartTotal(FeeLedger::chargesBeyondStructure(receipts, structureNames));
     }
 
     Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts WHERE "
@@ -221,6 +245,9 @@ bool saveReceiptCase(Bench::Context &context)
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = student->admissionNo;
     receipt.session = AcademicSession::current(context.today);
+    // As the counter passes it: the structure's lines on the earlier receipts
+    // are no fees of their own.
+    receipt.structureNames = FeeLedger::lineNames(FeeLedger::cartLines(db, student->className, receipt.session));
     const QStringList names{QStringLiteral("Tuition Fee"), QStringLiteral("Development Fee"),
                             QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
     for (int i = 0; i < names.size(); ++i)

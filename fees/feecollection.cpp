@@ -11,6 +11,7 @@
 #include "fees/feeledger.h"
 #include "fees/feereceipts.h"
 
+#include <QColor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -79,9 +80,46 @@ QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts:
         text += QStringLiteral("\n\n(%1 was shown; this student's receipts of the session changed meanwhile.)")
                     .arg(formatRupees(fromPaise(shownNetPayable)));
     text += QStringLiteral("\n\nThe Net Payable is what the student still owes in that session for the fees in the "
-                           "cart. The admission fee is not among them; to collect a fee the cart does not hold, add "
-                           "it with \"+ Add Fee\" first.");
+                           "cart, those charged on its earlier receipts included. The admission fee enters the cart "
+                           "once a receipt has charged it; to collect a fee the cart does not hold, add it with "
+                           "\"+ Add Fee\" first.");
     return text;
+}
+
+// What the figure fields show while a read for the student failed: a word,
+// not a figure the counter could not work out.
+QString notReadText()
+{
+    return QStringLiteral("Not read");
+}
+
+// The words for a read at the counter that failed: what could not be read,
+// the driver's text and what to do.
+QString readFailureText(const QString &what, const QString &error)
+{
+    return QStringLiteral("%1 could not be read, so the counter shows no figures for the student and takes no "
+                          "payment.\n\n%2\n\nPick the student again to try once more.")
+        .arg(what, error);
+}
+
+QString receiptsNotReadText(const QString &session, const QString &error)
+{
+    return readFailureText(QStringLiteral("The student's earlier receipts of session %1").arg(session), error);
+}
+
+QString structureNotReadText(const QString &className, const QString &session, const QString &error)
+{
+    const QString what = className.trimmed().isEmpty()
+        ? QStringLiteral("The fee structure of session %1").arg(session)
+        : QStringLiteral("The fee structure of %1 for session %2").arg(className.trimmed(), session);
+    return readFailureText(what, error);
+}
+
+// The tooltip of a cart line that an earlier receipt of the session charged.
+QString chargedEarlierText()
+{
+    return QStringLiteral("Charged on an earlier receipt of this session: it stays due until it is paid or given as "
+                          "a discount.");
 }
 
 } // namespace
@@ -350,6 +388,8 @@ void feecollection::forgetStudent()
 {
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
+    m_structureNames.clear();
+    m_readFailure.clear();
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
         ui->cmbStudentName->setCurrentIndex(0);
@@ -359,6 +399,14 @@ void feecollection::forgetStudent()
     ui->tableFees->setRowCount(0);
     setCartNotice(QString());
     loadPreviouslyPaid(QString(), QString());
+    calculateBalance();
+}
+
+void feecollection::showReadFailure(const QString &words)
+{
+    m_readFailure = words;
+    ui->tableFees->setRowCount(0);
+    setCartNotice(words);
     calculateBalance();
 }
 
@@ -379,11 +427,18 @@ void feecollection::fetchStudentDetails(QString admNo)
     // Text that names no student (an empty field, a number half typed or
     // mistyped) leaves no cart behind: a cart kept from the last student
     // would otherwise be saved under a number that is nobody's.
-    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(m_db, typed);
+    QString readError;
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(m_db, typed, &readError);
     if (!student) {
         forgetStudent();
+        // A student who could not be read is not "no student": an empty cart
+        // and 0.00 would pass for the student's figures.
+        if (!readError.isEmpty())
+            showReadFailure(readFailureText(
+                QStringLiteral("The student with the Admission Number \"%1\"").arg(typed), readError));
         return;
     }
+    m_readFailure.clear();
 
     ui->txtClass->setText(student->className);
     ui->txtSection->setText(student->section);
@@ -406,7 +461,8 @@ void feecollection::fetchStudentDetails(QString admNo)
     m_studentAdmissionNo = student->admissionNo;
     m_cartSession = session;
     loadFeeCart(student->className, session);
-    loadPreviouslyPaid(student->admissionNo, session);
+    if (m_readFailure.isEmpty())
+        loadPreviouslyPaid(student->admissionNo, session);
 }
 
 // ---- The cart and the figures -------------------------------------------------------
@@ -414,15 +470,34 @@ void feecollection::fetchStudentDetails(QString admNo)
 void feecollection::loadFeeCart(const QString &className, const QString &session)
 {
     bool read = false;
-    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read);
-    // A failed read says nothing about the structure; it stays silent.
-    setCartNotice(read && lines.isEmpty() ? noStructureText(className, session) : QString());
+    QString error;
+    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read, &error);
+    if (!read) {
+        showReadFailure(structureNotReadText(className, session, error));
+        return;
+    }
+    // Besides the structure's lines, the student owes every fee the
+    // session's earlier receipts charged beyond them (the admission fee
+    // taken by hand, a fine): left out, what was paid towards them would
+    // count against the structure's fees.
+    const QStringList structureNames = FeeLedger::lineNames(lines);
+    const std::optional<QList<FeeLedger::CartLine>> charged =
+        FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames, &error);
+    if (!charged) {
+        showReadFailure(receiptsNotReadText(session, error));
+        return;
+    }
+    m_structureNames = structureNames;
+    setCartNotice(lines.isEmpty() ? noStructureText(className, session) : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
-    ui->tableFees->setRowCount(int(lines.size()));
-    for (int row = 0; row < lines.size(); ++row)
-        fillFeeRow(row, lines.at(row).name, lines.at(row).paise);
+    ui->tableFees->setRowCount(int(lines.size() + charged->size()));
+    int row = 0;
+    for (const FeeLedger::CartLine &line : lines)
+        fillFeeRow(row++, line.name, line.paise);
+    for (const FeeLedger::CartLine &line : *charged)
+        fillFeeRow(row++, line.name, line.paise, true);
     calculateBalance();
 }
 
@@ -433,14 +508,27 @@ void feecollection::addFeeRow(const QString &name, qint64 paise)
     fillFeeRow(row, name, paise);
 }
 
-void feecollection::fillFeeRow(int row, const QString &name, qint64 paise)
+void feecollection::fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier)
 {
     QTableWidget *cart = ui->tableFees;
     cart->setRowHeight(row, 40);
-    cart->setItem(row, 0, new QTableWidgetItem(name));
+    auto *fee = new QTableWidgetItem(name);
+    cart->setItem(row, 0, fee);
     auto *amount = new QTableWidgetItem(formatMoney(fromPaise(paise)));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cart->setItem(row, 1, amount);
+
+    if (chargedEarlier) {
+        // Taken out of the cart it would still be owed, and the receipt
+        // would store a balance short of it: the line has no delete button.
+        auto *earlier = new QTableWidgetItem(QStringLiteral("Earlier"));
+        earlier->setTextAlignment(Qt::AlignCenter);
+        earlier->setForeground(QColor(0x64, 0x74, 0x8B));
+        for (QTableWidgetItem *item : {fee, amount, earlier})
+            item->setToolTip(chargedEarlierText());
+        cart->setItem(row, 2, earlier);
+        return;
+    }
 
     auto *holder = new QWidget(cart);
     auto *layout = new QHBoxLayout(holder);
@@ -475,7 +563,13 @@ void feecollection::loadPreviouslyPaid(const QString &admissionNo, const QString
         ui->txtPreviouslyPaid->setText(formatMoney(0.0));
         return;
     }
-    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(FeeLedger::previouslyPaid(m_db, admissionNo, session))));
+    QString error;
+    const std::optional<qint64> settled = FeeLedger::readPreviouslyPaid(m_db, admissionNo, session, &error);
+    if (!settled) {
+        showReadFailure(receiptsNotReadText(session, error));
+        return;
+    }
+    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(*settled)));
     calculateBalance();
 }
 
@@ -492,6 +586,12 @@ FeeLedger::Totals feecollection::currentTotals() const
 
 void feecollection::calculateBalance()
 {
+    if (!m_readFailure.isEmpty()) {
+        for (QLineEdit *field : {ui->txtGrandTotal, ui->txtPreviouslyPaid, ui->txtNetPayable, ui->txtBalanceDue})
+            field->setText(notReadText());
+        showCartNotice();
+        return;
+    }
     const FeeLedger::Totals totals = currentTotals();
     ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
     ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
@@ -545,6 +645,11 @@ void feecollection::on_btnAddFee_clicked()
 
 void feecollection::on_btnSaveReceipt_clicked()
 {
+    // No receipt on figures the counter could not read.
+    if (!m_readFailure.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Database Error"), m_readFailure);
+        return;
+    }
     const QString typed = ui->txtAdmissionNo->text().trimmed();
     const Amount paid = FeeLedger::parseAmount(ui->txtPaidAmount->text());
     const Amount discount = FeeLedger::parseAmount(ui->txtDiscount->text());
@@ -590,6 +695,7 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.offeredRefNo = m_offeredTransactionNo;
     receipt.date = ui->dateTransaction->date();
     receipt.session = m_cartSession;
+    receipt.structureNames = m_structureNames;
     for (int row = 0; row < cart->rowCount(); ++row)
         receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
 

@@ -65,10 +65,16 @@ private:
     // False when the head could not be stored; the operator has been told.
     bool saveCustomFeeHead(const QString &name, qint64 paise);
     void addFeeRow(const QString &name, qint64 paise);
-    void fillFeeRow(int row, const QString &name, qint64 paise);
+    // A fee charged on an earlier receipt of the session is filled as a line
+    // without a delete button (chargedEarlier): it stays owed until paid.
+    void fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier = false);
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
+    // A read for the student failed: the words go where the cart would be,
+    // the figures read "Not read", and the counter takes no payment until
+    // the student is picked again and read whole.
+    void showReadFailure(const QString &words);
     // The word over an empty cart: why it is empty. Shown while the cart
     // holds no line and the student's class and session have no fee
     // structure (nor a global one); empty text hides it.
@@ -94,6 +100,12 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
+    // The names of the structure's lines the cart was filled with, which on
+    // the session's earlier receipts are no fees of their own.
+    QStringList m_structureNames;
+    // Why the figures of the number typed could not be read; empty while
+    // every read for it succeeded.
+    QString m_readFailure;
 
     // The transaction number last offered in txtTransactionNo: a reference
     // still equal to it at the save is the program's number (see

@@ -63,7 +63,7 @@ qint64 paiseOrZero(const QString &text)
 }
 
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                                    bool *ok)
+                                    bool *ok, QString *error)
 {
     QList<CartLine> lines;
     QSqlQuery query(db);
@@ -72,8 +72,11 @@ QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &class
                               {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;
-    if (!ran)
+    if (!ran) {
+        if (error)
+            *error = query.lastError().text();
         return lines;
+    }
     while (query.next()) {
         const QString name = query.value(0).toString();
         if (isAdmissionParticular(name))
@@ -93,14 +96,15 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
     return classLines.isEmpty() ? globalLines : classLines;
 }
 
-QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok)
+QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok,
+                          QString *error)
 {
     bool classRead = false;
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead);
+    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead, error);
     // The global default is read only when it is needed.
     bool globalRead = true;
     const QList<CartLine> globalLines = classLines.isEmpty()
-        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead)
+        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead, classRead ? error : nullptr)
         : QList<CartLine>();
     if (ok)
         *ok = classRead && globalRead;
@@ -113,6 +117,90 @@ qint64 cartTotal(const QList<CartLine> &lines)
     for (const CartLine &line : lines)
         total += line.paise;
     return total;
+}
+
+QStringList lineNames(const QList<CartLine> &lines)
+{
+    QStringList names;
+    names.reserve(lines.size());
+    for (const CartLine &line : lines)
+        names << line.name;
+    return names;
+}
+
+QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames)
+{
+    // The fees in the order first met, and the most times one receipt holds each.
+    QList<CartLine> fees;
+    QList<int> mostOnOneReceipt;
+    for (const QList<CartLine> &lines : receipts) {
+        QList<int> onThisReceipt(fees.size(), 0);
+        for (const CartLine &line : lines) {
+            // A line of nothing charges nothing.
+            if (line.paise <= 0 || structureNames.contains(line.name))
+                continue;
+            qsizetype at = fees.indexOf(line);
+            if (at < 0) {
+                at = fees.size();
+                fees << line;
+                mostOnOneReceipt << 0;
+                onThisReceipt << 0;
+            }
+            mostOnOneReceipt[at] = std::max(mostOnOneReceipt.at(at), ++onThisReceipt[at]);
+        }
+    }
+    QList<CartLine> charges;
+    for (qsizetype i = 0; i < fees.size(); ++i) {
+        for (int n = 0; n < mostOnOneReceipt.at(i); ++n)
+            charges << fees.at(i);
+    }
+    return charges;
+}
+
+std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
+                                                  const QString &session, const QStringList &structureNames,
+                                                  QString *error)
+{
+    if (admissionNo.isEmpty())
+        return QList<CartLine>();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r "
+                                        "JOIN fee_receipt_items i ON i.receipt_id = r.id "
+                                        "WHERE UPPER(r.admission_no) = UPPER(:admNo) AND r.academic_session = :sess "
+                                        "ORDER BY r.id, i.id"),
+                  {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<QList<CartLine>> receipts;
+    QVariant receiptId;
+    while (query.next()) {
+        if (receipts.isEmpty() || query.value(0) != receiptId) {
+            receiptId = query.value(0);
+            receipts.append(QList<CartLine>());
+        }
+        receipts.last() << CartLine{query.value(1).toString(), toPaise(query.value(2).toDouble())};
+    }
+    // A read that stopped part way is no read.
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return chargesBeyondStructure(receipts, structureNames);
+}
+
+QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines)
+{
+    QList<CartLine> held = lines;
+    QList<CartLine> missing;
+    for (const CartLine &charge : charges) {
+        if (!held.removeOne(charge))
+            missing << charge;
+    }
+    return missing;
 }
 
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session)
@@ -155,17 +243,23 @@ Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, 
     return totals;
 }
 
-std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo)
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo, QString *error)
 {
+    if (error)
+        error->clear();
     const QString typed = admissionNo.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
     QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)")))
+    if (!runBound(query, QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)"),
+                  {{QStringLiteral(":admNo"), typed}})
+        || !query.next()) {
+        // No row is no student; a statement that failed, or stopped on its
+        // first row, is a read that failed.
+        if (error && query.lastError().isValid())
+            *error = query.lastError().text();
         return std::nullopt;
-    query.bindValue(QStringLiteral(":admNo"), typed);
-    if (!query.exec() || !query.next())
-        return std::nullopt;
+    }
 
     const QSqlRecord record = query.record();
     Student student;
@@ -187,6 +281,9 @@ Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &
     Charge charge;
     charge.session = session;
     charge.lines = cartLines(db, student.className, session);
+    charge.earlierCharges =
+        readEarlierCharges(db, student.admissionNo, session, lineNames(charge.lines)).value_or(QList<CartLine>());
+    charge.lines += charge.earlierCharges;
     charge.grandTotal = cartTotal(charge.lines);
     charge.previouslyPaid = previouslyPaid(db, student.admissionNo, session);
     charge.netPayable = computeTotals(charge.grandTotal, charge.previouslyPaid, 0, 0).netPayable;

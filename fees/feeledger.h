@@ -64,9 +64,10 @@ struct CartLine
 // particulars with an amount above 0, in the order the table returns them,
 // leaving out every particular whose name contains "Admission" in any letter
 // case (admission particulars are charged at admission, not at the counter).
-// *ok, when given, is false when the read failed (no lines then).
+// *ok, when given, is false when the read failed (no lines then; the
+// driver's text in *error, when given).
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                                    bool *ok = nullptr);
+                                    bool *ok = nullptr, QString *error = nullptr);
 
 // The name half of the rule above: true for a particular that never enters a
 // cart because it is charged at admission. Readers that fetch many classes'
@@ -80,11 +81,42 @@ QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
 // same session; empty when neither has any. *ok, when given, is false when a
-// read failed (so that an empty cart says nothing about the structure).
+// read failed (so that an empty cart says nothing about the structure; the
+// driver's text in *error, when given).
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session,
-                          bool *ok = nullptr);
+                          bool *ok = nullptr, QString *error = nullptr);
 
 qint64 cartTotal(const QList<CartLine> &lines);
+QStringList lineNames(const QList<CartLine> &lines);
+
+// ---- Fees charged on earlier receipts ------------------------------------------------
+// The cart from the structure is not all a student owes in a session: a fee
+// taken by hand (the admission fee, which the cart leaves out, a fine, a bus
+// fee) stays owed after the receipt that charged it, while what was paid
+// towards it counts in every later previously-paid figure. The counter puts
+// such fees into every later cart of the session, so each receipt holds
+// every fee charged in its session up to it.
+
+// The fees a session's receipts charged beyond the class structure's cart,
+// given each receipt's lines in receipt order: the lines above 0 whose name
+// is not one of the structure's cart lines (structureNames). Since every receipt
+// carries the earlier ones' fees, one fee stands on many receipts: each fee
+// (name and amount) counts as often as the receipt holding it most often
+// has it. That counts a fee once however many receipts carry it (an earlier
+// version's receipts, on which the office took it again by hand, included),
+// and a fee of the same name and amount added by hand beside a carried one
+// as a charge of its own. In the order first met.
+QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames);
+
+// The same for a student's receipts of a session (the admission number
+// matched in any letter case); nothing when the read failed, with the
+// driver's text in *error.
+std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
+                                                  const QString &session, const QStringList &structureNames,
+                                                  QString *error = nullptr);
+
+// The charges the lines do not hold, as many of each fee as they lack.
+QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines);
 
 // What the student's receipts of the session already settled: their paid
 // amounts plus their discounts, the admission number matched in any letter
@@ -121,20 +153,24 @@ struct Student
 };
 
 // The student whose admission number equals the text (trimmed) in any letter
-// case; nothing for empty text, no match or a failed read.
-std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo);
+// case; nothing for empty text, no match or a failed read. *error, when
+// given, is the driver's text of a failed read and empty otherwise, so that
+// a student who could not be read is not taken for no student.
+std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo, QString *error = nullptr);
 
 // The session a student's cart and previously-paid figure are computed for:
 // the stored session, or the one chosen on the screen when none is stored.
 QString sessionForStudent(const Student &student, const QString &chosenSession);
 
 // What the counter would charge a student: the cart of the student's class
-// (with the global fallback) for the session, what the session's receipts
-// already settled, and the net payable before today's discount and payment.
+// (with the global fallback) for the session followed by the fees the
+// session's earlier receipts charged beyond it, what those receipts already
+// settled, and the net payable before today's discount and payment.
 struct Charge
 {
     QString session;
-    QList<CartLine> lines;
+    QList<CartLine> lines;          // the structure's lines, then the earlier charges
+    QList<CartLine> earlierCharges;
     qint64 grandTotal = 0;
     qint64 previouslyPaid = 0;
     qint64 netPayable = 0;

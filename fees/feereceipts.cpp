@@ -25,6 +25,9 @@ void ensureIndexes(const QSqlDatabase &db)
                               "ON fee_receipts (UPPER(admission_no), academic_session)"));
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
                               "ON student_admissions (UPPER(admission_no))"));
+    // The lines of a student's receipts, for the fees they charged.
+    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id "
+                              "ON fee_receipt_items (receipt_id)"));
 }
 
 namespace {
@@ -135,11 +138,23 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         result.error = readError;
         return result;
     }
+    const std::optional<QList<FeeLedger::CartLine>> charges =
+        FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, receipt.structureNames, &readError);
+    if (!charges) {
+        result.failure = SaveResult::Receipt;
+        result.error = readError;
+        return result;
+    }
+    QList<FeeLedger::CartLine> lines = receipt.lines;
+    const QList<FeeLedger::CartLine> chargedMeanwhile = FeeLedger::chargesMissingFrom(*charges, lines);
+    lines += chargedMeanwhile;
+    const qint64 grandTotal = receipt.grandTotal + FeeLedger::cartTotal(chargedMeanwhile);
     const FeeLedger::Totals totals =
-        FeeLedger::computeTotals(receipt.grandTotal, *previouslyPaid, receipt.discount, receipt.paid);
+        FeeLedger::computeTotals(grandTotal, *previouslyPaid, receipt.discount, receipt.paid);
     const qint64 balance = totals.balance;
     result.previouslyPaid = *previouslyPaid;
     result.netPayable = totals.netPayable;
+    result.grandTotal = grandTotal;
     if (balance < 0) {
         result.failure = SaveResult::Overpaid;
         return result;
@@ -158,7 +173,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         return result;
     }
     insert.addBindValue(receipt.admissionNo);
-    insert.addBindValue(fromPaise(receipt.grandTotal));
+    insert.addBindValue(fromPaise(grandTotal));
     insert.addBindValue(fromPaise(receipt.discount));
     insert.addBindValue(fromPaise(receipt.paid));
     insert.addBindValue(fromPaise(balance));
@@ -179,7 +194,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         result.error = item.lastError().text();
         return result;
     }
-    for (const FeeLedger::CartLine &line : receipt.lines) {
+    for (const FeeLedger::CartLine &line : std::as_const(lines)) {
         item.bindValue(0, receiptId);
         item.bindValue(1, line.name);
         item.bindValue(2, fromPaise(line.paise));

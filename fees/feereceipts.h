@@ -71,6 +71,11 @@ struct Receipt
     // retyped elsewhere, nothing at all) is the operator's: stored as typed,
     // however often it recurs. Not stored; empty on a read.
     QString offeredRefNo;
+    // The names of the class structure's cart lines the counter filled the
+    // cart from (FeeLedger::cartLines), whose lines on the session's earlier
+    // receipts are no fees of their own (see FeeLedger::chargesBeyondStructure).
+    // Not stored; empty on a read.
+    QStringList structureNames;
 };
 
 struct SaveResult
@@ -92,6 +97,9 @@ struct SaveResult
     qint64 previouslyPaid = 0;
     qint64 netPayable = 0;
     qint64 balance = 0;
+    // The grand total stored: the receipt's own, with the fees another desk
+    // charged meanwhile (see saveReceipt).
+    qint64 grandTotal = 0;
     Failure failure = None;
     QString error;   // the driver's text
 };
@@ -106,6 +114,11 @@ struct SaveResult
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
 //   the student was picked would miss a receipt another desk saved since.
+// - so are the fees those receipts charged beyond the structure
+//   (FeeLedger::readEarlierCharges): one that the receipt's lines do not
+//   hold (another desk charged it since the cart was filled) is stored as a
+//   line of this receipt too and counts in its grand total, so that the
+//   receipt holds every fee of its session and its balance owes them all.
 // - a payment and discount that together exceed that net payable are
 //   refused (Overpaid) with nothing written: the receipt would store a
 //   negative balance, money taken that no fee of the cart asks for, and the

@@ -265,7 +265,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "student_counts", "student_replaced", "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
-        "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
+        "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
         "idx_fee_receipts_upper_admission_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",

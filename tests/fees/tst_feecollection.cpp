@@ -2,9 +2,12 @@
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "fees/feecollection.h"
+#include "fees/feedefaulters.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feereceipts.h"
 #include "feetestutil.h"
+#include "statements/sevenreaders.h"
+#include "statements/statementstestutil.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -125,6 +128,41 @@ QList<QStringList> storedItems(const TestDatabase &fixture, qint64 receiptId)
                         {receiptId});
 }
 
+const QString kAdmissionFee = QStringLiteral("Admission / Readmission Fee");
+
+// A Class 5 student of 2026-2027, whose structure is tuition 12,000 and the
+// admission fee 5,000 (which the cart leaves out). On 12 April 2026 the
+// family pays `paid` at the counter, the admission fee added by hand.
+void admissionFeeTakenByHandInApril(const TestDatabase &fixture, const QString &paid)
+{
+    Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Tuition Fee"), 12000}, {kAdmissionFee, 5000}});
+    ScriptedPrompts prompts;
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    counter.addFee(kAdmissionFee, QStringLiteral("5000"));
+    counter.paid->setText(paid);
+    counter.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+}
+
+// The fee defaulters list's row of a student: total fee, discount, paid and
+// outstanding; empty when the student is not listed.
+QStringList defaulterFigures(const QString &admissionNo)
+{
+    feedefaulters screen;
+    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (table->item(row, 0)->text() == admissionNo)
+            return {table->item(row, 3)->text(), table->item(row, 4)->text(), table->item(row, 5)->text(),
+                    table->item(row, 6)->text()};
+    }
+    return {};
+}
+
 } // namespace
 
 class TestFeeCollection : public QObject
@@ -150,6 +188,12 @@ private slots:
     void emptyStoredSessionFollowsTheBox();
     void classWithoutStructureGetsGlobalDefault();
     void figuresWhenEarlierReceiptsExceedTheCart();
+    void feeTakenByHandStaysDueInLaterCarts_data();
+    void feeTakenByHandStaysDueInLaterCarts();
+    void fineAfterPayingInFullIsDueAndTaken();
+    void feeChargedAtAnotherDeskMeanwhileIsStoredToo();
+    void failedReadsAreSaidAndTakeNoPayment_data();
+    void failedReadsAreSaidAndTakeNoPayment();
     void amountsRefused_data();
     void amountsRefused();
     void paymentsUpToTheDueStored_data();
@@ -627,6 +671,242 @@ void TestFeeCollection::figuresWhenEarlierReceiptsExceedTheCart()
                                              QStringLiteral("-30.00")}));
 }
 
+void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts_data()
+{
+    QTest::addColumn<QString>("paid");
+    QTest::addColumn<QString>("balance");       // stored on the October receipt; empty: refused
+    QTest::addColumn<QStringList>("defaulter"); // the defaulters list's figures afterwards
+    QTest::newRow("the rest of it") << QStringLiteral("10000") << QStringLiteral("0") << QStringList();
+    QTest::newRow("part of it") << QStringLiteral("6000") << QStringLiteral("4000")
+                                << QStringList{"17000.00", "0.00", "6000.00", "4000.00"};
+    QTest::newRow("a paisa above the due") << QStringLiteral("10000.01") << QString()
+                                           << QStringList{"17000.00", "0.00", "7000.00", "10000.00"};
+}
+
+void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts()
+{
+    QFETCH(QString, paid);
+    QFETCH(QString, balance);
+    QFETCH(QStringList, defaulter);
+    TestDatabase fixture;
+    // The books as the school keeps them, each fee taken into "Cash Account".
+    StatementsTest::createLedgerHeads(fixture);
+    // In April 7,000: the 5,000 admission fee and 2,000 of tuition; 10,000 owed.
+    admissionFeeTakenByHandInApril(fixture, QStringLiteral("7000"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts")),
+             (QList<QStringList>{{QStringLiteral("17000"), QStringLiteral("7000"), QStringLiteral("10000")}}));
+
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    ScriptedPrompts prompts;
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    // The admission fee stays in the cart, as a fee charged before: it has
+    // no delete button, and the figures add up to what the family owes.
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                      {kAdmissionFee, QStringLiteral("5000.00")}}));
+    QVERIFY(counter.cart->cellWidget(0, 2));
+    QVERIFY(!counter.cart->cellWidget(1, 2));
+    QCOMPARE(counter.cart->item(1, 2)->text(), QStringLiteral("Earlier"));
+    QVERIFY(counter.cart->item(1, 0)->toolTip().startsWith(QStringLiteral("Charged on an earlier receipt")));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17000.00"), QStringLiteral("7000.00"),
+                                             QStringLiteral("10000.00"), QStringLiteral("10000.00")}));
+
+    counter.paid->setText(paid);
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    if (balance.isEmpty()) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+        QVERIFY2(prompts.lastMessage().text.startsWith(
+                     QStringLiteral("The Amount Paid Now (₹ 10000.01) is more than the Net Payable of ₹ 10000.00 "
+                                    "for Session: 2026-2027, so the receipt was not saved.")),
+                 qPrintable(prompts.lastMessage().text));
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+        QCOMPARE(counter.netPayable->text(), QStringLiteral("10000.00"));
+    } else {
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+        // The receipt holds every fee of the session and owes what is left of them.
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
+                 (QList<QStringList>{{QStringLiteral("17000"), paid, balance}}));
+        QCOMPARE(storedItems(fixture, 2), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                              {kAdmissionFee, QStringLiteral("5000.00")}}));
+        // The next visit starts from what this one left due.
+        counter.admission->setText(QStringLiteral("ADM-2026-001"));
+        QCOMPARE(counter.netPayable->text(), formatMoney(balance.toDouble()));
+    }
+
+    // The defaulters list and the dashboard read the balance left.
+    QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")), defaulter);
+    const qint64 owed = defaulter.isEmpty() ? 0 : toPaise(defaulter.last().toDouble());
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), owed);
+    // Every paisa taken is in the cash, as each of the books reads it.
+    const qint64 taken = toPaise(7000) + (balance.isEmpty() ? 0 : toPaise(paid.toDouble()));
+    StatementsTest::verifyEveryReaderStates(StatementsTest::cashAndBankAsOn(fixture.db(), Clock::today()), taken);
+}
+
+void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
+{
+    TestDatabase fixture;
+    admissionFeeTakenByHandInApril(fixture, QStringLiteral("17000"));
+
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    ScriptedPrompts prompts;
+    {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-2026-001"));
+        QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17000.00"), QStringLiteral("17000.00"),
+                                                 QStringLiteral("0.00"), QStringLiteral("0.00")}));
+        counter.addFee(QStringLiteral("Late Fine"), QStringLiteral("200"));
+        QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17200.00"), QStringLiteral("17000.00"),
+                                                 QStringLiteral("200.00"), QStringLiteral("200.00")}));
+        counter.paid->setText(QStringLiteral("200"));
+        counter.save();
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
+                 (QList<QStringList>{{QStringLiteral("17200"), QStringLiteral("200"), QStringLiteral("0")}}));
+    }
+
+    // In December both fees stand in the cart once, settled; a fine added by
+    // hand now is a new charge, though one of that name was charged before.
+    Clock::setNow(QDateTime(QDate(2026, 12, 2), QTime(10, 0)));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                      {kAdmissionFee, QStringLiteral("5000.00")},
+                                                      {QStringLiteral("Late Fine"), QStringLiteral("200.00")}}));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17200.00"), QStringLiteral("17200.00"),
+                                             QStringLiteral("0.00"), QStringLiteral("0.00")}));
+    counter.addFee(QStringLiteral("Late Fine"), QStringLiteral("200"));
+    counter.paid->setText(QStringLiteral("150"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
+             (QList<QStringList>{{QStringLiteral("17400"), QStringLiteral("150"), QStringLiteral("50")}}));
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.cart->rowCount(), 4);
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17400.00"), QStringLiteral("17350.00"),
+                                             QStringLiteral("50.00"), QStringLiteral("50.00")}));
+    QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")),
+             (QStringList{"17400.00", "0.00", "150.00", "50.00"}));
+}
+
+void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
+{
+    TestDatabase fixture;
+    admissionFeeTakenByHandInApril(fixture, QStringLiteral("7000"));
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    ScriptedPrompts prompts;
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    counter.paid->setText(QStringLiteral("4000"));
+    QCOMPARE(counter.balance->text(), QStringLiteral("6000.00"));
+
+    // Meanwhile the other desk fines the student 200 and takes 100 of it.
+    OtherDesk other(fixture.filePath());
+    FeeReceipts::Receipt fine = otherDeskReceipt(
+        QStringLiteral("ADM-2026-001"),
+        {{QStringLiteral("Tuition Fee"), 1200000}, {kAdmissionFee, 500000}, {QStringLiteral("Late Fine"), 20000}}, 10000);
+    fine.session = QStringLiteral("2026-2027");
+    fine.date = Clock::today();
+    fine.structureNames = {QStringLiteral("Tuition Fee")};
+    QVERIFY(FeeReceipts::saveReceipt(other.db(), fine).ok);
+
+    // This receipt holds the fine as well, and owes it.
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nFinal Balance Due: "
+                            "6100.00 (6000.00 was shown; this student's receipts of the session changed meanwhile)."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
+             (QList<QStringList>{{QStringLiteral("17200"), QStringLiteral("4000"), QStringLiteral("6100")}}));
+    QCOMPARE(storedItems(fixture, 3), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                          {kAdmissionFee, QStringLiteral("5000.00")},
+                                                          {QStringLiteral("Late Fine"), QStringLiteral("200.00")}}));
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17200.00"), QStringLiteral("11100.00"),
+                                             QStringLiteral("6100.00"), QStringLiteral("6100.00")}));
+}
+
+void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment_data()
+{
+    QTest::addColumn<QString>("breaking");   // a statement that makes one read fail
+    QTest::addColumn<QString>("mending");    // and the one that mends it
+    QTest::addColumn<QString>("words");      // how the counter says so
+    QTest::newRow("the earlier receipts")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME TO fee_receipts_away")
+        << QStringLiteral("ALTER TABLE fee_receipts_away RENAME TO fee_receipts")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    QTest::newRow("the earlier receipts' lines")
+        << QStringLiteral("ALTER TABLE fee_receipt_items RENAME TO fee_receipt_items_away")
+        << QStringLiteral("ALTER TABLE fee_receipt_items_away RENAME TO fee_receipt_items")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    // The charges read, what the receipts settled not: the 30.00 of a
+    // discount is not shown as nothing.
+    QTest::newRow("what the receipts settled")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME COLUMN discount TO discount_away")
+        << QStringLiteral("ALTER TABLE fee_receipts RENAME COLUMN discount_away TO discount")
+        << QStringLiteral("The student's earlier receipts of session 2025-2026 could not be read");
+    QTest::newRow("the fee structure")
+        << QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_away")
+        << QStringLiteral("ALTER TABLE fee_structure_away RENAME TO fee_structure_master")
+        << QStringLiteral("The fee structure of Class 5 for session 2025-2026 could not be read");
+    QTest::newRow("the student")
+        << QStringLiteral("ALTER TABLE student_admissions RENAME TO student_admissions_away")
+        << QStringLiteral("ALTER TABLE student_admissions_away RENAME TO student_admissions")
+        << QStringLiteral("The student with the Admission Number \"ADM-2025-001\" could not be read");
+}
+
+void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment()
+{
+    QFETCH(QString, breaking);
+    QFETCH(QString, mending);
+    QFETCH(QString, words);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    // Asha's earlier receipt settled 30.00: 10.00 paid and 20.00 of discount.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET paid_amount = 10, discount = 20 WHERE id = 1")));
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+
+    QVERIFY(fixture.exec(breaking));
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    // Said where the cart would be, with the driver's words; no figure is
+    // shown that the counter could not work out.
+    QVERIFY(!notice->isHidden());
+    QVERIFY2(notice->text().startsWith(words + QStringLiteral(", so the counter shows no figures for the student and "
+                                                              "takes no payment.\n\n")),
+             qPrintable(notice->text()));
+    QVERIFY2(notice->text().endsWith(QStringLiteral("\n\nPick the student again to try once more.")),
+             qPrintable(notice->text()));
+    QCOMPARE(counter.cart->rowCount(), 0);
+    const QString notRead = QStringLiteral("Not read");
+    QCOMPARE(counter.figures(), (QStringList{notRead, notRead, notRead, notRead}));
+    QVERIFY(prompts.messages().isEmpty());
+
+    // Mended meanwhile, the save still takes nothing on the figures not read.
+    QVERIFY(fixture.exec(mending));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.save();
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().text, notice->text());
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 0);
+    QCOMPARE(counter.paid->text(), QStringLiteral("3000"));
+
+    // Picked again, the student's figures are read whole, and taken.
+    counter.admission->clear();
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QVERIFY(notice->isHidden());
+    counter.paid->setText(QStringLiteral("3000"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("13500.00"), QStringLiteral("30.00"),
+                                             QStringLiteral("13470.00"), QStringLiteral("10470.00")}));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 10470.0);
+}
+
 void TestFeeCollection::amountsRefused_data()
 {
     QTest::addColumn<QString>("paid");
@@ -841,11 +1121,15 @@ void TestFeeCollection::emptyCartSaysWhy()
     child<QPushButton>(&counter.window, "btnClear")->click();
     QVERIFY(notice->isHidden());
 
-    // A structure that cannot be read says nothing about what it holds.
+    // A structure that cannot be read says nothing about what it holds: the
+    // word over the cart is that it could not be read.
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO fee_structure_elsewhere")));
     counter.admission->setText(QStringLiteral("ADM-2018-003"));
     QCOMPARE(counter.cart->rowCount(), 0);
-    QVERIFY(notice->isHidden());
+    QVERIFY(!notice->isHidden());
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The fee structure of Class 9 for session 2018-2019 could not be "
+                                                      "read")),
+             qPrintable(notice->text()));
     QVERIFY(prompts.messages().isEmpty());
 }
 

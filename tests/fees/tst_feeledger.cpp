@@ -1,5 +1,6 @@
 // The fee counter's rules without widgets: sessions, amounts, the cart with its fallback, previously paid, the balance.
 #include "core/academicsession.h"
+#include "core/textformat.h"
 #include "fees/feeledger.h"
 #include "feetestutil.h"
 
@@ -18,6 +19,27 @@ QStringList names(const QList<CartLine> &lines)
     return result;
 }
 
+// Lines written "name:rupees,name:rupees".
+QList<CartLine> linesOf(const QString &text)
+{
+    QList<CartLine> lines;
+    for (const QString &line : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        lines << CartLine{line.section(QLatin1Char(':'), 0, 0), toPaise(line.section(QLatin1Char(':'), 1).toDouble())};
+    return lines;
+}
+
+// A receipt with its lines, written as linesOf() reads them.
+void addReceiptWithLines(const TestDatabase &fixture, const QString &admissionNo, const QString &session,
+                         const QString &lines)
+{
+    addReceipt(fixture, admissionNo, session, 0, 0);
+    const QVariant receiptId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM fee_receipts"));
+    for (const CartLine &line : linesOf(lines))
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) "
+                                            "VALUES (?, ?, ?)"),
+                             {receiptId, line.name, fromPaise(line.paise)}));
+}
+
 } // namespace
 
 class TestFeeLedger : public QObject
@@ -34,6 +56,9 @@ private slots:
     void cartFallsBackToGlobalDefault_data();
     void cartFallsBackToGlobalDefault();
     void previouslyPaidCountsPaymentsAndDiscountsOfTheSession();
+    void feesBeyondTheStructureCountOnceEach_data();
+    void feesBeyondTheStructureCountOnceEach();
+    void earlierChargesReadFromTheSessionsReceipts();
     void totals_data();
     void totals();
     void studentFoundInAnyLetterCase();
@@ -204,6 +229,76 @@ void TestFeeLedger::previouslyPaidCountsPaymentsAndDiscountsOfTheSession()
     QCOMPARE(previouslyPaid(db, QString(), QStringLiteral("2025-2026")), qint64(0));
 }
 
+void TestFeeLedger::feesBeyondTheStructureCountOnceEach_data()
+{
+    QTest::addColumn<QString>("receipts");   // each receipt's lines, receipts parted by "|"
+    QTest::addColumn<QString>("charges");
+    // The structure's cart holds "Tuition Fee" and "Examination Fees".
+    QTest::newRow("no receipt") << QString() << QString();
+    QTest::newRow("taken by hand, later receipts without it")
+        << "Tuition Fee:12000,Admission Fee:5000|Tuition Fee:12000" << "Admission Fee:5000";
+    QTest::newRow("carried on every later receipt")
+        << "Tuition Fee:12000,Admission Fee:5000|Tuition Fee:12000,Admission Fee:5000|Admission Fee:5000"
+        << "Admission Fee:5000";
+    QTest::newRow("taken again by hand on an earlier version's receipts")
+        << "Admission Fee:5000|Bus Fee:600,Admission Fee:5000|Bus Fee:600" << "Admission Fee:5000,Bus Fee:600";
+    QTest::newRow("a second fine beside the carried one")
+        << "Late Fine:200|Late Fine:200,Late Fine:200|Late Fine:200,Late Fine:200" << "Late Fine:200,Late Fine:200";
+    QTest::newRow("one name, two amounts") << "Late Fine:200|Late Fine:200,Late Fine:250"
+                                           << "Late Fine:200,Late Fine:250";
+    QTest::newRow("structure lines, whatever their amount then")
+        << "Tuition Fee:11000,Examination Fees:1500|Tuition Fee:12000" << QString();
+    QTest::newRow("names compared as written") << "tuition fee:500" << "tuition fee:500";
+    QTest::newRow("a line of nothing") << "Calendar:0,Late Fine:200" << "Late Fine:200";
+}
+
+void TestFeeLedger::feesBeyondTheStructureCountOnceEach()
+{
+    QFETCH(QString, receipts);
+    QFETCH(QString, charges);
+    QList<QList<CartLine>> lines;
+    for (const QString &receipt : receipts.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        lines << linesOf(receipt);
+    QCOMPARE(chargesBeyondStructure(lines, {QStringLiteral("Tuition Fee"), QStringLiteral("Examination Fees")}),
+             linesOf(charges));
+}
+
+void TestFeeLedger::earlierChargesReadFromTheSessionsReceipts()
+{
+    TestDatabase fixture;
+    const QStringList structure{QStringLiteral("Tuition Fee")};
+    addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"),
+                        QStringLiteral("Tuition Fee:12000,Admission Fee:5000"));
+    addReceiptWithLines(fixture, QStringLiteral("adm-7"), QStringLiteral("2025-2026"),
+                        QStringLiteral("Tuition Fee:12000,Admission Fee:5000,Late Fine:200"));
+    addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2024-2025"), QStringLiteral("Bus Fee:600"));
+    addReceiptWithLines(fixture, QStringLiteral("ADM-70"), QStringLiteral("2025-2026"), QStringLiteral("Picnic:400"));
+    const QSqlDatabase db = fixture.db();
+
+    QString error;
+    QCOMPARE(readEarlierCharges(db, QStringLiteral("Adm-7"), QStringLiteral("2025-2026"), structure, &error),
+             std::optional<QList<CartLine>>(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200"))));
+    QVERIFY(error.isEmpty());
+    QCOMPARE(readEarlierCharges(db, QStringLiteral("ADM-7"), QStringLiteral("2026-2027"), structure),
+             std::optional<QList<CartLine>>(QList<CartLine>()));
+    // What a cart already holding the tuition and the admission fee lacks.
+    QCOMPARE(chargesMissingFrom(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200,Late Fine:200")),
+                                linesOf(QStringLiteral("Tuition Fee:12000,Late Fine:200,Admission Fee:5000"))),
+             linesOf(QStringLiteral("Late Fine:200")));
+    // The charge is what the counter asks for besides the structure's cart.
+    addStudent(fixture, QStringLiteral("ADM-7"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 12000}});
+    const Charge charge = chargeFor(db, *findStudent(db, QStringLiteral("ADM-7")), QStringLiteral("2025-2026"));
+    QCOMPARE(charge.earlierCharges, linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200")));
+    QCOMPARE(charge.grandTotal, toPaise(17200));
+
+    // A read that fails is no empty list of charges.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipt_items RENAME TO fee_receipt_items_away")));
+    QVERIFY(!readEarlierCharges(db, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), structure, &error));
+    QVERIFY2(error.contains(QStringLiteral("fee_receipt_items")), qPrintable(error));
+}
+
 void TestFeeLedger::totals_data()
 {
     QTest::addColumn<qint64>("grandTotal");
@@ -253,12 +348,19 @@ void TestFeeLedger::studentFoundInAnyLetterCase()
     QCOMPARE(found->section, QStringLiteral("A"));
     QCOMPARE(found->session, QStringLiteral("2025-2026"));
 
-    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-00")).has_value());
+    QString error = QStringLiteral("stale");
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-00"), &error).has_value());
+    QVERIFY(error.isEmpty());
     QVERIFY(!findStudent(fixture.db(), QStringLiteral("   ")).has_value());
     QCOMPARE(sessionForStudent(*found, QStringLiteral("2026-2027")), QStringLiteral("2025-2026"));
     Student noSession = *found;
     noSession.session.clear();
     QCOMPARE(sessionForStudent(noSession, QStringLiteral("2026-2027")), QStringLiteral("2026-2027"));
+
+    // A student who cannot be read is told apart from no student.
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_away")));
+    QVERIFY(!findStudent(fixture.db(), QStringLiteral("ADM-2025-001"), &error).has_value());
+    QVERIFY2(error.contains(QStringLiteral("student_admissions")), qPrintable(error));
 }
 
 void TestFeeLedger::chargeIsWhatTheCounterWouldAsk()

@@ -338,6 +338,18 @@ void TestFeeReceipts::lookUpsServedByIndexesMadeOnce()
         QVERIFY2(plan.at(0).last().startsWith(QStringLiteral("SEARCH")) && plan.at(0).last().contains(index),
                  qPrintable(plan.at(0).last()));
     }
+
+    // The lines of those receipts, for the fees they charged: each table is
+    // searched, neither read whole.
+    QStringList steps;
+    for (const QStringList &step : fixture.rows(QStringLiteral(
+             "EXPLAIN QUERY PLAN SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r "
+             "JOIN fee_receipt_items i ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER('adm-1') "
+             "AND r.academic_session = '2025-2026' ORDER BY r.id, i.id")))
+        steps << step.last();
+    QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('\n'))));
+    QVERIFY2(steps.filter(QStringLiteral("idx_fee_receipt_items_receipt_id")).size() == 1,
+             qPrintable(steps.join(QLatin1Char('\n'))));
 }
 
 void TestFeeReceipts::failureLeavesNoReceipt_data()
