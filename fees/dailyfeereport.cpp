@@ -7,6 +7,7 @@
 #include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/csv.h"
+#include "core/dashboard.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
@@ -156,19 +157,41 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
 {
     if (!m_db.isOpen())
         return;
-    // A range of years holds tens of thousands of receipts.
+    // Each keystroke of the search read the whole range again: over ten
+    // years, a second and more per letter. The range is read when it or the
+    // file changed since the last read; otherwise the search narrows the
+    // receipts that read gave.
+    const std::optional<DashboardDataMark> mark = dashboardDataMark(m_db, Clock::today());
+    const bool readIsCurrent = m_read && m_read->fromDate == fromDate && m_read->toDate == toDate && mark
+        && m_read->mark == *mark;
+    if (!readIsCurrent) {
+        // A range of years holds tens of thousands of receipts.
+        BusyCursor busy;
+        m_read.reset();
+        DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate);
+        if (!result.ok) {
+            ui->tableReport->setRowCount(0);
+            // The totals keep their previous figures.
+            Prompts::critical(this, QStringLiteral("Query Error"), result.error);
+            return;
+        }
+        if (!mark) {
+            // Nothing would tell a later change of the file: kept for no
+            // keystroke.
+            showReceipts(DailyFeeReportData::matchingReceipts(result.rows, search));
+            return;
+        }
+        m_read = ReadRange{fromDate, toDate, *mark, std::move(result.rows)};
+    }
+    showReceipts(DailyFeeReportData::matchingReceipts(m_read->rows, search));
+}
+
+void dailyfeereport::showReceipts(const QList<DailyFeeReportData::ReceiptRow> &rows)
+{
     BusyCursor busy;
     QTableWidget *table = ui->tableReport;
     table->setRowCount(0);
-
-    const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
-    if (!result.ok) {
-        // The totals keep their previous figures.
-        Prompts::critical(this, QStringLiteral("Query Error"), result.error);
-        return;
-    }
-
-    table->setRowCount(int(result.rows.size()));
+    table->setRowCount(int(rows.size()));
     const QFont boldAmount = amountFont();
     DailyFeeReportData::Totals totals;
     {
@@ -179,8 +202,8 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
         const std::unique_ptr<QTableWidgetItem> amount(reportItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
         amount->setFont(boldAmount);
         const QuietTableFill fill(table);
-        for (int row = 0; row < result.rows.size(); ++row) {
-            const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
+        for (int row = 0; row < rows.size(); ++row) {
+            const DailyFeeReportData::ReceiptRow &receipt = rows.at(row);
             table->setItem(row, ColReceiptNo, copyWithText(*plain, QString::number(receipt.id)));
             table->setItem(row, ColDate, copyWithText(*plain, DailyFeeReportData::displayedDate(receipt.storedDate)));
             table->setItem(row, ColAdmissionNo, copyWithText(*plain, receipt.admissionNo));

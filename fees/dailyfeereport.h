@@ -1,9 +1,14 @@
 // The daily fee report: the receipts of a date range with a live search, totals per payment mode and per-row documents.
 #pragma once
 
+#include "core/dashboard.h"
+#include "fees/dailyfeereportdata.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QWidget>
+
+#include <optional>
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -36,6 +41,7 @@ private:
     void initDatabase();
     void setupTable();
     void loadReceipts(const QString &fromDate, const QString &toDate, const QString &search);
+    void showReceipts(const QList<DailyFeeReportData::ReceiptRow> &rows);
     QWidget *createActionWidget(int row);
     void exportRowToExcel(int row);
 
@@ -46,4 +52,14 @@ private:
     QDate m_readFrom;
     QDate m_readTo;
     RowCellWidgets *m_rowButtons = nullptr;
+    // The receipts of the range last read, kept while neither the range nor
+    // the file changes: the search narrows them without reading again.
+    struct ReadRange
+    {
+        QString fromDate;
+        QString toDate;
+        DashboardDataMark mark;
+        QList<DailyFeeReportData::ReceiptRow> rows;
+    };
+    std::optional<ReadRange> m_read;
 };

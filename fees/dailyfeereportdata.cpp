@@ -11,33 +11,25 @@
 
 namespace DailyFeeReportData {
 
-QString receiptsStatement(bool searching)
+QString receiptsStatement()
 {
-    QString sql = QStringLiteral("SELECT r.id, r.date, r.admission_no, "
-                                 "COALESCE(s.student_name, 'Unknown / Deleted'), "
-                                 "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
-                                 "r.payment_mode, r.paid_amount "
-                                 "FROM fee_receipts r "
-                                 "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                                 "WHERE r.date BETWEEN :fromDate AND :toDate");
-    if (searching)
-        sql += QStringLiteral(" AND (s.student_name LIKE :search ESCAPE '\\' "
-                              "OR r.admission_no LIKE :search ESCAPE '\\') ");
-    sql += QStringLiteral(" ORDER BY r.id DESC");
-    return sql;
+    return QStringLiteral("SELECT r.id, r.date, r.admission_no, "
+                          "COALESCE(s.student_name, 'Unknown / Deleted'), "
+                          "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
+                          "r.payment_mode, r.paid_amount, s.student_name "
+                          "FROM fee_receipts r "
+                          "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+                          "WHERE r.date BETWEEN :fromDate AND :toDate ORDER BY r.id DESC");
 }
 
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search)
 {
     ReceiptsResult result;
-    const QString sql = receiptsStatement(!search.isEmpty());
-    Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
-    if (!search.isEmpty())
-        values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
+    if (!runBound(query, receiptsStatement(),
+                  {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
         result.error = query.lastError().text();
         return result;
     }
@@ -50,10 +42,26 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
         row.classSection = query.value(4).toString();
         row.paymentMode = query.value(5).toString();
         row.paidAmount = query.value(6).toDouble();
+        row.nameOnFile = query.value(7).toString();
         result.rows << row;
     }
     result.ok = true;
+    if (!search.isEmpty())
+        result.rows = matchingReceipts(result.rows, search);
     return result;
+}
+
+QList<ReceiptRow> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search)
+{
+    const ContainsSearch wanted(search);
+    if (wanted.isEmpty())
+        return rows;
+    QList<ReceiptRow> kept;
+    for (const ReceiptRow &row : rows) {
+        if (wanted.foundIn(row.nameOnFile) || wanted.foundIn(row.admissionNo))
+            kept << row;
+    }
+    return kept;
 }
 
 QString displayedDate(const QString &storedDate)

@@ -14,6 +14,7 @@ struct ReceiptRow
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
     QString studentName;    // "Unknown / Deleted" when no student row matches
+    QString nameOnFile;     // the student row's name as stored; empty without one (a search looks here)
     QString classSection;   // "Class 5 - A"; "N/A - " without a student row
     QString paymentMode;    // as stored
     double paidAmount = 0.0;
@@ -27,15 +28,19 @@ struct ReceiptsResult
 };
 
 // The receipts dated from..to (both "yyyy-MM-dd", both included), newest
-// first. A non-empty search (already trimmed) keeps the receipts whose
-// student name or admission number contains it (LIKE: letter case of ASCII
-// letters ignored, "%" and "_" acting as wildcards).
+// first. A non-empty search (already trimmed) keeps those matchingReceipts
+// keeps.
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
-                            const QString &search);
+                            const QString &search = QString());
 
-// The statement loadReceipts runs (":fromDate", ":toDate", and ":search"
-// when searching).
-QString receiptsStatement(bool searching);
+// The receipts, in their order, whose student name on file or admission
+// number contains the search (ContainsSearch: as typed, letter case of ASCII
+// letters ignored). A receipt without a student row is found by its
+// admission number alone. An empty search keeps them all.
+QList<ReceiptRow> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search);
+
+// The statement loadReceipts runs (":fromDate", ":toDate").
+QString receiptsStatement();
 
 // A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
 QString displayedDate(const QString &storedDate);
