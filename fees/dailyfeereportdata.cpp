@@ -43,23 +43,31 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
         row.paymentMode = query.value(5).toString();
         row.paidAmount = query.value(6).toDouble();
         row.nameOnFile = query.value(7).toString();
+        row.group = modeGroup(row.paymentMode);
+        row.paidPaise = toPaise(row.paidAmount);
         result.rows << row;
     }
     result.ok = true;
-    if (!search.isEmpty())
-        result.rows = matchingReceipts(result.rows, search);
+    if (!search.isEmpty()) {
+        QList<ReceiptRow> kept;
+        for (qint64 position : matchingReceipts(result.rows, search))
+            kept << result.rows.at(position);
+        result.rows = kept;
+    }
     return result;
 }
 
-QList<ReceiptRow> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search)
+QList<qint64> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search)
 {
+    // Positions, not copies of the rows: the first letter typed over ten
+    // years keeps most of several hundred thousand receipts.
     const ContainsSearch wanted(search);
-    if (wanted.isEmpty())
-        return rows;
-    QList<ReceiptRow> kept;
-    for (const ReceiptRow &row : rows) {
-        if (wanted.foundIn(row.nameOnFile) || wanted.foundIn(row.admissionNo))
-            kept << row;
+    QList<qint64> kept;
+    kept.reserve(wanted.isEmpty() ? rows.size() : 0);
+    for (qsizetype position = 0; position < rows.size(); ++position) {
+        const ReceiptRow &row = rows.at(position);
+        if (wanted.isEmpty() || wanted.foundIn(row.nameOnFile) || wanted.foundIn(row.admissionNo))
+            kept << position;
     }
     return kept;
 }
@@ -84,10 +92,10 @@ ModeGroup modeGroup(const QString &paymentMode)
     return ModeGroup::Other;
 }
 
-void Totals::add(const QString &paymentMode, qint64 paise)
+void Totals::add(ModeGroup group, qint64 paise)
 {
     gross += paise;
-    switch (modeGroup(paymentMode)) {
+    switch (group) {
     case ModeGroup::Cash:
         cash += paise;
         break;

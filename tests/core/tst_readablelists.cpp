@@ -359,7 +359,8 @@ void TestReadableLists::figuresInViewNamesReadable_data()
         {QStringLiteral("day book"),
          {dayBook, dayBookLoad, QStringLiteral("tableDaybookEntries"), {3, 4}, {0, 1, 2, 5, 6, 7}}},
         {QStringLiteral("student list"), {studentList, {}, QStringLiteral("tableStudentList"), {2, 6, 7}, {0}}},
-        {QStringLiteral("admission register"), {admissionRegister, {}, QStringLiteral("Studenttable"), {4, 12, 13}, {0}}},
+        {QStringLiteral("admission register"),
+         {admissionRegister, {}, QStringLiteral("Studenttable"), {4, 12, 13}, {0}}},
         // Beside the card previews the list is 500 px wide: the name stays
         // whole and the designation gives way.
         {QStringLiteral("identity desk"), {identityDesk, {}, QStringLiteral("tableStaffList"), {1, 2}, {0}, true, {1}}},

@@ -342,11 +342,17 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
     QCOMPARE(table->rowCount(), 80);
     QVERIFY(table->cellWidget(0, 7));
     QVERIFY(!table->cellWidget(79, 7));
+    // The cells as well: the first letter of a search over ten years once
+    // made a cell for each of 190,000 receipts.
+    QVERIFY(table->item(0, 0));
+    QVERIFY(!table->item(79, 0));
 
     table->scrollToBottom();
     QApplication::processEvents();
     QWidget *last = table->cellWidget(79, 7);
     QVERIFY(last);
+    QCOMPARE(dataCells(table, 79),
+             (QStringList{"1", "17-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash", "1.00"}));
     // The last row's button exports the last row's receipt.
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("last.xls"));
     prompts.answerFile(path);
