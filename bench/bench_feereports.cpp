@@ -54,18 +54,29 @@ struct ReportFigures
 
 // The report's rows in one statement, each row made into the same texts and
 // figures the program's rows hold (what any reader must do to list them).
-bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error)
+// With a search, the statement the report once ran at every keystroke: the
+// range's receipts whose student name or admission number holds the text.
+bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error,
+                      const QString &search = QString())
 {
-    Statement query(db, "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-                        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
-                        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                        "WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC");
+    const QByteArray sql = QByteArrayLiteral(
+        "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
+        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
+        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+        "WHERE r.date BETWEEN ?1 AND ?2 ")
+        + (search.isEmpty() ? QByteArray()
+                            : QByteArrayLiteral("AND (s.student_name LIKE ?3 ESCAPE '\\' "
+                                                "OR r.admission_no LIKE ?3 ESCAPE '\\') "))
+        + QByteArrayLiteral("ORDER BY r.id DESC");
+    Statement query(db, sql.constData());
     if (query.prepared != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
     query.text(1, from);
     query.text(2, to);
+    if (!search.isEmpty())
+        query.text(3, containsPattern(search));
     *figures = ReportFigures();
     QList<DailyFeeReportData::ReceiptRow> rows;
     int step = SQLITE_ROW;
@@ -165,47 +176,6 @@ bool dailyReportCase(Bench::Context &context)
 
 // ---- The daily fee report's search over ten years ---------------------------------------
 
-// The rows a search of the range finds, as the statement the report once ran
-// at every keystroke gives them: the range's receipts whose student name or
-// admission number holds the text.
-bool floorSearchedReport(sqlite3 *db, const QString &from, const QString &to, const QString &search,
-                         ReportFigures *figures, QString *error)
-{
-    Statement query(db, "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-                        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
-                        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                        "WHERE r.date BETWEEN ?1 AND ?2 AND (s.student_name LIKE ?3 ESCAPE '\\' "
-                        "OR r.admission_no LIKE ?3 ESCAPE '\\') ORDER BY r.id DESC");
-    if (query.prepared != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
-    }
-    query.text(1, from);
-    query.text(2, to);
-    query.text(3, containsPattern(search));
-    *figures = ReportFigures();
-    QList<DailyFeeReportData::ReceiptRow> rows;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
-        DailyFeeReportData::ReceiptRow row;
-        row.id = sqlite3_column_int64(query.handle, 0);
-        row.storedDate = columnText(query.handle, 1);
-        row.admissionNo = columnText(query.handle, 2);
-        row.studentName = columnText(query.handle, 3);
-        row.classSection = columnText(query.handle, 4);
-        row.paymentMode = columnText(query.handle, 5);
-        row.paidAmount = sqlite3_column_double(query.handle, 6);
-        figures->gross += toPaise(row.paidAmount);
-        rows << row;
-    }
-    figures->rows = int(rows.size());
-    if (step != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
-    }
-    return true;
-}
-
 // The operator picks the whole ten years and types a student's name into
 // the search: each keystroke once read the range again (1.7, 1.0, 0.8 s per
 // letter). The range is read once; a keystroke narrows what was read. Timed:
@@ -246,7 +216,7 @@ bool dailyReportSearchCase(Bench::Context &context)
     for (const auto &[before, typed] : letters) {
         ReportFigures floorFigures;
         QString error;
-        if (!floorSearchedReport(context.floorDb, from, to, typed, &floorFigures, &error)) {
+        if (!floorDailyReport(context.floorDb, from, to, &floorFigures, &error, typed)) {
             Bench::printLine(QStringLiteral("daily fee report search: FAILED: %1").arg(error));
             return false;
         }
@@ -270,7 +240,7 @@ bool dailyReportSearchCase(Bench::Context &context)
         };
         keystroke.floor = [&, typed = typed](QString *failure) {
             ReportFigures figures;
-            return floorSearchedReport(context.floorDb, from, to, typed, &figures, failure);
+            return floorDailyReport(context.floorDb, from, to, &figures, failure, typed);
         };
         keystroke.targetMs = kScreenTargetMs;
         keystroke.note = QStringLiteral("%1 to %2: %3 receipts found; the floor is the search statement the "
