@@ -77,18 +77,20 @@ daybook::daybook(QWidget *parent)
     QTableWidget *table = ui->tableDaybookEntries;
     table->setColumnCount(DayBookData::ColumnCount);
     table->setHorizontalHeaderLabels(DayBookData::columnHeaders());
-    // The narration takes the room that is left, and never less than its
-    // texts need (the book then scrolls sideways); the short text columns fit
-    // their heading and entries, and the three amount columns hold a
-    // nine-digit figure. Sized the other way round (every column stretched but
-    // the narration), a long narration squeezed the headings to "ef/Voucher N"
-    // and cut the balances.
+    // The short text columns fit their heading and entries and the three
+    // amount columns hold a nine-digit figure; the head and the narration
+    // share the width that is left, so the balance always stands in view. A
+    // narration longer than its share ends in "…" and shows whole on hover
+    // and in the export. (Widened to its whole text, a 90-letter narration
+    // put Credit and Balance behind the scroll bar even maximised at
+    // 1366 x 768; with every column stretched but the narration, a long one
+    // squeezed the headings to "ef/Voucher N" and cut the balances.)
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int column : {DayBookData::ColOutgoing, DayBookData::ColIncoming, DayBookData::ColBalance})
         fixColumnForFigures(table, column, QStringLiteral("-999999999.99"));
     sizeColumnsFromRowsInView(header);
-    keepColumnTextWhole(table, DayBookData::ColNarration, ColumnRoom::TakesTheRoomLeft);
+    keepNamesReadable(table, {DayBookData::ColHead, DayBookData::ColNarration}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

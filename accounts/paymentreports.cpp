@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -48,12 +49,15 @@ paymentreports::paymentreports(QWidget *parent)
     grid->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Account / Particulars"),
                                      QStringLiteral("Paid (₹) [-]"), QStringLiteral("Received (₹) [+]"),
                                      QStringLiteral("Remarks / Details")});
+    // The date and the two amounts fit their texts and stay in view; the
+    // particulars and the details share the rest, a longer text ending in
+    // "…" with the whole text on hover. (Both stretched alike, a party's
+    // name and a narration were cut at half the width each, however short
+    // the other was.)
     QHeaderView *header = grid->horizontalHeader();
-    header->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(1, QHeaderView::Stretch);
-    header->setSectionResizeMode(2, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(4, QHeaderView::Stretch);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(header);
+    keepNamesReadable(grid, {1, 4}, ColumnRoom::GivesWayToFigures);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLineEdit>
 #include <QTableWidget>
 
 #include <sqlite3.h>
@@ -53,18 +54,29 @@ struct ReportFigures
 
 // The report's rows in one statement, each row made into the same texts and
 // figures the program's rows hold (what any reader must do to list them).
-bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error)
+// With a search, the statement the report once ran at every keystroke: the
+// range's receipts whose student name or admission number holds the text.
+bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error,
+                      const QString &search = QString())
 {
-    Statement query(db, "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-                        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
-                        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                        "WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC");
+    const QByteArray sql = QByteArrayLiteral(
+        "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
+        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
+        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+        "WHERE r.date BETWEEN ?1 AND ?2 ")
+        + (search.isEmpty() ? QByteArray()
+                            : QByteArrayLiteral("AND (s.student_name LIKE ?3 ESCAPE '\\' "
+                                                "OR r.admission_no LIKE ?3 ESCAPE '\\') "))
+        + QByteArrayLiteral("ORDER BY r.id DESC");
+    Statement query(db, sql.constData());
     if (query.prepared != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
     query.text(1, from);
     query.text(2, to);
+    if (!search.isEmpty())
+        query.text(3, containsPattern(search));
     *figures = ReportFigures();
     QList<DailyFeeReportData::ReceiptRow> rows;
     int step = SQLITE_ROW;
@@ -159,6 +171,83 @@ bool dailyReportCase(Bench::Context &context)
     onScreen.targetMs = kScreenTargetMs;
     onScreen.note = QStringLiteral("filled, laid out and painted; the floor is the SQL alone");
     ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
+// ---- The daily fee report's search over ten years ---------------------------------------
+
+// The operator picks the whole ten years and types a student's name into
+// the search: each keystroke once read the range again (1.7, 1.0, 0.8 s per
+// letter). The range is read once; a keystroke narrows what was read. Timed:
+// the first letter typed over a search that found nothing, and the fourth
+// letter of the name after the first three.
+bool dailyReportSearchCase(Bench::Context &context)
+{
+    const QString from =
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MIN(date) FROM fee_receipts")).value(0);
+    const QString to = toStoredDate(context.today);
+    // A student in the middle of the register, by the first word of the name.
+    const QString name = BareSql::column(context.floorDb,
+                                         QStringLiteral("SELECT student_name FROM student_admissions WHERE "
+                                                        "length(student_name) >= 4 ORDER BY id LIMIT 1 OFFSET "
+                                                        "(SELECT COUNT(*) / 2 FROM student_admissions)"))
+                             .value(0);
+    if (from.isEmpty() || name.size() < 4) {
+        Bench::printLine(QStringLiteral("daily fee report search: FAILED: no receipts or no student to search for"));
+        return false;
+    }
+
+    auto screen = std::make_unique<dailyfeereport>(nullptr);
+    auto *fromEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"));
+    auto *toEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateTo"));
+    auto *search = screen->findChild<QLineEdit *>(QStringLiteral("txtStudentSearch"));
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
+    screen->show();
+    QApplication::processEvents();
+    // A text no receipt holds: the list is empty before each timed letter.
+    const QString nothing = QStringLiteral("~");
+    search->setText(nothing);
+    toEdit->setDate(context.today);
+    fromEdit->setDate(dateFromStoredText(from));   // the range is read here, once
+    QApplication::processEvents();
+
+    bool ok = true;
+    const QList<QPair<QString, QString>> letters{{nothing, name.left(1)}, {name.left(3), name.left(4)}};
+    for (const auto &[before, typed] : letters) {
+        ReportFigures floorFigures;
+        QString error;
+        if (!floorDailyReport(context.floorDb, from, to, &floorFigures, &error, typed)) {
+            Bench::printLine(QStringLiteral("daily fee report search: FAILED: %1").arg(error));
+            return false;
+        }
+        Bench::Comparison keystroke;
+        keystroke.label = QStringLiteral("daily fee report, ten years, search \"%1\" after \"%2\" "
+                                         "(screen: the grid narrowed, totals)")
+                              .arg(typed, before);
+        keystroke.prepare = [&, before = before] {
+            search->setText(before);
+            QApplication::processEvents();
+        };
+        keystroke.program = [&, typed = typed](QString *failure) {
+            search->setText(typed);
+            QApplication::processEvents();
+            if (table->rowCount() != floorFigures.rows) {
+                *failure = QStringLiteral("the grid shows %1 rows, the bare statement %2")
+                               .arg(table->rowCount()).arg(floorFigures.rows);
+                return false;
+            }
+            return true;
+        };
+        keystroke.floor = [&, typed = typed](QString *failure) {
+            ReportFigures figures;
+            return floorDailyReport(context.floorDb, from, to, &figures, failure, typed);
+        };
+        keystroke.targetMs = kScreenTargetMs;
+        keystroke.note = QStringLiteral("%1 to %2: %3 receipts found; the floor is the search statement the "
+                                        "keystroke once ran")
+                             .arg(from, to).arg(floorFigures.rows);
+        ok = Bench::compare(context, keystroke) && ok;
+    }
     return ok;
 }
 
@@ -329,5 +418,6 @@ bool defaultersCase(Bench::Context &context)
 
 const Bench::CaseRegistrar dailyReportRegistrar(210, "fees: daily fee report", dailyReportCase);
 const Bench::CaseRegistrar defaultersRegistrar(211, "fees: defaulters", defaultersCase);
+const Bench::CaseRegistrar dailyReportSearchRegistrar(212, "fees: daily fee report search", dailyReportSearchCase);
 
 } // namespace

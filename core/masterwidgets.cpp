@@ -1,4 +1,4 @@
-// Widget helpers of the academic master screens: list cells, combo choices from stored values, keys.
+// Widget helpers shared by the screens: list cells, combo choices from stored values, list widths, keys.
 #include "core/masterwidgets.h"
 
 #include <QAbstractItemModel>
@@ -6,11 +6,15 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QPointer>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTableView>
 #include <QTableWidget>
+#include <QToolTip>
 #include <QString>
 #include <QTableWidgetItem>
 #include <QVariant>
@@ -96,7 +100,7 @@ QList<QStringList> tableTexts(const QTableWidget *table)
     return rows;
 }
 
-void fixColumnForFigures(QTableWidget *table, int column, const QString &widestFigure)
+void fixColumnForFigures(QTableView *table, int column, const QString &widestFigure)
 {
     // The heading's size depends on the style sheets, which apply on polish.
     table->ensurePolished();
@@ -118,44 +122,86 @@ void sizeColumnsFromRowsInView(QHeaderView *header)
 
 namespace {
 
-// Keeps one column of a list at the width its texts need (see
-// keepColumnTextWhole). It lives as long as the list's header, which goes
-// before the list's items: their removal as the list is destroyed would
-// otherwise ask a list half gone for its widths.
-class WholeTextColumn : public QObject
+// A name given way keeps at least this many letters beside its heading.
+constexpr int kLeastLetters = 12;
+
+// The widths of name columns that share `room`: each what it needs while all
+// fit, the room left over shared evenly; otherwise the short ones keep their
+// need and the long ones share the rest equally, none below its least width.
+QList<int> sharedWidths(const QList<int> &needs, const QList<int> &least, int room)
+{
+    const int count = int(needs.size());
+    QList<int> widths = needs;
+    int needed = 0;
+    for (int need : needs)
+        needed += need;
+    if (needed <= room) {
+        const int spare = room - needed;
+        for (int i = 0; i < count; ++i)
+            widths[i] += spare / count + (i < spare % count ? 1 : 0);
+        return widths;
+    }
+    QList<int> order(count);
+    for (int i = 0; i < count; ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&needs](int a, int b) { return needs.at(a) < needs.at(b); });
+    int left = std::max(room, 0);
+    int sharing = count;
+    for (int i : order) {
+        const int share = left / sharing;
+        widths[i] = std::max(std::min(needs.at(i), share), least.at(i));
+        left = std::max(left - widths.at(i), 0);
+        --sharing;
+    }
+    return widths;
+}
+
+// Sizes the name columns of a list (see keepNamesReadable). It lives as
+// long as the list's header, which goes before the list's items: their
+// removal as the list is destroyed would otherwise ask a list half gone for
+// its widths.
+class ReadableNames : public QObject
 {
 public:
-    WholeTextColumn(QTableWidget *table, int column, ColumnRoom room)
+    ReadableNames(QTableView *table, const QList<int> &columns, ColumnRoom room)
         : QObject(table->horizontalHeader())
         , m_table(table)
-        , m_column(column)
+        , m_columns(columns)
         , m_room(room)
     {
         QHeaderView *header = table->horizontalHeader();
-        header->setSectionResizeMode(column, QHeaderView::Interactive);
-        // The last column would otherwise take the room this one is given.
-        if (room == ColumnRoom::TakesTheRoomLeft && column != table->columnCount() - 1)
+        m_ownWidths = QList<int>(m_columns.size(), -1);
+        prepareColumns();
+        if (room == ColumnRoom::GivesWayToFigures) {
+            // The names take the room there is; a stretched last column would
+            // take it from them, or push the figures beside it out of view.
             header->setStretchLastSection(false);
+            // A row is one line high: wrapped, a text that gave way showed its
+            // first words alone ("Online / UPI - Adm: …"), on one line it
+            // shows as much as the column holds.
+            table->setWordWrap(false);
+        }
         sizeColumnsFromRowsInView(header);
-        m_ownWidth = header->sectionSize(column);
 
         // A screen fills its list cell by cell, and every cell reports a
         // change: measuring the rows in view for each of them took seconds
-        // on a day book of a thousand lines. The width is worked out once
+        // on a day book of a thousand lines. The widths are worked out once
         // the filling is done, when control is back in the event loop
         // (before anything is painted).
-        const auto refitSoon = [this] { fitSoon(); };
-        QAbstractItemModel *model = table->model();
-        connect(model, &QAbstractItemModel::dataChanged, this, refitSoon);
-        connect(model, &QAbstractItemModel::rowsInserted, this, refitSoon);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, refitSoon);
-        connect(model, &QAbstractItemModel::modelReset, this, refitSoon);
+        watchModel();
+        // A list given its model (or its columns) after this was set up
+        // reports it here.
+        connect(header, &QHeaderView::sectionCountChanged, this, [this] {
+            watchModel();
+            fitSoon();
+        });
         connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fit(); });
         connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int newSize) {
-            if (column != m_column)
+            const qsizetype index = m_columns.indexOf(column);
+            if (index < 0)
                 fit();
-            else if (!m_fitting)
-                m_ownWidth = newSize; // the operator's own choice
+            else if (!m_fitting && !m_preparing)
+                m_ownWidths[index] = newSize; // the operator's own choice
         });
         table->viewport()->installEventFilter(this);
         fit();
@@ -164,12 +210,53 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_table->viewport() && event->type() == QEvent::Resize)
-            fit();
+        if (watched == m_table->viewport()) {
+            if (event->type() == QEvent::Resize)
+                fit();
+            else if (event->type() == QEvent::ToolTip && showWholeText(static_cast<QHelpEvent *>(event)))
+                return true;
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    // The name columns are sized here, not by the header. A list that gets
+    // its columns, or a model reset, after this was set up makes its new
+    // sections in the list's own mode: they are taken back here.
+    void prepareColumns()
+    {
+        QHeaderView *header = m_table->horizontalHeader();
+        m_preparing = true;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const int column = m_columns.at(i);
+            if (column >= header->count())
+                continue;
+            if (header->sectionResizeMode(column) != QHeaderView::Interactive)
+                header->setSectionResizeMode(column, QHeaderView::Interactive);
+            if (m_ownWidths.at(i) < 0)
+                m_ownWidths[i] = header->sectionSize(column);
+        }
+        m_preparing = false;
+    }
+
+    void watchModel()
+    {
+        QAbstractItemModel *model = m_table->model();
+        if (model == m_model)
+            return;
+        if (m_model)
+            disconnect(m_model, nullptr, this, nullptr);
+        m_model = model;
+        if (!model)
+            return;
+        const auto refitSoon = [this] { fitSoon(); };
+        connect(model, &QAbstractItemModel::dataChanged, this, refitSoon);
+        connect(model, &QAbstractItemModel::rowsInserted, this, refitSoon);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, refitSoon);
+        connect(model, &QAbstractItemModel::modelReset, this, refitSoon);
+        connect(model, &QAbstractItemModel::layoutChanged, this, refitSoon);
+    }
+
     void fitSoon()
     {
         if (m_fitPending)
@@ -184,43 +271,86 @@ private:
             Qt::QueuedConnection);
     }
 
+    // What a column sized to its contents would take: the heading and the
+    // texts of the rows in view, each in its own font.
+    int needed(int column) const
+    {
+        return std::max(m_table->horizontalHeader()->sectionSizeHint(column),
+                        static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(column));
+    }
+
     void fit()
     {
-        if (m_fitting || m_table->isColumnHidden(m_column))
+        if (m_fitting)
             return;
         m_fitting = true;
+        prepareColumns();
         QHeaderView *header = m_table->horizontalHeader();
-        // What a column sized to its contents would take: the heading and
-        // the texts of the rows in view, each in its own font.
-        const int needed = std::max(header->sectionSizeHint(m_column),
-                                    static_cast<const QAbstractItemView *>(m_table)->sizeHintForColumn(m_column));
-        int width = std::max(needed, m_ownWidth);
-        if (m_room == ColumnRoom::TakesTheRoomLeft) {
+        QList<int> shown;
+        QList<int> needs;
+        QList<int> least;
+        const int letters = m_table->fontMetrics().averageCharWidth() * kLeastLetters;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const int column = m_columns.at(i);
+            if (column >= header->count() || m_table->isColumnHidden(column))
+                continue;
+            const int need = needed(column);
+            if (m_room == ColumnRoom::OwnWidth) {
+                resize(column, std::max(need, m_ownWidths.at(i)));
+                continue;
+            }
+            shown << column;
+            needs << need;
+            least << std::min(need, std::max(header->sectionSizeHint(column), letters));
+        }
+        if (!shown.isEmpty()) {
             int others = 0;
-            for (int column = 0; column < m_table->columnCount(); ++column) {
-                if (column != m_column && !m_table->isColumnHidden(column))
+            for (int column = 0; column < header->count(); ++column) {
+                if (!m_columns.contains(column) && !m_table->isColumnHidden(column))
                     others += header->sectionSize(column);
             }
-            width = std::max(needed, m_table->viewport()->width() - others);
+            const QList<int> widths = sharedWidths(needs, least, m_table->viewport()->width() - others);
+            for (int i = 0; i < shown.size(); ++i)
+                resize(shown.at(i), widths.at(i));
         }
-        if (header->sectionSize(m_column) != width)
-            header->resizeSection(m_column, width);
         m_fitting = false;
     }
 
-    QTableWidget *m_table;
-    int m_column;
+    void resize(int column, int width)
+    {
+        if (m_table->horizontalHeader()->sectionSize(column) != width)
+            m_table->horizontalHeader()->resizeSection(column, width);
+    }
+
+    // A name or narration that gave way shows whole where the pointer rests
+    // on it; a cell with a tip of its own keeps that tip.
+    bool showWholeText(QHelpEvent *help) const
+    {
+        const QModelIndex index = m_table->indexAt(help->pos());
+        if (!index.isValid() || !m_columns.contains(index.column()) || index.data(Qt::ToolTipRole).isValid())
+            return false;
+        const QString text = index.data(Qt::DisplayRole).toString();
+        if (text.isEmpty() || m_table->sizeHintForIndex(index).width() <= m_table->columnWidth(index.column()))
+            return false;
+        QToolTip::showText(help->globalPos(), text, m_table->viewport(), m_table->visualRect(index));
+        return true;
+    }
+
+    QTableView *m_table;
+    QList<int> m_columns;
     ColumnRoom m_room;
-    int m_ownWidth = 0;
+    QList<int> m_ownWidths;
+    QPointer<QAbstractItemModel> m_model;
     bool m_fitting = false;
+    bool m_preparing = false;
     bool m_fitPending = false;
 };
 
 } // namespace
 
-void keepColumnTextWhole(QTableWidget *table, int column, ColumnRoom room)
+void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room)
 {
-    new WholeTextColumn(table, column, room);
+    new ReadableNames(table, nameColumns, room);
 }
 
 QuietTableFill::QuietTableFill(QTableWidget *table)

@@ -13,6 +13,7 @@ class QHeaderView;
 class QString;
 class QTableWidget;
 class QTableWidgetItem;
+class QTableView;
 class QWidget;
 
 // A list cell that can be selected but not edited.
@@ -49,23 +50,33 @@ QList<QStringList> tableTexts(const QTableWidget *table);
 // widest figure it is meant to show ("-999999999.99" for amounts): the column
 // keeps that width whatever the rows hold, so neither the heading nor a
 // balance is cut when another column's text is long.
-void fixColumnForFigures(QTableWidget *table, int column, const QString &widestFigure);
+void fixColumnForFigures(QTableView *table, int column, const QString &widestFigure);
 
-// How a name or narration column that keeps its texts whole takes its width.
+// How the name and narration columns of a list take their width.
 enum class ColumnRoom {
-    // The room the other columns leave, never less than its texts need.
-    TakesTheRoomLeft,
-    // Its own width (the list's default, or what the operator dragged it
-    // to), widened where its texts need more.
+    // The names and narrations share the room the other columns of the list
+    // leave in its view, so those (figures, dates, numbers) always stand in
+    // view beside them. While the names in view fit, each takes what its
+    // heading and texts need and what is left over is shared among them;
+    // where they do not fit, the short ones keep what they need and the long
+    // ones share the rest, never narrower than their heading and a dozen
+    // letters. A text longer than its column then ends in "…" on its one
+    // line and shows whole when the pointer rests on it; the list's items
+    // keep it whole for exports and copies.
+    GivesWayToFigures,
+    // Each keeps its own width (the list's default, or what the operator
+    // dragged it to), widened where its texts need more; the list scrolls
+    // sideways. For registers of more columns than any screen holds.
     OwnWidth,
 };
 
-// A name or narration column shows its heading and the texts of the rows in
-// view whole, under whatever font the desk has: it is widened to them as the
-// list is filled, scrolled, edited or resized, and the list scrolls sideways
-// where the whole row cannot fit. Clipped, "Sunita Devi ..." is a name the
-// office cannot tell from the next one.
-void keepColumnTextWhole(QTableWidget *table, int column, ColumnRoom room);
+// Keeps the names and narrations of these columns readable under whatever
+// font the desk has: measured on the heading and the rows in view as the
+// list is filled, scrolled, edited or resized. Clipped at a fixed share of
+// the width, "Sunita Devi ..." is a name the office cannot tell from the next
+// one; widened without bound, a long narration pushed the day book's balance
+// out of view.
+void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room);
 
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);

@@ -272,16 +272,54 @@ QString displayDate(const QDate &date)
     return QLocale::c().toString(date, QStringLiteral("dd-MMM-yyyy"));
 }
 
-QString containsPattern(const QString &searchText)
+namespace {
+
+// The part of a search text a search uses: its first kSearchTextLimit
+// characters, without half of a surrogate pair at the cut.
+QString boundedSearchText(const QString &searchText)
 {
     QString text = searchText.left(kSearchTextLimit);
-    // A cut must not leave half of a surrogate pair behind.
     if (!text.isEmpty() && text.back().isHighSurrogate())
         text.chop(1);
+    return text;
+}
+
+char16_t foldedAscii(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+} // namespace
+
+QString containsPattern(const QString &searchText)
+{
+    QString text = boundedSearchText(searchText);
     text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
     text.replace(QLatin1Char('%'), QLatin1String("\\%"));
     text.replace(QLatin1Char('_'), QLatin1String("\\_"));
     return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+ContainsSearch::ContainsSearch(const QString &searchText)
+    : m_folded(boundedSearchText(searchText))
+{
+    for (QChar &c : m_folded)
+        c = QChar(foldedAscii(c.unicode()));
+}
+
+bool ContainsSearch::foundIn(QStringView text) const
+{
+    const qsizetype length = m_folded.size();
+    const char16_t *wanted = reinterpret_cast<const char16_t *>(m_folded.constData());
+    const char16_t *searched = text.utf16();
+    for (qsizetype start = 0; start + length <= text.size(); ++start) {
+        qsizetype i = 0;
+        while (i < length && foldedAscii(searched[start + i]) == wanted[i])
+            ++i;
+        if (i == length)
+            return true;
+    }
+    return false;
 }
 
 QString htmlEscape(const QString &text)

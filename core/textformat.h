@@ -96,5 +96,22 @@ inline constexpr int kSearchTextLimit = 200;
 // ESCAPE '\\'.
 QString containsPattern(const QString &searchText);
 
+// A search over rows already read, answering as a LIKE with
+// containsPattern(searchText) and ESCAPE '\\' would: the text's first
+// kSearchTextLimit characters found anywhere, as typed, letter case ignored
+// for the ASCII letters alone (as SQLite's LIKE ignores it), every other
+// character compared as it is. A list read once can then be narrowed at
+// each keystroke without reading it again.
+class ContainsSearch
+{
+public:
+    explicit ContainsSearch(const QString &searchText);
+    bool isEmpty() const { return m_folded.isEmpty(); }
+    bool foundIn(QStringView text) const;
+
+private:
+    QString m_folded;
+};
+
 // Text made safe to put inside HTML.
 QString htmlEscape(const QString &text);

@@ -7,9 +7,11 @@
 #include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/csv.h"
+#include "core/dashboard.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/rowcellwidgets.h"
+#include "core/rowsinview.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "fees/dailyfeereportdata.h"
@@ -21,9 +23,6 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
-
-#include <memory>
-
 
 namespace {
 
@@ -60,6 +59,7 @@ dailyfeereport::dailyfeereport(QWidget *parent)
 
     initDatabase();
     setupTable();
+    m_amountFont = amountFont();
 
     // A date typed digit by digit passes through other dates (a year of
     // "2", "20", "201" on the way to "2016"), each a read of years of
@@ -79,8 +79,13 @@ dailyfeereport::dailyfeereport(QWidget *parent)
     ui->grpGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->tableReport->verticalHeader()->setDefaultSectionSize(50);
     ui->tableReport->verticalHeader()->setMinimumSectionSize(45);
-    // A month holds thousands of receipts: the row buttons are made as their
-    // rows come into view, not all at each keystroke of the search.
+    // Ten years hold hundreds of thousands of receipts, and the first letter
+    // of a search still lists most of them: a cell for each took half a
+    // second a keystroke. The cells of a row, and its buttons, are made as
+    // the row comes into view, from the receipts listed.
+    m_rows = new RowsInView(
+        ui->tableReport, [this](const QList<qint64> &keys) { return shownCells(keys); },
+        [this](int row, const QStringList &cells) { makeRow(row, cells); });
     m_rowButtons =
         new RowCellWidgets(ui->tableReport, ColActions, [this](int row) { return createActionWidget(row); });
 
@@ -156,47 +161,72 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
 {
     if (!m_db.isOpen())
         return;
-    // A range of years holds tens of thousands of receipts.
-    BusyCursor busy;
-    QTableWidget *table = ui->tableReport;
-    table->setRowCount(0);
-
-    const DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate, search);
-    if (!result.ok) {
-        // The totals keep their previous figures.
-        Prompts::critical(this, QStringLiteral("Query Error"), result.error);
-        return;
-    }
-
-    table->setRowCount(int(result.rows.size()));
-    const QFont boldAmount = amountFont();
-    DailyFeeReportData::Totals totals;
-    {
-        // Each cell is a copy of a styled pattern with its own text: a month
-        // holds thousands of receipts, and styling every cell afresh costs
-        // more than the copy.
-        const std::unique_ptr<QTableWidgetItem> plain(reportItem(QString()));
-        const std::unique_ptr<QTableWidgetItem> amount(reportItem(QString(), Qt::AlignRight | Qt::AlignVCenter));
-        amount->setFont(boldAmount);
-        const QuietTableFill fill(table);
-        for (int row = 0; row < result.rows.size(); ++row) {
-            const DailyFeeReportData::ReceiptRow &receipt = result.rows.at(row);
-            table->setItem(row, ColReceiptNo, copyWithText(*plain, QString::number(receipt.id)));
-            table->setItem(row, ColDate, copyWithText(*plain, DailyFeeReportData::displayedDate(receipt.storedDate)));
-            table->setItem(row, ColAdmissionNo, copyWithText(*plain, receipt.admissionNo));
-            table->setItem(row, ColStudentName, copyWithText(*plain, receipt.studentName));
-            table->setItem(row, ColClassSection, copyWithText(*plain, receipt.classSection));
-            table->setItem(row, ColPaymentMode, copyWithText(*plain, receipt.paymentMode));
-            table->setItem(row, ColPaidAmount, copyWithText(*amount, formatMoney(receipt.paidAmount)));
-            totals.add(receipt.paymentMode, toPaise(receipt.paidAmount));
+    // Each keystroke of the search read the whole range again: over ten
+    // years, a second and more per letter. The range is read when it or the
+    // file changed since the last read; otherwise the search narrows the
+    // receipts that read gave.
+    const std::optional<DashboardDataMark> mark = dashboardDataMark(m_db, Clock::today());
+    const bool readIsCurrent = m_read && m_read->fromDate == fromDate && m_read->toDate == toDate && mark
+        && m_read->mark == *mark;
+    if (!readIsCurrent) {
+        // A range of years holds tens of thousands of receipts.
+        BusyCursor busy;
+        m_read.reset();
+        DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate);
+        if (!result.ok) {
+            ui->tableReport->setRowCount(0);
+            // The totals keep their previous figures.
+            Prompts::critical(this, QStringLiteral("Query Error"), result.error);
+            return;
         }
+        if (!mark) {
+            // Nothing would tell a later change of the file: kept for no
+            // keystroke.
+            showReceipts(result.rows, DailyFeeReportData::matchingReceipts(result.rows, search));
+            return;
+        }
+        m_read = ReadRange{fromDate, toDate, *mark, std::move(result.rows)};
     }
+    showReceipts(m_read->rows, DailyFeeReportData::matchingReceipts(m_read->rows, search));
+}
+
+void dailyfeereport::showReceipts(const QList<DailyFeeReportData::ReceiptRow> &rows, const QList<qint64> &listed)
+{
+    m_shown = rows;
+    DailyFeeReportData::Totals totals;
+    for (qint64 position : listed)
+        totals.add(rows.at(position).group, rows.at(position).paidPaise);
+    m_rows->setKeys(listed);
     m_rowButtons->place();
 
     ui->txtTotalCash->setText(formatRupees(fromPaise(totals.cash)));
     ui->txtTotalOnline->setText(formatRupees(fromPaise(totals.online)));
     ui->txtTotalCheque->setText(formatRupees(fromPaise(totals.cheque)));
     ui->txtGrossTotal->setText(formatRupees(fromPaise(totals.gross)));
+}
+
+RowsResult dailyfeereport::shownCells(const QList<qint64> &keys) const
+{
+    RowsResult cells;
+    cells.ok = true;
+    cells.rows.reserve(keys.size());
+    for (qint64 key : keys) {
+        const DailyFeeReportData::ReceiptRow &receipt = m_shown.at(key);
+        cells.rows << QStringList{QString::number(receipt.id), DailyFeeReportData::displayedDate(receipt.storedDate),
+                                  receipt.admissionNo, receipt.studentName, receipt.classSection,
+                                  receipt.paymentMode, formatMoney(receipt.paidAmount)};
+    }
+    return cells;
+}
+
+void dailyfeereport::makeRow(int row, const QStringList &cells)
+{
+    QTableWidget *table = ui->tableReport;
+    for (int column = ColReceiptNo; column < ColPaidAmount; ++column)
+        table->setItem(row, column, reportItem(cells.value(column)));
+    QTableWidgetItem *amount = reportItem(cells.value(ColPaidAmount), Qt::AlignRight | Qt::AlignVCenter);
+    amount->setFont(m_amountFont);
+    table->setItem(row, ColPaidAmount, amount);
 }
 
 void dailyfeereport::on_btnGenerateReport_clicked()
@@ -258,6 +288,7 @@ void dailyfeereport::on_btnDownloadReceipt_clicked()
         return;
     }
 
+    m_rows->ensureRow(row);
     FeeReceiptDocument::ReceiptFields receipt;
     receipt.receiptNo = cellText(table, row, ColReceiptNo);
     receipt.date = cellText(table, row, ColDate);
@@ -290,6 +321,7 @@ void dailyfeereport::exportRowToExcel(int row)
     QTableWidget *table = ui->tableReport;
     if (row < 0 || row >= table->rowCount())
         return;
+    m_rows->ensureRow(row);
 
     const QString filePath = Prompts::getSaveFileName(
         this, QStringLiteral("Export Record to Excel"),

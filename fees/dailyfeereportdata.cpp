@@ -11,33 +11,25 @@
 
 namespace DailyFeeReportData {
 
-QString receiptsStatement(bool searching)
+QString receiptsStatement()
 {
-    QString sql = QStringLiteral("SELECT r.id, r.date, r.admission_no, "
-                                 "COALESCE(s.student_name, 'Unknown / Deleted'), "
-                                 "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
-                                 "r.payment_mode, r.paid_amount "
-                                 "FROM fee_receipts r "
-                                 "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                                 "WHERE r.date BETWEEN :fromDate AND :toDate");
-    if (searching)
-        sql += QStringLiteral(" AND (s.student_name LIKE :search ESCAPE '\\' "
-                              "OR r.admission_no LIKE :search ESCAPE '\\') ");
-    sql += QStringLiteral(" ORDER BY r.id DESC");
-    return sql;
+    return QStringLiteral("SELECT r.id, r.date, r.admission_no, "
+                          "COALESCE(s.student_name, 'Unknown / Deleted'), "
+                          "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
+                          "r.payment_mode, r.paid_amount, s.student_name "
+                          "FROM fee_receipts r "
+                          "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
+                          "WHERE r.date BETWEEN :fromDate AND :toDate ORDER BY r.id DESC");
 }
 
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search)
 {
     ReceiptsResult result;
-    const QString sql = receiptsStatement(!search.isEmpty());
-    Bindings values{{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}};
-    if (!search.isEmpty())
-        values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
+    if (!runBound(query, receiptsStatement(),
+                  {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
         result.error = query.lastError().text();
         return result;
     }
@@ -50,10 +42,34 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
         row.classSection = query.value(4).toString();
         row.paymentMode = query.value(5).toString();
         row.paidAmount = query.value(6).toDouble();
+        row.nameOnFile = query.value(7).toString();
+        row.group = modeGroup(row.paymentMode);
+        row.paidPaise = toPaise(row.paidAmount);
         result.rows << row;
     }
     result.ok = true;
+    if (!search.isEmpty()) {
+        QList<ReceiptRow> kept;
+        for (qint64 position : matchingReceipts(result.rows, search))
+            kept << result.rows.at(position);
+        result.rows = kept;
+    }
     return result;
+}
+
+QList<qint64> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search)
+{
+    // Positions, not copies of the rows: the first letter typed over ten
+    // years keeps most of several hundred thousand receipts.
+    const ContainsSearch wanted(search);
+    QList<qint64> kept;
+    kept.reserve(wanted.isEmpty() ? rows.size() : 0);
+    for (qsizetype position = 0; position < rows.size(); ++position) {
+        const ReceiptRow &row = rows.at(position);
+        if (wanted.isEmpty() || wanted.foundIn(row.nameOnFile) || wanted.foundIn(row.admissionNo))
+            kept << position;
+    }
+    return kept;
 }
 
 QString displayedDate(const QString &storedDate)
@@ -76,10 +92,10 @@ ModeGroup modeGroup(const QString &paymentMode)
     return ModeGroup::Other;
 }
 
-void Totals::add(const QString &paymentMode, qint64 paise)
+void Totals::add(ModeGroup group, qint64 paise)
 {
     gross += paise;
-    switch (modeGroup(paymentMode)) {
+    switch (group) {
     case ModeGroup::Cash:
         cash += paise;
         break;

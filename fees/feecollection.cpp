@@ -5,6 +5,7 @@
 #include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
 #include "fees/feecollectiondata.h"
@@ -33,17 +34,14 @@ namespace {
 // the counter on a large school; one name and admission number fit.
 constexpr int kStudentBoxCharacters = 34;
 
+// The student list's "Student Name" column.
+constexpr int kSearchNameColumn = 1;
+
 // Whether nothing was written to the file between the two marks: both were
 // read, and they are equal.
 bool unchangedSince(const std::optional<DashboardDataMark> &then, const std::optional<DashboardDataMark> &now)
 {
     return then && now && *then == *now;
-}
-
-QString cellText(const QTableWidget *table, int row, int column)
-{
-    const QTableWidgetItem *item = table->item(row, column);
-    return item ? item->text() : QString();
 }
 
 // Why the cart of a student just picked is empty: the fee structure has no
@@ -235,7 +233,12 @@ void feecollection::setupSearchWidgets()
     studentView->setSelectionBehavior(QAbstractItemView::SelectRows);
     studentView->setSelectionMode(QAbstractItemView::SingleSelection);
     studentView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    studentView->horizontalHeader()->setStretchLastSection(true);
+    // The admission number, class and section fit their texts; the name
+    // takes the rest of the width. (With the last column stretched, the
+    // section took 740 px for "A" while the name was cut at 100 px.)
+    studentView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(studentView->horizontalHeader());
+    keepNamesReadable(studentView, {kSearchNameColumn}, ColumnRoom::GivesWayToFigures);
     studentView->setAlternatingRowColors(true);
     studentView->setStyleSheet(QStringLiteral(
         "QTableView#studentView { selection-background-color: #005A9E; selection-color: white; }"));

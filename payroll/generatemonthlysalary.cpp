@@ -89,11 +89,11 @@ generatemonthlysalary::generatemonthlysalary(QWidget *parent)
                                       QStringLiteral("Month Days"), QStringLiteral("Present Days"),
                                       QStringLiteral("Loan Deduct (₹)"), QStringLiteral("Final Net Pay (₹)"),
                                       QStringLiteral("Status")});
-    // The figures fit their headings and amounts; the name takes the rest of
-    // the width and never less than it needs. (All seven stretched alike, a
+    // The figures fit their headings and amounts and stay in view; the name
+    // takes the rest of the width. (All seven stretched alike, a
     // 1366 x 768 screen gave the name 128 px: "Sunita Devi ...".)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    keepColumnTextWhole(table, ColName, ColumnRoom::TakesTheRoomLeft);
+    keepNamesReadable(table, {ColName}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 

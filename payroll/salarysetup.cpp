@@ -76,15 +76,15 @@ salarysetup::salarysetup(QWidget *parent)
     table->setHorizontalHeaderLabels({QStringLiteral("ID"), QStringLiteral("Staff Name"),
                                       QStringLiteral("Joining Date"), QStringLiteral("Gross Pay (₹)"),
                                       QStringLiteral("Bank A/C"), QStringLiteral("IFSC"), QStringLiteral("Action")});
+    // The figures, dates, account numbers and codes fit their texts; the
+    // name takes the rest of the width, a longer one ending in "…" with the
+    // whole name on hover. (With the name and the bank columns stretched
+    // alike, the name had a third of what was left and the account number
+    // and IFSC twice what they need.)
     QHeaderView *header = table->horizontalHeader();
-    header->setSectionResizeMode(ColId, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(ColName, QHeaderView::Stretch);
-    header->setSectionResizeMode(ColJoining, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(ColGross, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(ColBank, QHeaderView::Stretch);
-    header->setSectionResizeMode(ColIfsc, QHeaderView::Stretch);
-    header->setSectionResizeMode(ColAction, QHeaderView::ResizeToContents);
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
     sizeColumnsFromRowsInView(header);
+    keepNamesReadable(table, {ColName}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -31,7 +31,13 @@ staffadvance::staffadvance(QWidget *parent)
     table->setColumnCount(5);
     table->setHorizontalHeaderLabels({QStringLiteral("Advance ID"), QStringLiteral("Staff Name"), QStringLiteral("Date"),
                                       QStringLiteral("Amount (₹)"), QStringLiteral("Reason")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The id, date and amount fit their texts; the staff name and the
+    // reason share the rest, a longer one ending in "…" with the whole text
+    // on hover. (All five stretched alike, a 900-wide window cut a name after
+    // "Venkatalakshmi" and a reason after three words.)
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(table->horizontalHeader());
+    keepNamesReadable(table, {1, 4}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 

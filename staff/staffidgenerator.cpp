@@ -45,14 +45,14 @@ staffidgenerator::staffidgenerator(QWidget *parent)
     table->setHorizontalHeaderLabels({QStringLiteral("Staff ID"), QStringLiteral("Employee Name"),
                                       QStringLiteral("Designation"), QStringLiteral("Category")});
     // The name is what the clerk looks for: it keeps the width it needs and
-    // the designation takes what is left, never less than it needs (the
-    // list then scrolls sideways). With the name stretched and the others
+    // the designation takes what is left, ending in "…" (whole on hover)
+    // where that is short. With the name stretched and the others
     // sized to their texts, a 1366 x 768 screen left the name 56 px: "oyee N"
     // and "Kavya…"; with the designation stretched, "Designatio".
     table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     table->horizontalHeader()->setSectionResizeMode(3, QHeaderView::ResizeToContents);
-    keepColumnTextWhole(table, 2, ColumnRoom::TakesTheRoomLeft);
+    keepNamesReadable(table, {2}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setAlternatingRowColors(true);

@@ -49,7 +49,14 @@ viewstaff::viewstaff(QWidget *parent)
     table->setHorizontalHeaderLabels({QStringLiteral("Employee ID"), QStringLiteral("Staff Full Name"),
                                       QStringLiteral("Designation / Role"), QStringLiteral("Mobile Number"),
                                       QStringLiteral("Official Email ID"), QStringLiteral("Profile Status")});
-    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The id, mobile number and status fit their texts; the name, the
+    // designation and the e-mail address share the rest of the width, a
+    // longer one ending in "…" with the whole text on hover. (All six
+    // stretched alike, a 40-letter name showed as "Venkatalakshmi
+    // Priyadarshini ..." even maximised at 1366 x 768.)
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    sizeColumnsFromRowsInView(table->horizontalHeader());
+    keepNamesReadable(table, {1, 2, 4}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 

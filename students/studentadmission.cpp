@@ -191,8 +191,7 @@ void StudentAdmission::setupCustomUi()
         [this](const QString &error) { Prompts::critical(this, QStringLiteral("Load Error"), rowsNotReadText(error)); });
     m_profileButtons = new RowCellWidgets(table, 25, [this](int row) { return createProfileButton(row); });
     // Names are widened to the names in view ("Venkata ..." at 150 px).
-    for (int column : {4, 12, 13}) // student's, father's and mother's name
-        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
+    keepNamesReadable(table, {4, 12, 13}, ColumnRoom::OwnWidth); // student's, father's and mother's name
 }
 
 void StudentAdmission::showEvent(QShowEvent *event)

@@ -65,8 +65,7 @@ StudentList::StudentList(QWidget *parent)
             }
         });
     // Names are widened to the names in view ("Venkata ..." at 140 px).
-    for (int column : {2, 6, 7}) // student's, father's and mother's name
-        keepColumnTextWhole(table, column, ColumnRoom::OwnWidth);
+    keepNamesReadable(table, {2, 6, 7}, ColumnRoom::OwnWidth); // student's, father's and mother's name
     // The rows are read as they come into view, long after the list was
     // filled: a read that fails then is said, not left as blank rows.
     m_rows->setReadFailedHandler([this](const QString &error) {

@@ -150,12 +150,11 @@ void TestDashboardIndexes::startupAddsTheIndexesToAnOlderFile()
 void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex_data()
 {
     // The day book's entries of one day, and the daily fee report's range
-    // with and without a search: the program's own statements.
+    // (its search narrows the rows read): the program's own statements.
     QTest::addColumn<QString>("statement");
     QTest::newRow("one day") << DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::Accounts);
     QTest::newRow("one day, heads table") << DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads);
-    QTest::newRow("a range") << DailyFeeReportData::receiptsStatement(false);
-    QTest::newRow("a range searched") << DailyFeeReportData::receiptsStatement(true);
+    QTest::newRow("a range") << DailyFeeReportData::receiptsStatement();
 }
 
 void TestDashboardIndexes::receiptsOfADayOrARangeUseTheDateIndex()

@@ -1,11 +1,19 @@
-// Names and narrations on the lists an office reads all day show whole on a 1366 x 768 screen, whatever font answers.
+// The lists an office reads all day keep their figures in view on a 1366 x 768 screen and their names readable, whatever font answers.
 #include "accounts/daybook.h"
+#include "accounts/ledgerstore.h"
+#include "accounts/paymentreports.h"
 #include "core/clock.h"
 #include "core/masterwidgets.h"
 #include "core/screenwindow.h"
 #include "app/startup.h"
+#include "fees/feecollection.h"
 #include "payroll/generatemonthlysalary.h"
+#include "payroll/payrollschema.h"
+#include "payroll/salarysetup.h"
+#include "payroll/staffadvance.h"
+#include "payroll/staffadvancedata.h"
 #include "staff/staffidgenerator.h"
+#include "staff/viewstaff.h"
 #include "students/studentadmission.h"
 #include "students/studentlist.h"
 #include "support/cuttexts.h"
@@ -15,10 +23,16 @@
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTableView>
+#include <QToolTip>
 
 #include <functional>
 
@@ -32,55 +46,51 @@ const QDate kDay(2026, 4, 30);
 const QString kLongName = QStringLiteral("Venkatalakshmi Priyadarshini Ramakrishna");
 const QString kFather = QStringLiteral("Ramakrishna Venkata Subrahmanya Sastry");
 const QString kMother = QStringLiteral("Annapurna Lakshmi Narasimha Murthy");
+const QString kDesignation = QStringLiteral("Senior Administrative Officer (Accounts)");
+const QString kReason = QStringLiteral("Medical treatment of mother at the district hospital");
 
-// Fills the school, builds the screen and brings it forward as the main
-// window does; the screen then shows its list.
-using OpenScreen = std::function<QWidget *(const TestDatabase &)>;
+// Fills the school and builds the screen, not shown yet.
+using BuildScreen = std::function<QWidget *(const TestDatabase &)>;
+// What the screen needs once shown to list its rows (a button, a reload).
+using LoadScreen = std::function<void(QWidget *)>;
 
 struct ListCase
 {
-    OpenScreen open;
+    BuildScreen build;
+    LoadScreen load;
     QString table;
-    QList<int> names;   // name and narration columns, kept whole
-    QList<int> figures; // further columns whose texts stay whole
+    QList<int> names;   // name and narration columns: readable, giving way where the room is short
+    QList<int> figures; // columns whose texts stay whole and in view
+    bool maximisable = true;
+    // Names that are whole maximised at 1366 x 768 when not all of them
+    // can be (empty: all of them).
+    QList<int> wholeMaximised = {};
 };
-
-void open(QWidget *screen)
-{
-    bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
-    QCoreApplication::processEvents();
-}
 
 QWidget *salarySheet(const TestDatabase &fixture)
 {
-    fixture.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS salary_setup (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                "staff_name TEXT UNIQUE, basic_salary REAL, hra_allowance REAL, pf_deduction REAL, "
-                                "gross_pay REAL, joining_date TEXT, bank_account TEXT, ifsc_code TEXT)"));
     for (const QString &name : {QStringLiteral("Sunita Devi Kumari"), kLongName, QStringLiteral("Ravi")})
         fixture.exec(QStringLiteral("INSERT INTO salary_setup (staff_name, basic_salary, gross_pay) VALUES (?, ?, ?)"),
                      {name, 1234567.5, 1234567.5});
-    auto *screen = new generatemonthlysalary;
-    open(screen);
-    child<QPushButton>(screen, "btnLoadStaff")->click();
-    return screen;
+    return new generatemonthlysalary;
+}
+
+void addVoucher(const TestDatabase &fixture, const QString &number, const QString &head, const QString &narration,
+                double amount)
+{
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                "VALUES (?, ?, 'Payment')"),
+                 {number, kDay.toString(Qt::ISODate)});
+    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
+                                "credit_amt) VALUES (?, ?, ?, ?, 0), (?, 'Cash Account', ?, 0, ?)"),
+                 {number, head, narration, amount, number, narration, amount});
 }
 
 QWidget *dayBook(const TestDatabase &fixture)
 {
-    const QString day = kDay.toString(Qt::ISODate);
-    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
-                                "VALUES ('PRL-APR26-37845120', ?, 'Payment')"),
-                 {day});
-    const QString narration = QStringLiteral("Salary Payment to %1 (April 2026)").arg(kLongName);
-    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
-                                "credit_amt) VALUES ('PRL-APR26-37845120', 'Staff Salary', ?, 45250.5, 0), "
-                                "('PRL-APR26-37845120', 'Cash Account', ?, 0, 45250.5)"),
-                 {narration, narration});
-    auto *screen = new daybook;
-    open(screen);
-    static_cast<daybook *>(screen)->loadDayBook();
-    return screen;
+    addVoucher(fixture, QStringLiteral("PRL-APR26-37845120"), QStringLiteral("Staff Salary"),
+               QStringLiteral("Salary Payment to %1 (April 2026)").arg(kLongName), 45250.5);
+    return new daybook;
 }
 
 void addStudents(const TestDatabase &fixture)
@@ -96,28 +106,140 @@ void addStudents(const TestDatabase &fixture)
 QWidget *studentList(const TestDatabase &fixture)
 {
     addStudents(fixture);
-    auto *screen = new StudentList;
-    open(screen);
-    return screen;
+    return new StudentList;
 }
 
 QWidget *admissionRegister(const TestDatabase &fixture)
 {
     addStudents(fixture);
-    auto *screen = new StudentAdmission;
-    open(screen);
-    return screen;
+    return new StudentAdmission;
+}
+
+void addStaff(const TestDatabase &fixture)
+{
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, mobile, email, status) "
+                                "VALUES (?, ?, '9876543210', 'v.priyadarshini@stmarysschool.edu.in', 'Active'), "
+                                "('Sunita Devi Kumari', 'PGT Teacher', '9876511111', 'sunita@school.in', 'Active'), "
+                                "('Ravi', 'Peon / Attendant', '9876500000', 'ravi@school.in', 'Left')"),
+                 {kLongName, kDesignation});
 }
 
 QWidget *identityDesk(const TestDatabase &fixture)
 {
-    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, status) VALUES (?, ?, 'Active'), "
-                                "('Ravi', 'Peon / Attendant', 'Active')"),
-                 {kLongName, QStringLiteral("Senior Administrative Officer (Accounts)")});
+    addStaff(fixture);
     auto *screen = new staffidgenerator;
-    static_cast<staffidgenerator *>(screen)->refreshStaffList();
-    open(screen);
+    screen->refreshStaffList();
     return screen;
+}
+
+QWidget *staffDirectory(const TestDatabase &fixture)
+{
+    addStaff(fixture);
+    return new viewstaff;
+}
+
+QWidget *salarySetup(const TestDatabase &fixture)
+{
+    for (const QString &name : {QStringLiteral("Sunita Devi Kumari"), kLongName, QStringLiteral("Ravi")})
+        fixture.exec(QStringLiteral("INSERT INTO salary_setup (staff_name, basic_salary, gross_pay, joining_date, "
+                                    "bank_account, ifsc_code) VALUES (?, ?, ?, '2021-06-01', '001122334455667788', "
+                                    "'SBIN0001234')"),
+                     {name, 99999999.99, 99999999.99});
+    return new salarysetup;
+}
+
+QWidget *paymentReport(const TestDatabase &fixture)
+{
+    fixture.exec(LedgerStore::accountHeadsTableStatement());
+    fixture.exec(QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration));
+    addVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("Sri Lakshmi Narasimha Constructions"),
+               QStringLiteral("Roof repair of the primary block"), 125000);
+    fixture.exec(QStringLiteral("INSERT INTO monthly_salary_generation (pay_month, pay_year, staff_name, net_paid, "
+                                "process_date) VALUES ('April', '2026', ?, 45250.5, ?)"),
+                 {kLongName, kDay.toString(Qt::ISODate)});
+    return new paymentreports;
+}
+
+QWidget *feeCounter(const TestDatabase &fixture)
+{
+    addStudents(fixture);
+    return new feecollection;
+}
+
+QWidget *advanceHistory(const TestDatabase &fixture)
+{
+    addStaff(fixture);
+    fixture.exec(StaffAdvanceData::createTableStatement());
+    fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount, reason) "
+                                "VALUES (1, ?, 99999999.99, ?), (2, ?, 500, 'Festival')"),
+                 {kDay.toString(Qt::ISODate), kReason, kDay.toString(Qt::ISODate)});
+    return new staffadvance;
+}
+
+void show(QWidget *screen, bool maximised)
+{
+    if (maximised)
+        screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
+    bringForward(screen);
+    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QCoreApplication::processEvents();
+}
+
+// What the list shows where the pointer rests on a cell: its tip, or
+// nothing.
+QString hoverText(QTableView *table, int row, int column)
+{
+    // A tip hidden the usual way lingers a moment; the one of the cell
+    // before is put away at once.
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("qtooltip_label"))
+            widget->hide();
+    }
+    const QPoint centre = table->visualRect(table->model()->index(row, column)).center();
+    QHelpEvent help(QEvent::ToolTip, centre, table->viewport()->mapToGlobal(centre));
+    QCoreApplication::sendEvent(table->viewport(), &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The names and narrations in these columns that are neither whole on
+// their line nor whole where the pointer rests on them, with what showed.
+QStringList lostNames(QTableView *table, const QList<int> &columns)
+{
+    QStringList lost;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        for (int column : columns) {
+            const QModelIndex index = table->model()->index(row, column);
+            if (!CutTexts::isCut(table, index))
+                continue;
+            const QString whole = index.data().toString();
+            const QString hovered = hoverText(table, row, column);
+            if (hovered != whole)
+                lost << QStringLiteral("%1 (on hover: \"%2\")").arg(whole, hovered);
+        }
+    }
+    return lost;
+}
+
+QStringList cutHeadings(QTableView *table, const QList<int> &columns)
+{
+    QStringList cut;
+    const QStringList headings = CutTexts::headings(table);
+    for (int column : columns) {
+        const QString heading = table->model()->headerData(column, Qt::Horizontal).toString();
+        if (headings.contains(heading))
+            cut << heading;
+    }
+    return cut;
+}
+
+QStringList allTexts(const QTableView *table, const QList<int> &columns)
+{
+    QStringList texts;
+    for (int row = 0; row < table->model()->rowCount(); ++row) {
+        for (int column : columns)
+            texts << table->model()->index(row, column).data().toString();
+    }
+    return texts;
 }
 
 // Counts the cells of a column measured for their width.
@@ -133,6 +255,45 @@ public:
     mutable int count = 0;
 };
 
+// A bare list of an id, two names and two amounts, the amounts fixed for a
+// nine-digit figure as the books fix theirs.
+struct NamesAndFigures
+{
+    QTableWidget table{0, 5};
+    static constexpr int kShortName = 1;
+    static constexpr int kLongText = 2;
+
+    NamesAndFigures()
+    {
+        table.setHorizontalHeaderLabels({QStringLiteral("No"), QStringLiteral("Party"), QStringLiteral("Narration"),
+                                         QStringLiteral("Amount (₹)"), QStringLiteral("Balance (₹)")});
+        table.horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        fixColumnForFigures(&table, 3, QStringLiteral("-999999999.99"));
+        fixColumnForFigures(&table, 4, QStringLiteral("-999999999.99"));
+        keepNamesReadable(&table, {kShortName, kLongText}, ColumnRoom::GivesWayToFigures);
+        const QStringList shortNames{QStringLiteral("Ravi"), QStringLiteral("Asha Rao")};
+        table.setRowCount(2);
+        for (int row = 0; row < 2; ++row) {
+            table.setItem(row, 0, new QTableWidgetItem(QString::number(row + 1)));
+            table.setItem(row, kShortName, new QTableWidgetItem(shortNames.at(row)));
+            table.setItem(row, kLongText, new QTableWidgetItem(QStringLiteral("Salary Payment to %1 for April 2026, "
+                                                                              "with the arrears of March")
+                                                                   .arg(kLongName)));
+            table.setItem(row, 3, new QTableWidgetItem(QStringLiteral("-123456789.50")));
+            table.setItem(row, 4, new QTableWidgetItem(QStringLiteral("-987654321.25")));
+        }
+        table.item(1, kLongText)->setToolTip(QStringLiteral("A tip of its own"));
+    }
+
+    void showAt(int width)
+    {
+        table.resize(width, 300);
+        table.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QCoreApplication::processEvents();
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(ListCase)
@@ -143,8 +304,12 @@ class TestReadableLists : public QObject
 
 private slots:
     void initTestCase();
-    void namesAndNarrationsShowWhole_data();
-    void namesAndNarrationsShowWhole();
+    void figuresInViewNamesReadable_data();
+    void figuresInViewNamesReadable();
+    void longNarrationGivesWayNotTheBalance_data();
+    void longNarrationGivesWayNotTheBalance();
+    void namesShareTheRoomTheFiguresLeave();
+    void feeCounterNamesTakeTheRoomNotTheSection();
     void listFilledCellByCellIsMeasuredOnceFilled();
 };
 
@@ -156,69 +321,222 @@ void TestReadableLists::initTestCase()
     QVERIFY(installApplicationFont(*qApp));
 }
 
-void TestReadableLists::namesAndNarrationsShowWhole_data()
+// The fonts that answer for Arial on the desks the program meets; each
+// measures figures and names differently. An empty one: this machine's.
+static void addFontRows(const QString &name, const std::function<void(QTestData &)> &values)
 {
-    QTest::addColumn<ListCase>("list");
-    QTest::addColumn<QString>("arial"); // the font to answer for Arial in a child run; empty: this machine's
-    const QList<QPair<QString, ListCase>> lists{
-        {QStringLiteral("salary sheet"), {salarySheet, QStringLiteral("tablePayroll"), {0}, {1, 2, 3, 4, 5, 6}}},
-        {QStringLiteral("day book"), {dayBook, QStringLiteral("tableDaybookEntries"), {3, 4}, {0, 1, 2, 5, 6, 7}}},
-        {QStringLiteral("student list"), {studentList, QStringLiteral("tableStudentList"), {2, 6, 7}, {0}}},
-        {QStringLiteral("admission register"), {admissionRegister, QStringLiteral("Studenttable"), {4, 12, 13}, {0}}},
-        {QStringLiteral("identity desk"), {identityDesk, QStringLiteral("tableStaffList"), {1, 2}, {0, 3}}},
-    };
-    // The fonts that answer for Arial on the desks the program meets; each
-    // measures figures and names differently.
-    const QStringList arials{QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"), QStringLiteral("DejaVu Sans")};
-    for (const auto &[name, list] : lists) {
-        QTest::newRow(qPrintable(name)) << list << QString();
-        for (const QString &arial : arials)
-            QTest::newRow(qPrintable(QStringLiteral("%1, %2 for Arial").arg(name, arial))) << list << arial;
+    for (const QString &arial : {QString(), QStringLiteral("Nimbus Sans"), QStringLiteral("Noto Sans"),
+                                 QStringLiteral("DejaVu Sans")}) {
+        const QString tag = arial.isEmpty() ? name : QStringLiteral("%1, %2 for Arial").arg(name, arial);
+        QTestData &row = QTest::newRow(qPrintable(tag));
+        values(row);
+        row << arial;
     }
 }
 
-// At a fixed share of the width, "Sunita Devi ..." in the salary sheet,
-// "Salary Payment to Sunita ..." in the day book, "Venkata ..." in the
-// student lists and "Designatio" on the identity desk were all a clerk saw.
-// The name and narration columns take the width their texts need and the
-// list scrolls sideways where the whole row cannot fit; figures and
-// headings stay whole beside them.
-void TestReadableLists::namesAndNarrationsShowWhole()
+// In the font's child run, runs the row there and returns true: the caller
+// then returns.
+static bool ranInChild(const QString &function, const QString &arial)
+{
+    if (arial.isEmpty()) {
+        FontForArial::checkAnswering();
+        return false;
+    }
+    const QString row = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0);
+    FontForArial::runWith(arial, function + QLatin1Char(':') + row);
+    return true;
+}
+
+void TestReadableLists::figuresInViewNamesReadable_data()
+{
+    QTest::addColumn<ListCase>("list");
+    QTest::addColumn<QString>("arial");
+    const auto salarySheetLoad = [](QWidget *screen) { child<QPushButton>(screen, "btnLoadStaff")->click(); };
+    const auto dayBookLoad = [](QWidget *screen) { static_cast<daybook *>(screen)->loadDayBook(); };
+    const QList<QPair<QString, ListCase>> lists{
+        {QStringLiteral("salary sheet"),
+         {salarySheet, salarySheetLoad, QStringLiteral("tablePayroll"), {0}, {1, 2, 3, 4, 5, 6}}},
+        {QStringLiteral("day book"),
+         {dayBook, dayBookLoad, QStringLiteral("tableDaybookEntries"), {3, 4}, {0, 1, 2, 5, 6, 7}}},
+        {QStringLiteral("student list"), {studentList, {}, QStringLiteral("tableStudentList"), {2, 6, 7}, {0}}},
+        {QStringLiteral("admission register"),
+         {admissionRegister, {}, QStringLiteral("Studenttable"), {4, 12, 13}, {0}}},
+        // Beside the card previews the list is 500 px wide: the name stays
+        // whole and the designation gives way.
+        {QStringLiteral("identity desk"), {identityDesk, {}, QStringLiteral("tableStaffList"), {1, 2}, {0}, true, {1}}},
+        {QStringLiteral("staff directory"),
+         {staffDirectory, {}, QStringLiteral("tableStaffView"), {1, 2, 4}, {0, 3, 5}}},
+        {QStringLiteral("salary setup"), {salarySetup, {}, QStringLiteral("tableSalary"), {1}, {0, 2, 3, 4, 5, 6}}},
+        {QStringLiteral("payment report"),
+         {paymentReport, {}, QStringLiteral("tablePaymentGrid"), {1, 4}, {0, 2, 3}}},
+        {QStringLiteral("fee counter"), {feeCounter, {}, QStringLiteral("studentView"), {1}, {0, 2, 3}, false}},
+        {QStringLiteral("advance history"),
+         {advanceHistory, {}, QStringLiteral("tableAdvanceHistory"), {1, 4}, {0, 2, 3}}},
+    };
+    for (const auto &[name, list] : lists)
+        addFontRows(name, [&list = list](QTestData &row) { row << list; });
+}
+
+// The day book's narration once took its whole width and pushed Credit and
+// Balance behind the scroll bar; stretched alike, the directory, the salary
+// set-up, the payment report, the counter's student list and the advance
+// history cut the names they list ("Venkatalakshmi ...", "Medical
+// treatment of ..."). Each list, at the size it opens at on a 1366 x 768
+// screen, shows its figures whole and in view, and a name that cannot be
+// whole there is whole on hover; maximised, the names are whole.
+void TestReadableLists::figuresInViewNamesReadable()
 {
     QFETCH(ListCase, list);
     QFETCH(QString, arial);
-    if (!arial.isEmpty()) {
-        const QString row = QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(','), 0, 0);
-        FontForArial::runWith(arial, QStringLiteral("namesAndNarrationsShowWhole:") + row);
+    if (ranInChild(QStringLiteral("figuresInViewNamesReadable"), arial))
         return;
-    }
-    FontForArial::checkAnswering();
 
     TestDatabase fixture;
     Clock::setNow(QDateTime(kDay, QTime(10, 0)));
     ScriptedPrompts prompts;
-    QWidget *screen = list.open(fixture);
-    QCoreApplication::processEvents();
-    auto *table = screen->findChild<QTableWidget *>(list.table);
+    QWidget *screen = list.build(fixture);
+    auto *table = screen->findChild<QTableView *>(list.table);
     QVERIFY(table);
-    QVERIFY(table->rowCount() >= 2);
-    QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(screen->frameGeometry()));
+    const auto check = [&](const char *size) {
+        const QString where = QString::fromLatin1(size);
+        QCoreApplication::processEvents();
+        QVERIFY(table->model()->rowCount() >= 2);
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(screen->frameGeometry()));
+        QCOMPARE(where + CutTexts::cells(table, list.figures).join(QLatin1String(" | ")), where);
+        QCOMPARE(where + CutTexts::outOfView(table, list.figures).join(QLatin1String(" | ")), where);
+        QCOMPARE(where + cutHeadings(table, list.names + list.figures).join(QLatin1String(" | ")), where);
+        QCOMPARE(where + lostNames(table, list.names).join(QLatin1String(" | ")), where);
+    };
 
-    const QStringList shown = columnTexts(table, list.names.first()) + columnTexts(table, list.names.last());
-    QVERIFY2(shown.join(QLatin1Char('|')).contains(kLongName), qPrintable(shown.join(QLatin1Char('|'))));
-    QCOMPARE(CutTexts::cells(table, list.names).join(QLatin1String(" | ")), QString());
-    QCOMPARE(CutTexts::cells(table, list.figures).join(QLatin1String(" | ")), QString());
-    QStringList cutHeadings;
-    for (int column : list.names + list.figures) {
-        const QString heading = table->horizontalHeaderItem(column)->text();
-        if (CutTexts::headings(table).contains(heading))
-            cutHeadings << heading;
+    show(screen, false);
+    if (list.load)
+        list.load(screen);
+    check("opening size: ");
+    if (QTest::currentTestFailed())
+        return;
+    if (list.maximisable) {
+        show(screen, true);
+        check("maximised: ");
+        if (QTest::currentTestFailed())
+            return;
     }
-    QCOMPARE(cutHeadings.join(QLatin1String(" | ")), QString());
-    // Where the row is wider than the list, the list scrolls to the rest of it.
-    if (table->horizontalHeader()->length() > table->viewport()->width())
-        QVERIFY(table->horizontalScrollBar()->maximum() > 0);
+    const QStringList names = allTexts(table, list.names);
+    QVERIFY2(names.join(QLatin1Char('|')).contains(kLongName), qPrintable(names.join(QLatin1Char('|'))));
+    const QList<int> whole = list.wholeMaximised.isEmpty() ? list.names : list.wholeMaximised;
+    QCOMPARE(CutTexts::cells(table, whole).join(QLatin1String(" | ")), QString());
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestReadableLists::longNarrationGivesWayNotTheBalance_data()
+{
+    QTest::addColumn<QString>("arial");
+    addFontRows(QStringLiteral("day book"), [](QTestData &) {});
+}
+
+// A 90-letter narration, maximised at 1366 x 768: the closing balance showed
+// no figure until one scrolled. The debit, credit and balance columns stand
+// whole in view; the narration ends in "…", shows whole on hover and is
+// whole in the exported file.
+void TestReadableLists::longNarrationGivesWayNotTheBalance()
+{
+    QFETCH(QString, arial);
+    if (ranInChild(QStringLiteral("longNarrationGivesWayNotTheBalance"), arial))
+        return;
+
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kDay, QTime(10, 0)));
+    ScriptedPrompts prompts;
+    const QString narration =
+        QStringLiteral("Salary Payment to %1 (April 2026 with March arrears)").arg(kLongName);
+    QCOMPARE(narration.size(), 90);
+    addVoucher(fixture, QStringLiteral("PRL-APR26-37845120"), QStringLiteral("Building Repairs and Maintenance"),
+               narration, 99999999.99);
+    auto *screen = new daybook;
+    show(screen, true);
+    screen->loadDayBook();
+    QCoreApplication::processEvents();
+    auto *table = child<QTableWidget>(screen, "tableDaybookEntries");
+    QVERIFY(screen->isMaximized());
+
+    const QList<int> figures{0, 1, 2, 5, 6, 7};
+    QCOMPARE(CutTexts::outOfView(table, figures).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::cells(table, figures).join(QLatin1String(" | ")), QString());
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+    const int row = rowWith(table, 4, narration);
+    QVERIFY(row > 0);
+    QVERIFY(CutTexts::isCut(table, table->model()->index(row, 4)));
+    QCOMPARE(hoverText(table, row, 4), narration);
+    // A name that fits shows no tip.
+    QCOMPARE(hoverText(table, 0, 4), QString());
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("day.csv"));
+    prompts.answerFile(path);
+    child<QPushButton>(screen, "btnPrintDaybook")->click();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QLatin1Char('"') + narration + QLatin1Char('"')));
+}
+
+// The rule on a bare list: wide enough, both names whole and nothing to
+// scroll; narrowed, the figures stay whole in view, the short name keeps
+// what it needs and the long narration gives way (whole on hover, where a
+// cell's own tip stays its own); narrower still than the figures and the
+// headings, the headings stay whole and the list scrolls.
+void TestReadableLists::namesShareTheRoomTheFiguresLeave()
+{
+    NamesAndFigures list;
+    QTableWidget &table = list.table;
+    const QList<int> figures{0, 3, 4};
+    const QList<int> names{NamesAndFigures::kShortName, NamesAndFigures::kLongText};
+
+    list.showAt(1300);
+    QCOMPARE(CutTexts::cells(&table, names + figures).join(QLatin1String(" | ")), QString());
+    QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
+    QCOMPARE(table.horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(hoverText(&table, 0, NamesAndFigures::kLongText), QString());
+
+    list.showAt(700);
+    QCOMPARE(CutTexts::outOfView(&table, figures).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::cells(&table, figures + QList<int>{NamesAndFigures::kShortName}).join(QLatin1String(" | ")),
+             QString());
+    QCOMPARE(table.horizontalHeader()->length(), table.viewport()->width());
+    QVERIFY(CutTexts::isCut(&table, table.model()->index(0, NamesAndFigures::kLongText)));
+    QCOMPARE(hoverText(&table, 0, NamesAndFigures::kLongText), table.item(0, NamesAndFigures::kLongText)->text());
+    QCOMPARE(hoverText(&table, 1, NamesAndFigures::kLongText), QStringLiteral("A tip of its own"));
+    QCOMPARE(hoverText(&table, 0, NamesAndFigures::kShortName), QString());
+
+    list.showAt(300);
+    QCOMPARE(CutTexts::headings(&table).join(QLatin1String(" | ")), QString());
+    QVERIFY(table.horizontalScrollBar()->maximum() > 0);
+
+    // Wide again, whole again.
+    list.showAt(1300);
+    QCOMPARE(CutTexts::cells(&table, names + figures).join(QLatin1String(" | ")), QString());
+}
+
+// The counter's student list is given its rows (and its model) after it is
+// set up, and again at each search: the section once stretched to 740 px
+// for "A" while the name was cut at 100. The name takes the room, and keeps
+// it after a search.
+void TestReadableLists::feeCounterNamesTakeTheRoomNotTheSection()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(kDay, QTime(10, 0)));
+    ScriptedPrompts prompts;
+    auto *screen = feeCounter(fixture);
+    show(screen, false);
+    auto *list = child<QTableView>(screen, "studentView");
+    const int section = 3;
+    const int name = 1;
+
+    for (const QString &search : {QString(), QStringLiteral("Venkata"), QStringLiteral("ADM")}) {
+        child<QLineEdit>(screen, "searchEdit")->setText(search);
+        QCoreApplication::processEvents();
+        QVERIFY(list->model()->rowCount() >= 1);
+        QCOMPARE(CutTexts::cells(list, {0, name, 2, section}).join(QLatin1String(" | ")), QString());
+        QVERIFY2(list->columnWidth(section) < list->columnWidth(name), qPrintable(search));
+        QCOMPARE(list->horizontalHeader()->length(), list->viewport()->width());
+    }
 }
 
 // Screens fill their lists cell by cell. The name column was once measured
@@ -230,8 +548,8 @@ void TestReadableLists::listFilledCellByCellIsMeasuredOnceFilled()
     QTableWidget table(0, 8);
     const int names = 4;
     table.setItemDelegateForColumn(names, &measured);
-    keepColumnTextWhole(&table, names, ColumnRoom::TakesTheRoomLeft);
-    table.resize(1000, 600);
+    keepNamesReadable(&table, {names}, ColumnRoom::GivesWayToFigures);
+    table.resize(1300, 600);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     QCoreApplication::processEvents();
@@ -245,10 +563,10 @@ void TestReadableLists::listFilledCellByCellIsMeasuredOnceFilled()
     }
     QCoreApplication::processEvents();
 
-    QCOMPARE(CutTexts::cells(&table, {names}).join(QLatin1String(" | ")), QString());
     // A few passes over the rows in view at the most, not one for each of
     // the 8,000 cells.
     QVERIFY2(measured.count <= 4 * kSizingRows, qPrintable(QString::number(measured.count)));
+    QCOMPARE(CutTexts::cells(&table, {names}).join(QLatin1String(" | ")), QString());
 }
 
 // Runs on an offscreen screen of a common office laptop's size, 1366 x 768.

@@ -80,6 +80,8 @@ class TestSearchBound : public QObject
 private slots:
     void patternKeepsTheTextUpToTheBound_data();
     void patternKeepsTheTextUpToTheBound();
+    void rowsReadAreSearchedAsTheDatabaseSearches_data();
+    void rowsReadAreSearchedAsTheDatabaseSearches();
     void everySearchAnswersAPastedMegabyte_data();
     void everySearchAnswersAPastedMegabyte();
     void everySearchMatchesTheTextAsTyped_data();
@@ -107,6 +109,40 @@ void TestSearchBound::patternKeepsTheTextUpToTheBound()
     QFETCH(QString, text);
     QFETCH(QString, pattern);
     QCOMPARE(containsPattern(text), pattern);
+}
+
+void TestSearchBound::rowsReadAreSearchedAsTheDatabaseSearches_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("search");
+    const QString bound(kSearchTextLimit, QLatin1Char('a'));
+    QTest::newRow("inside, ASCII letters in any case") << "Asha RAO" << "sha rao";
+    QTest::newRow("not held") << "Asha Rao" << "Rai";
+    QTest::newRow("empty search") << "Asha Rao" << "";
+    QTest::newRow("longer than the text") << "Rao" << "Raoul";
+    // SQLite's LIKE folds the ASCII letters alone.
+    QTest::newRow("accented letter, other case") << "ÉLISE" << "élise";
+    QTest::newRow("accented letter, same case") << "Élise Dubois" << "lise D";
+    QTest::newRow("Devanagari") << "राम कुमार" << "कुमार";
+    QTest::newRow("percent as typed") << "Asha 500" << "50%";
+    QTest::newRow("percent held") << "Asha 50% off" << "50%";
+    QTest::newRow("underscore as typed") << "ADM-2" << "ADM_2";
+    QTest::newRow("backslash") << "C:\\fees" << "\\f";
+    QTest::newRow("past the bound") << bound << bound + "xyz";
+    QTest::newRow("pair at the cut") << bound << bound.left(kSearchTextLimit - 1) + QStringLiteral("\U0001F600");
+}
+
+// A list read once is narrowed at each keystroke without reading it again:
+// what it keeps is what the database's search would have found.
+void TestSearchBound::rowsReadAreSearchedAsTheDatabaseSearches()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, search);
+    TestDatabase fixture;
+    const QVariant database =
+        fixture.scalar(QStringLiteral("SELECT ? LIKE ? ESCAPE '\\'"), {text, containsPattern(search)});
+    QVERIFY(database.isValid());
+    QCOMPARE(ContainsSearch(search).foundIn(text), database.toBool());
 }
 
 void TestSearchBound::everySearchAnswersAPastedMegabyte_data()

@@ -117,7 +117,10 @@ void TestWholeTexts::dayBookHeadingsAndBalancesShowWhole()
     QCoreApplication::processEvents();
 
     QCOMPARE(CutTexts::headings(table).join(QLatin1String(" | ")), QString());
-    QCOMPARE(CutTexts::cells(table, {0, 1, 2, 3, 5, 6, 7}).join(QLatin1String(" | ")), QString());
+    // The head and the narration share what the figures leave (and give way
+    // beside a narration this long); the figures stand whole in view.
+    QCOMPARE(CutTexts::cells(table, {0, 1, 2, 5, 6, 7}).join(QLatin1String(" | ")), QString());
+    QCOMPARE(CutTexts::outOfView(table, {0, 1, 2, 5, 6, 7}).join(QLatin1String(" | ")), QString());
 }
 
 void TestWholeTexts::bankReconciliationHeadingsShowWhole()

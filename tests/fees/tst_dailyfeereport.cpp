@@ -83,6 +83,7 @@ private slots:
     void totalsFollowTheListedRows();
     void searchNarrowsLive_data();
     void searchNarrowsLive();
+    void searchNarrowsWhatWasRead();
     void rangeEdges();
     void generateOnEmptyRangeSaysNoRecordsOnce();
     void failedQueryKeepsTotals();
@@ -210,6 +211,39 @@ void TestDailyFeeReport::searchNarrowsLive()
     QVERIFY(prompts.messages().isEmpty());
 }
 
+// Each keystroke in the search read the whole range again: over ten years,
+// a second and more per letter. The keystrokes narrow the receipts the range
+// read gave; a receipt saved meanwhile (the file changed) is read with the
+// next keystroke, once.
+void TestDailyFeeReport::searchNarrowsWhatWasRead()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    auto *search = child<QLineEdit>(&screen, "txtStudentSearch");
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    SqlWatch watch(fixture.db());
+    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+
+    for (const QString &typed : {QStringLiteral("V"), QStringLiteral("Vi"), QStringLiteral("Vik")}) {
+        search->setText(typed);
+        QCOMPARE(columnTexts(table, 0), (QStringList{"2"}));
+    }
+    search->setText(QStringLiteral("Vi"));
+    search->setText(QString());
+    QCOMPARE(columnTexts(table, 0), (QStringList{"4", "3", "2", "1"}));
+    QCOMPARE(reads(), 0);
+
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 60); // 6
+    search->setText(QStringLiteral("Vik"));
+    QCOMPARE(columnTexts(table, 0), (QStringList{"6", "2"}));
+    QCOMPARE(totals(&screen), (QStringList{"₹ 60.00", "₹ 250.50", "₹ 0.00", "₹ 310.50"}));
+    search->setText(QStringLiteral("Vikram"));
+    QCOMPARE(reads(), 1);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
 void TestDailyFeeReport::rangeEdges()
 {
     Fixture fixture;
@@ -308,11 +342,17 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
     QCOMPARE(table->rowCount(), 80);
     QVERIFY(table->cellWidget(0, 7));
     QVERIFY(!table->cellWidget(79, 7));
+    // The cells as well: the first letter of a search over ten years once
+    // made a cell for each of 190,000 receipts.
+    QVERIFY(table->item(0, 0));
+    QVERIFY(!table->item(79, 0));
 
     table->scrollToBottom();
     QApplication::processEvents();
     QWidget *last = table->cellWidget(79, 7);
     QVERIFY(last);
+    QCOMPARE(dataCells(table, 79),
+             (QStringList{"1", "17-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash", "1.00"}));
     // The last row's button exports the last row's receipt.
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("last.xls"));
     prompts.answerFile(path);
