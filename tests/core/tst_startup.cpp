@@ -10,6 +10,7 @@
 #include "payroll/salaryprocessing.h"
 #include "payroll/staffadvance.h"
 #include "support/screentest.h"
+#include "support/sqlitediskroom.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -29,6 +30,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +58,38 @@ bool setUnwritable(const QString &path, bool unwritable)
     const bool folder = QFileInfo(path).isDir();
     const mode_t mode = unwritable ? (folder ? 0555 : 0444) : (folder ? 0755 : 0644);
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// As root, permission bits bind nobody: while this lives the process works
+// as the unprivileged user "nobody" (uid and gid 65534), for whom they do.
+// Another user does nothing.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser()
+        : m_root(::geteuid() == 0)
+    {
+        if (m_root && (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0))
+            qFatal("cannot work as another user");
+    }
+    ~AsAnotherUser()
+    {
+        if (m_root && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot work as root again");
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+
+    static constexpr uid_t kNobody = 65534;
+
+private:
+    bool m_root;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Lifts an unwritable mark however the test ends, so the folder can go.
@@ -212,6 +246,8 @@ private slots:
     void unopenableDatabaseShowsOneBoxAndEndsWithMinusOne();
     void unusableDatabaseIsAnOpenFailure_data();
     void unusableDatabaseIsAnOpenFailure();
+    void fileHoldingNoSchoolIsLeftAsItWas_data();
+    void fileHoldingNoSchoolIsLeftAsItWas();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
@@ -222,6 +258,8 @@ private slots:
     void fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas();
     void fullDiskAnywhereInThePreparationKeepsNoneOfIt_data();
     void fullDiskAnywhereInThePreparationKeepsNoneOfIt();
+    void fullDiskAtTheCommitIsToldAsAFullDisk_data();
+    void fullDiskAtTheCommitIsToldAsAFullDisk();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -312,7 +350,7 @@ void TestStartup::unopenableDatabaseShowsOneBoxAndEndsWithMinusOne()
         QVERIFY(!qobject_cast<MainWindow *>(widget));
 }
 
-enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder };
+enum class Unusable { NotADatabase, DamagedSchemaPage, ReadOnlyFile, ReadOnlyFolder, FolderOfAnotherUser };
 
 void TestStartup::unusableDatabaseIsAnOpenFailure_data()
 {
@@ -322,11 +360,24 @@ void TestStartup::unusableDatabaseIsAnOpenFailure_data()
     // What the words under the driver's text say happened, and what to do.
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("not a database") << Unusable::NotADatabase << "not a database" << Trouble::None << QStringList();
+    QTest::newRow("not a database")
+        << Unusable::NotADatabase << "not a database" << Trouble::NotADatabase
+        << QStringList{"The school file is not a database", "Restore the latest backup", "Utilities > Restore"};
+    // The page that lists the file's tables is written over.
+    QTest::newRow("damaged schema page")
+        << Unusable::DamagedSchemaPage << "malformed" << Trouble::Damaged
+        << QStringList{"The school file is damaged", "Restore the latest backup", "Utilities > Restore"};
     QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly" << Trouble::FileReadOnly
                                     << QStringList{"The school file is read-only", "Allow writing to the file"};
     QTest::newRow("read-only folder")
         << Unusable::ReadOnlyFolder << "" << Trouble::FolderNotWritable
+        << QStringList{"The folder that holds the school file cannot be written to",
+                       "Allow this user account to write to that folder"};
+    // The file may be written, its folder not: the log cannot be made
+    // beside it. Not the read-only file's words, which send the office to
+    // the file's read-only mark.
+    QTest::newRow("folder of another user, the file writable")
+        << Unusable::FolderOfAnotherUser << "readonly" << Trouble::FolderNotWritable
         << QStringList{"The folder that holds the school file cannot be written to",
                        "Allow this user account to write to that folder"};
     // A lock another desk holds is no failure: see startUnderAHeldLockWaitsSayingWhyThenOpens.
@@ -355,18 +406,44 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     } else {
         seedDatabase(folder);
     }
+    if (cause == Unusable::DamagedSchemaPage) {
+        // Past the file's 100-byte header, page 1 holds the list of tables.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(100));
+        file.write(QByteArray(1000, 'Z'));
+        file.close();
+    }
     if (cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyFolder) {
         const QString target = cause == Unusable::ReadOnlyFile ? path : folder;
         if (!setUnwritable(target, true))
             QSKIP("This file system cannot make a file unwritable.");
         writable.paths << target;
     }
+    if (cause == Unusable::FolderOfAnotherUser) {
+        // Everybody may write the file and reach the folder; only the
+        // folder's owner may write in it (as root the start works as
+        // another user, below).
+        const bool root = ::geteuid() == 0;
+        for (const QString &reachable : {fixture.directory(), folder})
+            QVERIFY(::chmod(QFile::encodeName(reachable).constData(), root ? 0755 : 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        if (!root)
+            writable.paths << folder;
+    }
     const QStringList filesBefore = filesIn(folder);
+    const QByteArray bytesBefore = fileBytes(path);
     AppPaths::setDataDirectoryForTests(folder);
 
     ScriptedPrompts prompts;
     int exitCode = 99;
-    MainWindow *window = startQuillmere(application(), &exitCode);
+    MainWindow *window = nullptr;
+    {
+        std::optional<AsAnotherUser> anotherUser;
+        if (cause == Unusable::FolderOfAnotherUser)
+            anotherUser.emplace();
+        window = startQuillmere(application(), &exitCode);
+    }
 
     QVERIFY(!window);
     QCOMPARE(exitCode, -1);
@@ -392,15 +469,12 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     }
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
 
-    // Nothing was left beside the file, and once the cause is gone the next
-    // start opens the same records.
+    // Nothing was left beside the file, nothing in it was changed, and once
+    // the cause is gone the next start opens the same records.
     QCOMPARE(filesIn(folder), filesBefore);
-    if (cause == Unusable::NotADatabase) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+    QCOMPARE(fileBytes(path), bytesBefore);
+    if (cause == Unusable::NotADatabase || cause == Unusable::DamagedSchemaPage)
         return;
-    }
     for (const QString &target : std::as_const(writable.paths))
         QVERIFY(setUnwritable(target, false));
     prompts.clear();
@@ -411,12 +485,88 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), (QList<QStringList>{{"Class 7"}}));
 }
 
+enum class NoSchool { EmptyFile, OtherProgramsDatabase, OtherProgramsLoggedDatabase };
+
+void TestStartup::fileHoldingNoSchoolIsLeftAsItWas_data()
+{
+    using StartupPreparation::Trouble;
+    QTest::addColumn<NoSchool>("file");
+    QTest::addColumn<Trouble>("trouble");
+    // A school's copy that came out empty.
+    QTest::newRow("empty file") << NoSchool::EmptyFile << Trouble::EmptyFile;
+    // Another program's file under the school file's name, as programs keep
+    // them: with a rollback journal, or with a write-ahead log.
+    QTest::newRow("another program's database") << NoSchool::OtherProgramsDatabase << Trouble::NotASchool;
+    QTest::newRow("another program's database with a write-ahead log")
+        << NoSchool::OtherProgramsLoggedDatabase << Trouble::NotASchool;
+}
+
+// A file that holds no school is not turned into one (an empty copy shown
+// as a fresh school, the school's tables added to another program's file):
+// the start says what it found and what to do, changes nothing, and ends as
+// for a file it cannot open.
+void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
+{
+    QFETCH(NoSchool, file);
+    QFETCH(StartupPreparation::Trouble, trouble);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    if (file == NoSchool::EmptyFile) {
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    } else {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recipes"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        if (file == NoSchool::OtherProgramsLoggedDatabase)
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO recipes (name) VALUES ('Upma')")));
+        query.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
+    }
+    const QStringList filesBefore = filesIn(fixture.directory());
+    const QByteArray bytesBefore = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QVERIFY(!anyMainWindow());
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + StartupPreparation::troubleText(trouble, path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Utilities > Restore")), qPrintable(box.text));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
+    QCOMPARE(fileBytes(path), bytesBefore);
+    QCOMPARE(filesIn(fixture.directory()), filesBefore);
+
+    // The same again: the first start left nothing that makes the second
+    // take the file for a school.
+    prompts.clear();
+    QVERIFY(!startQuillmere(application(), &exitCode));
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(fileBytes(path), bytesBefore);
+}
+
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()
 {
     TestDatabase fixture(false);
     {
         QSqlDatabase db = takeConnection();
-        // An object named like a shared table that is not a table.
+        // A school's file with an object named like a shared table that is
+        // not a table.
+        QVERIFY(QSqlQuery(db).exec(QLatin1String(Schema::StudentAdmissions)));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE other (x)")));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE INDEX classes ON other (x)")));
     }
@@ -643,9 +793,11 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     removeConnection();
     AppPaths::setDataDirectoryForTests(folder);
 
-    const QStringList schemaBefore = schemaOfFile(fixture.db());
+    // A new school has no file to look at (a look would make an empty one).
+    const bool newSchool = file == FullDiskFile::NewSchool;
+    const QStringList schemaBefore = newSchool ? QStringList() : schemaOfFile(fixture.db());
     const int receiptsBefore = file == FullDiskFile::Older ? fixture.count(QStringLiteral("fee_receipts")) : 0;
-    const int pagesBefore = pageCount(fixture.db());
+    const int pagesBefore = newSchool ? 0 : pageCount(fixture.db());
     removeConnection();
     const QStringList filesBefore = filesIn(folder);
     switch (file) {
@@ -693,12 +845,17 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     QVERIFY(!box.busyCursor);
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
 
-    // Nothing of the preparation stayed, and nothing was left beside the file.
-    QCOMPARE(schemaOfFile(fixture.db()), schemaBefore);
+    // Nothing of the preparation stayed, and nothing was left beside the file
+    // (a new school's start may leave the file itself, empty of tables).
+    QStringList filesAfter = filesIn(folder);
+    if (newSchool)
+        filesAfter.removeOne(QStringLiteral("quillmere.db"));
+    if (!newSchool || QFile::exists(path))
+        QCOMPARE(schemaOfFile(fixture.db()), schemaBefore);
     if (file == FullDiskFile::Older)
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
     removeConnection();
-    QCOMPARE(filesIn(folder), filesBefore);
+    QCOMPARE(filesAfter, filesBefore);
 
     // With room on the disk again the next start prepares the file whole.
     prompts.clear();
@@ -736,14 +893,14 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
     QFETCH(bool, olderFile);
     TestDatabase fixture(false);
     const QString path = fixture.filePath();
+    // A new school has no file yet.
     if (olderFile)
         writeOlderFile(3000);
-    else
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
     const QString pristine = QDir(fixture.directory()).filePath(QStringLiteral("pristine.db"));
-    QVERIFY(QFile::copy(path, pristine));
-    const QStringList schemaBefore = schemaOfFile(fixture.db());
-    const int pagesBefore = pageCount(fixture.db());
+    if (olderFile)
+        QVERIFY(QFile::copy(path, pristine));
+    const QStringList schemaBefore = olderFile ? schemaOfFile(fixture.db()) : QStringList();
+    const int pagesBefore = olderFile ? pageCount(fixture.db()) : 0;
     removeConnection();
 
     // How far the preparation makes the file grow, and what it makes.
@@ -761,8 +918,8 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
     limits << preparedPages - 1;
     for (const int limit : std::as_const(limits)) {
         const QString where = QStringLiteral("room for %1 of %2 pages").arg(limit - pagesBefore).arg(preparedPages - pagesBefore);
-        QVERIFY(QFile::remove(path));
-        QVERIFY(QFile::copy(pristine, path));
+        QFile::remove(path);
+        QVERIFY(!olderFile || QFile::copy(pristine, path));
         ScriptedPrompts prompts;
         setStartupPageLimitForTests(limit);
         const bool opened = openStartupDatabase();
@@ -772,7 +929,10 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
         QVERIFY2(prompts.lastMessage().text.endsWith(
                      StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
                  qPrintable(where + QLatin1Char('\n') + prompts.lastMessage().text));
-        QVERIFY2(schemaOfFile(fixture.db()) == schemaBefore, qPrintable(where));
+        // (What a new school's start leaves is looked at only where it left
+        // a file: a look would make one.)
+        if (QFile::exists(path))
+            QVERIFY2(schemaOfFile(fixture.db()) == schemaBefore, qPrintable(where));
         // (A new file keeps the one page that names its journal mode.)
         if (olderFile)
             QVERIFY2(pageCount(fixture.db()) == pagesBefore, qPrintable(where));
@@ -781,6 +941,59 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
 
     QVERIFY(openStartupDatabase());
     QCOMPARE(schemaOfFile(takeConnection()), preparedSchema);
+}
+
+void TestStartup::fullDiskAtTheCommitIsToldAsAFullDisk_data()
+{
+    QTest::addColumn<int>("room");
+    // Room for the page that names the file's journal mode and its journal,
+    // not for the tables.
+    QTest::newRow("room for the first page") << 40000;
+    // Not even that: the start leaves an empty file, which the next start
+    // must not take for a school's copy that came out empty.
+    QTest::newRow("no room at all") << 0;
+}
+
+// A new school's tables wait in memory until the commit writes them: a disk
+// that fills up there is told as a full disk, with what to do, not in the
+// driver's words alone. Nothing of the school is kept, and once there is
+// room the next start begins it.
+void TestStartup::fullDiskAtTheCommitIsToldAsAFullDisk()
+{
+    QFETCH(int, room);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = nullptr;
+    {
+        const SqliteDiskRoom fullDisk(room);
+        window = startQuillmere(application(), &exitCode);
+    }
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n")
+                               + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+             qPrintable(box.text));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    if (room == 0)
+        QVERIFY(!QFile::exists(path));
+    if (QFile::exists(path))
+        QCOMPARE(schemaOfFile(fixture.db()), QStringList());
+    removeConnection();
+
+    prompts.clear();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+    QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
 }
 
 QTEST_MAIN(TestStartup)
