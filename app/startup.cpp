@@ -371,6 +371,27 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
     return makeMissingPieces(db, plan, {});
 }
 
+// A log this large comes only from a large piece of work, such as the first
+// start on an earlier version's file, which builds its indexes over years of
+// rows in one transaction.
+constexpr qint64 kLargeLogBytes = qint64(4) << 20;
+
+// SQLite copies a log's pages back into the file as it goes, but keeps the
+// log file at its largest size until the last connection closes: after the
+// first start on a ten-year school's file, tens of megabytes that every
+// later read of this session, and every start after a program that did not
+// end cleanly, must go through. Such a log is folded back and emptied now.
+// Another desk reading at this moment is not waited for: its own close folds
+// the log back.
+void foldLargeLogBack(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() < kLargeLogBytes)
+        return;
+    setBusyTimeout(db, 0);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    setBusyTimeout(db, busyTimeout());
+}
+
 // The box of a start that cannot use the file: the driver's text, and under
 // it, where the cause is known, what happened and what to do.
 void reportOpenFailure(const QString &path, const StartFailure &failure)
@@ -501,6 +522,7 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     // ledger heads), in transactions of their own once the schema is
     // committed; a file that has them is only looked at.
     Schema::makeProgramRecords(takeConnection());
+    foldLargeLogBack(takeConnection());
 
     auto *window = new MainWindow;
     if (window->lockDismissed()) {
@@ -512,9 +534,23 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     return window;
 }
 
+void closeSchoolFile()
+{
+    // The screens' handles stay (the main window and its screens live until
+    // the process ends), but nothing runs on them any more.
+    DatabaseMaintenance::closeConnectionsOn(AppPaths::databaseFilePath());
+}
+
 int runQuillmere(QApplication &app)
 {
     initQuillmereResources();
+    // However the program ends (quit, the logout wipe, a restore, the lock
+    // dismissed, a start that stops with "Database Error"), the school file
+    // is closed first.
+    struct ClosedAtTheEnd
+    {
+        ~ClosedAtTheEnd() { closeSchoolFile(); }
+    } closedAtTheEnd;
     int exitCode = 0;
     MainWindow *window = startQuillmere(app, &exitCode);
     if (!window)

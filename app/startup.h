@@ -48,5 +48,12 @@ void setStartupPageLimitForTests(int pages);
 // lock was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);
 
+// Closes every connection of this process on the school file (the shared
+// one and those screens open of their own, such as the ledger heads'), so
+// that SQLite folds its write-ahead log back into the file and removes it:
+// after the program has ended, the file alone holds every record.
+void closeSchoolFile();
+
 // The whole program: start-up, then the event loop. Returns the exit status.
+// Every way out of it closes the school file (closeSchoolFile).
 int runQuillmere(QApplication &app);

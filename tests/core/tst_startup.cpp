@@ -3,8 +3,11 @@
 #include "accounts/voucherentry.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "core/accesscode.h"
 #include "core/apppaths.h"
 #include "core/database.h"
+#include "core/databasemaintenance.h"
+#include "core/databaserestore.h"
 #include "core/schema.h"
 #include "core/startuppreparation.h"
 #include "payroll/salaryprocessing.h"
@@ -23,10 +26,12 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <functional>
@@ -235,6 +240,112 @@ protected:
     }
 };
 
+// The ways the program ends, each run in a process of its own.
+const char kProgramOption[] = "--run-the-program";
+const QString kQuit = QStringLiteral("quit");
+const QString kLogout = QStringLiteral("logout wipe");
+const QString kRestore = QStringLiteral("restore");
+const QString kLockDismissed = QStringLiteral("lock dismissed");
+const QString kStartStopped = QStringLiteral("start stopped");
+
+MainWindow *theMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            return window;
+    return nullptr;
+}
+
+// The child process: the whole program (runQuillmere) on the folder, a
+// day's work once the main window is up, on the shared connection and on the
+// ledger heads' own, then the ending. Returns the program's exit status.
+int runTheProgram(QApplication &app, const QStringList &arguments)
+{
+    const QString folder = arguments.value(2);
+    const QString ending = arguments.value(3);
+    const QString extra = arguments.value(4);
+    AppPaths::setDataDirectoryForTests(folder);
+    ScriptedPrompts prompts;   // the lock, unscripted, is dismissed
+    if (ending == kStartStopped)
+        setStartupPageLimitForTests(extra.toInt());
+    QTimer::singleShot(0, &app, [&] {
+        MainWindow *window = theMainWindow();
+        if (!window)
+            return QCoreApplication::exit(90);
+        window->triggerAccountLedgerMaster();
+        QSqlQuery shared(QSqlDatabase::database(QLatin1String(kMainConnection), false));
+        QSqlQuery accounts(QSqlDatabase::database(QStringLiteral("school_accounts_db"), false));
+        if (!shared.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 7', 'C7')"))
+            || !accounts.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")))
+            return QCoreApplication::exit(91);
+        shared.finish();
+        accounts.finish();
+        if (ending == kQuit) {
+            // As the office ends the day: every window closed, the main
+            // window last.
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget != window)
+                    widget->close();
+            window->close();
+        } else if (ending == kLogout) {
+            prompts.answerButton(QMessageBox::Yes);
+            window->triggerLogout();
+        } else if (ending == kRestore) {
+            prompts.answerFile(extra);
+            prompts.answerButton(QMessageBox::Yes);
+            window->triggerDatabaseRestore();
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *desk = qobject_cast<databaserestore *>(widget))
+                    desk->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
+        }
+    });
+    return runQuillmere(app);
+}
+
+// Runs the program in a child process; its exit status, or -99 when it did
+// not end by itself.
+int exitStatusOfTheProgram(const QString &folder, const QString &ending, const QString &extra = QString())
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QLatin1String(kProgramOption), folder, ending, extra});
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        return -99;
+    }
+    return qint8(program.exitCode());   // -1 arrives as 255
+}
+
+// The rows of a query on a copy of the database file alone, without any
+// side file of it: what a copy of the file taken by hand would hold.
+QList<QStringList> rowsInFileAlone(const QString &path, const QString &sql)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = QDir(elsewhere.path()).filePath(QStringLiteral("copy.db"));
+    if (!QFile::copy(path, copy))
+        return {{QStringLiteral("no copy")}};
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("file alone"));
+        db.setDatabaseName(copy);
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(sql))
+            rows << QStringList{QStringLiteral("unreadable: ") + query.lastError().text()};
+        while (query.next()) {
+            QStringList row;
+            for (int column = 0; column < query.record().count(); ++column)
+                row << query.value(column).toString();
+            rows << row;
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("file alone"));
+    return rows;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -260,6 +371,8 @@ private slots:
     void fullDiskAnywhereInThePreparationKeepsNoneOfIt();
     void fullDiskAtTheCommitIsToldAsAFullDisk_data();
     void fullDiskAtTheCommitIsToldAsAFullDisk();
+    void everyEndingLeavesTheRecordsInTheFileAlone_data();
+    void everyEndingLeavesTheRecordsInTheFileAlone();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -996,5 +1109,94 @@ void TestStartup::fullDiskAtTheCommitIsToldAsAFullDisk()
     QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
 }
 
-QTEST_MAIN(TestStartup)
+void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("query");
+    // What the file alone holds afterwards.
+    QTest::addColumn<QList<QStringList>>("rows");
+    const QString classes = QStringLiteral("SELECT class_name FROM classes ORDER BY class_name");
+    QTest::newRow("quit") << kQuit << 0 << classes << QList<QStringList>{{"Class 7"}, {"Class 8"}};
+    QTest::newRow("logout wipe") << kLogout << 0
+                                 << QStringLiteral("SELECT COUNT(*) FROM sqlite_master") << QList<QStringList>{{"0"}};
+    QTest::newRow("restore") << kRestore << 0 << classes << QList<QStringList>{{"Nursery"}};
+    // The start prepared an earlier version's file (its indexes), then the
+    // lock was dismissed.
+    QTest::newRow("lock dismissed")
+        << kLockDismissed << 0
+        << QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_fee_receipts_date'")
+        << QList<QStringList>{{"1"}};
+    // The disk filled up during that preparation: "Database Error".
+    QTest::newRow("start stopped")
+        << kStartStopped << -1
+        << QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL) "
+                          "FROM fee_receipts")
+        << QList<QStringList>{{"3000", "0"}};
+}
+
+// However the program ends, it closes the school file first, so SQLite
+// folds the write-ahead log back into it and removes it: a copy of
+// quillmere.db alone, taken afterwards, holds every record. The ledger heads'
+// own connection, which the logout wipe leaves open, counts as well.
+void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone()
+{
+    QFETCH(QString, ending);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, query);
+    QFETCH(QList<QStringList>, rows);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    QString extra;
+    if (ending == kLockDismissed || ending == kStartStopped) {
+        writeOlderFile(3000);
+        const QSqlDatabase db = takeConnection();
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO institution_profile (id) VALUES (1)")));
+        QSqlQuery pages(db);
+        QVERIFY(pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next());
+        extra = QString::number(pages.value(0).toInt() + 5);
+    } else {
+        QVERIFY(openStartupDatabase());
+        if (ending == kRestore) {
+            QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
+            const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("backups"));
+            QVERIFY(QDir().mkpath(folder));
+            extra = DatabaseMaintenance::backupDatabase(path, folder, QDateTime::currentDateTime()).targetPath;
+            QVERIFY(QFile::exists(extra));
+        }
+    }
+    if (ending == kLockDismissed) {
+        QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE institution_profile ADD COLUMN access_code TEXT")));
+        QVERIFY(AccessCode::storeHashed(fixture.db(), QStringLiteral("2468")));
+    }
+    removeConnection();
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+
+    QCOMPARE(exitStatusOfTheProgram(fixture.directory(), ending, extra), exitStatus);
+
+    for (const char *side : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + QLatin1String(side)), side);
+    QCOMPARE(rowsInFileAlone(path, query), rows);
+
+    // A file the wipe emptied holds no table: the next start begins the
+    // school again in it.
+    if (ending == kLogout) {
+        ScriptedPrompts prompts;
+        QVERIFY(openStartupDatabase());
+        QVERIFY(prompts.messages().isEmpty());
+        QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kProgramOption) == 0)
+        return runTheProgram(app, app.arguments());
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_startup.moc"
