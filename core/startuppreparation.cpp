@@ -300,7 +300,7 @@ QString troubleText(Trouble trouble, const QString &databasePath)
                               "copy that came out empty. Quillmere has left it as it is and has not begun a new "
                               "school in it.\n\n")
             + restoreAdvice()
-            + QStringLiteral("\nIf the school is new and has no records yet, delete the empty file instead; "
+            + QStringLiteral("\n\nIf the school is new and has no records yet, delete the empty file instead; "
                              "Quillmere then begins a new school.");
     case Trouble::NotASchool:
         return QStringLiteral("The file is a database of another program: it holds none of a school's tables. "
