@@ -362,6 +362,7 @@ private slots:
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
+    void firstStartOnAnOlderFileLeavesNoLargeLogBehind();
     void moneyScreensOfferTheSeededHeadsFromTheFirstStart();
     void startUnderAHeldLockWaitsSayingWhyThenOpens_data();
     void startUnderAHeldLockWaitsSayingWhyThenOpens();
@@ -746,6 +747,32 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     QVERIFY(window);
     window->show();
     QCOMPARE(shown.order, QStringList{"main"});
+}
+
+// The preparation builds its indexes over every receipt in one transaction,
+// which SQLite writes through the log: tens of megabytes on a ten-year
+// school, which the log file would keep, and every read of the session (and
+// every start after a program that did not end cleanly) go through. The
+// start folds it back into the file before the main window is built.
+void TestStartup::firstStartOnAnOlderFileLeavesNoLargeLogBehind()
+{
+    TestDatabase fixture(false);
+    writeOlderFile(60000);
+    const QString log = fixture.filePath() + QStringLiteral("-wal");
+    QVERIFY(!QFile::exists(log));
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QVERIFY(prompts.messages().isEmpty());
+
+    // While the program runs: the file alone holds the prepared indexes.
+    QVERIFY2(QFileInfo(log).size() < (qint64(1) << 20), qPrintable(QString::number(QFileInfo(log).size())));
+    QCOMPARE(rowsInFileAlone(fixture.filePath(),
+                             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_fee_receipts_date'")),
+             (QList<QStringList>{{"1"}}));
+    delete window;
 }
 
 void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
