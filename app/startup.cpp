@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLockFile>
@@ -19,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -76,23 +79,29 @@ struct StartFailure
     Trouble trouble = Trouble::None;
 };
 
-StartFailure failureOf(const QSqlError &error)
+StartFailure failureOf(const QSqlError &error, const QString &databasePath)
 {
-    return {error.text(), StartupPreparation::troubleOf(error)};
+    return {error.text(), StartupPreparation::troubleOf(error, databasePath)};
 }
 
 enum class Attempt { Done, Busy, Failed };
+
+// What a statement's error (none when it ran) means for start-up.
+Attempt attemptOf(const QSqlError &failure, QSqlError *error)
+{
+    if (!failure.isValid())
+        return Attempt::Done;
+    if (isBusyError(failure))
+        return Attempt::Busy;
+    *error = failure;
+    return Attempt::Failed;
+}
 
 Attempt attempt(QSqlQuery &query, const QString &statement, QSqlError *error)
 {
     const bool ok = query.exec(statement);
     query.finish();
-    if (ok)
-        return Attempt::Done;
-    if (isBusyError(query.lastError()))
-        return Attempt::Busy;
-    *error = query.lastError();
-    return Attempt::Failed;
+    return ok ? Attempt::Done : attemptOf(query.lastError(), error);
 }
 
 enum class Outcome { Opened, Failed, Abandoned };
@@ -126,26 +135,17 @@ private:
     std::unique_ptr<StartupProgressWindow> m_window;
 };
 
-// SQLite opens any file lazily (and falls back to reading a file it may not
-// write), so a successful open proves nothing. Reading the schema and taking
-// the write lock find a file that is no database or cannot be written; a page
-// written in a savepoint that is rolled back finds a read-only folder (in
-// rollback-journal mode only that creates the journal beside the file).
-//
-// A lock another desk holds is no failure: start-up says that it waits and
-// tries again until the lock is free (a desk saving for long must not end the
-// start of every other desk). On success the write lock is held, in an open
-// transaction the caller commits.
-Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
-                      QSqlError *reason)
+// Runs the work until no other desk's lock refuses it. A lock another desk
+// holds is no failure: start-up says that it waits and tries again until the
+// lock is free (a desk saving for long must not end the start of every other
+// desk).
+Outcome untilNotBusy(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
+                     const std::function<Attempt()> &work)
 {
-    QSqlQuery query(db);
     setBusyTimeout(db, std::min(busyTimeout(), kWaitSliceMs));
     Outcome outcome = Outcome::Opened;
     for (;;) {
-        Attempt step = attempt(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), reason);
-        if (step == Attempt::Done)
-            step = attempt(query, QStringLiteral("BEGIN IMMEDIATE"), reason);
+        const Attempt step = work();
         if (step == Attempt::Done)
             break;
         if (step == Attempt::Failed) {
@@ -161,6 +161,66 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
         }
     }
     setBusyTimeout(db, busyTimeout());
+    return outcome;
+}
+
+// Whether the file holds a school (or nothing yet), looked at before
+// anything is written to it: the connection settings would turn another
+// program's database to write-ahead logging and the preparation would add
+// the school's tables to it. A file that is no database or whose list of
+// tables is damaged fails the read itself. A database with tables but none
+// of a school's is another program's; one with no table at all is a new
+// school (or one the logout wipe emptied) and is prepared as such.
+Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
+                         std::optional<StartFailure> *failure)
+{
+    QStringList tables;
+    QSqlError error;
+    const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
+        tables.clear();
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        const bool read = query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
+        while (read && query.next())
+            tables << query.value(0).toString().toLower();
+        // A read that stops part way (a damaged page of the list) fails too.
+        const QSqlError failure = query.lastError();
+        query.finish();
+        return attemptOf(failure, &error);
+    });
+    if (outcome == Outcome::Failed) {
+        *failure = failureOf(error, databasePath);
+        return outcome;
+    }
+    if (outcome != Outcome::Opened || tables.isEmpty())
+        return outcome;
+    for (const QString &table : DatabaseMaintenance::programTables()) {
+        if (tables.contains(table))
+            return outcome;
+    }
+    *failure = StartFailure{QStringLiteral("The file holds none of a school's tables."),
+                            StartupPreparation::Trouble::NotASchool};
+    return Outcome::Failed;
+}
+
+// SQLite opens any file lazily (and falls back to reading a file it may not
+// write), so a successful open proves nothing. Taking the write lock finds a
+// file that cannot be written; a page written in a savepoint that is rolled
+// back finds a read-only folder (in rollback-journal mode only that creates
+// the journal beside the file). Another desk's lock is waited for
+// (untilNotBusy). On success the write lock is held, in an open transaction
+// the caller commits.
+Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
+                      QSqlError *reason)
+{
+    QSqlQuery query(db);
+    const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
+        Attempt step = attempt(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master"), reason);
+        if (step == Attempt::Done)
+            step = attempt(query, QStringLiteral("BEGIN IMMEDIATE"), reason);
+        return step;
+    });
     if (outcome != Outcome::Opened)
         return outcome;
 
@@ -183,7 +243,7 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
 // debug warning.
 std::optional<StartFailure> stoppingFailure(const QSqlDatabase &db, const QSqlError &error)
 {
-    const StartFailure failure = failureOf(error);
+    const StartFailure failure = failureOf(error, db.databaseName());
     if (failure.trouble != Trouble::None)
         return failure;
     if (!inTransaction(db))
@@ -311,6 +371,27 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
     return makeMissingPieces(db, plan, {});
 }
 
+// A log this large comes only from a large piece of work, such as the first
+// start on an earlier version's file, which builds its indexes over years of
+// rows in one transaction.
+constexpr qint64 kLargeLogBytes = qint64(4) << 20;
+
+// SQLite copies a log's pages back into the file as it goes, but keeps the
+// log file at its largest size until the last connection closes: after the
+// first start on a ten-year school's file, tens of megabytes that every
+// later read of this session, and every start after a program that did not
+// end cleanly, must go through. Such a log is folded back and emptied now.
+// Another desk reading at this moment is not waited for: its own close folds
+// the log back.
+void foldLargeLogBack(const QSqlDatabase &db)
+{
+    if (!db.isOpen() || QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() < kLargeLogBytes)
+        return;
+    setBusyTimeout(db, 0);
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    setBusyTimeout(db, busyTimeout());
+}
+
 // The box of a start that cannot use the file: the driver's text, and under
 // it, where the cause is known, what happened and what to do.
 void reportOpenFailure(const QString &path, const StartFailure &failure)
@@ -341,6 +422,20 @@ bool openStartupDatabase()
     // again (below), so they can never stand beside the file at the next start.
     const QString databasePath = AppPaths::databaseFilePath();
     const QStringList sideFilesBefore = DatabaseMaintenance::existingSideFiles(databasePath);
+    const bool fileExisted = QFileInfo::exists(databasePath);
+
+    // SQLite takes an empty file for a new database and would begin a school
+    // in it: a copy of the school that came out empty would be shown as a
+    // fresh school, and its first save would make the empty copy the school.
+    // (A new school has no file at all.) Only a log beside it with pages in
+    // it would make it a database.
+    if (fileExisted && QFileInfo(databasePath).size() == 0
+        && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0) {
+        removeConnection();
+        reportOpenFailure(databasePath, StartFailure{QStringLiteral("The file is empty (0 bytes)."),
+                                                     Trouble::EmptyFile});
+        return false;
+    }
 
     QSqlDatabase db = QSqlDatabase::contains(QLatin1String(kMainConnection))
         ? QSqlDatabase::database(QLatin1String(kMainConnection), true)
@@ -348,14 +443,19 @@ bool openStartupDatabase()
     db.setDatabaseName(databasePath);
     if (!db.open()) {
         const QString path = db.databaseName();
-        const StartFailure failure = failureOf(db.lastError());
+        const StartFailure failure = failureOf(db.lastError(), path);
         db = QSqlDatabase();
         removeConnection();
         reportOpenFailure(path, failure);
         return false;
     }
 
-    {
+    ProgressWindowOnDemand window;
+    std::optional<StartFailure> failure;
+    setBusyTimeout(db, busyTimeout());
+    Outcome outcome = checkHoldsSchool(db, databasePath, window, &failure);
+
+    if (outcome == Outcome::Opened) {
         QSqlQuery pragmas(db);
         for (const QString &pragma : Schema::startupPragmas()) {
             // The busy timeout as tests may have shortened it.
@@ -369,16 +469,22 @@ bool openStartupDatabase()
             pragmas.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(g_pageLimitForTests));
     }
 
-    ProgressWindowOnDemand window;
-    QSqlError lockError;
-    const Outcome outcome = takeWriteLock(db, databasePath, window, &lockError);
-    std::optional<StartFailure> failure;
-    if (outcome == Outcome::Failed) {
-        failure = failureOf(lockError);
-    } else if (outcome == Outcome::Opened) {
+    if (outcome == Outcome::Opened) {
+        QSqlError lockError;
+        outcome = takeWriteLock(db, databasePath, window, &lockError);
+        if (outcome == Outcome::Failed)
+            failure = failureOf(lockError, databasePath);
+    }
+    if (outcome == Outcome::Opened) {
         failure = prepareFile(db, databasePath, window);
-        if (!failure && !db.commit())
-            failure = failureOf(db.lastError());
+        if (!failure) {
+            // Committed by a statement of its own, not the driver's commit,
+            // whose error carries no SQLite code: a disk that fills up at the
+            // commit is then told as a full disk, not in the driver's words.
+            QSqlQuery commit(db);
+            if (!commit.exec(QStringLiteral("COMMIT")))
+                failure = failureOf(commit.lastError(), databasePath);
+        }
         if (!failure)
             return true;
         // Nothing of the preparation stays: the next start does it whole.
@@ -392,6 +498,10 @@ bool openStartupDatabase()
     removeConnection();
     // A read-only connection leaves an empty log and its index behind.
     DatabaseMaintenance::removeSideFilesMadeSince(path, sideFilesBefore);
+    // Nor does an empty file this start made stay, which the next start
+    // would take for a school's copy that came out empty.
+    if (!fileExisted && QFileInfo::exists(path) && QFileInfo(path).size() == 0)
+        QFile::remove(path);
     window.dismiss();
     // Given up by the operator while waiting: no failure to report.
     if (failure)
@@ -412,6 +522,7 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     // ledger heads), in transactions of their own once the schema is
     // committed; a file that has them is only looked at.
     Schema::makeProgramRecords(takeConnection());
+    foldLargeLogBack(takeConnection());
 
     auto *window = new MainWindow;
     if (window->lockDismissed()) {
@@ -423,9 +534,23 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     return window;
 }
 
+void closeSchoolFile()
+{
+    // The screens' handles stay (the main window and its screens live until
+    // the process ends), but nothing runs on them any more.
+    DatabaseMaintenance::closeConnectionsOn(AppPaths::databaseFilePath());
+}
+
 int runQuillmere(QApplication &app)
 {
     initQuillmereResources();
+    // However the program ends (quit, the logout wipe, a restore, the lock
+    // dismissed, a start that stops with "Database Error"), the school file
+    // is closed first.
+    struct ClosedAtTheEnd
+    {
+        ~ClosedAtTheEnd() { closeSchoolFile(); }
+    } closedAtTheEnd;
     int exitCode = 0;
     MainWindow *window = startQuillmere(app, &exitCode);
     if (!window)

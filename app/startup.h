@@ -15,12 +15,16 @@ bool installApplicationFont(QApplication &app);
 // Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
 // the file can be read and written, and creates the shared tables and every
 // subsystem's own (Schema::programAreas); their seed rows are
-// startQuillmere's next step. A file that cannot be opened, is no database or
-// cannot be written (read-only file or folder, a full disk) is an open
-// failure: the "Database Error" box is shown, saying in words what happened
-// and what to do where the cause is known, the connection is closed and
-// unregistered, and false is returned. So is a preparation that could not be
-// finished: it is rolled back whole, and the next start does all of it again.
+// startQuillmere's next step. A file that cannot be opened, is no database,
+// is damaged or cannot be written (read-only file or folder, a full disk, at
+// the commit too) is an open failure: the "Database Error" box is shown,
+// saying in words what happened and what to do where the cause is known, the
+// connection is closed and unregistered, and false is returned. So is a
+// preparation that could not be finished: it is rolled back whole, and the
+// next start does all of it again. A file that holds no school, an empty
+// (0-byte) file or another program's database, is an open failure too and is
+// left byte for byte as it was; a folder without the file starts a new
+// school.
 //
 // A file another desk holds locked is no failure: a small window says that
 // start-up waits for it (or that another start is preparing it) until it is
@@ -44,5 +48,12 @@ void setStartupPageLimitForTests(int pages);
 // lock was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);
 
+// Closes every connection of this process on the school file (the shared
+// one and those screens open of their own, such as the ledger heads'), so
+// that SQLite folds its write-ahead log back into the file and removes it:
+// after the program has ended, the file alone holds every record.
+void closeSchoolFile();
+
 // The whole program: start-up, then the event loop. Returns the exit status.
+// Every way out of it closes the school file (closeSchoolFile).
 int runQuillmere(QApplication &app);

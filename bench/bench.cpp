@@ -127,6 +127,9 @@ int startupProbe(int argc, char *argv[], const QElapsedTimer &sinceMain)
     std::printf("probe %.3f %.3f %.3f %.3f %.3f\n", ms(applicationNs), ms(builtNs), ms(shownNs), ms(paintedNs),
                 cpuMs());
     std::fflush(stdout);
+    // The program closes its school file as it ends, so the next start finds
+    // no write-ahead log to read; so does the probe, after its figures.
+    closeSchoolFile();
     return 0;
 }
 
@@ -549,6 +552,21 @@ int main(int argc, char *argv[])
                 return copyDatabase(olderFile, folder, &error) ? folder : QString();
             });
         if (!measured) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+
+        // Every start after that first one: one copy, prepared by a first
+        // start of the program that ended as the program ends, then started
+        // again and again. What the first start wrote must not weigh on them.
+        const QString preparedOnce = QDir(work.path()).filePath(QStringLiteral("older-prepared"));
+        QDir().mkpath(preparedOnce);
+        StartupRun firstStart;
+        const bool laterMeasured = copyDatabase(olderFile, preparedOnce, &error)
+            && runStartupProbe(preparedOnce, &firstStart, &error)
+            && measureStartup(QStringLiteral("start-up after the first start on that file"), runs,
+                              [&](int, bool) { return preparedOnce; });
+        if (!laterMeasured) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;
         }

@@ -376,18 +376,14 @@ QStringList tableItems(const QString &sql)
     return items;
 }
 
-// Whether an item is a column that the program adds to an older file's table
-// when it misses it (ALTER TABLE ... ADD COLUMN): a plain column, no
-// constraint that changes what other rows may hold.
-bool isAddableColumn(const QString &item)
+// The column an item of tableItems() defines, in small letters, its quotes
+// taken off.
+QString columnNameOf(const QString &item)
 {
-    const QString upper = QLatin1Char(' ') + item.toUpper() + QLatin1Char(' ');
-    for (const char *word : {" CONSTRAINT ", " PRIMARY ", " UNIQUE ", " CHECK ", " FOREIGN ", " REFERENCES ",
-                             " GENERATED ", " AS ", " COLLATE "}) {
-        if (upper.contains(QLatin1String(word)))
-            return false;
-    }
-    return !item.startsWith(QLatin1Char(')'));
+    QString name = item.section(QLatin1Char(' '), 0, 0);
+    if (name.size() >= 2 && QStringView(u"\"`[").contains(name.front()))
+        name = name.mid(1, name.size() - 2);
+    return name.toLower();
 }
 
 struct ProgramSchema
@@ -397,7 +393,27 @@ struct ProgramSchema
     // small letters: SQLite finds a table by its name in any letters, so
     // "Staff_Advance" is the table the program reads as staff_advance.
     QHash<QString, QList<QStringList>> tables;
+    // The columns the program adds to a table of an older file that lacks
+    // them (ALTER TABLE ... ADD COLUMN), by table, both in small letters.
+    QHash<QString, QSet<QString>> addedColumns;
 };
+
+// Whether an item is a column that the program adds to an older file's table
+// when it misses it: a plain column, no constraint that changes what other
+// rows may hold, and one the program's schema work adds. A column the
+// program's own definition has had from the start (the receipts' paid
+// amount) is never added, so a table without it is not the program's: every
+// receipt saved or read after such a restore would fail.
+bool isAddableColumn(const ProgramSchema &schema, const QString &table, const QString &item)
+{
+    const QString upper = QLatin1Char(' ') + item.toUpper() + QLatin1Char(' ');
+    for (const char *word : {" CONSTRAINT ", " PRIMARY ", " UNIQUE ", " CHECK ", " FOREIGN ", " REFERENCES ",
+                             " GENERATED ", " AS ", " COLLATE "}) {
+        if (upper.contains(QLatin1String(word)))
+            return false;
+    }
+    return !item.startsWith(QLatin1Char(')')) && schema.addedColumns.value(table).contains(columnNameOf(item));
+}
 
 void readInto(const QSqlDatabase &db, ProgramSchema *schema)
 {
@@ -446,6 +462,29 @@ ProgramSchema buildProgramSchema()
         Schema::makeProgramRecords(scratch.db());
         readInto(scratch.db(), &built);
     }
+    // The columns the schema work adds: every table made first with one
+    // column of no name the program knows, so that whatever else it holds
+    // afterwards the program added.
+    {
+        PrivateConnection scratch(QStringLiteral(":memory:"));
+        const QString placeholder = QStringLiteral("quillmere_placeholder");
+        QSqlQuery query(scratch.db());
+        for (auto table = built.tables.cbegin(); table != built.tables.cend(); ++table)
+            query.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(quotedIdentifier(table.key()), placeholder));
+        query.finish();
+        Schema::makeProgramSchema(scratch.db());
+        Schema::makeProgramRecords(scratch.db());
+        for (auto table = built.tables.cbegin(); table != built.tables.cend(); ++table) {
+            // The name comes from the program's own schema, never from input.
+            if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table.key()))))
+                continue;
+            while (query.next()) {
+                const QString column = query.value(1).toString().toLower();
+                if (column != placeholder)
+                    built.addedColumns[table.key()].insert(column);
+            }
+        }
+    }
     return built;
 }
 
@@ -484,7 +523,7 @@ bool isProgramTable(const QString &name, const QString &sql)
             }
         }
         for (int index = 0; fits && index < known.size(); ++index) {
-            if (!items.contains(known.at(index)) && !isAddableColumn(known.at(index)))
+            if (!items.contains(known.at(index)) && !isAddableColumn(programSchema(), name.toLower(), known.at(index)))
                 fits = false;
         }
         if (fits)

@@ -206,21 +206,52 @@ QString detailText(Reason reason)
     return QString();
 }
 
-Trouble troubleOf(const QSqlError &error)
+Trouble troubleOf(const QSqlError &error, const QString &databasePath)
 {
+    // SQLITE_READONLY_DIRECTORY: the file may be written, its folder not, so
+    // its write-ahead log cannot be made. Sending the office to the file's
+    // read-only mark would not help.
+    constexpr int kReadOnlyDirectory = 8 | (6 << 8);
+    bool extended = false;
+    if (error.nativeErrorCode().toInt(&extended) == kReadOnlyDirectory && extended)
+        return Trouble::FolderNotWritable;
     switch (sqliteResultCode(error)) {
     case 13: // SQLITE_FULL
         return Trouble::DiskFull;
     case 14: // SQLITE_CANTOPEN
         return Trouble::FolderNotWritable;
-    case 8: // SQLITE_READONLY
+    case 8: { // SQLITE_READONLY
+        // Where the driver gives only the primary code, the file tells.
+        const QFileInfo file(databasePath);
+        if (!databasePath.isEmpty() && file.exists() && file.isWritable()
+            && !QFileInfo(file.absolutePath()).isWritable())
+            return Trouble::FolderNotWritable;
         return Trouble::FileReadOnly;
+    }
     case 10: // SQLITE_IOERR
         return Trouble::DiskError;
+    case 11: // SQLITE_CORRUPT
+        return Trouble::Damaged;
+    case 26: // SQLITE_NOTADB
+        return Trouble::NotADatabase;
     default:
         return Trouble::None;
     }
 }
+
+namespace {
+
+// What to do with a file that holds no school the program can open: keep
+// it, and put the latest backup in its place through the program itself,
+// which checks the backup before it replaces anything.
+QString restoreAdvice()
+{
+    return QStringLiteral("Restore the latest backup: move this file out of its folder (keep it, it may still be "
+                          "needed), start Quillmere, which then begins an empty school, and put the latest backup "
+                          "back at once through Utilities > Restore.");
+}
+
+} // namespace
 
 QString troubleText(Trouble trouble, const QString &databasePath)
 {
@@ -255,6 +286,28 @@ QString troubleText(Trouble trouble, const QString &databasePath)
                               "the file as it was.\n\n"
                               "Make sure the disk that holds the school file has free space and that its folder "
                               "can be written to, then start Quillmere again.");
+    case Trouble::NotADatabase:
+        return QStringLiteral("The school file is not a database: another program may have written over it, or "
+                              "it is a copy that went wrong. Quillmere has left it as it is.\n\n")
+            + restoreAdvice();
+    case Trouble::Damaged:
+        return QStringLiteral("The school file is damaged: a part of it that Quillmere must read, such as the list "
+                              "of its tables, cannot be read (a power cut or a disk fault can do this). Quillmere "
+                              "has left it as it is.\n\n")
+            + restoreAdvice();
+    case Trouble::EmptyFile:
+        return QStringLiteral("The school file is empty (0 bytes): it holds no school's records, so it may be a "
+                              "copy that came out empty. Quillmere has left it as it is and has not begun a new "
+                              "school in it.\n\n")
+            + restoreAdvice()
+            + QStringLiteral("\n\nIf the school is new and has no records yet, delete the empty file instead; "
+                             "Quillmere then begins a new school.");
+    case Trouble::NotASchool:
+        return QStringLiteral("The file is a database of another program: it holds none of a school's tables. "
+                              "Quillmere has left it as it is and has added nothing to it.\n\n"
+                              "Move that file out of the folder (it belongs to the other program), then start "
+                              "Quillmere again; if the school had records, put its latest backup back through "
+                              "Utilities > Restore.");
     }
     return QString();
 }

@@ -79,18 +79,25 @@ enum class Reason {
 QString titleText(Reason reason);
 QString detailText(Reason reason);
 
-// Why the school file could not take a start's writes, told by SQLite's
-// result code (never by the driver's English text), so that the start's
-// failure box can say what happened and what to do.
+// Why the school file could not take a start's writes, or holds no school,
+// told by SQLite's result code (never by the driver's English text) or by
+// what the file holds, so that the start's failure box can say what happened
+// and what to do.
 enum class Trouble {
     None,              // nothing to add to the driver's text
     DiskFull,          // SQLITE_FULL
-    FolderNotWritable, // SQLITE_CANTOPEN: the file or its log cannot be made in its folder
+    FolderNotWritable, // SQLITE_CANTOPEN, SQLITE_READONLY_DIRECTORY: its log cannot be made in its folder
     FileReadOnly,      // SQLITE_READONLY
     DiskError,         // SQLITE_IOERR
     Unfinished,        // SQLite undid the preparation part way without a word on why
+    NotADatabase,      // SQLITE_NOTADB: the file is no SQLite database
+    Damaged,           // SQLITE_CORRUPT: a page of the file, its schema among them, is damaged
+    EmptyFile,         // the file is empty (0 bytes): no school, not even a new one
+    NotASchool,        // an SQLite database of another program: none of the school's tables
 };
-Trouble troubleOf(const QSqlError &error);
+// The cause of a failed statement, open or commit. The database's path lets
+// a file SQLite calls read-only be told from one it cannot write beside.
+Trouble troubleOf(const QSqlError &error, const QString &databasePath = QString());
 
 // What happened and what to do, for the start's failure box; empty for None.
 QString troubleText(Trouble trouble, const QString &databasePath);

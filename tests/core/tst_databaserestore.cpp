@@ -250,6 +250,12 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "cascade in other letters"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
            "save stores: table \"Staff_Advance\".";
+    // Every receipt saved or read after such a restore would fail: the
+    // program adds no paid amount to an older file, it has always had one.
+    QTest::newRow("backup whose receipts lack the paid amount")
+        << "no paid amount"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: table \"fee_receipts\".";
     QTest::newRow("backup with an added view and index")
         << "view"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -283,7 +289,8 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
-    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))) {
+    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))
+               || kind == QLatin1String("no paid amount")) {
         // A genuine backup that another tool has added to: a trigger that
         // turns every receipt saved after the restore into 0.00, or a view
         // and an index of a program name with another definition.
@@ -303,6 +310,12 @@ void TestDatabaseRestore::unusableFileChangesNothing()
                 "CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, advance_date TEXT, "
                 "amount REAL DEFAULT 0.0, reason TEXT, FOREIGN KEY(staff_id) REFERENCES staff_master(id) "
                 "ON DELETE CASCADE)").arg(kind == QLatin1String("cascade") ? "staff_advance" : "Staff_Advance")));
+        } else if (kind == QLatin1String("no paid amount")) {
+            QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipts")));
+            QVERIFY(query.exec(QStringLiteral(
+                "CREATE TABLE fee_receipts (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_no TEXT, "
+                "grand_total REAL, discount REAL, balance REAL, payment_mode TEXT, ref_no TEXT, date TEXT, "
+                "academic_session TEXT, ref_numbered INTEGER)")));
         } else {
             QVERIFY(query.exec(QStringLiteral("CREATE VIEW fee_summary AS SELECT SUM(paid_amount) FROM fee_receipts")));
             QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_date")));

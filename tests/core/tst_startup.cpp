@@ -4,12 +4,16 @@
 #include "accounts/voucherentry.h"
 #include "app/mainwindow.h"
 #include "app/startup.h"
+#include "core/accesscode.h"
 #include "core/apppaths.h"
 #include "core/database.h"
+#include "core/databasemaintenance.h"
+#include "core/databaserestore.h"
 #include "core/schema.h"
 #include "core/startuppreparation.h"
 #include "payroll/staffadvance.h"
 #include "support/screentest.h"
+#include "support/sqlitediskroom.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -22,13 +26,16 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTimer>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QtTest>
 
 #include <functional>
+#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -56,6 +63,38 @@ bool setUnwritable(const QString &path, bool unwritable)
     const bool folder = QFileInfo(path).isDir();
     const mode_t mode = unwritable ? (folder ? 0555 : 0444) : (folder ? 0755 : 0644);
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// As root, permission bits bind nobody: while this lives the process works
+// as the unprivileged user "nobody" (uid and gid 65534), for whom they do.
+// Another user does nothing.
+class AsAnotherUser
+{
+public:
+    AsAnotherUser()
+        : m_root(::geteuid() == 0)
+    {
+        if (m_root && (::setegid(kNobody) != 0 || ::seteuid(kNobody) != 0))
+            qFatal("cannot work as another user");
+    }
+    ~AsAnotherUser()
+    {
+        if (m_root && (::seteuid(0) != 0 || ::setegid(0) != 0))
+            qFatal("cannot work as root again");
+    }
+    AsAnotherUser(const AsAnotherUser &) = delete;
+    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
+
+    static constexpr uid_t kNobody = 65534;
+
+private:
+    bool m_root;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Lifts an unwritable mark however the test ends, so the folder can go.
@@ -201,6 +240,112 @@ protected:
     }
 };
 
+// The ways the program ends, each run in a process of its own.
+const char kProgramOption[] = "--run-the-program";
+const QString kQuit = QStringLiteral("quit");
+const QString kLogout = QStringLiteral("logout wipe");
+const QString kRestore = QStringLiteral("restore");
+const QString kLockDismissed = QStringLiteral("lock dismissed");
+const QString kStartStopped = QStringLiteral("start stopped");
+
+MainWindow *theMainWindow()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            return window;
+    return nullptr;
+}
+
+// The child process: the whole program (runQuillmere) on the folder, a
+// day's work once the main window is up, on the shared connection and on the
+// ledger heads' own, then the ending. Returns the program's exit status.
+int runTheProgram(QApplication &app, const QStringList &arguments)
+{
+    const QString folder = arguments.value(2);
+    const QString ending = arguments.value(3);
+    const QString extra = arguments.value(4);
+    AppPaths::setDataDirectoryForTests(folder);
+    ScriptedPrompts prompts;   // the lock, unscripted, is dismissed
+    if (ending == kStartStopped)
+        setStartupPageLimitForTests(extra.toInt());
+    QTimer::singleShot(0, &app, [&] {
+        MainWindow *window = theMainWindow();
+        if (!window)
+            return QCoreApplication::exit(90);
+        window->triggerAccountLedgerMaster();
+        QSqlQuery shared(QSqlDatabase::database(QLatin1String(kMainConnection), false));
+        QSqlQuery accounts(QSqlDatabase::database(QStringLiteral("school_accounts_db"), false));
+        if (!shared.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 7', 'C7')"))
+            || !accounts.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")))
+            return QCoreApplication::exit(91);
+        shared.finish();
+        accounts.finish();
+        if (ending == kQuit) {
+            // As the office ends the day: every window closed, the main
+            // window last.
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->isVisible() && widget != window)
+                    widget->close();
+            window->close();
+        } else if (ending == kLogout) {
+            prompts.answerButton(QMessageBox::Yes);
+            window->triggerLogout();
+        } else if (ending == kRestore) {
+            prompts.answerFile(extra);
+            prompts.answerButton(QMessageBox::Yes);
+            window->triggerDatabaseRestore();
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *desk = qobject_cast<databaserestore *>(widget))
+                    desk->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
+        }
+    });
+    return runQuillmere(app);
+}
+
+// Runs the program in a child process; its exit status, or -99 when it did
+// not end by itself.
+int exitStatusOfTheProgram(const QString &folder, const QString &ending, const QString &extra = QString())
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QCoreApplication::applicationFilePath(),
+                  {QLatin1String(kProgramOption), folder, ending, extra});
+    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit) {
+        program.kill();
+        program.waitForFinished();
+        return -99;
+    }
+    return qint8(program.exitCode());   // -1 arrives as 255
+}
+
+// The rows of a query on a copy of the database file alone, without any
+// side file of it: what a copy of the file taken by hand would hold.
+QList<QStringList> rowsInFileAlone(const QString &path, const QString &sql)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = QDir(elsewhere.path()).filePath(QStringLiteral("copy.db"));
+    if (!QFile::copy(path, copy))
+        return {{QStringLiteral("no copy")}};
+    QList<QStringList> rows;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("file alone"));
+        db.setDatabaseName(copy);
+        QSqlQuery query(db);
+        if (!db.open() || !query.exec(sql))
+            rows << QStringList{QStringLiteral("unreadable: ") + query.lastError().text()};
+        while (query.next()) {
+            QStringList row;
+            for (int column = 0; column < query.record().count(); ++column)
+                row << query.value(column).toString();
+            rows << row;
+        }
+        query.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("file alone"));
+    return rows;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -212,9 +357,12 @@ private slots:
     void unopenableDatabaseShowsOneBoxAndEndsWithMinusOne();
     void unusableDatabaseIsAnOpenFailure_data();
     void unusableDatabaseIsAnOpenFailure();
+    void fileHoldingNoSchoolIsLeftAsItWas_data();
+    void fileHoldingNoSchoolIsLeftAsItWas();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
+    void firstStartOnAnOlderFileLeavesNoLargeLogBehind();
     void moneyScreensOfferTheSeededHeadsFromTheFirstStart();
     void startUnderAHeldLockWaitsSayingWhyThenOpens_data();
     void startUnderAHeldLockWaitsSayingWhyThenOpens();
@@ -222,6 +370,10 @@ private slots:
     void fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas();
     void fullDiskAnywhereInThePreparationKeepsNoneOfIt_data();
     void fullDiskAnywhereInThePreparationKeepsNoneOfIt();
+    void fullDiskAtTheCommitIsToldAsAFullDisk_data();
+    void fullDiskAtTheCommitIsToldAsAFullDisk();
+    void everyEndingLeavesTheRecordsInTheFileAlone_data();
+    void everyEndingLeavesTheRecordsInTheFileAlone();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -312,7 +464,7 @@ void TestStartup::unopenableDatabaseShowsOneBoxAndEndsWithMinusOne()
         QVERIFY(!qobject_cast<MainWindow *>(widget));
 }
 
-enum class Unusable { NotADatabase, ReadOnlyFile, ReadOnlyFolder };
+enum class Unusable { NotADatabase, DamagedSchemaPage, ReadOnlyFile, ReadOnlyFolder, FolderOfAnotherUser };
 
 void TestStartup::unusableDatabaseIsAnOpenFailure_data()
 {
@@ -322,11 +474,24 @@ void TestStartup::unusableDatabaseIsAnOpenFailure_data()
     // What the words under the driver's text say happened, and what to do.
     QTest::addColumn<Trouble>("trouble");
     QTest::addColumn<QStringList>("words");
-    QTest::newRow("not a database") << Unusable::NotADatabase << "not a database" << Trouble::None << QStringList();
+    QTest::newRow("not a database")
+        << Unusable::NotADatabase << "not a database" << Trouble::NotADatabase
+        << QStringList{"The school file is not a database", "Restore the latest backup", "Utilities > Restore"};
+    // The page that lists the file's tables is written over.
+    QTest::newRow("damaged schema page")
+        << Unusable::DamagedSchemaPage << "malformed" << Trouble::Damaged
+        << QStringList{"The school file is damaged", "Restore the latest backup", "Utilities > Restore"};
     QTest::newRow("read-only file") << Unusable::ReadOnlyFile << "readonly" << Trouble::FileReadOnly
                                     << QStringList{"The school file is read-only", "Allow writing to the file"};
     QTest::newRow("read-only folder")
         << Unusable::ReadOnlyFolder << "" << Trouble::FolderNotWritable
+        << QStringList{"The folder that holds the school file cannot be written to",
+                       "Allow this user account to write to that folder"};
+    // The file may be written, its folder not: the log cannot be made
+    // beside it. Not the read-only file's words, which send the office to
+    // the file's read-only mark.
+    QTest::newRow("folder of another user, the file writable")
+        << Unusable::FolderOfAnotherUser << "readonly" << Trouble::FolderNotWritable
         << QStringList{"The folder that holds the school file cannot be written to",
                        "Allow this user account to write to that folder"};
     // A lock another desk holds is no failure: see startUnderAHeldLockWaitsSayingWhyThenOpens.
@@ -355,18 +520,44 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     } else {
         seedDatabase(folder);
     }
+    if (cause == Unusable::DamagedSchemaPage) {
+        // Past the file's 100-byte header, page 1 holds the list of tables.
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(100));
+        file.write(QByteArray(1000, 'Z'));
+        file.close();
+    }
     if (cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyFolder) {
         const QString target = cause == Unusable::ReadOnlyFile ? path : folder;
         if (!setUnwritable(target, true))
             QSKIP("This file system cannot make a file unwritable.");
         writable.paths << target;
     }
+    if (cause == Unusable::FolderOfAnotherUser) {
+        // Everybody may write the file and reach the folder; only the
+        // folder's owner may write in it (as root the start works as
+        // another user, below).
+        const bool root = ::geteuid() == 0;
+        for (const QString &reachable : {fixture.directory(), folder})
+            QVERIFY(::chmod(QFile::encodeName(reachable).constData(), root ? 0755 : 0555) == 0);
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0666) == 0);
+        if (!root)
+            writable.paths << folder;
+    }
     const QStringList filesBefore = filesIn(folder);
+    const QByteArray bytesBefore = fileBytes(path);
     AppPaths::setDataDirectoryForTests(folder);
 
     ScriptedPrompts prompts;
     int exitCode = 99;
-    MainWindow *window = startQuillmere(application(), &exitCode);
+    MainWindow *window = nullptr;
+    {
+        std::optional<AsAnotherUser> anotherUser;
+        if (cause == Unusable::FolderOfAnotherUser)
+            anotherUser.emplace();
+        window = startQuillmere(application(), &exitCode);
+    }
 
     QVERIFY(!window);
     QCOMPARE(exitCode, -1);
@@ -392,15 +583,12 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     }
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
 
-    // Nothing was left beside the file, and once the cause is gone the next
-    // start opens the same records.
+    // Nothing was left beside the file, nothing in it was changed, and once
+    // the cause is gone the next start opens the same records.
     QCOMPARE(filesIn(folder), filesBefore);
-    if (cause == Unusable::NotADatabase) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+    QCOMPARE(fileBytes(path), bytesBefore);
+    if (cause == Unusable::NotADatabase || cause == Unusable::DamagedSchemaPage)
         return;
-    }
     for (const QString &target : std::as_const(writable.paths))
         QVERIFY(setUnwritable(target, false));
     prompts.clear();
@@ -411,12 +599,88 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), (QList<QStringList>{{"Class 7"}}));
 }
 
+enum class NoSchool { EmptyFile, OtherProgramsDatabase, OtherProgramsLoggedDatabase };
+
+void TestStartup::fileHoldingNoSchoolIsLeftAsItWas_data()
+{
+    using StartupPreparation::Trouble;
+    QTest::addColumn<NoSchool>("file");
+    QTest::addColumn<Trouble>("trouble");
+    // A school's copy that came out empty.
+    QTest::newRow("empty file") << NoSchool::EmptyFile << Trouble::EmptyFile;
+    // Another program's file under the school file's name, as programs keep
+    // them: with a rollback journal, or with a write-ahead log.
+    QTest::newRow("another program's database") << NoSchool::OtherProgramsDatabase << Trouble::NotASchool;
+    QTest::newRow("another program's database with a write-ahead log")
+        << NoSchool::OtherProgramsLoggedDatabase << Trouble::NotASchool;
+}
+
+// A file that holds no school is not turned into one (an empty copy shown
+// as a fresh school, the school's tables added to another program's file):
+// the start says what it found and what to do, changes nothing, and ends as
+// for a file it cannot open.
+void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
+{
+    QFETCH(NoSchool, file);
+    QFETCH(StartupPreparation::Trouble, trouble);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    if (file == NoSchool::EmptyFile) {
+        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
+    } else {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("recipes"));
+        other.setDatabaseName(path);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        if (file == NoSchool::OtherProgramsLoggedDatabase)
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO recipes (name) VALUES ('Upma')")));
+        query.finish();
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
+    }
+    const QStringList filesBefore = filesIn(fixture.directory());
+    const QByteArray bytesBefore = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QVERIFY(!anyMainWindow());
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.icon, QMessageBox::Critical);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + StartupPreparation::troubleText(trouble, path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("Utilities > Restore")), qPrintable(box.text));
+    QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
+    QCOMPARE(fileBytes(path), bytesBefore);
+    QCOMPARE(filesIn(fixture.directory()), filesBefore);
+
+    // The same again: the first start left nothing that makes the second
+    // take the file for a school.
+    prompts.clear();
+    QVERIFY(!startQuillmere(application(), &exitCode));
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(fileBytes(path), bytesBefore);
+}
+
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()
 {
     TestDatabase fixture(false);
     {
         QSqlDatabase db = takeConnection();
-        // An object named like a shared table that is not a table.
+        // A school's file with an object named like a shared table that is
+        // not a table.
+        QVERIFY(QSqlQuery(db).exec(QLatin1String(Schema::StudentAdmissions)));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE other (x)")));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE INDEX classes ON other (x)")));
     }
@@ -483,6 +747,32 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     QVERIFY(window);
     window->show();
     QCOMPARE(shown.order, QStringList{"main"});
+}
+
+// The preparation builds its indexes over every receipt in one transaction,
+// which SQLite writes through the log: tens of megabytes on a ten-year
+// school, which the log file would keep, and every read of the session (and
+// every start after a program that did not end cleanly) go through. The
+// start folds it back into the file before the main window is built.
+void TestStartup::firstStartOnAnOlderFileLeavesNoLargeLogBehind()
+{
+    TestDatabase fixture(false);
+    writeOlderFile(60000);
+    const QString log = fixture.filePath() + QStringLiteral("-wal");
+    QVERIFY(!QFile::exists(log));
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QVERIFY(prompts.messages().isEmpty());
+
+    // While the program runs: the file alone holds the prepared indexes.
+    QVERIFY2(QFileInfo(log).size() < (qint64(1) << 20), qPrintable(QString::number(QFileInfo(log).size())));
+    QCOMPARE(rowsInFileAlone(fixture.filePath(),
+                             QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_fee_receipts_date'")),
+             (QList<QStringList>{{"1"}}));
+    delete window;
 }
 
 void TestStartup::moneyScreensOfferTheSeededHeadsFromTheFirstStart()
@@ -643,9 +933,11 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     removeConnection();
     AppPaths::setDataDirectoryForTests(folder);
 
-    const QStringList schemaBefore = schemaOfFile(fixture.db());
+    // A new school has no file to look at (a look would make an empty one).
+    const bool newSchool = file == FullDiskFile::NewSchool;
+    const QStringList schemaBefore = newSchool ? QStringList() : schemaOfFile(fixture.db());
     const int receiptsBefore = file == FullDiskFile::Older ? fixture.count(QStringLiteral("fee_receipts")) : 0;
-    const int pagesBefore = pageCount(fixture.db());
+    const int pagesBefore = newSchool ? 0 : pageCount(fixture.db());
     removeConnection();
     const QStringList filesBefore = filesIn(folder);
     switch (file) {
@@ -693,12 +985,17 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     QVERIFY(!box.busyCursor);
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
 
-    // Nothing of the preparation stayed, and nothing was left beside the file.
-    QCOMPARE(schemaOfFile(fixture.db()), schemaBefore);
+    // Nothing of the preparation stayed, and nothing was left beside the file
+    // (a new school's start may leave the file itself, empty of tables).
+    QStringList filesAfter = filesIn(folder);
+    if (newSchool)
+        filesAfter.removeOne(QStringLiteral("quillmere.db"));
+    if (!newSchool || QFile::exists(path))
+        QCOMPARE(schemaOfFile(fixture.db()), schemaBefore);
     if (file == FullDiskFile::Older)
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
     removeConnection();
-    QCOMPARE(filesIn(folder), filesBefore);
+    QCOMPARE(filesAfter, filesBefore);
 
     // With room on the disk again the next start prepares the file whole.
     prompts.clear();
@@ -736,14 +1033,14 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
     QFETCH(bool, olderFile);
     TestDatabase fixture(false);
     const QString path = fixture.filePath();
+    // A new school has no file yet.
     if (olderFile)
         writeOlderFile(3000);
-    else
-        QVERIFY(QFile(path).open(QIODevice::WriteOnly));
     const QString pristine = QDir(fixture.directory()).filePath(QStringLiteral("pristine.db"));
-    QVERIFY(QFile::copy(path, pristine));
-    const QStringList schemaBefore = schemaOfFile(fixture.db());
-    const int pagesBefore = pageCount(fixture.db());
+    if (olderFile)
+        QVERIFY(QFile::copy(path, pristine));
+    const QStringList schemaBefore = olderFile ? schemaOfFile(fixture.db()) : QStringList();
+    const int pagesBefore = olderFile ? pageCount(fixture.db()) : 0;
     removeConnection();
 
     // How far the preparation makes the file grow, and what it makes.
@@ -761,8 +1058,8 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
     limits << preparedPages - 1;
     for (const int limit : std::as_const(limits)) {
         const QString where = QStringLiteral("room for %1 of %2 pages").arg(limit - pagesBefore).arg(preparedPages - pagesBefore);
-        QVERIFY(QFile::remove(path));
-        QVERIFY(QFile::copy(pristine, path));
+        QFile::remove(path);
+        QVERIFY(!olderFile || QFile::copy(pristine, path));
         ScriptedPrompts prompts;
         setStartupPageLimitForTests(limit);
         const bool opened = openStartupDatabase();
@@ -772,7 +1069,10 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
         QVERIFY2(prompts.lastMessage().text.endsWith(
                      StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
                  qPrintable(where + QLatin1Char('\n') + prompts.lastMessage().text));
-        QVERIFY2(schemaOfFile(fixture.db()) == schemaBefore, qPrintable(where));
+        // (What a new school's start leaves is looked at only where it left
+        // a file: a look would make one.)
+        if (QFile::exists(path))
+            QVERIFY2(schemaOfFile(fixture.db()) == schemaBefore, qPrintable(where));
         // (A new file keeps the one page that names its journal mode.)
         if (olderFile)
             QVERIFY2(pageCount(fixture.db()) == pagesBefore, qPrintable(where));
@@ -783,5 +1083,147 @@ void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt()
     QCOMPARE(schemaOfFile(takeConnection()), preparedSchema);
 }
 
-QTEST_MAIN(TestStartup)
+void TestStartup::fullDiskAtTheCommitIsToldAsAFullDisk_data()
+{
+    QTest::addColumn<int>("room");
+    // Room for the page that names the file's journal mode and its journal,
+    // not for the tables.
+    QTest::newRow("room for the first page") << 40000;
+    // Not even that: the start leaves an empty file, which the next start
+    // must not take for a school's copy that came out empty.
+    QTest::newRow("no room at all") << 0;
+}
+
+// A new school's tables wait in memory until the commit writes them: a disk
+// that fills up there is told as a full disk, with what to do, not in the
+// driver's words alone. Nothing of the school is kept, and once there is
+// room the next start begins it.
+void TestStartup::fullDiskAtTheCommitIsToldAsAFullDisk()
+{
+    QFETCH(int, room);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = nullptr;
+    {
+        const SqliteDiskRoom fullDisk(room);
+        window = startQuillmere(application(), &exitCode);
+    }
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n")
+                               + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+             qPrintable(box.text));
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+    if (room == 0)
+        QVERIFY(!QFile::exists(path));
+    if (QFile::exists(path))
+        QCOMPARE(schemaOfFile(fixture.db()), QStringList());
+    removeConnection();
+
+    prompts.clear();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+    QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
+}
+
+void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone_data()
+{
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("query");
+    // What the file alone holds afterwards.
+    QTest::addColumn<QList<QStringList>>("rows");
+    const QString classes = QStringLiteral("SELECT class_name FROM classes ORDER BY class_name");
+    QTest::newRow("quit") << kQuit << 0 << classes << QList<QStringList>{{"Class 7"}, {"Class 8"}};
+    QTest::newRow("logout wipe") << kLogout << 0
+                                 << QStringLiteral("SELECT COUNT(*) FROM sqlite_master") << QList<QStringList>{{"0"}};
+    QTest::newRow("restore") << kRestore << 0 << classes << QList<QStringList>{{"Nursery"}};
+    // The start prepared an earlier version's file (its indexes), then the
+    // lock was dismissed.
+    QTest::newRow("lock dismissed")
+        << kLockDismissed << 0
+        << QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_fee_receipts_date'")
+        << QList<QStringList>{{"1"}};
+    // The disk filled up during that preparation: "Database Error".
+    QTest::newRow("start stopped")
+        << kStartStopped << -1
+        << QStringLiteral("SELECT COUNT(*), (SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL) "
+                          "FROM fee_receipts")
+        << QList<QStringList>{{"3000", "0"}};
+}
+
+// However the program ends, it closes the school file first, so SQLite
+// folds the write-ahead log back into it and removes it: a copy of
+// quillmere.db alone, taken afterwards, holds every record. The ledger heads'
+// own connection, which the logout wipe leaves open, counts as well.
+void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone()
+{
+    QFETCH(QString, ending);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, query);
+    QFETCH(QList<QStringList>, rows);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    QString extra;
+    if (ending == kLockDismissed || ending == kStartStopped) {
+        writeOlderFile(3000);
+        const QSqlDatabase db = takeConnection();
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("INSERT INTO institution_profile (id) VALUES (1)")));
+        QSqlQuery pages(db);
+        QVERIFY(pages.exec(QStringLiteral("PRAGMA page_count")) && pages.next());
+        extra = QString::number(pages.value(0).toInt() + 5);
+    } else {
+        QVERIFY(openStartupDatabase());
+        if (ending == kRestore) {
+            QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
+            const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("backups"));
+            QVERIFY(QDir().mkpath(folder));
+            extra = DatabaseMaintenance::backupDatabase(path, folder, QDateTime::currentDateTime()).targetPath;
+            QVERIFY(QFile::exists(extra));
+        }
+    }
+    if (ending == kLockDismissed) {
+        QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE institution_profile ADD COLUMN access_code TEXT")));
+        QVERIFY(AccessCode::storeHashed(fixture.db(), QStringLiteral("2468")));
+    }
+    removeConnection();
+    QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+
+    QCOMPARE(exitStatusOfTheProgram(fixture.directory(), ending, extra), exitStatus);
+
+    for (const char *side : {"-wal", "-shm", "-journal"})
+        QVERIFY2(!QFile::exists(path + QLatin1String(side)), side);
+    QCOMPARE(rowsInFileAlone(path, query), rows);
+
+    // A file the wipe emptied holds no table: the next start begins the
+    // school again in it.
+    if (ending == kLogout) {
+        ScriptedPrompts prompts;
+        QVERIFY(openStartupDatabase());
+        QVERIFY(prompts.messages().isEmpty());
+        QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], kProgramOption) == 0)
+        return runTheProgram(app, app.arguments());
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TestStartup test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_startup.moc"
