@@ -147,6 +147,7 @@ Outcome salarySheetCell(int column, const char *storedColumn, const QString &tex
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Asha Rao"), 300000);
     insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001")), 300000);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
     generatemonthlysalary screen;
     child<QPushButton>(&screen, "btnLoadStaff")->click();
