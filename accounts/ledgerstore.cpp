@@ -60,7 +60,7 @@ struct BooksName
 
 std::optional<BooksName> booksNameOf(const QString &name)
 {
-    const auto keyOf = [](const QString &text) { return BookLedgers::statementName(text).toCaseFolded(); };
+    const auto keyOf = [](const QString &text) { return headKey(BookLedgers::statementName(text)); };
     const QString key = keyOf(name);
     if (key.isEmpty())
         return std::nullopt;
