@@ -44,13 +44,35 @@ accounts::accounts(QWidget *parent)
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
     initDatabase();
-    // What the program's start kept, and what this build keeps.
-    const QList<LedgerStore::KeptAccount> kept = LedgerStore::takeHeldKeptAccounts() + ensureLedgerSchema();
+    const LedgerStore::Outcome prepared = ensureLedgerSchema();
     setupLedgerTable();
     clearLedgerForm();
     loadLedgerList();
+    // Undone whole, never half kept; said rather than passed over.
+    if (!prepared.ok && m_db.isOpen())
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The ledger heads could not be prepared, so the school file was left as it "
+                                         "was:\n")
+                              + prepared.error);
+    // What the program's start noted and this screen's own build noted.
+    tellLedgerHeadNotices(this, m_db);
+}
+
+void tellLedgerHeadNotices(QWidget *parent, const QSqlDatabase &db)
+{
+    const QList<LedgerStore::HeadNotice> untold = LedgerStore::untoldNotices(db);
+    if (untold.isEmpty())
+        return;
+    QList<LedgerStore::HeadNotice> kept, booksNames;
+    for (const LedgerStore::HeadNotice &notice : untold)
+        (notice.kind == LedgerStore::HeadNotice::Kind::Kept ? kept : booksNames) << notice;
     if (!kept.isEmpty())
-        Prompts::warning(this, QStringLiteral("Ledger Accounts Kept"), LedgerStore::keptAccountsMessage(kept));
+        Prompts::warning(parent, QStringLiteral("Ledger Accounts Kept"), LedgerStore::keptAccountsMessage(kept));
+    if (!booksNames.isEmpty())
+        Prompts::warning(parent, QStringLiteral("Ledger Heads to Rename"),
+                         LedgerStore::booksNameHeadsMessage(booksNames));
+    // A note that could not be marked is shown again next time, never lost.
+    LedgerStore::markNoticesTold(db, untold);
 }
 
 accounts::~accounts()
@@ -67,7 +89,7 @@ void accounts::initDatabase()
     m_db = ::initDatabase(DbForm::Strict, this, {}, {}, QString::fromLatin1(LedgerStore::kConnection));
 }
 
-QList<LedgerStore::KeptAccount> accounts::ensureLedgerSchema()
+LedgerStore::Outcome accounts::ensureLedgerSchema()
 {
     return LedgerStore::ensureLedgerSchema(m_db);
 }

@@ -14,6 +14,14 @@ class accounts;
 }
 QT_END_NAMESPACE
 
+// Shows, once, what the heads' preparation noted for the operator (ledger
+// accounts kept beside a head spelled like them, heads bearing a name the
+// books keep), each kind in a warning of its own with what to do, then marks
+// it shown. The program's start calls it as its main window comes up, and
+// the head master when it is built, so a note waits in the file, across
+// restarts, until one of them has shown it.
+void tellLedgerHeadNotices(QWidget *parent, const QSqlDatabase &db);
+
 class accounts : public QWidget
 {
     Q_OBJECT
@@ -37,7 +45,7 @@ public slots:
 private:
     // The store's operations on this screen's connection.
     void initDatabase();
-    QList<LedgerStore::KeptAccount> ensureLedgerSchema();
+    LedgerStore::Outcome ensureLedgerSchema();
     void rebuildAccountsMirror();
     double liveBalance(const QString &headName, double opening, const QString &balanceType) const;
 

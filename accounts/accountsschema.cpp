@@ -15,20 +15,21 @@ Schema::Area area()
     Schema::Area area;
     area.name = QStringLiteral("accounts");
     area.make = [](const QSqlDatabase &db) {
+        // The heads' tables with the rest: the preparation that makes the
+        // file's schema makes them, so the heads' rows never wait on them.
+        LedgerStore::makeHeadTables(db);
         VoucherBook::ensureVoucherSchema(db);
         LedgerBalance::ensureBalanceIndex(db);
         Schema::runSchemaStatements(db, QStringList{BankReconciliationData::clearDateColumnStatement()}
                                             + OpeningBalanceData::columnStatements()
                                             + PaymentReportsData::ownStatements());
     };
-    // The ledger heads' own tables come with their seeds: a file holds them
-    // from the first start, seeded and with the ledger accounts copied.
+    // The seeded heads, the earlier versions' ledger accounts taken in as
+    // heads and the ledger accounts copy: a file holds them from the first
+    // start. What the operator is to be told is kept in the file until a
+    // window has shown it.
     area.recordsNeeded = &LedgerStore::headsNeedPreparing;
-    // No window is open yet: the accounts the import keeps wait for the head
-    // master to name them.
-    area.makeRecords = [](const QSqlDatabase &db) {
-        LedgerStore::holdKeptAccounts(LedgerStore::ensureLedgerSchema(db));
-    };
+    area.makeRecords = &LedgerStore::prepareHeads;
     area.earlierObjects = {
         // Earlier versions' ledger index; the books replace it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "

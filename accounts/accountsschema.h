@@ -6,10 +6,12 @@
 namespace AccountsSchema {
 
 // The area's one list of schema statements, taken from the screens that
-// make them (each screen still runs its own share when it is built), and
-// its records: the seeded heads "Cash Account", "HDFC Bank Account" and
-// "SBI Bank Account" with the ledger accounts copy, so that every screen
-// that pays or receives money has them from the first start.
+// make them (each screen still runs its own share when it is built), the
+// ledger heads' tables among them, and its records: the seeded heads "Cash
+// Account", "HDFC Bank Account" and "SBI Bank Account", the ledger accounts
+// of earlier versions taken in as heads and the ledger accounts copy, so
+// that every screen that pays or receives money has them from the first
+// start.
 Schema::Area area();
 
 } // namespace AccountsSchema

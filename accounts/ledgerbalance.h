@@ -1,6 +1,8 @@
 // The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
 #pragma once
 
+#include "accounts/bookledgers.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -22,7 +24,7 @@ namespace LedgerBalance {
 // post no voucher, so this ledger alone adds them to its balance; the name is
 // matched exactly, never as "any ledger whose name mentions cash" (that
 // counted the same fees on every such ledger).
-inline constexpr char kFeeCashLedger[] = "Cash Account";
+inline constexpr auto &kFeeCashLedger = BookLedgers::kFeeCashLedger;
 
 // The two side texts the ledger heads store.
 inline constexpr char kAssetType[] = "Asset/Receivable (+)";

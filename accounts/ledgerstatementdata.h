@@ -1,6 +1,8 @@
 // The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
 #pragma once
 
+#include "accounts/bookledgers.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -27,7 +29,7 @@
 namespace LedgerStatementData {
 
 // The ledger on which fee receipts stand as income.
-inline constexpr char kFeeRevenueLedger[] = "Tuition Fee Revenue";
+inline constexpr auto &kFeeRevenueLedger = BookLedgers::kFeeRevenueLedger;
 
 enum class FeeSide { None, Debit, Credit };
 // Debit for "Cash Account", Credit for "Tuition Fee Revenue" (exact text),

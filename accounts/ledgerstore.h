@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -29,22 +30,21 @@ struct Outcome
     bool refused = false;   // error is the rule's message, nothing was written
 };
 
-// A ledger account that holds money (an opening, or voucher lines under its
-// name) spelled like a head in other letters or blanks, which the import kept
-// as a head of its own beside that head rather than drop it with its money.
-struct KeptAccount
-{
-    QString name;         // the account's name, now a head of its own
-    QString besideHead;   // the head spelled like it
-};
+// Makes the heads' tables (account_heads, the three tables kept for later
+// use, the ledger accounts table when missing) and their missing columns,
+// inside the caller's transaction; no rows. Statements that fail are passed
+// over: the caller looks at what its schema work left out.
+void makeHeadTables(const QSqlDatabase &db);
 
-// Everything the ledger head master does to the file when it is built:
-// creates the tables, adds missing columns, seeds "Cash Account", "HDFC Bank
-// Account" and "SBI Bank Account" (a bank seed only while no head has its
-// name in another spelling: that head is the bank ledger), imports every
-// ledger account that is no head yet, and rebuilds the mirror. Nothing
-// happens when the connection is not open; single statements that fail are
-// passed over.
+// The heads' rows, inside the caller's transaction (it begins none of its
+// own): seeds "Cash Account", "HDFC Bank Account" and "SBI Bank
+// Account" (a bank seed only while no head has its name in another
+// spelling: that head is the bank ledger), imports every ledger account
+// that is no head yet, rebuilds the mirror, and notes what the operator is
+// to be told (HeadNotice). The first statement that fails stops it: false,
+// with that statement's error, and the caller undoes the whole of it, so
+// that no account is ever left out of the heads while the mirror is rebuilt
+// without it.
 //
 // A ledger account spelled like a head (outer blanks, letter case) is that
 // head, and the import never drops the money it holds:
@@ -53,26 +53,56 @@ struct KeptAccount
 //    onto the head's name (an older file's "HDFC BANK ACCOUNT" with its
 //    opening becomes the seeded "HDFC Bank Account");
 //  - otherwise an account holding money under another spelling is kept as a
-//    head of its own and returned, so that the operator is told;
+//    head of its own, and noted;
 //  - an account holding nothing, or one of exactly the head's name, changes
 //    nothing: the head's own values stand.
-QList<KeptAccount> ensureLedgerSchema(const QSqlDatabase &db);
+bool prepareHeads(const QSqlDatabase &db, QSqlError *error);
 
-// The operator's message naming the kept accounts.
-QString keptAccountsMessage(const QList<KeptAccount> &kept);
+// What the ledger head master does to the file when it is built: the
+// tables and the rows as above, in one transaction of its own. Nothing
+// happens when the connection is not open.
+Outcome ensureLedgerSchema(const QSqlDatabase &db);
 
-// Accounts kept where no screen could name them: the program's start builds
-// the heads before any window opens (and before the access code is asked).
-// They wait here, in this run of the program, until the head master is
-// next built and names them; taking them hands them over once.
-void holdKeptAccounts(const QList<KeptAccount> &kept);
-QList<KeptAccount> takeHeldKeptAccounts();
+// A ledger head the operator is told about once, in words, with what to do:
+// an account the import kept beside a head spelled like it, or a cash or
+// bank head (an earlier version's) bearing a name the books keep for a
+// ledger of their own, so that the books count its money and theirs as one.
+// Notes are kept in the school file until they have been shown, so that a
+// program closed before it could show them shows them at its next start.
+struct HeadNotice
+{
+    enum class Kind { Kept, BooksName };
+    Kind kind = Kind::Kept;
+    QString name;         // the head
+    QString besideHead;   // Kept: the head spelled like it
+    QString booksUse;     // BooksName: what the books keep the name for
+};
 
-// Whether ensureLedgerSchema has work to do on the file: the heads' tables
-// missing, a seeded head missing (deleted or renamed), or the ledger
-// accounts table no exact copy of the active heads (an account to take in
-// as a head, an opening another screen wrote). Start-up asks, so that a
-// file already prepared is not written at every start.
+// The notes not shown yet, in the order they were made; empty when the read
+// fails.
+QList<HeadNotice> untoldNotices(const QSqlDatabase &db);
+// Marks these notes as shown. False when that could not be stored (they
+// are then shown again).
+bool markNoticesTold(const QSqlDatabase &db, const QList<HeadNotice> &notices);
+
+// The operator's messages naming the kept accounts, and the heads bearing a
+// name the books keep, with what to do.
+QString keptAccountsMessage(const QList<HeadNotice> &kept);
+QString booksNameHeadsMessage(const QList<HeadNotice> &heads);
+
+// Why no head may be named so, as the operator reads it: the books keep the
+// name (outer blanks and letter case aside, and in the form the statements
+// read names in, BookLedgers::statementName) for payroll's ledgers, a
+// remarks category of voucher entry or a ledger of the statements. Empty
+// when they keep none. The voucher lines' own ledgers are not looked at here.
+QString booksNameRefusal(const QString &name);
+
+// Whether prepareHeads has work to do on the file: the heads' tables
+// missing, a seeded head missing (deleted or renamed), the ledger accounts
+// table no exact copy of the active heads (an account to take in as a head,
+// an opening another screen wrote), or a cash or bank head bearing a name the
+// books keep that no note names yet. Start-up asks, so that a file already
+// prepared is not written at every start.
 bool headsNeedPreparing(const QSqlDatabase &db);
 
 // The balance type an imported ledger account's opening_type gives: "cr",
@@ -113,8 +143,8 @@ HeadMatch findHead(const QSqlDatabase &db, const QString &name);
 
 // The reason a head may not be deleted: it holds money every book counts on
 // it (voucher lines under its exact name, the fee collections of "Cash
-// Account" from every receipt whatever its date, an opening other than 0).
-// Empty when it may go.
+// Account" from every receipt whatever its date, an opening other than 0),
+// or it is "Cash Account", on which every fee is booked. Empty when it may go.
 struct DeleteCheck
 {
     bool ok = false;          // the head and its usage were read
@@ -134,8 +164,7 @@ struct Head
     QString notes;
 };
 
-// The active heads in name order, texts trimmed, each name listed once
-// whatever its letter case (the first in the database's order wins; names
+// The active heads in name order, texts trimmed, every one listed (names
 // that are empty once trimmed are left out). ok false with the driver's text
 // when the read fails.
 struct HeadList
@@ -151,14 +180,16 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // the reason: a name another head has in any spelling (headKey), a spelling
 // of "Cash Account" other than that exact name (fees are booked on it by that
 // name), and, for a new head or a new name, any spelling of a ledger the
-// books already name that is no head: payroll's "Staff Salary" and "Staff
-// Advances", the remarks categories of voucher entry, and every name voucher
-// lines carry that no head has (a head of such a name would take their money
-// as its own: a cash head "Electricity" turned an expense into cash held). A
-// head saved under a new name takes its voucher lines and its ledger
-// accounts row with it; when the renamed head was "Cash Account", on which
-// fees count, that seeded head is put back at once, and when that fails
-// nothing of the rename is kept.
+// books already name that is no head: the names they keep
+// (booksNameRefusal: payroll's "Staff Salary" and "Staff Advances", the
+// remarks categories of voucher entry, the statements' own ledgers), and
+// every name voucher lines carry that no head has (a head of such a name
+// would take their money as its own: a cash head "Electricity" turned an
+// expense into cash held). A head saved under a new name takes its voucher
+// lines and its ledger accounts row with it (a head bearing a name the books
+// keep leaves the books' own lines of that name); when the renamed head was
+// "Cash Account", on which fees count, that seeded head is put back at once,
+// and when that fails nothing of the rename is kept.
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
 // Removes one head, in one transaction that checks again that it holds no

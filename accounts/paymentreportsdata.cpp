@@ -1,6 +1,7 @@
 // The account-wise ledger report's rules: the mode, the opening, the movements of a range and the closing.
 #include "accounts/paymentreportsdata.h"
 
+#include "accounts/bookledgers.h"
 #include "accounts/cashbankledgers.h"
 #include "core/textformat.h"
 #include "payroll/payrollschema.h"
@@ -119,7 +120,9 @@ Movements loadMovements(const QSqlDatabase &db, const Mode &mode, const QString 
     }
     query.bindValue(QStringLiteral(":fromDate"), fromDate);
     query.bindValue(QStringLiteral(":toDate"), toDate);
-    if (!mode.combined)
+    if (mode.combined)
+        query.bindValue(QStringLiteral(":feeLedger"), QString::fromUtf8(BookLedgers::kFeeIncome));
+    else
         query.bindValue(QStringLiteral(":account"), mode.account);
     if (!query.exec()) {
         result.error = query.lastError().text();
@@ -186,7 +189,7 @@ QString combinedMovementStatement(CashBankLedgers::HeadTable heads)
         + QStringLiteral(
                " GROUP BY h.voucher_no, h.voucher_date, h.voucher_type"
                " UNION ALL"
-               " SELECT date(r.date) AS report_date, 'School Fee Collection' AS particulars, 0.00 AS paid_amt,"
+               " SELECT date(r.date) AS report_date, :feeLedger AS particulars, 0.00 AS paid_amt,"
                " r.paid_amount AS received_amt, 'Fee received from Student #' || COALESCE(r.admission_no, '') AS details,"
                " 'fee_receipt' AS source_type, CAST(r.id AS TEXT) AS source_id"
                " FROM fee_receipts r WHERE date(r.date) BETWEEN :fromDate AND :toDate"

@@ -1,6 +1,7 @@
 // Start-up: font, icon, the database file and its shared tables, the main window.
 #include "app/startup.h"
 
+#include "accounts/accounts.h"
 #include "app/mainwindow.h"
 #include "app/programschema.h"
 #include "core/apppaths.h"
@@ -403,6 +404,40 @@ void reportOpenFailure(const QString &path, const StartFailure &failure)
     Prompts::critical(nullptr, QStringLiteral("Database Error"), text);
 }
 
+// The rows every file needs (the seeded ledger heads, an earlier version's
+// ledger accounts taken in as heads), once the schema is committed, in one
+// transaction of their own: all of them, or, when one cannot be written (a
+// full disk), none, and the start stops saying why. An import that passed
+// over the rows it could not write lost them for good. A file that has its
+// rows is only looked at.
+bool makeStartRecords()
+{
+    QSqlDatabase db = takeConnection();
+    if (!Schema::programRecordsNeeded(db))
+        return true;
+    std::optional<StartFailure> failure;
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        failure = failureOf(begin.lastError());
+    } else {
+        QSqlError error;
+        if (!Schema::makeProgramRecords(db, &error))
+            failure = failureOf(error);
+        else if (!db.commit())
+            failure = failureOf(db.lastError());
+        if (failure)
+            db.rollback();
+    }
+    begin.finish();
+    if (!failure)
+        return true;
+    const QString path = db.databaseName();
+    db = QSqlDatabase();
+    removeConnection();
+    reportOpenFailure(path, *failure);
+    return false;
+}
+
 } // namespace
 
 void setStartupBusyTimeoutForTests(int milliseconds)
@@ -514,14 +549,11 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     installApplicationFont(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_logo.png")));
 
-    if (!openStartupDatabase()) {
+    if (!openStartupDatabase() || !makeStartRecords()) {
         *exitCode = -1;
         return nullptr;
     }
-    // The rows every screen that pays or receives money needs (the seeded
-    // ledger heads), in transactions of their own once the schema is
-    // committed; a file that has them is only looked at.
-    Schema::makeProgramRecords(takeConnection());
+    // A first start on an earlier version's file leaves a large log behind.
     foldLargeLogBack(takeConnection());
 
     auto *window = new MainWindow;
@@ -530,6 +562,9 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
         *exitCode = 0;
         return nullptr;
     }
+    // What the preparation of the ledger heads noted for the operator, said
+    // once the access code has let the operator in.
+    tellLedgerHeadNotices(window, takeConnection());
     *exitCode = 0;
     return window;
 }

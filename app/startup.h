@@ -41,11 +41,16 @@ void setStartupBusyTimeoutForTests(int milliseconds);
 // disk that is full (0 lifts the limit).
 void setStartupPageLimitForTests(int pages);
 
-// Steps 2 to 9 of start-up, with the seed rows every file needs from the
-// first start (the ledger heads) after the file is open. Returns the main
-// window (not yet shown), or nullptr when the program must end; *exitCode
-// then holds its status (-1 when the database cannot be opened, 0 when the
-// lock was dismissed).
+// Steps 2 to 9 of start-up, with the rows every file needs from the first
+// start (the seeded ledger heads, an earlier version's ledger accounts taken
+// in as heads) after the file is open: all of them in one transaction, or,
+// when one cannot be written, none, with the "Database Error" box as for a
+// file that cannot be used. Once the access code has let the operator in,
+// what the ledger heads' preparation noted for the operator is said
+// (tellLedgerHeadNotices). Returns the main window (not yet shown), or
+// nullptr when the program must end; *exitCode then holds its status (-1
+// when the database cannot be opened or its rows written, 0 when the lock
+// was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);
 
 // Closes every connection of this process on the school file (the shared

@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "accounts/bookledgers.h"
 #include "accounts/paymentreports.h"
 #include "accounts/paymentreportsdata.h"
 
@@ -70,6 +71,7 @@ bool floorLedger(sqlite3 *db, const QString &from, const QString &to, int *rows,
         return false;
     bindNamed(movement, ":fromDate", from);
     bindNamed(movement, ":toDate", to);
+    bindNamed(movement, ":feeLedger", QString::fromUtf8(BookLedgers::kFeeIncome));
     double paid = 0, received = 0;
     int count = 0;
     int rc;

@@ -68,7 +68,12 @@ void clearallrecords::on_btnExecuteTruncate_clicked()
 
     ui->txtVerifyCode->clear();
     setStatus(QStringLiteral("SUCCESS: Database formatted 100% cleanly! All records deleted."));
+    // The box names what the reset keeps: "every master profile" was not
+    // true of the institution's own profile or of the ledger heads.
     Prompts::information(this, QStringLiteral("Format Complete"),
-                         QStringLiteral("Every master profile and transactional record has been deleted.\n"
-                                        "All forms are empty and reset to zero meter!"));
+                         QStringLiteral("Every master profile and transactional record has been deleted, except "
+                                        "what is kept as it was: the institution profile and settings, the ledger "
+                                        "heads with their opening balances, the fee heads offered by \"+ Add Fee\" "
+                                        "and the class timetables.\n"
+                                        "All other forms are empty and reset to zero meter!"));
 }

@@ -951,6 +951,13 @@ QStringList resetClearedTables()
         QStringLiteral("fee_receipts"),
         QStringLiteral("voucher_details"),
         QStringLiteral("voucher_headers"),
+        // The other transactional records, which the console says are
+        // deleted: the canteen's sales (lines before their sales), the
+        // transport log and the exits of the staff the reset drops.
+        QStringLiteral("canteen_items"),
+        QStringLiteral("canteen_transactions"),
+        QStringLiteral("transport_log"),
+        QStringLiteral("staff_exit"),
     };
 }
 
@@ -1076,14 +1083,20 @@ ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &be
             return result;
     }
     query.finish();
+    // The seeded accounts taken in as ledger heads and the ledger accounts
+    // made a copy of the heads again, so every book reads the same openings
+    // at once: part of the reset, so that it is said complete only when
+    // this last step succeeded too.
+    QSqlError recordsError;
+    if (!Schema::makeProgramRecords(db, &recordsError)) {
+        result.errorText = recordsError.text();
+        return result;
+    }
 
     if (!transaction.commit()) {
         result.errorText = transaction.errorText();
         return result;
     }
-    // The seeded ledger heads, and the ledger accounts made a copy of the
-    // heads again, so every book reads the same openings at once.
-    Schema::makeProgramRecords(db);
     result.ok = true;
     return result;
 }

@@ -158,12 +158,13 @@ inline constexpr char kResetPhrase[] = "JSLRA IAG";
 // True when the typed text, trimmed, is the phrase exactly (case counts).
 bool isResetPhrase(const QString &typed);
 
-// The money the reset clears besides the salary months it drops: staff
-// advances, fee receipts with their lines, and vouchers with their lines,
-// in an order no foreign key refuses. Their rows go together, so every book
-// and statement is left at the openings; the tables keep their definitions,
-// indexes and id counters, so no receipt or voucher number already given is
-// given again.
+// The records the reset clears besides the tables it drops: the money
+// (staff advances, fee receipts with their lines, vouchers with their
+// lines), then the canteen's sales with their lines, the transport log and
+// the staff exits, in an order no foreign key refuses. The money goes
+// together, so every book and statement is left at the openings; the tables
+// keep their definitions, indexes and id counters, so no receipt or voucher
+// number already given is given again.
 QStringList resetClearedTables();
 
 // The 21 tables the reset drops, in order.
@@ -182,15 +183,15 @@ struct ResetResult
     QString errorText; // the driver's text of the failing statement
 };
 
-// Clears the money tables (resetClearedTables), drops the 21 tables, clears
-// the dropped tables' id counters, creates them again (the shared tables and
-// every area's own, Schema::makeProgramSchema) and seeds the ledger accounts,
-// all in one transaction that is rolled back as a whole on failure. Other
-// tables keep their rows, and every table not dropped keeps its counter.
-// Once that is committed, the areas' records (the seeded ledger heads and
-// their ledger accounts copy) are put right in transactions of their own, as
-// at start-up. beforeRebuild runs between the drops and the creation (the
-// console reports the step).
+// Clears the money and the other transactional records
+// (resetClearedTables), drops the 21 tables, clears the dropped tables' id
+// counters, creates them again (the shared tables and every area's own,
+// Schema::makeProgramSchema), seeds the ledger accounts and puts the areas'
+// records right as start-up does (the seeded accounts taken in as ledger
+// heads, the ledger accounts copy), all in one transaction that is rolled
+// back as a whole on failure. Other tables keep their rows, and every table
+// not dropped keeps its counter. beforeRebuild runs between the drops and
+// the creation (the console reports the step).
 ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild = {});
 
 } // namespace DatabaseMaintenance

@@ -216,12 +216,22 @@ void makeProgramSchema(const QSqlDatabase &db)
     }
 }
 
-void makeProgramRecords(const QSqlDatabase &db)
+bool programRecordsNeeded(const QSqlDatabase &db)
 {
     for (const Area &area : programAreas()) {
         if (area.makeRecords && (!area.recordsNeeded || area.recordsNeeded(db)))
-            area.makeRecords(db);
+            return true;
     }
+    return false;
+}
+
+bool makeProgramRecords(const QSqlDatabase &db, QSqlError *error)
+{
+    for (const Area &area : programAreas()) {
+        if (area.makeRecords && (!area.recordsNeeded || area.recordsNeeded(db)) && !area.makeRecords(db, error))
+            return false;
+    }
+    return true;
 }
 
 } // namespace Schema

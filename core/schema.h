@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -66,11 +67,13 @@ struct Area
     // none of its own, and it writes no rows.
     std::function<void(const QSqlDatabase &)> make;
     // The rows every file needs from the first start (seeds): whether they
-    // are missing or stale, and the work that puts them right, run in
-    // transactions of its own once the schema is committed. Empty when the
-    // area keeps none.
+    // are missing or stale, and the work that puts them right. That work
+    // runs after every area's make, inside the caller's transaction (it
+    // begins none of its own): it stops at the first statement that fails
+    // and gives that statement's error, and the caller undoes all of it.
+    // Empty when the area keeps none.
     std::function<bool(const QSqlDatabase &)> recordsNeeded;
-    std::function<void(const QSqlDatabase &)> makeRecords;
+    std::function<bool(const QSqlDatabase &, QSqlError *)> makeRecords;
     // CREATE statements of indexes and triggers that earlier versions made
     // and make no longer makes: a backup those versions took holds them and
     // is still one of this program's.
@@ -97,7 +100,12 @@ QList<Area> programAreas();
 // The whole file's schema: the shared tables, then every area's make.
 void makeProgramSchema(const QSqlDatabase &db);
 
-// Every area's records where they are missing or stale.
-void makeProgramRecords(const QSqlDatabase &db);
+// Whether any area's records are missing or stale.
+bool programRecordsNeeded(const QSqlDatabase &db);
+
+// Every area's records where they are missing or stale, inside the
+// caller's transaction. False, with the failed statement's error, at the
+// first area whose records could not all be written; the caller rolls back.
+bool makeProgramRecords(const QSqlDatabase &db, QSqlError *error = nullptr);
 
 } // namespace Schema

@@ -1,6 +1,7 @@
 // The balance sheet's figures: ledgers with the cash side of fees, advances and salaries, the opening difference, placement, the profit and loss block and the tally.
 #pragma once
 
+#include "accounts/bookledgers.h"
 #include "statements/statementsources.h"
 
 #include <QDate>
@@ -11,10 +12,10 @@
 namespace BalanceSheetData {
 
 // The fixed counter-ledgers.
-inline constexpr char kCashLedger[] = "Cash Account";
+inline constexpr auto &kCashLedger = BookLedgers::kFeeCashLedger;
 inline constexpr char kAdvanceLedger[] = "Staff Advances";
-inline constexpr char kOpeningCapital[] = "Opening Capital (Equity)";
-inline constexpr char kOpeningDeficit[] = "Opening Deficit (Suspense)";
+inline constexpr auto &kOpeningCapital = BookLedgers::kOpeningCapital;
+inline constexpr auto &kOpeningDeficit = BookLedgers::kOpeningDeficit;
 inline constexpr char kSuspenseRow[] = "⚠️ Ledger Discrepancy / Suspense A/c";
 
 struct Row

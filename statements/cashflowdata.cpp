@@ -1,6 +1,7 @@
 // The cash flow statement's figures: the cash and bank opening, operating, investing and financing flows, their nets and the closing.
 #include "statements/cashflowdata.h"
 
+#include "accounts/bookledgers.h"
 #include "core/textformat.h"
 
 #include <QMap>
@@ -74,11 +75,11 @@ Statement compute(const StatementSources::Sources &sources)
 
     SectionList operating, investing, financing;
     if (sources.feesOk && sources.feesPaise > 0)
-        put(&operating, QStringLiteral("School Fee Collections"), sources.feesPaise, 0);
+        put(&operating, QString::fromUtf8(BookLedgers::kFeeCollections), sources.feesPaise, 0);
     if (sources.advancesOk && sources.advancesPaise > 0)
-        put(&operating, QStringLiteral("Staff Advances Given"), 0, sources.advancesPaise);
+        put(&operating, QString::fromUtf8(BookLedgers::kAdvancesGiven), 0, sources.advancesPaise);
     if (sources.salariesOk && sources.netPaidPaise > 0)
-        put(&operating, QStringLiteral("Staff Salary Payments"), 0, sources.netPaidPaise);
+        put(&operating, QString::fromUtf8(BookLedgers::kSalaryPayments), 0, sources.netPaidPaise);
 
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
         if (account.cashOrBankLine)

@@ -1,6 +1,7 @@
 // The income and expenditure statement's figures: one balance per ledger name, keyword classes, income and expense rows, net result.
 #pragma once
 
+#include "accounts/bookledgers.h"
 #include "statements/statementsources.h"
 
 #include <QHash>
@@ -79,7 +80,7 @@ LedgerClass headClass(const QString &name, const QString &group);
 LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder order);
 
 // The fixed ledgers.
-inline constexpr char kFeeLedger[] = "School Fee Collection";
+inline constexpr auto &kFeeLedger = BookLedgers::kFeeIncome;
 inline constexpr char kSalaryLedger[] = "Staff Salary";
 
 // ---- The statement -----------------------------------------------------------------

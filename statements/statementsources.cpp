@@ -1,6 +1,7 @@
 // The sources the four financial statements read, gathered once: ledger heads, ordinary voucher sums, fees, salaries, advances.
 #include "statements/statementsources.h"
 
+#include "accounts/bookledgers.h"
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -150,11 +151,7 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
 
 QString cleanLedgerName(const QString &name)
 {
-    QString cleaned = name.trimmed();
-    const int marker = cleaned.indexOf(QStringLiteral(" (₹"));
-    if (marker >= 0)
-        cleaned = cleaned.left(marker).trimmed();
-    return cleaned;
+    return BookLedgers::statementName(name);
 }
 
 QString Sources::groupOf(const QString &name, bool *found) const

@@ -1,6 +1,7 @@
 // The receipts-and-payments summary's figures: cash and bank openings, fees, salaries, advances and voucher activity as money received and paid.
 #include "statements/trialbalancedata.h"
 
+#include "accounts/bookledgers.h"
 #include "core/textformat.h"
 
 namespace TrialBalanceData {
@@ -46,11 +47,11 @@ Summary compute(const StatementSources::Sources &sources)
         }
     }
     if (sources.feesOk && sources.feesPaise > 0)
-        add({QStringLiteral("School Fee Collection"), QStringLiteral("Student Fees"), sources.feesPaise, 0});
+        add({QString::fromUtf8(BookLedgers::kFeeIncome), QStringLiteral("Student Fees"), sources.feesPaise, 0});
     if (sources.salariesOk && sources.netPaidPaise > 0)
-        add({QStringLiteral("Staff Salary Payments"), QStringLiteral("Payroll"), 0, sources.netPaidPaise});
+        add({QString::fromUtf8(BookLedgers::kSalaryPayments), QStringLiteral("Payroll"), 0, sources.netPaidPaise});
     if (sources.advancesOk && sources.advancesPaise > 0)
-        add({QStringLiteral("Staff Advances Given"), QStringLiteral("Staff Record"), 0, sources.advancesPaise});
+        add({QString::fromUtf8(BookLedgers::kAdvancesGiven), QStringLiteral("Staff Record"), 0, sources.advancesPaise});
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
         if (account.cashOrBankLine)
             continue;

@@ -9,9 +9,23 @@
 
 namespace BooksTest {
 
+// A file whose ledger heads were never built knows its ledgers from the
+// ledger accounts table alone. Every start makes the heads' tables (empty
+// until the start's records or the head master fill them); while they are
+// still empty they go, so that the file is the one such a test describes.
+inline void withoutHeads(const TestDatabase &fixture)
+{
+    if (fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = 'account_heads'")).toInt() == 1
+        && fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads")).toInt() == 0)
+        fixture.exec(QStringLiteral("DROP TABLE account_heads"));
+}
+
+// A ledger account of such a file.
 inline void addAccount(const TestDatabase &fixture, const QString &name, const QString &type, const QVariant &opening,
                        const QVariant &side)
 {
+    withoutHeads(fixture);
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
                                 "VALUES (?, ?, ?, ?)"),
                  {name, type, opening, side});

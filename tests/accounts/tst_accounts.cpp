@@ -4,9 +4,14 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "core/accesscode.h"
+#include "core/database.h"
 #include "core/clock.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -122,7 +127,7 @@ class TestAccounts : public QObject
 private slots:
     void buildingListsTheSeededHeadsOnItsOwnConnection();
     void liveBalanceOfLiabilityHeadReadsCredit();
-    void listShowsEachNameOnceWithStoredOpening();
+    void listShowsEveryHeadWithStoredOpening();
     void savingNewHeadStoresTrimmedValuesAndCopiesIt();
     void incompleteFormRefused_data();
     void incompleteFormRefused();
@@ -130,8 +135,8 @@ private slots:
     void nameTakenInAnySpellingRefused();
     void renameToAnotherSpellingOfItselfKeepsOneHead();
     void headAlreadyBearingSuchANameStillSaves();
-    void accountKeptBesideAHeadIsNamed_data();
     void accountKeptBesideAHeadIsNamed();
+    void keptAccountIsNamedAfterARestart();
     void unusableOpeningRefused_data();
     void unusableOpeningRefused();
     void updatingAHeadDeletedMeanwhileReportsFailure();
@@ -218,7 +223,7 @@ void TestAccounts::liveBalanceOfLiabilityHeadReadsCredit()
     QCOMPARE(form.live(QStringLiteral("Cash Account")), QStringLiteral("5000.00 Dr"));
 }
 
-void TestAccounts::listShowsEachNameOnceWithStoredOpening()
+void TestAccounts::listShowsEveryHeadWithStoredOpening()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -231,9 +236,13 @@ void TestAccounts::listShowsEachNameOnceWithStoredOpening()
 
     accounts screen;
     Form form(&screen);
+    // An earlier version's twin in other letters is a ledger of its own,
+    // listed with its own balance.
     QCOMPARE(columnTexts(form.list, ColName),
              (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account"), QStringLiteral("No Side"),
-                          QStringLiteral("Old Overdraft"), QStringLiteral("SBI Bank Account")}));
+                          QStringLiteral("Old Overdraft"), QStringLiteral("SBI Bank Account"),
+                          QStringLiteral("cash account")}));
+    QCOMPARE(form.live(QStringLiteral("cash account")), QStringLiteral("10.00 Dr"));
     const int row = rowWith(form.list, ColName, QStringLiteral("Old Overdraft"));
     QCOMPARE(form.list->item(row, ColOpening)->text(), QStringLiteral("-250.00"));
     QCOMPARE(form.list->item(row, ColLive)->text(), QStringLiteral("250.00 Dr"));
@@ -347,6 +356,40 @@ void TestAccounts::nameTakenInAnySpellingRefused_data()
     QTest::newRow("rename onto electricity")
         << QStringLiteral("SBI Bank Account") << QStringLiteral(" electricity")
         << category.arg(QStringLiteral("Electricity"), QStringLiteral("electricity"));
+    // A bank "School Fee Collection" stood among the liabilities while the
+    // year's fees left income and expenditure, and the sheet still tallied.
+    const QString statements = QStringLiteral("The statements keep \"%1\" for %2, so no head can be named \"%3\": "
+                                              "they would count the head's money as %2.");
+    QTest::newRow("new head school fee collection")
+        << QString() << QStringLiteral("school fee collection")
+        << statements.arg(QStringLiteral("School Fee Collection"), QStringLiteral("the fee income"),
+                          QStringLiteral("school fee collection"));
+    QTest::newRow("new head School Fee Collection as the statements read it")
+        << QString() << QStringLiteral("School Fee Collection (₹ 500)")
+        << statements.arg(QStringLiteral("School Fee Collection"), QStringLiteral("the fee income"),
+                          QStringLiteral("School Fee Collection (₹ 500)"));
+    QTest::newRow("rename onto OPENING CAPITAL (EQUITY)")
+        << QStringLiteral("SBI Bank Account") << QStringLiteral("  OPENING CAPITAL (EQUITY) ")
+        << statements.arg(QStringLiteral("Opening Capital (Equity)"),
+                          QStringLiteral("the capital that carries the opening balances"),
+                          QStringLiteral("OPENING CAPITAL (EQUITY)"));
+    QTest::newRow("new head opening deficit (suspense)")
+        << QString() << QStringLiteral("opening deficit (suspense)")
+        << statements.arg(QStringLiteral("Opening Deficit (Suspense)"),
+                          QStringLiteral("the deficit that carries the opening balances"),
+                          QStringLiteral("opening deficit (suspense)"));
+    QTest::newRow("new head School Fee Collections")
+        << QString() << QStringLiteral("School Fee Collections")
+        << statements.arg(QStringLiteral("School Fee Collections"), QStringLiteral("the fees collected"),
+                          QStringLiteral("School Fee Collections"));
+    QTest::newRow("rename onto tuition fee revenue")
+        << QStringLiteral("HDFC Bank Account") << QStringLiteral("tuition fee revenue")
+        << statements.arg(QStringLiteral("Tuition Fee Revenue"), QStringLiteral("the fee income"),
+                          QStringLiteral("tuition fee revenue"));
+    QTest::newRow("new head Staff Salary Payments")
+        << QString() << QStringLiteral("Staff Salary Payments")
+        << statements.arg(QStringLiteral("Staff Salary Payments"), QStringLiteral("the salaries paid"),
+                          QStringLiteral("Staff Salary Payments"));
     QTest::newRow("new head on lines of no head")
         << QString() << QStringLiteral("OLD PETTY CASH ")
         << lines.arg(QStringLiteral("Old Petty Cash"), QStringLiteral("OLD PETTY CASH"));
@@ -415,12 +458,20 @@ void TestAccounts::headAlreadyBearingSuchANameStillSaves()
     // only a new name is checked against the books.
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    {
-        accounts first;   // creates the heads table
-    }
     addHead(fixture, QStringLiteral("Staff Salary"), QStringLiteral("Bank Accounts"), 0, kAsset);
     accounts screen;
     Form form(&screen);
+    // Named once, with what to do.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Ledger Heads to Rename")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("These cash and bank ledger heads bear a name the books keep for a ledger of their own, so "
+                            "the books count the head's money and theirs as one and the day book, the ledgers and the "
+                            "statements do not agree:\n\n\"Staff Salary\": the books keep this name for the salaries "
+                            "payroll pays\n\nOn Account Head / Ledger Master, select each of them, type a name of its "
+                            "own and click Update Ledger Head. Its vouchers go with it; the books' own entries keep "
+                            "their name."));
+    prompts.clear();
 
     form.select(QStringLiteral("Staff Salary"));
     form.notes->setText(QStringLiteral("to be renamed"));
@@ -439,56 +490,103 @@ void TestAccounts::headAlreadyBearingSuchANameStillSaves()
              0);
 }
 
-void TestAccounts::accountKeptBesideAHeadIsNamed_data()
+namespace {
+
+// An earlier version's school: its bank "HDFC Bank Account" opens with
+// 21,500, and its ledger accounts hold "HDFC BANK ACCOUNT" with 1,25,000.
+void writeTwinBanks(const TestDatabase &fixture)
 {
-    QTest::addColumn<bool>("builtAtStart");
-    QTest::newRow("heads built by the head master") << false;
-    // The program's start builds the heads before any window opens (and
-    // before the access code is asked), so the head master names what it
-    // kept: the start said nothing, and the head master's own build keeps
-    // nothing more.
-    QTest::newRow("heads built by the program's start") << true;
+    LedgerStore::ensureLedgerSchema(fixture.db());
+    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 21500 WHERE head_name = 'HDFC Bank Account'"));
+    fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 21500 WHERE account_name = 'HDFC Bank Account'"));
+    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
+                                "VALUES ('HDFC BANK ACCOUNT', 'Bank Accounts', 125000, 'Dr')"));
 }
+
+const QString kKeptWarning =
+    QStringLiteral("These ledger accounts hold money and are spelled like a ledger head in other letters, so each was "
+                   "kept as a head of its own:\n\n\"HDFC BANK ACCOUNT\" beside \"HDFC Bank Account\"\n\nGive each of "
+                   "them a name of its own, so that every ledger has one name.");
+
+// Both banks listed, each with its own balance: listing one hid the
+// school's own bank with its 21,500.
+void verifyBothBanksListed(const TestDatabase &fixture, accounts *screen)
+{
+    Form form(screen);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads "
+                                         "WHERE head_name LIKE 'HDFC%' ORDER BY head_name")),
+             (QList<QStringList>{{QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("125000")},
+                                 {QStringLiteral("HDFC Bank Account"), QStringLiteral("21500")}}));
+    QCOMPARE(form.live(QStringLiteral("HDFC BANK ACCOUNT")), QStringLiteral("125000.00 Dr"));
+    QCOMPARE(form.live(QStringLiteral("HDFC Bank Account")), QStringLiteral("21500.00 Dr"));
+}
+
+} // namespace
 
 void TestAccounts::accountKeptBesideAHeadIsNamed()
 {
     // A ledger account spelled like a head that holds money of its own is
     // kept as a head and named when the heads are built, not dropped.
-    QFETCH(bool, builtAtStart);
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    {
-        accounts first;   // creates the heads table
-    }
-    fixture.exec(QStringLiteral("UPDATE account_heads SET opening_balance = 10000 WHERE head_name = 'HDFC Bank Account'"));
-    fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
-                                "VALUES ('HDFC BANK ACCOUNT', 'Bank Accounts', 125000, 'Dr')"));
-    if (builtAtStart) {
-        const Schema::Area books = AccountsSchema::area();
-        QVERIFY(books.recordsNeeded(fixture.db()));
-        books.makeRecords(fixture.db());
-        QVERIFY(prompts.messages().isEmpty());
-    }
+    writeTwinBanks(fixture);
 
     accounts screen;
-    Form form(&screen);
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Ledger Accounts Kept")});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
-    QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("These ledger accounts hold money and are spelled like a ledger head in other letters, so "
-                            "each was kept as a head of its own:\n\n\"HDFC BANK ACCOUNT\" beside \"HDFC Bank "
-                            "Account\"\n\nGive each of them a name of its own, so that every ledger has one name."));
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads "
-                                         "WHERE head_name LIKE 'HDFC%' ORDER BY head_name")),
-             (QList<QStringList>{{QStringLiteral("HDFC BANK ACCOUNT"), QStringLiteral("125000")},
-                                 {QStringLiteral("HDFC Bank Account"), QStringLiteral("10000")}}));
+    QCOMPARE(prompts.lastMessage().text, kKeptWarning);
+    verifyBothBanksListed(fixture, &screen);
 
-    // The next build has nothing more to say, and the next start finds the
-    // heads prepared.
+    // Shown once: the next build has nothing more to say, and the next start
+    // finds the heads prepared.
     prompts.clear();
     accounts again;
     QVERIFY(prompts.messages().isEmpty());
     QVERIFY(!AccountsSchema::area().recordsNeeded(fixture.db()));
+}
+
+void TestAccounts::keptAccountIsNamedAfterARestart()
+{
+    // The program's start takes the accounts in before any window opens and
+    // before the access code is asked. Ended there (or closed before the head
+    // master was opened) it lost the warning with its memory: the note waits
+    // in the file until a start or the head master has shown it.
+    TestDatabase fixture;
+    writeTwinBanks(fixture);
+    QVERIFY(ensureColumn(fixture.db(), QStringLiteral("institution_profile"), QStringLiteral("access_code"),
+                         QStringLiteral("TEXT")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, access_code) "
+                                        "VALUES (1, 'School', ?)"),
+                         {AccessCode::hash(QStringLiteral("2468"))}));
+    auto &app = static_cast<QApplication &>(*QCoreApplication::instance());
+    ScriptedPrompts prompts;
+    prompts.answerDialog([](QDialog *dialog) {
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        return dialog->result();
+    });
+    int exitCode = 99;
+    QVERIFY(!startQuillmere(app, &exitCode));
+    QCOMPARE(exitCode, 0);
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
+
+    // Started again, the program says it as its main window comes up.
+    prompts.answerDialog([](QDialog *dialog) {
+        dialog->findChild<QLineEdit *>(QStringLiteral("txtPin"))->setText(QStringLiteral("2468"));
+        dialog->findChild<QPushButton *>(QStringLiteral("btnUnlock"))->click();
+        return dialog->result();
+    });
+    MainWindow *window = startQuillmere(app, &exitCode);
+    QVERIFY(window);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Ledger Accounts Kept")});
+    QCOMPARE(prompts.lastMessage().text, kKeptWarning);
+    delete window;
+
+    // Once: the head master lists both banks and has nothing more to say.
+    prompts.clear();
+    accounts screen;
+    QVERIFY(prompts.messages().isEmpty());
+    verifyBothBanksListed(fixture, &screen);
 }
 
 void TestAccounts::unusableOpeningRefused_data()
@@ -687,9 +785,17 @@ void TestAccounts::headHoldingMoneyIsLockedByUsage_data()
     QTest::newRow("an opening")
         << QStringLiteral("Petty Cash") << 2500.0 << 5000.0 << dated
         << QStringLiteral("This ledger head has an opening balance of ₹ 2500.00. Set its opening balance to 0.00 first.");
+    // Deleted before the first fee, the next fee stood on a ledger no head
+    // showed: the readers split 8,500 against 5,000 until the next start.
+    QTest::newRow("Cash Account before the first fee")
+        << QStringLiteral("Cash Account") << 0.0 << 0.0 << dated
+        << QStringLiteral("Every fee receipt is booked on \"Cash Account\", so this ledger head cannot be deleted, even "
+                          "before the first fee is taken.");
+    // Whatever it holds: an opening of 0.00 would not let it go either.
     QTest::newRow("an opening on Cash Account without fees")
         << QStringLiteral("Cash Account") << 0.5 << 0.0 << dated
-        << QStringLiteral("This ledger head has an opening balance of ₹ 0.50. Set its opening balance to 0.00 first.");
+        << QStringLiteral("Every fee receipt is booked on \"Cash Account\", so this ledger head cannot be deleted, even "
+                          "before the first fee is taken.");
 }
 
 void TestAccounts::headHoldingMoneyIsLockedByUsage()
@@ -739,11 +845,11 @@ void TestAccounts::deleteAnsweredNoKeepsHead()
     accounts screen;
     Form form(&screen);
 
-    form.select(QStringLiteral("Cash Account"));
+    form.select(QStringLiteral("SBI Bank Account"));
     form.remove->click();   // unscripted: No
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Delete Head")});
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
-    QCOMPARE(form.name->text(), QStringLiteral("Cash Account"));
+    QCOMPARE(form.name->text(), QStringLiteral("SBI Bank Account"));
 }
 
 void TestAccounts::failedDeleteReportsDriverText()

@@ -43,8 +43,8 @@ void TestBooksTriggers::screensAreBuiltOnFirstRequestOnly()
     MainWindow window;
     QVERIFY(windowsNamed(QStringLiteral("accounts")).isEmpty());
     QVERIFY(windowsNamed(QStringLiteral("openingbalance")).isEmpty());
-    // Nothing has created the heads table yet.
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'account_heads'")).toInt(), 0);
+    // Nothing has written the heads yet (start-up makes their table empty).
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 0);
 }
 
 void TestBooksTriggers::menuRequestShowsOneTitledWindow_data()

@@ -174,7 +174,9 @@ void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
 void TestLedgerBalance::openingIsReadFromHeadsOrElseAccounts()
 {
     TestDatabase fixture;
-    // Without the heads table the ledger accounts table stands in.
+    // Without the heads table (a file whose heads were never built) the
+    // ledger accounts table stands in.
+    fixture.exec(QStringLiteral("DROP TABLE account_heads"));
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type) "
                                 "VALUES ('Loan From Trust', 'Loans', 400, 'Cr')"));
     addLine(fixture, QStringLiteral("V1"), QStringLiteral("Loan From Trust"), 100, 0);

@@ -6,10 +6,16 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/ledgerstore.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "core/database.h"
 #include "core/textformat.h"
+#include "statements/sevenreaders.h"
+#include "statements/statementstestutil.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -27,6 +33,8 @@ private slots:
     void renamedCashAccountKeepsItsMovements();
     void renameOntoAnotherHeadChangesNothing();
     void cashAccountRenameWhoseReseedFailsChangesNothing();
+    void headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines_data();
+    void headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines();
 };
 
 namespace {
@@ -183,6 +191,76 @@ void TestLedgerRename::cashAccountRenameWhoseReseedFailsChangesNothing()
     QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("seed refused")), qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.rows(state), before);
     QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Cash Account"))), toPaise(879.5));
+}
+
+void TestLedgerRename::headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines_data()
+{
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("renamed");
+    QTest::addColumn<QString>("use");
+    // A bank "Staff Salary" took every salary's expense line as money in the
+    // bank: the day book disagreed with the other six, and nobody was told.
+    QTest::newRow("payroll's salaries") << QStringLiteral("Staff Salary") << QStringLiteral("Salary Bank A/c")
+                                        << QStringLiteral("the salaries payroll pays");
+    QTest::newRow("payroll's advances") << QStringLiteral("Staff Advances") << QStringLiteral("Advance Bank A/c")
+                                        << QStringLiteral("the staff advances payroll gives and recovers");
+    QTest::newRow("a remarks category") << QStringLiteral("Stationery") << QStringLiteral("Stationery Bank A/c")
+                                        << QStringLiteral("a remarks category of voucher entry");
+}
+
+// An earlier version's bank head bearing a name the books keep is named at
+// the program's start, once, with what to do; renamed to a name of its own
+// on the head master it takes its own lines, the books keep theirs, and the
+// seven readers agree again.
+void TestLedgerRename::headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines()
+{
+    QFETCH(QString, head);
+    QFETCH(QString, renamed);
+    QFETCH(QString, use);
+    TestDatabase fixture;
+    // Cash at -30,000 on 30 April: the advance, the stationery and the salary
+    // (its expense and its recovery booked on payroll's two ledgers) paid
+    // from it. The bank head took a donation of 15,000.
+    StatementsTest::buildWorkedSchool(fixture);
+    StatementsTest::addHead(fixture, head, QStringLiteral("Bank Accounts"), 0, QStringLiteral("Asset/Receivable (+)"));
+    LedgerStore::rebuildAccountsMirror(fixture.db());
+    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0009"), QStringLiteral("2026-04-12"), QStringLiteral("Receipt"),
+                    head, QStringLiteral("Donation"), 15000);
+    const QDate day(2026, 4, 30);
+    const qint64 held = toPaise(-15000);
+    const QString linesOnHead = QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name = ?");
+    const int booksLines = fixture.scalar(linesOnHead, {head}).toInt() - 1;
+    QVERIFY(booksLines > 0);
+    ScriptedPrompts prompts;
+
+    auto &app = static_cast<QApplication &>(*QCoreApplication::instance());
+    int exitCode = 99;
+    removeConnection();
+    MainWindow *window = startQuillmere(app, &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Ledger Heads to Rename")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QVERIFY2(prompts.lastMessage().text.contains(
+                 QStringLiteral("\n\n\"%1\": the books keep this name for %2\n\n").arg(head, use)),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("Update Ledger Head")));
+    delete window;
+    // Named once: neither the next start nor the head master says it again.
+    prompts.clear();
+    window = startQuillmere(app, &exitCode);
+    QVERIFY(window);
+    delete window;
+    accounts screen;
+    QVERIFY(prompts.messages().isEmpty());
+
+    rename(&screen, head, renamed);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_name FROM voucher_details WHERE voucher_no = 'VCH-202604-0009' "
+                                         "ORDER BY id")),
+             (QList<QStringList>{{renamed}, {QStringLiteral("Donation")}}));
+    QCOMPARE(fixture.scalar(linesOnHead, {head}).toInt(), booksLines);
+    StatementsTest::verifyEveryReaderStates(StatementsTest::cashAndBankAsOn(fixture.db(), day), held);
 }
 
 QTEST_MAIN(TestLedgerRename)

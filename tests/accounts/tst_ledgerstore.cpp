@@ -2,8 +2,21 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "core/apppaths.h"
 #include "core/database.h"
+#include "core/schema.h"
+#include "core/startuppreparation.h"
 #include "core/textformat.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 
 using namespace AccountsTest;
 
@@ -21,6 +34,52 @@ QStringList row(std::initializer_list<const char *> values)
     for (const char *value : values)
         texts << QString::fromUtf8(value);
     return texts;
+}
+
+// A file an earlier version wrote at the database path: the shared tables
+// and `accounts` ledger accounts, 3,045.00 of opening each, and no heads.
+// Left closed.
+void writeEarlierFile(int accounts)
+{
+    {
+        QSqlDatabase db = takeConnection();
+        QSqlQuery query(db);
+        for (const QString &statement : Schema::sharedTables())
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        QVERIFY(db.transaction());
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, "
+                                             "opening_type, notes) VALUES (?, 'Bank Accounts', 3045, 'Dr', ?)")));
+        for (int i = 1; i <= accounts; ++i) {
+            query.addBindValue(QStringLiteral("Branch Collection A/c %1").arg(i, 3, 10, QLatin1Char('0')));
+            query.addBindValue(QStringLiteral("opened at the branch counter"));
+            QVERIFY2(query.exec(), qPrintable(query.lastError().text()));
+        }
+        QVERIFY(db.commit());
+    }
+    removeConnection();
+}
+
+int pageCount()
+{
+    QSqlQuery query(takeConnection());
+    return query.exec(QStringLiteral("PRAGMA page_count")) && query.next() ? query.value(0).toInt() : -1;
+}
+
+// The pages a whole start adds to a copy of the file at the database path.
+int pagesAfterAStartOnACopy()
+{
+    const QString path = AppPaths::databaseFilePath();
+    QTemporaryDir folder;
+    const QString copy = QDir(folder.path()).filePath(QStringLiteral("quillmere.db"));
+    if (!QFile::copy(path, copy))
+        return -1;
+    AppPaths::setDataDirectoryForTests(folder.path());
+    int exitCode = 99;
+    delete startQuillmere(*qApp, &exitCode);
+    const int pages = exitCode == 0 ? pageCount() : -1;
+    removeConnection();
+    AppPaths::setDataDirectoryForTests(QFileInfo(path).absolutePath());
+    return pages;
 }
 
 } // namespace
@@ -42,6 +101,7 @@ private slots:
     void mirrorFollowsTheActiveHeadsOnly();
     void failedRebuildKeepsThePreviousCopy();
     void usageTestMatchesTheExactName();
+    void importUnderAFullDiskLosesNothingAndIsTakenInWholeLater();
 };
 
 void TestLedgerStore::freshFileHoldsTheThreeSeededHeadsAndTheirCopy()
@@ -158,9 +218,11 @@ void TestLedgerStore::accountSpelledLikeAHeadKeepsItsMoney()
         fixture.scalar(QStringLiteral("SELECT SUM(debit_amt) FROM voucher_details WHERE account_name LIKE 'hdfc%'"))
             .toDouble());
 
-    const QList<LedgerStore::KeptAccount> keptNow = LedgerStore::ensureLedgerSchema(fixture.db());
+    const LedgerStore::Outcome built = LedgerStore::ensureLedgerSchema(fixture.db());
+    QVERIFY2(built.ok, qPrintable(built.error));
     QStringList keptNames;
-    for (const LedgerStore::KeptAccount &one : keptNow) {
+    for (const LedgerStore::HeadNotice &one : LedgerStore::untoldNotices(fixture.db())) {
+        QCOMPARE(one.kind, LedgerStore::HeadNotice::Kind::Kept);
         keptNames << one.name;
         QCOMPARE(one.besideHead, bank);
     }
@@ -179,8 +241,9 @@ void TestLedgerStore::accountSpelledLikeAHeadKeepsItsMoney()
                          .toDouble()),
              linesBefore);
 
-    // Built again, nothing changes and nothing more is said.
-    QVERIFY(LedgerStore::ensureLedgerSchema(fixture.db()).isEmpty());
+    // Built again, nothing changes and nothing more is noted.
+    QVERIFY(LedgerStore::ensureLedgerSchema(fixture.db()).ok);
+    QCOMPARE(LedgerStore::untoldNotices(fixture.db()).size(), kept.size());
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 2 + heads.size());
 }
 
@@ -326,6 +389,67 @@ void TestLedgerStore::usageTestMatchesTheExactName()
     QVERIFY(!LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
     addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral("Cash Account"), 0, 10);
     QVERIFY(LedgerStore::headHasTransactions(fixture.db(), QStringLiteral("Cash Account")));
+}
+
+// The disk filling up while the first start takes an earlier version's
+// ledger accounts in as heads: the import passed over the rows it could not
+// write, rebuilt the accounts copy from the heads it had, and 18,27,000 of
+// openings were gone for good without a word.
+void TestLedgerStore::importUnderAFullDiskLosesNothingAndIsTakenInWholeLater()
+{
+    const int accountCount = 600;
+    const qint64 openings = toPaise(1827000);
+    const QString sums = QStringLiteral("SELECT COUNT(*), SUM(opening_balance) FROM accounts "
+                                        "WHERE account_name LIKE 'Branch Collection A/c%'");
+    const QString heads = QStringLiteral("SELECT COUNT(*), COALESCE(SUM(opening_balance), 0) FROM account_heads "
+                                         "WHERE head_name LIKE 'Branch Collection A/c%'");
+
+    // How many pages a start adds for the schema alone (a file without
+    // ledger accounts), and with the import.
+    int schemaGrowth = 0;
+    {
+        TestDatabase bare(false);
+        writeEarlierFile(0);
+        const int before = pageCount();
+        removeConnection();
+        schemaGrowth = pagesAfterAStartOnACopy() - before;
+    }
+    TestDatabase fixture(false);
+    writeEarlierFile(accountCount);
+    const int pagesBefore = pageCount();
+    removeConnection();
+    const int wholeGrowth = pagesAfterAStartOnACopy() - pagesBefore;
+    QVERIFY2(wholeGrowth > schemaGrowth + 10, qPrintable(QStringLiteral("%1 %2").arg(wholeGrowth).arg(schemaGrowth)));
+
+    // Room for the schema and half the heads.
+    ScriptedPrompts prompts;
+    setStartupPageLimitForTests(pagesBefore + schemaGrowth + (wholeGrowth - schemaGrowth) / 2);
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(*qApp, &exitCode);
+    setStartupPageLimitForTests(0);
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
+    QVERIFY2(prompts.lastMessage().text.endsWith(StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull,
+                                                                                 fixture.filePath())),
+             qPrintable(prompts.lastMessage().text));
+    // The schema was prepared; the import found the disk full. Nothing of the
+    // ledger accounts is lost, and none of them is left half taken in.
+    QVERIFY(hasTable(fixture.db(), QStringLiteral("account_heads")));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 0);
+    QCOMPARE(fixture.rows(sums), (QList<QStringList>{{QString::number(accountCount), QStringLiteral("1827000")}}));
+    removeConnection();
+
+    // With room again, the next start takes every one of them in.
+    prompts.clear();
+    window = startQuillmere(*qApp, &exitCode);
+    QVERIFY(window);
+    delete window;
+    QVERIFY(prompts.messages().isEmpty());
+    QCOMPARE(fixture.rows(heads), (QList<QStringList>{{QString::number(accountCount), QStringLiteral("1827000")}}));
+    QCOMPARE(fixture.rows(sums), (QList<QStringList>{{QString::number(accountCount), QStringLiteral("1827000")}}));
+    QCOMPARE(toPaise(fixture.scalar(QStringLiteral("SELECT SUM(opening_balance) FROM accounts")).toDouble()), openings);
+    QCOMPARE(fixture.count(QStringLiteral("accounts")), accountCount + 3);
 }
 
 QTEST_MAIN(TestLedgerStore)

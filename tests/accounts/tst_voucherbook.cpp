@@ -425,6 +425,7 @@ void TestVoucherBook::schemaCompletesOlderTables()
 void TestVoucherBook::headsComeFromHeadsOrElseLedgerAccounts()
 {
     TestDatabase fixture;
+    fixture.exec(QStringLiteral("DROP TABLE account_heads"));   // a file whose heads were never built
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, opening_balance, opening_type) VALUES "
                                 "('SBI Bank Account', 0, 'Dr'), (' Petty Cash ', 0, 'Dr'), ('  ', 0, 'Dr')"));
     QCOMPARE(VoucherBook::ledgerTable(fixture.db()), QStringLiteral("accounts"));

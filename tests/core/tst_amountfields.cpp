@@ -149,6 +149,7 @@ Outcome salarySheetCell(int column, const char *storedColumn, const QString &tex
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Asha Rao"), 300000);
     insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001")), 300000);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
     fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 1000000 WHERE account_name = 'Cash Account'"));
     generatemonthlysalary screen;

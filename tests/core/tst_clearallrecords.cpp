@@ -1,5 +1,8 @@
 // The reset console: the phrase, the question, what a reset clears and keeps, and that screens work after it.
+#include "accounts/cashbankledgers.h"
+#include "accounts/ledgerbalance.h"
 #include "accounts/voucherbook.h"
+#include "accounts/voucherentry.h"
 #include "core/clearallrecords.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
@@ -10,6 +13,7 @@
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,13 +44,25 @@ void fillRecords(TestDatabase &fixture)
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type) VALUES ('Old Ledger', 'Cash')"));
     fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) VALUES ('ADM-1', 500, '2026-03-05')"));
     fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name) VALUES (1, 'Meridale')"));
+    // The other transactional records: a canteen sale with its line, a day of
+    // the transport log and a staff exit.
+    fixture.exec(QStringLiteral("INSERT INTO canteen_transactions (id, sale_date, payment_mode, grand_total) "
+                                "VALUES (1, '2026-03-05', 'Cash', 40)"));
+    fixture.exec(QStringLiteral("INSERT INTO canteen_items (transaction_id, item_name, quantity, rate, total_amount) "
+                                "VALUES (1, 'Samosa', 4, 10, 40)"));
+    fixture.exec(QStringLiteral("INSERT INTO transport_log (log_date, vehicle_no, morning_reading, evening_reading, "
+                                "total_distance) VALUES ('2026-03-05', 'KA-01-1234', 100, 160, 60)"));
+    fixture.exec(QStringLiteral("INSERT INTO staff_exit (staff_id, staff_name, exit_type, exit_date) "
+                                "VALUES ('4', 'Ravi', 'Resignation', '2026-03-01')"));
 }
 
 QList<QStringList> snapshot(TestDatabase &fixture)
 {
     QList<QStringList> all = fixture.rows(QStringLiteral("SELECT name, sql FROM sqlite_master ORDER BY name"));
     for (const QString &table : {QStringLiteral("classes"), QStringLiteral("student_admissions"),
-                                 QStringLiteral("accounts"), QStringLiteral("fee_receipts")})
+                                 QStringLiteral("accounts"), QStringLiteral("account_heads"),
+                                 QStringLiteral("fee_receipts"), QStringLiteral("canteen_transactions"),
+                                 QStringLiteral("transport_log")})
         all << fixture.rows(QStringLiteral("SELECT * FROM %1 ORDER BY id").arg(table));
     return all;
 }
@@ -69,6 +85,8 @@ private slots:
     void answeringNoChangesNothing();
     void resetClearsRecordsAndScreensKeepWorking();
     void resetClearsTheMoneyAndTheBooksAgree();
+    void resetSeedsAreHeadsTheBooksReadAsWhatTheyAre();
+    void failedResetIsUndoneWhole_data();
     void failedResetIsUndoneWhole();
 };
 
@@ -154,9 +172,12 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
 
     QCOMPARE(prompts.messageTitles(), (QStringList{questionTitle(), QStringLiteral("Format Complete")}));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    // The box names what is kept, and what it says is gone is gone.
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Every master profile and transactional record has been deleted.\n"
-                            "All forms are empty and reset to zero meter!"));
+             QStringLiteral("Every master profile and transactional record has been deleted, except what is kept as it "
+                            "was: the institution profile and settings, the ledger heads with their opening balances, "
+                            "the fee heads offered by \"+ Add Fee\" and the class timetables.\n"
+                            "All other forms are empty and reset to zero meter!"));
     QCOMPARE(statusOf(&console), QStringLiteral("SUCCESS: Database formatted 100% cleanly! All records deleted."));
     QVERIFY(phraseField(&console)->text().isEmpty());
     QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
@@ -167,7 +188,8 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
              (QList<QStringList>{{QStringLiteral("Cash Account")}, {QStringLiteral("HDFC Bank Account")},
                                  {QStringLiteral("SBI Bank Account")}, {QStringLiteral("School Main Bank A/c")},
                                  {QStringLiteral("Tuition Fee Revenue")}}));
-    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 0);
+    for (const char *table : {"fee_receipts", "canteen_transactions", "canteen_items", "transport_log", "staff_exit"})
+        QVERIFY2(fixture.count(QString::fromLatin1(table)) == 0, table);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
 
     // The screens write with the columns they know, and the dashboard reads them.
@@ -232,16 +254,70 @@ void TestClearAllRecords::resetClearsTheMoneyAndTheBooksAgree()
     QVERIFY(saved.receiptId > highestReceipt);
 }
 
+void TestClearAllRecords::resetSeedsAreHeadsTheBooksReadAsWhatTheyAre()
+{
+    // The seeded "School Main Bank A/c" became a head the books did not
+    // count as a bank: money received into it left every cash and bank book.
+    TestDatabase fixture;
+    StatementsTest::buildWorkedSchool(fixture);   // cash opens with 8,500
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Format Complete"));
+
+    const QDate day(2026, 5, 4);
+    Clock::setNow(QDateTime(day, QTime(10, 0)));
+    prompts.clear();
+    voucherentry entry;
+    ScreenTest::child<QComboBox>(&entry, "cmbVoucherType")->setCurrentText(QStringLiteral("Receipt"));
+    ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")->setCurrentText(QStringLiteral("School Main Bank A/c"));
+    QCOMPARE(ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")->currentText(), QStringLiteral("School Main Bank A/c"));
+    ScreenTest::child<QLineEdit>(&entry, "txtPaidTo")->setText(QStringLiteral("Parents' Association"));
+    ScreenTest::child<QLineEdit>(&entry, "txtAmount")->setText(QStringLiteral("2000"));
+    ScreenTest::child<QComboBox>(&entry, "cmbRemarks")->setCurrentText(QStringLiteral("Tuition Fees"));
+    prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+    ScreenTest::child<QPushButton>(&entry, "btnSaveVoucher")->click();
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
+
+    // In the cash and bank books: the bank a bank, the fee income head no
+    // cash or bank ledger.
+    const CashBankLedgers::Rule rule = CashBankLedgers::Rule::load(fixture.db());
+    QVERIFY(rule.isCashOrBank(QStringLiteral("School Main Bank A/c")));
+    QVERIFY(!rule.isCashOrBank(QStringLiteral("Tuition Fee Revenue")));
+    StatementsTest::verifyEveryReaderStates(StatementsTest::cashAndBankAsOn(fixture.db(), day), toPaise(10500));
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("School Main Bank A/c"))), toPaise(2000));
+}
+
+void TestClearAllRecords::failedResetIsUndoneWhole_data()
+{
+    QTest::addColumn<QStringList>("obstacle");
+    QTest::addColumn<QString>("status");
+    // An object of a listed name that is no table stops the reset part way,
+    // after the money and the first tables went.
+    QTest::newRow("a listed name that is no table")
+        << QStringList{QStringLiteral("DROP TABLE IF EXISTS issued_tcs"),
+                       QStringLiteral("CREATE VIEW issued_tcs AS SELECT 1 AS tc_no")}
+        << QStringLiteral("Schema Warning: Reconstruction issue -> use DROP VIEW");
+    // Its last step, the seeded accounts taken in as ledger heads, failed
+    // after everything else was committed, and the box said "Format Complete".
+    QTest::newRow("the last step: the seeded accounts taken in as heads")
+        << QStringList{QStringLiteral("CREATE TRIGGER refuse_seed BEFORE INSERT ON account_heads "
+                                      "WHEN NEW.head_name = 'School Main Bank A/c' "
+                                      "BEGIN SELECT RAISE(ABORT, 'head refused by test'); END")}
+        << QStringLiteral("Schema Warning: Reconstruction issue -> head refused by test");
+}
+
 void TestClearAllRecords::failedResetIsUndoneWhole()
 {
+    QFETCH(QStringList, obstacle);
+    QFETCH(QString, status);
     TestDatabase fixture;
     fillRecords(fixture);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, mobile) VALUES ('Ravi', '999')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, amount) VALUES (1, 500)")));
-    // An object of a listed name that is no table stops the reset part way,
-    // after the money and the first tables went.
-    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE IF EXISTS issued_tcs")));
-    QVERIFY(fixture.exec(QStringLiteral("CREATE VIEW issued_tcs AS SELECT 1 AS tc_no")));
+    for (const QString &statement : obstacle)
+        QVERIFY(fixture.exec(statement));
     const QList<QStringList> before = snapshot(fixture);
     ScriptedPrompts prompts;
     prompts.answerButton(QMessageBox::Yes);
@@ -252,7 +328,7 @@ void TestClearAllRecords::failedResetIsUndoneWhole()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Build Error"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to build clean system tables block matrices framework."));
-    QVERIFY(statusOf(&console).startsWith(QStringLiteral("Schema Warning: Reconstruction issue -> use DROP VIEW")));
+    QVERIFY2(statusOf(&console).startsWith(status), qPrintable(statusOf(&console)));
     QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
     QCOMPARE(snapshot(fixture), before);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);

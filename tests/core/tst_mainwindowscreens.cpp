@@ -51,6 +51,9 @@ void writeRecords(const TestDatabase &fixture)
                          {today}));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type) "
                                         "VALUES ('Axis Bank Current', 'Bank Accounts')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO account_heads (head_name, account_group, opening_balance, "
+                                        "balance_type, active) VALUES ('Axis Bank Current', 'Bank Accounts', 0, "
+                                        "'Asset/Receivable (+)', 1)")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name) "
                                         "VALUES (?, 'Bus', 'KA-01-7777', 'Ravi')"),
                          {today}));

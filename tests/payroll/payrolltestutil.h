@@ -2,6 +2,7 @@
 #pragma once
 
 #include "academic/academictestutil.h"
+#include "accounts/bookstestutil.h"
 #include "core/clock.h"
 
 namespace PayrollTest {

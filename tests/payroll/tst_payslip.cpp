@@ -129,6 +129,7 @@ void TestPaySlip::slipShowsTheMonthAsItWasPaid()
     ScriptedPrompts prompts;
     insertProfile(fixture, QStringLiteral("Ravi Kumar"), 18000);
     insertAdvance(fixture, insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001")), 6000);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash"));
     QVERIFY(fixture.exec(QStringLiteral("UPDATE accounts SET opening_balance = 100000 WHERE account_name = 'Cash Account'")));
     generatemonthlysalary sheet;

@@ -37,6 +37,7 @@ void seedAsha(const TestDatabase &fixture, double gross, const QString &mobile =
 {
     insertProfile(fixture, QStringLiteral("Asha Rao"), gross);
     insertStaff(fixture, QStringLiteral("Asha Rao"), mobile);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     addCashAccount(fixture, QStringLiteral("Cash-in-Hand / Current Asset"));
     insertAccount(fixture, QStringLiteral("HDFC Current"), QStringLiteral("Bank Accounts"));
     insertAccount(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Direct Revenue Income"));
@@ -283,6 +284,7 @@ void TestSalaryProcessing::storedFiguresFollowTheCells()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertProfile(fixture, profileName, 3100);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     addCashAccount(fixture, QStringLiteral("Cash"));
     generatemonthlysalary screen;
     fetchAndSelect(screen);
@@ -981,6 +983,7 @@ void TestSalaryProcessing::noNoticeWithoutTokenOrNumber()
                          {token, server.baseUrl()}));
     insertProfile(fixture, QStringLiteral("Asha Rao"), 3100);
     insertStaff(fixture, QStringLiteral("Asha Rao"), mobile, QString(), 0, status);
+    BooksTest::withoutHeads(fixture);   // ledgers of the ledger accounts table alone
     addCashAccount(fixture, QStringLiteral("Cash"));
     generatemonthlysalary screen;
     fetchAndSelect(screen);

@@ -337,6 +337,7 @@ void TestStaffAdvance::noSourcesBeforeLedgerHeadsExist()
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     insertStaff(fixture, QStringLiteral("Asha Rao"), QStringLiteral("9000000001"));
+    BooksTest::withoutHeads(fixture);   // a file whose heads were never built
     insertAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
     staffadvance screen;
     QCOMPARE(comboItems(child<QComboBox>(&screen, "cmbPaymentSource")),

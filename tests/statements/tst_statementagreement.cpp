@@ -364,7 +364,8 @@ void TestStatementAgreement::olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt()
     const qint64 held = toPaise(130000);
     QCOMPARE(DayBookData::load(db, day).closingPaise, held);
 
-    QVERIFY(LedgerStore::ensureLedgerSchema(db).isEmpty());
+    QVERIFY(LedgerStore::ensureLedgerSchema(db).ok);
+    QVERIFY(LedgerStore::untoldNotices(db).isEmpty());
     QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance FROM account_heads WHERE head_name LIKE 'hdfc%'")),
              (QList<QStringList>{{QStringLiteral("HDFC Bank Account"), QStringLiteral("125000")}}));
     ScriptedPrompts prompts;
