@@ -1,4 +1,4 @@
-// The ledger names the books keep for themselves: where fee receipts count, and the rows the statements give fees, capital and payroll's money.
+// The ledger names and voucher prefixes the books keep for themselves: where fee receipts count, payroll's vouchers, and the rows the statements give fees, capital and payroll's money.
 #pragma once
 
 #include <QList>
@@ -30,6 +30,26 @@ inline constexpr char kOpeningDeficit[] = "Opening Deficit (Suspense)";
 // Payroll's money in the receipts-and-payments summary and the cash flow.
 inline constexpr char kSalaryPayments[] = "Staff Salary Payments";
 inline constexpr char kAdvancesGiven[] = "Staff Advances Given";
+
+// The vouchers payroll posts in the voucher book: salaries and staff
+// advances, told by their number prefixes. The statements and the payment
+// reports, which take salaries and advances from their own tables, leave
+// these vouchers out by them; the voucher wipe keeps them with the records
+// they pay.
+inline constexpr char kSalaryVoucherPrefix[] = "PRL-";
+inline constexpr char kAdvanceVoucherPrefix[] = "ADV-";
+// The ledgers those vouchers book the pay and the advances on.
+inline constexpr char kSalaryLedger[] = "Staff Salary";
+inline constexpr char kAdvanceLedger[] = "Staff Advances";
+
+// An SQL test that the voucher number in the given expression carries one
+// of payroll's two prefixes (LIKE, so letter case is ignored wherever the
+// books match them).
+inline QString payrollVoucherTest(const QString &numberExpression)
+{
+    return QStringLiteral("(%1 LIKE '%2%' OR %1 LIKE '%3%')")
+        .arg(numberExpression, QLatin1String(kSalaryVoucherPrefix), QLatin1String(kAdvanceVoucherPrefix));
+}
 
 // A name the statements keep, with what they book on it (for the operator).
 struct KeptName

@@ -10,8 +10,6 @@
 #include "core/masterlists.h"
 #include "core/schema.h"
 #include "core/textformat.h"
-#include "payroll/payrollvouchers.h"
-#include "payroll/salaryvoucher.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -68,8 +66,8 @@ std::optional<BooksName> booksNameOf(const QString &name)
     {
         const char *ledger;
         const char *use;
-    } payroll[] = {{SalaryVoucher::kSalaryLedger, "the salaries payroll pays"},
-                   {SalaryVoucher::kAdvanceLedger, "the staff advances payroll gives and recovers"}};
+    } payroll[] = {{BookLedgers::kSalaryLedger, "the salaries payroll pays"},
+                   {BookLedgers::kAdvanceLedger, "the staff advances payroll gives and recovers"}};
     for (const auto &ledger : payroll) {
         if (keyOf(QString::fromLatin1(ledger.ledger)) == key)
             return BooksName{BooksName::Owner::Payroll, QString::fromLatin1(ledger.ledger),
@@ -112,13 +110,13 @@ QString booksOwnLines(const QString &name)
     };
     switch (books->owner) {
     case BooksName::Owner::Payroll:
-        if (name == QLatin1String(SalaryVoucher::kSalaryLedger))
-            return QStringLiteral("(%1 AND debit_amt > 0)").arg(numbered(PayrollVouchers::kSalaryPrefix));
+        if (name == QLatin1String(BookLedgers::kSalaryLedger))
+            return QStringLiteral("(%1 AND debit_amt > 0)").arg(numbered(BookLedgers::kSalaryVoucherPrefix));
         return QStringLiteral("((%1 AND debit_amt > 0) OR (%2 AND credit_amt > 0 AND %3))")
-            .arg(numbered(PayrollVouchers::kAdvancePrefix), numbered(PayrollVouchers::kSalaryPrefix), notFirstLine);
+            .arg(numbered(BookLedgers::kAdvanceVoucherPrefix), numbered(BookLedgers::kSalaryVoucherPrefix), notFirstLine);
     case BooksName::Owner::Category:
         return QStringLiteral("(NOT %1 AND %2)")
-            .arg(PayrollVouchers::numberTest(QStringLiteral("COALESCE(voucher_no,'')")), notFirstLine);
+            .arg(BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')")), notFirstLine);
     case BooksName::Owner::Statements:
         break;
     }
@@ -1158,7 +1156,7 @@ Outcome wipeAllTransactions(const QSqlDatabase &db)
         // Payroll's vouchers stay with the salary and advance records.
         if (hasTable(db, table)
             && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2")
-                               .arg(table, PayrollVouchers::numberTest(QStringLiteral("COALESCE(voucher_no,'')"))))) {
+                               .arg(table, BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')"))))) {
             outcome.error = query.lastError().text();
             return outcome;   // rolled back: both tables keep their rows
         }

@@ -4,8 +4,6 @@
 #include "accounts/bookledgers.h"
 #include "accounts/cashbankledgers.h"
 #include "core/textformat.h"
-#include "payroll/payrollschema.h"
-#include "payroll/payrollvouchers.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -21,7 +19,7 @@ namespace {
 QString systemVoucherExclusions()
 {
     return QStringLiteral("AND NOT %1 AND h.voucher_no NOT LIKE 'FEE-%' ")
-        .arg(PayrollVouchers::numberTest(QStringLiteral("h.voucher_no")));
+        .arg(BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no")));
 }
 
 qint64 sumOpenings(QSqlQuery &query)
@@ -244,11 +242,10 @@ QStringList loadAccountNames(const QSqlDatabase &db, bool *ok)
 
 QStringList ownStatements()
 {
-    return {QString::fromLatin1(PayrollSchema::MonthlySalaryGeneration),
-            // The range reads vouchers by date(voucher_date), which the plain
-            // date index cannot serve: without this, each load reads every
-            // voucher of the book.
-            QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_day ON voucher_headers (date(voucher_date))")};
+    // The range reads vouchers by date(voucher_date), which the plain date
+    // index cannot serve: without this, each load reads every voucher of the
+    // book.
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_day ON voucher_headers (date(voucher_date))")};
 }
 
 qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)

@@ -33,9 +33,9 @@ double signedOpening(double amount, const QString &balanceType);
 // ok is false when the read failed (the list is then empty).
 QStringList loadAccountNames(const QSqlDatabase &db, bool *ok = nullptr);
 
-// Run when the report is built: the salary table, which only the salary
-// screen makes (so that a file whose salary screen was never opened gives a
-// report instead of an error), and the index of the vouchers' days.
+// Run when the report is built: the index of the vouchers' days. The
+// salaries it reads are payroll's table, which start-up makes with the rest
+// of payroll's area on every file.
 QStringList ownStatements();
 
 // The balance before the from-date ("yyyy-MM-dd"), in paise. Combined: the

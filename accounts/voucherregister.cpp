@@ -1,10 +1,9 @@
 // The voucher register's read: vouchers of a date range with their ledger and amount, and the receipt and payment sums.
 #include "accounts/voucherregister.h"
 
+#include "accounts/bookledgers.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
-#include "payroll/payrollvouchers.h"
-#include "payroll/salaryvoucher.h"
 
 #include <QDate>
 #include <QHash>
@@ -35,7 +34,7 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
     // payroll's own ledgers; the first line when the pay was all recovered)
     // and the money paid out of it; a salary, which carries no type, is a
     // payment.
-    const QString payroll = PayrollVouchers::numberTest(QStringLiteral("h.voucher_no"));
+    const QString payroll = BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no"));
     const QString ownLedgers = QStringLiteral("(:salaryLedger, :advanceLedger)");
     QString sql = QStringLiteral(
         "SELECT h.voucher_no, h.voucher_date, "
@@ -58,8 +57,8 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
 
     Bindings values{{QStringLiteral(":fromDate"), fromDate},
                     {QStringLiteral(":toDate"), toDate},
-                    {QStringLiteral(":salaryLedger"), QString::fromLatin1(SalaryVoucher::kSalaryLedger)},
-                    {QStringLiteral(":advanceLedger"), QString::fromLatin1(SalaryVoucher::kAdvanceLedger)}};
+                    {QStringLiteral(":salaryLedger"), QString::fromLatin1(BookLedgers::kSalaryLedger)},
+                    {QStringLiteral(":advanceLedger"), QString::fromLatin1(BookLedgers::kAdvanceLedger)}};
     if (!search.isEmpty())
         values.append({QStringLiteral(":search"), containsPattern(search)});
     QSqlQuery query(db);

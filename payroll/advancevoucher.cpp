@@ -1,13 +1,13 @@
 // The payment voucher a staff advance posts in the voucher book: its number, its two lines and the writing of them.
 #include "payroll/advancevoucher.h"
 
-#include "payroll/payrollvouchers.h"
+#include "accounts/bookledgers.h"
 
 namespace AdvanceVoucher {
 
 QString voucherNumber(const QDateTime &moment)
 {
-    return QLatin1String(PayrollVouchers::kAdvancePrefix)
+    return QLatin1String(BookLedgers::kAdvanceVoucherPrefix)
         + QStringLiteral("%1-%2")
               .arg(moment.date().toString(QStringLiteral("yyyyMMdd")))
               .arg(moment.time().msecsSinceStartOfDay());
@@ -15,7 +15,7 @@ QString voucherNumber(const QDateTime &moment)
 
 QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QString &reason, qint64 amountPaise)
 {
-    return {{QString::fromLatin1(SalaryVoucher::kAdvanceLedger), QStringLiteral("Advance Given - ") + reason,
+    return {{QString::fromLatin1(BookLedgers::kAdvanceLedger), QStringLiteral("Advance Given - ") + reason,
              amountPaise, 0},
             {sourceLedger, QStringLiteral("Advance Given to Staff - ") + reason, 0, amountPaise}};
 }

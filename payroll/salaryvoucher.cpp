@@ -1,8 +1,8 @@
 // The payroll voucher a salary payment posts in the voucher book: its number, its lines and the writing of them.
 #include "payroll/salaryvoucher.h"
 
+#include "accounts/bookledgers.h"
 #include "core/textformat.h"
-#include "payroll/payrollvouchers.h"
 
 #include <QVariant>
 
@@ -11,7 +11,7 @@ namespace SalaryVoucher {
 
 QString voucherNumber(const QString &month, const QString &year, int msecsSinceMidnight)
 {
-    return QLatin1String(PayrollVouchers::kSalaryPrefix)
+    return QLatin1String(BookLedgers::kSalaryVoucherPrefix)
         + QStringLiteral("%1%2-%3").arg(month.left(3).toUpper(), year.right(2)).arg(msecsSinceMidnight);
 }
 
@@ -31,9 +31,9 @@ QList<Line> voucherLines(const QString &staffName, const QString &month, const Q
     const QString period = QStringLiteral("%1 - %2 %3").arg(staffName, month, year);
     if (net > 0)
         lines.append({paymentAccount, QStringLiteral("Salary Payment to ") + period, 0, net});
-    lines.append({QString::fromLatin1(kSalaryLedger), QStringLiteral("Salary Paid to ") + period, net + recovery, 0});
+    lines.append({QString::fromLatin1(BookLedgers::kSalaryLedger), QStringLiteral("Salary Paid to ") + period, net + recovery, 0});
     if (recovery > 0)
-        lines.append({QString::fromLatin1(kAdvanceLedger), QStringLiteral("Advance Recovered from ") + period, 0,
+        lines.append({QString::fromLatin1(BookLedgers::kAdvanceLedger), QStringLiteral("Advance Recovered from ") + period, 0,
                       recovery});
     return lines;
 }
@@ -51,8 +51,8 @@ VoucherBook::Voucher bookVoucher(const QString &voucherNo, const QString &vouche
         bookLine.narration = line.narration;
         bookLine.debit = fromPaise(line.debitPaise);
         bookLine.credit = fromPaise(line.creditPaise);
-        bookLine.onHead = line.accountName != QLatin1String(kSalaryLedger)
-            && line.accountName != QLatin1String(kAdvanceLedger);
+        bookLine.onHead = line.accountName != QLatin1String(BookLedgers::kSalaryLedger)
+            && line.accountName != QLatin1String(BookLedgers::kAdvanceLedger);
         voucher.lines << bookLine;
     }
     return voucher;

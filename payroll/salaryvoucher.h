@@ -9,10 +9,6 @@
 
 namespace SalaryVoucher {
 
-// The ledgers the books recognise salary vouchers by.
-inline constexpr char kSalaryLedger[] = "Staff Salary";
-inline constexpr char kAdvanceLedger[] = "Staff Advances";
-
 // "PRL-" + the pay month's first three letters in capitals + the year text's
 // last two characters + "-" + the milliseconds since midnight of the moment of
 // processing ("PRL-MAR26-37845120").

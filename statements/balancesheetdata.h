@@ -13,7 +13,7 @@ namespace BalanceSheetData {
 
 // The fixed counter-ledgers.
 inline constexpr auto &kCashLedger = BookLedgers::kFeeCashLedger;
-inline constexpr char kAdvanceLedger[] = "Staff Advances";
+inline constexpr auto &kAdvanceLedger = BookLedgers::kAdvanceLedger;
 inline constexpr auto &kOpeningCapital = BookLedgers::kOpeningCapital;
 inline constexpr auto &kOpeningDeficit = BookLedgers::kOpeningDeficit;
 inline constexpr char kSuspenseRow[] = "⚠️ Ledger Discrepancy / Suspense A/c";

@@ -81,7 +81,7 @@ LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder
 
 // The fixed ledgers.
 inline constexpr auto &kFeeLedger = BookLedgers::kFeeIncome;
-inline constexpr char kSalaryLedger[] = "Staff Salary";
+inline constexpr auto &kSalaryLedger = BookLedgers::kSalaryLedger;
 
 // ---- The statement -----------------------------------------------------------------
 

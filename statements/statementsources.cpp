@@ -6,8 +6,6 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/textformat.h"
-#include "payroll/payrollvouchers.h"
-#include "payroll/salaryvoucher.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,7 +83,7 @@ void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
             "WHERE NOT %1 AND h.voucher_no NOT LIKE 'FEE-%' "
             "AND h.voucher_date <= :asOn "
             "GROUP BY d.account_name ORDER BY d.account_name")
-                           .arg(PayrollVouchers::numberTest(QStringLiteral("h.voucher_no")))))
+                           .arg(BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no")))))
         return;
     query.bindValue(QStringLiteral(":asOn"), asOn);
     if (!query.exec())
@@ -123,13 +121,13 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
             "WHERE %1 AND d.account_name IS NOT NULL "
             "AND d.account_name NOT IN (:advances, :salary) AND h.voucher_date <= :asOn "
             "GROUP BY d.account_name, 2 ORDER BY d.account_name")
-                           .arg(PayrollVouchers::numberTest(QStringLiteral("d.voucher_no"))))) {
+                           .arg(BookLedgers::payrollVoucherTest(QStringLiteral("d.voucher_no"))))) {
         failed(query);
         return;
     }
     // Payroll's own ledgers, as its vouchers write them.
-    query.bindValue(QStringLiteral(":advances"), QString::fromLatin1(SalaryVoucher::kAdvanceLedger));
-    query.bindValue(QStringLiteral(":salary"), QString::fromLatin1(SalaryVoucher::kSalaryLedger));
+    query.bindValue(QStringLiteral(":advances"), QString::fromLatin1(BookLedgers::kAdvanceLedger));
+    query.bindValue(QStringLiteral(":salary"), QString::fromLatin1(BookLedgers::kSalaryLedger));
     query.bindValue(QStringLiteral(":asOn"), asOn);
     if (!query.exec()) {
         failed(query);
@@ -140,7 +138,7 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
         const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
         if (payment.paise == 0)
             continue;
-        if (query.value(1).toString() == QLatin1String(PayrollVouchers::kAdvancePrefix))
+        if (query.value(1).toString() == QLatin1String(BookLedgers::kAdvanceVoucherPrefix))
             sources->advancePayments << payment;
         else
             sources->salaryPayments << payment;
