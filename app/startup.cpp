@@ -415,16 +415,20 @@ bool makeStartRecords()
     QSqlDatabase db = takeConnection();
     if (!Schema::programRecordsNeeded(db))
         return true;
+    const QString databasePath = db.databaseName();
     std::optional<StartFailure> failure;
     QSqlQuery begin(db);
     if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        failure = failureOf(begin.lastError());
+        failure = failureOf(begin.lastError(), databasePath);
     } else {
         QSqlError error;
+        QSqlQuery commit(db);
+        // Committed by a statement of its own, as the preparation is, so that
+        // a disk that fills up at the commit is told as a full disk.
         if (!Schema::makeProgramRecords(db, &error))
-            failure = failureOf(error);
-        else if (!db.commit())
-            failure = failureOf(db.lastError());
+            failure = failureOf(error, databasePath);
+        else if (!commit.exec(QStringLiteral("COMMIT")))
+            failure = failureOf(commit.lastError(), databasePath);
         if (failure)
             db.rollback();
     }
