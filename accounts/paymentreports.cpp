@@ -62,7 +62,6 @@ paymentreports::paymentreports(QWidget *parent)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setAlternatingRowColors(true);
-    grid->setWordWrap(true);
     grid->setStyleSheet(QStringLiteral(
         "QTableWidget { background-color: #FFFFFF; border: 1px solid #E2E8F0; border-radius: 4px; }"
         "QTableWidget::item { padding: 8px; border-bottom: 1px solid #F1F5F9; }"

@@ -122,7 +122,8 @@ void sizeColumnsFromRowsInView(QHeaderView *header)
 
 namespace {
 
-// A name given way keeps at least this many letters beside its heading.
+// A name that gives way keeps at least the width of its heading, or of this
+// many letters where that is wider.
 constexpr int kLeastLetters = 12;
 
 // The widths of name columns that share `room`: each what it needs while all

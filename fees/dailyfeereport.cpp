@@ -174,7 +174,7 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
         m_read.reset();
         DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate);
         if (!result.ok) {
-            ui->tableReport->setRowCount(0);
+            m_rows->setKeys({});
             // The totals keep their previous figures.
             Prompts::critical(this, QStringLiteral("Query Error"), result.error);
             return;
