@@ -1002,30 +1002,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = transaction.errorText();
         return outcome;
     }
-    // Looked at inside the transaction, so that no other desk can take the
-    // name between the look and the write. Every row is compared, so the
-    // table's unique name can no longer refuse the write below.
-    bool read = false;
-    const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
-    if (!read)
-        return outcome;
-    if (!twin.isNull()) {
-        outcome.refused = true;
-        outcome.error = QStringLiteral("A ledger head named \"%1\" already exists.").arg(twin);
-        return outcome;
-    }
-    // Fees are booked on the cash ledger by this exact name: under another
-    // spelling the head would lose them, and the seeded head coming back
-    // beside it would be its twin.
-    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
-    if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
-        outcome.refused = true;
-        outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can be "
-                                       "named \"%2\".")
-                            .arg(feeLedger, values.name);
-        return outcome;
-    }
-
     // An update names its head by id; its stored name tells a rename.
     QString oldName;
     if (id >= 0) {
@@ -1038,9 +1014,34 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         }
         oldName = current.next() ? current.value(0).toString() : QString();
     }
-    // A head kept under a name it already has (an older file's) stays
-    // editable; only a new name is checked against the books.
+    // A head kept under a name it already has (an older file's twin spelled
+    // like another head, or a name the books keep) stays editable: refused,
+    // the school's own bank could not take a corrected opening while the
+    // import's twin stood beside it. Only a new name is checked.
+    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
     if (id < 0 || (!oldName.isNull() && oldName != values.name)) {
+        // Looked at inside the transaction, so that no other desk can take
+        // the name between the look and the write. Every row is compared, so
+        // the table's unique name can no longer refuse the write below.
+        bool read = false;
+        const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
+        if (!read)
+            return outcome;
+        if (!twin.isNull()) {
+            outcome.refused = true;
+            outcome.error = QStringLiteral("A ledger head named \"%1\" already exists.").arg(twin);
+            return outcome;
+        }
+        // Fees are booked on the cash ledger by this exact name: under
+        // another spelling the head would lose them, and the seeded head
+        // coming back beside it would be its twin.
+        if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
+            outcome.refused = true;
+            outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can "
+                                           "be named \"%2\".")
+                                .arg(feeLedger, values.name);
+            return outcome;
+        }
         const QString refusal = booksLedgerRefusal(db, values.name, &read, &outcome.error);
         if (!read)
             return outcome;
