@@ -479,14 +479,9 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(10, 0)));
     prompts.clear();
     generatemonthlysalary salaries;
-    child<QPushButton>(&salaries, "btnLoadStaff")->click();
-    auto *sheet = child<QTableWidget>(&salaries, "tablePayroll");
-    sheet->setCurrentCell(0, 0);
-    QCOMPARE(itemText(sheet, 0, 4), QStringLiteral("5000.00"));
-    prompts.answerItem(QStringLiteral("Cash Account (₹ 12650.00)"));
-    prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"
-    prompts.answerButton(QMessageBox::Yes);   // the salary's confirmation
-    child<QPushButton>(&salaries, "btnProcessSalary")->click();
+    prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"; payMonth answers the confirmation
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("April"), QStringLiteral("Cash Account (₹ 12650.00)")),
+             QStringLiteral("5000.00"));
     QCOMPARE(prompts.messages().first().title, QStringLiteral("Not Enough Cash"));
     QVERIFY2(prompts.messages().first().text.contains(QStringLiteral("The payment leaves a balance of ₹ -12750.00")),
              qPrintable(prompts.messages().first().text));
