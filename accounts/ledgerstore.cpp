@@ -1137,13 +1137,12 @@ Outcome wipeAllTransactions(const QSqlDatabase &db)
     // Rolled back on failure: both tables keep their rows.
     return inOwnTransaction(db, [&db](QSqlError *error) {
         QSqlQuery query(db);
+        const QString payroll = BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')"));
         for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
             // The table names are the program's own; DELETE cannot bind a
             // name. Payroll's vouchers stay with the salary and advance
             // records.
-            if (hasTable(db, table)
-                && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2")
-                                   .arg(table, BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')")))))
+            if (hasTable(db, table) && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2").arg(table, payroll)))
                 return failed(query, error);
         }
         return true;

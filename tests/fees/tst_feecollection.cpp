@@ -801,7 +801,8 @@ void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
     Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
     addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
                QStringLiteral("A"), QStringLiteral("2026-2027"));
-    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 12000}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Tuition Fee"), 12000}});
     ScriptedPrompts prompts;
     {
         Counter counter;
