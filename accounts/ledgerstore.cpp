@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -41,6 +42,34 @@ bool failed(const QSqlQuery &query, QSqlError *error)
     if (error)
         *error = query.lastError();
     return false;
+}
+
+// Runs work in a transaction of its own, kept only when every statement of
+// it succeeded and the commit did too; otherwise rolled back whole, with the
+// failing statement's error.
+Outcome inOwnTransaction(const QSqlDatabase &db, const std::function<bool(QSqlError *)> &work)
+{
+    Outcome outcome;
+    if (!db.isOpen()) {
+        outcome.error = db.lastError().text();
+        return outcome;
+    }
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    QSqlError error;
+    if (!work(&error)) {
+        outcome.error = error.text();
+        return outcome;
+    }
+    if (!transaction.commit()) {
+        outcome.error = transaction.errorText();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
 }
 
 // What the books keep a ledger name for, when they keep it: payroll's two
@@ -715,28 +744,11 @@ bool prepareHeads(const QSqlDatabase &db, QSqlError *error)
 
 Outcome ensureLedgerSchema(const QSqlDatabase &db)
 {
-    Outcome outcome;
-    if (!db.isOpen()) {
-        outcome.error = db.lastError().text();
-        return outcome;
-    }
-    ScopedTransaction transaction(db);
-    if (!transaction.isActive()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    makeHeadTables(db);
-    QSqlError error;
-    if (!prepareHeads(db, &error)) {
-        outcome.error = error.text();
-        return outcome;   // rolled back: nothing of it stays
-    }
-    if (!transaction.commit()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    outcome.ok = true;
-    return outcome;
+    // Nothing of it stays unless all of it was written.
+    return inOwnTransaction(db, [&db](QSqlError *error) {
+        makeHeadTables(db);
+        return prepareHeads(db, error);
+    });
 }
 
 QList<HeadNotice> untoldNotices(const QSqlDatabase &db)
@@ -833,27 +845,8 @@ QString importedBalanceType(const QString &openingType)
 
 Outcome rebuildAccountsMirror(const QSqlDatabase &db)
 {
-    Outcome outcome;
-    if (!db.isOpen()) {
-        outcome.error = db.lastError().text();
-        return outcome;
-    }
-    ScopedTransaction transaction(db);
-    if (!transaction.isActive()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    QSqlError error;
-    if (!rebuildMirrorRows(db, &error)) {
-        outcome.error = error.text();
-        return outcome;   // rolled back: the previous copy stays
-    }
-    if (!transaction.commit()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    outcome.ok = true;
-    return outcome;
+    // Rolled back on failure: the previous copy stays.
+    return inOwnTransaction(db, [&db](QSqlError *error) { return rebuildMirrorRows(db, error); });
 }
 
 bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
@@ -1002,30 +995,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = transaction.errorText();
         return outcome;
     }
-    // Looked at inside the transaction, so that no other desk can take the
-    // name between the look and the write. Every row is compared, so the
-    // table's unique name can no longer refuse the write below.
-    bool read = false;
-    const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
-    if (!read)
-        return outcome;
-    if (!twin.isNull()) {
-        outcome.refused = true;
-        outcome.error = QStringLiteral("A ledger head named \"%1\" already exists.").arg(twin);
-        return outcome;
-    }
-    // Fees are booked on the cash ledger by this exact name: under another
-    // spelling the head would lose them, and the seeded head coming back
-    // beside it would be its twin.
-    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
-    if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
-        outcome.refused = true;
-        outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can be "
-                                       "named \"%2\".")
-                            .arg(feeLedger, values.name);
-        return outcome;
-    }
-
     // An update names its head by id; its stored name tells a rename.
     QString oldName;
     if (id >= 0) {
@@ -1038,9 +1007,34 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         }
         oldName = current.next() ? current.value(0).toString() : QString();
     }
-    // A head kept under a name it already has (an older file's) stays
-    // editable; only a new name is checked against the books.
+    // A head kept under a name it already has (an older file's twin spelled
+    // like another head, or a name the books keep) stays editable: refused,
+    // the school's own bank could not take a corrected opening while the
+    // import's twin stood beside it. Only a new name is checked.
+    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
     if (id < 0 || (!oldName.isNull() && oldName != values.name)) {
+        // Looked at inside the transaction, so that no other desk can take
+        // the name between the look and the write. Every row is compared, so
+        // the table's unique name can no longer refuse the write below.
+        bool read = false;
+        const QString twin = twinOf(db, values.name, id, &read, &outcome.error);
+        if (!read)
+            return outcome;
+        if (!twin.isNull()) {
+            outcome.refused = true;
+            outcome.error = QStringLiteral("A ledger head named \"%1\" already exists.").arg(twin);
+            return outcome;
+        }
+        // Fees are booked on the cash ledger by this exact name: under
+        // another spelling the head would lose them, and the seeded head
+        // coming back beside it would be its twin.
+        if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
+            outcome.refused = true;
+            outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can "
+                                           "be named \"%2\".")
+                                .arg(feeLedger, values.name);
+            return outcome;
+        }
         const QString refusal = booksLedgerRefusal(db, values.name, &read, &outcome.error);
         if (!read)
             return outcome;
@@ -1140,33 +1134,19 @@ Outcome deleteHead(const QSqlDatabase &db, int id)
 
 Outcome wipeAllTransactions(const QSqlDatabase &db)
 {
-    Outcome outcome;
-    if (!db.isOpen()) {
-        outcome.error = db.lastError().text();
-        return outcome;
-    }
-    ScopedTransaction transaction(db);
-    if (!transaction.isActive()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    QSqlQuery query(db);
-    for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
-        // The table names are the program's own; DELETE cannot bind a name.
-        // Payroll's vouchers stay with the salary and advance records.
-        if (hasTable(db, table)
-            && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2")
-                               .arg(table, BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')"))))) {
-            outcome.error = query.lastError().text();
-            return outcome;   // rolled back: both tables keep their rows
+    // Rolled back on failure: both tables keep their rows.
+    return inOwnTransaction(db, [&db](QSqlError *error) {
+        QSqlQuery query(db);
+        const QString payroll = BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')"));
+        for (const QString &table : {QStringLiteral("voucher_headers"), QStringLiteral("voucher_details")}) {
+            // The table names are the program's own; DELETE cannot bind a
+            // name. Payroll's vouchers stay with the salary and advance
+            // records.
+            if (hasTable(db, table) && !query.exec(QStringLiteral("DELETE FROM %1 WHERE NOT %2").arg(table, payroll)))
+                return failed(query, error);
         }
-    }
-    if (!transaction.commit()) {
-        outcome.error = transaction.errorText();
-        return outcome;
-    }
-    outcome.ok = true;
-    return outcome;
+        return true;
+    });
 }
 
 } // namespace LedgerStore

@@ -176,11 +176,11 @@ struct HeadList
 HeadList loadActiveHeads(const QSqlDatabase &db);
 
 // Writes a head: a new one when id is below 0, otherwise the head with that
-// id (its created time and active flag stay). One transaction. Refused, with
-// the reason: a name another head has in any spelling (headKey), a spelling
-// of "Cash Account" other than that exact name (fees are booked on it by that
-// name), and, for a new head or a new name, any spelling of a ledger the
-// books already name that is no head: the names they keep
+// id (its created time and active flag stay). One transaction. A new head
+// or a new name is refused, with the reason, when it is a name another head
+// has in any spelling (headKey), a spelling of "Cash Account" other than that
+// exact name (fees are booked on it by that name), or any spelling of a
+// ledger the books already name that is no head: the names they keep
 // (booksNameRefusal: payroll's "Staff Salary" and "Staff Advances", the
 // remarks categories of voucher entry, the statements' own ledgers), and
 // every name voucher lines carry that no head has (a head of such a name
@@ -189,7 +189,9 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // lines and its ledger accounts row with it (a head bearing a name the books
 // keep leaves the books' own lines of that name); when the renamed head was
 // "Cash Account", on which fees count, that seeded head is put back at once,
-// and when that fails nothing of the rename is kept.
+// and when that fails nothing of the rename is kept. A head saved under the
+// name it has is never refused for it, also where an earlier version let
+// that name through (a twin the import kept, a name the books keep).
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
 // Removes one head, in one transaction that checks again that it holds no

@@ -58,8 +58,9 @@ struct CashCheck
 };
 CashCheck checkPayment(const QSqlDatabase &db, const QString &ledgerName, const QDate &date, qint64 amountPaise);
 
-// The question's title and text: "Cash Account holds ₹ 4650.00 on
-// 05-Mar-2026. Paying ₹ 5000.00 out of it leaves ₹ -350.00. …"
+// The question's title and text: "Cash Account holds ₹ 4650.00 as on
+// 05-Mar-2026, less than the ₹ 5000.00 to be paid out of it. The payment
+// leaves a balance of ₹ -350.00 in cash. …"
 QString shortfallTitle();
 QString shortfallQuestion(const QString &ledgerName, const QDate &date, qint64 amountPaise, const CashCheck &check);
 

@@ -135,9 +135,15 @@ QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, c
     QList<int> mostOnOneReceipt;
     for (const QList<CartLine> &lines : receipts) {
         QList<int> onThisReceipt(fees.size(), 0);
+        // Each structure line stands once on a receipt, ahead of the fees
+        // added by hand: a second line of a structure line's name (arrears
+        // of tuition added as "Tuition Fee") is a fee of its own. Left out
+        // by its name, it dropped from every later cart while what was paid
+        // towards it still counted as paid.
+        QStringList structureLeft = structureNames;
         for (const CartLine &line : lines) {
             // A line of nothing charges nothing.
-            if (line.paise <= 0 || structureNames.contains(line.name))
+            if (line.paise <= 0 || structureLeft.removeOne(line.name))
                 continue;
             qsizetype at = fees.indexOf(line);
             if (at < 0) {

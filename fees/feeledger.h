@@ -98,8 +98,10 @@ QStringList lineNames(const QList<CartLine> &lines);
 // every fee charged in its session up to it.
 
 // The fees a session's receipts charged beyond the class structure's cart,
-// given each receipt's lines in receipt order: the lines above 0 whose name
-// is not one of the structure's cart lines (structureNames). Since every receipt
+// given each receipt's lines in receipt order: the lines above 0 beyond the
+// structure's cart lines (structureNames: on each receipt the first line of
+// each such name is the structure's, a further one of that name a fee of its
+// own). Since every receipt
 // carries the earlier ones' fees, one fee stands on many receipts: each fee
 // (name and amount) counts as often as the receipt holding it most often
 // has it. That counts a fee once however many receipts carry it (an earlier

@@ -543,6 +543,38 @@ void TestAccounts::accountKeptBesideAHeadIsNamed()
     accounts again;
     QVERIFY(prompts.messages().isEmpty());
     QVERIFY(!AccountsSchema::area().recordsNeeded(fixture.db()));
+
+    // Each twin keeps saving under the name it has: the school's own bank
+    // takes a corrected opening before the kept one is renamed (refused, it
+    // could not be corrected while its twin stood beside it) ...
+    Form form(&again);
+    form.select(QStringLiteral("HDFC Bank Account"));
+    form.opening->setText(QStringLiteral("21,600"));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    // ... and the kept one its notes.
+    prompts.clear();
+    form.select(QStringLiteral("HDFC BANK ACCOUNT"));
+    form.notes->setText(QStringLiteral("to be renamed"));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    // A new spelling of the name is still refused, and a name of its own taken.
+    prompts.clear();
+    form.select(QStringLiteral("HDFC BANK ACCOUNT"));
+    form.name->setText(QStringLiteral("Hdfc Bank Account"));
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Failed to save ledger head.\n\nA ledger head named \"HDFC Bank Account\" already exists."));
+    prompts.clear();
+    form.select(QStringLiteral("HDFC BANK ACCOUNT"));
+    form.name->setText(QStringLiteral("HDFC Old Account"));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT head_name, opening_balance, notes FROM account_heads "
+                                         "WHERE head_name LIKE 'HDFC%' ORDER BY head_name")),
+             (QList<QStringList>{{QStringLiteral("HDFC Bank Account"), QStringLiteral("21600"), QString()},
+                                 {QStringLiteral("HDFC Old Account"), QStringLiteral("125000"),
+                                  QStringLiteral("to be renamed")}}));
 }
 
 void TestAccounts::keptAccountIsNamedAfterARestart()

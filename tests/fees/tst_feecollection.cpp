@@ -191,6 +191,7 @@ private slots:
     void feeTakenByHandStaysDueInLaterCarts_data();
     void feeTakenByHandStaysDueInLaterCarts();
     void fineAfterPayingInFullIsDueAndTaken();
+    void arrearsUnderAStructureLinesNameStayDue();
     void feeChargedAtAnotherDeskMeanwhileIsStoredToo();
     void failedReadsAreSaidAndTakeNoPayment_data();
     void failedReadsAreSaidAndTakeNoPayment();
@@ -788,6 +789,43 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
                                              QStringLiteral("50.00"), QStringLiteral("50.00")}));
     QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")),
              (QStringList{"17400.00", "0.00", "150.00", "50.00"}));
+}
+
+void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
+{
+    // Last year's 2,500 of tuition added by hand as "Tuition Fee" beside the
+    // structure's line: the family pays 12,000 in April and owes 2,500. In
+    // October that line had left the cart (its name was the structure's),
+    // and the counter showed a Net Payable of 0.00.
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Tuition Fee"), 12000}});
+    ScriptedPrompts prompts;
+    {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-2026-001"));
+        counter.addFee(QStringLiteral("Tuition Fee"), QStringLiteral("2500"));
+        counter.paid->setText(QStringLiteral("12000"));
+        counter.save();
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    }
+
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                      {QStringLiteral("Tuition Fee"), QStringLiteral("2500.00")}}));
+    QCOMPARE(counter.cart->item(1, 2)->text(), QStringLiteral("Earlier"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("14500.00"), QStringLiteral("12000.00"),
+                                             QStringLiteral("2500.00"), QStringLiteral("2500.00")}));
+    counter.paid->setText(QStringLiteral("2500"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{QStringLiteral("14500"), QStringLiteral("2500"), QStringLiteral("0")}}));
 }
 
 void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()

@@ -249,6 +249,13 @@ void TestFeeLedger::feesBeyondTheStructureCountOnceEach_data()
     QTest::newRow("structure lines, whatever their amount then")
         << "Tuition Fee:11000,Examination Fees:1500|Tuition Fee:12000" << QString();
     QTest::newRow("names compared as written") << "tuition fee:500" << "tuition fee:500";
+    // Arrears added by hand under a structure line's name are a fee of their
+    // own, carried on every later receipt beside the structure's line.
+    QTest::newRow("a structure line's name added by hand")
+        << "Tuition Fee:12000,Examination Fees:1500,Tuition Fee:2500|Tuition Fee:12000,Tuition Fee:2500"
+        << "Tuition Fee:2500";
+    QTest::newRow("a structure line's name twice by hand")
+        << "Tuition Fee:12000,Tuition Fee:2500,Tuition Fee:2500" << "Tuition Fee:2500,Tuition Fee:2500";
     QTest::newRow("a line of nothing") << "Calendar:0,Late Fine:200" << "Late Fine:200";
 }
 

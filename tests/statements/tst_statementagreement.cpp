@@ -4,8 +4,15 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/paymentreportsdata.h"
+#include "accounts/voucher_payments.h"
+#include "accounts/voucherentry.h"
+#include "core/clearallrecords.h"
 #include "core/clock.h"
+#include "core/dashboard.h"
 #include "core/textformat.h"
+#include "fees/feecollection.h"
+#include "fees/feedefaulters.h"
+#include "fees/feetestutil.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payrolltestutil.h"
 #include "payroll/staffadvance.h"
@@ -44,6 +51,7 @@ private slots:
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
     void olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt();
+    void aTermOfTheCountersAndTheResetAgreesToThePaisa();
 
     void cleanup() { Clock::reset(); }
 };
@@ -371,6 +379,153 @@ void TestStatementAgreement::olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt()
     ScriptedPrompts prompts;
     verifyEveryReaderStates(cashAndBankAsOn(db, day), held);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+namespace {
+
+// Takes a fee of the student at the counter as on the clock's day, in cash,
+// after adding the fees given (name and amount) by hand.
+void takeFee(const QString &admissionNo, const QList<QPair<QString, QString>> &addedByHand, const QString &paid)
+{
+    feecollection counter;
+    child<QLineEdit>(&counter, "txtAdmissionNo")->setText(admissionNo);
+    for (const auto &[name, amount] : addedByHand) {
+        child<QComboBox>(&counter, "cmbFeeTerm")->setEditText(name);
+        child<QLineEdit>(&counter, "txtFeeAmount")->setText(amount);
+        child<QPushButton>(&counter, "btnAddFee")->click();
+    }
+    child<QLineEdit>(&counter, "txtPaidAmount")->setText(paid);
+    child<QPushButton>(&counter, "btnSaveReceipt")->click();
+}
+
+// Pays a voucher out of a ledger on voucher entry, dated the clock's day.
+void payVoucher(const QString &ledger, const QString &category, const QString &amount)
+{
+    voucherentry entry;
+    QVERIFY(choose(child<QComboBox>(&entry, "cmbVoucherType"), QStringLiteral("Payment")));
+    QVERIFY(choose(child<QComboBox>(&entry, "cmbAccountHead"), ledger));
+    child<QLineEdit>(&entry, "txtPaidTo")->setText(QStringLiteral("Vendor"));
+    child<QLineEdit>(&entry, "txtAmount")->setText(amount);
+    QVERIFY(choose(child<QComboBox>(&entry, "cmbRemarks"), category));
+    child<QPushButton>(&entry, "btnSaveVoucher")->click();
+}
+
+// The vouchers whose debits and credits differ, with the difference.
+QList<QStringList> unbalancedVouchers(const TestDatabase &fixture)
+{
+    return fixture.rows(QStringLiteral("SELECT voucher_no, printf('%.2f', SUM(debit_amt) - SUM(credit_amt)) "
+                                       "FROM voucher_details GROUP BY voucher_no "
+                                       "HAVING ROUND(SUM(debit_amt) - SUM(credit_amt), 2) <> 0"));
+}
+
+// The defaulters list's rows: admission number, total fee, discount, paid
+// and outstanding.
+QList<QStringList> defaulterRows()
+{
+    feedefaulters screen;
+    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QList<QStringList> rows;
+    for (int row = 0; row < table->rowCount(); ++row)
+        rows << QStringList{itemText(table, row, 0), itemText(table, row, 3), itemText(table, row, 4),
+                            itemText(table, row, 5), itemText(table, row, 6)};
+    return rows;
+}
+
+} // namespace
+
+// A term as an office keeps it, every step on its screen. "Cash Account"
+// opens with 4,650 and "HDFC Bank Account" with 50,000. In April a family
+// pays 7,000 (the 5,000 admission fee added by hand and 2,000 of tuition),
+// later 6,000 of the 10,000 still owed; a 5,000 advance and the month's
+// salary of 30,400 (25,400 handed out, the advance recovered) and a
+// stationery bill of 1,250 leave the cash, the last two after the question
+// about cash that is not there was answered Yes. Every reader of cash and
+// bank agrees to the paisa, every voucher balances, and the defaulters list
+// and the dashboard read the 4,000 still owed. Then "Clear All Records":
+// every reader is back at the openings, and its bank takes a payment as a
+// bank, overdrawn without a question.
+void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
+{
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("Cash Account"), 4650, kAsset);
+    setOpening(fixture, QStringLiteral("HDFC Bank Account"), 50000, kAsset);
+    FeeTest::addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+                        QStringLiteral("A"), QStringLiteral("2026-2027"));
+    const QString admissionFee = QStringLiteral("Admission / Readmission Fee");
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                          {{QStringLiteral("Tuition Fee"), 12000}, {admissionFee, 5000}});
+    PayrollTest::insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"));
+    PayrollTest::insertProfile(fixture, QStringLiteral("Ravi Kumar"), 30400);
+    ScriptedPrompts prompts;
+
+    Clock::setNow(QDateTime(QDate(2026, 4, 6), QTime(10, 0)));
+    takeFee(QStringLiteral("ADM-2026-001"), {{admissionFee, QStringLiteral("5000")}}, QStringLiteral("7000"));
+    Clock::setNow(QDateTime(QDate(2026, 4, 20), QTime(10, 0)));
+    takeFee(QStringLiteral("ADM-2026-001"), {}, QStringLiteral("6000"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts ORDER BY id")),
+             (QList<QStringList>{{"17000", "7000", "10000"}, {"17000", "6000", "4000"}}));
+
+    // The cash holds 17,650: the advance needs no question.
+    staffadvance advance;
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 17650.00)")));
+    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("5000"));
+    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
+
+    // The salary's 25,400 and the bill's 1,250 are more than the cash holds.
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(10, 0)));
+    prompts.clear();
+    generatemonthlysalary salaries;
+    prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"; payMonth answers the confirmation
+    QCOMPARE(payMonth(salaries, prompts, QStringLiteral("April"), QStringLiteral("Cash Account (₹ 12650.00)")),
+             QStringLiteral("5000.00"));
+    QCOMPARE(prompts.messages().first().title, QStringLiteral("Not Enough Cash"));
+    QVERIFY2(prompts.messages().first().text.contains(QStringLiteral("The payment leaves a balance of ₹ -12750.00")),
+             qPrintable(prompts.messages().first().text));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Salary processed for Ravi Kumar.\nNet Paid: ₹ 25400.00"));
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"
+    prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+    payVoucher(QStringLiteral("Cash Account"), QStringLiteral("Stationery"), QStringLiteral("1,250"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Not Enough Cash", "Confirm Save", "Success"}));
+
+    // 4,650 + 50,000 + 13,000 of fees - 5,000 - 25,400 - 1,250.
+    const QDate day(2026, 4, 30);
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(36000));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-2026-001", "17000.00", "0.00", "6000.00", "4000.00"}}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), day).pendingDues), toPaise(4000));
+    {
+        // The register counts the advance, the salary and the bill once each.
+        voucher_payments registerScreen;
+        QCOMPARE(child<QTableWidget>(&registerScreen, "tableReport")->rowCount(), 3);
+        QCOMPARE(child<QLineEdit>(&registerScreen, "txtTotalPayment")->text(), QStringLiteral("₹ 31650.00"));
+    }
+
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);
+    {
+        clearallrecords console;
+        child<QLineEdit>(&console, "txtVerifyCode")->setText(QStringLiteral("JSLRA IAG"));
+        child<QPushButton>(&console, "btnExecuteTruncate")->click();
+    }
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Format Complete"));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(54650));
+    QCOMPARE(fixture.count(QStringLiteral("voucher_details")), 0);
+    QCOMPARE(defaulterRows(), QList<QStringList>());
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), day).pendingDues), 0);
+
+    // The reset's bank is a bank: paid out beyond what it holds, it asks
+    // nothing and stands in every cash and bank book.
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+    payVoucher(QStringLiteral("School Main Bank A/c"), QStringLiteral("Maintenance"), QStringLiteral("800"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(53850));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
 }
 
 QTEST_MAIN(TestStatementAgreement)
