@@ -2,6 +2,7 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "accounts/bookledgers.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherbook.h"
 #include "core/database.h"
@@ -123,22 +124,36 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
 }
 
 // The register's read in bare SQL: every row stepped, its seven values read
-// and the amounts summed by side.
+// and the amounts summed by side. A salary or advance voucher is one row read
+// from its lines (the paying ledger and the money paid out of it), as the
+// register reads it.
 bool floorRegister(sqlite3 *db, const QString &from, const QString &to, const QString &search, int *rows,
                    QString *error)
 {
-    QByteArray sql = "SELECT h.voucher_no, h.voucher_date, h.voucher_type, d.account_name, h.party_name, "
-                     "h.total_amount, h.remarks FROM voucher_headers h "
-                     "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 "
-                     "WHERE h.voucher_date BETWEEN ?1 AND ?2";
+    const QString payroll = BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no"));
+    QString text = QStringLiteral(
+        "SELECT h.voucher_no, h.voucher_date, "
+        "CASE WHEN %1 THEN COALESCE(NULLIF(TRIM(h.voucher_type), ''), 'Payment') ELSE h.voucher_type END, "
+        "CASE WHEN %1 THEN (SELECT p.account_name FROM voucher_details p WHERE p.voucher_no = h.voucher_no "
+        "ORDER BY p.account_name IN (?4, ?5), p.id LIMIT 1) ELSE d.account_name END, h.party_name, "
+        "CASE WHEN %1 THEN (SELECT COALESCE(SUM(p.credit_amt - p.debit_amt), 0) FROM voucher_details p "
+        "WHERE p.voucher_no = h.voucher_no AND p.account_name NOT IN (?4, ?5)) ELSE h.total_amount END, "
+        "h.remarks FROM voucher_headers h "
+        "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 AND NOT %1 "
+        "WHERE h.voucher_date BETWEEN ?1 AND ?2").arg(payroll);
     if (!search.isEmpty())
-        sql += " AND (h.voucher_no LIKE ?3 OR h.party_name LIKE ?3 OR d.account_name LIKE ?3 OR h.remarks LIKE ?3)";
-    sql += " ORDER BY h.voucher_date DESC, h.id DESC";
+        text += QStringLiteral(" AND (h.voucher_no LIKE ?3 OR h.party_name LIKE ?3 OR d.account_name LIKE ?3 "
+                               "OR h.remarks LIKE ?3 OR (%1 AND EXISTS (SELECT 1 FROM voucher_details x "
+                               "WHERE x.voucher_no = h.voucher_no AND x.account_name LIKE ?3)))").arg(payroll);
+    text += QStringLiteral(" ORDER BY h.voucher_date DESC, h.id DESC");
+    const QByteArray sql = text.toUtf8();
     Statement statement;
     if (!prepare(db, sql.constData(), &statement, error))
         return false;
     bindText(statement.handle, 1, from.toUtf8());
     bindText(statement.handle, 2, to.toUtf8());
+    bindText(statement.handle, 4, QByteArray(BookLedgers::kSalaryLedger));
+    bindText(statement.handle, 5, QByteArray(BookLedgers::kAdvanceLedger));
     if (!search.isEmpty())
         bindText(statement.handle, 3, ('%' + search + '%').toUtf8());
     double receipts = 0, payments = 0;
