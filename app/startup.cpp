@@ -18,6 +18,7 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -25,6 +26,12 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
 
 void initQuillmereResources()
 {
@@ -442,6 +449,77 @@ bool makeStartRecords()
     return false;
 }
 
+#ifdef Q_OS_UNIX
+// The pipe through which a signal handler hands its signal to the event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void onEndingSignal(int signalNumber)
+{
+    // Only what is safe inside a signal handler: one byte into the pipe.
+    const char byte = char(signalNumber);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+}
+#endif
+
+// Ctrl+C in the terminal, `kill` (set-up names both as the way to stop the
+// program on a virtual display) and a closed terminal would end the process
+// where it stands, leaving the latest records in the -wal beside the school
+// file. The signal is taken into the event loop instead, and the program
+// ends as if quit, with the status a shell gives such an end (128 + the
+// signal); a signal during start-up ends it once start-up is done.
+class EndingSignals
+{
+public:
+    EndingSignals()
+    {
+#ifdef Q_OS_UNIX
+        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
+            return;
+        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
+            char byte = 0;
+            if (::read(g_signalPipe[1], &byte, 1) != 1)
+                return;
+            m_exitCode = 128 + int(byte);
+            QCoreApplication::exit(m_exitCode);
+        });
+        struct sigaction action = {};
+        action.sa_handler = onEndingSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int signalNumber : kSignals)
+            ::sigaction(signalNumber, &action, nullptr);
+#endif
+    }
+
+    ~EndingSignals()
+    {
+#ifdef Q_OS_UNIX
+        if (!m_notifier)
+            return;
+        for (const int signalNumber : kSignals)
+            ::signal(signalNumber, SIG_DFL);
+        m_notifier.reset();
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+#endif
+    }
+
+    EndingSignals(const EndingSignals &) = delete;
+    EndingSignals &operator=(const EndingSignals &) = delete;
+
+    // 128 + the signal once one has come, else 0.
+    int exitCode() const { return m_exitCode; }
+
+private:
+#ifdef Q_OS_UNIX
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+#endif
+    int m_exitCode = 0;
+};
+
 } // namespace
 
 void setStartupBusyTimeoutForTests(int milliseconds)
@@ -584,16 +662,21 @@ int runQuillmere(QApplication &app)
 {
     initQuillmereResources();
     // However the program ends (quit, the logout wipe, a restore, the lock
-    // dismissed, a start that stops with "Database Error"), the school file
-    // is closed first.
+    // dismissed, a start that stops with "Database Error", Ctrl+C or kill),
+    // the school file is closed first.
     struct ClosedAtTheEnd
     {
         ~ClosedAtTheEnd() { closeSchoolFile(); }
     } closedAtTheEnd;
+    const EndingSignals endingSignals;
     int exitCode = 0;
     MainWindow *window = startQuillmere(app, &exitCode);
     if (!window)
-        return exitCode;
+        return endingSignals.exitCode() != 0 ? endingSignals.exitCode() : exitCode;
+    // A signal that came while start-up ran (its exit reached no running
+    // event loop) ends the program now.
+    if (endingSignals.exitCode() != 0)
+        return endingSignals.exitCode();
     window->show();
     // The main window lives until the process ends.
     return app.exec();

@@ -60,5 +60,7 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode);
 void closeSchoolFile();
 
 // The whole program: start-up, then the event loop. Returns the exit status.
-// Every way out of it closes the school file (closeSchoolFile).
+// Every way out of it closes the school file (closeSchoolFile), also an end
+// asked for by a signal (Ctrl+C, kill, a closed terminal: SIGINT, SIGTERM,
+// SIGHUP), which ends it as if quit with the status 128 + the signal.
 int runQuillmere(QApplication &app);

@@ -37,6 +37,7 @@
 #include <functional>
 #include <optional>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -247,6 +248,11 @@ const QString kLogout = QStringLiteral("logout wipe");
 const QString kRestore = QStringLiteral("restore");
 const QString kLockDismissed = QStringLiteral("lock dismissed");
 const QString kStartStopped = QStringLiteral("start stopped");
+// Ended by a signal, as set-up tells an office to stop the program on a
+// virtual display (Ctrl+C, kill) and as a closed terminal does.
+const QString kInterrupted = QStringLiteral("Ctrl+C");
+const QString kKilled = QStringLiteral("kill");
+const QString kHungUp = QStringLiteral("terminal closed");
 
 MainWindow *theMainWindow()
 {
@@ -290,6 +296,8 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
         } else if (ending == kLogout) {
             prompts.answerButton(QMessageBox::Yes);
             window->triggerLogout();
+        } else if (ending == kInterrupted || ending == kKilled || ending == kHungUp) {
+            ::kill(::getpid(), ending == kInterrupted ? SIGINT : ending == kKilled ? SIGTERM : SIGHUP);
         } else if (ending == kRestore) {
             prompts.answerFile(extra);
             prompts.answerButton(QMessageBox::Yes);
@@ -1148,6 +1156,12 @@ void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone_data()
     QTest::newRow("logout wipe") << kLogout << 0
                                  << QStringLiteral("SELECT COUNT(*) FROM sqlite_master") << QList<QStringList>{{"0"}};
     QTest::newRow("restore") << kRestore << 0 << classes << QList<QStringList>{{"Nursery"}};
+    // The status a shell gives such an end, 128 + the signal, as it arrives
+    // here (a byte, read as signed).
+    for (const auto &[ending, signalNumber] : {std::pair{kInterrupted, SIGINT}, std::pair{kKilled, SIGTERM},
+                                                std::pair{kHungUp, SIGHUP}})
+        QTest::newRow(qPrintable(ending)) << ending << int(qint8(128 + signalNumber)) << classes
+                                          << QList<QStringList>{{"Class 7"}, {"Class 8"}};
     // The start prepared an earlier version's file (its indexes), then the
     // lock was dismissed.
     QTest::newRow("lock dismissed")
