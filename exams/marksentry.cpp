@@ -354,6 +354,15 @@ void marksentry::on_btnExportExcel_clicked()
         return;
 
     const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, examType, sectionText);
+    // A sheet of marks that could not be read would stand as a class that
+    // sat nothing: no file is written.
+    if (!sheet.error.isEmpty()) {
+        Prompts::critical(this, QStringLiteral("Export Error"),
+                          QStringLiteral("The students or their marks could not be read, so nothing was "
+                                         "exported.\n\n")
+                              + sheet.error);
+        return;
+    }
     // The file is written even when there is nothing to put in it (empty
     // without subjects, the header alone without students).
     if (!writeCsvFile(path, sheet.records)) {

@@ -132,8 +132,10 @@ StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, cons
                                       "WHERE class = :cls AND section = :sec ORDER BY CAST(roll_no AS INTEGER) ASC"),
                        {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionText}});
     }
-    if (!ran)
+    if (!ran) {
+        result.error = query.lastError().text();
         return result;
+    }
     while (query.next()) {
         result.students.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
                                 query.value(2).toString().trimmed(), query.value(3).toString().trimmed()});

@@ -53,6 +53,7 @@ struct Student
 struct StudentsRead
 {
     bool ok = false;
+    QString error;    // the driver's text when the read failed
     QList<Student> students;
 };
 

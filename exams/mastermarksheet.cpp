@@ -49,6 +49,10 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
     const bool wholeClass = coversWholeClass(sectionText);
     const QString section = wholeClass ? ExamSelection::kAllSections : sectionText;
     const MarksEntryData::StudentsRead students = MarksEntryData::loadStudents(db, className, section);
+    if (!students.ok) {
+        sheet.error = students.error;
+        return sheet;
+    }
 
     QHash<QString, QString> ownSection;
     for (const MarksEntryData::Student &student : students.students)
@@ -56,9 +60,12 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
 
     // Every mark of the class's students in the exam, in every section: the
     // subjects they hold marks in are the scope of everyone's result, and a
-    // student's own marks in any section tell which of them they sat. A
-    // failed read leaves the sheet without marks.
+    // student's own marks in any section tell which of them they sat.
     const ExamMarks::MarksRead marks = ExamMarks::loadEnrolledClassMarks(db, className, examType);
+    if (!marks.ok) {
+        sheet.error = marks.error;
+        return sheet;
+    }
     const ExamMarks::SubjectScope scope = ExamMarks::scopeOf(marks.marks);
     QHash<QString, QList<StoredMark>> allOf;
     // The marks the sheet shows, by student and subject name: of the one

@@ -24,6 +24,7 @@ struct Sheet
     QStringList subjectNames;      // the class's subjects by code; empty: nothing to export
     QList<QStringList> records;    // the header, then one record per student
     int students = 0;
+    QString error;                 // the driver's text when the students or their marks could not be read
 };
 
 // Builds the marksheet from the stored marks. A student's mark in a subject
@@ -33,7 +34,8 @@ struct Sheet
 // (ExamMarks::SubjectScope) that a student with marks holds none in shows
 // "AB" and adds its maximum to the totals; "-" is a subject outside the scope
 // (or a mark stored under another section than the one exported), and a
-// student without any mark in the exam shows "-" throughout.
+// student without any mark in the exam shows "-" throughout. A read that
+// fails leaves the sheet with its error and no student.
 Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText);
 
 } // namespace MasterMarksheet

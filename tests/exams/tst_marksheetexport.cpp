@@ -26,6 +26,8 @@ private slots:
     void exportNeedsClassAndExam();
     void cancelledDialogWritesNothing();
     void unwritableFileReported();
+    void failedReadWritesNothing_data();
+    void failedReadWritesNothing();
 
 private:
     struct Screen
@@ -314,6 +316,39 @@ void TestMarksheetExport::unwritableFileReported()
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("File Error"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Cannot create file."));
+}
+
+void TestMarksheetExport::failedReadWritesNothing_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("the marks") << QStringLiteral("marks_entry");
+    QTest::newRow("the students") << QStringLiteral("student_admissions");
+}
+
+// A sheet whose marks or students could not be read would show a class that
+// sat nothing, under "Export Success".
+void TestMarksheetExport::failedReadWritesNothing()
+{
+    QFETCH(QString, table);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMarks(fixture);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("sheet.csv"));
+    prompts.answerFile(path);
+    Screen screen;
+    QVERIFY(choose(screen.classes, QStringLiteral("Class 10")));
+    QVERIFY(choose(screen.exams, QStringLiteral("Annual Exam")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    child<QPushButton>(&screen.window, "btnExportExcel")->click();
+
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(
+                 QStringLiteral("The students or their marks could not be read, so nothing was exported.\n\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(table));
 }
 
 QTEST_MAIN(TestMarksheetExport)
