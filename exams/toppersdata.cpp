@@ -5,6 +5,7 @@
 #include "exams/exammarks.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -20,27 +21,36 @@ Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QStr
         ranking.error = marks.error;
         return ranking;
     }
-    // A subject a student missed counts its maximum with nothing scored:
-    // ranked on the subjects they happened to sit, an absent student would
-    // top the class.
-    const ExamMarks::SubjectScope scope = ExamMarks::loadSubjectScope(db, className, examType);
-    if (!scope.ok) {
-        ranking.error = scope.error;
-        return ranking;
-    }
+    // The names of the students with marks, and whether each is in the class
+    // today.
     const RowsResult names = readTrimmedRows(
         db,
-        QStringLiteral("SELECT admission_no, student_name FROM student_admissions WHERE TRIM(admission_no) IN "
-                       "(SELECT TRIM(student_id) FROM marks_entry WHERE class_name = :cls AND exam_type = :exam)"),
+        QStringLiteral("SELECT admission_no, student_name, class = :cls FROM student_admissions WHERE "
+                       "TRIM(admission_no) IN (SELECT TRIM(student_id) FROM marks_entry WHERE class_name = :cls "
+                       "AND exam_type = :exam)"),
         {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}});
     if (!names.ok) {
         ranking.error = names.error;
         return ranking;
     }
     QHash<QString, QString> nameOf;
-    for (const QStringList &row : names.rows)
+    QSet<QString> enrolled;
+    for (const QStringList &row : names.rows) {
         if (!nameOf.contains(row.value(0)))
             nameOf.insert(row.value(0), row.value(1));
+        if (row.value(2) == QLatin1String("1"))
+            enrolled.insert(row.value(0));
+    }
+    // A subject a student missed counts its maximum with nothing scored:
+    // ranked on the subjects they happened to sit, an absent student would
+    // top the class. The scope is that of the class's students today
+    // (ExamMarks::loadSubjectScope), taken from the marks already read.
+    QList<ExamMarks::StoredMark> enrolledMarks;
+    for (const ExamMarks::StoredMark &mark : marks.marks) {
+        if (enrolled.contains(mark.studentId))
+            enrolledMarks << mark;
+    }
+    const ExamMarks::SubjectScope scope = ExamMarks::scopeOf(enrolledMarks);
 
     // Each student's marks, students in the order their first mark was read.
     QStringList order;
