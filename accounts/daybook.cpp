@@ -89,7 +89,6 @@ daybook::daybook(QWidget *parent)
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
     for (int column : {DayBookData::ColOutgoing, DayBookData::ColIncoming, DayBookData::ColBalance})
         fixColumnForFigures(table, column, QStringLiteral("-999999999.99"));
-    sizeColumnsFromRowsInView(header);
     keepNamesReadable(table, {DayBookData::ColHead, DayBookData::ColNarration}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -56,7 +56,6 @@ paymentreports::paymentreports(QWidget *parent)
     // the other was.)
     QHeaderView *header = grid->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    sizeColumnsFromRowsInView(header);
     keepNamesReadable(grid, {1, 4}, ColumnRoom::GivesWayToFigures);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

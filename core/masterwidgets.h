@@ -72,7 +72,8 @@ enum class ColumnRoom {
 
 // Keeps the names and narrations of these columns readable under whatever
 // font the desk has: measured on the heading and the rows in view as the
-// list is filled, scrolled, edited or resized. Clipped at a fixed share of
+// list is filled, scrolled, edited or resized. Every column of the list is
+// then sized from the rows in view (sizeColumnsFromRowsInView). Clipped at a fixed share of
 // the width, "Sunita Devi ..." is a name the office cannot tell from the next
 // one; widened without bound, a long narration pushed the day book's balance
 // out of view.

@@ -237,7 +237,6 @@ void feecollection::setupSearchWidgets()
     // takes the rest of the width. (With the last column stretched, the
     // section took 740 px for "A" while the name was cut at 100 px.)
     studentView->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    sizeColumnsFromRowsInView(studentView->horizontalHeader());
     keepNamesReadable(studentView, {kSearchNameColumn}, ColumnRoom::GivesWayToFigures);
     studentView->setAlternatingRowColors(true);
     studentView->setStyleSheet(QStringLiteral(

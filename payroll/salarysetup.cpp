@@ -83,7 +83,6 @@ salarysetup::salarysetup(QWidget *parent)
     // and IFSC twice what they need.)
     QHeaderView *header = table->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::ResizeToContents);
-    sizeColumnsFromRowsInView(header);
     keepNamesReadable(table, {ColName}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);

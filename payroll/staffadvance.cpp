@@ -36,7 +36,6 @@ staffadvance::staffadvance(QWidget *parent)
     // on hover. (All five stretched alike, a 900-wide window cut a name after
     // "Venkatalakshmi" and a reason after three words.)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    sizeColumnsFromRowsInView(table->horizontalHeader());
     keepNamesReadable(table, {1, 4}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);

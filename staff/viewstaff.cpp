@@ -55,7 +55,6 @@ viewstaff::viewstaff(QWidget *parent)
     // stretched alike, a 40-letter name showed as "Venkatalakshmi
     // Priyadarshini ..." even maximised at 1366 x 768.)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    sizeColumnsFromRowsInView(table->horizontalHeader());
     keepNamesReadable(table, {1, 2, 4}, ColumnRoom::GivesWayToFigures);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
