@@ -442,10 +442,9 @@ bool makeStartRecords()
     begin.finish();
     if (!failure)
         return true;
-    const QString path = db.databaseName();
     db = QSqlDatabase();
     removeConnection();
-    reportOpenFailure(path, *failure);
+    reportOpenFailure(databasePath, *failure);
     return false;
 }
 
