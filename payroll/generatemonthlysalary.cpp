@@ -291,7 +291,8 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         if (!chosen || index < 0)
             return;
         payment.paymentAccount = accounts.sources.at(index).name;
-        // The salary is paid today: the cash must be in the box today.
+        // The salary is paid today: the cash must be in the box today and
+        // stay there for what is already booked for the days after.
         if (!PaymentSources::confirmCashPayment(this, m_db, payment.paymentAccount, Clock::today(), payment.netPaise))
             return;
     }
