@@ -265,6 +265,15 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     }
     SalaryProcessing::SalaryPayment payment =
         SalaryProcessing::paymentFromCells(name, m_fetchedMonth, m_fetchedYear, cells);
+    // A month once processed is locked for good: closing it with nothing
+    // paid while pay was earned beyond the recovery is asked about first.
+    const SalaryProcessing::UnpaidMonth unpaid = SalaryProcessing::unpaidMonth(m_db, payment);
+    if (unpaid.asks
+        && Prompts::question(this, SalaryProcessing::unpaidMonthTitle(),
+                             SalaryProcessing::unpaidMonthQuestion(payment, unpaid), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
 
     if (payment.netPaise > 0) {
         // Each paying ledger with what it holds, as the advance screen shows them.
