@@ -76,6 +76,29 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
     return true;
 }
 
+// The live balance of a head known by name only, as voucher entry reads
+// it: the opening looked up by name (after the heads table's test), then
+// floorBalance.
+bool floorBalanceByName(sqlite3 *db, const QByteArray &name, const QByteArray &day, double *balance, QString *error)
+{
+    bool heads = false;
+    double opening = 0;
+    QByteArray side;
+    return runStatement(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {"account_heads"},
+                        [&](sqlite3_stmt *) { heads = true; }, error)
+        && heads
+        && runStatement(db,
+                        "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
+                        "FROM account_heads WHERE head_name=? LIMIT 1",
+                        {name},
+                        [&](sqlite3_stmt *s) {
+                            opening = sqlite3_column_double(s, 0);
+                            side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+                        },
+                        error)
+        && floorBalance(db, name, opening, side.contains("Liability"), day, balance, error);
+}
+
 bool floorHeadList(sqlite3 *db, const QByteArray &day, int *listed, QString *error)
 {
     struct Head
@@ -144,25 +167,8 @@ bool measureLedgerHeads(Bench::Context &context)
                                 return true;
                             },
                             [&](QString *error) {
-                                // The opening as voucher entry looks it up by name, then the sums.
-                                bool heads = false;
-                                double opening = 0, balance = 0;
-                                QByteArray side;
-                                return runStatement(context.floorDb,
-                                                    "SELECT name FROM sqlite_master WHERE type='table' AND name=?",
-                                                    {"account_heads"}, [&](sqlite3_stmt *) { heads = true; }, error)
-                                    && heads
-                                    && runStatement(context.floorDb,
-                                                    "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
-                                                    "FROM account_heads WHERE head_name=? LIMIT 1",
-                                                    {cash},
-                                                    [&](sqlite3_stmt *s) {
-                                                        opening = sqlite3_column_double(s, 0);
-                                                        side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-                                                    },
-                                                    error)
-                                    && floorBalance(context.floorDb, cash, opening, side.contains("Liability"),
-                                                    day, &balance, error);
+                                double balance = 0;
+                                return floorBalanceByName(context.floorDb, cash, day, &balance, error);
                             },
                             {}, 1.5, 50.0, QString()})
         && ok;
@@ -182,19 +188,7 @@ bool measureCashQuestion(Bench::Context &context)
         for (const QDate &day : {context.today, context.today.addYears(-1)}) {
             const QByteArray dayText = day.toString(Qt::ISODate).toUtf8();
             const auto floor = [&](double *balance, QString *error) {
-                double opening = 0;
-                QByteArray side;
-                return runStatement(context.floorDb,
-                                    "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
-                                    "FROM account_heads WHERE head_name=? LIMIT 1",
-                                    {name},
-                                    [&](sqlite3_stmt *s) {
-                                        opening = sqlite3_column_double(s, 0);
-                                        side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-                                    },
-                                    error)
-                    && floorBalance(context.floorDb, name, opening, side.contains("Liability"), dayText, balance,
-                                    error);
+                return floorBalanceByName(context.floorDb, name, dayText, balance, error);
             };
             // The figures once, to tell what was measured and that both read the same balance.
             const qint64 amountPaise = 100000;

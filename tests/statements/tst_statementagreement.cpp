@@ -202,6 +202,19 @@ void TestStatementAgreement::sourcesAreReadOnceEach()
 
 namespace {
 
+// Gives Ravi Kumar an advance on the staff advance screen out of the source
+// offered as `source`, dated the clock's day unless another is given.
+void giveAdvance(const QString &source, const QString &amount, const QDate &date = QDate())
+{
+    staffadvance advance;
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), source));
+    if (date.isValid())
+        child<QDateEdit>(&advance, "dtAdvanceDate")->setDate(date);
+    child<QLineEdit>(&advance, "txtAmount")->setText(amount);
+    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+}
+
 // The "Staff Advances" row of the balance sheet as on today: positive among
 // the assets, negative among the liabilities, 0 when it shows on neither.
 qint64 staffAdvancesRow()
@@ -250,12 +263,7 @@ void TestStatementAgreement::advanceIsRecoveredFromTheMonthsAfterIt()
     ScriptedPrompts prompts;
     Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(11, 0)));
 
-    staffadvance advance;
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 100000.00)")));
-    child<QDateEdit>(&advance, "dtAdvanceDate")->setDate(QDate(2026, 4, 20));
-    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("2,000"));
-    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    giveAdvance(QStringLiteral("Cash Account (₹ 100000.00)"), QStringLiteral("2,000"), QDate(2026, 4, 20));
     QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
 
     generatemonthlysalary salaries;
@@ -476,11 +484,7 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
              (QList<QStringList>{{"17000", "7000", "10000"}, {"17000", "6000", "4000"}}));
 
     // The cash holds 17,650: the advance needs no question.
-    staffadvance advance;
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 17650.00)")));
-    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("5000"));
-    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    giveAdvance(QStringLiteral("Cash Account (₹ 17650.00)"), QStringLiteral("5000"));
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
 
     // The salary's 25,400 and the bill's 1,250 are more than the cash holds.
@@ -535,14 +539,7 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
     payVoucher(QStringLiteral("Cash Account"), QStringLiteral("Tuition Fees"), QStringLiteral("20000"), QDate(),
                QStringLiteral("Receipt"));
-    {
-        staffadvance ahead;
-        QVERIFY(choose(child<QComboBox>(&ahead, "cmbStaff"), QStringLiteral("Ravi Kumar")));
-        QVERIFY(choose(child<QComboBox>(&ahead, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 6000.00)")));
-        child<QDateEdit>(&ahead, "dtAdvanceDate")->setDate(QDate(2026, 5, 31));
-        child<QLineEdit>(&ahead, "txtAmount")->setText(QStringLiteral("5000"));
-        child<QPushButton>(&ahead, "btnSaveAdvance")->click();
-    }
+    giveAdvance(QStringLiteral("Cash Account (₹ 6000.00)"), QStringLiteral("5000"), QDate(2026, 5, 31));
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success", "Success"}));
     prompts.clear();
     prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"
