@@ -6,6 +6,8 @@
 #include "core/database.h"
 #include "core/textformat.h"
 
+#include <QMap>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -117,6 +119,82 @@ double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double ope
     if (receivesFees(ledgerName))
         paise += toPaise(feeCollections(db, asOn));
     return fromPaise(paise);
+}
+
+Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
+                       const QDate &asOn)
+{
+    Outlook outlook;
+    if (!db.isOpen()) {
+        outlook.error = QStringLiteral("The database is not open.");
+        return outlook;
+    }
+    const bool fees = receivesFees(ledgerName) && hasTable(db, QStringLiteral("fee_receipts"));
+    // One statement: the ledger's lines all told, then what of them is dated
+    // after the day, day by day (in the date index's order), and what has no
+    // date at all; on the cash ledger the fee receipts likewise. The balance
+    // as on the day is the whole less what comes later or never, so the
+    // ledger's lines are read once from their index with no test per line,
+    // and what lies ahead is read once for both figures. A line whose voucher
+    // has no header counts from the start, as in liveBalance.
+    QString sql = QStringLiteral(
+        "SELECT 0, NULL, (SELECT COALESCE(SUM(debit_amt), 0) - COALESCE(SUM(credit_amt), 0) FROM voucher_details "
+        "WHERE account_name = :head)");
+    sql += fees ? QStringLiteral(", (SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts), "
+                                 "(SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date IS NULL)")
+                : QStringLiteral(", 0, 0");
+    sql += QStringLiteral(
+        " UNION ALL SELECT 1, h.voucher_date, SUM(d.debit_amt - d.credit_amt), 0, 0 FROM voucher_headers h "
+        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND d.account_name = :head "
+        "WHERE h.voucher_date > :asOn GROUP BY h.voucher_date"
+        " UNION ALL SELECT 1, NULL, SUM(d.debit_amt - d.credit_amt), 0, 0 FROM voucher_headers h "
+        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND d.account_name = :head "
+        "WHERE h.voucher_date IS NULL");
+    if (fees)
+        sql += QStringLiteral(" UNION ALL SELECT 2, date, SUM(paid_amount), 0, 0 FROM fee_receipts "
+                              "WHERE date > :asOn GROUP BY date");
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql)) {
+        outlook.error = query.lastError().text();
+        return outlook;
+    }
+    query.bindValue(QStringLiteral(":head"), ledgerName);
+    query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
+    if (!query.exec()) {
+        outlook.error = query.lastError().text();
+        return outlook;
+    }
+
+    qint64 held = toPaise(signedOpening(openingAmount, side));
+    QMap<QString, qint64> later; // day -> what the day moves
+    while (query.next()) {
+        const int part = query.value(0).toInt();
+        const qint64 amount = toPaise(query.value(2).toDouble());
+        if (part == 0) {
+            held += amount + toPaise(query.value(3).toDouble()) - toPaise(query.value(4).toDouble());
+            continue;
+        }
+        held -= amount;   // later, or never: not yet held on the day
+        if (!query.value(1).isNull())
+            later[query.value(1).toString()] += amount;
+    }
+    if (query.lastError().isValid()) {
+        outlook.error = query.lastError().text();
+        return outlook;
+    }
+
+    outlook.ok = true;
+    outlook.asOnPaise = held;
+    qint64 running = held;
+    for (auto day = later.cbegin(); day != later.cend(); ++day) {
+        running += day.value();
+        if (outlook.lowestDay.isEmpty() || running < outlook.lowestPaise) {
+            outlook.lowestDay = day.key();
+            outlook.lowestPaise = running;
+        }
+    }
+    return outlook;
 }
 
 Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)

@@ -84,6 +84,25 @@ double allFeeCollections(const QSqlDatabase &db, bool *ok = nullptr);
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
                    NameMatch match = NameMatch::Exact, const QDate &asOn = QDate());
 
+// What a ledger holds as on a day, and the lowest it comes to at the end of
+// any later day up to its last dated entry (post-dated vouchers and, on the
+// cash ledger, post-dated fee receipts), read together: a payment dated on
+// the day lowers every later day's balance too, so a payment the day itself
+// can bear may still leave the box short on a later day. The ledger name is
+// matched exactly. The opening is given as liveBalance takes it.
+struct Outlook
+{
+    bool ok = false;
+    QString error;             // the driver's text when the read failed
+    qint64 asOnPaise = 0;      // the balance as on the day
+    // The first later day on which the balance is lowest, as stored
+    // ("yyyy-MM-dd"); empty when nothing dated after the day moves the ledger.
+    QString lowestDay;
+    qint64 lowestPaise = 0;    // the balance at the end of lowestDay
+};
+Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
+                       const QDate &asOn);
+
 // A ledger's stored opening, for callers that know only the name: from
 // account_heads when that table exists, otherwise from the ledger accounts
 // table (accounts). found is false when no row has the name.

@@ -41,7 +41,10 @@ SourceList load(const QSqlDatabase &db, const QDate &asOn)
     return list;
 }
 
-double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
+namespace {
+
+// The opening of the head of exactly the ledger's name, else of the head spelled like it.
+LedgerBalance::Opening openingOf(const QSqlDatabase &db, const QString &ledgerName)
 {
     LedgerBalance::Opening opening = LedgerBalance::readOpening(db, ledgerName);
     if (!opening.found && hasTable(db, QStringLiteral("account_heads"))) {
@@ -54,6 +57,14 @@ double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDat
             opening.side = alike.rows.first().value(1);
         }
     }
+    return opening;
+}
+
+} // namespace
+
+double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
+{
+    const LedgerBalance::Opening opening = openingOf(db, ledgerName);
     return LedgerBalance::liveBalance(db, ledgerName, opening.amount, opening.side, LedgerBalance::NameMatch::Exact,
                                       asOn);
 }
@@ -69,8 +80,22 @@ CashCheck checkPayment(const QSqlDatabase &db, const QString &ledgerName, const 
     check.cashInHand = CashBankLedgers::Rule::load(db).isCashInHand(ledgerName);
     if (!check.cashInHand)
         return check;
-    check.balancePaise = toPaise(balanceAsOn(db, ledgerName, date));
+    const LedgerBalance::Opening opening = openingOf(db, ledgerName);
+    const LedgerBalance::Outlook outlook =
+        LedgerBalance::balanceOutlook(db, ledgerName, opening.amount, opening.side, date);
+    if (!outlook.ok) {
+        check.ok = false;
+        check.error = outlook.error;
+        return check;
+    }
+    check.balancePaise = outlook.asOnPaise;
     check.leavesPaise = check.balancePaise - amountPaise;
+    check.lowestDay = date;
+    check.lowestPaise = check.leavesPaise;
+    if (!outlook.lowestDay.isEmpty() && outlook.lowestPaise - amountPaise < check.lowestPaise) {
+        check.lowestDay = parseStoredDate(outlook.lowestDay);
+        check.lowestPaise = outlook.lowestPaise - amountPaise;
+    }
     return check;
 }
 
@@ -81,6 +106,13 @@ QString shortfallTitle()
 
 QString shortfallQuestion(const QString &ledgerName, const QDate &date, qint64 amountPaise, const CashCheck &check)
 {
+    if (check.lowestDay != date)
+        return QStringLiteral("%1 holds ₹ %2 as on %3, and the ₹ %4 to be paid out of it leaves ₹ %5 that day.\n"
+                              "With what is booked for the days after, the balance in cash falls to ₹ %6 on %7.\n\n"
+                              "Save it all the same?")
+            .arg(ledgerName, formatMoney(fromPaise(check.balancePaise)), displayDate(date),
+                 formatMoney(fromPaise(amountPaise)), formatMoney(fromPaise(check.leavesPaise)),
+                 formatMoney(fromPaise(check.lowestPaise)), displayDate(check.lowestDay));
     return QStringLiteral("%1 holds ₹ %2 as on %3, less than the ₹ %4 to be paid out of it.\n"
                           "The payment leaves a balance of ₹ %5 in cash.\n\nSave it all the same?")
         .arg(ledgerName, formatMoney(fromPaise(check.balancePaise)), displayDate(date),
@@ -91,6 +123,11 @@ bool confirmCashPayment(QWidget *parent, const QSqlDatabase &db, const QString &
                         qint64 amountPaise)
 {
     const CashCheck check = checkPayment(db, ledgerName, date, amountPaise);
+    if (!check.ok) {
+        Prompts::critical(parent, QStringLiteral("Database Error"),
+                          QStringLiteral("The cash in hand could not be read:\n") + check.error);
+        return false;
+    }
     if (!check.leavesCashBelowZero())
         return true;
     return Prompts::question(parent, shortfallTitle(), shortfallQuestion(ledgerName, date, amountPaise, check),

@@ -165,7 +165,8 @@ void voucherentry::on_btnSaveVoucher_clicked()
     const QString date = toStoredDate(ui->dateEditVoucher->date());
     const QString party = ui->txtPaidTo->text().trimmed();
 
-    // A payment out of cash in hand must find the cash there on its date.
+    // A payment out of cash in hand must find the cash there on its date,
+    // and leave enough for what is already booked for the days after.
     if (!VoucherBook::isReceiptType(type)
         && !PaymentSources::confirmCashPayment(this, m_db, head, ui->dateEditVoucher->date(), toPaise(amount)))
         return;

@@ -5,6 +5,9 @@
 #include "accounts/accounts.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
+#include "accounts/paymentsources.h"
+#include "core/database.h"
+#include "core/textformat.h"
 
 #include <QSqlDatabase>
 #include <QTableWidget>
@@ -71,6 +74,29 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
     }
     *balance = (credit ? -std::abs(opening) : std::abs(opening)) + debits - credits + fees;
     return true;
+}
+
+// The live balance of a head known by name only, as voucher entry reads
+// it: the opening looked up by name (after the heads table's test), then
+// floorBalance.
+bool floorBalanceByName(sqlite3 *db, const QByteArray &name, const QByteArray &day, double *balance, QString *error)
+{
+    bool heads = false;
+    double opening = 0;
+    QByteArray side;
+    return runStatement(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {"account_heads"},
+                        [&](sqlite3_stmt *) { heads = true; }, error)
+        && heads
+        && runStatement(db,
+                        "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
+                        "FROM account_heads WHERE head_name=? LIMIT 1",
+                        {name},
+                        [&](sqlite3_stmt *s) {
+                            opening = sqlite3_column_double(s, 0);
+                            side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
+                        },
+                        error)
+        && floorBalance(db, name, opening, side.contains("Liability"), day, balance, error);
 }
 
 bool floorHeadList(sqlite3 *db, const QByteArray &day, int *listed, QString *error)
@@ -141,31 +167,78 @@ bool measureLedgerHeads(Bench::Context &context)
                                 return true;
                             },
                             [&](QString *error) {
-                                // The opening as voucher entry looks it up by name, then the sums.
-                                bool heads = false;
-                                double opening = 0, balance = 0;
-                                QByteArray side;
-                                return runStatement(context.floorDb,
-                                                    "SELECT name FROM sqlite_master WHERE type='table' AND name=?",
-                                                    {"account_heads"}, [&](sqlite3_stmt *) { heads = true; }, error)
-                                    && heads
-                                    && runStatement(context.floorDb,
-                                                    "SELECT COALESCE(opening_balance,0), COALESCE(balance_type,'') "
-                                                    "FROM account_heads WHERE head_name=? LIMIT 1",
-                                                    {cash},
-                                                    [&](sqlite3_stmt *s) {
-                                                        opening = sqlite3_column_double(s, 0);
-                                                        side = reinterpret_cast<const char *>(sqlite3_column_text(s, 1));
-                                                    },
-                                                    error)
-                                    && floorBalance(context.floorDb, cash, opening, side.contains("Liability"),
-                                                    day, &balance, error);
+                                double balance = 0;
+                                return floorBalanceByName(context.floorDb, cash, day, &balance, error);
                             },
                             {}, 1.5, 50.0, QString()})
         && ok;
     return ok;
 }
 
+// The question before a payment out of cash in hand: what the ledger holds
+// as on the payment's date and the lowest it comes to on any later day, read
+// together, beside the floor of one balance read as on that date (the
+// opening by name, then the sums).
+bool measureCashQuestion(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    bool ok = true;
+    for (const char *ledger : {LedgerBalance::kFeeCashLedger, "Petty Cash"}) {
+        const QByteArray name(ledger);
+        for (const QDate &day : {context.today, context.today.addYears(-1)}) {
+            const QByteArray dayText = day.toString(Qt::ISODate).toUtf8();
+            const auto floor = [&](double *balance, QString *error) {
+                return floorBalanceByName(context.floorDb, name, dayText, balance, error);
+            };
+            // The figures once, to tell what was measured and that both read the same balance.
+            const qint64 amountPaise = 100000;
+            const PaymentSources::CashCheck check =
+                PaymentSources::checkPayment(db, QString::fromLatin1(name), day, amountPaise);
+            double floorHeld = 0;
+            QString error;
+            if (!check.ok || !check.cashInHand || !floor(&floorHeld, &error)
+                || check.balancePaise != toPaise(floorHeld)) {
+                Bench::printLine(QStringLiteral("cash question: \"%1\" as on %2: the check read %3, one balance read %4 %5")
+                                     .arg(QString::fromLatin1(name), QString::fromLatin1(dayText),
+                                          formatMoney(fromPaise(check.balancePaise)), formatMoney(floorHeld),
+                                          check.error + error));
+                ok = false;
+                continue;
+            }
+            const qint64 laterDays = BareSql::scalar(
+                context.floorDb,
+                QStringLiteral("SELECT COUNT(DISTINCT h.voucher_date) FROM voucher_headers h JOIN voucher_details d "
+                               "ON d.voucher_no = h.voucher_no WHERE d.account_name = '%1' AND h.voucher_date > '%2'")
+                    .arg(QString::fromLatin1(name), QString::fromLatin1(dayText)));
+            ok = Bench::compare(
+                     context,
+                     Bench::Comparison{
+                         QStringLiteral("cash question: a payment out of \"%1\" dated %2 (%3 later days with vouchers)")
+                             .arg(QString::fromLatin1(name), QString::fromLatin1(dayText))
+                             .arg(laterDays),
+                         [&](QString *failure) {
+                             const PaymentSources::CashCheck timed =
+                                 PaymentSources::checkPayment(db, QString::fromLatin1(name), day, amountPaise);
+                             if (!timed.ok)
+                                 *failure = timed.error;
+                             return timed.ok;
+                         },
+                         [&](QString *failure) {
+                             double held = 0;
+                             return floor(&held, failure);
+                         },
+                         {}, 1.5, 0.0,
+                         QStringLiteral("floor: one balance read as on the date; holds %1 then, at its lowest from then on %2 on %3")
+                             .arg(formatMoney(fromPaise(check.balancePaise)),
+                                  formatMoney(fromPaise(check.lowestPaise + amountPaise)),
+                                  toStoredDate(check.lowestDay))})
+                && ok;
+        }
+    }
+    return ok;
+}
+
 const Bench::CaseRegistrar ledgerHeads(600, "ledger heads", measureLedgerHeads);
+const Bench::CaseRegistrar cashQuestion(601, "cash question", measureCashQuestion);
 
 } // namespace

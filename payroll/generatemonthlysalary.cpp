@@ -265,6 +265,15 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
     }
     SalaryProcessing::SalaryPayment payment =
         SalaryProcessing::paymentFromCells(name, m_fetchedMonth, m_fetchedYear, cells);
+    // A month once processed is locked for good: closing it with nothing
+    // paid while pay was earned beyond the recovery is asked about first.
+    const SalaryProcessing::UnpaidMonth unpaid = SalaryProcessing::unpaidMonth(m_db, payment);
+    if (unpaid.asks
+        && Prompts::question(this, SalaryProcessing::unpaidMonthTitle(),
+                             SalaryProcessing::unpaidMonthQuestion(payment, unpaid), QMessageBox::Yes | QMessageBox::No,
+                             QMessageBox::No)
+            != QMessageBox::Yes)
+        return;
 
     if (payment.netPaise > 0) {
         // Each paying ledger with what it holds, as the advance screen shows them.
@@ -291,7 +300,8 @@ void generatemonthlysalary::on_btnProcessSalary_clicked()
         if (!chosen || index < 0)
             return;
         payment.paymentAccount = accounts.sources.at(index).name;
-        // The salary is paid today: the cash must be in the box today.
+        // The salary is paid today: the cash must be in the box today and
+        // stay there for what is already booked for the days after.
         if (!PaymentSources::confirmCashPayment(this, m_db, payment.paymentAccount, Clock::today(), payment.netPaise))
             return;
     }

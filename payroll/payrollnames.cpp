@@ -127,13 +127,14 @@ WriteResult carryStaffName(const QSqlDatabase &db, int staffId, const QString &o
             return WriteResult{true, QString()};
         if (!namesakes.canSplit())
             return WriteResult{
-                false, QStringLiteral("%2 is also named \"%1\", and the salary months of \"%1\" recover ₹ %4 of "
-                                      "advances, more than the ₹ %5 advanced to %2, who keeps the name. Those "
-                                      "recoveries cannot be told apart between the two, so the name was not "
+                false, QStringLiteral("%2 is also named \"%1\". This record was advanced ₹ %4 and %2 ₹ %5, and the "
+                                      "salary months of \"%1\" recover ₹ %6 of advances without saying whose. "
+                                      "Those recoveries cannot be told apart between the two, so the name was not "
                                       "changed to \"%3\".")
                            .arg(from, keeperText(namesakes.keeperIds), to,
-                                formatMoney(fromPaise(namesakes.recoveredPaise)),
-                                formatMoney(fromPaise(namesakes.keptAdvancesPaise)))};
+                                formatMoney(fromPaise(namesakes.ownAdvancesPaise)),
+                                formatMoney(fromPaise(namesakes.keptAdvancesPaise)),
+                                formatMoney(fromPaise(namesakes.recoveredPaise)))};
         if (!splitConfirmed)
             return WriteResult{
                 false, QStringLiteral("%2 is also named \"%1\", and the salary set-up and salary months of \"%1\" "

@@ -9,10 +9,12 @@ namespace PayrollNames {
 // of an earlier version may hold two staff of one name). What is tied to the
 // person by number (the advances) follows the corrected record; what payroll
 // keeps by name (the salary profile and the month records) stays with the
-// name, which the other record keeps. That is sound while the recoveries the
-// month records hold are covered by the advances that stay with the name:
-// beyond that they were the corrected record's, and left behind they would
-// recover nothing while its advance showed as owed in full.
+// name, which the other record keeps. That is sound only where the
+// recoveries the month records hold are known to be the other record's: the
+// corrected record has no advance, or the name has recovered nothing. A
+// recovery under the name says nothing of whose advance it paid back: left
+// with the name it would be counted against the other's advance, while the
+// corrected record's advance showed as owed in full.
 struct Namesakes
 {
     bool ok = false;
@@ -24,7 +26,7 @@ struct Namesakes
     qint64 ownAdvancesPaise = 0; // the advances of the corrected record
 
     // The records can be told apart.
-    bool canSplit() const { return recoveredPaise <= keptAdvancesPaise; }
+    bool canSplit() const { return ownAdvancesPaise == 0 || recoveredPaise == 0; }
     // A correction the operator is asked about first: the name's payroll
     // records stay behind with the other record.
     bool needsConfirming() const { return !keeperIds.isEmpty() && holdsPayroll && canSplit(); }

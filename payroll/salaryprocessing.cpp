@@ -86,6 +86,58 @@ bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QS
     return loanPaise(cells) > *owedPaise;
 }
 
+UnpaidMonth unpaidMonth(const QSqlDatabase &db, const SalaryPayment &payment)
+{
+    UnpaidMonth unpaid;
+    if (payment.netPaise > 0)
+        return unpaid;
+    if (payment.earnedPaise > payment.loanPaise) {
+        unpaid.asks = true;
+        unpaid.earnedPaise = payment.earnedPaise;
+        return unpaid;
+    }
+    if (payment.earnedPaise > 0)
+        return unpaid;   // the recovery took the whole pay
+    // The sheet lists profiles by their trimmed names, as the payment carries it.
+    const RowsResult profile = readTrimmedRows(
+        db, QStringLiteral("SELECT COALESCE(basic_salary, 0), COALESCE(hra_allowance, 0), COALESCE(pf_deduction, 0) "
+                           "FROM salary_setup WHERE TRIM(staff_name) = :name ORDER BY id LIMIT 1"),
+        {{QStringLiteral(":name"), payment.staffName}});
+    if (!profile.ok || profile.rows.isEmpty())
+        return unpaid;
+    const QStringList &figures = profile.rows.first();
+    const qint64 beforeDeduction =
+        SalarySheet::earnedPaise(toPaise(figures.value(0).toDouble()) + toPaise(figures.value(1).toDouble()),
+                                 payment.totalDays, payment.presentDays);
+    if (beforeDeduction > payment.loanPaise && toPaise(figures.value(2).toDouble()) > 0) {
+        unpaid.asks = true;
+        unpaid.earnedPaise = beforeDeduction;
+        unpaid.deductionTakesAll = true;
+    }
+    return unpaid;
+}
+
+QString unpaidMonthTitle()
+{
+    return QStringLiteral("Nothing Paid");
+}
+
+QString unpaidMonthQuestion(const SalaryPayment &payment, const UnpaidMonth &unpaid)
+{
+    QString why;
+    if (unpaid.deductionTakesAll)
+        why = QStringLiteral(" (basic and HRA), and the PF deduction of the salary set-up takes all of it: the net pay "
+                             "is ₹ 0.00.");
+    else if (payment.loanPaise > 0)
+        why = QStringLiteral(", of which ₹ %1 is recovered against the advance, yet the net pay is ₹ 0.00.")
+                  .arg(formatMoney(fromPaise(payment.loanPaise)));
+    else
+        why = QStringLiteral(", yet the net pay is ₹ 0.00.");
+    return QStringLiteral("%1 earned ₹ %2 for %3 %4%5\nProcessing locks the month as paid with nothing paid.\n\n"
+                          "Close %3 %4 for %1 with nothing paid?")
+        .arg(payment.staffName, formatMoney(fromPaise(unpaid.earnedPaise)), payment.month, payment.year, why);
+}
+
 ProcessResult processSalaryPayment(const QSqlDatabase &db, const SalaryPayment &payment, const QDateTime &moment)
 {
     ProcessResult result;

@@ -97,6 +97,28 @@ qint64 loanPaise(const RowCells &cells);
 bool loanAboveAdvance(const QSqlDatabase &db, const QString &staffName, const QString &month, const QString &year,
                       const RowCells &cells, qint64 *owedPaise);
 
+// A month about to be closed with nothing paid although the pay earned is
+// above what is recovered from it: a net typed down to 0, or a PF deduction
+// that takes the whole of basic and HRA (the profile's gross pay is then
+// 0.00, and so is what the sheet computes as earned). Either locks the month
+// as paid, with no voucher, for good; it is asked about first. The pay
+// earned is what the sheet computes from the gross pay for the days present;
+// where a PF takes the whole of the pay, it is basic and HRA for those days
+// (read from the salary profile), which the PF withheld. A month whose
+// recovery takes the whole pay, or with no day present, closes with nothing
+// paid as it should and is not asked about.
+struct UnpaidMonth
+{
+    bool asks = false;
+    qint64 earnedPaise = 0;         // the pay earned, as said above
+    bool deductionTakesAll = false; // the PF took the whole of basic and HRA
+};
+UnpaidMonth unpaidMonth(const QSqlDatabase &db, const SalaryPayment &payment);
+
+// The question's title and text.
+QString unpaidMonthTitle();
+QString unpaidMonthQuestion(const SalaryPayment &payment, const UnpaidMonth &unpaid);
+
 enum class Outcome {
     Paid,
     AlreadyPaid,   // the month already has its record for this name: nothing written

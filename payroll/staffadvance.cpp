@@ -130,7 +130,8 @@ void staffadvance::on_btnSaveAdvance_clicked()
         return;
     }
 
-    // Cash handed out must be in the box on the advance's date.
+    // Cash handed out must be in the box on the advance's date, and stay
+    // there for what is already booked for the days after.
     if (!PaymentSources::confirmCashPayment(this, m_db, entry.source, ui->dtAdvanceDate->date(), entry.amountPaise))
         return;
 

@@ -3,6 +3,7 @@
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
+#include "core/textformat.h"
 
 using namespace AccountsTest;
 
@@ -21,6 +22,8 @@ private slots:
     void sumsAreKeptInWholePaise();
     void laterDatedEntriesWaitForTheirDay_data();
     void laterDatedEntriesWaitForTheirDay();
+    void lowestLaterDayIsTheFirstOfTheLeast_data();
+    void lowestLaterDayIsTheFirstOfTheLeast();
     void openingIsReadFromHeadsOrElseAccounts();
     void closedConnectionGivesZero();
 };
@@ -134,17 +137,23 @@ void TestLedgerBalance::laterDatedEntriesWaitForTheirDay_data()
 {
     QTest::addColumn<QDate>("asOn");   // invalid: today, the clock's
     QTest::addColumn<double>("balance");
+    // The later day on which the balance is lowest, read with the balance
+    // for a payment's question; empty when nothing is dated later.
+    QTest::addColumn<QString>("lowestDay");
+    QTest::addColumn<double>("lowest");
     // 100 opening + 700 of today + 50 on a line without a header + 300 of fees today.
-    QTest::newRow("today") << QDate() << 1150.0;
-    QTest::newRow("the fee's day") << QDate(2026, 5, 10) << 1650.0;
-    QTest::newRow("the cheque's day") << QDate(2026, 5, 15) << 9650.0;
-    QTest::newRow("a day before") << QDate(2026, 4, 29) << 150.0;
+    QTest::newRow("today") << QDate() << 1150.0 << "2026-05-10" << 1650.0;
+    QTest::newRow("the fee's day") << QDate(2026, 5, 10) << 1650.0 << "2026-05-15" << 9650.0;
+    QTest::newRow("the cheque's day") << QDate(2026, 5, 15) << 9650.0 << "" << 0.0;
+    QTest::newRow("a day before") << QDate(2026, 4, 29) << 150.0 << "2026-04-30" << 1150.0;
 }
 
 void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
 {
     QFETCH(QDate, asOn);
     QFETCH(double, balance);
+    QFETCH(QString, lowestDay);
+    QFETCH(double, lowest);
     TestDatabase fixture;
     Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(16, 0)));
     const QString cash = QStringLiteral("Cash Account");
@@ -169,6 +178,69 @@ void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
 
     QCOMPARE(LedgerBalance::liveBalance(fixture.db(), cash, 100, QString(), LedgerBalance::NameMatch::Exact, asOn),
              balance);
+    const LedgerBalance::Outlook outlook = LedgerBalance::balanceOutlook(fixture.db(), cash, 100, QString(), asOn);
+    QVERIFY2(outlook.ok, qPrintable(outlook.error));
+    QCOMPARE(outlook.asOnPaise, toPaise(balance));
+    QCOMPARE(outlook.lowestDay, lowestDay);
+    QCOMPARE(outlook.lowestPaise, toPaise(lowest));
+}
+
+// Payments and receipts on the days after: the balance runs day by day, and
+// the lowest is the first day it is reached. Fees count on the cash ledger
+// alone; a voucher of no day counts on none.
+void TestLedgerBalance::lowestLaterDayIsTheFirstOfTheLeast_data()
+{
+    QTest::addColumn<QString>("ledger");
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<qint64>("balance");
+    QTest::addColumn<QString>("lowestDay");
+    QTest::addColumn<qint64>("lowest");
+    // Cash Account: 1,000 opening; 10 Apr -400; 20 Apr -900; 25 Apr fees +300
+    // and -300; 28 Apr +2,000; 30 Apr -2,000. Petty Cash: the same lines.
+    QTest::newRow("back-dated: the dip of 20 April") << "Cash Account" << QDate(2026, 4, 5) << qint64(100000)
+                                                     << "2026-04-20" << qint64(-30000);
+    QTest::newRow("the same lowest reached again: the first day") << "Cash Account" << QDate(2026, 4, 10)
+                                                                   << qint64(60000) << "2026-04-20" << qint64(-30000);
+    QTest::newRow("fees on the cash ledger alone") << "Petty Cash" << QDate(2026, 4, 20) << qint64(-30000)
+                                                   << "2026-04-25" << qint64(-60000);
+    QTest::newRow("a later receipt first") << "Cash Account" << QDate(2026, 4, 25) << qint64(-30000) << "2026-04-30"
+                                           << qint64(-30000);
+}
+
+void TestLedgerBalance::lowestLaterDayIsTheFirstOfTheLeast()
+{
+    QFETCH(QString, ledger);
+    QFETCH(QDate, asOn);
+    QFETCH(qint64, balance);
+    QFETCH(QString, lowestDay);
+    QFETCH(qint64, lowest);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+    const auto voucher = [&fixture](const QString &number, const QVariant &date, const QString &ledgerName,
+                                    double debit, double credit) {
+        fixture.exec(QStringLiteral("INSERT OR IGNORE INTO voucher_headers (voucher_no, voucher_date, voucher_type) "
+                                    "VALUES (?, ?, 'Payment')"),
+                     {number, date});
+        addLine(fixture, number, ledgerName, debit, credit);
+    };
+    for (const QString &name : {QStringLiteral("Cash Account"), QStringLiteral("Petty Cash")}) {
+        const QString tag = name.left(1);
+        voucher(tag + QStringLiteral("-1"), QStringLiteral("2026-04-10"), name, 0, 400);
+        voucher(tag + QStringLiteral("-2"), QStringLiteral("2026-04-20"), name, 0, 900);
+        voucher(tag + QStringLiteral("-3"), QStringLiteral("2026-04-25"), name, 0, 300);
+        voucher(tag + QStringLiteral("-4"), QStringLiteral("2026-04-28"), name, 2000, 0);
+        voucher(tag + QStringLiteral("-5"), QStringLiteral("2026-04-30"), name, 0, 2000);
+        voucher(tag + QStringLiteral("-6"), QVariant(QMetaType::fromType<QString>()), name, 0, 50000);
+    }
+    addFeeReceipt(fixture, 300, QStringLiteral("2026-04-25"));
+
+    const LedgerBalance::Outlook outlook = LedgerBalance::balanceOutlook(fixture.db(), ledger, 1000, QString(), asOn);
+    QVERIFY2(outlook.ok, qPrintable(outlook.error));
+    QCOMPARE(outlook.asOnPaise, balance);
+    QCOMPARE(outlook.asOnPaise, toPaise(LedgerBalance::liveBalance(fixture.db(), ledger, 1000, QString(),
+                                                                   LedgerBalance::NameMatch::Exact, asOn)));
+    QCOMPARE(outlook.lowestDay, lowestDay);
+    QCOMPARE(outlook.lowestPaise, lowest);
 }
 
 void TestLedgerBalance::openingIsReadFromHeadsOrElseAccounts()

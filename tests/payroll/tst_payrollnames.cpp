@@ -66,6 +66,7 @@ private slots:
     void correctionRefusedKeepsEveryName();
     void namesakeCorrectionSplitsByWhatTellsThemApart_data();
     void namesakeCorrectionSplitsByWhatTellsThemApart();
+    void namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart_data();
     void namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart();
     void sharedNameWithoutPayrollIsCorrected();
 };
@@ -132,33 +133,43 @@ void TestPayrollNames::correctionRefusedKeepsEveryName()
 }
 
 // A file of an earlier version holds two staff records named "Ravi Kumar":
-// the teacher with the profile, the January recovery of 1,000 and 6,000
-// advanced, and a driver advanced 2,000. Either name may be corrected: the
-// advances, tied to the person by number, follow the corrected record; the
-// profile and the January record, kept by name, stay with "Ravi Kumar",
-// which the other one keeps. The question says so first; No stores nothing.
+// the teacher with the profile, 6,000 advanced and the January record, and
+// a driver. The advances, tied to the person by number, follow the
+// corrected record; the profile and the January record, kept by name, stay
+// with "Ravi Kumar", which the other one keeps. That is sound where the
+// January recovery is known to be the other's: the corrected one holds no
+// advance, or the name recovered nothing. The question says so first; No
+// stores nothing. Afterwards each is proposed what each still owes.
 void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart_data()
 {
-    QTest::addColumn<bool>("driver");
+    QTest::addColumn<bool>("driver");      // the driver's name is corrected, else the teacher's
+    QTest::addColumn<double>("driverAdvance");
+    QTest::addColumn<double>("recovered"); // in January, under "Ravi Kumar"
     QTest::addColumn<bool>("yes");
     QTest::addColumn<qint64>("ownAdvance");
     QTest::addColumn<qint64>("keptOwed"); // what "Ravi Kumar" owes afterwards
-    QTest::newRow("the driver's name") << true << true << qint64(200000) << qint64(500000);
-    QTest::newRow("the teacher's name") << false << true << qint64(600000) << qint64(100000);
-    QTest::newRow("No stores nothing") << true << false << qint64(200000) << qint64(700000);
+    QTest::newRow("the driver holds no advance") << true << 0.0 << 1000.0 << true << qint64(0) << qint64(500000);
+    QTest::newRow("the name recovered nothing") << false << 2000.0 << 0.0 << true << qint64(600000) << qint64(200000);
+    QTest::newRow("No stores nothing") << true << 0.0 << 1000.0 << false << qint64(0) << qint64(500000);
 }
 
 void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart()
 {
     QFETCH(bool, driver);
+    QFETCH(double, driverAdvance);
+    QFETCH(double, recovered);
     QFETCH(bool, yes);
     QFETCH(qint64, ownAdvance);
     QFETCH(qint64, keptOwed);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     const int teacher = seedRavi(fixture);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE monthly_salary_generation SET loan_deduction = ? "
+                                        "WHERE staff_name = 'Ravi Kumar'"),
+                         {recovered}));
     const int namesake = insertDriver(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
-    insertAdvance(fixture, namesake, 2000);
+    if (driverAdvance > 0)
+        insertAdvance(fixture, namesake, driverAdvance);
     const QList<QStringList> before = payrollNames(fixture);
     const int renamed = driver ? namesake : teacher;
     const int other = driver ? teacher : namesake;
@@ -176,12 +187,13 @@ void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart()
                  .arg(formatMoney(fromPaise(ownAdvance))));
     // The profile and the month record stay with the name either way.
     QCOMPARE(payrollNames(fixture), before);
+    const qint64 owedInAll = toPaise(6000 + driverAdvance - recovered);
     if (!yes) {
         QCOMPARE(prompts.messageTitles(), QStringList{"Confirm Name Correction"});
         QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?)"),
                               {teacher, namesake}),
                  (QList<QStringList>{{"Ravi Kumar"}, {"Ravi Kumar"}}));
-        QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), keptOwed);
+        QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), owedInAll);
         return;
     }
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Name Correction", "Success"}));
@@ -189,37 +201,68 @@ void TestPayrollNames::namesakeCorrectionSplitsByWhatTellsThemApart()
              QStringLiteral("Ravi Kumar Sharma"));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT staff_name FROM staff_master WHERE id = ?"), {other}).toString(),
              QStringLiteral("Ravi Kumar"));
-    // The advance followed the person; the 7,000 owed in all is still 7,000.
+    // The advance followed the person; what is owed in all is unchanged.
     QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar Sharma")), ownAdvance);
     QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), keptOwed);
-    QCOMPARE(ownAdvance + keptOwed, qint64(700000));
+    QCOMPARE(ownAdvance + keptOwed, owedInAll);
+
+    // Given a profile of its own, the corrected name is proposed its own
+    // recovery on the next sheet, and "Ravi Kumar" the rest.
+    insertProfile(fixture, QStringLiteral("Ravi Kumar Sharma"), 18000);
+    generatemonthlysalary screen;
+    child<QPushButton>(&screen, "btnLoadStaff")->click();
+    auto *sheet = child<QTableWidget>(&screen, "tablePayroll");
+    QCOMPARE(itemText(sheet, rowWith(sheet, 0, QStringLiteral("Ravi Kumar")), 4), formatMoney(fromPaise(keptOwed)));
+    QCOMPARE(itemText(sheet, rowWith(sheet, 0, QStringLiteral("Ravi Kumar Sharma")), 4),
+             formatMoney(fromPaise(ownAdvance)));
 }
 
-// The January recovery of 1,000 is more than the 500 advanced to the driver,
-// who would keep the name: left with it, the recovery would recover nothing
-// while the teacher's 6,000 showed as owed in full. Refused in words, nothing
+// The teacher (6,000 advanced) and the driver (advanced too) share the name,
+// and the January record recovers under it: whose advance it paid back is not
+// recorded. Correcting either name would leave the recovery with the one who
+// keeps the name, so one would be proposed too much and the other too
+// little. Refused in words naming both advances and the recoveries, nothing
 // asked and nothing moved.
+void TestPayrollNames::namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart_data()
+{
+    QTest::addColumn<bool>("driver");      // the driver's name is corrected, else the teacher's
+    QTest::addColumn<double>("driverAdvance");
+    QTest::addColumn<double>("recovered");
+    QTest::newRow("the teacher, the recovery within the driver's advance") << false << 5000.0 << 3000.0;
+    QTest::newRow("the driver, the recovery within the teacher's advance") << true << 2000.0 << 1000.0;
+    QTest::newRow("the teacher, the recovery above the driver's advance") << false << 500.0 << 1000.0;
+}
+
 void TestPayrollNames::namesakeCorrectionRefusedWhereRecoveriesCannotBeToldApart()
 {
+    QFETCH(bool, driver);
+    QFETCH(double, driverAdvance);
+    QFETCH(double, recovered);
     PayrollDatabase fixture;
     ScriptedPrompts prompts;
     const int teacher = seedRavi(fixture);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE monthly_salary_generation SET loan_deduction = ? "
+                                        "WHERE staff_name = 'Ravi Kumar'"),
+                         {recovered}));
     const int namesake = insertDriver(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000003"));
-    insertAdvance(fixture, namesake, 500);
+    insertAdvance(fixture, namesake, driverAdvance);
     const QList<QStringList> before = payrollNames(fixture);
-    correctName(teacher, QStringLiteral("Ravi Kumar Sharma"));
+    correctName(driver ? namesake : teacher, QStringLiteral("Ravi Kumar Sharma"));
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Database Error"});
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Save failed: Staff ID %1 is also named \"Ravi Kumar\", and the salary months of \"Ravi "
-                            "Kumar\" recover ₹ 1000.00 of advances, more than the ₹ 500.00 advanced to Staff ID %1, "
-                            "who keeps the name. Those recoveries cannot be told apart between the two, so the name "
+             QStringLiteral("Save failed: Staff ID %1 is also named \"Ravi Kumar\". This record was advanced ₹ %2 and "
+                            "Staff ID %1 ₹ %3, and the salary months of \"Ravi Kumar\" recover ₹ %4 of advances "
+                            "without saying whose. Those recoveries cannot be told apart between the two, so the name "
                             "was not changed to \"Ravi Kumar Sharma\".")
-                 .arg(namesake));
+                 .arg(QString::number(driver ? teacher : namesake),
+                      formatMoney(driver ? driverAdvance : 6000), formatMoney(driver ? 6000 : driverAdvance),
+                      formatMoney(recovered)));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name FROM staff_master WHERE id IN (?, ?)"), {teacher, namesake}),
              (QList<QStringList>{{"Ravi Kumar"}, {"Ravi Kumar"}}));
     QCOMPARE(payrollNames(fixture), before);
-    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")), qint64(550000));
+    QCOMPARE(SalarySheet::outstandingAdvancePaise(fixture.db(), QStringLiteral("Ravi Kumar")),
+             toPaise(6000 + driverAdvance - recovered));
 }
 
 // Namesakes with nothing on the payroll are told apart by correcting one

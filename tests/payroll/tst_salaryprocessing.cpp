@@ -122,6 +122,8 @@ private slots:
     void wholeDayTextsProcessed_data();
     void wholeDayTextsProcessed();
     void recoveryCappedAtThePayLeavesTheRestOwed();
+    void monthClosedWithNothingPaidAsksFirst_data();
+    void monthClosedWithNothingPaidAsksFirst();
     void advanceGivenAfterTheMonthNotRecoveredFromIt();
     void recoveryBookedMeanwhileByAnotherDeskRefused_data();
     void recoveryBookedMeanwhileByAnotherDeskRefused();
@@ -567,6 +569,82 @@ void TestSalaryProcessing::recoveryCappedAtThePayLeavesTheRestOwed()
     child<QPushButton>(&slip, "btnGenerateSlip")->click();
     const QString slipText = child<QTextEdit>(&slip, "txtSlipDocument")->toPlainText().simplified();
     QVERIFY2(slipText.contains(QStringLiteral("Remaining Pending Advance: 500.00")), qPrintable(slipText));
+}
+
+// A month once processed is locked for good. Closing it with nothing paid
+// while pay was earned beyond the recovery is asked first, No the default:
+// a net typed "0", and a PF equal to basic and HRA (a gross of 0.00, the
+// whole pay withheld). No stores nothing and the row stays pending; Yes
+// goes on to the confirmation and closes the month at 0.00 with no voucher.
+void TestSalaryProcessing::monthClosedWithNothingPaidAsksFirst_data()
+{
+    QTest::addColumn<QList<double>>("profile"); // gross, basic, HRA, PF
+    QTest::addColumn<double>("advance");
+    QTest::addColumn<CellEdits>("edits");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question");
+
+    const QString closing = QStringLiteral("\nProcessing locks the month as paid with nothing paid.\n\n"
+                                           "Close March 2026 for Asha Rao with nothing paid?");
+    QTest::newRow("net typed 0, No")
+        << QList<double>{31000, 25000, 6000, 0} << 0.0 << CellEdits{{5, "0"}} << false
+        << "Asha Rao earned ₹ 31000.00 for March 2026, yet the net pay is ₹ 0.00." + closing;
+    QTest::newRow("net typed 0 beside a recovery, No")
+        << QList<double>{31000, 25000, 6000, 0} << 800.0 << CellEdits{{4, "500"}, {5, "0.00"}} << false
+        << "Asha Rao earned ₹ 31000.00 for March 2026, of which ₹ 500.00 is recovered against the advance, yet the "
+           "net pay is ₹ 0.00." + closing;
+    QTest::newRow("PF equal to basic and HRA, No")
+        << QList<double>{0, 25000, 6000, 31000} << 0.0 << CellEdits{} << false
+        << "Asha Rao earned ₹ 31000.00 for March 2026 (basic and HRA), and the PF deduction of the salary set-up "
+           "takes all of it: the net pay is ₹ 0.00." + closing;
+    QTest::newRow("PF equal to basic and HRA, 10 days present, Yes")
+        << QList<double>{0, 25000, 6000, 31000} << 0.0 << CellEdits{{3, "10"}} << true
+        << "Asha Rao earned ₹ 10000.00 for March 2026 (basic and HRA), and the PF deduction of the salary set-up "
+           "takes all of it: the net pay is ₹ 0.00." + closing;
+    QTest::newRow("net typed 0, Yes")
+        << QList<double>{31000, 25000, 6000, 0} << 0.0 << CellEdits{{5, "0"}} << true
+        << "Asha Rao earned ₹ 31000.00 for March 2026, yet the net pay is ₹ 0.00." + closing;
+}
+
+void TestSalaryProcessing::monthClosedWithNothingPaidAsksFirst()
+{
+    QFETCH(QList<double>, profile);
+    QFETCH(double, advance);
+    QFETCH(CellEdits, edits);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    PayrollDatabase fixture;
+    ScriptedPrompts prompts;
+    seedAsha(fixture, profile.at(0));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE salary_setup SET basic_salary = ?, hra_allowance = ?, pf_deduction = ?"),
+                         {profile.at(1), profile.at(2), profile.at(3)}));
+    if (advance > 0)
+        insertAdvance(fixture, fixture.scalar(QStringLiteral("SELECT id FROM staff_master")).toInt(), advance);
+    generatemonthlysalary screen;
+    fetchAndSelect(screen);
+    for (const auto &[column, text] : edits)
+        sheetOf(screen)->item(0, column)->setText(text);
+    QCOMPARE(sheetOf(screen)->item(0, 5)->text().toDouble(), 0.0);
+    if (yes) {
+        prompts.answerButton(QMessageBox::Yes);   // nothing paid
+        prompts.answerButton(QMessageBox::Yes);   // the confirmation
+    }
+    press(screen);
+
+    QCOMPARE(prompts.messages().first().title, QStringLiteral("Nothing Paid"));
+    QCOMPARE(prompts.messages().first().text, question);
+    QCOMPARE(prompts.messages().first().defaultButton, QMessageBox::No);
+    if (!yes) {
+        QCOMPARE(prompts.messageTitles(), QStringList{"Nothing Paid"});
+        expectNothingWritten(fixture);
+        QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("⏳ Pending"));
+        return;
+    }
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Nothing Paid", "Confirm Individual Salary", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT loan_deduction, net_paid FROM monthly_salary_generation")),
+             (QList<QStringList>{{"0", "0"}}));
+    QCOMPARE(count(fixture, "voucher_details"), 0);
+    QCOMPARE(sheetOf(screen)->item(0, 6)->text(), QStringLiteral("✅ Locked"));
 }
 
 // Asha was advanced 2,000 in January and 3,000 on 10 April, before March

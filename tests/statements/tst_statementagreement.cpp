@@ -202,6 +202,19 @@ void TestStatementAgreement::sourcesAreReadOnceEach()
 
 namespace {
 
+// Gives Ravi Kumar an advance on the staff advance screen out of the source
+// offered as `source`, dated the clock's day unless another is given.
+void giveAdvance(const QString &source, const QString &amount, const QDate &date = QDate())
+{
+    staffadvance advance;
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
+    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), source));
+    if (date.isValid())
+        child<QDateEdit>(&advance, "dtAdvanceDate")->setDate(date);
+    child<QLineEdit>(&advance, "txtAmount")->setText(amount);
+    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+}
+
 // The "Staff Advances" row of the balance sheet as on today: positive among
 // the assets, negative among the liabilities, 0 when it shows on neither.
 qint64 staffAdvancesRow()
@@ -250,12 +263,7 @@ void TestStatementAgreement::advanceIsRecoveredFromTheMonthsAfterIt()
     ScriptedPrompts prompts;
     Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(11, 0)));
 
-    staffadvance advance;
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 100000.00)")));
-    child<QDateEdit>(&advance, "dtAdvanceDate")->setDate(QDate(2026, 4, 20));
-    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("2,000"));
-    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    giveAdvance(QStringLiteral("Cash Account (₹ 100000.00)"), QStringLiteral("2,000"), QDate(2026, 4, 20));
     QCOMPARE(prompts.messageTitles(), QStringList{"Success"});
 
     generatemonthlysalary salaries;
@@ -398,11 +406,15 @@ void takeFee(const QString &admissionNo, const QList<QPair<QString, QString>> &a
     child<QPushButton>(&counter, "btnSaveReceipt")->click();
 }
 
-// Pays a voucher out of a ledger on voucher entry, dated the clock's day.
-void payVoucher(const QString &ledger, const QString &category, const QString &amount)
+// Pays a voucher out of a ledger on voucher entry (or takes one into it),
+// dated the clock's day unless another is given.
+void payVoucher(const QString &ledger, const QString &category, const QString &amount, const QDate &date = QDate(),
+                const QString &type = QStringLiteral("Payment"))
 {
     voucherentry entry;
-    QVERIFY(choose(child<QComboBox>(&entry, "cmbVoucherType"), QStringLiteral("Payment")));
+    if (date.isValid())
+        child<QDateEdit>(&entry, "dateEditVoucher")->setDate(date);
+    QVERIFY(choose(child<QComboBox>(&entry, "cmbVoucherType"), type));
     QVERIFY(choose(child<QComboBox>(&entry, "cmbAccountHead"), ledger));
     child<QLineEdit>(&entry, "txtPaidTo")->setText(QStringLiteral("Vendor"));
     child<QLineEdit>(&entry, "txtAmount")->setText(amount);
@@ -441,7 +453,11 @@ QList<QStringList> defaulterRows()
 // stationery bill of 1,250 leave the cash, the last two after the question
 // about cash that is not there was answered Yes. Every reader of cash and
 // bank agrees to the paisa, every voucher balances, and the defaulters list
-// and the dashboard read the 4,000 still owed. Then "Clear All Records":
+// and the dashboard read the 4,000 still owed. In May the cash question
+// looks past the payment's day: a bill found dated 10 April is asked about
+// (30 April is short) and No stores nothing; a bill dated 2 May that leaves
+// an advance booked for 31 May short is asked about too, and the readers
+// agree from each entry's day on. Then "Clear All Records":
 // every reader is back at the openings, and its bank takes a payment as a
 // bank, overdrawn without a question.
 void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
@@ -468,11 +484,7 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
              (QList<QStringList>{{"17000", "7000", "10000"}, {"17000", "6000", "4000"}}));
 
     // The cash holds 17,650: the advance needs no question.
-    staffadvance advance;
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbStaff"), QStringLiteral("Ravi Kumar")));
-    QVERIFY(choose(child<QComboBox>(&advance, "cmbPaymentSource"), QStringLiteral("Cash Account (₹ 17650.00)")));
-    child<QLineEdit>(&advance, "txtAmount")->setText(QStringLiteral("5000"));
-    child<QPushButton>(&advance, "btnSaveAdvance")->click();
+    giveAdvance(QStringLiteral("Cash Account (₹ 17650.00)"), QStringLiteral("5000"));
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
 
     // The salary's 25,400 and the bill's 1,250 are more than the cash holds.
@@ -504,6 +516,45 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
         QCOMPARE(child<QTableWidget>(&registerScreen, "tableReport")->rowCount(), 3);
         QCOMPARE(child<QLineEdit>(&registerScreen, "txtTotalPayment")->text(), QStringLiteral("₹ 31650.00"));
     }
+
+    // May. On 2 May a bill of 2,000 is found dated 10 April: that day bears
+    // it, 30 April does not (the cash there went below nothing when the
+    // salary was paid). No stores nothing.
+    Clock::setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 0)));
+    prompts.clear();
+    prompts.answerButton(QMessageBox::No);   // "Not Enough Cash"
+    payVoucher(QStringLiteral("Cash Account"), QStringLiteral("Maintenance"), QStringLiteral("2,000"), QDate(2026, 4, 10));
+    QCOMPARE(prompts.messageTitles(), QStringList{"Not Enough Cash"});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Cash Account holds ₹ 11650.00 as on 10-Apr-2026, and the ₹ 2000.00 to be paid out of it "
+                            "leaves ₹ 9650.00 that day.\nWith what is booked for the days after, the balance in cash "
+                            "falls to ₹ -16000.00 on 30-Apr-2026.\n\nSave it all the same?"));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(36000));
+
+    // 20,000 of tuition fees received into the cash on 2 May; an advance of
+    // 5,000 booked ahead for 31 May, which the 6,000 then in the cash bears;
+    // then a bill of 3,000 dated 2 May, which leaves 31 May short by 2,000.
+    Clock::setNow(QDateTime(QDate(2026, 5, 2), QTime(10, 0)));
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+    payVoucher(QStringLiteral("Cash Account"), QStringLiteral("Tuition Fees"), QStringLiteral("20000"), QDate(),
+               QStringLiteral("Receipt"));
+    giveAdvance(QStringLiteral("Cash Account (₹ 6000.00)"), QStringLiteral("5000"), QDate(2026, 5, 31));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success", "Success"}));
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);   // "Not Enough Cash"
+    prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+    payVoucher(QStringLiteral("Cash Account"), QStringLiteral("Stationery"), QStringLiteral("3000"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Not Enough Cash", "Confirm Save", "Success"}));
+    QCOMPARE(prompts.messages().first().text,
+             QStringLiteral("Cash Account holds ₹ 6000.00 as on 02-May-2026, and the ₹ 3000.00 to be paid out of it "
+                            "leaves ₹ 3000.00 that day.\nWith what is booked for the days after, the balance in cash "
+                            "falls to ₹ -2000.00 on 31-May-2026.\n\nSave it all the same?"));
+    // 36,000 + 20,000 - 5,000 - 3,000: every reader, each from its day.
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 5, 1)), toPaise(36000));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 5, 30)), toPaise(53000));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 5, 31)), toPaise(48000));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
 
     prompts.clear();
     prompts.answerButton(QMessageBox::Yes);
