@@ -199,6 +199,12 @@ void reportcards::on_btnGenerateReportCard_clicked()
     const ReportCardData::Status status = ReportCardData::statusOf(transcript);
     ui->lblResultStatus->setText(status.text);
     ui->lblResultStatus->setStyleSheet(status.styleSheet);
+    // A read that failed is not "No marks found": it is said, with the
+    // driver's words, and the card shows no figures.
+    if (!transcript.ok)
+        Prompts::critical(this, QStringLiteral("Query Error"),
+                          QStringLiteral("The marks of %1 could not be read, so no report card is shown.\n\n%2")
+                              .arg(ui->cmbStudent->currentText().trimmed(), transcript.error));
 }
 
 bool reportcards::transcriptReady(const QString &warningText)

@@ -60,7 +60,7 @@ void TestToppersList::studentsRankedByOverallPercentage()
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 8"), QStringLiteral("B"), QStringLiteral("1"),
                QStringLiteral("Bilal Khan"));
     // Asha: 150 of 200 over two subjects = 75.00 %; Bilal (other section): 180 of 200 = 90.00 %;
-    // ADM-9 has marks but no admission row, and none in English: 20 of 200 = 10.00 %.
+    // ADM-9 has marks but no admission row, and takes no English: 20 of 100 = 20.00 %.
     addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 80);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("E8"), QStringLiteral("English"), 100, 33, 70);
@@ -81,7 +81,7 @@ void TestToppersList::studentsRankedByOverallPercentage()
     QCOMPARE(screen.table->rowCount(), 3);
     QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-2", "Bilal Khan", "200", "180.0", "90.00%"}));
     QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-1", "Asha Rao", "200", "150.0", "75.00%"}));
-    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "200", "20.0", "10.00%"}));
+    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "100", "20.0", "20.00%"}));
     // The pass ratio comes from the counts: 2 of 3.
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%"));
