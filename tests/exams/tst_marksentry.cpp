@@ -798,9 +798,12 @@ void TestMarksEntry::typedMarksNeverDroppedUnasked()
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
     screen.type(0, QStringLiteral("45"));
 
+    // The boxes are set on another sheet first.
+    screen.choose(QStringLiteral("Class 6"), QStringLiteral("C"), QStringLiteral("SCI6 - Science"),
+                  QStringLiteral("Annual Exam"));
     prompts.answerButton(discard ? QMessageBox::Yes : QMessageBox::No);
     if (action == QLatin1String("load")) {
-        screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"));
+        child<QPushButton>(&screen.window, "btnLoadStudents")->click();
     } else if (action == QLatin1String("close")) {
         screen.window.close();
     } else if (action == QLatin1String("refresh")) {
@@ -816,13 +819,15 @@ void TestMarksEntry::typedMarksNeverDroppedUnasked()
     QCOMPARE(asked.defaultButton, QMessageBox::No);
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
     if (!discard) {
-        // No keeps the typed mark on its sheet, ready to be saved.
+        // No keeps the typed mark on its sheet, and the boxes go back to
+        // that sheet: Save stores it at once.
         QCOMPARE(prompts.prompts().size(), 1);
         QVERIFY(screen.window.isVisible());
         QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"45", ""}));
         QCOMPARE(screen.classes->currentText(), QStringLiteral("Class 5"));
-        if (action == QLatin1String("load"))
-            QVERIFY(ScreenTest::choose(screen.subjects, QStringLiteral("ENG5 - English")));
+        QCOMPARE(screen.sections->currentText(), QStringLiteral("A"));
+        QCOMPARE(screen.subjects->currentText(), QStringLiteral("ENG5 - English"));
+        QCOMPARE(screen.exams->currentText(), QStringLiteral("Quarterly Exam"));
         screen.save();
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
         QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|45"}));
