@@ -83,9 +83,14 @@ MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &classNam
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
                            const QString &examType)
 {
+    // The "+" keeps the exam out of the choice of index: SQLite would
+    // otherwise take the class index, which matches the class and exam as
+    // well as the key matches the student and class, and read every student's
+    // marks of the class of ten years for one student's card. The key reads
+    // only the student's own rows of the class.
     return readMarks(db,
                      QStringLiteral("SELECT %1 FROM marks_entry WHERE student_id = :sid AND class_name = :cls "
-                                    "AND exam_type = :exam ORDER BY subject_code ASC")
+                                    "AND +exam_type = :exam ORDER BY subject_code ASC")
                          .arg(QLatin1String(kColumns)),
                      {{QStringLiteral(":sid"), studentId},
                       {QStringLiteral(":cls"), className},

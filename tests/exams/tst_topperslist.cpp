@@ -4,6 +4,7 @@
 #include "exams/toppersdata.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace ExamsTest;
@@ -19,6 +20,7 @@ private slots:
     void passTestUsesTheRoundedPercentage();
     void zeroMaximumStandsLastAndFails();
     void absencesCountTheirMaximum();
+    void longListMakesTheRanksInView();
     void classWithoutMarksSaysSo();
     void placeholderClassRefused();
     void failedQueryReported();
@@ -179,6 +181,37 @@ void TestToppersList::absencesCountTheirMaximum()
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 4 | Passed: 3 | Pass Ratio: 75.00%"));
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestToppersList::longListMakesTheRanksInView()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    // Ten years of a class: 80 students ranked, ADM-100 best, ADM-179 last.
+    for (int i = 0; i < 80; ++i)
+        addOneSubjectMark(fixture, QStringLiteral("ADM-%1").arg(100 + i), QStringLiteral("A"), 100, 90 - i);
+
+    Screen screen;
+    screen.window.resize(1000, 700);
+    screen.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 80);
+    QVERIFY(screen.table->item(0, 0));
+    QVERIFY(!screen.table->item(79, 0));
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 80 | Passed: 58 | Pass Ratio: 72.50%"));
+
+    // The last rank, made as it comes into view, has its own position and colour.
+    screen.table->scrollToBottom();
+    QApplication::processEvents();
+    QCOMPARE(rowTexts(screen.table, 79), (QStringList{"#80", "ADM-179", "Unknown Student", "100", "11.0", "11.00%"}));
+    QCOMPARE(screen.table->item(79, 5)->foreground().color().name(), QStringLiteral("#2563eb"));
+
+    // A second list starts afresh.
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Unit Test - I"));
+    QCOMPARE(screen.table->rowCount(), 0);
 }
 
 void TestToppersList::classWithoutMarksSaysSo()
