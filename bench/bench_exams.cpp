@@ -1,12 +1,14 @@
-// Benchmark cases of the exams: one section's marks sheet loaded and saved through the screen, the class master marksheet, and the toppers list of every class.
+// Benchmark cases of the exams: one section's marks sheet loaded and saved through the screen, the class master marksheet, the merit list of one class and of every class, and report cards one and a section's worth.
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/rowsinview.h"
 #include "exams/marksentry.h"
 #include "exams/mastermarksheet.h"
+#include "exams/reportcards.h"
 #include "exams/topperslist.h"
 
 #include <QApplication>
@@ -19,6 +21,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -36,9 +42,16 @@ public:
     QString lastTitle;
 
     QMessageBox::StandardButton message(QMessageBox::Icon, QWidget *, const QString &title, const QString &,
-                                        QMessageBox::StandardButtons, QMessageBox::StandardButton) override
+                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
     {
         lastTitle = title;
+        // The first button is the lowest of the standard ones offered: Ok,
+        // or Yes of a Yes/No question (the marks sheet's "Unsaved Marks",
+        // asked when the floor's save has left the typed sheet behind).
+        for (quint32 button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+            if (buttons.testFlag(QMessageBox::StandardButton(button)))
+                return QMessageBox::StandardButton(button);
+        }
         return QMessageBox::Ok;
     }
     QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
@@ -288,53 +301,88 @@ bool floorMarksheet(sqlite3 *db, QString *error)
                     {cls, QString::fromLatin1(kExam)}, error) > 0;
 }
 
+// A file written as a safe save writes it, in bare POSIX calls: the bytes
+// to a file beside it, synced to the disk, then renamed over it.
+bool floorWriteFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray scratch = target + ".floor";
+    const int fd = ::open(scratch.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    bool ok = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size())
+        && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(scratch.constData(), target.constData()) == 0;
+    if (!ok)
+        *error = QStringLiteral("writing %1 failed").arg(path);
+    return ok;
+}
+
 bool masterMarksheet(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
     const QString path = QDir(context.dataFolder).filePath(QStringLiteral("bench_master_marksheet.csv"));
-    int students = 0;
+    const auto build = [&](QString *failure) {
+        const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass),
+                                                                    QString::fromLatin1(kExam),
+                                                                    QStringLiteral("All Sections"));
+        if (sheet.students == 0 || !writeCsvFile(path, sheet.records, failure)) {
+            if (failure->isEmpty())
+                *failure = QStringLiteral("no students");
+            return false;
+        }
+        return true;
+    };
+    // The file the floor writes: the program's own, byte for byte.
+    QString error;
+    QByteArray written;
+    {
+        QFile file(path);
+        if (!build(&error) || !file.open(QIODevice::ReadOnly)) {
+            Bench::printLine(QStringLiteral("exams: master marksheet: %1").arg(error));
+            return false;
+        }
+        written = file.readAll();
+    }
     const bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: master marksheet of %1, %2, whole class").arg(QLatin1String(kClass), QLatin1String(kExam)),
+            QStringLiteral("exams: master marksheet of %1, %2, whole class (%3 lines)")
+                .arg(QLatin1String(kClass), QLatin1String(kExam))
+                .arg(written.count('\n')),
+            build,
             [&](QString *failure) {
-                const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass),
-                                                                            QString::fromLatin1(kExam),
-                                                                            QStringLiteral("All Sections"));
-                students = sheet.students;
-                if (sheet.students == 0 || !writeCsvFile(path, sheet.records, failure)) {
-                    if (failure->isEmpty())
-                        *failure = QStringLiteral("no students");
-                    return false;
-                }
-                return true;
+                return floorMarksheet(context.floorDb, failure) && floorWriteFile(path, written, failure);
             },
-            [&](QString *failure) { return floorMarksheet(context.floorDb, failure); },
-            {}, 3.0, 100.0, QStringLiteral("built and written; the floor only reads")});
+            {}, 1.5, 100.0,
+            QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is")});
     QFile::remove(path);
     return ok;
 }
 
 const char kToppersExam[] = "Annual Exam";
+// The merit list's statement: an absence adds its maximum and nothing
+// obtained.
 const char kRankingSql[] =
     "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
-    "SUM(m.max_marks) as total_max_marks, SUM(m.obtained_marks) as total_obtained_marks, "
-    "ROUND((SUM(m.obtained_marks) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
+    "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
+    "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
     "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
     "WHERE m.class_name = ? AND m.exam_type = ? GROUP BY m.student_id, s.student_name ORDER BY percentage DESC";
 
-// The toppers list of one exam for every class, in bare SQL: the ranking
-// statement once per class. Returns the rows ranked over all classes.
-int floorToppers(sqlite3 *db, const QStringList &classes, QString *error)
+// The merit list of one exam for the classes given, in bare SQL: the ranking
+// statement once per class. Returns the rows ranked over all of them; with
+// `rows`, the rows themselves.
+int floorToppers(sqlite3 *db, const QStringList &classes, QString *error, QList<QStringList> *rows = nullptr)
 {
-    int rows = 0;
+    int ranked = 0;
     for (const QString &className : classes) {
-        const int ranked = readRows(db, kRankingSql, {className, QString::fromLatin1(kToppersExam)}, error);
-        if (ranked < 0)
+        const int count = readRows(db, kRankingSql, {className, QString::fromLatin1(kToppersExam)}, error, rows);
+        if (count < 0)
             return -1;
-        rows += ranked;
+        ranked += count;
     }
-    return rows;
+    return ranked;
 }
 
 bool toppersList(Bench::Context &context)
@@ -355,39 +403,205 @@ bool toppersList(Bench::Context &context)
     QStringList classes;
     for (int i = 1; i < classBox->count(); ++i)
         classes << classBox->itemText(i);
+    const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
 
+    // One class: the list shown is the statement's, row for row.
+    const QString oneClass = QString::fromLatin1(kClass);
     QString error;
+    QList<QStringList> floorRows;
+    const int classSize = floorToppers(context.floorDb, {oneClass}, &error, &floorRows);
+    const qint64 classMarks = BareSql::scalar(
+        context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
+                             .arg(oneClass, QLatin1String(kToppersExam)));
+    if (classSize <= 0) {
+        Bench::printLine(QStringLiteral("exams: no merit list of %1: %2").arg(oneClass, error));
+        return false;
+    }
+    bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("exams: merit list of %1, %2 (%3 students ranked)")
+                .arg(oneClass, QLatin1String(kToppersExam))
+                .arg(classSize),
+            [&](QString *failure) {
+                classBox->setCurrentText(oneClass);
+                generate->click();
+                QApplication::processEvents();
+                if (grid->rowCount() != classSize) {
+                    *failure = QStringLiteral("the list shows %1 students, the bare read %2")
+                                   .arg(grid->rowCount())
+                                   .arg(classSize);
+                    return false;
+                }
+                // The figures are the statement's: maximum and percentage of
+                // each rank made (the first ones; the others as they come
+                // into view).
+                for (int row = 0; row < std::min(classSize, int(RowsInView::kFirstRows)); ++row) {
+                    const QStringList &bare = floorRows.at(row);
+                    if (!grid->item(row, 5) || !grid->item(row, 3)) {
+                        *failure = QStringLiteral("rank %1 is not shown").arg(row + 1);
+                        return false;
+                    }
+                    const QString shown = grid->item(row, 5)->text();
+                    if (shown != QStringLiteral("%1%").arg(QString::number(bare.value(4).toDouble(), 'f', 2))
+                        || grid->item(row, 3)->text() != QString::number(bare.value(2).toDouble(), 'f', 0)) {
+                        *failure = QStringLiteral("rank %1 shows %2 of %3, the bare read %4 of %5")
+                                       .arg(row + 1)
+                                       .arg(shown, grid->item(row, 3)->text(), bare.value(4), bare.value(2));
+                        return false;
+                    }
+                }
+                return true;
+            },
+            [&](QString *failure) { return floorToppers(context.floorDb, {oneClass}, failure) == classSize; },
+            {}, 1.5, 0.0,
+            QStringLiteral("%1 marks of the class and exam over ten years; GENERATE MERIT RANKS clicked")
+                .arg(classMarks)});
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("The merit list"));
+
     const int expected = floorToppers(context.floorDb, classes, &error);
     if (expected <= 0) {
         Bench::printLine(QStringLiteral("exams: no toppers for %1: %2").arg(QLatin1String(kToppersExam), error));
         return false;
     }
-    const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
+    ok = Bench::compare(
+             context,
+             Bench::Comparison{
+                 QStringLiteral("exams: toppers list of %1 over all %2 classes (%3 students ranked)")
+                     .arg(QLatin1String(kToppersExam))
+                     .arg(classes.size())
+                     .arg(expected),
+                 [&](QString *failure) {
+                     int shown = 0;
+                     for (int i = 1; i < classBox->count(); ++i) {
+                         classBox->setCurrentIndex(i);
+                         generate->click();
+                         shown += grid->rowCount();
+                     }
+                     QApplication::processEvents();
+                     if (shown != expected) {
+                         *failure =
+                             QStringLiteral("the lists show %1 students, the bare reads %2").arg(shown).arg(expected);
+                         return false;
+                     }
+                     return true;
+                 },
+                 [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
+                 {}, 1.5, 0.0,
+                 QStringLiteral("%1 marks stored; each class chosen and GENERATE MERIT RANKS clicked").arg(marks)})
+        && ok;
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return ok;
+}
 
-    const bool ok = Bench::compare(
+// One student's marks of the class and exam, as the report card reads them.
+const char kCardSql[] = "SELECT id, student_id, class_name, section_name, exam_type, subject_code, subject_name, "
+                        "max_marks, pass_marks, obtained_marks FROM marks_entry WHERE student_id = ? "
+                        "AND class_name = ? AND +exam_type = ? ORDER BY subject_code ASC";
+
+// The report cards of the given students in bare SQL: the one read each.
+int floorCards(sqlite3 *db, const QStringList &students, QString *error)
+{
+    int rows = 0;
+    for (const QString &student : students) {
+        const int count =
+            readRows(db, kCardSql, {student, QString::fromLatin1(kClass), QString::fromLatin1(kToppersExam)}, error);
+        if (count < 0)
+            return -1;
+        rows += count;
+    }
+    return rows;
+}
+
+bool reportCards(Bench::Context &context)
+{
+    QuietPrompts prompts;
+    Prompts::setHandler(&prompts);
+    const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
+
+    // The console as the main window keeps it: shown (which starts it
+    // afresh), then the class, section and exam chosen.
+    auto screen = std::make_unique<reportcards>(nullptr);
+    screen->show();
+    QApplication::processEvents();
+    auto *classBox = screen->findChild<QComboBox *>(QStringLiteral("cmbClass"));
+    auto *sectionBox = screen->findChild<QComboBox *>(QStringLiteral("cmbSection"));
+    auto *examBox = screen->findChild<QComboBox *>(QStringLiteral("cmbExamType"));
+    auto *studentBox = screen->findChild<QComboBox *>(QStringLiteral("cmbStudent"));
+    auto *generate = screen->findChild<QPushButton *>(QStringLiteral("btnGenerateReportCard"));
+    auto *grid = screen->findChild<QTableWidget *>(QStringLiteral("tableMarks"));
+    classBox->setCurrentText(QString::fromLatin1(kClass));
+    sectionBox->setCurrentText(QString::fromLatin1(kSection));
+    examBox->setCurrentText(QString::fromLatin1(kToppersExam));
+    QStringList students;
+    for (int i = 1; i < studentBox->count(); ++i)
+        students << studentBox->itemData(i).toString();
+    if (students.isEmpty() || examBox->currentText() != QLatin1String(kToppersExam)) {
+        Bench::printLine(QStringLiteral("exams: the report card console offers no student of %1 %2")
+                             .arg(QLatin1String(kClass), QLatin1String(kSection)));
+        return false;
+    }
+    const qint64 classMarks = BareSql::scalar(
+        context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
+                             .arg(QLatin1String(kClass), QLatin1String(kToppersExam)));
+
+    QString error;
+    const int cardRows = floorCards(context.floorDb, {students.first()}, &error);
+    if (cardRows <= 0) {
+        Bench::printLine(QStringLiteral("exams: no marks of %1: %2").arg(students.first(), error));
+        return false;
+    }
+    studentBox->setCurrentIndex(1);
+    bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: toppers list of %1 over all %2 classes (%3 students ranked)")
-                .arg(QLatin1String(kToppersExam))
-                .arg(classes.size())
-                .arg(expected),
+            QStringLiteral("exams: report card of %1 (%2), %3 (%4 papers)")
+                .arg(students.first(), QLatin1String(kClass), QLatin1String(kToppersExam))
+                .arg(cardRows),
             [&](QString *failure) {
-                int shown = 0;
-                for (int i = 1; i < classBox->count(); ++i) {
-                    classBox->setCurrentIndex(i);
-                    generate->click();
-                    shown += grid->rowCount();
-                }
+                generate->click();
                 QApplication::processEvents();
-                if (shown != expected) {
-                    *failure = QStringLiteral("the lists show %1 students, the bare reads %2").arg(shown).arg(expected);
+                if (grid->rowCount() != cardRows) {
+                    *failure = QStringLiteral("the card shows %1 papers, the bare read %2")
+                                   .arg(grid->rowCount())
+                                   .arg(cardRows);
                     return false;
                 }
                 return true;
             },
-            [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
-            {}, 3.0, 0.0,
-            QStringLiteral("%1 marks stored; each class chosen and GENERATE MERIT RANKS clicked").arg(marks)});
+            [&](QString *failure) { return floorCards(context.floorDb, {students.first()}, failure) == cardRows; },
+            {}, 1.5, 0.0,
+            QStringLiteral("%1 marks of the class and exam over ten years; GENERATE TRANSCRIPT clicked")
+                .arg(classMarks)});
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"));
+
+    const int sectionRows = floorCards(context.floorDb, students, &error);
+    ok = Bench::compare(
+             context,
+             Bench::Comparison{
+                 QStringLiteral("exams: report cards of %1 %2 one by one (%3 students, %4 papers)")
+                     .arg(QLatin1String(kClass), QLatin1String(kSection))
+                     .arg(students.size())
+                     .arg(sectionRows),
+                 [&](QString *failure) {
+                     int shown = 0;
+                     for (int i = 1; i < studentBox->count(); ++i) {
+                         studentBox->setCurrentIndex(i);
+                         generate->click();
+                         shown += grid->rowCount();
+                     }
+                     QApplication::processEvents();
+                     if (shown != sectionRows) {
+                         *failure =
+                             QStringLiteral("the cards show %1 papers, the bare reads %2").arg(shown).arg(sectionRows);
+                         return false;
+                     }
+                     return true;
+                 },
+                 [&](QString *failure) { return floorCards(context.floorDb, students, failure) == sectionRows; },
+                 {}, 1.5, 0.0, QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked")})
+        && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok;
@@ -396,5 +610,6 @@ bool toppersList(Bench::Context &context)
 const Bench::CaseRegistrar registerSheet(500, "exams: marks sheet", marksSheet);
 const Bench::CaseRegistrar registerMarksheet(510, "exams: master marksheet", masterMarksheet);
 const Bench::CaseRegistrar registerToppers(520, "exams: toppers list", toppersList);
+const Bench::CaseRegistrar registerCards(530, "exams: report cards", reportCards);
 
 } // namespace

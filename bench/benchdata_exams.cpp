@@ -1,4 +1,4 @@
-// Benchmark school, exams: ten years of marks, every student on the roll in each of the five exams of each year, six subjects each.
+// Benchmark school, exams: ten years of marks, every student on the roll in each of the five exams of each year, six subjects each (five for some), some papers typed AB.
 #include "bench/benchdata.h"
 
 #include "exams/exammarks.h"
@@ -143,15 +143,20 @@ bool writeMarks(BenchData::StepContext &step)
     // As the office enters them: year by year and exam by exam, a class's
     // section one subject at a time, the students in roll order. A mark is
     // the student's usual share give or take fifteen points, in half marks.
+    // About one paper in forty is typed "AB" (stored without a mark), and one
+    // student in eight does not take the class's sixth subject (an elective):
+    // that student has no row in it.
     QSqlQuery marks(step.db());
     if (!marks.exec(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
             "max_marks, pass_marks, obtained_marks) "
             "SELECT s.student_id, s.class_name, s.section, p.exam_type, sub.subject_code, sub.subject_name, "
             "p.max_marks, p.pass_marks, "
+            "CASE WHEN (s.seq * 31 + p.ord * 17 + sub.id * 13) % 40 = 0 THEN NULL ELSE "
             "round(p.max_marks * max(0, min(100, s.ability - 15 + (s.seq * 7919 + p.ord * 104729 + sub.id * 1299709) % 31)) "
-            "/ 50.0) / 2.0 "
+            "/ 50.0) / 2.0 END "
             "FROM bench_exam_sittings s JOIN bench_exam_papers p JOIN subjects sub ON sub.class_name = s.class_name "
+            "WHERE NOT (s.seq % 8 = 3 AND sub.subject_code LIKE '%-06') "
             "ORDER BY s.year, p.ord, s.class_order, s.section, sub.subject_code, s.seq"))) {
         step.setError(QStringLiteral("writing the marks failed: ") + marks.lastError().text());
         return false;
@@ -163,7 +168,8 @@ bool writeMarks(BenchData::StepContext &step)
     // The index the marks screens create when they open, built once at the end.
     if (!step.exec(ExamMarks::classIndexStatement()))
         return false;
-    step.report(QStringLiteral("%1 marks (%2 years, %3 exams a year, six subjects a student), written in %4 s")
+    step.report(QStringLiteral("%1 marks (%2 years, %3 exams a year, six subjects a student or five without the "
+                               "elective, some typed AB), written in %4 s")
                     .arg(written)
                     .arg(years)
                     .arg(int(std::size(kPapers)))

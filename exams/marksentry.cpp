@@ -143,7 +143,37 @@ bool marksentry::mayDiscardTypedMarks(const QString &then)
                                       "Discard them and %2?")
                            .arg(unsaved)
                            .arg(then);
-    return Prompts::confirmDestructive(this, QStringLiteral("Unsaved Marks"), question);
+    if (Prompts::confirmDestructive(this, QStringLiteral("Unsaved Marks"), question))
+        return true;
+    // The typed marks stay, and with them the sheet they were typed on: the
+    // boxes go back to its class, section, subject and exam, so that what
+    // they show is what Save would store under.
+    showLoadedSelection();
+    return false;
+}
+
+void marksentry::showLoadedSelection()
+{
+    if (!m_loaded)
+        return;
+    const Selection &sheet = *m_loaded;
+    const int classIndex = ui->cmbClass->findText(sheet.className, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // Choosing the class fills its sections and subjects again.
+    if (classIndex >= 0 && classIndex != ui->cmbClass->currentIndex())
+        ui->cmbClass->setCurrentIndex(classIndex);
+    const int sectionIndex = ui->cmbSection->findText(sheet.sectionText, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (sectionIndex >= 0)
+        ui->cmbSection->setCurrentIndex(sectionIndex);
+    for (int i = 1; i < ui->cmbSubject->count(); ++i) {
+        if (ui->cmbSubject->itemData(i).toString().trimmed() == sheet.subjectName
+            && ExamSelection::subjectCodeFromText(ui->cmbSubject->itemText(i)) == sheet.subjectCode) {
+            ui->cmbSubject->setCurrentIndex(i);
+            break;
+        }
+    }
+    const int examIndex = ui->cmbExamType->findText(sheet.examType, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (examIndex >= 0)
+        ui->cmbExamType->setCurrentIndex(examIndex);
 }
 
 void marksentry::closeEvent(QCloseEvent *event)

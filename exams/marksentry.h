@@ -54,8 +54,11 @@ private:
     // The grid's rows as a save reads them.
     QList<MarksEntryData::EntryRow> entryRows() const;
     // Whether the grid's rows may go: nothing typed is unsaved, or the clerk
-    // chose to discard it (`then` ends the question: "load the sheet").
+    // chose to discard it (`then` ends the question: "load the sheet"). When
+    // they stay, the boxes go back to the sheet's own choice.
     bool mayDiscardTypedMarks(const QString &then);
+    // Puts the four boxes back on the choice the grid was loaded under.
+    void showLoadedSelection();
     // A grid row; `stored` is what marks_entry held for it when it was read,
     // kept with the row (and the mark shown for it) so that a save can tell
     // a typed mark from one left as loaded, and another desk's marks.

@@ -43,11 +43,14 @@ bool sameStoredValue(const QVariant &a, const QVariant &b)
     return a.toDouble() == b.toDouble();
 }
 
-// "70.0 of 100", or "no mark" for a row no longer on file.
+// "70.0 of 100", "AB of 100" for an absence, or "no mark" for a row no
+// longer on file.
 QString storedText(const StoredMark &mark)
 {
     if (!mark.stored)
         return QStringLiteral("no mark");
+    if (mark.isAbsence())
+        return QStringLiteral("%1 of %2").arg(ExamMarks::kAbsentMark, shortNumber(mark.maximum.toDouble()));
     return QStringLiteral("%1 of %2").arg(obtainedText(mark.obtained.toDouble()), shortNumber(mark.maximum.toDouble()));
 }
 
@@ -74,7 +77,9 @@ double StoredMark::passMarks() const
 
 QString shownMark(const StoredMark &mark)
 {
-    return mark.hasMark() ? obtainedText(mark.obtained.toDouble()) : QString();
+    if (!mark.stored)
+        return QString();
+    return mark.isAbsence() ? ExamMarks::kAbsentMark : obtainedText(mark.obtained.toDouble());
 }
 
 QVariant StoredMark::toVariant() const
@@ -205,6 +210,16 @@ bool parseMarks(const QString &text, double *value)
     return true;
 }
 
+CellMark readCellMark(const QString &text, double *value)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return CellMark::Empty;
+    if (ExamMarks::isAbsentText(trimmed))
+        return CellMark::Absent;
+    return parseMarks(trimmed, value) ? CellMark::Number : CellMark::Invalid;
+}
+
 QString shortNumber(double value)
 {
     return QString::number(value, 'g', 15);
@@ -219,8 +234,10 @@ RowChange changeOf(const EntryRow &row)
 {
     const StoredMark &loaded = row.loaded;
     const QString text = row.obtainedText.trimmed();
+    // Erasing a mark or an "AB" removes the row; an empty cell that was
+    // empty when loaded stays no mark.
     if (text.isEmpty())
-        return loaded.hasMark() && text != row.loadedText.trimmed() ? RowChange::Clear : RowChange::None;
+        return loaded.stored && text != row.loadedText.trimmed() ? RowChange::Clear : RowChange::None;
 
     // Only an import can bring other maximum or pass marks; compared in the
     // form the grid shows them, as the loaded row's cells were written.
@@ -231,11 +248,19 @@ RowChange changeOf(const EntryRow &row)
     // typed and must not replace the stored one.
     if (text == row.loadedText.trimmed())
         return RowChange::None;
-    // The same mark in other words ("70" for "70.0", or an imported line
-    // repeating what is on file) changes nothing either.
+    // The same mark in other words ("70" for "70.0", "ab" for "AB", or an
+    // imported line repeating what is on file) changes nothing either.
     double value = 0.0;
-    if (loaded.hasMark() && parseMarks(text, &value) && value == loaded.obtained.toDouble())
-        return RowChange::None;
+    switch (readCellMark(text, &value)) {
+    case CellMark::Absent:
+        return loaded.isAbsence() ? RowChange::None : RowChange::Store;
+    case CellMark::Number:
+        return loaded.stored && !loaded.isAbsence() && value == loaded.obtained.toDouble() ? RowChange::None
+                                                                                             : RowChange::Store;
+    case CellMark::Empty:
+    case CellMark::Invalid:
+        break;
+    }
     return RowChange::Store;
 }
 
@@ -250,25 +275,31 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
     SaveResult result;
 
     // Every typed mark is checked before anything is written.
+    // An absence is stored as the row without obtained marks (NULL).
     QList<RowChange> changes;
-    QList<double> obtained;
+    QList<QVariant> obtained;
     changes.reserve(rows.size());
     obtained.reserve(rows.size());
     for (const EntryRow &row : rows) {
         const RowChange change = changeOf(row);
-        double value = 0.0;
+        QVariant stored;
         if (change == RowChange::Store) {
-            const bool number = parseMarks(row.obtainedText.trimmed(), &value);
-            if (!number || value < 0.0 || value > row.maxMarks) {
+            double value = 0.0;
+            const CellMark typed = readCellMark(row.obtainedText, &value);
+            if (typed == CellMark::Absent) {
+                stored = QVariant(QMetaType::fromType<double>());
+            } else if (typed != CellMark::Number || value < 0.0 || value > row.maxMarks) {
                 result.outcome = SaveResult::Outcome::InvalidMarks;
                 result.invalidRow = row.gridRow;
                 result.invalidMaximum = row.maxMarks;
-                result.invalidNotNumber = !number;
+                result.invalidNotNumber = typed != CellMark::Number;
                 return result;
+            } else {
+                stored = value;
             }
         }
         changes << change;
-        obtained << value;
+        obtained << stored;
     }
 
     ScopedTransaction transaction(db);

@@ -74,8 +74,9 @@ struct StoredMark
     bool operator==(const StoredMark &other) const;
     bool operator!=(const StoredMark &other) const { return !(*this == other); }
 
-    // An obtained mark is on file (a row whose mark is NULL holds none).
-    bool hasMark() const { return stored && !obtained.isNull(); }
+    // The row is the student's absence from the paper: stored without
+    // obtained marks.
+    bool isAbsence() const { return stored && obtained.isNull(); }
     // The maximum and pass marks a row shows: as stored, or 100 and 33.
     double maxMarks() const;
     double passMarks() const;
@@ -85,8 +86,9 @@ struct StoredMark
     static StoredMark fromVariant(const QVariant &value);
 };
 
-// The obtained marks a grid row shows for what is on file: one decimal, or
-// nothing when no mark is stored. An absent mark is not shown as 0.0: the
+// The obtained marks a grid row shows for what is on file: one decimal,
+// "AB" for an absence, or nothing when no row is stored (the student does
+// not take the paper, or has no mark yet). Nothing is shown as 0.0: the
 // clerk could not tell it from a 0 that was typed.
 QString shownMark(const StoredMark &mark);
 
@@ -113,6 +115,12 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection);
 // A mark typed or imported: a plain number with a point for decimals, blanks
 // around it ignored; false for anything else (including infinities).
 bool parseMarks(const QString &text, double *value);
+
+// What an obtained-marks cell holds: nothing (no mark), an absence ("AB" in
+// any letter case), a number (in `value`), or text that is neither.
+enum class CellMark { Empty, Absent, Number, Invalid };
+CellMark readCellMark(const QString &text, double *value);
+
 // A number in its shortest form: 100, 50.5.
 QString shortNumber(double value);
 // Obtained marks as the grid shows them: one decimal.
@@ -136,8 +144,9 @@ struct EntryRow
 // does the save touch what is on file for it.
 enum class RowChange {
     None,  // left as loaded: neither written nor compared with what is stored now
-    Store, // a mark typed or changed: stored
-    Clear, // the mark on file was erased: the row is removed, so the mark is absent
+    Store, // a mark or an "AB" typed or changed: stored
+    Clear, // the mark or absence on file was erased: the row is removed, so
+           // the student no longer takes the paper
 };
 RowChange changeOf(const EntryRow &row);
 
@@ -168,10 +177,10 @@ struct SaveResult
 // Saves the rows changeOf() finds typed or cleared; a row left as loaded is
 // not touched, so two desks typing different rows of one sheet both keep
 // their marks. Every typed mark is checked first (a number from 0 to the
-// row's maximum). Then, in one transaction, what each changed row's key
-// holds now is read: a row whose stored marks are no longer those it was
-// loaded with was saved by another desk meanwhile, and is left alone and
-// named, never overwritten. A typed row is written as an insert-or-update
+// row's maximum, or "AB", stored as the row without obtained marks). Then,
+// in one transaction, what each changed row's key holds now is read: a row
+// whose stored marks are no longer those it was loaded with was saved by
+// another desk meanwhile, and is left alone and named, never overwritten. A typed row is written as an insert-or-update
 // on the student, class, section, exam type and subject name; a cleared one
 // is removed. A row that fails is named with the reason and the rest tried;
 // any failure, a refused mark or a failed commit leaves the table as it was.

@@ -1,6 +1,7 @@
 // Reading a marks file into the marks sheet: CSV records, the header, and the checks each line must pass.
 #include "exams/marksimport.h"
 
+#include "exams/exammarks.h"
 #include "exams/marksentrydata.h"
 
 #include <QPair>
@@ -112,12 +113,16 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
                        .arg(MarksEntryData::shortNumber(maximum)));
             continue;
         }
-        if (!row.obtainedMarks.isEmpty()
-            && (!MarksEntryData::parseMarks(row.obtainedMarks, &obtained) || obtained < 0.0 || obtained > maximum)) {
+        // An absence comes as "AB", in any letter case.
+        const MarksEntryData::CellMark typed = MarksEntryData::readCellMark(row.obtainedMarks, &obtained);
+        if (typed == MarksEntryData::CellMark::Invalid
+            || (typed == MarksEntryData::CellMark::Number && (obtained < 0.0 || obtained > maximum))) {
             reject(QStringLiteral("the obtained marks must be a number from 0 to %1.")
                        .arg(MarksEntryData::shortNumber(maximum)));
             continue;
         }
+        if (typed == MarksEntryData::CellMark::Absent)
+            row.obtainedMarks = ExamMarks::kAbsentMark;
         seen.insert(row.admissionNo);
         result.rows << row;
     }
@@ -126,7 +131,7 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
 
 ImportedRow overStoredMark(ImportedRow row, const MarksEntryData::StoredMark &stored)
 {
-    if (!row.obtainedMarks.isEmpty() || !stored.hasMark())
+    if (!row.obtainedMarks.isEmpty() || !stored.stored)
         return row;
     row.maxMarks = MarksEntryData::shortNumber(stored.maxMarks());
     row.passMarks = MarksEntryData::shortNumber(stored.passMarks());

@@ -58,13 +58,14 @@ struct ImportResult
 // the student's own section) and comes once in the file; its section, when
 // given, is the student's own (when empty, the student's own is filled in);
 // the maximum is a number above 0, the pass mark a number from 0 to the
-// maximum, and the obtained marks empty or a number from 0 to the maximum.
+// maximum, and the obtained marks empty, a number from 0 to the maximum, or
+// "AB" in any letter case for an absence (taken as "AB").
 ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &students);
 
 // The grid row a taken line makes, beside what was on file for its student
 // when the file was read. A line without an obtained mark fills nothing: its
-// row shows the stored mark, as a loaded row would, and a save leaves that
-// mark alone. A file of one teacher's half of a class does not erase the
+// row shows the stored mark or absence, as a loaded row would, and a save
+// leaves it alone. A file of one teacher's half of a class does not erase the
 // other half's marks.
 ImportedRow overStoredMark(ImportedRow row, const MarksEntryData::StoredMark &stored);
 

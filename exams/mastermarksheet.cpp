@@ -58,25 +58,20 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
     for (const MarksEntryData::Student &student : students.students)
         ownSection.insert(student.admissionNo, student.section);
 
-    // Every mark of the class's students in the exam, in every section: the
-    // subjects they hold marks in are the scope of everyone's result, and a
-    // student's own marks in any section tell which of them they sat.
-    const ExamMarks::MarksRead marks = ExamMarks::loadEnrolledClassMarks(db, className, examType);
+    // The marks and absences of the listed students in the class and exam:
+    // each student's row is over the papers the student has a row in.
+    const ExamMarks::MarksRead marks =
+        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
     if (!marks.ok) {
         sheet.error = marks.error;
         return sheet;
     }
-    const ExamMarks::SubjectScope scope = ExamMarks::scopeOf(marks.marks);
-    QHash<QString, QList<StoredMark>> allOf;
     // The marks the sheet shows, by student and subject name: of the one
     // section, or of every section for the whole class.
     QHash<QString, QHash<QString, StoredMark>> byStudent;
     for (const StoredMark &mark : marks.marks) {
         const auto own = ownSection.constFind(mark.studentId);
         if (own == ownSection.constEnd())
-            continue;
-        allOf[mark.studentId] << mark;
-        if (!wholeClass && mark.sectionName != sectionText)
             continue;
         QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
         const auto held = subjects.constFind(mark.subjectName);
@@ -94,25 +89,19 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
 
     for (const MarksEntryData::Student &student : students.students) {
         const QHash<QString, StoredMark> shown = byStudent.value(student.admissionNo);
-        // A subject of the scope the student holds no mark in, in any
-        // section, was missed: "AB", its maximum counted with nothing scored.
-        QHash<QString, StoredMark> absent;
-        for (const StoredMark &absence : ExamMarks::absencesOf(allOf.value(student.admissionNo), scope))
-            absent.insert(absence.subjectName, absence);
-
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
+        // An absence shows "AB"; a paper without a row of the student's (one
+        // the student does not take) shows "-" and adds nothing.
         for (const QString &subject : sheet.subjectNames) {
             const auto found = shown.constFind(subject);
-            if (found != shown.constEnd())
-                record << QString::number(found->obtainedMarks, 'f', 1);
-            else if (absent.contains(subject))
+            if (found == shown.constEnd())
+                record << QStringLiteral("-");
+            else if (found->absent)
                 record << ExamMarks::kAbsentMark;
             else
-                record << QStringLiteral("-");
+                record << QString::number(found->obtainedMarks, 'f', 1);
         }
-        const ExamMarks::MarkTotals totals =
-            ExamMarks::totalsOf(ExamMarks::marksOfSubjects(shown, sheet.subjectNames)
-                                + ExamMarks::marksOfSubjects(absent, sheet.subjectNames));
+        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(ExamMarks::marksOfSubjects(shown, sheet.subjectNames));
         if (totals.marks > 0 && totals.maximum > 0.0) {
             record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
                    << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');

@@ -30,12 +30,11 @@ struct Sheet
 // Builds the marksheet from the stored marks. A student's mark in a subject
 // is the one stored under the student's own section when there is one, else
 // the one stored last; each stored mark counts once in the totals, also when
-// two of the class's subjects share its name. A subject of the exam's scope
-// (ExamMarks::SubjectScope) that a student with marks holds none in shows
-// "AB" and adds its maximum to the totals; "-" is a subject outside the scope
-// (or a mark stored under another section than the one exported), and a
-// student without any mark in the exam shows "-" throughout. A read that
-// fails leaves the sheet with its error and no student.
+// two of the class's subjects share its name. An absence shows "AB" and adds
+// its maximum with nothing obtained; a subject the student has no row in (a
+// paper not taken, or one stored under another section than the one
+// exported) shows "-" and adds nothing. A read that fails leaves the sheet
+// with its error and no student.
 Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText);
 
 } // namespace MasterMarksheet

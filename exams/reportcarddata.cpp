@@ -57,14 +57,12 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
 {
     Transcript transcript;
     const ExamMarks::MarksRead read = ExamMarks::loadStudentMarks(db, studentId, className, examType);
-    if (!read.ok)
+    if (!read.ok) {
+        transcript.error = read.error;
         return transcript;
-    // Without the scope the absences would go unseen and the card would show
-    // a smaller exam as passed: nothing is shown rather than that.
-    const ExamMarks::SubjectScope scope = ExamMarks::loadSubjectScope(db, className, examType);
-    if (!scope.ok)
-        return transcript;
-    for (const ExamMarks::StoredMark &mark : ExamMarks::resultMarks(read.marks, scope)) {
+    }
+    transcript.ok = true;
+    for (const ExamMarks::StoredMark &mark : read.marks) {
         SubjectLine line;
         line.code = mark.subjectCode;
         line.name = mark.subjectName;
@@ -85,6 +83,10 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
 
 QString totalsText(const Transcript &transcript)
 {
+    // Marks that could not be read have no totals: zeros would pass for
+    // the student's figures.
+    if (!transcript.ok)
+        return QStringLiteral("Total → Max: - | Scored: - | Percentage: -");
     return QStringLiteral("Total → Max: %1 | Scored: %2 | Percentage: %3%")
         .arg(QString::number(transcript.totalMax, 'f', 0), QString::number(transcript.totalScored, 'f', 1),
              QString::number(transcript.percentage(), 'f', 2));
@@ -92,6 +94,9 @@ QString totalsText(const Transcript &transcript)
 
 Status statusOf(const Transcript &transcript)
 {
+    if (!transcript.ok)
+        return {QStringLiteral("Status: Marks could not be read"),
+                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
     if (transcript.subjects.isEmpty())
         return {QStringLiteral("No marks found for this student/exam."),
                 QStringLiteral("color: #b45309; font-weight: bold; font-size: 14px;")};

@@ -39,6 +39,8 @@ struct SubjectLine
 
 struct Transcript
 {
+    bool ok = false;               // false when the marks could not be read
+    QString error;                 // the driver's text then
     QList<SubjectLine> subjects;   // by subject code as text
     double totalMax = 0.0;
     double totalScored = 0.0;
@@ -48,14 +50,15 @@ struct Transcript
     QString overallGrade() const;
 };
 
-// One student's marks of one class and exam type, whatever section they were
-// stored under, with an absent line for every subject of the exam's scope
-// (ExamMarks::SubjectScope) the student has no mark in; a student without
-// any mark gets none. A failed read gives an empty transcript, as no marks do.
+// One student's marks and absences of one class and exam type, whatever
+// section they were stored under: one line for every paper the student has
+// a row in, and none for a paper the student does not take. A failed read
+// gives a transcript that is not ok, with the driver's text.
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
                              const QString &examType);
 
-// "Total → Max: 600 | Scored: 450.5 | Percentage: 75.08%".
+// "Total → Max: 600 | Scored: 450.5 | Percentage: 75.08%"; dashes in place of
+// the figures when the marks could not be read.
 QString totalsText(const Transcript &transcript);
 
 // The status line and its style sheet.

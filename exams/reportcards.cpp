@@ -198,7 +198,16 @@ void reportcards::on_btnGenerateReportCard_clicked()
     ui->lblTotalSummary->setText(ReportCardData::totalsText(transcript));
     const ReportCardData::Status status = ReportCardData::statusOf(transcript);
     ui->lblResultStatus->setText(status.text);
-    ui->lblResultStatus->setStyleSheet(status.styleSheet);
+    // A style sheet set again restyles the label even when it is the same:
+    // a section's cards printed one after another mostly keep their colour.
+    if (ui->lblResultStatus->styleSheet() != status.styleSheet)
+        ui->lblResultStatus->setStyleSheet(status.styleSheet);
+    // A read that failed is not "No marks found": it is said, with the
+    // driver's words, and the card shows no figures.
+    if (!transcript.ok)
+        Prompts::critical(this, QStringLiteral("Query Error"),
+                          QStringLiteral("The marks of %1 could not be read, so no report card is shown.\n\n%2")
+                              .arg(ui->cmbStudent->currentText().trimmed(), transcript.error));
 }
 
 bool reportcards::transcriptReady(const QString &warningText)

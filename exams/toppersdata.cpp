@@ -2,99 +2,53 @@
 #include "exams/toppersdata.h"
 
 #include "core/masterlists.h"
-#include "exams/exammarks.h"
 
-#include <QHash>
-#include <QSet>
-#include <QStringList>
-
-#include <algorithm>
-#include <cmath>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace ToppersData {
+
+namespace {
+
+QString rankingStatement()
+{
+    // A student's result is over the papers the student has a row in: an
+    // absence (a row without obtained marks) adds its maximum and nothing
+    // obtained, and a paper without a row of the student adds nothing. The
+    // marks are read under the class they were taken in, so a promotion since
+    // changes no figure.
+    return QStringLiteral(
+        "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
+        "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
+        "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
+        "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
+        "WHERE m.class_name = :cls AND m.exam_type = :exam "
+        "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC");
+}
+
+} // namespace
 
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType)
 {
     Ranking ranking;
-    const ExamMarks::MarksRead marks = ExamMarks::loadClassMarks(db, className, examType);
-    if (!marks.ok) {
-        ranking.error = marks.error;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, rankingStatement(),
+                  {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}})) {
+        ranking.error = query.lastError().text();
         return ranking;
     }
-    // The names of the students with marks, and whether each is in the class
-    // today.
-    const RowsResult names = readTrimmedRows(
-        db,
-        QStringLiteral("SELECT admission_no, student_name, class = :cls FROM student_admissions WHERE "
-                       "TRIM(admission_no) IN (SELECT TRIM(student_id) FROM marks_entry WHERE class_name = :cls "
-                       "AND exam_type = :exam)"),
-        {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}});
-    if (!names.ok) {
-        ranking.error = names.error;
-        return ranking;
-    }
-    QHash<QString, QString> nameOf;
-    QSet<QString> enrolled;
-    for (const QStringList &row : names.rows) {
-        if (!nameOf.contains(row.value(0)))
-            nameOf.insert(row.value(0), row.value(1));
-        if (row.value(2) == QLatin1String("1"))
-            enrolled.insert(row.value(0));
-    }
-    // A subject a student missed counts its maximum with nothing scored:
-    // ranked on the subjects they happened to sit, an absent student would
-    // top the class. The scope is that of the class's students today
-    // (ExamMarks::loadSubjectScope), taken from the marks already read.
-    QList<ExamMarks::StoredMark> enrolledMarks;
-    for (const ExamMarks::StoredMark &mark : marks.marks) {
-        if (enrolled.contains(mark.studentId))
-            enrolledMarks << mark;
-    }
-    const ExamMarks::SubjectScope scope = ExamMarks::scopeOf(enrolledMarks);
-
-    // Each student's marks, students in the order their first mark was read.
-    QStringList order;
-    QHash<QString, QList<ExamMarks::StoredMark>> byStudent;
-    for (const ExamMarks::StoredMark &mark : marks.marks) {
-        auto found = byStudent.find(mark.studentId);
-        if (found == byStudent.end()) {
-            order << mark.studentId;
-            found = byStudent.insert(mark.studentId, {});
-        }
-        found->append(mark);
-    }
-
-    struct Ranked
-    {
+    while (query.next()) {
         RankedStudent student;
-        bool hasPercentage = false;
-    };
-    QList<Ranked> ranked;
-    ranked.reserve(order.size());
-    for (const QString &studentId : order) {
-        const QList<ExamMarks::StoredMark> &own = byStudent.value(studentId);
-        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(own + ExamMarks::absencesOf(own, scope));
-        Ranked entry;
-        entry.student.studentId = studentId;
-        entry.student.name = nameOf.value(studentId, QStringLiteral("Unknown Student"));
-        entry.student.totalMax = totals.maximum;
-        entry.student.totalObtained = totals.obtained;
-        entry.hasPercentage = totals.maximum != 0.0;
-        // Rounded to two decimals before the pass test: 32.999 % passes.
-        if (entry.hasPercentage)
-            entry.student.percentage = std::round(totals.obtained * 100.0 / totals.maximum * 100.0) / 100.0;
-        ranked << entry;
+        student.studentId = query.value(0).toString().trimmed();
+        student.name = query.value(1).toString().trimmed();
+        student.totalMax = query.value(2).toDouble();
+        student.totalObtained = query.value(3).toDouble();
+        // NULL when the maximum adds up to 0: such a student stands last
+        // (SQLite sorts NULL below every number) and reads as 0.
+        student.percentage = query.value(4).toDouble();
+        ranking.students.append(student);
     }
-    // Best first; a student whose maximum adds up to 0 has no percentage and
-    // stands below every student with one. Equal percentages keep the order
-    // the marks were read in.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked &a, const Ranked &b) {
-        if (a.hasPercentage != b.hasPercentage)
-            return a.hasPercentage;
-        return a.student.percentage > b.student.percentage;
-    });
-    for (const Ranked &entry : ranked)
-        ranking.students << entry.student;
     ranking.ok = true;
     return ranking;
 }

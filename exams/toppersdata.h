@@ -33,9 +33,10 @@ struct Ranking
     QList<RankedStudent> students;   // best percentage first
 };
 
-// Every student with marks in the class and exam type, all sections together,
-// ranked by overall percentage over their marks and their absences (the
-// subjects of ExamMarks::SubjectScope they hold no mark in).
+// Every student with a row in the class and exam type (a mark or an
+// absence), all sections together, ranked by overall percentage over the
+// papers they have a row in; an absence counts its maximum with nothing
+// obtained. Equal percentages come in the order the database returns them.
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType);
 
 bool passed(double percentage);

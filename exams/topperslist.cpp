@@ -5,9 +5,9 @@
 #include "core/masterwidgets.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/rowsinview.h"
 #include "core/screenwindow.h"
 #include "exams/examselection.h"
-#include "exams/toppersdata.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -43,6 +43,27 @@ topperslist::topperslist(QWidget *parent)
     header->setSectionResizeMode(5, QHeaderView::Stretch);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
+
+    // A class ranks every student who sat its exam over the years, thousands
+    // on a school of some age: the cells of a rank are made as it comes into
+    // view, and the widths are taken from the rows in view, so that the list
+    // costs little more than its ranking statement.
+    sizeColumnsFromRowsInView(header);
+    m_rows = new RowsInView(
+        table,
+        [this](const QList<qint64> &keys) {
+            RowsResult cells;
+            cells.ok = true;
+            for (const qint64 key : keys) {
+                const ToppersData::RankedStudent &student = m_ranked.at(key);
+                cells.rows << QStringList{ToppersData::rankText(int(key)), student.studentId, student.name,
+                                          QString::number(student.totalMax, 'f', 0),
+                                          QString::number(student.totalObtained, 'f', 1),
+                                          QStringLiteral("%1%").arg(QString::number(student.percentage, 'f', 2))};
+            }
+            return cells;
+        },
+        [this](int row, const QStringList &cells) { makeRow(row, cells); });
 }
 
 topperslist::~topperslist()
@@ -60,7 +81,7 @@ void topperslist::loadFilterCombos()
     const QSignalBlocker blockClass(ui->cmbClass);
     const QSignalBlocker blockExam(ui->cmbExamType);
     ui->cmbClass->clear();
-    ui->tableToppers->setRowCount(0);
+    showRanking({});
     ui->lblAnalytics->setText(ToppersData::kResetSummary);
     ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
     ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
@@ -70,10 +91,38 @@ void topperslist::loadFilterCombos()
     ui->cmbExamType->setCurrentIndex(0);
 }
 
-void topperslist::on_btnGenerateToppers_clicked()
+void topperslist::showRanking(const QList<ToppersData::RankedStudent> &students)
+{
+    m_ranked = students;
+    QList<qint64> keys;
+    keys.reserve(students.size());
+    for (qint64 row = 0; row < students.size(); ++row)
+        keys << row;
+    m_rows->setKeys(keys);
+}
+
+void topperslist::makeRow(int row, const QStringList &cells)
 {
     QTableWidget *table = ui->tableToppers;
-    table->setRowCount(0);
+    const Qt::Alignment centred = Qt::AlignCenter;
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    table->setItem(row, 0, alignedItem(cells.value(0), centred));
+    table->setItem(row, 1, alignedItem(cells.value(1), centred));
+    table->setItem(row, 2, readOnlyItem(cells.value(2)));
+    table->setItem(row, 3, alignedItem(cells.value(3), right));
+    table->setItem(row, 4, alignedItem(cells.value(4), right));
+    QTableWidgetItem *percentage = alignedItem(cells.value(5), right);
+    QFont percentageFont = table->font();
+    percentageFont.setFamily(QStringLiteral("Segoe UI"));
+    percentageFont.setBold(true);
+    percentage->setFont(percentageFont);
+    percentage->setForeground(ToppersData::percentageColour(row));
+    table->setItem(row, 5, percentage);
+}
+
+void topperslist::on_btnGenerateToppers_clicked()
+{
+    showRanking({});
 
     const QString className = ui->cmbClass->currentText().trimmed();
     const QString examType = ui->cmbExamType->currentText().trimmed();
@@ -90,26 +139,7 @@ void topperslist::on_btnGenerateToppers_clicked()
         return;
     }
 
-    const Qt::Alignment centred = Qt::AlignCenter;
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    QFont percentageFont = table->font();
-    percentageFont.setFamily(QStringLiteral("Segoe UI"));
-    percentageFont.setBold(true);
-
-    table->setRowCount(int(ranking.students.size()));
-    for (int row = 0; row < ranking.students.size(); ++row) {
-        const ToppersData::RankedStudent &student = ranking.students.at(row);
-        table->setItem(row, 0, alignedItem(ToppersData::rankText(row), centred));
-        table->setItem(row, 1, alignedItem(student.studentId, centred));
-        table->setItem(row, 2, readOnlyItem(student.name));
-        table->setItem(row, 3, alignedItem(QString::number(student.totalMax, 'f', 0), right));
-        table->setItem(row, 4, alignedItem(QString::number(student.totalObtained, 'f', 1), right));
-        QTableWidgetItem *percentage =
-            alignedItem(QStringLiteral("%1%").arg(QString::number(student.percentage, 'f', 2)), right);
-        percentage->setFont(percentageFont);
-        percentage->setForeground(ToppersData::percentageColour(row));
-        table->setItem(row, 5, percentage);
-    }
+    showRanking(ranking.students);
     ui->lblAnalytics->setText(ToppersData::summaryText(ranking.students));
 
     if (ranking.students.isEmpty())

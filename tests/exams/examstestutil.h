@@ -49,14 +49,25 @@ inline void addMark(const TestDatabase &fixture, const QString &studentId, const
                           obtained}));
 }
 
-// Class 7's Annual Exam with absences: English (E7) and Mathematics (M7) out
-// of 100, pass 33; Science (S7) out of 50, pass 17, but stored out of 60 for
-// one student (an absence takes what most of the class carries); Drawing (X7)
-// is taught but nobody has a mark in it. Section A: ADM-11 Anu (English 80,
-// absent in Mathematics and Science), ADM-12 Bela (English 70, Science 40,
-// absent in Mathematics, which she would fail). Section B: ADM-13 Chen
-// (English 70, Mathematics 0, Science 41), ADM-14 Dia (95, 90, 45 of 60) and
-// ADM-15 Esha, who has no mark at all.
+// An absence as the marks sheet stores an "AB": the student's row for the
+// paper, with its maximum and pass marks and no obtained marks.
+inline void addAbsence(const TestDatabase &fixture, const QString &studentId, const QString &className,
+                       const QString &section, const QString &examType, const QString &subjectCode,
+                       const QString &subjectName, double maxMarks, double passMarks)
+{
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)"),
+                         {studentId, className, section, examType, subjectCode, subjectName, maxMarks, passMarks}));
+}
+
+// Class 7's Annual Exam with absences typed "AB": English (E7) and
+// Mathematics (M7) out of 100, pass 33; Science (S7) out of 50, pass 17, but
+// out of 60 for one student; Drawing (X7) is taught but nobody has a row in
+// it. Section A: ADM-11 Anu (English 80, absent in Mathematics and Science),
+// ADM-12 Bela (English 70, Science 40, absent in Mathematics, which she would
+// fail). Section B: ADM-13 Chen (English 70, Mathematics 0, Science 41),
+// ADM-14 Dia (95, 90, 45 of 60) and ADM-15 Esha, who has no row at all.
 inline void addClassWithAbsences(const TestDatabase &fixture)
 {
     const QString cls = QStringLiteral("Class 7");
@@ -78,8 +89,16 @@ inline void addClassWithAbsences(const TestDatabase &fixture)
         addMark(fixture, QLatin1String(id), cls, QLatin1String(section), exam, QLatin1String(code),
                 QLatin1String(subject), max, pass, obtained);
     };
+    const auto absent = [&](const char *id, const char *section, const char *code, const char *subject, double max,
+                            double pass) {
+        addAbsence(fixture, QLatin1String(id), cls, QLatin1String(section), exam, QLatin1String(code),
+                   QLatin1String(subject), max, pass);
+    };
     mark("ADM-11", "A", "E7", "English", 100, 33, 80);
+    absent("ADM-11", "A", "M7", "Mathematics", 100, 33);
+    absent("ADM-11", "A", "S7", "Science", 50, 17);
     mark("ADM-12", "A", "E7", "English", 100, 33, 70);
+    absent("ADM-12", "A", "M7", "Mathematics", 100, 33);
     mark("ADM-12", "A", "S7", "Science", 50, 17, 40);
     mark("ADM-13", "B", "E7", "English", 100, 33, 70);
     mark("ADM-13", "B", "M7", "Mathematics", 100, 33, 0);

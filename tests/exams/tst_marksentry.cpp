@@ -40,8 +40,9 @@ private slots:
     void twoDesksTypingHalvesOfOneSheetBothKept();
     void rowChangeFollowsWhatWasTyped_data();
     void rowChangeFollowsWhatWasTyped();
-    void erasedMarkBecomesAbsent();
-    void untypedMarkReadsAsAbsentEverywhere();
+    void erasedMarkLeavesNoRow();
+    void untypedMarkIsNoPaperEverywhere();
+    void absenceTypedSavedLoadedAndErased();
     void failedRowKeepsNothing();
     void failedCommitKeepsNothing();
     void typedMarksNeverDroppedUnasked_data();
@@ -570,11 +571,12 @@ void TestMarksEntry::twoDesksTypingHalvesOfOneSheetBothKept()
 void TestMarksEntry::rowChangeFollowsWhatWasTyped_data()
 {
     using MarksEntryData::RowChange;
-    QTest::addColumn<QVariant>("stored");  // the obtained marks on file; invalid: no mark
+    QTest::addColumn<QVariant>("stored");  // the obtained marks on file; invalid: no row; null: an absence
     QTest::addColumn<QString>("text");     // the cell now
     QTest::addColumn<double>("maximum");   // the row's maximum now (100 on file)
     QTest::addColumn<int>("change");
     const QVariant none;
+    const QVariant absence(QMetaType::fromType<double>());
     QTest::newRow("no mark, left empty") << none << "" << 100.0 << int(RowChange::None);
     QTest::newRow("no mark, typed") << none << "45" << 100.0 << int(RowChange::Store);
     QTest::newRow("no mark, 0 typed") << none << "0" << 100.0 << int(RowChange::Store);
@@ -586,6 +588,12 @@ void TestMarksEntry::rowChangeFollowsWhatWasTyped_data()
     QTest::newRow("mark erased") << QVariant(70.0) << "" << 100.0 << int(RowChange::Clear);
     QTest::newRow("imported mark, other maximum") << QVariant(40.0) << "40" << 50.0 << int(RowChange::Store);
     QTest::newRow("imported line without a mark") << none << "" << 50.0 << int(RowChange::None);
+    QTest::newRow("no mark, AB typed") << none << "AB" << 100.0 << int(RowChange::Store);
+    QTest::newRow("absence left as shown") << absence << "AB" << 100.0 << int(RowChange::None);
+    QTest::newRow("absence in other letters") << absence << " ab " << 100.0 << int(RowChange::None);
+    QTest::newRow("absence erased") << absence << "" << 100.0 << int(RowChange::Clear);
+    QTest::newRow("absence given a mark") << absence << "0" << 100.0 << int(RowChange::Store);
+    QTest::newRow("mark made an absence") << QVariant(70.0) << "Ab" << 100.0 << int(RowChange::Store);
 }
 
 void TestMarksEntry::rowChangeFollowsWhatWasTyped()
@@ -608,7 +616,7 @@ void TestMarksEntry::rowChangeFollowsWhatWasTyped()
     QCOMPARE(int(MarksEntryData::changeOf(row)), change);
 }
 
-void TestMarksEntry::erasedMarkBecomesAbsent()
+void TestMarksEntry::erasedMarkLeavesNoRow()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -626,7 +634,8 @@ void TestMarksEntry::erasedMarkBecomesAbsent()
             QStringLiteral("UPDATE marks_entry SET obtained_marks = 52 WHERE student_id = 'ADM-2'")));
     }
 
-    // Both marks erased: ADM-1's goes; ADM-2's, changed meanwhile, stays and is named.
+    // Both marks erased: ADM-1's row goes (the paper is no longer hers);
+    // ADM-2's, changed meanwhile, stays and is named.
     screen.type(0, QString());
     screen.type(1, QString());
     screen.save();
@@ -644,7 +653,7 @@ void TestMarksEntry::erasedMarkBecomesAbsent()
     QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"52.0", ""}));
 }
 
-void TestMarksEntry::untypedMarkReadsAsAbsentEverywhere()
+void TestMarksEntry::untypedMarkIsNoPaperEverywhere()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -663,7 +672,8 @@ void TestMarksEntry::untypedMarkReadsAsAbsentEverywhere()
              (QStringList{"ADM-2", "2", "Binu Das", "A", "45.0", "-", "45.0", "100.0", "45.00%"}));
     QCOMPARE(sheet.records.value(2), (QStringList{"ADM-1", "10", "Asha Rao", "A", "-", "-", "0", "0", "0.00%"}));
 
-    // The report card finds no marks rather than an English of 0, detained.
+    // An empty cell is no paper of the student's, not an absence: the
+    // report card finds no marks rather than an English of 0, detained.
     const ReportCardData::Transcript transcript =
         ReportCardData::compileTranscript(db, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), exam);
     QCOMPARE(ReportCardData::statusOf(transcript).text, QStringLiteral("No marks found for this student/exam."));
@@ -675,6 +685,46 @@ void TestMarksEntry::untypedMarkReadsAsAbsentEverywhere()
     QCOMPARE(ranking.students.first().studentId, QStringLiteral("ADM-2"));
     QCOMPARE(ToppersData::summaryText(ranking.students),
              QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 1 | Pass Ratio: 100.00%"));
+}
+
+void TestMarksEntry::absenceTypedSavedLoadedAndErased()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    Screen screen;
+    screen.window.show();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    screen.type(0, QStringLiteral("ab ")); // ADM-2
+    screen.type(1, QStringLiteral("61"));  // ADM-1
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 2 students."));
+    // The absence is the student's row for the paper, without obtained marks.
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|61",
+                                                "ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|"}));
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-2'"))
+                .isNull());
+
+    // Loaded again it shows "AB"; saved again as it stands, it is no change.
+    prompts.clear();
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QVERIFY(prompts.prompts().isEmpty());
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"AB", "61.0"}));
+    screen.type(0, QStringLiteral("Ab"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 0 students."));
+
+    // Erased, the absence is asked about like any typed mark, then deleted.
+    screen.type(0, QString());
+    screen.window.close();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Unsaved Marks"));
+    QVERIFY(screen.window.isVisible());
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QCOMPARE(storedMarks(fixture), (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|61"}));
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"", "61.0"}));
 }
 
 void TestMarksEntry::failedRowKeepsNothing()
@@ -748,9 +798,12 @@ void TestMarksEntry::typedMarksNeverDroppedUnasked()
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
     screen.type(0, QStringLiteral("45"));
 
+    // The boxes are set on another sheet first.
+    screen.choose(QStringLiteral("Class 6"), QStringLiteral("C"), QStringLiteral("SCI6 - Science"),
+                  QStringLiteral("Annual Exam"));
     prompts.answerButton(discard ? QMessageBox::Yes : QMessageBox::No);
     if (action == QLatin1String("load")) {
-        screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("MAT5 - Mathematics"));
+        child<QPushButton>(&screen.window, "btnLoadStudents")->click();
     } else if (action == QLatin1String("close")) {
         screen.window.close();
     } else if (action == QLatin1String("refresh")) {
@@ -766,13 +819,15 @@ void TestMarksEntry::typedMarksNeverDroppedUnasked()
     QCOMPARE(asked.defaultButton, QMessageBox::No);
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
     if (!discard) {
-        // No keeps the typed mark on its sheet, ready to be saved.
+        // No keeps the typed mark on its sheet, and the boxes go back to
+        // that sheet: Save stores it at once.
         QCOMPARE(prompts.prompts().size(), 1);
         QVERIFY(screen.window.isVisible());
         QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"45", ""}));
         QCOMPARE(screen.classes->currentText(), QStringLiteral("Class 5"));
-        if (action == QLatin1String("load"))
-            QVERIFY(ScreenTest::choose(screen.subjects, QStringLiteral("ENG5 - English")));
+        QCOMPARE(screen.sections->currentText(), QStringLiteral("A"));
+        QCOMPARE(screen.subjects->currentText(), QStringLiteral("ENG5 - English"));
+        QCOMPARE(screen.exams->currentText(), QStringLiteral("Quarterly Exam"));
         screen.save();
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
         QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Quarterly Exam|ENG5|English|100|33|45"}));

@@ -85,8 +85,9 @@ private:
         addMark(fixture, QStringLiteral("ADM-7"), QStringLiteral("Class 10"), QStringLiteral("B"), exam,
                 QStringLiteral("S3"), QStringLiteral("Science"), 80, 26, 62);
         // Neither another exam, another class, a subject no longer taught nor
-        // a student who left shows in the file. ADM-5's mark in the subject
-        // no longer taught says she sat the exam: she missed the other three.
+        // a student who left shows in the file. Each student's totals are
+        // over the papers they have a row in: a paper without one shows "-"
+        // and adds nothing, so ADM-5 has no totals.
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 10"), QStringLiteral("A"),
                 QStringLiteral("Quarterly Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 99);
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 9"), QStringLiteral("A"), exam,
@@ -118,10 +119,10 @@ void TestMarksheetExport::fileHoldsEveryStudentAgainstEverySubject()
     QCOMPARE(readFile(path),
              QByteArray("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Mathematics\","
                         "\"Science\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n"
-                        "\"ADM-6\",\"2\",\"Om Das\",\"A\",\"45.0\",\"30.0\",\"AB\",\"75.0\",\"230.0\",\"32.61%\"\n"
-                        "\"ADM-5\",\"10\",\"Meera Joshi, Jr\",\"A\",\"AB\",\"AB\",\"AB\",\"0.0\",\"230.0\",\"0.00%\"\n"
-                        "\"ADM-7\",\"1\",\"Kabir \"\"KB\"\" Singh\",\"B\",\"AB\",\"AB\",\"62.0\",\"62.0\",\"230.0\","
-                        "\"26.96%\"\n"));
+                        "\"ADM-6\",\"2\",\"Om Das\",\"A\",\"45.0\",\"30.0\",\"-\",\"75.0\",\"150.0\",\"50.00%\"\n"
+                        "\"ADM-5\",\"10\",\"Meera Joshi, Jr\",\"A\",\"-\",\"-\",\"-\",\"0\",\"0\",\"0.00%\"\n"
+                        "\"ADM-7\",\"1\",\"Kabir \"\"KB\"\" Singh\",\"B\",\"-\",\"-\",\"62.0\",\"62.0\",\"80.0\","
+                        "\"77.50%\"\n"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Master Marksheet exported successfully!\n3 students exported."));
@@ -216,13 +217,12 @@ void TestMarksheetExport::absentSubjectsShowABAndCountTheirMaximum_data()
                               "\"Science\",\"Drawing\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n";
     const QByteArray sectionA = "\"ADM-11\",\"1\",\"Anu\",\"A\",\"80.0\",\"AB\",\"AB\",\"-\",\"80.0\",\"250.0\",\"32.00%\"\n"
                                 "\"ADM-12\",\"2\",\"Bela\",\"A\",\"70.0\",\"AB\",\"40.0\",\"-\",\"110.0\",\"250.0\",\"44.00%\"\n";
-    // Nobody has a mark in Drawing: a dash, counted for no one. Esha has no
-    // mark at all: dashes and no totals, as before.
+    // Nobody has a row in Drawing: a dash, counted for no one. Esha has no
+    // row at all: dashes and no totals.
     const QByteArray sectionB = "\"ADM-13\",\"1\",\"Chen\",\"B\",\"70.0\",\"0.0\",\"41.0\",\"-\",\"111.0\",\"250.0\",\"44.40%\"\n"
                                 "\"ADM-14\",\"2\",\"Dia\",\"B\",\"95.0\",\"90.0\",\"45.0\",\"-\",\"230.0\",\"260.0\",\"88.46%\"\n"
                                 "\"ADM-15\",\"3\",\"Esha\",\"B\",\"-\",\"-\",\"-\",\"-\",\"0\",\"0\",\"0.00%\"\n";
     QTest::newRow("whole class") << "All Sections" << header + sectionA + sectionB;
-    // One section's sheet still knows the subjects the other section sat.
     QTest::newRow("section A") << "A" << header + sectionA;
 }
 

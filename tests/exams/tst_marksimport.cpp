@@ -29,6 +29,7 @@ private slots:
     void exportedCsvReadBack();
     void importedRowsLeaveOtherDesksMarksAlone();
     void importFillsOnlyMarksThatDiffer();
+    void absenceImportedSavedAndExported();
     void busyCursorWhileImporting_data();
     void busyCursorWhileImporting();
     void fileWithoutMarksHeaderRefused_data();
@@ -196,7 +197,7 @@ void TestMarksImport::badLinesRejectedAndNamed_data()
         << "Line 3: the admission number is 51 characters long; it may hold at most 50.";
     QTest::newRow("line past its bound") << "\"ADM-2\",\"A\",\"2\",\"" + QByteArray(8000, 'x') + "\",\"50\",\"17\",\"40\""
                                          << "Line 3: the line is longer than 4096 characters.";
-    QTest::newRow("obtained in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"AB\"")
+    QTest::newRow("obtained in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"absent\"")
                                        << "Line 3: the obtained marks must be a number from 0 to 50.";
 }
 
@@ -413,6 +414,44 @@ void TestMarksImport::importFillsOnlyMarksThatDiffer()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, max_marks, pass_marks, obtained_marks FROM marks_entry "
                                          "ORDER BY student_id")),
              (QList<QStringList>{{"ADM-1", "100", "33", "74"}, {"ADM-2", "100", "33", "45"}, {"ADM-5", "50", "17", "30"}}));
+}
+
+void TestMarksImport::absenceImportedSavedAndExported()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    const QString exam = QStringLiteral("Annual Exam");
+    addAbsence(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"), exam,
+               QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33);
+    addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 5"), QStringLiteral("A"), exam,
+            QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 41);
+    // ADM-1's line brings no mark (the absence on file stays); ADM-2's says
+    // "ab" with blanks around it.
+    prompts.answerFile(writeFile(fixture, header() + "\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"\"\n"
+                                                     "\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"100\",\"33\",\" ab \"\n"));
+    Screen screen;
+    screen.choose();
+    screen.import();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(columnTexts(screen.grid, 6), (QStringList{"AB", "AB"}));
+
+    screen.save();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, max_marks, pass_marks, IFNULL(obtained_marks, 'NULL') "
+                                         "FROM marks_entry ORDER BY student_id")),
+             (QList<QStringList>{{"ADM-1", "100", "33", "NULL"}, {"ADM-2", "100", "33", "NULL"}}));
+
+    // The master marksheet writes the absences as "AB", each counting its maximum.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("master.csv"));
+    prompts.answerFile(path);
+    child<QPushButton>(&screen.window, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
+    QFile written(path);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QCOMPARE(lines.value(1), QByteArray("\"ADM-1\",\"1\",\"Asha Rao\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
+    QCOMPARE(lines.value(2), QByteArray("\"ADM-2\",\"2\",\"Binu Das\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
 }
 
 void TestMarksImport::busyCursorWhileImporting_data()

@@ -213,11 +213,13 @@ void TestReportCardDocuments::absentSubjectShowsABInBothDocuments()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addSchool(fixture);
-    // A classmate who sat English only: absent from Mathematics.
+    // A classmate who sat English and was typed "AB" in Mathematics.
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"), QStringLiteral("2"),
                QStringLiteral("Ravi Menon"));
     addMark(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 90);
+    addAbsence(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 10"), QStringLiteral("A"),
+               QStringLiteral("Annual Exam"), QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33);
     Screen screen;
     screen.compile(QStringLiteral("ADM-2 - Ravi Menon [A]"));
 

@@ -21,6 +21,7 @@ private slots:
     void zeroMaximumAndSubjectOrder();
     void marksOfEverySectionCount();
     void studentWithoutMarksSaysSo();
+    void failedReadSaysSoAndShowsNoFigures();
     void absentSubjectsShowABCountTheirMaximumAndDetain_data();
     void absentSubjectsShowABCountTheirMaximumAndDetain();
     void choosingAClassListsAllItsStudents();
@@ -221,6 +222,34 @@ void TestReportCards::studentWithoutMarksSaysSo()
     QVERIFY(prompts.messages().isEmpty());
 }
 
+void TestReportCards::failedReadSaysSoAndShowsNoFigures()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 60);
+    Screen screen;
+    screen.compile(QStringLiteral("Class 10"), QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 1);
+
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE marks_entry")));
+    child<QPushButton>(&screen.window, "btnGenerateReportCard")->click();
+    // Not "No marks found": the failure is said with the driver's words, and
+    // no figure stands for the student.
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Query Error"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral(
+                 "The marks of ADM-1 - Meera Iyer [A] could not be read, so no report card is shown.\n\n")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("marks_entry")));
+    QCOMPARE(screen.table->rowCount(), 0);
+    QCOMPARE(screen.totals->text(), QStringLiteral("Total → Max: - | Scored: - | Percentage: -"));
+    QCOMPARE(screen.status->text(), QStringLiteral("Status: Marks could not be read"));
+    QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#dc2626")));
+    child<QPushButton>(&screen.window, "btnPrintReport")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Action Required"));
+}
+
 void TestReportCards::absentSubjectsShowABCountTheirMaximumAndDetain_data()
 {
     QTest::addColumn<QString>("student");
@@ -254,7 +283,7 @@ void TestReportCards::absentSubjectsShowABCountTheirMaximumAndDetain_data()
                                                           {"S7", "Science", "60", "20", "45.0", "B1"}}
                                     << "Total → Max: 260 | Scored: 230.0 | Percentage: 88.46%"
                                     << "Status: PASSED (A2)";
-    // No mark at all is no result, not three absences.
+    // No row at all is no result, not three absences.
     QTest::newRow("no mark at all") << "ADM-15 - Esha [B]" << QList<QStringList>{}
                                     << "Total → Max: 0 | Scored: 0.0 | Percentage: 0.00%"
                                     << "No marks found for this student/exam.";
@@ -269,13 +298,10 @@ void TestReportCards::absentSubjectsShowABCountTheirMaximumAndDetain()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addClassWithAbsences(fixture);
-    // A student of an earlier year, whose marks stay under the class, and a
-    // row whose mark was never typed, make nobody absent.
+    // Another student's paper makes nobody absent: a student of an earlier
+    // year, whose marks stay under the class.
     addMark(fixture, QStringLiteral("ADM-90"), QStringLiteral("Class 7"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("K7"), QStringLiteral("Sanskrit"), 100, 33, 60);
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
-                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) VALUES "
-                                        "('ADM-14', 'Class 7', 'B', 'Annual Exam', 'X7', 'Drawing', 100, 33, NULL)")));
 
     Screen screen;
     screen.compile(QStringLiteral("Class 7"), student, QStringLiteral("Annual Exam"));

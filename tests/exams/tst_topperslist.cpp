@@ -4,6 +4,7 @@
 #include "exams/toppersdata.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QLabel>
 
 using namespace ExamsTest;
@@ -19,6 +20,7 @@ private slots:
     void passTestUsesTheRoundedPercentage();
     void zeroMaximumStandsLastAndFails();
     void absencesCountTheirMaximum();
+    void longListMakesTheRanksInView();
     void classWithoutMarksSaysSo();
     void placeholderClassRefused();
     void failedQueryReported();
@@ -60,7 +62,7 @@ void TestToppersList::studentsRankedByOverallPercentage()
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 8"), QStringLiteral("B"), QStringLiteral("1"),
                QStringLiteral("Bilal Khan"));
     // Asha: 150 of 200 over two subjects = 75.00 %; Bilal (other section): 180 of 200 = 90.00 %;
-    // ADM-9 has marks but no admission row, and none in English: 20 of 200 = 10.00 %.
+    // ADM-9 has marks but no admission row, and takes no English: 20 of 100 = 20.00 %.
     addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), 100, 80);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("E8"), QStringLiteral("English"), 100, 33, 70);
@@ -81,7 +83,7 @@ void TestToppersList::studentsRankedByOverallPercentage()
     QCOMPARE(screen.table->rowCount(), 3);
     QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-2", "Bilal Khan", "200", "180.0", "90.00%"}));
     QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-1", "Asha Rao", "200", "150.0", "75.00%"}));
-    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "200", "20.0", "10.00%"}));
+    QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-9", "Unknown Student", "100", "20.0", "20.00%"}));
     // The pass ratio comes from the counts: 2 of 3.
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%"));
@@ -179,6 +181,37 @@ void TestToppersList::absencesCountTheirMaximum()
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 4 | Passed: 3 | Pass Ratio: 75.00%"));
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestToppersList::longListMakesTheRanksInView()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    // Ten years of a class: 80 students ranked, ADM-100 best, ADM-179 last.
+    for (int i = 0; i < 80; ++i)
+        addOneSubjectMark(fixture, QStringLiteral("ADM-%1").arg(100 + i), QStringLiteral("A"), 100, 90 - i);
+
+    Screen screen;
+    screen.window.resize(1000, 700);
+    screen.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    QCOMPARE(screen.table->rowCount(), 80);
+    QVERIFY(screen.table->item(0, 0));
+    QVERIFY(!screen.table->item(79, 0));
+    QCOMPARE(screen.summary->text(),
+             QStringLiteral("Class Performance Summary → Total Students: 80 | Passed: 58 | Pass Ratio: 72.50%"));
+
+    // The last rank, made as it comes into view, has its own position and colour.
+    screen.table->scrollToBottom();
+    QApplication::processEvents();
+    QCOMPARE(rowTexts(screen.table, 79), (QStringList{"#80", "ADM-179", "Unknown Student", "100", "11.0", "11.00%"}));
+    QCOMPARE(screen.table->item(79, 5)->foreground().color().name(), QStringLiteral("#2563eb"));
+
+    // A second list starts afresh.
+    screen.generate(QStringLiteral("Class 8"), QStringLiteral("Unit Test - I"));
+    QCOMPARE(screen.table->rowCount(), 0);
 }
 
 void TestToppersList::classWithoutMarksSaysSo()
