@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "payroll/staffadvancedata.h"
 
@@ -25,7 +26,7 @@ staffadvance::staffadvance(QWidget *parent)
 {
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
-    ui->dtAdvanceDate->setDate(Clock::today());
+    proposeFromToday(ui->dtAdvanceDate);
 
     QTableWidget *table = ui->tableAdvanceHistory;
     table->setColumnCount(5);
@@ -108,7 +109,7 @@ void staffadvance::on_btnClear_clicked()
 {
     ui->cmbStaff->setCurrentIndex(0);
     ui->cmbPaymentSource->setCurrentIndex(0);
-    ui->dtAdvanceDate->setDate(Clock::today());
+    proposeFromToday(ui->dtAdvanceDate);
     ui->txtAmount->clear();
     ui->txtReason->clear();
 }
@@ -120,7 +121,7 @@ void staffadvance::on_btnSaveAdvance_clicked()
     const int staffId = ui->cmbStaff->currentData().toInt(&isNumber);
     entry.staffId = isNumber ? staffId : -1;
     entry.source = ui->cmbPaymentSource->currentData().toString().trimmed();
-    entry.date = ui->dtAdvanceDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    entry.date = dateToSave(ui->dtAdvanceDate).toString(QStringLiteral("yyyy-MM-dd"));
     entry.amountPaise = StaffAdvanceData::amountPaise(ui->txtAmount->text());
     entry.reason = ui->txtReason->text().trimmed();
 
