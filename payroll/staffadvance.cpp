@@ -33,11 +33,13 @@ staffadvance::staffadvance(QWidget *parent)
     table->setHorizontalHeaderLabels({QStringLiteral("Advance ID"), QStringLiteral("Staff Name"), QStringLiteral("Date"),
                                       QStringLiteral("Amount (₹)"), QStringLiteral("Reason")});
     // The id, date and amount fit their texts; the staff name and the
-    // reason share the rest, a longer one ending in "…" with the whole text
-    // on hover. (All five stretched alike, a 900-wide window cut a name after
-    // "Venkatalakshmi" and a reason after three words.)
+    // reason take the rest, the reason giving way first, a long one ending
+    // in "…" with the whole text on hover. (All five stretched alike, a
+    // 900-wide window cut a name after "Venkatalakshmi" and a reason after
+    // three words; sharing the rest alike, a long reason still cut a
+    // forty-letter name.)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    keepNamesReadable(table, {1, 4}, ColumnRoom::GivesWayToFigures);
+    keepNamesReadable(table, {1}, ColumnRoom::GivesWayToFigures, {4});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
