@@ -214,6 +214,14 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Please enter a valid basic salary."));
         return;
     }
+    // After a save the form proposes today as the date of birth: a record
+    // saved without a look at it would have a staff member born today.
+    const QString birthQuestion = birthDateQuestion(record.name, parseStoredDate(record.dob), Clock::today());
+    if (!birthQuestion.isEmpty()
+        && Prompts::question(this, QStringLiteral("Confirm Date of Birth"), birthQuestion,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
 
     // A correction of one of two namesakes says first what stays with the
     // old name and what goes with the new one.
