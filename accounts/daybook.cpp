@@ -5,10 +5,10 @@
 #include "accounts/daybookdata.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
-#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
@@ -71,7 +71,7 @@ daybook::daybook(QWidget *parent)
 {
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
-    ui->dateFilter->setDate(Clock::today());
+    proposeFromToday(ui->dateFilter);
     initDatabase();
 
     QTableWidget *table = ui->tableDaybookEntries;

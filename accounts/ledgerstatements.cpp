@@ -5,10 +5,10 @@
 #include "accounts/ledgerstatementdata.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
-#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
@@ -36,9 +36,8 @@ ledgerstatements::ledgerstatements(QWidget *parent)
 {
     // The window keeps the flags of a plain top-level widget.
     ui->setupUi(this);
-    const QDate today = Clock::today();
-    ui->dateFrom->setDate(QDate(today.year(), today.month(), 1));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateFrom, startOfThisMonth());
+    proposeFromToday(ui->dateTo);
     initDatabase();
 
     QTableWidget *table = ui->tableLedgerGrid;

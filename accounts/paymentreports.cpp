@@ -10,6 +10,7 @@
 #include "core/documents.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
@@ -68,9 +69,8 @@ paymentreports::paymentreports(QWidget *parent)
         "border: none; border-bottom: 2px solid #CBD5E1; }"));
 
     loadAccountCombo();
-    const QDate today = Clock::today();
-    ui->dateFrom->setDate(today.addMonths(-1));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateFrom, monthsBeforeToday(1));
+    proposeFromToday(ui->dateTo);
     loadLedgerReport();
 }
 

@@ -4,12 +4,12 @@
 
 #include "accounts/voucherdocuments.h"
 #include "core/apppaths.h"
-#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/rowsinview.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -186,9 +186,8 @@ void voucher_payments::resetFilters()
         const QSignalBlocker fromBlocker(ui->dateFrom);
         const QSignalBlocker toBlocker(ui->dateTo);
         const QSignalBlocker searchBlocker(ui->txtSearch);
-        const QDate today = Clock::today();
-        ui->dateFrom->setDate(today.addDays(-30));
-        ui->dateTo->setDate(today);
+        proposeFromToday(ui->dateFrom, daysBeforeToday(30));
+        proposeFromToday(ui->dateTo);
         ui->txtSearch->clear();
     }
     onFilterChanged();

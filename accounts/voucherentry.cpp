@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
@@ -24,7 +25,7 @@ voucherentry::voucherentry(QWidget *parent)
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    ui->dateEditVoucher->setDate(Clock::today());
+    proposeFromToday(ui->dateEditVoucher);
 
     // No keystroke check: the amount keeps every key as typed, and the save
     // refuses what is no amount rather than the field quietly changing it.
@@ -162,7 +163,7 @@ void voucherentry::on_btnSaveVoucher_clicked()
     }
 
     const QString number = ui->txtVoucherNo->text().trimmed();
-    const QString date = toStoredDate(ui->dateEditVoucher->date());
+    const QString date = toStoredDate(dateToSave(ui->dateEditVoucher));
     const QString party = ui->txtPaidTo->text().trimmed();
 
     // A payment out of cash in hand must find the cash there on its date,

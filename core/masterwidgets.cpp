@@ -157,6 +157,49 @@ QList<int> sharedWidths(const QList<int> &needs, const QList<int> &least, int ro
     return widths;
 }
 
+// The widths of name columns and of narration columns that give way before
+// them, sharing `room`: while everything fits, as sharedWidths; otherwise
+// the names take what they need, as far as the room holds them beside the
+// narrations' least widths, and the narrations share what is left.
+QList<int> namesBeforeNarrations(const QList<int> &needs, const QList<int> &least, const QList<bool> &narration,
+                                 int room)
+{
+    int needed = 0;
+    int narrationsLeast = 0;
+    QList<int> nameNeeds, nameLeast, narrationNeeds, narrationLeast;
+    for (int i = 0; i < needs.size(); ++i) {
+        needed += needs.at(i);
+        if (narration.at(i)) {
+            narrationNeeds << needs.at(i);
+            narrationLeast << least.at(i);
+            narrationsLeast += least.at(i);
+        } else {
+            nameNeeds << needs.at(i);
+            nameLeast << least.at(i);
+        }
+    }
+    if (needed <= room || narrationNeeds.isEmpty() || nameNeeds.isEmpty())
+        return sharedWidths(needs, least, room);
+
+    int namesNeeded = 0;
+    for (int need : nameNeeds)
+        namesNeeded += need;
+    const QList<int> nameWidths = namesNeeded <= room - narrationsLeast
+        ? nameNeeds
+        : sharedWidths(nameNeeds, nameLeast, room - narrationsLeast);
+    int namesTaken = 0;
+    for (int width : nameWidths)
+        namesTaken += width;
+    const QList<int> narrationWidths = sharedWidths(narrationNeeds, narrationLeast, room - namesTaken);
+
+    QList<int> widths;
+    int nextName = 0;
+    int nextNarration = 0;
+    for (int i = 0; i < needs.size(); ++i)
+        widths << (narration.at(i) ? narrationWidths.at(nextNarration++) : nameWidths.at(nextName++));
+    return widths;
+}
+
 // Sizes the name columns of a list (see keepNamesReadable). It lives as
 // long as the list's header, which goes before the list's items: their
 // removal as the list is destroyed would otherwise ask a list half gone for
@@ -164,10 +207,11 @@ QList<int> sharedWidths(const QList<int> &needs, const QList<int> &least, int ro
 class ReadableNames : public QObject
 {
 public:
-    ReadableNames(QTableView *table, const QList<int> &columns, ColumnRoom room)
+    ReadableNames(QTableView *table, const QList<int> &columns, ColumnRoom room, const QList<int> &narrations)
         : QObject(table->horizontalHeader())
         , m_table(table)
-        , m_columns(columns)
+        , m_columns(columns + narrations)
+        , m_narrations(narrations)
         , m_room(room)
     {
         QHeaderView *header = table->horizontalHeader();
@@ -290,6 +334,7 @@ private:
         QList<int> shown;
         QList<int> needs;
         QList<int> least;
+        QList<bool> narration;
         const int letters = m_table->fontMetrics().averageCharWidth() * kLeastLetters;
         for (int i = 0; i < m_columns.size(); ++i) {
             const int column = m_columns.at(i);
@@ -303,6 +348,7 @@ private:
             shown << column;
             needs << need;
             least << std::min(need, std::max(header->sectionSizeHint(column), letters));
+            narration << m_narrations.contains(column);
         }
         if (!shown.isEmpty()) {
             int others = 0;
@@ -310,7 +356,8 @@ private:
                 if (!m_columns.contains(column) && !m_table->isColumnHidden(column))
                     others += header->sectionSize(column);
             }
-            const QList<int> widths = sharedWidths(needs, least, m_table->viewport()->width() - others);
+            const QList<int> widths =
+                namesBeforeNarrations(needs, least, narration, m_table->viewport()->width() - others);
             for (int i = 0; i < shown.size(); ++i)
                 resize(shown.at(i), widths.at(i));
         }
@@ -338,7 +385,8 @@ private:
     }
 
     QTableView *m_table;
-    QList<int> m_columns;
+    QList<int> m_columns; // the names, then the narrations
+    QList<int> m_narrations;
     ColumnRoom m_room;
     QList<int> m_ownWidths;
     QPointer<QAbstractItemModel> m_model;
@@ -349,9 +397,10 @@ private:
 
 } // namespace
 
-void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room)
+void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room,
+                       const QList<int> &narrationColumns)
 {
-    new ReadableNames(table, nameColumns, room);
+    new ReadableNames(table, nameColumns, room, narrationColumns);
 }
 
 QuietTableFill::QuietTableFill(QTableWidget *table)

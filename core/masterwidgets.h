@@ -77,7 +77,13 @@ enum class ColumnRoom {
 // the width, "Sunita Devi ..." is a name the office cannot tell from the next
 // one; widened without bound, a long narration pushed the day book's balance
 // out of view.
-void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room);
+// narrationColumns (a reason, a note) are kept readable the same way but,
+// where the room is short, give way before the names: the names are whole
+// as long as the room holds them beside the narrations' least widths. A
+// reason sharing the width alike cut a forty-letter staff name in a list of
+// advances at the window's own size.
+void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnRoom room,
+                       const QList<int> &narrationColumns = {});
 
 // Return and the keypad's Enter run save wherever the focus is in the window.
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);

@@ -10,6 +10,7 @@
 #include "core/dashboard.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
 #include "core/screenwindow.h"
@@ -141,9 +142,8 @@ void dailyfeereport::resetFilters()
         const QSignalBlocker blockFrom(ui->dateFrom);
         const QSignalBlocker blockTo(ui->dateTo);
         const QSignalBlocker blockSearch(ui->txtStudentSearch);
-        const QDate today = Clock::today();
-        ui->dateFrom->setDate(today.addDays(-6));
-        ui->dateTo->setDate(today);
+        proposeFromToday(ui->dateFrom, daysBeforeToday(6));
+        proposeFromToday(ui->dateTo);
         ui->txtStudentSearch->clear();
     }
     onFilterChanged();

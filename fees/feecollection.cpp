@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/textformat.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feeledger.h"
@@ -166,7 +167,7 @@ feecollection::feecollection(QWidget *parent)
     noticeLayout->addWidget(m_cartNotice);
     m_cartNotice->hide();
 
-    ui->dateTransaction->setDate(Clock::today());
+    proposeFromToday(ui->dateTransaction);
 
     connect(ui->txtPaidAmount, &QLineEdit::returnPressed, this, &feecollection::on_btnSaveReceipt_clicked);
     connect(ui->txtDiscount, &QLineEdit::returnPressed, this, &feecollection::on_btnSaveReceipt_clicked);
@@ -695,7 +696,7 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.paymentMode = ui->cmbPaymentMode->currentText();
     receipt.refNo = ui->txtTransactionNo->text();
     receipt.offeredRefNo = m_offeredTransactionNo;
-    receipt.date = ui->dateTransaction->date();
+    receipt.date = dateToSave(ui->dateTransaction);
     receipt.session = m_cartSession;
     receipt.structureNames = m_structureNames;
     for (int row = 0; row < cart->rowCount(); ++row)
@@ -752,7 +753,7 @@ void feecollection::on_btnClear_clicked()
     ui->txtPaidAmount->clear();
     ui->txtTransactionNo->clear();
     ui->cmbPaymentMode->setCurrentIndex(0);
-    ui->dateTransaction->setDate(Clock::today());
+    proposeFromToday(ui->dateTransaction);
 
     generateTransactionNumber();
 

@@ -3,10 +3,10 @@
 #include "ui_salarysetup.h"
 
 #include "core/masterwidgets.h"
-#include "core/clock.h"
 #include "core/database.h"
 #include "core/plaintextlabel.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -114,7 +114,7 @@ void salarysetup::clearFormFields()
     }
     for (QLineEdit *field : {ui->txtBasicSalary, ui->txtHRA, ui->txtPF, ui->txtGrossPay, ui->txtBankAcc, ui->txtIFSC})
         field->clear();
-    ui->dateDOJ->setDate(Clock::today());
+    proposeFromToday(ui->dateDOJ);
     currentSalaryId = -1;
 }
 
@@ -259,7 +259,7 @@ void salarysetup::on_btnSaveSalary_clicked()
     entry.hraPaise = hra;
     entry.pfPaise = pf;
     entry.grossPaise = SalarySetupData::amountPaise(ui->txtGrossPay->text());
-    entry.joiningDate = toStoredDate(ui->dateDOJ->date());
+    entry.joiningDate = toStoredDate(dateToSave(ui->dateDOJ));
     entry.bankAccount = ui->txtBankAcc->text().trimmed();
     entry.ifscCode = ui->txtIFSC->text().trimmed();
 

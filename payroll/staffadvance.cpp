@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "payroll/staffadvancedata.h"
 
@@ -25,18 +26,20 @@ staffadvance::staffadvance(QWidget *parent)
 {
     setWindowFlags(kScreenWindowFlags);
     ui->setupUi(this);
-    ui->dtAdvanceDate->setDate(Clock::today());
+    proposeFromToday(ui->dtAdvanceDate);
 
     QTableWidget *table = ui->tableAdvanceHistory;
     table->setColumnCount(5);
     table->setHorizontalHeaderLabels({QStringLiteral("Advance ID"), QStringLiteral("Staff Name"), QStringLiteral("Date"),
                                       QStringLiteral("Amount (₹)"), QStringLiteral("Reason")});
     // The id, date and amount fit their texts; the staff name and the
-    // reason share the rest, a longer one ending in "…" with the whole text
-    // on hover. (All five stretched alike, a 900-wide window cut a name after
-    // "Venkatalakshmi" and a reason after three words.)
+    // reason take the rest, the reason giving way first, a long one ending
+    // in "…" with the whole text on hover. (All five stretched alike, a
+    // 900-wide window cut a name after "Venkatalakshmi" and a reason after
+    // three words; sharing the rest alike, a long reason still cut a
+    // forty-letter name.)
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    keepNamesReadable(table, {1, 4}, ColumnRoom::GivesWayToFigures);
+    keepNamesReadable(table, {1}, ColumnRoom::GivesWayToFigures, {4});
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -108,7 +111,7 @@ void staffadvance::on_btnClear_clicked()
 {
     ui->cmbStaff->setCurrentIndex(0);
     ui->cmbPaymentSource->setCurrentIndex(0);
-    ui->dtAdvanceDate->setDate(Clock::today());
+    proposeFromToday(ui->dtAdvanceDate);
     ui->txtAmount->clear();
     ui->txtReason->clear();
 }
@@ -120,7 +123,7 @@ void staffadvance::on_btnSaveAdvance_clicked()
     const int staffId = ui->cmbStaff->currentData().toInt(&isNumber);
     entry.staffId = isNumber ? staffId : -1;
     entry.source = ui->cmbPaymentSource->currentData().toString().trimmed();
-    entry.date = ui->dtAdvanceDate->date().toString(QStringLiteral("yyyy-MM-dd"));
+    entry.date = dateToSave(ui->dtAdvanceDate).toString(QStringLiteral("yyyy-MM-dd"));
     entry.amountPaise = StaffAdvanceData::amountPaise(ui->txtAmount->text());
     entry.reason = ui->txtReason->text().trimmed();
 

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/textformat.h"
 #include "services/canteendata.h"
 #include "core/masterwidgets.h"
@@ -67,10 +68,9 @@ canteen::canteen(QWidget *parent)
     ui->cmbUnit->addItems(CanteenData::units());
     ui->cmbUnit->setCurrentText(QStringLiteral("kg"));
 
-    const QDate today = Clock::today();
-    ui->dateEntry->setDate(today);
-    ui->dateFrom->setDate(today.addDays(-30));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateEntry);
+    proposeFromToday(ui->dateFrom, daysBeforeToday(30));
+    proposeFromToday(ui->dateTo);
 
     loadMonthFilter();
     loadWeekFilter();
@@ -181,7 +181,7 @@ void canteen::on_btnSaveTransaction_clicked()
     }
 
     CanteenData::Sale sale;
-    sale.date = ui->dateEntry->date();
+    sale.date = dateToSave(ui->dateEntry);
     sale.paymentMode = ui->cmbPaymentMode->currentText();
     sale.remarks = ui->txtRemarks->text().trimmed();
     for (int row = 0; row < cart->rowCount(); ++row) {
@@ -283,9 +283,8 @@ void canteen::on_btnRefresh_clicked()
     ui->cmbMonth->setCurrentIndex(0);
     ui->cmbWeek->setCurrentIndex(0);
     ui->txtSearch->clear();
-    const QDate today = Clock::today();
-    ui->dateFrom->setDate(today.addDays(-30));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateFrom, daysBeforeToday(30));
+    proposeFromToday(ui->dateTo);
     loadSales(QString(), QString(), QString(), 0, 0);
 }
 

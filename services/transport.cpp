@@ -6,6 +6,7 @@
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/textformat.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
@@ -34,12 +35,11 @@ transport::transport(QWidget *parent)
     initDatabase();
     setupReportTable();
 
-    const QDate today = Clock::today();
-    ui->dateFrom->setDate(today.addDays(-30));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateFrom, daysBeforeToday(30));
+    proposeFromToday(ui->dateTo);
     // An entry is most often for today; the edit's own start (1 January
     // 2000) would file every hurried entry under the wrong year.
-    ui->dateEntry->setDate(today);
+    proposeFromToday(ui->dateEntry);
 
     // Made after the dates are set, so building the screen runs no reload.
     connect(ui->dateFrom, &QDateEdit::dateChanged, this, &transport::onFilterChanged);
@@ -92,7 +92,7 @@ void transport::on_btnSave_clicked()
     }
 
     TransportData::Entry entry;
-    entry.date = ui->dateEntry->date();
+    entry.date = dateToSave(ui->dateEntry);
     entry.vehicleType = ui->cmbVehicleType->currentText();
     entry.vehicleNo = ui->txtVehicleNo->text();
     entry.driverName = ui->txtDriver->text();

@@ -3,9 +3,9 @@
 #include "ui_leavemanagement.h"
 
 #include "core/masterwidgets.h"
-#include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "staff/leavedata.h"
 
@@ -21,8 +21,8 @@ leavemanagement::leavemanagement(QWidget *parent)
 
     setWindowFlags(kScreenWindowFlags);
 
-    ui->dateFrom->setDate(Clock::today());
-    ui->dateTo->setDate(Clock::today());
+    proposeFromToday(ui->dateFrom);
+    proposeFromToday(ui->dateTo);
 
     // The record id leads each row: the delete reads it from the first cell.
     QTableWidget *table = ui->tableLeaveHistory;
@@ -77,8 +77,8 @@ void leavemanagement::on_btnSaveLeave_clicked()
     LeaveEntry entry;
     entry.staffName = ui->cmbStaff->currentText();
     entry.leaveType = ui->cmbLeaveType->currentText();
-    entry.first = ui->dateFrom->date();
-    entry.last = ui->dateTo->date();
+    entry.first = dateToSave(ui->dateFrom);
+    entry.last = dateToSave(ui->dateTo);
     entry.reason = ui->txtReason->text().trimmed();
 
     if (leaveDays(entry.first, entry.last) <= 0) {
@@ -103,8 +103,8 @@ void leavemanagement::on_btnSaveLeave_clicked()
     loadLeaveHistory();
     ui->cmbStaff->setCurrentIndex(0);
     ui->cmbLeaveType->setCurrentIndex(0);
-    ui->dateFrom->setDate(Clock::today());
-    ui->dateTo->setDate(Clock::today());
+    proposeFromToday(ui->dateFrom);
+    proposeFromToday(ui->dateTo);
     ui->txtReason->clear();
 }
 

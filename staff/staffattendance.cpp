@@ -2,10 +2,10 @@
 #include "staff/staffattendance.h"
 #include "ui_staffattendance.h"
 
-#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "staff/staffattendancedata.h"
@@ -65,10 +65,9 @@ staffattendance::staffattendance(QWidget *parent)
 
     setWindowFlags(kScreenWindowFlags);
 
-    const QDate today = Clock::today();
-    ui->dateAttendance->setDate(today);
-    ui->dateFrom->setDate(today.addDays(-7));
-    ui->dateTo->setDate(today);
+    proposeFromToday(ui->dateAttendance);
+    proposeFromToday(ui->dateFrom, daysBeforeToday(7));
+    proposeFromToday(ui->dateTo);
 
     initDatabase();
 
@@ -104,7 +103,7 @@ void staffattendance::on_btnLoadStaff_clicked()
 {
     QTableWidget *table = ui->tableAttendance;
     table->setRowCount(0);
-    m_loadedDate = ui->dateAttendance->date();
+    m_loadedDate = dateToSave(ui->dateAttendance);
 
     const SheetRead sheet = loadSheet(m_db, m_loadedDate);
     if (!sheet.ok) {

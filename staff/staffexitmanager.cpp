@@ -3,9 +3,9 @@
 #include "ui_staffexitmanager.h"
 
 #include "core/masterwidgets.h"
-#include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "staff/staffexitdata.h"
@@ -22,7 +22,7 @@ staffexitmanager::staffexitmanager(QWidget *parent)
 
     setWindowFlags(kScreenWindowFlags);
 
-    ui->dateExit->setDate(Clock::today());
+    proposeFromToday(ui->dateExit);
 
     initDatabase();
 
@@ -99,7 +99,7 @@ void staffexitmanager::on_btnProcessExit_clicked()
     entry.staffId = combo->currentData().toString().trimmed();
     entry.name = nameFromChoice(combo->currentText());
     entry.exitType = ui->cmbExitType->currentText().trimmed();
-    entry.exitDate = toStoredDate(ui->dateExit->date());
+    entry.exitDate = toStoredDate(dateToSave(ui->dateExit));
     entry.clearance = ui->cmbClearance->currentText().trimmed();
     entry.reason = reason;
 

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
@@ -40,9 +41,10 @@ void showStoredDate(QDateEdit *edit, const QString &stored)
     edit->setDate(date.isValid() && date > kUnsetDate ? date : kUnsetDate);
 }
 
-QString storedDateOf(const QDateEdit *edit)
+QString storedDateOf(QDateEdit *edit)
 {
-    return edit->date() <= kUnsetDate ? QString() : toStoredDate(edit->date());
+    const QDate date = dateToSave(edit);
+    return date <= kUnsetDate ? QString() : toStoredDate(date);
 }
 
 // A combo's choice; the placeholder at index 0 stands for none.
@@ -84,8 +86,8 @@ staffmaster::staffmaster(QWidget *parent)
 
     prepareDateEdit(ui->dtBirth);
     prepareDateEdit(ui->dtJoining);
-    ui->dtJoining->setDate(Clock::today());
-    ui->dtBirth->setDate(Clock::today().addYears(-25));
+    proposeFromToday(ui->dtJoining);
+    proposeFromToday(ui->dtBirth, yearsBeforeToday(25));
 
     connect(ui->btnAddNewStaff, &QPushButton::clicked, this, &staffmaster::clearForm);
     saveOnEnterKeys(this, [this] { on_btnSaveStaff_clicked(); });
@@ -172,8 +174,8 @@ void staffmaster::clearForm()
     ui->cmbQualification->setCurrentIndex(0);
     ui->cmbGender->setCurrentIndex(0);
 
-    ui->dtBirth->setDate(Clock::today());
-    ui->dtJoining->setDate(Clock::today());
+    proposeFromToday(ui->dtBirth);
+    proposeFromToday(ui->dtJoining);
 
     ui->chkSameAddress->setChecked(false);
 
@@ -212,6 +214,14 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Please enter a valid basic salary."));
         return;
     }
+    // After a save the form proposes today as the date of birth: a record
+    // saved without a look at it would have a staff member born today.
+    const QString birthQuestion = birthDateQuestion(record.name, parseStoredDate(record.dob), Clock::today());
+    if (!birthQuestion.isEmpty()
+        && Prompts::question(this, QStringLiteral("Confirm Date of Birth"), birthQuestion,
+                             QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
 
     // A correction of one of two namesakes says first what stays with the
     // old name and what goes with the new one.

@@ -62,6 +62,21 @@ std::optional<double> salaryFromText(const QString &text)
     return fromPaise(read.paise);
 }
 
+QString birthDateQuestion(const QString &name, const QDate &birth, const QDate &today)
+{
+    if (!birth.isValid() || birth <= today.addYears(-kYoungestStaffAge))
+        return {};
+    QString when;
+    if (birth == today)
+        when = QStringLiteral("today");
+    else if (birth > today)
+        when = QStringLiteral("a day still to come");
+    else
+        when = QStringLiteral("less than %1 years before today").arg(kYoungestStaffAge);
+    return QStringLiteral("The date of birth of %1 is %2, %3.\n\nSave the record with this date of birth?")
+        .arg(name, displayDate(birth), when);
+}
+
 RowsResult loadActiveStaff(const QSqlDatabase &db)
 {
     return readTrimmedRows(db, QStringLiteral(

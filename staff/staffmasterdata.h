@@ -4,6 +4,7 @@
 #include "core/masterlists.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QImage>
 #include <QSize>
 
@@ -52,6 +53,16 @@ inline constexpr qint64 kLargestSalaryPaise = 9'999'999'999;
 // no number) or it is above kLargestSalaryPaise, so that a mistyped salary is
 // refused, never stored as 0 or as some other figure.
 std::optional<double> salaryFromText(const QString &text);
+
+// The youngest a staff member is taken to be; a younger date of birth is asked about.
+inline constexpr int kYoungestStaffAge = 14;
+
+// The question a date of birth asks before the record is saved, naming the
+// person and the date: one today or later, or less than kYoungestStaffAge
+// years before today, is no staff member's, and is most often the date the
+// form proposed, left untouched. Empty for an older date and for an unset
+// one (stored empty).
+QString birthDateQuestion(const QString &name, const QDate &birth, const QDate &today);
 
 // id, staff_name, designation, gender, mobile, email, current_address of the
 // Active staff, oldest first, each trimmed.

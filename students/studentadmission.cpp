@@ -8,6 +8,7 @@
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
 #include "core/textformat.h"
@@ -298,8 +299,8 @@ void StudentAdmission::on_btnClearForm_clicked()
     }
     proposeInstitutionSession();
     m_unreadDates.clear();
-    ui->dateAdmission->setDate(Clock::today());
-    ui->dateDOB->setDate(Clock::today().addYears(-16));
+    proposeFromToday(ui->dateAdmission);
+    proposeFromToday(ui->dateDOB, yearsBeforeToday(16));
     ui->txtAdmissionNo->setReadOnly(false);
     showPhotoPlaceholder();
     currentPhotoPath.clear();
@@ -595,7 +596,7 @@ void StudentAdmission::showStoredDate(QDateEdit *field, const QVariant &stored)
 
 QVariant StudentAdmission::dateToStore(QDateEdit *field) const
 {
-    if (field->date() <= kNoDate)
+    if (dateToSave(field) <= kNoDate)
         return m_unreadDates.value(field); // what the record held; NULL for a new one
     return toStoredDate(field->date());
 }

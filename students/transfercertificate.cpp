@@ -2,10 +2,10 @@
 #include "students/transfercertificate.h"
 #include "ui_transfercertificate.h"
 
-#include "core/clock.h"
 #include "core/database.h"
 #include "core/documents.h"
 #include "core/prompts.h"
+#include "core/proposeddate.h"
 #include "core/screenwindow.h"
 #include "students/transfercertificatedata.h"
 #include "students/transfercertificatedocument.h"
@@ -32,7 +32,7 @@ transfercertificate::transfercertificate(QWidget *parent)
     ui->setupUi(this);
 
     setWindowFlags(kScreenWindowFlags);
-    ui->dateIssue->setDate(Clock::today());
+    proposeFromToday(ui->dateIssue);
     initDatabase();
     loadStudentCombo();
     ui->cmbSearchAdmNo->setEditable(true);
@@ -141,7 +141,7 @@ void transfercertificate::on_btnFetchDetails_clicked()
     } else {
         ui->txtReason->clear();
         ui->txtBoardResult->clear();
-        ui->dateIssue->setDate(Clock::today());
+        proposeFromToday(ui->dateIssue);
     }
 
     generatePreviewHTML();
@@ -229,7 +229,7 @@ bool transfercertificate::recordCertificate()
     record.tcNo = ui->txtTCNo->text();
     record.admissionNo = m_fetchedAdmissionNo;
     record.studentName = ui->txtName->text();
-    record.issueDate = ui->dateIssue->date();
+    record.issueDate = dateToSave(ui->dateIssue);
     record.reason = ui->txtReason->text();
     record.conduct = ui->cmbCharacter->currentText();
     record.result = ui->txtBoardResult->text();
@@ -306,5 +306,5 @@ void transfercertificate::on_btnClear_clicked()
     ui->cmbSearchAdmNo->clearEditText();
     ui->txtPreview->clear();
     m_previewHtml.clear();
-    ui->dateIssue->setDate(Clock::today());
+    proposeFromToday(ui->dateIssue);
 }

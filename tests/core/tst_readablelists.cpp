@@ -47,7 +47,9 @@ const QString kLongName = QStringLiteral("Venkatalakshmi Priyadarshini Ramakrish
 const QString kFather = QStringLiteral("Ramakrishna Venkata Subrahmanya Sastry");
 const QString kMother = QStringLiteral("Annapurna Lakshmi Narasimha Murthy");
 const QString kDesignation = QStringLiteral("Senior Administrative Officer (Accounts)");
-const QString kReason = QStringLiteral("Medical treatment of mother at the district hospital");
+// A reason as long as a note on an advance runs: beside it, a name once gave way.
+const QString kReason =
+    QStringLiteral("Medical treatment of mother at the district hospital, and her medicines for three months");
 
 // Fills the school and builds the screen, not shown yet.
 using BuildScreen = std::function<QWidget *(const TestDatabase &)>;
@@ -65,6 +67,8 @@ struct ListCase
     // Names that are whole maximised at 1366 x 768 when not all of them
     // can be (empty: all of them).
     QList<int> wholeMaximised = {};
+    // Names that are whole already at the size the screen opens at.
+    QList<int> wholeAtOpening = {};
 };
 
 QWidget *salarySheet(const TestDatabase &fixture)
@@ -169,10 +173,15 @@ QWidget *feeCounter(const TestDatabase &fixture)
 QWidget *advanceHistory(const TestDatabase &fixture)
 {
     addStaff(fixture);
+    // The same forty letters in capitals, as many registers write names.
+    fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, designation, mobile, status) "
+                                "VALUES (?, 'Accountant', '9876522222', 'Active')"),
+                 {kLongName.toUpper()});
     fixture.exec(StaffAdvanceData::createTableStatement());
     fixture.exec(QStringLiteral("INSERT INTO staff_advance (staff_id, advance_date, amount, reason) "
-                                "VALUES (1, ?, 99999999.99, ?), (2, ?, 500, 'Festival')"),
-                 {kDay.toString(Qt::ISODate), kReason, kDay.toString(Qt::ISODate)});
+                                "VALUES (1, ?, 99999999.99, ?), (2, ?, 500, 'Festival'), (4, ?, 2500, ?)"),
+                 {kDay.toString(Qt::ISODate), kReason, kDay.toString(Qt::ISODate), kDay.toString(Qt::ISODate),
+                  kReason});
     return new staffadvance;
 }
 
@@ -370,8 +379,10 @@ void TestReadableLists::figuresInViewNamesReadable_data()
         {QStringLiteral("payment report"),
          {paymentReport, {}, QStringLiteral("tablePaymentGrid"), {1, 4}, {0, 2, 3}}},
         {QStringLiteral("fee counter"), {feeCounter, {}, QStringLiteral("studentView"), {1}, {0, 2, 3}, false}},
+        // The staff name stays whole at the window's own size; the reason
+        // gives way first.
         {QStringLiteral("advance history"),
-         {advanceHistory, {}, QStringLiteral("tableAdvanceHistory"), {1, 4}, {0, 2, 3}}},
+         {advanceHistory, {}, QStringLiteral("tableAdvanceHistory"), {1, 4}, {0, 2, 3}, true, {}, {1}}},
     };
     for (const auto &[name, list] : lists)
         addFontRows(name, [&list = list](QTestData &row) { row << list; });
@@ -414,6 +425,7 @@ void TestReadableLists::figuresInViewNamesReadable()
     check("opening size: ");
     if (QTest::currentTestFailed())
         return;
+    QCOMPARE(CutTexts::cells(table, list.wholeAtOpening).join(QLatin1String(" | ")), QString());
     if (list.maximisable) {
         show(screen, true);
         check("maximised: ");

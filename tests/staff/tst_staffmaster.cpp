@@ -77,6 +77,9 @@ private slots:
     void requiredFieldsRefused();
     void salaryBeyondAnyOfficeRefused_data();
     void salaryBeyondAnyOfficeRefused();
+    void birthDateOfAChildAsked_data();
+    void birthDateOfAChildAsked();
+    void nextFormAfterASaveAsksAboutItsBirthDate();
     void duplicateMobileRefusedByDatabase();
     void namesakeRefused_data();
     void namesakeRefused();
@@ -266,6 +269,86 @@ void TestStaffMaster::salaryBeyondAnyOfficeRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please enter a valid basic salary."));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 0);
     QCOMPARE(child<QLineEdit>(&screen, "txtSalary")->text(), salary);
+}
+
+void TestStaffMaster::birthDateOfAChildAsked_data()
+{
+    QTest::addColumn<QDate>("birth");
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<bool>("yes");
+    const QDate today = testDay();
+    QTest::newRow("today, No") << today << "today" << false;
+    QTest::newRow("today, Yes") << today << "today" << true;
+    QTest::newRow("a day to come") << today.addDays(3) << "a day still to come" << false;
+    QTest::newRow("a day short of 14 years") << today.addYears(-14).addDays(1) << "less than 14 years before today"
+                                             << false;
+    QTest::newRow("14 years to the day") << today.addYears(-14) << QString() << false;
+    QTest::newRow("not recorded") << QDate(1900, 1, 1) << QString() << false;
+}
+
+// A date of birth today or later, or less than 14 years back, is asked
+// about, naming the person and the date; No stores nothing and keeps the
+// form. An older date and an unrecorded one are saved without a question.
+void TestStaffMaster::birthDateOfAChildAsked()
+{
+    QFETCH(QDate, birth);
+    QFETCH(QString, when);
+    QFETCH(bool, yes);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    staffmaster screen;
+    Form form(&screen);
+    form.fillRequired(QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"), QStringLiteral("Clerk"));
+    form.birth->setDate(birth);
+    if (yes)
+        prompts.answerButton(QMessageBox::Yes);
+    form.save->click();
+
+    if (when.isEmpty()) {
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+        QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
+        return;
+    }
+    const RecordedPrompt question = prompts.messages().first();
+    QCOMPARE(question.title, QStringLiteral("Confirm Date of Birth"));
+    QCOMPARE(question.text, QStringLiteral("The date of birth of Ravi Kumar is %1, %2.\n\n"
+                                           "Save the record with this date of birth?")
+                                .arg(birth.toString(QStringLiteral("dd-MMM-yyyy")), when));
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    if (yes) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT dob FROM staff_master")).toString(),
+                 birth.toString(Qt::ISODate));
+    } else {
+        QCOMPARE(prompts.messages().size(), 1);
+        QCOMPARE(fixture.count(QStringLiteral("staff_master")), 0);
+        QCOMPARE(form.name->text(), QStringLiteral("Ravi Kumar"));
+        QCOMPARE(form.birth->date(), birth);
+    }
+}
+
+// The office saves one staff member and types the next without a look at
+// the date of birth, which the cleared form proposed as today.
+void TestStaffMaster::nextFormAfterASaveAsksAboutItsBirthDate()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    staffmaster screen;
+    Form form(&screen);
+    form.fillRequired(QStringLiteral("Asha Rao"), QStringLiteral("9000000001"), QStringLiteral("PGT Teacher"));
+    form.birth->setDate(QDate(1988, 2, 29));
+    form.save->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+
+    form.fillRequired(QStringLiteral("Meena Iyer"), QStringLiteral("9000000002"), QStringLiteral("Clerk"));
+    form.save->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Confirm Date of Birth"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_name, dob FROM staff_master")),
+             (QList<QStringList>{{QStringLiteral("Asha Rao"), QStringLiteral("1988-02-29")}}));
+    QCOMPARE(form.name->text(), QStringLiteral("Meena Iyer"));
 }
 
 void TestStaffMaster::duplicateMobileRefusedByDatabase()
@@ -528,6 +611,7 @@ void TestStaffMaster::editRoundTripThroughLoadStaffById()
     // The editor stays open in new-record mode: a further save inserts.
     QCOMPARE(editor.currentRecordId(), -1);
     form.fillRequired(QStringLiteral("New Person"), QStringLiteral("9000000002"), QStringLiteral("Clerk"));
+    form.birth->setDate(QDate(1991, 3, 12)); // the cleared form proposes today
     form.save->click();
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 3);
 }
@@ -718,6 +802,7 @@ void TestStaffMaster::addNewStaffClearsIntoNewRecordMode()
     QCOMPARE(screen.focusWidget(), form.name);
 
     form.fillRequired(QStringLiteral("Binu Das"), QStringLiteral("9000000002"), QStringLiteral("Clerk"));
+    form.birth->setDate(QDate(1991, 3, 12)); // the cleared form proposes today
     form.save->click();
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 2);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT photo IS NULL FROM staff_master WHERE id = 2")).toInt(), 1);

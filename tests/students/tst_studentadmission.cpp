@@ -84,6 +84,8 @@ class TestStudentAdmission : public QObject
 
 private slots:
     void newFormProposesNumbersAndOpensMaximised();
+    void actionButtonsStayInView_data();
+    void actionButtonsStayInView();
     void showFillsChoicesAndTableNewestFirst();
     void choicesProposeRollAndCertificateNumbers();
     void everyRowInViewCarriesItsProfileButton();
@@ -143,6 +145,38 @@ void TestStudentAdmission::newFormProposesNumbersAndOpensMaximised()
     // Lists wait for the first show.
     QCOMPARE(studentTable(&screen)->rowCount(), 0);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStudentAdmission::actionButtonsStayInView_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::newRow("maximised at 1366 x 768") << QSize(1366, 751);
+    QTest::newRow("1366 x 768 under a task bar") << QSize(1366, 698);
+    QTest::newRow("a desk monitor") << QSize(1920, 1009);
+}
+
+// Below the twenty-five fields, the buttons sat at y 1361 of a window 751
+// high: a newcomer filled the form and found no way to save it. They stand
+// below the form, whole and in view, at any window size.
+void TestStudentAdmission::actionButtonsStayInView()
+{
+    QFETCH(QSize, window);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.setWindowState(Qt::WindowNoState);
+    screen.resize(window);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(screen.size(), window);
+    const QRect inWindow = screen.rect();
+    for (const char *name : {"btnImportExcel", "btnClearForm", "btnDeleteStudent", "btnSaveAdmission"}) {
+        auto *button = child<QPushButton>(&screen, name);
+        const QRect shown(button->mapTo(&screen, QPoint(0, 0)), button->size());
+        QVERIFY2(button->isVisible() && inWindow.contains(shown), name);
+        // Nothing in front of it or around it clips it: the whole button shows.
+        QCOMPARE(button->visibleRegion(), QRegion(button->rect()));
+    }
 }
 
 void TestStudentAdmission::showFillsChoicesAndTableNewestFirst()
