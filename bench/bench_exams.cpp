@@ -302,7 +302,7 @@ bool masterMarksheet(Bench::Context &context)
                                                                             QString::fromLatin1(kExam),
                                                                             QStringLiteral("All Sections"));
                 students = sheet.students;
-                if (sheet.students == 0 || !writeCsvFile(path, sheet.records, failure)) {
+                if (sheet.students == 0 || !writeCsvFile(path, MasterMarksheet::fileRows(sheet), failure)) {
                     if (failure->isEmpty())
                         *failure = QStringLiteral("no students");
                     return false;
