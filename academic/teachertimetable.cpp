@@ -177,10 +177,11 @@ void teachertimetable::on_btnExportExcel_clicked()
     if (fileName.isEmpty())
         return;
     // Quotes inside a cell are doubled like in every other CSV of the program,
-    // so that a quote in a class or subject name cannot split the field.
+    // so that a quote in a class or subject name cannot split the field; every
+    // cell is text (times, classes, subjects).
     const QList<QStringList> records =
         TimetableExport::facultyCsvRecords(TimetableGrid::snapshotOf(ui->tableTimetable));
-    if (!writeCsvFile(fileName, records)) {
+    if (!writeCsvFile(fileName, spreadsheetRows(records))) {
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Could not create or open file for writing."));
         return;

@@ -194,7 +194,7 @@ void daybook::on_btnPrintDaybook_clicked()
         return;
 
     const QList<QStringList> rows = tableTexts(table);
-    const QList<QStringList> records = DayBookData::csvRecords(
+    const QList<SpreadsheetRow> records = DayBookData::csvRecords(
         rows, DayBookData::labelFigure(ui->lblTotalDr->text(), DayBookData::kOutgoingPrefix),
         DayBookData::labelFigure(ui->lblTotalCr->text(), DayBookData::kIncomingPrefix));
     if (!writeCsvFile(fileName, records)) {

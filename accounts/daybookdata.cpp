@@ -176,16 +176,16 @@ QString exportFileName(const QDate &day)
     return QStringLiteral("DayBook_Report_%1.csv").arg(toStoredDate(day));
 }
 
-QList<QStringList> csvRecords(const QList<QStringList> &tableRows, const QString &outgoingFigure,
-                              const QString &incomingFigure)
+QList<SpreadsheetRow> csvRecords(const QList<QStringList> &tableRows, const QString &outgoingFigure,
+                                 const QString &incomingFigure)
 {
-    QList<QStringList> records;
+    QList<SpreadsheetRow> records;
     records.reserve(tableRows.size() + 3);
-    records << columnHeaders();
-    records << tableRows;
-    records << QStringList();
-    records << QStringList{QString(), QString(), QString(), QString(), QStringLiteral("TOTALS:"), outgoingFigure,
-                           incomingFigure, QString()};
+    records << spreadsheetRow(columnHeaders());
+    records << spreadsheetRows(tableRows, {ColOutgoing, ColIncoming, ColBalance});
+    records << SpreadsheetRow();
+    records << SpreadsheetRow{QString(), QString(), QString(), QString(), QStringLiteral("TOTALS:"),
+                              SpreadsheetCell::figure(outgoingFigure), SpreadsheetCell::figure(incomingFigure), QString()};
     return records;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/cashbankledgers.h"
+#include "core/csv.h"
 
 #include <QDate>
 #include <QList>
@@ -112,8 +113,9 @@ QString exportFileName(const QDate &day);
 
 // The CSV file's records: the header, one record per table row (cells as
 // shown), an empty line and the totals record (four empty fields,
-// "TOTALS:", outgoing figure, incoming figure, an empty field).
-QList<QStringList> csvRecords(const QList<QStringList> &tableRows, const QString &outgoingFigure,
+// "TOTALS:", outgoing figure, incoming figure, an empty field). The
+// outgoing, incoming and balance cells are figures; the rest is text.
+QList<SpreadsheetRow> csvRecords(const QList<QStringList> &tableRows, const QString &outgoingFigure,
                               const QString &incomingFigure);
 
 } // namespace DayBookData

@@ -251,21 +251,22 @@ QString exportFileName(const QString &accountText, const QDate &from, const QDat
         .arg(AppPaths::fileNamePart(accountText), from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
 }
 
-QList<QStringList> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
-                              const QString &openingText, const QList<QStringList> &tableRows,
-                              const QString &closingText)
+QList<SpreadsheetRow> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
+                                 const QString &openingText, const QList<QStringList> &tableRows,
+                                 const QString &closingText)
 {
-    QList<QStringList> records;
+    QList<SpreadsheetRow> records;
     records.reserve(tableRows.size() + 8);
-    records << QStringList{QStringLiteral("LEDGER ACCOUNT STATEMENT")};
-    records << QStringList{QStringLiteral("Account:"), accountText};
-    records << QStringList{QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)};
-    records << QStringList{QStringLiteral("Opening Balance:"), openingText};
-    records << QStringList();
-    records << columnHeaders();
-    records << tableRows;
-    records << QStringList();
-    records << QStringList{QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"), closingText};
+    records << SpreadsheetRow{QStringLiteral("LEDGER ACCOUNT STATEMENT")};
+    records << SpreadsheetRow{QStringLiteral("Account:"), accountText};
+    records << SpreadsheetRow{QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)};
+    records << SpreadsheetRow{QStringLiteral("Opening Balance:"), SpreadsheetCell::figure(openingText)};
+    records << SpreadsheetRow();
+    records << spreadsheetRow(columnHeaders());
+    records << spreadsheetRows(tableRows, {ColAmount, ColBalance});
+    records << SpreadsheetRow();
+    records << SpreadsheetRow{QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"),
+                              SpreadsheetCell::figure(closingText)};
     return records;
 }
 

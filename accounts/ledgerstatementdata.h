@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/bookledgers.h"
+#include "core/csv.h"
 
 #include <QDate>
 #include <QList>
@@ -127,8 +128,10 @@ QString exportFileName(const QString &accountText, const QDate &from, const QDat
 // The CSV file's records: the title, "Account:", "Period:" ("01-Apr-2026 to
 // 30-Apr-2026") and "Opening Balance:" lines, an empty line, the header, one
 // record per table row (cells as shown), an empty line and the closing
-// record (three empty fields, "CLOSING BALANCE:", the closing text).
-QList<QStringList> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
+// record (three empty fields, "CLOSING BALANCE:", the closing text). The
+// opening and closing balances, amounts and running balances are figures; the
+// account, the narrations and the rest are text.
+QList<SpreadsheetRow> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
                               const QString &openingText, const QList<QStringList> &tableRows,
                               const QString &closingText);
 

@@ -159,7 +159,7 @@ void ledgerstatements::on_btnPrint_clicked()
         return;
 
     const QList<QStringList> rows = tableTexts(table);
-    const QList<QStringList> records = LedgerStatementData::csvRecords(
+    const QList<SpreadsheetRow> records = LedgerStatementData::csvRecords(
         account, from, to,
         LedgerStatementData::readoutFigure(ui->lblOpeningReadout->text(), LedgerStatementData::kOpeningPrefix), rows,
         LedgerStatementData::readoutFigure(ui->lblClosingReadout->text(), LedgerStatementData::kClosingPrefix));

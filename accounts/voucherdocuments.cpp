@@ -2,6 +2,7 @@
 #include "accounts/voucherdocuments.h"
 
 #include "core/apppaths.h"
+#include "core/csv.h"
 #include "core/textformat.h"
 
 namespace VoucherDocuments {
@@ -60,12 +61,15 @@ QString voucherXlsHtml(const VoucherRegister::Row &row)
     html += QStringLiteral("<table><tr>");
     const QStringList headers = VoucherRegister::columnHeaders();
     for (int column = VoucherRegister::ColNumber; column <= VoucherRegister::ColRemarks; ++column)
-        html += QStringLiteral("<th>") + htmlEscape(headers.at(column)) + QStringLiteral("</th>");
+        html += QStringLiteral("<th>") + htmlEscape(spreadsheetText(headers.at(column))) + QStringLiteral("</th>");
     html += QStringLiteral("</tr><tr>");
-    const QStringList values{row.number, row.date, row.type, row.head, row.party, row.amount, row.remarks};
+    // The amount is the one figure; the head, the party and the remarks are
+    // text as typed, kept text for a spreadsheet.
+    const SpreadsheetRow values{row.number, row.date, row.type, row.head, row.party,
+                                SpreadsheetCell::figure(row.amount), row.remarks};
     for (int column = VoucherRegister::ColNumber; column <= VoucherRegister::ColRemarks; ++column) {
         html += column == VoucherRegister::ColAmount ? QStringLiteral("<td class='right'>") : QStringLiteral("<td>");
-        html += htmlEscape(values.at(column)) + QStringLiteral("</td>");
+        html += htmlEscape(values.at(column).written()) + QStringLiteral("</td>");
     }
     html += QStringLiteral("</tr></table>");
     html += QStringLiteral("<p style='margin-top:20px; color:#64748B; font-size:10pt;'>Exported from Quillmere</p>"

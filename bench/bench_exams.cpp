@@ -326,7 +326,7 @@ bool masterMarksheet(Bench::Context &context)
         const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass),
                                                                     QString::fromLatin1(kExam),
                                                                     QStringLiteral("All Sections"));
-        if (sheet.students == 0 || !writeCsvFile(path, sheet.records, failure)) {
+        if (sheet.students == 0 || !writeCsvFile(path, MasterMarksheet::fileRows(sheet), failure)) {
             if (failure->isEmpty())
                 *failure = QStringLiteral("no students");
             return false;

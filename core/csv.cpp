@@ -1,4 +1,4 @@
-// CSV files as every export of the program writes them and its imports read them.
+// CSV files as the exports write them and the imports read them, and the cells of every file a spreadsheet opens.
 #include "core/csv.h"
 
 #include <QIODevice>
@@ -21,6 +21,28 @@ bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
         return false;
     }
     return true;
+}
+
+// Whether a spreadsheet would take the text for a formula (see
+// spreadsheetText), or the text is an apostrophe before such a text.
+bool takenForFormula(QStringView text)
+{
+    while (!text.isEmpty() && text.front() == QLatin1Char('\''))
+        text = text.mid(1);
+    if (text.isEmpty())
+        return false;
+    switch (text.front().unicode()) {
+    case '=':
+    case '+':
+    case '@':
+    case '\t':
+    case '\r':
+        return true;
+    case '-':
+        return text.size() > 1;
+    default:
+        return false;
+    }
 }
 
 // Splits one line (without its end) into fields.
@@ -55,19 +77,61 @@ CsvRecord splitLine(const QString &content)
 
 } // namespace
 
-QString csvField(const QString &value)
+QString spreadsheetText(const QString &text)
 {
-    QString escaped = value;
+    return takenForFormula(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString typedSpreadsheetText(const QString &cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && takenForFormula(QStringView(cell).mid(1)) ? cell.mid(1) : cell;
+}
+
+SpreadsheetCell SpreadsheetCell::figure(const QString &value)
+{
+    SpreadsheetCell cell(value);
+    cell.m_figure = true;
+    return cell;
+}
+
+QString SpreadsheetCell::written() const
+{
+    return m_figure ? m_value : spreadsheetText(m_value);
+}
+
+SpreadsheetRow spreadsheetRow(const QStringList &cells, const QList<int> &figureColumns)
+{
+    SpreadsheetRow row;
+    row.reserve(cells.size());
+    for (int column = 0; column < cells.size(); ++column) {
+        row << (figureColumns.contains(column) ? SpreadsheetCell::figure(cells.at(column))
+                                               : SpreadsheetCell(cells.at(column)));
+    }
+    return row;
+}
+
+QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QList<int> &figureColumns)
+{
+    QList<SpreadsheetRow> sheet;
+    sheet.reserve(rows.size());
+    for (const QStringList &cells : rows)
+        sheet << spreadsheetRow(cells, figureColumns);
+    return sheet;
+}
+
+QString csvField(const SpreadsheetCell &cell)
+{
+    QString escaped = cell.written();
     escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
     return QLatin1Char('"') + escaped + QLatin1Char('"');
 }
 
-QString csvRecord(const QStringList &fields)
+QString csvRecord(const SpreadsheetRow &cells)
 {
     QStringList quoted;
-    quoted.reserve(fields.size());
-    for (const QString &field : fields)
-        quoted << csvField(field);
+    quoted.reserve(cells.size());
+    for (const SpreadsheetCell &cell : cells)
+        quoted << csvField(cell);
     return quoted.join(QLatin1Char(','));
 }
 
@@ -76,23 +140,14 @@ bool writeSpreadsheetFile(const QString &path, const QString &text, QString *err
     return writeBytes(path, kUtf8ByteOrderMark + text.toUtf8(), error);
 }
 
-bool writeTextFile(const QString &path, const QStringList &lines, QString *error)
+bool writeCsvFile(const QString &path, const QList<SpreadsheetRow> &records, QString *error)
 {
     QString text;
-    for (const QString &line : lines) {
-        text += line;
+    for (const SpreadsheetRow &record : records) {
+        text += csvRecord(record);
         text += QLatin1Char('\n');
     }
     return writeSpreadsheetFile(path, text, error);
-}
-
-bool writeCsvFile(const QString &path, const QList<QStringList> &records, QString *error)
-{
-    QStringList lines;
-    lines.reserve(records.size());
-    for (const QStringList &record : records)
-        lines << csvRecord(record);
-    return writeTextFile(path, lines, error);
 }
 
 CsvReader::CsvReader(QIODevice *device, int maxLineBytes)

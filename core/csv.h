@@ -1,4 +1,4 @@
-// CSV files as every export of the program writes them and its imports read them.
+// CSV files as the exports write them and the imports read them, and the cells of every file a spreadsheet opens.
 #pragma once
 
 #include <QByteArray>
@@ -14,20 +14,70 @@ class QIODevice;
 // reader drops it.
 inline const QByteArray kUtf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-// A field in double quotes with inner quotes doubled: a"b -> "a""b".
-QString csvField(const QString &value);
+// A spreadsheet opening a file takes a cell that begins with "=", "+", "-",
+// "@", a tab or a carriage return for a formula and runs it: a student named
+// =HYPERLINK(...) or a party named @SUM(1+1) would become a live link or a
+// sum in the office's sheet. Text the program did not make itself (names,
+// parties, remarks, and the labels around them) therefore goes out with an
+// apostrophe before it, which a spreadsheet reads as "this cell is text",
+// while a figure the program wrote from a number goes out as it stands, so
+// that a negative amount stays a number. A lone "-" (the mark the exports
+// write for "nothing") is no formula and keeps its look. A text that already
+// begins with an apostrophe before such a text gets one more, so that every
+// text reads back as it was typed.
+QString spreadsheetText(const QString &text);
+// The reverse, for the program's own imports: a cell written by
+// spreadsheetText (or saved so by a spreadsheet) read back as it was typed.
+QString typedSpreadsheetText(const QString &cell);
+
+// One cell of a file a spreadsheet opens (a CSV file, an HTML table saved as
+// ".xls"). A cell is text unless its maker says it is a figure: a forgotten
+// figure shows with an apostrophe, never a name as a formula.
+class SpreadsheetCell
+{
+public:
+    SpreadsheetCell() = default;
+    SpreadsheetCell(const QString &text) // NOLINT(google-explicit-constructor): a cell is text by default
+        : m_value(text)
+    {
+    }
+    SpreadsheetCell(const char *text) // NOLINT(google-explicit-constructor)
+        : m_value(QString::fromUtf8(text))
+    {
+    }
+    // An amount, a mark, a percentage or a count the program wrote from a
+    // number (or its own "-" or "AB" in such a column).
+    static SpreadsheetCell figure(const QString &value);
+
+    const QString &value() const { return m_value; }
+    bool isFigure() const { return m_figure; }
+    // What the file holds: a figure as it stands, a text through spreadsheetText.
+    QString written() const;
+
+private:
+    QString m_value;
+    bool m_figure = false;
+};
+using SpreadsheetRow = QList<SpreadsheetCell>;
+
+// The cells of a row as text, except those in figureColumns (from 0).
+SpreadsheetRow spreadsheetRow(const QStringList &cells, const QList<int> &figureColumns = {});
+QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QList<int> &figureColumns = {});
+
+// A cell as the file holds it, in double quotes with inner quotes doubled:
+// a"b -> "a""b"; a text cell marked as spreadsheetText marks it.
+QString csvField(const SpreadsheetCell &cell);
 // One line of quoted fields joined by commas (no line end).
-QString csvRecord(const QStringList &fields);
+QString csvRecord(const SpreadsheetRow &cells);
 
 // Writes the records as UTF-8 after the byte-order mark, one per line, every
 // field quoted. Returns false (with the reason) when the file cannot be
 // written; the file is replaced only once all of it is written.
-bool writeCsvFile(const QString &path, const QList<QStringList> &records, QString *error = nullptr);
-// Writes already formed lines the same way (for files with title lines
-// before the header).
-bool writeTextFile(const QString &path, const QStringList &lines, QString *error = nullptr);
+bool writeCsvFile(const QString &path, const QList<SpreadsheetRow> &records, QString *error = nullptr);
 // Writes the text as it stands after the byte-order mark: the HTML tables
-// saved as ".xls", which a spreadsheet opens the same way as a CSV file.
+// saved as ".xls", which a spreadsheet opens the same way as a CSV file. Their
+// makers put every cell through SpreadsheetCell::written (or spreadsheetText)
+// before escaping it for HTML.
 bool writeSpreadsheetFile(const QString &path, const QString &text, QString *error = nullptr);
 
 // One record read from a CSV file and the file line it is on (counted from 1).

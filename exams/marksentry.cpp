@@ -395,7 +395,7 @@ void marksentry::on_btnExportExcel_clicked()
     }
     // The file is written even when there is nothing to put in it (empty
     // without subjects, the header alone without students).
-    if (!writeCsvFile(path, sheet.records)) {
+    if (!writeCsvFile(path, MasterMarksheet::fileRows(sheet))) {
         Prompts::critical(this, QStringLiteral("File Error"), QStringLiteral("Cannot create file."));
         return;
     }

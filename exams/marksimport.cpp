@@ -55,6 +55,10 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
             reject(record.error);
             continue;
         }
+        // A cell the program's exports (or a spreadsheet) wrote with an
+        // apostrophe to keep it text is read as it was typed.
+        for (QString &field : record.fields)
+            field = typedSpreadsheetText(field);
         if (record.fields.size() != columns) {
             reject(QStringLiteral("%1 fields instead of %2.").arg(record.fields.size()).arg(columns));
             continue;

@@ -114,4 +114,20 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
     return sheet;
 }
 
+QList<SpreadsheetRow> fileRows(const Sheet &sheet)
+{
+    constexpr int kStudentColumns = 4;
+    QList<SpreadsheetRow> rows;
+    rows.reserve(sheet.records.size());
+    for (const QStringList &record : sheet.records) {
+        QList<int> figures;
+        if (!rows.isEmpty()) {
+            for (int column = kStudentColumns; column < record.size(); ++column)
+                figures << column;
+        }
+        rows << spreadsheetRow(record, figures);
+    }
+    return rows;
+}
+
 } // namespace MasterMarksheet

@@ -1,6 +1,8 @@
 // The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
 #pragma once
 
+#include "core/csv.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -36,5 +38,10 @@ struct Sheet
 // exported) shows "-" and adds nothing. A read that fails leaves the sheet
 // with its error and no student.
 Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText);
+
+// The sheet as the file's cells: the header and each student's admission
+// number, roll number, name and section are text; the marks, "-", "AB", the
+// totals and the percentage are the sheet's own figures.
+QList<SpreadsheetRow> fileRows(const Sheet &sheet);
 
 } // namespace MasterMarksheet

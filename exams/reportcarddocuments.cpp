@@ -2,6 +2,7 @@
 #include "exams/reportcarddocuments.h"
 
 #include "core/academicsession.h"
+#include "core/csv.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -59,6 +60,21 @@ QString cell(const QStringList &row, int column)
     return htmlEscape(row.value(column));
 }
 
+// A text of the card as a spreadsheet must be given it.
+QString sheetText(const QString &text)
+{
+    return htmlEscape(spreadsheetText(text));
+}
+
+// A grid cell for a spreadsheet: the maximum, pass and obtained marks are the
+// card's figures; the code, the subject and the grade are text.
+QString sheetCell(const QStringList &row, int column)
+{
+    const bool figure = column >= 2 && column <= 4;
+    const SpreadsheetCell cell = figure ? SpreadsheetCell::figure(row.value(column)) : SpreadsheetCell(row.value(column));
+    return htmlEscape(cell.written());
+}
+
 } // namespace
 
 bool rowDetained(const QStringList &row)
@@ -112,8 +128,7 @@ QString excelHtml(const Inputs &in)
                            "<tr><td style=\"background:#f8fafc; font-weight:bold;\">Examination</td>"
                            "<td class=\"left\">%3</td>"
                            "<td style=\"background:#f8fafc; font-weight:bold;\">Date</td><td>%4</td></tr>\n</table>\n")
-                .arg(htmlEscape(in.studentText), htmlEscape(in.classText), htmlEscape(in.examText),
-                     htmlEscape(in.date));
+                .arg(sheetText(in.studentText), sheetText(in.classText), sheetText(in.examText), sheetText(in.date));
     html += QStringLiteral("<table>\n<tr><th style=\"width:90px;\">Subject Code</th><th>Subject Name</th>"
                            "<th style=\"width:95px;\">Max Marks</th><th style=\"width:95px;\">Pass Marks</th>"
                            "<th style=\"width:110px;\">Obtained Marks</th><th style=\"width:95px;\">Grade</th></tr>\n");
@@ -122,14 +137,14 @@ QString excelHtml(const Inputs &in)
                                                     : QStringLiteral("color:#166534; font-weight:bold;");
         html += QStringLiteral("<tr><td>%1</td><td class='left'>%2</td><td>%3</td><td>%4</td><td>%5</td>"
                                "<td style=\"%6\">%7</td></tr>\n")
-                    .arg(cell(row, 0), cell(row, 1), cell(row, 2), cell(row, 3), cell(row, 4), gradeStyle,
-                         cell(row, 5));
+                    .arg(sheetCell(row, 0), sheetCell(row, 1), sheetCell(row, 2), sheetCell(row, 3),
+                         sheetCell(row, 4), gradeStyle, sheetCell(row, 5));
     }
     html += QStringLiteral("</table>\n<br>\n<table>\n<tr><td colspan=\"6\" class=\"summary-row\">%1</td></tr>\n"
                            "<tr><td colspan=\"6\" class=\"%2\">%3</td></tr>\n</table>\n</body>\n</html>\n")
-                .arg(htmlEscape(in.totalsText),
+                .arg(sheetText(in.totalsText),
                      passed(in.statusText) ? QStringLiteral("status-pass") : QStringLiteral("status-fail"),
-                     htmlEscape(in.statusText));
+                     sheetText(in.statusText));
     return html;
 }
 

@@ -2,6 +2,7 @@
 #include "fees/feereceiptdocument.h"
 
 #include "core/apppaths.h"
+#include "core/csv.h"
 #include "core/documents.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -245,13 +246,16 @@ QString rowExportHtml(const QStringList &headers, const QStringList &cells)
     html += QStringLiteral("<table border='1' cellpadding='8' style='border-collapse:collapse; font-family:Arial;'>");
     html += QStringLiteral("<tr style='background-color:#166534; color:white; font-weight:bold;'>");
     for (const QString &header : headers)
-        html += QStringLiteral("<th>") + escapeHtml(header) + QStringLiteral("</th>");
+        html += QStringLiteral("<th>") + escapeHtml(spreadsheetText(header)) + QStringLiteral("</th>");
     html += QStringLiteral("</tr><tr>");
-    for (int column = 0; column < cells.size(); ++column) {
-        const bool amount = column == cells.size() - 1;
+    // The paid amount is the one figure; names and numbers typed at the
+    // counter are text.
+    const SpreadsheetRow row = spreadsheetRow(cells, {int(cells.size()) - 1});
+    for (int column = 0; column < row.size(); ++column) {
+        const bool amount = row.at(column).isFigure();
         html += amount ? QStringLiteral("<td align='right' style='font-weight:bold; color:#1e40af;'>")
                        : QStringLiteral("<td>");
-        html += escapeHtml(cells.at(column)) + QStringLiteral("</td>");
+        html += escapeHtml(row.at(column).written()) + QStringLiteral("</td>");
     }
     html += QStringLiteral("</tr></table>");
     html += QStringLiteral("<p style='color:#64748b; font-size:11px; margin-top:15px;'>Exported from Quillmere</p>");

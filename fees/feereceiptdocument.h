@@ -56,7 +56,7 @@ bool writeReceiptPdf(const QString &filePath, const QString &html, const QString
 
 // The ".xls" file of one row: an HTML page with a one-row table under the
 // given column headers, the last cell (the amount) right-aligned in bold;
-// every text is escaped here.
+// every text is escaped here, and kept text for a spreadsheet (spreadsheetText).
 QString rowExportHtml(const QStringList &headers, const QStringList &cells);
 
 } // namespace FeeReceiptDocument

@@ -2,6 +2,7 @@
 #include "services/transportdocuments.h"
 
 #include "core/apppaths.h"
+#include "core/csv.h"
 #include "core/documents.h"
 #include "core/textformat.h"
 
@@ -13,18 +14,25 @@ namespace TransportDocuments {
 
 namespace {
 
+enum class EntryFor { Pdf, Spreadsheet };
+
 // The seven label-value rows of one entry; the total in bold on the PDF only.
-QString entryRows(const ListRow &row, bool boldTotal)
+// For a spreadsheet the readings are figures and the rest is kept text.
+QString entryRows(const ListRow &row, EntryFor target)
 {
-    const QString total = htmlEscape(row.cells.value(6));
+    const auto value = [target](const SpreadsheetCell &cell) {
+        return htmlEscape(target == EntryFor::Spreadsheet ? cell.written() : cell.value());
+    };
+    const QString total = value(SpreadsheetCell::figure(row.cells.value(6)));
     const QList<QPair<QString, QString>> pairs{
-        {QStringLiteral("Date"), htmlEscape(row.cells.value(1))},
-        {QStringLiteral("Vehicle Type"), htmlEscape(row.cells.value(2))},
-        {QStringLiteral("Vehicle No"), htmlEscape(row.cells.value(3))},
-        {QStringLiteral("Morning Reading (km)"), htmlEscape(row.cells.value(4))},
-        {QStringLiteral("Evening Reading (km)"), htmlEscape(row.cells.value(5))},
-        {QStringLiteral("Total Distance (km)"), boldTotal ? QStringLiteral("<b>") + total + QStringLiteral("</b>") : total},
-        {QStringLiteral("Remarks"), htmlEscape(row.remarks)},
+        {QStringLiteral("Date"), value(row.cells.value(1))},
+        {QStringLiteral("Vehicle Type"), value(row.cells.value(2))},
+        {QStringLiteral("Vehicle No"), value(row.cells.value(3))},
+        {QStringLiteral("Morning Reading (km)"), value(SpreadsheetCell::figure(row.cells.value(4)))},
+        {QStringLiteral("Evening Reading (km)"), value(SpreadsheetCell::figure(row.cells.value(5)))},
+        {QStringLiteral("Total Distance (km)"),
+         target == EntryFor::Pdf ? QStringLiteral("<b>") + total + QStringLiteral("</b>") : total},
+        {QStringLiteral("Remarks"), value(row.remarks)},
     };
     QString html;
     for (const auto &pair : pairs)
@@ -81,7 +89,7 @@ QString entryPdfHtml(const ListRow &row, const QDate &today)
         "th { background-color: #1E3A8A; color: white; width: 35%; }"
         "</style></head><body>");
     html += QStringLiteral("<h2>Transport Log Details</h2><table width='100%'>");
-    html += entryRows(row, true);
+    html += entryRows(row, EntryFor::Pdf);
     html += QStringLiteral("</table><p style='margin-top:40px; text-align:right; color:#64748B;'>Quillmere "
                            "\u2022 Generated on ")
         + htmlEscape(displayDate(today)) + QStringLiteral("</p></body></html>");
@@ -97,7 +105,7 @@ QString entryXlsHtml(const ListRow &row)
         "th { background-color: #1E3A8A; color: white; }"
         "</style></head><body>");
     html += QStringLiteral("<h2>Transport Log - ") + htmlEscape(row.cells.value(3)) + QStringLiteral("</h2><table>");
-    html += entryRows(row, false);
+    html += entryRows(row, EntryFor::Spreadsheet);
     html += QStringLiteral("</table><p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p>"
                            "</body></html>");
     return html;

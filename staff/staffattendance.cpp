@@ -270,7 +270,7 @@ void staffattendance::exportMatrixCsv(const QString &fileName)
         return;
     }
 
-    if (!writeCsvFile(fileName, matrixRecords(matrix))) {
+    if (!writeCsvFile(fileName, spreadsheetRows(matrixRecords(matrix)))) { // IDs, names, dates, statuses: all text
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Cannot create export file."));
         return;
     }

@@ -168,7 +168,7 @@ void balancesheet::on_btnPrintBS_clicked()
     if (fileName.isEmpty())
         return;
     // The sheet is as on the day it was drawn up, which the file states.
-    const QList<QStringList> records = BalanceSheetData::csvRecords(
+    const QList<SpreadsheetRow> records = BalanceSheetData::csvRecords(
         m_asOn.isValid() ? m_asOn : Clock::today(), tableTexts(ui->tableLiabilities),
         tableTexts(ui->tableAssets), ui->lblTotalLiabilities->text(), ui->lblTotalAssets->text(),
         ui->auditTallyBox->title());

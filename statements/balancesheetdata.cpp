@@ -195,27 +195,30 @@ QString exportFileName(const QDate &today)
     return QStringLiteral("Balance_Sheet_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
-                              const QList<QStringList> &assetRows, const QString &liabilitiesText,
-                              const QString &assetsText, const QString &status)
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
+                                 const QList<QStringList> &assetRows, const QString &liabilitiesText,
+                                 const QString &assetsText, const QString &status)
 {
     const auto rowRecord = [](const QStringList &cells) {
-        return QStringList{cells.value(0), cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00")};
+        const QString amount = cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00");
+        return SpreadsheetRow{cells.value(0), SpreadsheetCell::figure(amount)};
     };
-    QList<QStringList> records;
-    records << QStringList{QStringLiteral("SCHOOL MASTER BALANCE SHEET STATEMENT")}
-            << QStringList{QStringLiteral("As on Date:"), displayDate(today)} << QStringList{}
-            << QStringList{QStringLiteral("--- LIABILITIES & CAPITAL ---")}
-            << QStringList{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
+    QList<SpreadsheetRow> records;
+    records << SpreadsheetRow{QStringLiteral("SCHOOL MASTER BALANCE SHEET STATEMENT")}
+            << SpreadsheetRow{QStringLiteral("As on Date:"), displayDate(today)} << SpreadsheetRow{}
+            << SpreadsheetRow{QStringLiteral("--- LIABILITIES & CAPITAL ---")}
+            << SpreadsheetRow{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : liabilityRows)
         records << rowRecord(row);
-    records << QStringList{QStringLiteral("TOTAL LIABILITIES & CAPITAL:"), labelFigure(liabilitiesText)} << QStringList{}
-            << QStringList{QStringLiteral("--- ASSETS & PROPERTIES ---")}
-            << QStringList{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
+    records << SpreadsheetRow{QStringLiteral("TOTAL LIABILITIES & CAPITAL:"),
+                              SpreadsheetCell::figure(labelFigure(liabilitiesText))}
+            << SpreadsheetRow{} << SpreadsheetRow{QStringLiteral("--- ASSETS & PROPERTIES ---")}
+            << SpreadsheetRow{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : assetRows)
         records << rowRecord(row);
-    records << QStringList{QStringLiteral("TOTAL ASSETS:"), labelFigure(assetsText)} << QStringList{}
-            << QStringList{QStringLiteral("STATUS:"), status};
+    records << SpreadsheetRow{QStringLiteral("TOTAL ASSETS:"), SpreadsheetCell::figure(labelFigure(assetsText))}
+            << SpreadsheetRow{}
+            << SpreadsheetRow{QStringLiteral("STATUS:"), status};
     return records;
 }
 

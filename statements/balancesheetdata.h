@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/bookledgers.h"
+#include "core/csv.h"
 #include "statements/statementsources.h"
 
 #include <QDate>
@@ -63,9 +64,10 @@ QString labelFigure(const QString &label);
 // "Balance_Sheet_2026-04-14.csv".
 QString exportFileName(const QDate &today);
 
-// The CSV file's records from what the screen shows.
-QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
-                              const QList<QStringList> &assetRows, const QString &liabilitiesLabel,
-                              const QString &assetsLabel, const QString &status);
+// The CSV file's records from what the screen shows: the amounts and totals
+// are figures, the head names and labels text.
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &liabilityRows,
+                                 const QList<QStringList> &assetRows, const QString &liabilitiesLabel,
+                                 const QString &assetsLabel, const QString &status);
 
 } // namespace BalanceSheetData

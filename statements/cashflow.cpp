@@ -145,7 +145,7 @@ void cashflow::on_btnPrintCF_clicked()
         QStringLiteral("CSV Files (*.csv)"));
     if (fileName.isEmpty())
         return;
-    const QList<QStringList> records = CashFlowData::csvRecords(
+    const QList<SpreadsheetRow> records = CashFlowData::csvRecords(
         Clock::today(), StatementWidgets::headerTexts(ui->tableCashFlowGrid),
         tableTexts(ui->tableCashFlowGrid), ui->lblNetChangeReadout->text());
     if (!writeCsvFile(fileName, records)) {

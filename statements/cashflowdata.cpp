@@ -163,14 +163,16 @@ QString readoutStyle(const Statement &statement)
         .arg(statement.closingPaise() >= 0 ? QStringLiteral("#1b5e20") : QStringLiteral("#b71c1c"));
 }
 
-QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
-                              const QString &readout)
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                                 const QString &readout)
 {
-    QList<QStringList> records;
-    records << QStringList{QStringLiteral("CASH FLOW STATEMENT")}
-            << QStringList{QStringLiteral("Generated:"), displayDate(today)} << QStringList{} << headers;
-    records << rows;
-    records << QStringList{} << QStringList{QString(), QString(), QStringLiteral("FINAL STATUS:"), readout};
+    QList<SpreadsheetRow> records;
+    records << SpreadsheetRow{QStringLiteral("CASH FLOW STATEMENT")}
+            << SpreadsheetRow{QStringLiteral("Generated:"), displayDate(today)} << SpreadsheetRow{}
+            << spreadsheetRow(headers);
+    // Particulars, inflow, outflow, net (the opening and closing balances in the last).
+    records << spreadsheetRows(rows, {1, 2, 3});
+    records << SpreadsheetRow{} << SpreadsheetRow{QString(), QString(), QStringLiteral("FINAL STATUS:"), readout};
     return records;
 }
 

@@ -1,6 +1,7 @@
 // The cash flow statement's figures: the cash and bank opening, operating, investing and financing flows, their nets and the closing.
 #pragma once
 
+#include "core/csv.h"
 #include "statements/statementsources.h"
 
 #include <QDate>
@@ -81,8 +82,9 @@ QString readoutStyle(const Statement &statement);
 
 inline constexpr char kExportFileName[] = "CashFlow_Statement.csv";
 
-// The CSV file's records from what the screen shows.
-QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
-                              const QString &readout);
+// The CSV file's records from what the screen shows: the inflow, outflow and
+// net cells are figures, the particulars, headings and readout text.
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                                 const QString &readout);
 
 } // namespace CashFlowData

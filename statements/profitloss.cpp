@@ -104,7 +104,7 @@ void profitloss::on_btnPrintPL_clicked()
         QStringLiteral("Excel CSV Files (*.csv);;All Files (*)"));
     if (fileName.isEmpty())
         return;
-    const QList<QStringList> records = ProfitLossData::csvRecords(
+    const QList<SpreadsheetRow> records = ProfitLossData::csvRecords(
         Clock::today(), tableTexts(ui->tableIncomes), tableTexts(ui->tableExpenses),
         ui->lblTotalIncReadout->text(), ui->lblTotalExpReadout->text(), ui->lblNetResult->text());
     if (!writeCsvFile(fileName, records)) {

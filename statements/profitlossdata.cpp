@@ -237,28 +237,31 @@ QString withoutPrefix(const QString &label, const QString &prefix)
     return text.remove(prefix);
 }
 
-QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
-                              const QList<QStringList> &expenseRows, const QString &incomeText,
-                              const QString &expenseText, const QString &netText)
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
+                                 const QList<QStringList> &expenseRows, const QString &incomeText,
+                                 const QString &expenseText, const QString &netText)
 {
     const auto rowRecord = [](const QStringList &cells) {
-        return QStringList{cells.value(0), cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00")};
+        const QString amount = cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00");
+        return SpreadsheetRow{cells.value(0), SpreadsheetCell::figure(amount)};
     };
-    QList<QStringList> records;
-    records << QStringList{QStringLiteral("PROFIT & LOSS (INCOME & EXPENDITURE) STATEMENT")}
-            << QStringList{QStringLiteral("Generated On:"), displayDate(today)} << QStringList{}
-            << QStringList{QStringLiteral("--- INCOMES & REVENUES ---")}
-            << QStringList{QStringLiteral("Income Head Name"), QStringLiteral("Amount (Rs)")};
+    QList<SpreadsheetRow> records;
+    records << SpreadsheetRow{QStringLiteral("PROFIT & LOSS (INCOME & EXPENDITURE) STATEMENT")}
+            << SpreadsheetRow{QStringLiteral("Generated On:"), displayDate(today)} << SpreadsheetRow{}
+            << SpreadsheetRow{QStringLiteral("--- INCOMES & REVENUES ---")}
+            << SpreadsheetRow{QStringLiteral("Income Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : incomeRows)
         records << rowRecord(row);
-    records << QStringList{QStringLiteral("TOTAL INCOMES:"), withoutPrefix(incomeText, QString::fromUtf8(kIncomePrefix))}
-            << QStringList{} << QStringList{QStringLiteral("--- EXPENSES & EXPENDITURES ---")}
-            << QStringList{QStringLiteral("Expense Head Name"), QStringLiteral("Amount (Rs)")};
+    records << SpreadsheetRow{QStringLiteral("TOTAL INCOMES:"),
+                              SpreadsheetCell::figure(withoutPrefix(incomeText, QString::fromUtf8(kIncomePrefix)))}
+            << SpreadsheetRow{} << SpreadsheetRow{QStringLiteral("--- EXPENSES & EXPENDITURES ---")}
+            << SpreadsheetRow{QStringLiteral("Expense Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : expenseRows)
         records << rowRecord(row);
-    records << QStringList{QStringLiteral("TOTAL EXPENSES:"), withoutPrefix(expenseText, QString::fromUtf8(kExpensePrefix))}
-            << QStringList{}
-            << QStringList{QStringLiteral("FINAL RESULT:"), withoutPrefix(netText, QString::fromUtf8(kNetPrefix))};
+    records << SpreadsheetRow{QStringLiteral("TOTAL EXPENSES:"),
+                              SpreadsheetCell::figure(withoutPrefix(expenseText, QString::fromUtf8(kExpensePrefix)))}
+            << SpreadsheetRow{}
+            << SpreadsheetRow{QStringLiteral("FINAL RESULT:"), withoutPrefix(netText, QString::fromUtf8(kNetPrefix))};
     return records;
 }
 

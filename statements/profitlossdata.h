@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/bookledgers.h"
+#include "core/csv.h"
 #include "statements/statementsources.h"
 
 #include <QHash>
@@ -126,9 +127,10 @@ QString exportFileName(const QDate &today);
 QString withoutPrefix(const QString &label, const QString &prefix);
 
 // The CSV file's records from what the screen shows: rows are (name, amount)
-// cell texts; the labels as shown.
-QList<QStringList> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
-                              const QList<QStringList> &expenseRows, const QString &incomeLabel,
-                              const QString &expenseLabel, const QString &netLabel);
+// cell texts; the labels as shown. The amounts and totals are figures, the
+// names, labels and the result's words text.
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
+                                 const QList<QStringList> &expenseRows, const QString &incomeLabel,
+                                 const QString &expenseLabel, const QString &netLabel);
 
 } // namespace ProfitLossData

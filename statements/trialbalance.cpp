@@ -91,7 +91,7 @@ void trialbalance::on_btnPrintTrial_clicked()
     if (fileName.isEmpty())
         return;
     // The summary is as on the day it was drawn up, which the file states.
-    const QList<QStringList> records = TrialBalanceData::csvRecords(
+    const QList<SpreadsheetRow> records = TrialBalanceData::csvRecords(
         m_asOn.isValid() ? m_asOn : Clock::today(), StatementWidgets::headerTexts(ui->tableTrialGrid),
         tableTexts(ui->tableTrialGrid), ui->lblTotalDebit->text(), ui->lblTotalCredit->text(),
         ui->tallyBox->title());

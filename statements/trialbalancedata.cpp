@@ -86,22 +86,24 @@ QString exportFileName(const QDate &today)
     return QStringLiteral("Financial_Summary_%1.csv").arg(today.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
-QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
-                              const QString &receivedText, const QString &paidText, const QString &status)
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                                 const QString &receivedText, const QString &paidText, const QString &status)
 {
-    QList<QStringList> records;
-    records << QStringList{QStringLiteral("SCHOOL RECEIPTS AND PAYMENTS SUMMARY")}
-            << QStringList{QStringLiteral("Date:"), displayDate(today)} << QStringList{};
+    QList<SpreadsheetRow> records;
+    records << SpreadsheetRow{QStringLiteral("SCHOOL RECEIPTS AND PAYMENTS SUMMARY")}
+            << SpreadsheetRow{QStringLiteral("Date:"), displayDate(today)} << SpreadsheetRow{};
     QStringList header;
     for (QString text : headers)
         header << text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    records << header;
-    records << rows;
+    records << spreadsheetRow(header);
+    // Particulars, category, received, paid.
+    records << spreadsheetRows(rows, {2, 3});
     QString received = receivedText, paid = paidText;
-    records << QStringList{}
-            << QStringList{QString(), QStringLiteral("GRAND TOTALS:"), received.remove(QString::fromUtf8(kReceivedPrefix)),
-                           paid.remove(QString::fromUtf8(kPaidPrefix))}
-            << QStringList{} << QStringList{QStringLiteral("STATUS:"), status};
+    records << SpreadsheetRow{}
+            << SpreadsheetRow{QString(), QStringLiteral("GRAND TOTALS:"),
+                              SpreadsheetCell::figure(received.remove(QString::fromUtf8(kReceivedPrefix))),
+                              SpreadsheetCell::figure(paid.remove(QString::fromUtf8(kPaidPrefix)))}
+            << SpreadsheetRow{} << SpreadsheetRow{QStringLiteral("STATUS:"), status};
     return records;
 }
 

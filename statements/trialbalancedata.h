@@ -1,6 +1,7 @@
 // The receipts-and-payments summary's figures: cash and bank openings, fees, salaries, advances and voucher activity as money received and paid.
 #pragma once
 
+#include "core/csv.h"
 #include "statements/statementsources.h"
 
 #include <QDate>
@@ -52,8 +53,9 @@ QString closingTitle(qint64 paise);
 // "Financial_Summary_2026-04-14.csv".
 QString exportFileName(const QDate &today);
 
-// The CSV file's records from what the screen shows.
-QList<QStringList> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
-                              const QString &receivedLabel, const QString &paidLabel, const QString &status);
+// The CSV file's records from what the screen shows: the received and paid
+// amounts and totals are figures, the sources, categories and labels text.
+QList<SpreadsheetRow> csvRecords(const QDate &today, const QStringList &headers, const QList<QStringList> &rows,
+                                 const QString &receivedLabel, const QString &paidLabel, const QString &status);
 
 } // namespace TrialBalanceData

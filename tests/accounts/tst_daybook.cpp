@@ -3,6 +3,8 @@
 #include "accounts/daybookdata.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
+#include "core/csv.h"
+#include "support/formulatexts.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
@@ -126,6 +128,7 @@ private slots:
     void reopeningReadsAgainOnlyWhatChanged();
     void csvWritesTableAsShownWithTotals();
     void csvNameFollowsDateAtExport();
+    void csvKeepsNamesTextAndAmountsNumbers();
     void exportRefusedOrFailedIsReported();
 };
 
@@ -405,6 +408,53 @@ void TestDayBook::csvWritesTableAsShownWithTotals()
                  QString(),
                  R"~("","","","","TOTALS:","20.00","50.00","")~",
                  QString()}));
+}
+
+// Heads and payment modes are typed by the office: one that a spreadsheet
+// would run as a formula reaches the file as text, while the amounts, an
+// overdrawn balance among them, stay numbers.
+void TestDayBook::csvKeepsNamesTextAndAmountsNumbers()
+{
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    addAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 100, QStringLiteral("Dr"));
+    const QStringList names = FormulaTexts::all();
+    for (int i = 0; i < names.size(); ++i) {
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1").arg(i + 1), QStringLiteral("2026-04-14"),
+                        QStringLiteral("Payment"), QStringLiteral("Cash Account"), names.at(i), 60);
+        addFee(fixture, i + 1, QStringLiteral("2026-04-14"), 10, names.at(i));
+    }
+    daybook screen;
+    Form form(&screen);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("day.csv"));
+    prompts.answerFile(path);
+    form.print->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    CsvReader reader(&file);
+    QList<QStringList> records;
+    CsvRecord record;
+    while (reader.readNext(&record))
+        records << record.fields;
+    // The header, brought forward, four fees, four vouchers, closing, totals.
+    QCOMPARE(records.size(), 1 + 1 + 4 + 4 + 1 + 1);
+    QCOMPARE(records.at(1).value(1), QStringLiteral("-")); // the program's own mark for no reference
+    for (int i = 0; i < names.size(); ++i) {
+        const QStringList fee = records.at(2 + i);
+        QCOMPARE(fee.value(4), FormulaTexts::asText(names.at(i) + QStringLiteral(" - Adm: ADM-1")));
+        QCOMPARE(fee.value(6), QStringLiteral("10.00"));
+        const QStringList voucher = records.at(6 + i);
+        QCOMPARE(voucher.value(1), QStringLiteral("VCH-%1").arg(i + 1));
+        QCOMPARE(voucher.value(3), FormulaTexts::asText(names.at(i)));
+        QCOMPARE(voucher.value(5), QStringLiteral("60.00"));
+        QCOMPARE(typedSpreadsheetText(voucher.value(3)), names.at(i));
+    }
+    // 100 + 40 - 240: the cash went below nothing, and its figure stays a number.
+    QCOMPARE(records.at(9).value(7), QStringLiteral("-100.00"));
+    QCOMPARE(records.at(10).mid(5), (QStringList{"-", "-", "-100.00"}));
+    QCOMPARE(records.at(11), (QStringList{"", "", "", "", "TOTALS:", "240.00", "40.00", ""}));
 }
 
 void TestDayBook::csvNameFollowsDateAtExport()

@@ -5,13 +5,16 @@
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextDocumentFragment>
 
 using namespace AccountsTest;
 
@@ -53,6 +56,17 @@ QString readAll(const QString &path)
     return QString::fromUtf8(file.readAll());
 }
 
+// The table cells of an HTML page as a spreadsheet takes them: their text
+// with the entities read.
+QStringList cellTexts(const QString &html)
+{
+    QStringList cells;
+    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"));
+    for (auto match = cell.globalMatch(html); match.hasNext();)
+        cells << QTextDocumentFragment::fromHtml(match.next().captured(1)).toPlainText();
+    return cells;
+}
+
 QString documents(const QString &name)
 {
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/') + name;
@@ -69,6 +83,8 @@ private slots:
     void systemVoucherRowPrintsZeroAndItsLedger();
     void xlsIsTheRowAsATable();
     void markupInValuesIsPrintedAsTyped();
+    void xlsKeepsTypedTextTextAndTheAmountANumber_data();
+    void xlsKeepsTypedTextTextAndTheAmountANumber();
     void cancelledOrUnwritableFilesReportNoSuccess();
     void rowOutsideTheListDoesNothing();
 };
@@ -188,6 +204,36 @@ void TestVoucherDocuments::markupInValuesIsPrintedAsTyped()
     QVERIFY(html.contains(QStringLiteral("<td>Tom &amp; &lt;i&gt;Jerry&lt;/i&gt; %2</td>")));
     QVERIFY(html.contains(QStringLiteral("<td>&lt;b&gt;Bold&lt;/b&gt; Remarks</td>")));
     QVERIFY(!html.contains(QStringLiteral("<b>")));
+}
+
+void TestVoucherDocuments::xlsKeepsTypedTextTextAndTheAmountANumber_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A party, head or remark a spreadsheet would run as a formula is written as
+// text; the amount, negative on an older file's reversal, stays a number.
+void TestVoucherDocuments::xlsKeepsTypedTextTextAndTheAmountANumber()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
+                                "remarks, total_amount) VALUES ('VCH-202604-0009', '2026-04-05', 'Payment', ?, ?, -20)"),
+                 {typed, typed});
+    fixture.exec(QStringLiteral("INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, "
+                                "credit_amt) VALUES ('VCH-202604-0009', 1, ?, 'reversal', 0, -20)"),
+                 {typed});
+    voucher_payments screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("voucher.xls"));
+    prompts.answerFile(path);
+    rowButton(&screen, 0, "btnVoucherExcel")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+
+    const QString asText = FormulaTexts::asText(typed);
+    QCOMPARE(cellTexts(readAll(path)),
+             (QStringList{"VCH-202604-0009", "05-Apr-2026", "Payment", asText, asText, "-20.00", asText}));
 }
 
 void TestVoucherDocuments::cancelledOrUnwritableFilesReportNoSuccess()

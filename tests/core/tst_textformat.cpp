@@ -1,7 +1,9 @@
 // Money, dates, CSV and HTML text as every screen writes them.
 #include "core/csv.h"
 #include "core/textformat.h"
+#include "support/formulatexts.h"
 
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -31,6 +33,9 @@ private slots:
     void csvQuotesEveryFieldAndDoublesQuotes();
     void csvFileIsUtf8AfterByteOrderMark();
     void csvFileReportsUnwritablePath();
+    void textThatLooksLikeAFormulaIsKeptText_data();
+    void textThatLooksLikeAFormulaIsKeptText();
+    void csvFileKeepsNamesTextAndFiguresNumbers();
     void htmlIsEscaped();
 };
 
@@ -313,7 +318,7 @@ void TestTextFormat::csvQuotesEveryFieldAndDoublesQuotes()
 {
     QFETCH(QStringList, fields);
     QFETCH(QString, line);
-    QCOMPARE(csvRecord(fields), line);
+    QCOMPARE(csvRecord(spreadsheetRow(fields)), line);
 }
 
 void TestTextFormat::csvFileIsUtf8AfterByteOrderMark()
@@ -333,6 +338,63 @@ void TestTextFormat::csvFileReportsUnwritablePath()
     QString error;
     QVERIFY(!writeCsvFile(dir.filePath(QStringLiteral("missing/folder/out.csv")), {{"a"}}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+void TestTextFormat::textThatLooksLikeAFormulaIsKeptText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("written");
+    for (const QString &formula : FormulaTexts::all())
+        QTest::newRow(qPrintable(formula.left(12))) << formula << FormulaTexts::asText(formula);
+    QTest::newRow("tab") << "\tcalc" << "'\tcalc";
+    QTest::newRow("carriage return") << "\rcalc" << "'\rcalc";
+    QTest::newRow("minus word") << "-Rao" << "'-Rao";
+    QTest::newRow("lone minus") << "-" << "-";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("plain name") << "Asha Rao" << "Asha Rao";
+    QTest::newRow("sign inside") << "Class 5 - A" << "Class 5 - A";
+    QTest::newRow("blank first") << " =1+1" << " =1+1";
+    QTest::newRow("apostrophe word") << "'Tis Rao" << "'Tis Rao";
+    // Typed with an apostrophe already: one more, so it reads back as typed.
+    QTest::newRow("typed mark") << "'=1+1" << "''=1+1";
+    QTest::newRow("apostrophe and lone minus") << "'-" << "'-";
+}
+
+void TestTextFormat::textThatLooksLikeAFormulaIsKeptText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    QCOMPARE(spreadsheetText(text), written);
+    QCOMPARE(SpreadsheetCell(text).written(), written);
+    QCOMPARE(typedSpreadsheetText(written), text);
+    // A figure the program wrote goes out as it stands, whatever it begins with.
+    QCOMPARE(SpreadsheetCell::figure(text).written(), text);
+}
+
+void TestTextFormat::csvFileKeepsNamesTextAndFiguresNumbers()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("out.csv"));
+    QList<SpreadsheetRow> records{{"Name", "Amount"}};
+    for (const QString &name : FormulaTexts::all())
+        records << SpreadsheetRow{name, SpreadsheetCell::figure(QStringLiteral("-1500.00"))};
+    records << spreadsheetRow({"Total", "-6000.00", "+5"}, {1});
+    QVERIFY(writeCsvFile(path, records));
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    CsvReader reader(&file);
+    CsvRecord record;
+    QVERIFY(reader.readNext(&record));
+    QCOMPARE(record.fields, (QStringList{"Name", "Amount"}));
+    for (const QString &name : FormulaTexts::all()) {
+        QVERIFY(reader.readNext(&record));
+        QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(name), "-1500.00"}));
+        QCOMPARE(typedSpreadsheetText(record.fields.at(0)), name);
+    }
+    QVERIFY(reader.readNext(&record));
+    QCOMPARE(record.fields, (QStringList{"Total", "-6000.00", "'+5"}));
+    QVERIFY(!reader.readNext(&record));
 }
 
 void TestTextFormat::htmlIsEscaped()

@@ -3,6 +3,7 @@
 #include "core/csv.h"
 #include "exams/marksentry.h"
 #include "exams/marksimport.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -27,6 +28,8 @@ private slots:
     void rejectedLinesPastAScreenfulCounted();
     void millionBadLinesGiveAShortBox();
     void exportedCsvReadBack();
+    void exportedMarksheetCellsImportAsTyped_data();
+    void exportedMarksheetCellsImportAsTyped();
     void importedRowsLeaveOtherDesksMarksAlone();
     void importFillsOnlyMarksThatDiffer();
     void absenceImportedSavedAndExported();
@@ -333,7 +336,7 @@ void TestMarksImport::exportedCsvReadBack()
     // Written by the one CSV writer every export uses: the byte-order mark
     // first, so that a spreadsheet reads its Devanagari as such.
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("written.csv"));
-    QVERIFY(writeCsvFile(path, {MarksImport::expectedHeader(),
+    QVERIFY(writeCsvFile(path, {spreadsheetRow(MarksImport::expectedHeader()),
                                 {"ADM-2", "A", "2", QStringLiteral("बिनु दास"), "100", "33", "64.5"}}));
     QFile raw(path);
     QVERIFY(raw.open(QIODevice::ReadOnly));
@@ -347,6 +350,57 @@ void TestMarksImport::exportedCsvReadBack()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
     QCOMPARE(rowTexts(screen.grid, 0),
              (QStringList{"ADM-2", "A", "2", QStringLiteral("बिनु दास"), "100", "33", "64.5"}));
+}
+
+void TestMarksImport::exportedMarksheetCellsImportAsTyped_data()
+{
+    FormulaTexts::addRows("name");
+}
+
+// A student whose name (and admission number) a spreadsheet would run as a
+// formula: the master marksheet writes them as text and the mark as a number,
+// and a marks file made of the exported cells, apostrophes and all, is read
+// back as typed: the admission number finds its student, the grid shows the
+// name as it was entered.
+void TestMarksImport::exportedMarksheetCellsImportAsTyped()
+{
+    QFETCH(QString, name);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    const QString admissionNo = QStringLiteral("@ADM-9");
+    addStudent(fixture, admissionNo, QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("-3"), name);
+    addMark(fixture, admissionNo, QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("Annual Exam"),
+            QStringLiteral("ENG5"), QStringLiteral("English"), 100, 33, 45);
+    Screen screen;
+    screen.choose();
+    const QString exported = QDir(fixture.directory()).filePath(QStringLiteral("sheet.csv"));
+    prompts.answerFile(exported);
+    child<QPushButton>(&screen.window, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
+
+    QFile file(exported);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    CsvReader reader(&file);
+    CsvRecord record;
+    QVERIFY(reader.readNext(&record)); // the header
+    QVERIFY(reader.readNext(&record));
+    QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(admissionNo), "'-3", FormulaTexts::asText(name), "A",
+                                         "45.0", "45.0", "100.0", "45.00%"}));
+    file.close();
+
+    // The teacher's seven columns, made of the exported cells as they are.
+    const auto quoted = [](QStringList fields) {
+        for (QString &field : fields)
+            field = QLatin1Char('"') + field.replace(QLatin1Char('"'), QLatin1String("\"\"")) + QLatin1Char('"');
+        return fields.join(QLatin1Char(',')).toUtf8() + '\n';
+    };
+    const QStringList cells = record.fields;
+    prompts.answerFile(writeFile(fixture, header() + quoted({cells.at(0), cells.at(3), cells.at(1), cells.at(2),
+                                                              "100", "33", "52"})));
+    screen.import();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{admissionNo, "A", "-3", name, "100", "33", "52"}));
 }
 
 void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()

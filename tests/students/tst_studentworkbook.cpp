@@ -7,6 +7,7 @@
 #include "students/studentadmissiondata.h"
 #include "students/studentnumbering.h"
 #include "students/studentworkbook.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 #include "support/xlsxpackage.h"
 
@@ -113,6 +114,7 @@ private slots:
     void deepNestingRefusedInBoundedMemory();
     void exportWritesShownRowsUnderBoldHeaders();
     void exportWritesEveryRowOfALongList();
+    void exportWritesFormulaLikeNamesAsText();
     void exportRefusedWithoutRows();
     void exportFailureReported();
     void exportWhoseReadFailsWritesNothing();
@@ -678,6 +680,50 @@ void TestStudentWorkbook::exportWritesEveryRowOfALongList()
         QCOMPARE(sheet.cell(row, 1), StudentNumbering::withSerial(QStringLiteral("ADM-2026-"), serial));
         QCOMPARE(sheet.cell(row, 5), QStringLiteral("Student %1").arg(serial));
     }
+}
+
+// A workbook cell says what it is: a name a spreadsheet would run as a
+// formula is a text cell, written as typed (no apostrophe, which a workbook
+// would show), and no cell of the sheet is a formula.
+void TestStudentWorkbook::exportWritesFormulaLikeNamesAsText()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    const QStringList names = FormulaTexts::all();
+    for (int i = 0; i < names.size(); ++i)
+        addStudent(fixture, QStringLiteral("ADM-2026-00%1").arg(i + 1), names.at(i));
+    StudentAdmission screen;
+    screen.show();
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("students.xlsx"));
+    prompts.answerFile(path);
+    button(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
+
+    const XlsxReader::Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QStringList written;
+    for (int row = 2; row <= sheet.lastRow; ++row) {
+        written << sheet.cell(row, 5);
+        QCOMPARE(sheet.kind(row, 5), XlsxReader::CellKind::Text);
+        QCOMPARE(sheet.problem(row, 5), QString());
+    }
+    written.sort();
+    QStringList expected = names;
+    expected.sort();
+    QCOMPARE(written, expected);
+    const QByteArray sheetXml = XlsxPackage::readPart(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QVERIFY(!sheetXml.contains("<f>"));
+    QVERIFY(!sheetXml.contains("<f "));
+    const QRegularExpression nameCell(QStringLiteral("<c r=\"E(\\d+)\"([^>]*)>"));
+    int nameCells = 0;
+    for (auto match = nameCell.globalMatch(QString::fromUtf8(sheetXml)); match.hasNext();) {
+        const QRegularExpressionMatch found = match.next();
+        if (found.captured(1) == QLatin1String("1"))
+            continue;
+        QVERIFY2(found.captured(2).contains(QStringLiteral("t=\"s\"")), qPrintable(found.captured(0)));
+        ++nameCells;
+    }
+    QCOMPARE(nameCells, names.size());
 }
 
 void TestStudentWorkbook::exportRefusedWithoutRows()
