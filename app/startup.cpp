@@ -9,6 +9,8 @@
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/schoolfile.h"
+#include "core/schoollog.h"
 #include "core/startuppreparation.h"
 
 #include <QApplication>
@@ -17,18 +19,20 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLocale>
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -62,6 +66,11 @@ namespace {
 
 int g_busyTimeoutForTests = -1;
 int g_pageLimitForTests = 0;
+
+// The signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), 0 while
+// none has. Set by the handler itself: start-up's wait for another desk runs
+// no event loop, and must give up at once, not when the lock is freed.
+volatile std::sig_atomic_t g_endingSignal = 0;
 
 int busyTimeout()
 {
@@ -163,7 +172,7 @@ Outcome untilNotBusy(const QSqlDatabase &db, const QString &databasePath, Progre
         window->showReason(StartupPreparation::otherStartIsPreparing(databasePath)
                                ? StartupPreparation::Reason::WaitingForPreparation
                                : StartupPreparation::Reason::WaitingForOtherDesk);
-        if (window.closedByOperator()) {
+        if (window.closedByOperator() || g_endingSignal != 0) {
             outcome = Outcome::Abandoned;
             break;
         }
@@ -176,38 +185,43 @@ Outcome untilNotBusy(const QSqlDatabase &db, const QString &databasePath, Progre
 // anything is written to it: the connection settings would turn another
 // program's database to write-ahead logging and the preparation would add
 // the school's tables to it. A file that is no database or whose list of
-// tables is damaged fails the read itself. A database with tables but none
-// of a school's is another program's; one with no table at all is a new
-// school (or one the logout wipe emptied) and is prepared as such.
+// tables is damaged fails the read itself. A database with tables is a
+// school's only when it holds every table the restore check asks of a
+// backup, each with the columns the program reads from it (another
+// program's file may hold a table named like one of the school's); one with
+// no table at all is a new school (or one the logout wipe emptied) and is
+// prepared as such.
 Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
                          std::optional<StartFailure> *failure)
 {
-    QStringList tables;
+    bool noTables = false;
+    SchoolFile::Missing missing;
     QSqlError error;
     const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
-        tables.clear();
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        const bool read = query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' "
-                                                    "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"));
-        while (read && query.next())
-            tables << query.value(0).toString().toLower();
-        // A read that stops part way (a damaged page of the list) fails too.
-        const QSqlError failure = query.lastError();
+        const bool read = query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                                                    "AND name NOT LIKE 'sqlite!_%' ESCAPE '!'"))
+            && query.next();
+        noTables = read && query.value(0).toInt() == 0;
+        const QSqlError countError = query.lastError();
         query.finish();
-        return attemptOf(failure, &error);
+        if (countError.isValid())
+            return attemptOf(countError, &error);
+        QSqlError lookError;
+        if (!noTables && !SchoolFile::findMissing(db, &missing, &lookError))
+            return attemptOf(lookError, &error);
+        return Attempt::Done;
     });
     if (outcome == Outcome::Failed) {
         *failure = failureOf(error, databasePath);
         return outcome;
     }
-    if (outcome != Outcome::Opened || tables.isEmpty())
+    if (outcome != Outcome::Opened || noTables || missing.isEmpty())
         return outcome;
-    for (const QString &table : DatabaseMaintenance::programTables()) {
-        if (tables.contains(table))
-            return outcome;
-    }
-    *failure = StartFailure{QStringLiteral("The file holds none of a school's tables."),
+    *failure = StartFailure{missing.holdsNone()
+                                ? QStringLiteral("The file holds none of a school's tables.")
+                                : QStringLiteral("The file lacks what every school's file holds: %1.").arg(missing.description()),
                             StartupPreparation::Trouble::NotASchool};
     return Outcome::Failed;
 }
@@ -379,73 +393,86 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
     return makeMissingPieces(db, plan, {});
 }
 
-// A log this large comes only from a large piece of work, such as the first
-// start on an earlier version's file, which builds its indexes over years of
-// rows in one transaction.
-constexpr qint64 kLargeLogBytes = qint64(4) << 20;
-
-// SQLite copies a log's pages back into the file as it goes, but keeps the
-// log file at its largest size until the last connection closes: after the
-// first start on a ten-year school's file, tens of megabytes that every
-// later read of this session, and every start after a program that did not
-// end cleanly, must go through. Such a log is folded back and emptied now.
-// Another desk reading at this moment is not waited for: its own close folds
-// the log back.
-void foldLargeLogBack(const QSqlDatabase &db)
-{
-    if (!db.isOpen() || QFileInfo(db.databaseName() + QStringLiteral("-wal")).size() < kLargeLogBytes)
-        return;
-    setBusyTimeout(db, 0);
-    QSqlQuery(db).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-    setBusyTimeout(db, busyTimeout());
-}
-
 // The box of a start that cannot use the file: the driver's text, and under
-// it, where the cause is known, what happened and what to do.
+// it, where the cause is known, what happened and what to do. A full disk or
+// a disk error while a log holding records stands beside the file (this
+// start's committed work, or an earlier run's) is told with the log: the
+// file alone is not the whole school then.
 void reportOpenFailure(const QString &path, const StartFailure &failure)
 {
     QString text = QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2").arg(path, failure.errorText);
-    const QString words = StartupPreparation::troubleText(failure.trouble, path);
+    const Trouble trouble =
+        SchoolLog::holdsPages(path) ? StartupPreparation::withLogKept(failure.trouble) : failure.trouble;
+    const QString words = StartupPreparation::troubleText(trouble, path);
     if (!words.isEmpty())
         text += QStringLiteral("\n\n") + words;
     Prompts::critical(nullptr, QStringLiteral("Database Error"), text);
 }
 
 // The rows every file needs (the seeded ledger heads, an earlier version's
-// ledger accounts taken in as heads), once the schema is committed, in one
-// transaction of their own: all of them, or, when one cannot be written (a
-// full disk), none, and the start stops saying why. An import that passed
-// over the rows it could not write lost them for good. A file that has its
-// rows is only looked at.
-bool makeStartRecords()
+// ledger accounts taken in as heads), inside the start's transaction: all of
+// them with the rest of the preparation, or, when one cannot be written (a
+// full disk), none of it. An import that passed over the rows it could not
+// write lost them for good. A file that has its rows is only looked at.
+std::optional<StartFailure> makeStartRecords(const QSqlDatabase &db)
 {
-    QSqlDatabase db = takeConnection();
     if (!Schema::programRecordsNeeded(db))
-        return true;
-    const QString databasePath = db.databaseName();
-    std::optional<StartFailure> failure;
-    QSqlQuery begin(db);
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        failure = failureOf(begin.lastError(), databasePath);
-    } else {
-        QSqlError error;
-        QSqlQuery commit(db);
-        // Committed by a statement of its own, as the preparation is, so that
-        // a disk that fills up at the commit is told as a full disk.
-        if (!Schema::makeProgramRecords(db, &error))
-            failure = failureOf(error, databasePath);
-        else if (!commit.exec(QStringLiteral("COMMIT")))
-            failure = failureOf(commit.lastError(), databasePath);
-        if (failure)
-            db.rollback();
+        return std::nullopt;
+    QSqlError error;
+    if (!Schema::makeProgramRecords(db, &error))
+        return failureOf(error, db.databaseName());
+    return cutShort(db);
+}
+
+// A fold of the log back into the file that failed: the log with its
+// records stays beside the file, and the words say so.
+StartFailure foldFailure(const QSqlError &error, const QString &databasePath)
+{
+    const bool full = StartupPreparation::troubleOf(error, databasePath) == Trouble::DiskFull;
+    return {error.text(), full ? Trouble::DiskFullLogKept : Trouble::DiskErrorLogKept};
+}
+
+// Commits the start's transaction and folds its log back into the file, so
+// that the file alone holds the school (a first start on an earlier
+// version's file writes tens of megabytes through the log, which every read
+// of the session would otherwise go through). A disk without room for both
+// is found before the commit, which then leaves the file as it was: a fold
+// that finds the disk full has written part of the log into the file
+// already. Should the fold fail all the same, the work stays committed in
+// the log beside the file, and the failure says so.
+std::optional<StartFailure> commitAndFold(const QSqlDatabase &db, const QString &databasePath, bool *committed)
+{
+    *committed = false;
+    qint64 needed = 0;
+    qint64 available = 0;
+    if (!SchoolLog::hasRoomToCommit(db, &needed, &available)) {
+        const QLocale english = QLocale::c();
+        return StartFailure{QStringLiteral("The disk has %1 free; preparing the school file needs %2.")
+                                .arg(english.formattedDataSize(available, 1, QLocale::DataSizeTraditionalFormat),
+                                     english.formattedDataSize(needed, 1, QLocale::DataSizeTraditionalFormat)),
+                            Trouble::DiskFull};
     }
-    begin.finish();
-    if (!failure)
-        return true;
-    db = QSqlDatabase();
-    removeConnection();
-    reportOpenFailure(databasePath, *failure);
-    return false;
+    QSqlQuery query(db);
+    // SQLite would fold the log back by itself after a large commit and pass
+    // over a fold that found no room; the start folds it itself, below.
+    qint64 autoFold = 1000;
+    if (query.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) && query.next())
+        autoFold = query.value(0).toLongLong();
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    // Committed by a statement of its own, not the driver's commit, whose
+    // error carries no SQLite code: a disk that fills up at the commit is
+    // then told as a full disk, not in the driver's words.
+    std::optional<StartFailure> failure;
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        failure = failureOf(query.lastError(), databasePath);
+    } else {
+        *committed = true;
+        const QSqlError foldError = SchoolLog::foldBack(db);
+        if (foldError.isValid())
+            failure = foldFailure(foldError, databasePath);
+    }
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(autoFold));
+    return failure;
 }
 
 #ifdef Q_OS_UNIX
@@ -454,9 +481,14 @@ int g_signalPipe[2] = {-1, -1};
 
 void onEndingSignal(int signalNumber)
 {
-    // Only what is safe inside a signal handler: one byte into the pipe.
+    // Only what is safe inside a signal handler: the flag and one byte into
+    // the pipe. The code it interrupted may be about to read errno.
+    const int savedErrno = errno;
+    if (g_endingSignal == 0)
+        g_endingSignal = signalNumber;
     const char byte = char(signalNumber);
     [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
+    errno = savedErrno;
 }
 #endif
 
@@ -465,7 +497,9 @@ void onEndingSignal(int signalNumber)
 // where it stands, leaving the latest records in the -wal beside the school
 // file. The signal is taken into the event loop instead, and the program
 // ends as if quit, with the status a shell gives such an end (128 + the
-// signal); a signal during start-up ends it once start-up is done.
+// signal). A signal while start-up waits for another desk's lock ends the
+// wait at once; one during the rest of start-up ends the program once
+// start-up is done.
 class EndingSignals
 {
 public:
@@ -479,8 +513,7 @@ public:
             char byte = 0;
             if (::read(g_signalPipe[1], &byte, 1) != 1)
                 return;
-            m_exitCode = 128 + int(byte);
-            QCoreApplication::exit(m_exitCode);
+            QCoreApplication::exit(exitCode());
         });
         struct sigaction action = {};
         action.sa_handler = onEndingSignal;
@@ -509,14 +542,13 @@ public:
     EndingSignals &operator=(const EndingSignals &) = delete;
 
     // 128 + the signal once one has come, else 0.
-    int exitCode() const { return m_exitCode; }
+    int exitCode() const { return g_endingSignal != 0 ? 128 + int(g_endingSignal) : 0; }
 
 private:
 #ifdef Q_OS_UNIX
     static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
     std::unique_ptr<QSocketNotifier> m_notifier;
 #endif
-    int m_exitCode = 0;
 };
 
 } // namespace
@@ -531,7 +563,12 @@ void setStartupPageLimitForTests(int pages)
     g_pageLimitForTests = pages;
 }
 
-bool openStartupDatabase()
+namespace {
+
+// Opens the school file and prepares it in one transaction, with the rows
+// every file needs when withStartRecords (openStartupDatabase, which tests
+// call, leaves them to startQuillmere's own start).
+bool openSchoolFile(bool withStartRecords)
 {
     registerProgramSchema();
     // Side files SQLite makes for this attempt; a failed start removes them
@@ -545,8 +582,7 @@ bool openStartupDatabase()
     // fresh school, and its first save would make the empty copy the school.
     // (A new school has no file at all.) Only a log beside it with pages in
     // it would make it a database.
-    if (fileExisted && QFileInfo(databasePath).size() == 0
-        && QFileInfo(databasePath + QStringLiteral("-wal")).size() == 0) {
+    if (fileExisted && QFileInfo(databasePath).size() == 0 && !SchoolLog::holdsPages(databasePath)) {
         removeConnection();
         reportOpenFailure(databasePath, StartFailure{QStringLiteral("The file is empty (0 bytes)."),
                                                      Trouble::EmptyFile});
@@ -592,19 +628,20 @@ bool openStartupDatabase()
             failure = failureOf(lockError, databasePath);
     }
     if (outcome == Outcome::Opened) {
+        // The whole preparation, the start's rows with it, is one
+        // transaction: a full disk at any step of it leaves the file as it
+        // was.
         failure = prepareFile(db, databasePath, window);
-        if (!failure) {
-            // Committed by a statement of its own, not the driver's commit,
-            // whose error carries no SQLite code: a disk that fills up at the
-            // commit is then told as a full disk, not in the driver's words.
-            QSqlQuery commit(db);
-            if (!commit.exec(QStringLiteral("COMMIT")))
-                failure = failureOf(commit.lastError(), databasePath);
-        }
+        if (!failure && withStartRecords)
+            failure = makeStartRecords(db);
+        bool committed = false;
+        if (!failure)
+            failure = commitAndFold(db, databasePath, &committed);
         if (!failure)
             return true;
         // Nothing of the preparation stays: the next start does it whole.
-        db.rollback();
+        if (!committed)
+            db.rollback();
     }
 
     const QString path = db.databaseName();
@@ -625,17 +662,22 @@ bool openStartupDatabase()
     return false;
 }
 
+} // namespace
+
+bool openStartupDatabase()
+{
+    return openSchoolFile(false);
+}
+
 MainWindow *startQuillmere(QApplication &app, int *exitCode)
 {
     installApplicationFont(app);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_logo.png")));
 
-    if (!openStartupDatabase() || !makeStartRecords()) {
+    if (!openSchoolFile(true)) {
         *exitCode = -1;
         return nullptr;
     }
-    // A first start on an earlier version's file leaves a large log behind.
-    foldLargeLogBack(takeConnection());
 
     auto *window = new MainWindow;
     if (window->lockDismissed()) {
@@ -650,11 +692,20 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     return window;
 }
 
-void closeSchoolFile()
+QString closeSchoolFile()
 {
+    const QString databasePath = AppPaths::databaseFilePath();
+    // Folded back by a statement whose failure is seen: SQLite's own fold at
+    // the close passes over a full disk without a word.
+    QSqlError foldError;
+    if (QSqlDatabase::contains(QLatin1String(kMainConnection)))
+        foldError = SchoolLog::foldBack(QSqlDatabase::database(QLatin1String(kMainConnection), false));
     // The screens' handles stay (the main window and its screens live until
     // the process ends), but nothing runs on them any more.
-    DatabaseMaintenance::closeConnectionsOn(AppPaths::databaseFilePath());
+    DatabaseMaintenance::closeConnectionsOn(databasePath);
+    if (!foldError.isValid() || !SchoolLog::holdsPages(databasePath))
+        return QString();
+    return StartupPreparation::troubleText(foldFailure(foldError, databasePath).trouble, databasePath);
 }
 
 int runQuillmere(QApplication &app)
@@ -662,10 +713,23 @@ int runQuillmere(QApplication &app)
     initQuillmereResources();
     // However the program ends (quit, the logout wipe, a restore, the lock
     // dismissed, a start that stops with "Database Error", Ctrl+C or kill),
-    // the school file is closed first.
+    // the school file is closed first, and a log it could not fold back into
+    // the file is told, not left beside it in silence.
     struct ClosedAtTheEnd
     {
-        ~ClosedAtTheEnd() { closeSchoolFile(); }
+        ~ClosedAtTheEnd()
+        {
+            const QString words = closeSchoolFile();
+            if (words.isEmpty())
+                return;
+            // Ended by a signal, nobody may be there to close a box (the
+            // terminal was closed), and the process must end: the words go
+            // where the signal came from.
+            if (g_endingSignal != 0)
+                qWarning().noquote() << words;
+            else
+                Prompts::critical(nullptr, QStringLiteral("Database Error"), words);
+        }
     } closedAtTheEnd;
     const EndingSignals endingSignals;
     int exitCode = 0;

@@ -1,6 +1,8 @@
 // Start-up: font, icon, the database file and its shared tables, the main window.
 #pragma once
 
+#include <QString>
+
 class QApplication;
 class MainWindow;
 
@@ -14,17 +16,22 @@ bool installApplicationFont(QApplication &app);
 
 // Opens "class_master_db" on the database file, sets its PRAGMAs, makes sure
 // the file can be read and written, and creates the shared tables and every
-// subsystem's own (Schema::programAreas); their seed rows are
-// startQuillmere's next step. A file that cannot be opened, is no database,
-// is damaged or cannot be written (read-only file or folder, a full disk, at
-// the commit too) is an open failure: the "Database Error" box is shown,
-// saying in words what happened and what to do where the cause is known, the
-// connection is closed and unregistered, and false is returned. So is a
-// preparation that could not be finished: it is rolled back whole, and the
-// next start does all of it again. A file that holds no school, an empty
-// (0-byte) file or another program's database, is an open failure too and is
-// left byte for byte as it was; a folder without the file starts a new
-// school.
+// subsystem's own (Schema::programAreas) in one transaction; their seed rows
+// are startQuillmere's (in its own start's transaction). A file that cannot
+// be opened, is no database, is damaged or cannot be written (read-only file
+// or folder, a full disk, at the commit too) is an open failure: the
+// "Database Error" box is shown, saying in words what happened and what to
+// do where the cause is known, the connection is closed and unregistered,
+// and false is returned. So is a preparation that could not be finished: it
+// is rolled back whole, and the next start does all of it again. Once
+// committed, the log is folded back into the file; a fold that fails (a
+// full disk) is an open failure whose words say that the log beside the
+// file is part of the school until a start with room folds it back. A file
+// that holds no school, an empty (0-byte) file or a database without every
+// table the restore check asks of a backup (DatabaseMaintenance::
+// programTables(), each with the columns the program reads from it), is an
+// open failure too and is left byte for byte as it was; a folder without the
+// file, or a database with no table at all, starts a new school.
 //
 // A file another desk holds locked is no failure: a small window says that
 // start-up waits for it (or that another start is preparing it) until it is
@@ -43,9 +50,9 @@ void setStartupPageLimitForTests(int pages);
 
 // Steps 2 to 9 of start-up, with the rows every file needs from the first
 // start (the seeded ledger heads, an earlier version's ledger accounts taken
-// in as heads) after the file is open: all of them in one transaction, or,
-// when one cannot be written, none, with the "Database Error" box as for a
-// file that cannot be used. Once the access code has let the operator in,
+// in as heads) in the same transaction as the file's preparation: all of it,
+// or, when a part cannot be written, none, with the "Database Error" box as
+// for a file that cannot be used. Once the access code has let the operator in,
 // what the ledger heads' preparation noted for the operator is said
 // (tellLedgerHeadNotices). Returns the main window (not yet shown), or
 // nullptr when the program must end; *exitCode then holds its status (-1
@@ -53,14 +60,19 @@ void setStartupPageLimitForTests(int pages);
 // was dismissed).
 MainWindow *startQuillmere(QApplication &app, int *exitCode);
 
-// Closes every connection of this process on the school file (the shared
-// one and those screens open of their own, such as the ledger heads'), so
-// that SQLite folds its write-ahead log back into the file and removes it:
-// after the program has ended, the file alone holds every record.
-void closeSchoolFile();
+// Folds the write-ahead log back into the school file, then closes every
+// connection of this process on it (the shared one and those screens open
+// of their own, such as the ledger heads'), so that SQLite removes the log:
+// after the program has ended, the file alone holds every record. Where the
+// fold failed (a full disk) and the log with its records stays beside the
+// file, returns the words that say so and what to do; empty otherwise.
+QString closeSchoolFile();
 
 // The whole program: start-up, then the event loop. Returns the exit status.
 // Every way out of it closes the school file (closeSchoolFile), also an end
 // asked for by a signal (Ctrl+C, kill, a closed terminal: SIGINT, SIGTERM,
-// SIGHUP), which ends it as if quit with the status 128 + the signal.
+// SIGHUP), which ends it as if quit with the status 128 + the signal, at
+// once while start-up waits for another desk's lock. A log that could not be
+// folded back is told in a "Database Error" box (after a signal, on the
+// error output).
 int runQuillmere(QApplication &app);

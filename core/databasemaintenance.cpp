@@ -4,12 +4,14 @@
 #include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/schoolfile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
@@ -539,6 +541,29 @@ const QSet<QString> &programSchemaObjects()
     return programSchema().objects;
 }
 
+QStringList programTableColumns(const QString &table)
+{
+    static const QRegularExpression constraint(QStringLiteral("^(CONSTRAINT|PRIMARY|UNIQUE|CHECK|FOREIGN)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QString name = table.toLower();
+    QStringList common;
+    bool first = true;
+    for (const QStringList &definition : programSchema().tables.value(name)) {
+        QStringList columns;
+        for (const QString &item : definition) {
+            if (!item.startsWith(QLatin1Char(')')) && !constraint.match(item).hasMatch()
+                && !programSchema().addedColumns.value(name).contains(columnNameOf(item)))
+                columns << columnNameOf(item);
+        }
+        if (first)
+            common = columns;
+        else
+            common.removeIf([&](const QString &column) { return !columns.contains(column); });
+        first = false;
+    }
+    return common;
+}
+
 QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
 {
     QStringList foreign;
@@ -753,7 +778,11 @@ void StagedRestore::stage(const QString &chosenPath)
                 missing.removeAll(tables.value(0).toString());
             tables.finish();
             bool schemaRead = false;
-            const QStringList foreign = missing.isEmpty() ? foreignSchemaObjects(check.db(), &schemaRead) : QStringList();
+            QStringList foreign = missing.isEmpty() ? foreignSchemaObjects(check.db(), &schemaRead) : QStringList();
+            // A counter at the top of its range refuses every later row of
+            // its table; one below its table's highest id was set by hand.
+            if (schemaRead)
+                foreign += SchoolFile::strayRowCounters(check.db(), &schemaRead);
             if (!missing.isEmpty()) {
                 m_status = StageStatus::NotThisProgram;
                 m_errorText = missing.join(QStringLiteral(", "));

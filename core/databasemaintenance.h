@@ -50,8 +50,14 @@ BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment
 // ---- Restore ----------------------------------------------------------------
 
 // Tables every database of this program holds: a file without them is not a
-// backup of this program, whatever else it contains.
+// backup of this program, whatever else it contains, and start-up takes no
+// file for a school without them (SchoolFile). The one list of both.
 QStringList programTables();
+
+// The columns of a table the program makes that it reads from every file,
+// in small letters: those every definition it makes of the table has, less
+// those its start adds to an older file's table that lacks them.
+QStringList programTableColumns(const QString &table);
 
 // The indexes, triggers and views this program makes, each as its type,
 // name and stored SQL joined by newlines, those of earlier versions included.
@@ -75,7 +81,7 @@ enum class StageStatus {
     NotADatabase,   // the chosen file is no SQLite database
     Damaged,        // the file or its copy fails SQLite's checks
     NotThisProgram, // a sound database, but not one of this program (programTables() missing)
-    ForeignSchema,  // holds triggers, views, indexes or table definitions this program does not make (see foreignSchemaObjects())
+    ForeignSchema,  // holds triggers, views, indexes, table definitions or row counters this program does not make (foreignSchemaObjects(), SchoolFile::strayRowCounters())
     NotEnoughSpace, // the copies would not fit beside the database
     LiveDatabase,   // the chosen file is the live database file itself
     CopyFailed,     // the copy beside the database could not be written

@@ -4,6 +4,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/schoollog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStorageInfo>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -206,6 +208,31 @@ QString detailText(Reason reason)
     return QString();
 }
 
+namespace {
+
+// Less room than this on a disk is no room at all for a database: SQLite's
+// log and its index alone take more.
+constexpr qint64 kFullDiskBytes = 1024 * 1024;
+
+// Whether an I/O error came from a disk with no room: SQLite could not grow
+// the log's index (SQLITE_IOERR_SHMSIZE: a byte written into it was refused,
+// which in practice only a disk without room does), or the disk holding the
+// file has all but no room left.
+bool isFullDiskIoError(const QSqlError &error, const QString &databasePath)
+{
+    constexpr int kShmSize = 10 | (19 << 8);
+    bool extended = false;
+    if (error.nativeErrorCode().toInt(&extended) == kShmSize && extended)
+        return true;
+    if (databasePath.isEmpty())
+        return false;
+    QStorageInfo storage(QFileInfo(databasePath).absolutePath());
+    storage.refresh();
+    return storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < kFullDiskBytes;
+}
+
+} // namespace
+
 Trouble troubleOf(const QSqlError &error, const QString &databasePath)
 {
     // SQLITE_READONLY_DIRECTORY: the file may be written, its folder not, so
@@ -229,7 +256,9 @@ Trouble troubleOf(const QSqlError &error, const QString &databasePath)
         return Trouble::FileReadOnly;
     }
     case 10: // SQLITE_IOERR
-        return Trouble::DiskError;
+        // A disk with no room left fails the log's index as an I/O error
+        // ("disk I/O error"), not as a full disk.
+        return isFullDiskIoError(error, databasePath) ? Trouble::DiskFull : Trouble::DiskError;
     case 11: // SQLITE_CORRUPT
         return Trouble::Damaged;
     case 26: // SQLITE_NOTADB
@@ -302,14 +331,47 @@ QString troubleText(Trouble trouble, const QString &databasePath)
             + restoreAdvice()
             + QStringLiteral("\n\nIf the school is new and has no records yet, delete the empty file instead; "
                              "Quillmere then begins a new school.");
+    case Trouble::DiskFullLogKept:
+    case Trouble::DiskErrorLogKept: {
+        const QString file = QFileInfo(databasePath).fileName();
+        const QString log = QFileInfo(SchoolLog::logPath(databasePath)).fileName();
+        const bool full = trouble == Trouble::DiskFullLogKept;
+        return (full ? QStringLiteral("The disk that holds the school file is full, ")
+                     : QStringLiteral("The disk that holds the school file reported an error, "))
+            + QStringLiteral("so Quillmere could not write all of the school's latest work into the school file "
+                             "itself. What it could not write is kept in the file \"%1\" beside it, which is part "
+                             "of the school until Quillmere next starts with room on the disk and folds it back "
+                             "into the school file.\n\n"
+                             "Until then, never copy or move \"%2\" alone (as a backup, to another folder or "
+                             "another computer): without \"%1\" it does not hold the whole school. Keep the two "
+                             "files together.\n\n")
+                  .arg(log, file)
+            + (full ? QStringLiteral("Free space on that disk (delete or move elsewhere files you no longer need), "
+                                     "then start Quillmere again.")
+                    : QStringLiteral("Make sure the disk is connected and has free space, then start Quillmere "
+                                     "again. If the error comes back, have the disk checked."));
+    }
     case Trouble::NotASchool:
-        return QStringLiteral("The file is a database of another program: it holds none of a school's tables. "
-                              "Quillmere has left it as it is and has added nothing to it.\n\n"
-                              "Move that file out of the folder (it belongs to the other program), then start "
+        return QStringLiteral("The file is a database, but not a school's: it lacks tables or columns every "
+                              "school's file holds (named above), so it is most likely another program's. Quillmere "
+                              "has left it as it is and has added nothing to it.\n\n"
+                              "Move that file out of the folder (it may belong to another program), then start "
                               "Quillmere again; if the school had records, put its latest backup back through "
                               "Utilities > Restore.");
     }
     return QString();
+}
+
+Trouble withLogKept(Trouble trouble)
+{
+    switch (trouble) {
+    case Trouble::DiskFull:
+        return Trouble::DiskFullLogKept;
+    case Trouble::DiskError:
+        return Trouble::DiskErrorLogKept;
+    default:
+        return trouble;
+    }
 }
 
 } // namespace StartupPreparation

@@ -93,14 +93,25 @@ enum class Trouble {
     NotADatabase,      // SQLITE_NOTADB: the file is no SQLite database
     Damaged,           // SQLITE_CORRUPT: a page of the file, its schema among them, is damaged
     EmptyFile,         // the file is empty (0 bytes): no school, not even a new one
-    NotASchool,        // an SQLite database of another program: none of the school's tables
+    NotASchool,        // an SQLite database that lacks tables or columns every school's file holds
+    // A full disk or a disk error while a log holding records stands beside
+    // the file (this start's work, committed but not folded back, or an
+    // earlier run's): the file alone is not the whole school.
+    DiskFullLogKept,
+    DiskErrorLogKept,
 };
 // The cause of a failed statement, open or commit. The database's path lets
 // a file SQLite calls read-only be told from one it cannot write beside.
 Trouble troubleOf(const QSqlError &error, const QString &databasePath = QString());
 
 // What happened and what to do, for the start's failure box; empty for None.
+// The log words also tell the end of a program that could not fold its log
+// back.
 QString troubleText(Trouble trouble, const QString &databasePath);
+
+// The trouble as told while a log holding records stands beside the file:
+// a full disk or a disk error becomes its log-kept form; others stay.
+Trouble withLogKept(Trouble trouble);
 
 } // namespace StartupPreparation
 

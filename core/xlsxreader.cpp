@@ -475,6 +475,11 @@ CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sh
         cell.text = value.isEmpty() ? value : plainNumber(value);
         cell.kind = CellKind::Number;
     }
+    // A formula's result is what it worked out last, not what anybody typed:
+    // one without a text type (a link's "Click" written as a plain value, a
+    // sum) is told as a formula, not as the number it is not.
+    if (hasFormula && cell.kind != CellKind::Text)
+        cell.kind = CellKind::Formula;
     return cell;
 }
 

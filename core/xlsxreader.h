@@ -34,6 +34,7 @@ enum class CellKind {
     Text,    // a text (shared, inline or a formula's text result), or a date written as text
     Number,  // a number (dates too, as spreadsheets store them)
     Boolean, // TRUE or FALSE
+    Formula, // a formula's result of no text type: a number, TRUE / FALSE, or a value written without its type
 };
 
 struct Sheet

@@ -395,7 +395,15 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         copyPhoto = [this, &photoCopy](const StudentRecord &stored, QString *error) {
             const QString key = stored.value(QStringLiteral("admission_no")).toString();
             const QString target = stored.value(QStringLiteral("photo_path")).toString();
-            if (StudentPhoto::belongsToAnotherStudent(m_db, target, key)) {
+            QString readError;
+            const std::optional<bool> taken = StudentPhoto::belongsToAnotherStudent(m_db, target, key, &readError);
+            if (!taken) {
+                *error = QStringLiteral("Whether the file \"%1\" is another student's photo could not be read, so "
+                                        "it was not written over: %2")
+                             .arg(QDir::toNativeSeparators(target), readError);
+                return false;
+            }
+            if (*taken) {
                 *error = QStringLiteral("The file \"%1\" is another student's photo.").arg(QDir::toNativeSeparators(target));
                 return false;
             }

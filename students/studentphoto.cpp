@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -66,21 +67,24 @@ QString findPhoto(const QString &storedPath)
     return !candidate.isEmpty() && QFileInfo(candidate).isFile() ? candidate : QString();
 }
 
-bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo)
+std::optional<bool> belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath,
+                                            const QString &admissionNo, QString *readError)
 {
     const QString target = QDir::cleanPath(photoPath);
     const QString name = fileNameOf(photoPath);
     // The records whose stored path ends in the picture's name, in any folder.
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT photo_path FROM student_admissions WHERE admission_no <> ? "
-                                 "AND (photo_path = ? OR substr(photo_path, -length(?)) = ?)"));
+    const bool prepared = query.prepare(QStringLiteral("SELECT photo_path FROM student_admissions WHERE admission_no <> ? "
+                                                       "AND (photo_path = ? OR substr(photo_path, -length(?)) = ?)"));
     query.addBindValue(admissionNo);
     query.addBindValue(photoPath);
     query.addBindValue(name);
     query.addBindValue(name);
-    if (!query.exec())
-        return false;
+    if (!prepared || !query.exec()) {
+        *readError = query.lastError().text();
+        return std::nullopt;
+    }
     while (query.next()) {
         const QString stored = query.value(0).toString();
         if (stored == photoPath)
@@ -90,6 +94,11 @@ bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, c
             continue;
         if (QDir::cleanPath(inPhotoFolder(stored)) == target)
             return true;
+    }
+    // A read that stopped part way has not looked at every record.
+    if (query.lastError().isValid()) {
+        *readError = query.lastError().text();
+        return std::nullopt;
     }
     return false;
 }

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 namespace StudentPhoto {
 
 // "student_photos" in the data directory (beside the database file).
@@ -29,8 +31,11 @@ QString findPhoto(const QString &storedPath);
 // True when a student other than admissionNo has photoPath as its photo,
 // stored as that path or as one that no longer exists and so is found by
 // its file name in the photo folder (older records may carry a picture
-// named after an earlier number).
-bool belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath, const QString &admissionNo);
+// named after an earlier number). No answer, with the driver's text in
+// *readError, when the records could not be read: whose photo the file is
+// is then unknown, and it must not be written over.
+std::optional<bool> belongsToAnotherStudent(const QSqlDatabase &db, const QString &photoPath,
+                                            const QString &admissionNo, QString *readError);
 
 // Puts a byte copy of a chosen picture in place as a student's photo, whatever
 // its own format (a PNG keeps its PNG bytes under the ".jpg" name). The file

@@ -85,10 +85,12 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
         if (problem.isEmpty() && read.studentName.isEmpty()) {
             problem = QStringLiteral("it has no student name in A%1.").arg(row);
         } else if (problem.isEmpty() && sheet.kind(row, 1) != XlsxReader::CellKind::Text) {
+            const XlsxReader::CellKind kind = sheet.kind(row, 1);
             problem = QStringLiteral("the student name in A%1 is %2 (%3), not a name.")
                           .arg(row)
-                          .arg(sheet.kind(row, 1) == XlsxReader::CellKind::Number ? QStringLiteral("a number")
-                                                                                : QStringLiteral("a TRUE / FALSE value"),
+                          .arg(kind == XlsxReader::CellKind::Number    ? QStringLiteral("a number")
+                                   : kind == XlsxReader::CellKind::Formula ? QStringLiteral("a formula")
+                                                                           : QStringLiteral("a TRUE / FALSE value"),
                                BoundedText::quoted(read.studentName));
         }
         for (int column = 1; column <= kColumns.size() && problem.isEmpty(); ++column) {

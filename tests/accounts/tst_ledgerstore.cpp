@@ -433,10 +433,10 @@ void TestLedgerStore::importUnderAFullDiskLosesNothingAndIsTakenInWholeLater()
     QVERIFY2(prompts.lastMessage().text.endsWith(StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull,
                                                                                  fixture.filePath())),
              qPrintable(prompts.lastMessage().text));
-    // The schema was prepared; the import found the disk full. Nothing of the
-    // ledger accounts is lost, and none of them is left half taken in.
-    QVERIFY(hasTable(fixture.db(), QStringLiteral("account_heads")));
-    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 0);
+    // The import found the disk full, and the whole start's work is undone
+    // with it, the schema's too: one transaction. Nothing of the ledger
+    // accounts is lost, and none of them is left half taken in.
+    QVERIFY(!hasTable(fixture.db(), QStringLiteral("account_heads")));
     QCOMPARE(fixture.rows(sums), (QList<QStringList>{{QString::number(accountCount), QStringLiteral("1827000")}}));
     removeConnection();
 

@@ -256,6 +256,22 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "no paid amount"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
            "save stores: table \"fee_receipts\".";
+    // Every receipt saved after such a restore was refused as "database or
+    // disk is full".
+    QTest::newRow("backup whose receipt counter stands at its top")
+        << "counter at its top"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: row counter \"fee_receipts\".";
+    QTest::newRow("backup whose receipt counter stands near its top")
+        << "counter near its top"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: row counter \"fee_receipts\".";
+    // The program numbers receipts and vouchers from the counter: one set
+    // back below the rows gives numbers already given.
+    QTest::newRow("backup whose class counter stands below its highest class")
+        << "counter below its rows"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: row counter \"classes\".";
     QTest::newRow("backup with an added view and index")
         << "view"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -290,7 +306,7 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
     } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))
-               || kind == QLatin1String("no paid amount")) {
+               || kind == QLatin1String("no paid amount") || kind.startsWith(QLatin1String("counter"))) {
         // A genuine backup that another tool has added to: a trigger that
         // turns every receipt saved after the restore into 0.00, or a view
         // and an index of a program name with another definition.
@@ -310,6 +326,17 @@ void TestDatabaseRestore::unusableFileChangesNothing()
                 "CREATE TABLE %1 (id INTEGER PRIMARY KEY AUTOINCREMENT, staff_id INTEGER, advance_date TEXT, "
                 "amount REAL DEFAULT 0.0, reason TEXT, FOREIGN KEY(staff_id) REFERENCES staff_master(id) "
                 "ON DELETE CASCADE)").arg(kind == QLatin1String("cascade") ? "staff_advance" : "Staff_Advance")));
+        } else if (kind.startsWith(QLatin1String("counter"))) {
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) "
+                                              "VALUES ('ADM-2026-001', 1500, '2026-03-05')")));
+            if (kind == QLatin1String("counter at its top"))
+                QVERIFY(query.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775807 "
+                                                  "WHERE name = 'fee_receipts'")));
+            else if (kind == QLatin1String("counter near its top"))
+                QVERIFY(query.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 9223372036854775000 "
+                                                  "WHERE name = 'fee_receipts'")));
+            else
+                QVERIFY(query.exec(QStringLiteral("UPDATE sqlite_sequence SET seq = 0 WHERE name = 'classes'")));
         } else if (kind == QLatin1String("no paid amount")) {
             QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipts")));
             QVERIFY(query.exec(QStringLiteral(

@@ -10,6 +10,7 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/schema.h"
+#include "core/schoollog.h"
 #include "core/startuppreparation.h"
 #include "payroll/staffadvance.h"
 #include "support/screentest.h"
@@ -34,10 +35,12 @@
 #include <QSqlRecord>
 #include <QtTest>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +110,33 @@ struct WritableAgain
         for (const QString &path : paths)
             setUnwritable(path, false);
     }
+};
+
+// A disk of its own with room for so many bytes: a memory file system
+// mounted on a temporary folder while it lives (only root may mount one).
+class SmallDisk
+{
+public:
+    explicit SmallDisk(qint64 bytes)
+    {
+        const QByteArray options = "size=" + QByteArray::number(bytes);
+        m_mounted = m_folder.isValid()
+            && ::mount("tmpfs", QFile::encodeName(m_folder.path()).constData(), "tmpfs", 0, options.constData()) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder.path()).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool isMounted() const { return m_mounted; }
+    QString path() const { return m_folder.path(); }
+
+private:
+    QTemporaryDir m_folder;
+    bool m_mounted = false;
 };
 
 // The names of the file's own objects of one type ("table", "index",
@@ -243,6 +273,8 @@ protected:
 
 // The ways the program ends, each run in a process of its own.
 const char kProgramOption[] = "--run-the-program";
+// Before each box the child process showed, on its output.
+const char kBoxMark[] = "== box ==";
 const QString kQuit = QStringLiteral("quit");
 const QString kLogout = QStringLiteral("logout wipe");
 const QString kRestore = QStringLiteral("restore");
@@ -253,6 +285,28 @@ const QString kStartStopped = QStringLiteral("start stopped");
 const QString kInterrupted = QStringLiteral("Ctrl+C");
 const QString kKilled = QStringLiteral("kill");
 const QString kHungUp = QStringLiteral("terminal closed");
+// `kill` while start-up waits for another desk's lock.
+const QString kKilledWhileWaiting = QStringLiteral("kill while waiting");
+// A day's work that outgrows the disk's room (given in bytes), then quit.
+const QString kQuitOnAFullDisk = QStringLiteral("quit on a full disk");
+// The rows of that day's work.
+constexpr int kClassesOfAFullDay = 2000;
+
+// Sends the signal as soon as start-up's window shows that it waits.
+class SignalWhenWaiting : public QObject
+{
+public:
+    SignalWhenWaiting() { qApp->installEventFilter(this); }
+    ~SignalWhenWaiting() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("startupProgressWindow"))
+            ::kill(::getpid(), SIGTERM);
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 MainWindow *theMainWindow()
 {
@@ -274,6 +328,12 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
     ScriptedPrompts prompts;   // the lock, unscripted, is dismissed
     if (ending == kStartStopped)
         setStartupPageLimitForTests(extra.toInt());
+    std::optional<SignalWhenWaiting> signalWhenWaiting;
+    if (ending == kKilledWhileWaiting)
+        signalWhenWaiting.emplace();
+    std::optional<SqliteDiskRoom> fullDisk;
+    if (ending == kQuitOnAFullDisk)
+        fullDisk.emplace(extra.toLongLong());
     QTimer::singleShot(0, &app, [&] {
         MainWindow *window = theMainWindow();
         if (!window)
@@ -286,7 +346,22 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
             return QCoreApplication::exit(91);
         shared.finish();
         accounts.finish();
-        if (ending == kQuit) {
+        if (ending == kQuitOnAFullDisk) {
+            // Room in the log, none for the file to grow by when it is
+            // folded back.
+            QSqlDatabase db = QSqlDatabase::database(QLatin1String(kMainConnection), false);
+            if (!db.transaction() || !shared.prepare(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, ?)")))
+                return QCoreApplication::exit(92);
+            for (int i = 0; i < kClassesOfAFullDay; ++i) {
+                shared.addBindValue(QStringLiteral("Evening class %1 ").arg(i) + QString(60, QLatin1Char('x')));
+                shared.addBindValue(QStringLiteral("EV%1").arg(i));
+                if (!shared.exec())
+                    return QCoreApplication::exit(93);
+            }
+            if (!db.commit())
+                return QCoreApplication::exit(94);
+        }
+        if (ending == kQuit || ending == kQuitOnAFullDisk) {
             // As the office ends the day: every window closed, the main
             // window last.
             for (QWidget *widget : QApplication::topLevelWidgets())
@@ -307,21 +382,34 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
                     desk->findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click();
         }
     });
-    return runQuillmere(app);
+    const int status = runQuillmere(app);
+    // The boxes the program showed, for the test to read.
+    for (const RecordedPrompt &box : prompts.messages())
+        std::printf("%s\n%s\n%s\n", kBoxMark, qPrintable(box.title), qPrintable(box.text));
+    std::fflush(stdout);
+    return status;
 }
 
 // Runs the program in a child process; its exit status, or -99 when it did
-// not end by itself.
-int exitStatusOfTheProgram(const QString &folder, const QString &ending, const QString &extra = QString())
+// not end by itself. The boxes it showed, each its title and text, go to
+// *boxes.
+int exitStatusOfTheProgram(const QString &folder, const QString &ending, const QString &extra = QString(),
+                           QStringList *boxes = nullptr)
 {
     QProcess program;
-    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationFilePath(),
                   {QLatin1String(kProgramOption), folder, ending, extra});
     if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit) {
         program.kill();
         program.waitForFinished();
         return -99;
+    }
+    const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+    if (boxes) {
+        const QStringList shown = output.split(QLatin1String(kBoxMark) + QLatin1Char('\n'));
+        for (int index = 1; index < shown.size(); ++index)
+            *boxes << shown.at(index).trimmed();
     }
     return qint8(program.exitCode());   // -1 arrives as 255
 }
@@ -367,6 +455,7 @@ private slots:
     void unusableDatabaseIsAnOpenFailure();
     void fileHoldingNoSchoolIsLeftAsItWas_data();
     void fileHoldingNoSchoolIsLeftAsItWas();
+    void tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
@@ -382,6 +471,11 @@ private slots:
     void fullDiskAtTheCommitIsToldAsAFullDisk();
     void everyEndingLeavesTheRecordsInTheFileAlone_data();
     void everyEndingLeavesTheRecordsInTheFileAlone();
+    void firstStartOfAnEarlierFileOnAFullDiskSaysWhatIsTrue();
+    void endThatCannotFoldTheLogBackSaysSo();
+    void diskWithoutRoomForTheLogsIndexIsToldAsFull();
+    void firstStartOnASmallRealDiskNeverDamagesTheFile();
+    void signalWhileWaitingForAnotherDeskEndsTheStartAtOnce();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -613,14 +707,40 @@ void TestStartup::fileHoldingNoSchoolIsLeftAsItWas_data()
 {
     using StartupPreparation::Trouble;
     QTest::addColumn<NoSchool>("file");
+    QTest::addColumn<QStringList>("tables");
     QTest::addColumn<Trouble>("trouble");
+    // What the box says it found, after "Error: ".
+    QTest::addColumn<QString>("found");
+    const QStringList recipes{QStringLiteral("CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)"),
+                              QStringLiteral("INSERT INTO recipes (name) VALUES ('Upma')")};
     // A school's copy that came out empty.
-    QTest::newRow("empty file") << NoSchool::EmptyFile << Trouble::EmptyFile;
+    QTest::newRow("empty file") << NoSchool::EmptyFile << QStringList() << Trouble::EmptyFile
+                                << "The file is empty (0 bytes).";
     // Another program's file under the school file's name, as programs keep
     // them: with a rollback journal, or with a write-ahead log.
-    QTest::newRow("another program's database") << NoSchool::OtherProgramsDatabase << Trouble::NotASchool;
+    QTest::newRow("another program's database") << NoSchool::OtherProgramsDatabase << recipes << Trouble::NotASchool
+                                                << "The file holds none of a school's tables.";
     QTest::newRow("another program's database with a write-ahead log")
-        << NoSchool::OtherProgramsLoggedDatabase << Trouble::NotASchool;
+        << NoSchool::OtherProgramsLoggedDatabase << recipes << Trouble::NotASchool
+        << "The file holds none of a school's tables.";
+    // A table named like one of the school's is no school: once taken for
+    // one, 39 tables were added and the program ran on classes without
+    // class_name.
+    QTest::newRow("another program's database with a table named like the school's")
+        << NoSchool::OtherProgramsDatabase
+        << recipes + QStringList{QStringLiteral("CREATE TABLE classes (id INTEGER PRIMARY KEY, title TEXT, teacher TEXT)"),
+                                 QStringLiteral("INSERT INTO classes (title, teacher) VALUES ('Algebra', 'Rao')")}
+        << Trouble::NotASchool
+        << "The file lacks what every school's file holds: the tables institution_profile, student_admissions, "
+           "fee_receipts; the columns class_code, class_name of the table classes.";
+    // Every table of a school, one without a column the program reads (and
+    // does not add to an older file): no screen could read its classes.
+    QTest::newRow("a school's tables, one without a column the program reads")
+        << NoSchool::OtherProgramsLoggedDatabase
+        << QStringList{QLatin1String(Schema::InstitutionProfile), QLatin1String(Schema::StudentAdmissions),
+                       QLatin1String(Schema::FeeReceipts),
+                       QStringLiteral("CREATE TABLE classes (id INTEGER PRIMARY KEY AUTOINCREMENT, class_name TEXT)")}
+        << Trouble::NotASchool << "The file lacks what every school's file holds: the column class_code of the table classes.";
 }
 
 // A file that holds no school is not turned into one (an empty copy shown
@@ -630,7 +750,9 @@ void TestStartup::fileHoldingNoSchoolIsLeftAsItWas_data()
 void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
 {
     QFETCH(NoSchool, file);
+    QFETCH(QStringList, tables);
     QFETCH(StartupPreparation::Trouble, trouble);
+    QFETCH(QString, found);
     TestDatabase fixture(false);
     const QString path = fixture.filePath();
     if (file == NoSchool::EmptyFile) {
@@ -642,8 +764,8 @@ void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
         QSqlQuery query(other);
         if (file == NoSchool::OtherProgramsLoggedDatabase)
             QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE recipes (id INTEGER PRIMARY KEY, name TEXT)")));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO recipes (name) VALUES ('Upma')")));
+        for (const QString &statement : tables)
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
         query.finish();
         other.close();
         other = QSqlDatabase();
@@ -663,10 +785,8 @@ void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
     const RecordedPrompt box = prompts.lastMessage();
     QCOMPARE(box.title, QStringLiteral("Database Error"));
     QCOMPARE(box.icon, QMessageBox::Critical);
-    QVERIFY2(box.text.startsWith(QStringLiteral("Failed to open database!\n\nPath: %1\nError: ").arg(path)),
-             qPrintable(box.text));
-    QVERIFY2(box.text.endsWith(QStringLiteral("\n\n") + StartupPreparation::troubleText(trouble, path)),
-             qPrintable(box.text));
+    QCOMPARE(box.text, QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2\n\n%3")
+                           .arg(path, found, StartupPreparation::troubleText(trouble, path)));
     QVERIFY2(box.text.contains(QStringLiteral("Utilities > Restore")), qPrintable(box.text));
     QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
     QCOMPARE(fileBytes(path), bytesBefore);
@@ -681,16 +801,51 @@ void TestStartup::fileHoldingNoSchoolIsLeftAsItWas()
     QCOMPARE(fileBytes(path), bytesBefore);
 }
 
+// The columns the start adds to an older file's tables (the profile's
+// banner, the receipts' numbering mark) may be missing: such a file is a
+// school's, and gets them.
+void TestStartup::tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool()
+{
+    TestDatabase fixture(false);
+    {
+        QSqlDatabase db = takeConnection();
+        QSqlQuery query(db);
+        for (const QString &statement :
+             {QStringLiteral("CREATE TABLE institution_profile (id INTEGER PRIMARY KEY CHECK (id = 1), inst_name TEXT, "
+                             "tagline TEXT, affiliation TEXT, contact_no TEXT, email TEXT, website TEXT, address TEXT, "
+                             "current_session TEXT, principal_name TEXT, logo_path TEXT)"),
+              QString::fromLatin1(Schema::StudentAdmissions), QString::fromLatin1(Schema::Classes),
+              QString::fromLatin1(Schema::FeeReceipts),
+              QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 7', 'C7')")})
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+    }
+    removeConnection();
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), (QList<QStringList>{{"Class 7"}}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('institution_profile') "
+                                           "WHERE name IN ('banner_text', 'banner_path', 'access_code')"))
+                 .toInt(),
+             3);
+}
+
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()
 {
     TestDatabase fixture(false);
     {
         QSqlDatabase db = takeConnection();
-        // A school's file with an object named like a shared table that is
-        // not a table.
-        QVERIFY(QSqlQuery(db).exec(QLatin1String(Schema::StudentAdmissions)));
+        // A school's file (its tables every school's file holds) with an
+        // object named like a shared table that is not a table.
+        for (const char *table : {Schema::InstitutionProfile, Schema::StudentAdmissions, Schema::Classes,
+                                  Schema::FeeReceipts})
+            QVERIFY(QSqlQuery(db).exec(QLatin1String(table)));
         QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE TABLE other (x)")));
-        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE INDEX classes ON other (x)")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("CREATE INDEX transport_log ON other (x)")));
     }
     removeConnection();
     ScriptedPrompts prompts;
@@ -1227,6 +1382,278 @@ void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone()
         QVERIFY(prompts.messages().isEmpty());
         QCOMPARE(fixture.count(QStringLiteral("classes")), 0);
     }
+}
+
+// The first start of an earlier version's file on a disk with room for
+// less than the whole of its work (each file may grow so far, as on a full
+// disk). Whatever the room, the words are true: either nothing of the file
+// was changed, and it is as it was to the byte, with nothing beside it; or
+// the work is committed but could not be folded back into the file, and the
+// words say that the log beside it is part of the school until a start with
+// room folds it back, as the next start then does, every receipt kept; or
+// the start succeeds and the file alone holds the school.
+void TestStartup::firstStartOfAnEarlierFileOnAFullDiskSaysWhatIsTrue()
+{
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    const QString path = fixture.filePath();
+    writeOlderFile(3000);
+    // As every earlier version left its file: in write-ahead-log mode.
+    QVERIFY(QSqlQuery(takeConnection()).exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+    removeConnection();
+    const QString pristine = QDir(folder).filePath(QStringLiteral("pristine.db"));
+    QVERIFY(QFile::copy(path, pristine));
+    const QByteArray bytesBefore = fileBytes(path);
+    const int receipts = 3000;
+    const QString preparedIndex = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'idx_fee_receipts_date'");
+
+    // How far the whole start makes the file grow, with room.
+    int exitCode = 99;
+    {
+        ScriptedPrompts prompts;
+        MainWindow *window = startQuillmere(application(), &exitCode);
+        QVERIFY(window);
+        delete window;
+        removeConnection();
+    }
+    const qint64 preparedBytes = QFileInfo(path).size();
+    QVERIFY(preparedBytes > bytesBefore.size() + 20 * 4096);
+
+    // Rooms from less than the file itself to a little more than all of it.
+    QList<qint64> rooms{0, bytesBefore.size() / 2, bytesBefore.size()};
+    const qint64 growth = preparedBytes - bytesBefore.size();
+    for (int step = 1; step <= 12; ++step)
+        rooms << bytesBefore.size() + growth * step / 10;
+    QStringList seen;
+    for (const qint64 room : std::as_const(rooms)) {
+        const QString where = QStringLiteral("room for %1 bytes").arg(room);
+        for (const QString &name : filesIn(folder))
+            if (name != QLatin1String("pristine.db"))
+                QFile::remove(QDir(folder).filePath(name));
+        QVERIFY(QFile::copy(pristine, path));
+        const QStringList filesBefore = filesIn(folder);
+
+        ScriptedPrompts prompts;
+        MainWindow *window = nullptr;
+        {
+            const SqliteDiskRoom fullDisk(room);
+            window = startQuillmere(application(), &exitCode);
+            // As the program ends: the log folded back, every connection closed.
+            if (window)
+                QVERIFY2(closeSchoolFile().isEmpty(), qPrintable(where));
+        }
+        delete window;
+        removeConnection();
+        if (window) {
+            seen << QStringLiteral("opened");
+            QVERIFY2(prompts.messages().isEmpty(), qPrintable(where));
+            QVERIFY2(!SchoolLog::holdsPages(path), qPrintable(where));
+            QCOMPARE(rowsInFileAlone(path, QStringLiteral("SELECT COUNT(*) FROM fee_receipts")),
+                     (QList<QStringList>{{QString::number(receipts)}}));
+            QCOMPARE(rowsInFileAlone(path, preparedIndex), (QList<QStringList>{{"1"}}));
+            continue;
+        }
+        QVERIFY2(prompts.messages().size() == 1, qPrintable(where));
+        const QString text = prompts.lastMessage().text;
+        const QString nothingChanged =
+            StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path);
+        const QString logKept =
+            StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFullLogKept, path);
+        if (text.endsWith(QStringLiteral("\n\n") + nothingChanged)) {
+            seen << QStringLiteral("nothing changed");
+            // True to the byte, with nothing left beside the file.
+            QVERIFY2(fileBytes(path) == bytesBefore, qPrintable(where));
+            QVERIFY2(filesIn(folder) == filesBefore, qPrintable(where));
+            continue;
+        }
+        QVERIFY2(text.endsWith(QStringLiteral("\n\n") + logKept), qPrintable(where + QLatin1Char('\n') + text));
+        seen << QStringLiteral("log kept");
+        for (const QString &phrase : {QStringLiteral("The disk that holds the school file is full"),
+                                      QStringLiteral("\"quillmere.db-wal\" beside it"),
+                                      QStringLiteral("never copy or move \"quillmere.db\" alone"),
+                                      QStringLiteral("Free space on that disk")})
+            QVERIFY2(text.contains(phrase), qPrintable(text));
+        QVERIFY2(SchoolLog::holdsPages(path), qPrintable(where));
+        // With room again, the next start folds the log back: the file
+        // alone then holds every receipt and the prepared indexes.
+        ScriptedPrompts again;
+        window = startQuillmere(application(), &exitCode);
+        QVERIFY2(window, qPrintable(where));
+        QVERIFY(again.messages().isEmpty());
+        QVERIFY(closeSchoolFile().isEmpty());
+        delete window;
+        removeConnection();
+        QVERIFY2(!SchoolLog::holdsPages(path), qPrintable(where));
+        QCOMPARE(rowsInFileAlone(path, QStringLiteral("SELECT COUNT(*) FROM fee_receipts")),
+                 (QList<QStringList>{{QString::number(receipts)}}));
+        QCOMPARE(rowsInFileAlone(path, preparedIndex), (QList<QStringList>{{"1"}}));
+    }
+    // Each outcome was met somewhere in the range.
+    for (const QString &outcome : {QStringLiteral("nothing changed"), QStringLiteral("log kept"), QStringLiteral("opened")})
+        QVERIFY2(seen.contains(outcome), qPrintable(seen.join(QStringLiteral(", "))));
+}
+
+// A day's work that fits in the log but not in the file: the program ends
+// saying that the log beside the file is part of the school, in the same
+// words as a start, instead of ending in silence with the file alone
+// unfinished. The next start with room folds it back.
+void TestStartup::endThatCannotFoldTheLogBackSaysSo()
+{
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    {
+        ScriptedPrompts prompts;
+        int exitCode = 99;
+        MainWindow *window = startQuillmere(application(), &exitCode);
+        QVERIFY(window);
+        delete window;
+    }
+    removeConnection();
+    QVERIFY(!SchoolLog::holdsPages(path));
+
+    QStringList boxes;
+    const qint64 room = QFileInfo(path).size() + 4096;
+    QCOMPARE(exitStatusOfTheProgram(fixture.directory(), kQuitOnAFullDisk, QString::number(room), &boxes), 0);
+    QCOMPARE(boxes, QStringList{QStringLiteral("Database Error\n")
+                                + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFullLogKept, path)});
+    QVERIFY(SchoolLog::holdsPages(path));
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QVERIFY(prompts.messages().isEmpty());
+    QVERIFY(closeSchoolFile().isEmpty());
+    delete window;
+    removeConnection();
+    QVERIFY(!SchoolLog::holdsPages(path));
+    QCOMPARE(rowsInFileAlone(path, QStringLiteral("SELECT COUNT(*) FROM classes")),
+             (QList<QStringList>{{QString::number(kClassesOfAFullDay + 2)}}));
+}
+
+// With less room on the disk than the log's index takes (0 to 24 KB),
+// SQLite fails with "disk I/O error", which was told with the words for a
+// disk that is not connected; the disk is full, and the words say so.
+void TestStartup::diskWithoutRoomForTheLogsIndexIsToldAsFull()
+{
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    const QString path = fixture.filePath();
+    seedDatabase(folder);
+    const QStringList filesBefore = filesIn(folder);
+    const QByteArray bytesBefore = fileBytes(path);
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = nullptr;
+    {
+        const SqliteDiskRoom fullDisk(bytesBefore.size(), 24 * 1024);
+        window = startQuillmere(application(), &exitCode);
+    }
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.contains(QStringLiteral("\nError: disk I/O error")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("\n\n")
+                           + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+             qPrintable(text));
+    QCOMPARE(fileBytes(path), bytesBefore);
+    QCOMPARE(filesIn(folder), filesBefore);
+
+    prompts.clear();
+    window = startQuillmere(application(), &exitCode);
+    QVERIFY(window);
+    QVERIFY(prompts.messages().isEmpty());
+    delete window;
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes")), (QList<QStringList>{{"Class 7"}}));
+}
+
+// The first start of an earlier version's file on a real disk with little
+// room: the start finds beforehand that the commit and the fold after it
+// would not fit, and stops with the file as it was to the byte, instead of
+// committing and then finding the disk full half way through folding the log
+// back, with the file alone damaged. Needs a small disk of its own (a memory
+// file system, which only root may mount).
+void TestStartup::firstStartOnASmallRealDiskNeverDamagesTheFile()
+{
+    TestDatabase fixture(false);
+    writeOlderFile(3000);
+    QVERIFY(QSqlQuery(takeConnection()).exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+    removeConnection();
+    const QString pristine = QDir(fixture.directory()).filePath(QStringLiteral("pristine.db"));
+    QVERIFY(QFile::copy(fixture.filePath(), pristine));
+    const QByteArray bytesBefore = fileBytes(pristine);
+    int exitCode = 99;
+    {
+        ScriptedPrompts prompts;
+        delete startQuillmere(application(), &exitCode);
+        removeConnection();
+    }
+    const qint64 growth = QFileInfo(fixture.filePath()).size() - bytesBefore.size();
+    QVERIFY(growth > 0);
+
+    QStringList seen;
+    for (int step = 0; step <= 12; ++step) {
+        const qint64 room = growth * step / 4;
+        const QString where = QStringLiteral("%1 bytes free").arg(room);
+        SmallDisk disk(bytesBefore.size() + room);
+        if (!disk.isMounted())
+            QSKIP("No small disk of its own can be mounted here (that takes root).");
+        const QString path = QDir(disk.path()).filePath(QStringLiteral("quillmere.db"));
+        QVERIFY(QFile::copy(pristine, path));
+        AppPaths::setDataDirectoryForTests(disk.path());
+
+        ScriptedPrompts prompts;
+        MainWindow *window = startQuillmere(application(), &exitCode);
+        const QString endWords = window ? closeSchoolFile() : QString();
+        delete window;
+        removeConnection();
+        if (window) {
+            seen << QStringLiteral("opened");
+            QVERIFY2(endWords.isEmpty(), qPrintable(where));
+            QVERIFY2(filesIn(disk.path()) == QStringList{QStringLiteral("quillmere.db")}, qPrintable(where));
+            QCOMPARE(rowsInFileAlone(path, QStringLiteral("SELECT COUNT(*) FROM fee_receipts")),
+                     (QList<QStringList>{{"3000"}}));
+            continue;
+        }
+        seen << QStringLiteral("refused");
+        QVERIFY2(prompts.messages().size() == 1, qPrintable(where));
+        QVERIFY2(prompts.lastMessage().text.endsWith(
+                     QStringLiteral("\n\n") + StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, path)),
+                 qPrintable(where + QLatin1Char('\n') + prompts.lastMessage().text));
+        QVERIFY2(fileBytes(path) == bytesBefore, qPrintable(where));
+        QVERIFY2(filesIn(disk.path()) == QStringList{QStringLiteral("quillmere.db")}, qPrintable(where));
+    }
+    AppPaths::setDataDirectoryForTests(fixture.directory());
+    QVERIFY2(seen.contains(QStringLiteral("opened")) && seen.contains(QStringLiteral("refused")),
+             qPrintable(seen.join(QStringLiteral(", "))));
+}
+
+// Another desk holds the file's write lock for as long as it likes: `kill`
+// (as Ctrl+C and a closed terminal) while start-up waits for it ends the
+// program at once, as a quit does, not once the lock is freed, and leaves
+// nothing beside the file.
+void TestStartup::signalWhileWaitingForAnotherDeskEndsTheStartAtOnce()
+{
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    seedDatabase(folder);
+    const QStringList filesBefore = filesIn(folder);
+    {
+        OtherDesk holder(fixture.filePath(), QStringLiteral("lock_holder"));
+        QSqlQuery lock(holder.db());
+        QVERIFY2(lock.exec(QStringLiteral("BEGIN IMMEDIATE")), qPrintable(lock.lastError().text()));
+        QVERIFY(lock.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 8', 'C8')")));
+
+        // Held for the child's whole life: had it waited, it would not end.
+        QCOMPARE(exitStatusOfTheProgram(folder, kKilledWhileWaiting), int(qint8(128 + SIGTERM)));
+        QVERIFY(!QFile::exists(StartupPreparation::preparingMarkerPath(fixture.filePath())));
+        QVERIFY(lock.exec(QStringLiteral("COMMIT")));
+    }
+    QCOMPARE(filesIn(folder), filesBefore);
+    QCOMPARE(rowsInFileAlone(fixture.filePath(), QStringLiteral("SELECT class_name FROM classes ORDER BY id")),
+             (QList<QStringList>{{"Class 7"}, {"Class 8"}}));
 }
 
 int main(int argc, char *argv[])

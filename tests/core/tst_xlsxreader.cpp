@@ -124,6 +124,15 @@ void TestXlsxReader::cellKinds_data()
     QTest::newRow("false") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << QByteArray() << QStringLiteral("FALSE");
     QTest::newRow("formula text") << QByteArray("<c r=\"A1\" t=\"str\"><f>A2&amp;A3</f><v>joined</v></c>")
                                   << QByteArray() << QStringLiteral("joined");
+    // A formula's result that is no typed text is the formula's, not a
+    // number: a link's "Click" written as a plain value was read as one.
+    QTest::newRow("formula result of no type")
+        << QByteArray("<c r=\"A1\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c>")
+        << QByteArray() << QStringLiteral("Click");
+    QTest::newRow("formula number") << QByteArray("<c r=\"A1\"><f>B1*2</f><v>42</v></c>") << QByteArray()
+                                    << QStringLiteral("42");
+    QTest::newRow("formula boolean") << QByteArray("<c r=\"A1\" t=\"b\"><f>B1&gt;2</f><v>1</v></c>") << QByteArray()
+                                     << QStringLiteral("TRUE");
     QTest::newRow("styled empty cell") << QByteArray("<c r=\"A1\" s=\"3\"/>") << QByteArray() << QString();
 }
 
@@ -138,11 +147,14 @@ void TestXlsxReader::cellKinds()
     const Sheet sheet = XlsxReader::readFirstSheet(path);
     QVERIFY2(sheet.ok, qPrintable(sheet.error));
     QCOMPARE(sheet.cell(1, 1), expected);
-    // A number or TRUE / FALSE is told from a text that reads the same.
+    // A number or TRUE / FALSE is told from a text that reads the same, and
+    // a formula's result of either from both.
     const bool number = !expected.isEmpty() && (!cellXml.contains("t=\"") || cellXml.contains("t=\"n\""));
-    const XlsxReader::CellKind kind = cellXml.contains("t=\"b\"") ? XlsxReader::CellKind::Boolean
-        : number                                                  ? XlsxReader::CellKind::Number
-                                                                  : XlsxReader::CellKind::Text;
+    const bool formula = cellXml.contains("<f>") && !cellXml.contains("t=\"str\"");
+    const XlsxReader::CellKind kind = formula               ? XlsxReader::CellKind::Formula
+        : cellXml.contains("t=\"b\"")                        ? XlsxReader::CellKind::Boolean
+        : number                                              ? XlsxReader::CellKind::Number
+                                                              : XlsxReader::CellKind::Text;
     QCOMPARE(sheet.kind(1, 1), kind);
 }
 

@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadrefusal.h"
 
 #include <QDialog>
 #include <QDir>
@@ -87,6 +88,7 @@ private slots:
     void fileOfAnotherStudentRefused_data();
     void fileOfAnotherStudentRefused();
     void editReplacesOwnPhotoOnlyOnUpdate();
+    void photosThatCouldNotBeReadRefuseTheSave();
     void unreadablePictureRefused();
     void photoPathStaysInThePhotoFolder_data();
     void photoPathStaysInThePhotoFolder();
@@ -321,6 +323,44 @@ void TestStudentPhoto::fileOfAnotherStudentRefused()
     QCOMPARE(bytesOf(target), original);
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1); // the record was rolled back
     QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Newcomer")); // the form is kept
+}
+
+// Whose photo a file is could not be read: it was once taken for nobody's
+// and written over, another student's picture among them. The save is
+// refused in words, nothing is written, and a save that reads them goes on.
+void TestStudentPhoto::photosThatCouldNotBeReadRefuseTheSave()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    QDir().mkpath(QDir(fixture.directory()).filePath(QStringLiteral("chosen")));
+    const QString chosen = QDir(fixture.directory()).filePath(QStringLiteral("chosen/portrait.png"));
+    const QByteArray picture = makePicture(chosen, Qt::darkCyan);
+    const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"));
+
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha"));
+    upload(prompts, &screen, chosen);
+    {
+        const SqliteReadRefusal unreadable(fixture.db(), QStringLiteral("student_admissions"),
+                                           QStringLiteral("photo_path"));
+        button(&screen, "btnSaveAdmission")->click();
+    }
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    const QString text = prompts.lastMessage().text;
+    QVERIFY2(text.startsWith(QStringLiteral("Failed to save photo.\n\nWhether the file \"%1\" is another student's "
+                                            "photo could not be read, so it was not written over: ")
+                                 .arg(QDir::toNativeSeparators(target))),
+             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("photo_path")), qPrintable(text));
+    QVERIFY(!QFileInfo::exists(target));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+    QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Asha")); // the form is kept
+
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(bytesOf(target), picture);
 }
 
 void TestStudentPhoto::editReplacesOwnPhotoOnlyOnUpdate()

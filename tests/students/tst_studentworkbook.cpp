@@ -475,7 +475,8 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
     };
     // A tick box, a broken formula and a date where the name belongs were
     // once imported as students named "FALSE", "#REF!" and "45123"; rows
-    // with data but no name vanished without a word. A number elsewhere (a
+    // with data but no name vanished without a word. A link's formula whose
+    // worked-out "Click" has no text type is told as a formula, not a number. A number elsewhere (a
     // class, a mobile) is still read as text.
     const QByteArray rows =
         "<row r=\"1\">" + text("A1", "Name") + "</row>"
@@ -484,19 +485,21 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
         "<row r=\"4\"><c r=\"A4\"><v>45123</v></c>" + text("C4", "5") + "</row>"
         "<row r=\"5\">" + text("B5", "Sunil Kumar") + text("E5", "9812345678") + "</row>"
         "<row r=\"6\">" + text("A6", "Kabir") + "<c r=\"C6\" t=\"e\"><v>#N/A</v></c></row>"
-        "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"C7\"><v>10</v></c><c r=\"E7\"><v>9876543210</v></c></row>";
+        "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"C7\"><v>10</v></c><c r=\"E7\"><v>9876543210</v></c></row>"
+        "<row r=\"8\"><c r=\"A8\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c></row>";
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("typed.xlsx"));
     QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
 
     importFile(prompts, &screen, path);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("1 students imported successfully!\n\n5 row(s) could not be imported and were skipped:\n"
+             QStringLiteral("1 students imported successfully!\n\n6 row(s) could not be imported and were skipped:\n"
                             "Row 2 (FALSE): the student name in A2 is a TRUE / FALSE value (FALSE), not a name.\n"
                             "Row 3: the student name in A3 could not be read: it holds the error #REF!.\n"
                             "Row 4 (45123): the student name in A4 is a number (45123), not a name.\n"
                             "Row 5: it has no student name in A5.\n"
-                            "Row 6 (Kabir): the class in C6 could not be read: it holds the error #N/A."));
+                            "Row 6 (Kabir): the class in C6 could not be read: it holds the error #N/A.\n"
+                            "Row 8 (Click): the student name in A8 is a formula (Click), not a name."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, class, mobile FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Meera"), QStringLiteral("10"), QStringLiteral("9876543210")}}));
 }

@@ -12,6 +12,7 @@ namespace {
 sqlite3_vfs g_layer;
 sqlite3_vfs *g_underlying = nullptr;
 sqlite3_int64 g_room = std::numeric_limits<sqlite3_int64>::max();
+sqlite3_int64 g_indexRoom = std::numeric_limits<sqlite3_int64>::max();
 
 struct LayerFile
 {
@@ -88,6 +89,13 @@ int layerDeviceCharacteristics(sqlite3_file *file)
 
 int layerShmMap(sqlite3_file *file, int region, int size, int extend, void volatile **memory)
 {
+    // A region the index already holds maps as ever; only a new one needs room.
+    if (extend && sqlite3_int64(region + 1) * size > g_indexRoom) {
+        const int result = realOf(file)->pMethods->xShmMap(realOf(file), region, size, 0, memory);
+        if (result != SQLITE_OK || *memory)
+            return result;
+        return SQLITE_IOERR_SHMSIZE;
+    }
     return realOf(file)->pMethods->xShmMap(realOf(file), region, size, extend, memory);
 }
 
@@ -150,7 +158,7 @@ int layerOpen(sqlite3_vfs *, sqlite3_filename name, sqlite3_file *file, int flag
 
 } // namespace
 
-SqliteDiskRoom::SqliteDiskRoom(long long fileBytes)
+SqliteDiskRoom::SqliteDiskRoom(long long fileBytes, long long indexBytes)
 {
     if (!g_underlying) {
         g_underlying = sqlite3_vfs_find(nullptr);
@@ -163,12 +171,14 @@ SqliteDiskRoom::SqliteDiskRoom(long long fileBytes)
         g_layer.xOpen = layerOpen;
     }
     g_room = fileBytes;
+    g_indexRoom = indexBytes >= 0 ? indexBytes : std::numeric_limits<sqlite3_int64>::max();
     sqlite3_vfs_register(&g_layer, 1);
 }
 
 SqliteDiskRoom::~SqliteDiskRoom()
 {
     g_room = std::numeric_limits<sqlite3_int64>::max();
+    g_indexRoom = std::numeric_limits<sqlite3_int64>::max();
     // Connections still open on the layer keep it; new ones get SQLite's own.
     sqlite3_vfs_register(g_underlying, 1);
 }

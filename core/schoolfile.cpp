@@ -1,0 +1,123 @@
+// What a database must hold to be taken for a school's file: its tables with the columns read from them, and row counters within their range.
+#include "core/schoolfile.h"
+
+#include "core/database.h"
+#include "core/databasemaintenance.h"
+
+#include <QSet>
+#include <QSqlQuery>
+
+#include <limits>
+
+namespace SchoolFile {
+
+namespace {
+
+// A school saves some thousands of rows a year: a counter with fewer than a
+// billion numbers left above it was set there by another hand.
+constexpr qint64 kCounterCeiling = std::numeric_limits<qint64>::max() - 1000000000LL;
+
+} // namespace
+
+bool Missing::holdsNone() const
+{
+    return tables.size() == DatabaseMaintenance::programTables().size();
+}
+
+QString Missing::description() const
+{
+    QStringList parts;
+    if (!tables.isEmpty())
+        parts << (tables.size() == 1 ? QStringLiteral("the table %1") : QStringLiteral("the tables %1"))
+                     .arg(tables.join(QStringLiteral(", ")));
+    for (auto table = columns.cbegin(); table != columns.cend(); ++table)
+        parts << (table.value().size() == 1 ? QStringLiteral("the column %1 of the table %2")
+                                            : QStringLiteral("the columns %1 of the table %2"))
+                     .arg(table.value().join(QStringLiteral(", ")), table.key());
+    return parts.join(QStringLiteral("; "));
+}
+
+bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error)
+{
+    *missing = Missing();
+    QSet<QString> tables;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"))) {
+        *error = query.lastError();
+        return false;
+    }
+    while (query.next())
+        tables.insert(query.value(0).toString().toLower());
+    // A read that stops part way (a damaged page of the list) fails too.
+    if (query.lastError().isValid()) {
+        *error = query.lastError();
+        return false;
+    }
+    for (const QString &table : DatabaseMaintenance::programTables()) {
+        if (!tables.contains(table)) {
+            missing->tables << table;
+            continue;
+        }
+        // The name is the program's own, never input.
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)))) {
+            *error = query.lastError();
+            return false;
+        }
+        QSet<QString> held;
+        while (query.next())
+            held.insert(query.value(1).toString().toLower());
+        QStringList lacking;
+        for (const QString &column : DatabaseMaintenance::programTableColumns(table)) {
+            if (!held.contains(column))
+                lacking << column;
+        }
+        if (!lacking.isEmpty())
+            missing->columns.insert(table, lacking);
+    }
+    return true;
+}
+
+QStringList strayRowCounters(const QSqlDatabase &db, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (!hasTable(db, QStringLiteral("sqlite_sequence")))
+        return {};
+    QSet<QString> tables;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    bool read = query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+    while (read && query.next())
+        tables.insert(query.value(0).toString().toLower());
+    struct Counter
+    {
+        QString table;
+        qint64 value = 0;
+        bool whole = false;
+    };
+    QList<Counter> counters;
+    read = read && query.exec(QStringLiteral("SELECT name, seq, typeof(seq) = 'integer' FROM sqlite_sequence "
+                                             "ORDER BY name"));
+    while (read && query.next())
+        counters << Counter{query.value(0).toString(), query.value(1).toLongLong(), query.value(2).toBool()};
+    QStringList stray;
+    for (const Counter &counter : std::as_const(counters)) {
+        bool atOdds = !counter.whole || counter.value > kCounterCeiling;
+        // A counter of a table the file lacks would count the table's rows
+        // once the program makes it.
+        if (!atOdds && tables.contains(counter.table.toLower())) {
+            // The name comes from the file: quoted, never run as SQL.
+            read = read && query.exec(QStringLiteral("SELECT MAX(rowid) FROM %1").arg(quotedIdentifier(counter.table)))
+                && query.next();
+            atOdds = read && !query.value(0).isNull() && query.value(0).toLongLong() > counter.value;
+        }
+        if (atOdds)
+            stray << QStringLiteral("row counter \"%1\"").arg(counter.table);
+    }
+    if (ok)
+        *ok = read;
+    return stray;
+}
+
+} // namespace SchoolFile

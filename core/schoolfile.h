@@ -1,0 +1,41 @@
+// What a database must hold to be taken for a school's file: its tables with the columns read from them, and row counters within their range.
+#pragma once
+
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+namespace SchoolFile {
+
+// What a database lacks of the tables every school's file holds
+// (DatabaseMaintenance::programTables(), the list the restore check asks of
+// a backup too).
+struct Missing
+{
+    QStringList tables;                // tables it does not hold
+    QMap<QString, QStringList> columns; // tables it holds, with the columns they lack
+
+    bool isEmpty() const { return tables.isEmpty() && columns.isEmpty(); }
+    // True when it holds none of those tables at all.
+    bool holdsNone() const;
+    // "the tables fee_receipts, institution_profile; the columns class_code,
+    // class_name of the table classes".
+    QString description() const;
+};
+
+// Looks at what the database holds of those tables, each with the columns
+// the program reads from it (DatabaseMaintenance::programTableColumns: the
+// columns the start adds to an older file's table may be missing). Reads
+// only. False, with the error, when the file could not be read.
+bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error);
+
+// Row counters (sqlite_sequence) no file of the program holds: one that is
+// no whole number, one that stands at or near the top of its range (every
+// later row of its table would be refused as "database or disk is full"),
+// or one below the highest id its table holds. Each as "row counter
+// \"fee_receipts\"", in name order. ok is false when they could not be read.
+QStringList strayRowCounters(const QSqlDatabase &db, bool *ok = nullptr);
+
+} // namespace SchoolFile
