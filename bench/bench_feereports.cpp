@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double kTargetRatio = 2.0;
-// The defaulters read the latest receipts the triggers keep: the list, on
+// The defaulters read the sessions' dues the triggers keep: the list, on
 // screen too, stays close to that read.
 constexpr double kDefaultersTargetRatio = 1.5;
 // The daily report's screen also lays out and paints a grid of thousands of
@@ -253,32 +253,33 @@ bool dailyReportSearchCase(Bench::Context &context)
 
 // ---- The defaulters list ------------------------------------------------------------------
 
-// What each student still owes, in one statement: the latest receipt's
-// balance, or for a student without receipts the cart of the student's
-// class and session (global default when the class has none), admission
-// particulars left out. Returns admission number and outstanding amount of
-// every listed student, in list order. The latest receipts are gathered once
-// (left to itself SQLite would look them up again for every student), from
-// the latest receipt of each admission number that the triggers keep, the
-// numbers matched in any letter case.
+// What each student still owes, in one statement: the sum of each session's
+// balance (its latest receipt's), with the paid amounts and discounts of
+// those sessions' receipts, or for a student without receipts the cart of
+// the student's class and session (global default when the class has none),
+// admission particulars left out. Returns admission number and outstanding
+// amount of every listed student, in list order. The sessions are gathered
+// once (left to itself SQLite would look them up again for every student),
+// from the sessions' dues the triggers keep, the admission numbers matched
+// in any letter case.
 bool floorDefaulters(sqlite3 *db, const QString &currentSession, QStringList *listed, QString *error)
 {
     Statement query(db, R"(
-WITH latest AS MATERIALIZED (
-    SELECT UPPER(admission_no) AS adm, grand_total, paid_amount, discount, balance FROM fee_receipts
-    WHERE id IN (SELECT MAX(receipt_id) FROM fee_receipt_latest GROUP BY UPPER(admission_no))
-    AND admission_no IS NOT NULL),
+WITH dues AS MATERIALIZED (
+    SELECT admission_key AS adm, SUM(balance) AS outstanding, SUM(paid) AS paid, SUM(discount) AS discount
+    FROM fee_session_dues GROUP BY admission_key),
 carts AS (
     SELECT class_name, academic_session, SUM(amount) AS total FROM fee_structure_master
     WHERE amount > 0 AND particular_name NOT LIKE '%admission%' GROUP BY class_name, academic_session),
 owed AS (
     SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile,
-           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.grand_total END AS total_fee,
-           CASE WHEN l.adm IS NULL THEN 0 ELSE l.discount END AS discount,
-           CASE WHEN l.adm IS NULL THEN 0 ELSE l.paid_amount END AS paid,
-           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.balance END AS outstanding
+           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0)
+                ELSE d.outstanding + d.paid + d.discount END AS total_fee,
+           CASE WHEN d.adm IS NULL THEN 0 ELSE d.discount END AS discount,
+           CASE WHEN d.adm IS NULL THEN 0 ELSE d.paid END AS paid,
+           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE d.outstanding END AS outstanding
     FROM student_admissions s
-    LEFT JOIN latest l ON l.adm = UPPER(s.admission_no)
+    LEFT JOIN dues d ON d.adm = UPPER(s.admission_no)
     LEFT JOIN carts c ON c.class_name = TRIM(s.class) AND c.academic_session = COALESCE(NULLIF(s.session, ''), ?1)
     LEFT JOIN carts g ON g.class_name = 'College Default (Global)' AND g.academic_session = COALESCE(NULLIF(s.session, ''), ?1))
 SELECT admission_no, roll_no, student_name, class, mobile, total_fee, discount, paid, outstanding

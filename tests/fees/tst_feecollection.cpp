@@ -679,7 +679,7 @@ void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts_data()
     QTest::addColumn<QStringList>("defaulter"); // the defaulters list's figures afterwards
     QTest::newRow("the rest of it") << QStringLiteral("10000") << QStringLiteral("0") << QStringList();
     QTest::newRow("part of it") << QStringLiteral("6000") << QStringLiteral("4000")
-                                << QStringList{"17000.00", "0.00", "6000.00", "4000.00"};
+                                << QStringList{"17000.00", "0.00", "13000.00", "4000.00"};
     QTest::newRow("a paisa above the due") << QStringLiteral("10000.01") << QString()
                                            << QStringList{"17000.00", "0.00", "7000.00", "10000.00"};
 }
@@ -788,7 +788,7 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
     QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17400.00"), QStringLiteral("17350.00"),
                                              QStringLiteral("50.00"), QStringLiteral("50.00")}));
     QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")),
-             (QStringList{"17400.00", "0.00", "150.00", "50.00"}));
+             (QStringList{"17400.00", "0.00", "17350.00", "50.00"}));
 }
 
 void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()

@@ -496,7 +496,7 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     const QDate day(2026, 4, 30);
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(36000));
     QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
-    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-2026-001", "17000.00", "0.00", "6000.00", "4000.00"}}));
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-2026-001", "17000.00", "0.00", "13000.00", "4000.00"}}));
     QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), day).pendingDues), toPaise(4000));
     {
         // The register counts the advance, the salary and the bill once each.
