@@ -441,7 +441,10 @@ QList<QStringList> defaulterRows()
 // stationery bill of 1,250 leave the cash, the last two after the question
 // about cash that is not there was answered Yes. Every reader of cash and
 // bank agrees to the paisa, every voucher balances, and the defaulters list
-// and the dashboard read the 4,000 still owed. Then "Clear All Records":
+// and the dashboard read the 4,000 still owed. In May the office corrects the
+// structure, two desks fine the family at once and the rest is paid: every
+// reader holds both fines and the payment, nothing is owed. Then "Clear All
+// Records":
 // every reader is back at the openings, and its bank takes a payment as a
 // bank, overdrawn without a question.
 void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
@@ -504,6 +507,41 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
         QCOMPARE(child<QTableWidget>(&registerScreen, "tableReport")->rowCount(), 3);
         QCOMPARE(child<QLineEdit>(&registerScreen, "txtTotalPayment")->text(), QStringLiteral("₹ 31650.00"));
     }
+
+    // In May the office moves Class 5's tuition to "School / College Dues",
+    // two desks holding the family at once each fine it 100 and take it,
+    // and the family pays the 4,000 still owed: the correction asks nothing
+    // more, and both fines are in the cash.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_structure_master SET particular_name = 'School / College Dues' "
+                                        "WHERE particular_name = 'Tuition Fee'")));
+    Clock::setNow(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    prompts.clear();
+    {
+        feecollection first;
+        feecollection second;
+        for (feecollection *desk : {&first, &second}) {
+            child<QLineEdit>(desk, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+            child<QComboBox>(desk, "cmbFeeTerm")->setEditText(QStringLiteral("Late Fine"));
+            child<QLineEdit>(desk, "txtFeeAmount")->setText(QStringLiteral("100"));
+            child<QPushButton>(desk, "btnAddFee")->click();
+            child<QLineEdit>(desk, "txtPaidAmount")->setText(QStringLiteral("100"));
+        }
+        child<QPushButton>(&first, "btnSaveReceipt")->click();
+        child<QPushButton>(&second, "btnSaveReceipt")->click();
+    }
+    Clock::setNow(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
+    {
+        feecollection counter;
+        child<QLineEdit>(&counter, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+        QCOMPARE(child<QLineEdit>(&counter, "txtNetPayable")->text(), QStringLiteral("4000.00"));
+    }
+    takeFee(QStringLiteral("ADM-2026-001"), {}, QStringLiteral("4000"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Success"}));
+    const QDate may(2026, 5, 31);
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), may), toPaise(36000 + 100 + 100 + 4000));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
+    QCOMPARE(defaulterRows(), QList<QStringList>());
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), may).pendingDues), 0);
 
     prompts.clear();
     prompts.answerButton(QMessageBox::Yes);
