@@ -501,9 +501,9 @@ void feecollection::loadFeeCart(const QString &className, const QString &session
         return;
     }
     // Besides the structure's lines, the student owes every fee the
-    // session's earlier receipts charged beyond them (the admission fee
-    // taken by hand, a fine): left out, what was paid towards them would
-    // count against the structure's fees.
+    // session's earlier receipts charged by hand (the admission fee, a
+    // fine): left out, what was paid towards them would count against the
+    // structure's fees.
     const QStringList structureNames = FeeLedger::lineNames(lines);
     const std::optional<QList<FeeLedger::CartLine>> charged =
         FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames, &error);

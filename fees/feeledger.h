@@ -194,7 +194,7 @@ QString sessionForStudent(const Student &student, const QString &chosenSession);
 
 // What the counter would charge a student: the cart of the student's class
 // (with the global fallback) for the session followed by the fees the
-// session's earlier receipts charged beyond it, what those receipts already
+// session's earlier receipts charged by hand, what those receipts already
 // settled, and the net payable before today's discount and payment.
 struct Charge
 {
