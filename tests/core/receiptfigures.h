@@ -191,6 +191,19 @@ inline void addSomeReceipts(const QSqlDatabase &db, int from)
         QVERIFY(insertReceipt(db, {null(), students.at(i % 3), 100.1 * i + 0.07, 1000.3 - 111.1 * i}));
 }
 
+// Takes the sessions' dues out of a file, their triggers and tables, as a
+// file of the version before this bookkeeping holds the rest.
+inline void dropSessionDues(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const QString &trigger : DashboardTotals::triggerNames()) {
+        if (trigger.startsWith(QLatin1String("fee_session_dues_")))
+            QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+    }
+    for (const char *table : {"fee_session_totals", "fee_session_dues", "fee_session_replaced"})
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+}
+
 // A few students, numbered from `from`, of every spelling of gender.
 inline void addSomeStudents(const QSqlDatabase &db, int from)
 {

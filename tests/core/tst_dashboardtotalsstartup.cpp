@@ -111,12 +111,7 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
         addSomeReceipts(db, 20);
         addSomeStudents(db, 20);
     } else if (damage == QLatin1String("before sessions' dues")) {
-        for (const QString &name : DashboardTotals::triggerNames()) {
-            if (name.startsWith(QLatin1String("fee_session_dues_")))
-                QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
-        }
-        for (const char *table : {"fee_session_totals", "fee_session_dues", "fee_session_replaced"})
-            QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+        dropSessionDues(db);
         addSomeReceipts(db, 20);
     } else if (damage == QLatin1String("students made again")) {
         QVERIFY(fixture.exec(QStringLiteral("DROP TABLE student_admissions")));
@@ -194,15 +189,8 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             QSqlDatabase before = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
             before.setDatabaseName(backup);
             QVERIFY(before.open());
-            QSqlQuery query(before);
-            for (const QString &trigger : DashboardTotals::triggerNames()) {
-                if (trigger.startsWith(QLatin1String("fee_session_dues_")))
-                    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
-            }
-            for (const char *table : {"fee_session_totals", "fee_session_dues", "fee_session_replaced"})
-                QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+            dropSessionDues(before);
             addSomeReceipts(before, 60);
-            query.finish();
             before.close();
         }
         QSqlDatabase::removeDatabase(name);
