@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 namespace BareSql {
@@ -35,7 +37,8 @@ const char *const kCountFemale = "SELECT COUNT(*) FROM student_admissions WHERE 
 const char *const kCountMale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
 const char *const kToday = DashboardSql::TodaysCollection;
 const char *const kTotal = DashboardSql::TotalCollection;
-const char *const kPending = DashboardSql::PendingDues;
+const QByteArray kPendingText = DashboardSql::pendingDues().toUtf8();
+const char *const kPending = kPendingText.constData();
 const char *const kPendingOfLatest = DashboardSql::PendingDuesOfLatest;
 const char *const kBanner =
     "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1";
@@ -181,10 +184,10 @@ Figures dashboard(sqlite3 *db, const QDate &today)
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {
             figures.totalCollection = double(sqlite3_column_int64(statement, 3)) / 100.0;
-            figures.pendingDues = double(sqlite3_column_int64(statement, 6)) / 100.0;
-            figures.totalStudents = sqlite3_column_int64(statement, 10);
-            figures.femaleStudents = sqlite3_column_int64(statement, 11);
-            figures.maleStudents = sqlite3_column_int64(statement, 12);
+            figures.pendingDues = double(sqlite3_column_int64(statement, 7)) / 100.0;
+            figures.totalStudents = sqlite3_column_int64(statement, 11);
+            figures.femaleStudents = sqlite3_column_int64(statement, 12);
+            figures.maleStudents = sqlite3_column_int64(statement, 13);
         }
         sqlite3_finalize(statement);
     }
@@ -201,8 +204,12 @@ void startup(sqlite3 *db, const QDate &today)
         exec(db, statement);
     // The running figures' check, and their one-time build on a file an
     // earlier version wrote.
+    const QStringList rebuild = DashboardTotals::rebuildStatements();
+    const qsizetype indexes = std::count_if(rebuild.cbegin(), rebuild.cend(), [](const QString &statement) {
+        return statement.startsWith(QLatin1String("CREATE INDEX"));
+    });
     const qsizetype expected =
-        DashboardTotals::tableStatements().size() + 1 /* their index */ + DashboardTotals::triggerNames().size();
+        DashboardTotals::tableStatements().size() + indexes + DashboardTotals::triggerNames().size();
     if (column(db, DashboardTotals::presenceStatement()).size() != expected) {
         exec(db, QStringLiteral("SAVEPOINT dashboard_totals"));
         for (const QString &statement : DashboardTotals::rebuildStatements())

@@ -331,7 +331,8 @@ int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, i
     const DashboardFigures shown = loadDashboardFigures(db, Clock::today());
     const DashboardTotals::Reading running = DashboardTotals::read(db);
     QString difference;
-    if (!running.receiptsLive || !running.studentsLive || !running.totalCollection || !running.pendingDues) {
+    if (!running.receiptsLive || !running.sessionsLive || !running.studentsLive || !running.totalCollection
+        || !running.pendingDues) {
         std::fprintf(stderr, "warning: the running figures are not live on this file\n");
         return 1;
     }

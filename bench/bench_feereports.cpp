@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -19,10 +20,14 @@
 
 #include <memory>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr double kTargetRatio = 2.0;
-// The defaulters read the latest receipts the triggers keep: the list, on
+// The defaulters read the sessions' dues the triggers keep: the list, on
 // screen too, stays close to that read.
 constexpr double kDefaultersTargetRatio = 1.5;
 // The daily report's screen also lays out and paints a grid of thousands of
@@ -176,6 +181,60 @@ bool dailyReportCase(Bench::Context &context)
 
 // ---- The daily fee report's search over ten years ---------------------------------------
 
+// The bytes the process's heap holds now (SQLite's and Qt's allocations
+// included); -1 where the C library does not say.
+qint64 heapInUse()
+{
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    return qint64(info.uordblks + info.hblkhd);
+#else
+    return -1;
+#endif
+}
+
+QString megabytes(qint64 bytes)
+{
+    return bytes < 0 ? QStringLiteral("not measured") : QStringLiteral("%1 MB").arg(bytes / 1048576.0, 0, 'f', 1);
+}
+
+// One bare read of the range: the time it takes, and the bytes of the texts
+// and figures it hands over (what any reader holding them needs at least).
+struct OneRead
+{
+    double ms = 0.0;
+    qint64 bytes = 0;
+    int rows = 0;
+};
+
+bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *read, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    Statement query(db, "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
+                        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, "
+                        "r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
+                        "ON r.admission_no = s.admission_no WHERE r.date BETWEEN ?1 AND ?2 ORDER BY r.id DESC");
+    query.text(1, from);
+    query.text(2, to);
+    *read = OneRead();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
+        for (int column = 0; column < 7; ++column) {
+            read->bytes += sqlite3_column_type(query.handle, column) == SQLITE_TEXT
+                ? sqlite3_column_bytes(query.handle, column)
+                : qint64(sizeof(double));
+        }
+        ++read->rows;
+    }
+    read->ms = Bench::ms(clock.nsecsElapsed());
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
 // The operator picks the whole ten years and types a student's name into
 // the search: each keystroke once read the range again (1.7, 1.0, 0.8 s per
 // letter). The range is read once; a keystroke narrows what was read. Timed:
@@ -197,6 +256,16 @@ bool dailyReportSearchCase(Bench::Context &context)
         return false;
     }
 
+    OneRead oneRead;
+    QString readError;
+    if (!floorOneRead(context.floorDb, from, to, &oneRead, &readError)) {
+        Bench::printLine(QStringLiteral("daily fee report search: FAILED: %1").arg(readError));
+        return false;
+    }
+    // What the screen holds is measured against the heap before it was built.
+    QApplication::processEvents();
+    const qint64 heapBefore = heapInUse();
+
     auto screen = std::make_unique<dailyfeereport>(nullptr);
     auto *fromEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"));
     auto *toEdit = screen->findChild<QDateEdit *>(QStringLiteral("dateTo"));
@@ -204,11 +273,28 @@ bool dailyReportSearchCase(Bench::Context &context)
     auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
     screen->show();
     QApplication::processEvents();
-    // A text no receipt holds: the list is empty before each timed letter.
+    // A text no receipt holds: the range is read, and nothing is listed.
     const QString nothing = QStringLiteral("~");
     search->setText(nothing);
     toEdit->setDate(context.today);
     fromEdit->setDate(dateFromStoredText(from));   // the range is read here, once
+    QApplication::processEvents();
+    const qint64 heldRead = heapBefore < 0 ? -1 : heapInUse() - heapBefore;
+    // Every receipt of the ten years listed.
+    search->clear();
+    QApplication::processEvents();
+    const qint64 heldListed = heapBefore < 0 ? -1 : heapInUse() - heapBefore;
+    const int listed = table->rowCount();
+    Bench::printLine(QStringLiteral("daily fee report, ten years: memory held with the range read: %1, with every "
+                                    "receipt listed (%2 rows): %3   floor of one read: %4 of texts and figures "
+                                    "(%5 receipts) in %6 ms")
+                         .arg(megabytes(heldRead))
+                         .arg(listed)
+                         .arg(megabytes(heldListed), megabytes(oneRead.bytes))
+                         .arg(oneRead.rows)
+                         .arg(oneRead.ms, 0, 'f', 2));
+    // The list is empty before each timed letter.
+    search->setText(nothing);
     QApplication::processEvents();
 
     bool ok = true;
@@ -248,37 +334,48 @@ bool dailyReportSearchCase(Bench::Context &context)
                              .arg(from, to).arg(floorFigures.rows);
         ok = Bench::compare(context, keystroke) && ok;
     }
+
+    // Closed, the window is kept for the run, as the main window keeps it;
+    // what it read is let go.
+    screen->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const qint64 heldClosed = heapBefore < 0 ? -1 : heapInUse() - heapBefore;
+    Bench::printLine(QStringLiteral("daily fee report, ten years, closed: memory still held: %1   floor of one read: "
+                                    "%2 of texts and figures")
+                         .arg(megabytes(heldClosed), megabytes(oneRead.bytes)));
     return ok;
 }
 
 // ---- The defaulters list ------------------------------------------------------------------
 
-// What each student still owes, in one statement: the latest receipt's
-// balance, or for a student without receipts the cart of the student's
-// class and session (global default when the class has none), admission
-// particulars left out. Returns admission number and outstanding amount of
-// every listed student, in list order. The latest receipts are gathered once
-// (left to itself SQLite would look them up again for every student), from
-// the latest receipt of each admission number that the triggers keep, the
-// numbers matched in any letter case.
+// What each student still owes, in one statement: the sum of each session's
+// balance (its latest receipt's), with the paid amounts and discounts of
+// those sessions' receipts, or for a student without receipts the cart of
+// the student's class and session (global default when the class has none),
+// admission particulars left out. Returns admission number and outstanding
+// amount of every listed student, in list order. The sessions are gathered
+// once (left to itself SQLite would look them up again for every student),
+// from the sessions' dues the triggers keep, the admission numbers matched
+// in any letter case.
 bool floorDefaulters(sqlite3 *db, const QString &currentSession, QStringList *listed, QString *error)
 {
     Statement query(db, R"(
-WITH latest AS MATERIALIZED (
-    SELECT UPPER(admission_no) AS adm, grand_total, paid_amount, discount, balance FROM fee_receipts
-    WHERE id IN (SELECT MAX(receipt_id) FROM fee_receipt_latest GROUP BY UPPER(admission_no))
-    AND admission_no IS NOT NULL),
+WITH dues AS MATERIALIZED (
+    SELECT admission_key AS adm, SUM(balance) AS outstanding, SUM(paid) AS paid, SUM(discount) AS discount
+    FROM fee_session_dues GROUP BY admission_key),
 carts AS (
     SELECT class_name, academic_session, SUM(amount) AS total FROM fee_structure_master
     WHERE amount > 0 AND particular_name NOT LIKE '%admission%' GROUP BY class_name, academic_session),
 owed AS (
     SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile,
-           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.grand_total END AS total_fee,
-           CASE WHEN l.adm IS NULL THEN 0 ELSE l.discount END AS discount,
-           CASE WHEN l.adm IS NULL THEN 0 ELSE l.paid_amount END AS paid,
-           CASE WHEN l.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE l.balance END AS outstanding
+           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0)
+                ELSE d.outstanding + d.paid + d.discount END AS total_fee,
+           CASE WHEN d.adm IS NULL THEN 0 ELSE d.discount END AS discount,
+           CASE WHEN d.adm IS NULL THEN 0 ELSE d.paid END AS paid,
+           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE d.outstanding END AS outstanding
     FROM student_admissions s
-    LEFT JOIN latest l ON l.adm = UPPER(s.admission_no)
+    LEFT JOIN dues d ON d.adm = UPPER(s.admission_no)
     LEFT JOIN carts c ON c.class_name = TRIM(s.class) AND c.academic_session = COALESCE(NULLIF(s.session, ''), ?1)
     LEFT JOIN carts g ON g.class_name = 'College Default (Global)' AND g.academic_session = COALESCE(NULLIF(s.session, ''), ?1))
 SELECT admission_no, roll_no, student_name, class, mobile, total_fee, discount, paid, outstanding

@@ -38,6 +38,40 @@ bool fail(sqlite3 *db, QString *error)
     return false;
 }
 
+// The fees a student's receipts of a session charged by hand, by the
+// counter's own rule on the lines read here: each line stored as charged,
+// and the lines of an earlier version's receipts (no kind stored) by the
+// structure's names. False when the read failed.
+bool floorCharges(sqlite3 *db, const QString &admissionNo, const QString &session, const QStringList &structureNames,
+                  QList<FeeLedger::CartLine> *charges)
+{
+    Statement lines(db, "SELECT i.receipt_id, i.fee_name, i.amount, i.line_kind FROM fee_receipts r "
+                        "JOIN fee_receipt_items i ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER(?) "
+                        "AND r.academic_session = ? ORDER BY r.id, i.id");
+    lines.text(1, admissionNo);
+    lines.text(2, session);
+    QList<QList<FeeLedger::CartLine>> earlierVersions;
+    QList<FeeLedger::CartLine> charged;
+    sqlite3_int64 receiptId = -1;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(lines.handle)) == SQLITE_ROW) {
+        const FeeLedger::CartLine line{
+            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 1))),
+            toPaise(sqlite3_column_double(lines.handle, 2))};
+        if (sqlite3_column_type(lines.handle, 3) == SQLITE_NULL) {
+            if (earlierVersions.isEmpty() || sqlite3_column_int64(lines.handle, 0) != receiptId) {
+                receiptId = sqlite3_column_int64(lines.handle, 0);
+                earlierVersions.append(QList<FeeLedger::CartLine>());
+            }
+            earlierVersions.last() << line;
+        } else if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 3)), "charged") == 0) {
+            charged << line;
+        }
+    }
+    *charges = FeeLedger::chargesBeyondStructure(earlierVersions, structureNames) + charged;
+    return step == SQLITE_DONE;
+}
+
 bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString *error)
 {
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -56,6 +90,29 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
             return false;
         }
     }
+    {
+        // The student, read again under the lock.
+        Statement student(db, "SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(?)");
+        student.text(1, receipt.admissionNo);
+        if (sqlite3_step(student.handle) != SQLITE_ROW) {
+            *error = QStringLiteral("the bench receipt's student is not on the register");
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    // The lines stored: the structure's and those charged by hand as given,
+    // the session's charges read under the lock as carried.
+    QList<FeeLedger::CartLine> charges;
+    if (!floorCharges(db, receipt.admissionNo, receipt.session, receipt.structureNames, &charges)) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(db, error);
+    }
+    for (FeeLedger::CartLine &charge : charges)
+        charge.kind = FeeLedger::LineKind::Carried;
+    const QList<FeeLedger::CartLine> stored =
+        FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure) + charges
+        + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
+    const qint64 grandTotal = FeeLedger::cartTotal(stored);
     qint64 balance = 0;
     {
         // What the session's receipts already settled, read under the lock.
@@ -68,7 +125,7 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
             return fail(db, error);
         }
         const qint64 previous = toPaise(sqlite3_column_double(paid.handle, 0));
-        balance = std::max<qint64>(0, receipt.grandTotal - previous) - receipt.discount - receipt.paid;
+        balance = std::max<qint64>(0, grandTotal - previous) - receipt.discount - receipt.paid;
         if (balance < 0) {
             *error = QStringLiteral("the bench receipt pays more than is due");
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -80,7 +137,7 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
                              "payment_mode, ref_no, date, academic_session, ref_numbered) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
         insert.text(1, receipt.admissionNo);
-        sqlite3_bind_double(insert.handle, 2, fromPaise(receipt.grandTotal));
+        sqlite3_bind_double(insert.handle, 2, fromPaise(grandTotal));
         sqlite3_bind_double(insert.handle, 3, fromPaise(receipt.discount));
         sqlite3_bind_double(insert.handle, 4, fromPaise(receipt.paid));
         sqlite3_bind_double(insert.handle, 5, fromPaise(balance));
@@ -93,12 +150,14 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
             return fail(db, error);
         }
         const sqlite3_int64 receiptId = sqlite3_last_insert_rowid(db);
-        Statement item(db, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)");
-        for (const FeeLedger::CartLine &line : receipt.lines) {
+        Statement item(db, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                           "VALUES (?, ?, ?, ?)");
+        for (const FeeLedger::CartLine &line : stored) {
             sqlite3_reset(item.handle);
             sqlite3_bind_int64(item.handle, 1, receiptId);
             item.text(2, line.name);
             sqlite3_bind_double(item.handle, 3, fromPaise(line.paise));
+            item.text(4, FeeLedger::storedLineKind(line.kind));
             if (sqlite3_step(item.handle) != SQLITE_DONE) {
                 sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
                 return fail(db, error);
@@ -112,7 +171,7 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
 
 // The counter's look-up: the student row (every column), the class's cart
 // lines (and the global default's when the class has none), the fees the
-// session's receipts charged beyond them, and what those receipts already
+// session's receipts charged by hand, and what those receipts already
 // settled. Returns the cart total and the previously-paid figure in paise.
 bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenSession, qint64 *cart,
                  qint64 *previous, QString *error)
@@ -155,27 +214,12 @@ bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenS
             break;
     }
 
-    // The fees the session's receipts charged beyond the structure, by the
-    // counter's own rule on the lines read here.
-    {
-        Statement lines(db, "SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r JOIN fee_receipt_items i "
-                            "ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER(?) AND r.academic_session = ? "
-                            "ORDER BY r.id, i.id");
-        lines.text(1, admissionNo);
-        lines.text(2, session);
-        QList<QList<FeeLedger::CartLine>> receipts;
-        sqlite3_int64 receiptId = -1;
-        while (sqlite3_step(lines.handle) == SQLITE_ROW) {
-            if (receipts.isEmpty() || sqlite3_column_int64(lines.handle, 0) != receiptId) {
-                receiptId = sqlite3_column_int64(lines.handle, 0);
-                receipts.append(QList<FeeLedger::CartLine>());
-            }
-            receipts.last() << FeeLedger::CartLine{
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 1))),
-                toPaise(sqlite3_column_double(lines.handle, 2))};
-        }
-        *cart += FeeLedger::cartTotal(FeeLedger::chargesBeyondStructure(receipts, structureNames));
-    }
+    // The fees the session's receipts charged by hand, by the counter's own
+    // rule on the lines read here.
+    QList<FeeLedger::CartLine> charges;
+    if (!floorCharges(db, admissionNo, session, structureNames, &charges))
+        return fail(db, error);
+    *cart += FeeLedger::cartTotal(charges);
 
     Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts WHERE "
                        "UPPER(admission_no) = UPPER(?) AND academic_session = ?");

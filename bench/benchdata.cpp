@@ -5,6 +5,7 @@
 #include "core/schema.h"
 
 #include <QHash>
+#include <QMap>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -84,6 +85,9 @@ struct Student
     bool siblingDiscount = false;
     bool paysLate = false;   // pays later in the month than most
     double balance = 0.0;
+    // The balance of the student's latest receipt of each session, by the
+    // session's start year: what the program reads as still owed.
+    QMap<int, double> sessionBalances;
 };
 
 QString sessionOf(const QDate &date)
@@ -437,8 +441,10 @@ bool SchoolWriter::receipts()
             }
         }
     }
-    for (const Student &s : m_students)
-        m_counts.pendingDues += s.balance;
+    for (const Student &s : m_students) {
+        for (double balance : s.sessionBalances)
+            m_counts.pendingDues += balance;
+    }
     return true;
 }
 
@@ -458,6 +464,7 @@ bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert,
     const double due = student.balance + grandTotal - discount;
     const double paid = m_random.below(100) < 86 ? due : std::floor(due * 0.5 / 100.0) * 100.0;
     student.balance = due - paid;
+    student.sessionBalances[sessionStartYear(date)] = student.balance;
 
     const int modeRoll = m_random.below(100);
     const QString mode = modeRoll < 55 ? QStringLiteral("Cash")

@@ -50,7 +50,7 @@ struct SchoolCounts
     int receiptsToday = 0;
     double paidToday = 0.0;
     double paidInTotal = 0.0;
-    double pendingDues = 0.0;  // balance of each student's latest receipt
+    double pendingDues = 0.0;  // balance of each student's latest receipt of each session
 };
 
 // Creates the shared tables (the program's own start-up statements) on the

@@ -41,13 +41,18 @@ const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM 
 const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
 const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
 const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-const char *const PendingDues =
-    "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-    "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)";
+QString pendingDues()
+{
+    // The latest receipt of each session alone, which the index of
+    // UPPER(admission_no) and academic_session holds with its id.
+    return QStringLiteral("SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
+                          "(SELECT MAX(id) FROM fee_receipts GROUP BY %1)")
+        .arg(DashboardTotals::sessionGroup());
+}
 // For when a latest balance is no whole number of paise. The table's rows are
 // in receipt-id order, the order in which the statement over every receipt
 // adds the same balances up, so the sums are equal to the last bit.
-const char *const PendingDuesOfLatest = "SELECT SUM(CAST(balance AS REAL)) FROM fee_receipt_latest";
+const char *const PendingDuesOfLatest = "SELECT SUM(CAST(balance AS REAL)) FROM fee_session_dues";
 
 } // namespace DashboardSql
 
@@ -87,8 +92,8 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
     if (running.pendingDues) {
         figures.pendingDues = *running.pendingDues;
     } else {
-        query.prepare(QString::fromLatin1(running.receiptsLive ? DashboardSql::PendingDuesOfLatest
-                                                               : DashboardSql::PendingDues));
+        query.prepare(running.sessionsLive ? QString::fromLatin1(DashboardSql::PendingDuesOfLatest)
+                                           : DashboardSql::pendingDues());
         figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
     }
 

@@ -30,8 +30,10 @@ extern const char *const FemaleStudents;     // LOWER(TRIM(gender)) = 'female'
 extern const char *const MaleStudents;
 extern const char *const TodaysCollection;   // binds :t1, :t2, :t3
 extern const char *const TotalCollection;    // over every receipt
-extern const char *const PendingDues;        // over every receipt
-extern const char *const PendingDuesOfLatest; // over the kept latest receipts (same balances, same order)
+// Over every receipt: each session's latest receipt (the one rule of
+// DashboardTotals::sessionDuesOfReceipts()).
+QString pendingDues();
+extern const char *const PendingDuesOfLatest; // over the kept sessions (same balances, same order)
 } // namespace DashboardSql
 
 // A mark of what the figures are read from: the connection, its own writes,

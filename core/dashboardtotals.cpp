@@ -1,6 +1,8 @@
 // Running figures of the fee receipts and the students kept by triggers, so the dashboard need not read every row.
 #include "core/dashboardtotals.h"
 
+#include "core/database.h"
+
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -52,6 +54,10 @@ namespace {
 struct Part
 {
     QString triggerPrefix;
+    // A column of a watched table the part reads, which a file an earlier
+    // version wrote may lack (table, column, type); added before the part is
+    // built, as the screen that owns it would add it later in the start.
+    QStringList neededColumn;
     QStringList tables;
     QStringList indexes;
     QStringList triggers;
@@ -74,17 +80,22 @@ QString paiseOf(const QString &value)
 }
 
 // Adds an amount to a running total (sign 1) or takes it off (-1); `total`
-// is "paid" or "dues". The row appears with the first receipt, so an empty
-// file has none.
-QString addToTotal(const char *total, const QString &value, const char *sign)
+// is "paid" or "dues" of the table `table`. The row appears with the first
+// receipt, so an empty file has none.
+QString addToTotalOf(const char *table, const char *total, const QString &value, const char *sign)
 {
     const QString paise = paiseOf(value);
     return QStringLiteral(
-               "INSERT INTO fee_receipt_totals (id, %3_paise, %3_inexact) "
+               "INSERT INTO %4 (id, %3_paise, %3_inexact) "
                "VALUES (1, %2 * IFNULL(%1, 0), %2 * (%1 IS NULL)) "
                "ON CONFLICT (id) DO UPDATE SET %3_paise = %3_paise + excluded.%3_paise, "
                "%3_inexact = %3_inexact + excluded.%3_inexact;")
-        .arg(paise, QLatin1String(sign), QLatin1String(total));
+        .arg(paise, QLatin1String(sign), QLatin1String(total), QLatin1String(table));
+}
+
+QString addToTotal(const char *total, const QString &value, const char *sign)
+{
+    return addToTotalOf("fee_receipt_totals", total, value, sign);
 }
 
 // The receipt `id` of admission number `admissionNo` is gone (or moved):
@@ -199,6 +210,125 @@ Part receiptsPart()
     return part;
 }
 
+// ---- Each session's dues --------------------------------------------------------
+//
+// What a student still owes is the sum of each session's balance, each the
+// balance of the session's latest receipt (see sessionsStatement()). The
+// latest receipt of every session of every admission number (in any letter
+// case) is kept in fee_session_dues with the sums of the session's paid
+// amounts and discounts; the running dues of those balances in
+// fee_session_totals follow it.
+//
+// The receipts of the earlier part above (the latest receipt of each
+// admission number, over all sessions) are kept as they were: a backup
+// taken before this part existed holds those triggers and is still one of
+// this program's. Only the paid total is read from that part.
+
+// A session's kept row made again from its receipts: its latest receipt, and
+// the sums of all of them. `key` and `session` are SQL expressions (the
+// session's admission number in upper case and its academic session); the
+// work is done only where `condition` holds. Each receipt a session has is
+// found through the index of UPPER(admission_no) and academic_session, so a
+// write reads the few receipts of its own session. A session without
+// receipts keeps no row.
+QString refreshSession(const QString &key, const QString &session, const QString &condition)
+{
+    return QStringLiteral(
+               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
+               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
+               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
+               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
+               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
+               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
+        .arg(key, session, condition);
+}
+
+QString refreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
+{
+    return refreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
+                          QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
+}
+
+// Notes the session of the receipt that holds the id NEW.id now, which a
+// REPLACE is about to delete without a delete trigger.
+QString noteReplacedSession()
+{
+    return QStringLiteral(
+        "DELETE FROM fee_session_replaced WHERE id = NEW.id; "
+        "INSERT INTO fee_session_replaced (id, admission_key, academic_session) "
+        "SELECT id, UPPER(admission_no), academic_session FROM fee_receipts WHERE id = NEW.id;");
+}
+
+// The session of a receipt a REPLACE deleted to make room for NEW.id, made
+// again when one was noted (`condition` limits it to the writes that can
+// replace). Run before the sessions of the row written: the deleted
+// receipt's kept row may still hold its id.
+QString refreshReplacedSession(const QString &condition)
+{
+    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
+                              .arg(condition);
+    return refreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
+                          QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
+                          noted)
+        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
+}
+
+Part sessionsPart()
+{
+    Part part;
+    part.triggerPrefix = QStringLiteral("fee_session_dues_");
+    // Receipts written before sessions were stored have none.
+    part.neededColumn = {QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT")};
+    part.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        // Keyed by the latest receipt's id, so its rows are in receipt-id
+        // order, the order in which a sum over the receipts meets them.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session, balance, paid, discount)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+    };
+    part.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
+                                   "ON fee_session_dues (admission_key, academic_session)")};
+    // When a receipt moves from one session to another (or its id moves), the
+    // session it left is made again before the one it joins: the row of the
+    // session it left may still hold its id.
+    const QString moved = QStringLiteral(
+        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
+        "OR OLD.id IS NOT NEW.id)");
+    part.triggers = {
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReplacedSession() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + refreshReplacedSession(QStringLiteral("1")) + QLatin1Char(' ') + refreshSessionOf("NEW")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReplacedSession() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
+                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
+            + refreshReplacedSession(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + refreshSessionOf("OLD", moved) + QLatin1Char(' ') + refreshSessionOf("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + refreshSessionOf("OLD")
+            + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
+        // The kept rows come and go only by the triggers above; the dues
+        // follow them.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
+            + addToTotalOf("fee_session_totals", "dues", QStringLiteral("NEW.balance"), "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
+            + addToTotalOf("fee_session_totals", "dues", QStringLiteral("OLD.balance"), "-1") + QStringLiteral(" END"),
+    };
+    // Filling the kept rows adds the dues through their trigger.
+    part.fills = {QStringLiteral("INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, "
+                                 "paid, discount) SELECT latest_id, admission_key, academic_session, balance, paid, "
+                                 "discount FROM (%1)")
+                      .arg(sessionDuesOfReceipts())};
+    return part;
+}
+
 // ---- Students ---------------------------------------------------------------
 
 // The three counts a student `row` (NEW or OLD) adds, with `sign`; the gender
@@ -290,7 +420,7 @@ Part studentsPart()
 
 const QList<Part> &parts()
 {
-    static const QList<Part> all{receiptsPart(), studentsPart()};
+    static const QList<Part> all{receiptsPart(), studentsPart(), sessionsPart()};
     return all;
 }
 
@@ -452,8 +582,10 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
     bool allBuilt = true;
     for (const Part *part : std::as_const(incomplete)) {
         QSqlError partError;
-        bool built = run(query, QStringLiteral("SAVEPOINT dashboard_totals"), &partError)
-            && rebuild(query, *part, present, &partError);
+        bool built = run(query, QStringLiteral("SAVEPOINT dashboard_totals"), &partError);
+        if (built && part->neededColumn.size() == 3)
+            ensureColumn(db, part->neededColumn.at(0), part->neededColumn.at(1), part->neededColumn.at(2));
+        built = built && rebuild(query, *part, present, &partError);
         query.finish();
         built = built && run(query, QStringLiteral("RELEASE dashboard_totals"), &partError);
         if (!built) {
@@ -499,10 +631,12 @@ QString readStatement()
         QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)), "
                        "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%2)), "
                        "t.id, t.paid_paise, typeof(t.paid_paise), t.paid_inexact, "
-                       "t.dues_paise, typeof(t.dues_paise), t.dues_inexact, c.id, c.total, c.female, c.male "
+                       "d.id, d.dues_paise, typeof(d.dues_paise), d.dues_inexact, c.id, c.total, c.female, c.male, "
+                       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%3)) "
                        "FROM (SELECT 1) LEFT JOIN fee_receipt_totals t ON t.id = 1 "
+                       "LEFT JOIN fee_session_totals d ON d.id = 1 "
                        "LEFT JOIN student_counts c ON c.id = 1")
-            .arg(quotedNames(parts().at(0)), quotedNames(parts().at(1)));
+            .arg(quotedNames(parts().at(0)), quotedNames(parts().at(1)), quotedNames(parts().at(2)));
     return statement;
 }
 
@@ -515,23 +649,43 @@ Reading read(const QSqlDatabase &db)
 
     reading.receiptsLive = query.value(0).toInt() == parts().at(0).triggers.size();
     if (reading.receiptsLive) {
-        if (query.value(2).isNull()) {
-            // No receipt was ever written since the bookkeeping was made.
-            reading.totalCollection = 0.0;
-            reading.pendingDues = 0.0;
-        } else {
-            reading.totalCollection = fromRunningTotal(query.value(3), query.value(4), query.value(5));
-            reading.pendingDues = fromRunningTotal(query.value(6), query.value(7), query.value(8));
-        }
+        // No row: no receipt was ever written since the bookkeeping was made.
+        reading.totalCollection =
+            query.value(2).isNull() ? 0.0 : fromRunningTotal(query.value(3), query.value(4), query.value(5));
+    }
+    reading.sessionsLive = query.value(14).toInt() == parts().at(2).triggers.size();
+    if (reading.sessionsLive) {
+        reading.pendingDues =
+            query.value(6).isNull() ? 0.0 : fromRunningTotal(query.value(7), query.value(8), query.value(9));
     }
 
     reading.studentsLive = query.value(1).toInt() == parts().at(1).triggers.size();
-    if (reading.studentsLive && !query.value(9).isNull()) {
-        reading.totalStudents = query.value(10).toInt();
-        reading.femaleStudents = query.value(11).toInt();
-        reading.maleStudents = query.value(12).toInt();
+    if (reading.studentsLive && !query.value(10).isNull()) {
+        reading.totalStudents = query.value(11).toInt();
+        reading.femaleStudents = query.value(12).toInt();
+        reading.maleStudents = query.value(13).toInt();
     }
     return reading;
+}
+
+QString sessionGroup()
+{
+    return QStringLiteral("UPPER(admission_no), academic_session");
+}
+
+QString sessionDuesOfReceipts()
+{
+    return QStringLiteral("SELECT g.latest_id, g.admission_key, g.academic_session, r.balance, g.paid, g.discount "
+                          "FROM (SELECT MAX(id) AS latest_id, UPPER(admission_no) AS admission_key, academic_session, "
+                          "SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts GROUP BY %1) g "
+                          "JOIN fee_receipts r ON r.id = g.latest_id")
+        .arg(sessionGroup());
+}
+
+QString sessionDuesSource(const Reading &reading)
+{
+    return reading.sessionsLive ? QStringLiteral("fee_session_dues")
+                                : QStringLiteral("(%1)").arg(sessionDuesOfReceipts());
 }
 
 } // namespace DashboardTotals

@@ -42,8 +42,12 @@ struct Reading
     // The all-time sum of the paid amounts, when it is live and every paid
     // amount is a whole number of paise; otherwise the receipts are summed.
     std::optional<double> totalCollection;
-    // The sum of the latest receipts' balances, when it is live and every
-    // such balance is a whole number of paise; otherwise they are summed.
+    // Every trigger of the sessions' dues is present, so fee_session_dues
+    // holds what sessionDuesOfReceipts() would read.
+    bool sessionsLive = false;
+    // The sum of the sessions' balances (see sessionDuesOfReceipts()), when
+    // it is live and every such balance is a whole number of paise;
+    // otherwise they are summed.
     std::optional<double> pendingDues;
 
     // Every trigger on the students is present: the counts below are theirs.
@@ -55,6 +59,27 @@ struct Reading
 
 // One look at the triggers and the running figures. A failed read is not live.
 Reading read(const QSqlDatabase &db);
+
+// ---- What a student still owes ----------------------------------------------------
+// One rule, read by the dashboard's pending dues and the fee defaulters list:
+// each session a student has receipts in (the admission number matched in
+// any letter case, the academic session as stored) owes the balance of its
+// latest receipt, the one with the highest id. A receipt of a later session
+// leaves an earlier session's balance owed.
+
+// The session of a receipt as the rule groups receipts (GROUP BY).
+QString sessionGroup();
+
+// One row per such session, read from the receipts: latest_id,
+// admission_key (the admission number in upper case), academic_session,
+// balance (the latest receipt's), and paid and discount (the sums over the
+// session's receipts).
+QString sessionDuesOfReceipts();
+
+// A FROM source of the same rows: fee_session_dues, where the triggers keep
+// them, while they are live; the receipts read by sessionDuesOfReceipts()
+// otherwise.
+QString sessionDuesSource(const Reading &reading);
 
 // The statements behind read() and isComplete(), and those ensure() runs on
 // a file without any bookkeeping once the tables exist (index, triggers,

@@ -18,6 +18,7 @@
 #include "fees/dailyfeereportdata.h"
 #include "fees/feereceiptdocument.h"
 
+#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -76,19 +77,7 @@ dailyfeereport::dailyfeereport(QWidget *parent)
     }
     connect(ui->txtStudentSearch, &QLineEdit::textChanged, this, &dailyfeereport::onFilterChanged);
 
-    ui->tableReport->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     ui->grpGrid->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    ui->tableReport->verticalHeader()->setDefaultSectionSize(50);
-    ui->tableReport->verticalHeader()->setMinimumSectionSize(45);
-    // Ten years hold hundreds of thousands of receipts, and the first letter
-    // of a search still lists most of them: a cell for each took half a
-    // second a keystroke. The cells of a row, and its buttons, are made as
-    // the row comes into view, from the receipts listed.
-    m_rows = new RowsInView(
-        ui->tableReport, [this](const QList<qint64> &keys) { return shownCells(keys); },
-        [this](int row, const QStringList &cells) { makeRow(row, cells); });
-    m_rowButtons =
-        new RowCellWidgets(ui->tableReport, ColActions, [this](int row) { return createActionWidget(row); });
 
     resetFilters();
 }
@@ -107,6 +96,9 @@ void dailyfeereport::initDatabase()
 void dailyfeereport::setupTable()
 {
     QTableWidget *table = ui->tableReport;
+    table->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    table->verticalHeader()->setDefaultSectionSize(50);
+    table->verticalHeader()->setMinimumSectionSize(45);
     table->setColumnCount(ColumnCount);
     table->setHorizontalHeaderLabels({QStringLiteral("Receipt No"), QStringLiteral("Date"),
                                       QStringLiteral("Admission No"), QStringLiteral("Student Name"),
@@ -131,6 +123,39 @@ void dailyfeereport::setupTable()
         "QPushButton#btnRowPdf:hover { background-color: #059669; }"
         "QPushButton#btnRowExcel { background-color: #3B82F6; border: none; border-radius: 6px; }"
         "QPushButton#btnRowExcel:hover { background-color: #2563EB; }"));
+
+    // Ten years hold hundreds of thousands of receipts, and the first letter
+    // of a search still lists most of them: a cell for each took half a
+    // second a keystroke. The cells of a row, and its buttons, are made as
+    // the row comes into view, from the receipts listed.
+    m_rows = new RowsInView(
+        table, [this](const QList<qint64> &keys) { return shownCells(keys); },
+        [this](int row, const QStringList &cells) { makeRow(row, cells); });
+    m_rowButtons = new RowCellWidgets(table, ColActions, [this](int row) { return createActionWidget(row); });
+}
+
+void dailyfeereport::replaceTable()
+{
+    // A list once filled keeps the room of its longest filling (a slot per
+    // cell and per row header, for every row) while it lives, emptied or
+    // not: over ten years, tens of megabytes. A closed window keeps a fresh
+    // list, set up as the form sets up its own, in the old one's place.
+    QTableWidget *old = ui->tableReport;
+    auto *fresh = new QTableWidget(old->parentWidget());
+    fresh->setObjectName(old->objectName());
+    fresh->setMinimumSize(old->minimumSize());
+    fresh->setEditTriggers(old->editTriggers());
+    fresh->setAlternatingRowColors(old->alternatingRowColors());
+    fresh->setSelectionMode(old->selectionMode());
+    fresh->setSelectionBehavior(old->selectionBehavior());
+    fresh->setShowGrid(old->showGrid());
+    fresh->horizontalHeader()->setStretchLastSection(old->horizontalHeader()->stretchLastSection());
+    fresh->verticalHeader()->setVisible(!old->verticalHeader()->isHidden());
+    delete ui->tableLayout->replaceWidget(old, fresh);
+    // Its row helpers and button cells go with it.
+    delete old;
+    ui->tableReport = fresh;
+    setupTable();
 }
 
 // ---- Loading --------------------------------------------------------------------
@@ -171,31 +196,32 @@ void dailyfeereport::loadReceipts(const QString &fromDate, const QString &toDate
     if (!readIsCurrent) {
         // A range of years holds tens of thousands of receipts.
         BusyCursor busy;
-        m_read.reset();
-        DailyFeeReportData::ReceiptsResult result = DailyFeeReportData::loadReceipts(m_db, fromDate, toDate);
+        // The list lets go of the last range before the next is read, so the
+        // two are never held at once.
+        releaseReceipts();
+        DailyFeeReportData::ReceiptListResult result = DailyFeeReportData::readReceiptList(m_db, fromDate, toDate);
         if (!result.ok) {
-            m_rows->setKeys({});
             // The totals keep their previous figures.
             Prompts::critical(this, QStringLiteral("Query Error"), result.error);
             return;
         }
+        auto receipts = std::make_shared<const DailyFeeReportData::ReceiptList>(std::move(result.receipts));
         if (!mark) {
             // Nothing would tell a later change of the file: kept for no
             // keystroke.
-            showReceipts(result.rows, DailyFeeReportData::matchingReceipts(result.rows, search));
+            showReceipts(receipts, receipts->matching(search));
             return;
         }
-        m_read = ReadRange{fromDate, toDate, *mark, std::move(result.rows)};
+        m_read = ReadRange{fromDate, toDate, *mark, std::move(receipts)};
     }
-    showReceipts(m_read->rows, DailyFeeReportData::matchingReceipts(m_read->rows, search));
+    showReceipts(m_read->receipts, m_read->receipts->matching(search));
 }
 
-void dailyfeereport::showReceipts(const QList<DailyFeeReportData::ReceiptRow> &rows, const QList<qint64> &listed)
+void dailyfeereport::showReceipts(const std::shared_ptr<const DailyFeeReportData::ReceiptList> &receipts,
+                                  const QList<qint64> &listed)
 {
-    m_shown = rows;
-    DailyFeeReportData::Totals totals;
-    for (qint64 position : listed)
-        totals.add(rows.at(position).group, rows.at(position).paidPaise);
+    m_shown = receipts;
+    const DailyFeeReportData::Totals totals = receipts->totals(listed);
     m_rows->setKeys(listed);
     m_rowButtons->place();
 
@@ -205,17 +231,27 @@ void dailyfeereport::showReceipts(const QList<DailyFeeReportData::ReceiptRow> &r
     ui->txtGrossTotal->setText(formatRupees(fromPaise(totals.gross)));
 }
 
+void dailyfeereport::releaseReceipts()
+{
+    m_rows->setKeys({});
+    m_read.reset();
+    m_shown.reset();
+}
+
+void dailyfeereport::closeEvent(QCloseEvent *event)
+{
+    releaseReceipts();
+    replaceTable();
+    QWidget::closeEvent(event);
+}
+
 RowsResult dailyfeereport::shownCells(const QList<qint64> &keys) const
 {
     RowsResult cells;
     cells.ok = true;
     cells.rows.reserve(keys.size());
-    for (qint64 key : keys) {
-        const DailyFeeReportData::ReceiptRow &receipt = m_shown.at(key);
-        cells.rows << QStringList{QString::number(receipt.id), DailyFeeReportData::displayedDate(receipt.storedDate),
-                                  receipt.admissionNo, receipt.studentName, receipt.classSection,
-                                  receipt.paymentMode, formatMoney(receipt.paidAmount)};
-    }
+    for (qint64 key : keys)
+        cells.rows << m_shown->cells(key);
     return cells;
 }
 

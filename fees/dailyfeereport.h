@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 QT_BEGIN_NAMESPACE
@@ -18,6 +19,7 @@ class dailyfeereport;
 }
 QT_END_NAMESPACE
 
+class QCloseEvent;
 class RowCellWidgets;
 class RowsInView;
 
@@ -36,16 +38,27 @@ public:
     // buttons; no button of the form bears its name).
     void on_btnDownloadReceipt_clicked();
 
+protected:
+    // Closing the window lets go of the receipts read: the window is kept
+    // for the run, and every opening reads its range again.
+    void closeEvent(QCloseEvent *event) override;
+
 private slots:
     void on_btnGenerateReport_clicked();
     void onFilterChanged();
 
 private:
     void initDatabase();
+    // The list's columns, sizes and style, and its row helpers.
     void setupTable();
+    // Puts a fresh list, set up alike, in place of the current one.
+    void replaceTable();
     void loadReceipts(const QString &fromDate, const QString &toDate, const QString &search);
-    // Lists the receipts at these positions of rows, in that order.
-    void showReceipts(const QList<DailyFeeReportData::ReceiptRow> &rows, const QList<qint64> &listed);
+    // Lists the receipts at these positions of the list, in that order.
+    void showReceipts(const std::shared_ptr<const DailyFeeReportData::ReceiptList> &receipts,
+                      const QList<qint64> &listed);
+    // Empties the list and lets go of the receipts read.
+    void releaseReceipts();
     RowsResult shownCells(const QList<qint64> &keys) const;
     void makeRow(int row, const QStringList &cells);
     QWidget *createActionWidget(int row);
@@ -61,7 +74,7 @@ private:
     RowCellWidgets *m_rowButtons = nullptr;
     // The receipts the list's rows stand for (each row's key is a position
     // here): the rows' cells are made from them as they come into view.
-    QList<DailyFeeReportData::ReceiptRow> m_shown;
+    std::shared_ptr<const DailyFeeReportData::ReceiptList> m_shown;
     QFont m_amountFont;
     // The receipts of the range last read, kept while neither the range nor
     // the file changes: the search narrows them without reading again.
@@ -70,7 +83,7 @@ private:
         QString fromDate;
         QString toDate;
         DashboardDataMark mark;
-        QList<DailyFeeReportData::ReceiptRow> rows;
+        std::shared_ptr<const DailyFeeReportData::ReceiptList> receipts;
     };
     std::optional<ReadRange> m_read;
 };

@@ -1,9 +1,12 @@
 // The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 namespace DailyFeeReportData {
 
@@ -31,6 +34,94 @@ struct ReceiptRow
     qint64 paidPaise = 0;
 };
 
+struct Totals;
+
+// The receipts of a date range as the list and its totals need them, not as
+// whole records: ten years of a school are hundreds of thousands of
+// receipts, and a record of texts each held hundreds of megabytes. Each
+// receipt keeps its number, its amount and where its texts are: the texts a
+// student's receipts share (the admission number as typed, the name, the
+// class and section) once per admission number, each date and each payment
+// mode once. A search looks at each student's texts once, not at every
+// receipt's.
+class ReceiptList
+{
+public:
+    qsizetype size() const { return m_receipts.size(); }
+    bool isEmpty() const { return m_receipts.isEmpty(); }
+
+    // The receipt at a position (0 = the newest) as a record.
+    ReceiptRow row(qsizetype position) const;
+    // The seven texts the grid shows of it: number, date "dd-MMM-yyyy",
+    // admission number, student name, class and section, payment mode,
+    // amount with two decimals.
+    QStringList cells(qsizetype position) const;
+
+    // The positions, in order, of the receipts whose student name on file or
+    // admission number contains the search (ContainsSearch: as typed,
+    // letter case of ASCII letters ignored). A receipt without a student row
+    // is found by its admission number alone. An empty search keeps them all.
+    QList<qint64> matching(const QString &search) const;
+    // The teller summary of the receipts at these positions.
+    Totals totals(const QList<qint64> &positions) const;
+
+    // Adds a receipt as the report's query gives it, newest first.
+    void append(qint64 id, const QString &storedDate, const QVariant &admissionNo, const QString &studentName,
+                const QString &classSection, const QString &paymentMode, double paidAmount,
+                const QString &nameOnFile);
+    // Whether the texts of this admission number are held already: the
+    // student's columns need not be read again.
+    bool knowsStudent(const QVariant &admissionNo) const;
+    // Read whole: the look-ups that adding needs are let go.
+    void finishReading();
+
+private:
+    struct Receipt
+    {
+        qint64 id = 0;
+        double paidAmount = 0.0;
+        quint32 date = 0;      // in m_dates
+        quint32 student = 0;   // in m_students
+        quint32 mode = 0;      // in m_modes
+    };
+    struct Student
+    {
+        QString admissionNo;
+        QString studentName;
+        QString nameOnFile;
+        QString classSection;
+    };
+    struct Mode
+    {
+        QString text;
+        ModeGroup group = ModeGroup::Other;
+    };
+
+    quint32 studentIndex(const QVariant &admissionNo) const;
+
+    QList<Receipt> m_receipts;
+    QStringList m_dates;
+    QList<Student> m_students;
+    QList<Mode> m_modes;
+    // Text -> index, while the list is read. A NULL admission number (no
+    // student can hold it) is a student of its own, apart from "".
+    QHash<QString, quint32> m_dateIndex;
+    QHash<QString, quint32> m_studentIndex;
+    qint64 m_nullStudent = -1;
+    QHash<QString, quint32> m_modeIndex;
+};
+
+struct ReceiptListResult
+{
+    bool ok = false;
+    QString error;   // the driver's text when not ok
+    ReceiptList receipts;
+};
+
+// The receipts dated from..to (both "yyyy-MM-dd", both included), newest
+// first.
+ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate);
+
 struct ReceiptsResult
 {
     bool ok = false;
@@ -38,17 +129,10 @@ struct ReceiptsResult
     QList<ReceiptRow> rows;
 };
 
-// The receipts dated from..to (both "yyyy-MM-dd", both included), newest
-// first. A non-empty search (already trimmed) keeps those matchingReceipts
-// keeps.
+// The same receipts as records, those a non-empty search (already trimmed)
+// finds (ReceiptList::matching) alone.
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search = QString());
-
-// The positions in rows, in order, of the receipts whose student name on
-// file or admission number contains the search (ContainsSearch: as typed,
-// letter case of ASCII letters ignored). A receipt without a student row is
-// found by its admission number alone. An empty search keeps them all.
-QList<qint64> matchingReceipts(const QList<ReceiptRow> &rows, const QString &search);
 
 // The statement loadReceipts runs (":fromDate", ":toDate").
 QString receiptsStatement();

@@ -114,6 +114,28 @@ QString structureNotReadText(const QString &className, const QString &session, c
     return readFailureText(what, error);
 }
 
+// The item data role of a cart line's name that holds what the line is
+// (FeeLedger::LineKind).
+constexpr int kLineKindRole = Qt::UserRole + 1;
+
+// Why a payment for a student who is no longer on the register was refused.
+QString studentGoneText(const QString &admissionNo)
+{
+    return QStringLiteral("No student has the Admission Number \"%1\" any more: the student was deleted, or the "
+                          "records were cleared, at another desk. The receipt was not saved.\n\nPick the student "
+                          "again from the list.")
+        .arg(admissionNo);
+}
+
+// Where the receipt of a saved payment is printed: the save itself makes no
+// document.
+QString printingPointerText(qint64 receiptId, const QDate &date)
+{
+    return QStringLiteral("\n\nTo print the receipt, open Reports > Daily Fee Collection Report and press the PDF "
+                          "button on the row of Receipt No %1, dated %2.")
+        .arg(QString::number(receiptId), displayDate(date));
+}
+
 // The tooltip of a cart line that an earlier receipt of the session charged.
 QString chargedEarlierText()
 {
@@ -480,9 +502,9 @@ void feecollection::loadFeeCart(const QString &className, const QString &session
         return;
     }
     // Besides the structure's lines, the student owes every fee the
-    // session's earlier receipts charged beyond them (the admission fee
-    // taken by hand, a fine): left out, what was paid towards them would
-    // count against the structure's fees.
+    // session's earlier receipts charged by hand (the admission fee, a
+    // fine): left out, what was paid towards them would count against the
+    // structure's fees.
     const QStringList structureNames = FeeLedger::lineNames(lines);
     const std::optional<QList<FeeLedger::CartLine>> charged =
         FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames, &error);
@@ -498,9 +520,9 @@ void feecollection::loadFeeCart(const QString &className, const QString &session
     ui->tableFees->setRowCount(int(lines.size() + charged->size()));
     int row = 0;
     for (const FeeLedger::CartLine &line : lines)
-        fillFeeRow(row++, line.name, line.paise);
+        fillFeeRow(row++, line);
     for (const FeeLedger::CartLine &line : *charged)
-        fillFeeRow(row++, line.name, line.paise, true);
+        fillFeeRow(row++, line);
     calculateBalance();
 }
 
@@ -508,20 +530,22 @@ void feecollection::addFeeRow(const QString &name, qint64 paise)
 {
     const int row = ui->tableFees->rowCount();
     ui->tableFees->insertRow(row);
-    fillFeeRow(row, name, paise);
+    fillFeeRow(row, FeeLedger::CartLine{name, paise, FeeLedger::LineKind::Charged});
 }
 
-void feecollection::fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier)
+void feecollection::fillFeeRow(int row, const FeeLedger::CartLine &line)
 {
     QTableWidget *cart = ui->tableFees;
     cart->setRowHeight(row, 40);
-    auto *fee = new QTableWidgetItem(name);
+    auto *fee = new QTableWidgetItem(line.name);
+    // What the line is goes with it into the receipt.
+    fee->setData(kLineKindRole, int(line.kind));
     cart->setItem(row, 0, fee);
-    auto *amount = new QTableWidgetItem(formatMoney(fromPaise(paise)));
+    auto *amount = new QTableWidgetItem(formatMoney(fromPaise(line.paise)));
     amount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cart->setItem(row, 1, amount);
 
-    if (chargedEarlier) {
+    if (line.kind == FeeLedger::LineKind::Carried) {
         // Taken out of the cart it would still be owed, and the receipt
         // would store a balance short of it: the line has no delete button.
         auto *earlier = new QTableWidgetItem(QStringLiteral("Earlier"));
@@ -699,14 +723,24 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.date = dateToSave(ui->dateTransaction);
     receipt.session = m_cartSession;
     receipt.structureNames = m_structureNames;
-    for (int row = 0; row < cart->rowCount(); ++row)
-        receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
+    for (int row = 0; row < cart->rowCount(); ++row) {
+        const QTableWidgetItem *fee = cart->item(row, 0);
+        const auto kind = FeeLedger::LineKind(fee ? fee->data(kLineKindRole).toInt() : 0);
+        receipt.lines << FeeLedger::CartLine{cellText(cart, row, 0), FeeLedger::paiseOrZero(cellText(cart, row, 1)),
+                                             kind};
+    }
 
     const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(m_db, receipt);
     if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
         // The due is shown as it stands now, beside the figures typed.
         loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);
         Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
+        return;
+    }
+    if (saved.failure == FeeReceipts::SaveResult::StudentGone) {
+        Prompts::warning(this, title, studentGoneText(receipt.admissionNo));
+        // The lists and the cart follow the register as it stands now.
+        refreshAll();
         return;
     }
     if (!saved.ok) {
@@ -733,6 +767,7 @@ void feecollection::on_btnSaveReceipt_clicked()
         message += QStringLiteral("\n\nFinal Balance Due: %1 (%2 was shown; this student's receipts of the session "
                                   "changed meanwhile).")
                        .arg(formatMoney(fromPaise(saved.balance)), formatMoney(fromPaise(totals.balance)));
+    message += printingPointerText(saved.receiptId, receipt.date);
     Prompts::information(this, QStringLiteral("Success"), message);
     refreshAll();
     on_btnClear_clicked();

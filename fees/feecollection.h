@@ -23,6 +23,7 @@ class QSqlQueryModel;
 class QTableView;
 
 namespace FeeLedger {
+struct CartLine;
 struct Totals;
 }
 namespace FeeCollectionData {
@@ -64,10 +65,11 @@ private:
     void loadFeeHeads();
     // False when the head could not be stored; the operator has been told.
     bool saveCustomFeeHead(const QString &name, qint64 paise);
+    // A line added by hand: a fee charged on this receipt.
     void addFeeRow(const QString &name, qint64 paise);
-    // A fee charged on an earlier receipt of the session is filled as a line
-    // without a delete button (chargedEarlier): it stays owed until paid.
-    void fillFeeRow(int row, const QString &name, qint64 paise, bool chargedEarlier = false);
+    // A fee charged on an earlier receipt of the session (a carried line) is
+    // filled without a delete button: it stays owed until paid.
+    void fillFeeRow(int row, const FeeLedger::CartLine &line);
     void loadFeeCart(const QString &className, const QString &session);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
@@ -100,8 +102,8 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
-    // The names of the structure's lines the cart was filled with, which on
-    // the session's earlier receipts are no fees of their own.
+    // The names of the structure's lines the cart was filled with, by which
+    // the lines of an earlier version's receipts are read.
     QStringList m_structureNames;
     // Why the figures of the number typed could not be read; empty while
     // every read for it succeeded.

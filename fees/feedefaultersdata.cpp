@@ -16,35 +16,32 @@ namespace FeeDefaultersData {
 namespace {
 
 // The students of a class (every student for an empty class) in
-// admission-number order, each with the id and amounts of the latest receipt
-// whose admission number equals theirs in any letter case, UPPER() on both
-// sides as the counter matches them (NULL for a student without receipts):
-// admission_no, roll_no, student_name, class, mobile, session, then the
-// receipt's id, grand_total, paid_amount, discount and balance. A student
-// whose latest receipt leaves 0.50 or less due is left out here already
-// (the balance in paise above 50 is above 0.50 as a number too): most
-// students of a school have paid, and reading them only to drop them was
-// most of the list's time.
+// admission-number order, each with what the receipts whose admission number
+// equals theirs in any letter case (UPPER() on both sides, as the counter
+// matches them) say is owed: admission_no, roll_no, student_name, class,
+// mobile, session, then the admission number in upper case (NULL for a
+// student without receipts), the outstanding amount, and the paid amounts
+// and discounts of the same receipts. The outstanding amount is the sum of
+// each session's balance (the one rule of DashboardTotals: an earlier
+// session's arrears stay owed after a later session's receipt). A student
+// whose receipts leave 0.50 or less due is left out here already (the
+// amount in paise above 50 is above 0.50 as a number too): most students of
+// a school have paid, and reading them only to drop them was most of the
+// list's time.
 //
-// The latest receipt of every admission number as stored is kept by the
-// triggers (DashboardTotals): grouping those few rows by UPPER() finds the
-// latest of each number in any letter case without reading the receipts.
-// Without the triggers (a file another tool changed, until the next start
-// builds them again) the receipts themselves are grouped, on the index of
-// UPPER(admission_no).
-bool readStudentsWithLatestReceipt(QSqlQuery &query, const QSqlDatabase &db, const QString &className)
+// The sessions are those the triggers keep (DashboardTotals), a few rows per
+// student; without the triggers (a file another tool changed, until the next
+// start builds them again) they are read from the receipts themselves.
+bool readStudentsWithDues(QSqlQuery &query, const QSqlDatabase &db, const QString &className)
 {
-    const QString latest = DashboardTotals::read(db).receiptsLive
-        ? QStringLiteral("SELECT UPPER(admission_no) AS adm, MAX(receipt_id) AS id FROM fee_receipt_latest "
-                         "GROUP BY UPPER(admission_no)")
-        : QStringLiteral("SELECT UPPER(admission_no) AS adm, MAX(id) AS id FROM fee_receipts "
-                         "GROUP BY UPPER(admission_no)");
+    const QString dues = QStringLiteral("SELECT admission_key AS adm, SUM(balance) AS outstanding, SUM(paid) AS paid, "
+                                        "SUM(discount) AS discount FROM %1 GROUP BY admission_key")
+                             .arg(DashboardTotals::sessionDuesSource(DashboardTotals::read(db)));
     QString sql = QStringLiteral("SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile, s.session, "
-                                 "r.id, r.grand_total, r.paid_amount, r.discount, r.balance "
-                                 "FROM student_admissions s LEFT JOIN (%1) l ON l.adm = UPPER(s.admission_no) "
-                                 "LEFT JOIN fee_receipts r ON r.id = l.id "
-                                 "WHERE (l.id IS NULL OR r.balance > 0.5)")
-                      .arg(latest);
+                                 "o.adm, o.outstanding, o.paid, o.discount "
+                                 "FROM student_admissions s LEFT JOIN (%1) o ON o.adm = UPPER(s.admission_no) "
+                                 "WHERE (o.adm IS NULL OR o.outstanding > 0.5)")
+                      .arg(dues);
     if (!className.isEmpty())
         sql += QStringLiteral(" AND s.class = :cls");
     sql += QStringLiteral(" ORDER BY s.admission_no ASC");
@@ -61,7 +58,7 @@ bool readStudentsWithLatestReceipt(QSqlQuery &query, const QSqlDatabase &db, con
 bool readStudentsAlone(QSqlQuery &query, const QString &className)
 {
     QString sql = QStringLiteral("SELECT admission_no, roll_no, student_name, class, mobile, session, "
-                                 "NULL, NULL, NULL, NULL, NULL FROM student_admissions");
+                                 "NULL, NULL, NULL, NULL FROM student_admissions");
     if (!className.isEmpty())
         sql += QStringLiteral(" WHERE class = :cls");
     sql += QStringLiteral(" ORDER BY admission_no ASC");
@@ -103,7 +100,7 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
     DefaultersResult result;
     QSqlQuery students(db);
     students.setForwardOnly(true);
-    if (!readStudentsWithLatestReceipt(students, db, className) && !readStudentsAlone(students, className))
+    if (!readStudentsWithDues(students, db, className) && !readStudentsAlone(students, className))
         return result;
     result.ok = true;
 
@@ -123,10 +120,12 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
         row.mobile = students.value(4).toString();
 
         if (!students.isNull(6)) {
-            row.totalFee = toPaise(students.value(7).toDouble());
+            row.outstanding = toPaise(students.value(7).toDouble());
             row.paid = toPaise(students.value(8).toDouble());
             row.discount = toPaise(students.value(9).toDouble());
-            row.outstanding = toPaise(students.value(10).toDouble());
+            // The fees those receipts stand for, so that the row adds up:
+            // Total - Discount - Paid = Outstanding.
+            row.totalFee = row.outstanding + row.discount + row.paid;
         } else {
             if (!structureRead)
                 continue;

@@ -31,6 +31,30 @@ QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initia
 
 } // namespace
 
+QString storedLineKind(LineKind kind)
+{
+    switch (kind) {
+    case LineKind::Structure:
+        return QStringLiteral("structure");
+    case LineKind::Charged:
+        return QStringLiteral("charged");
+    case LineKind::Carried:
+        return QStringLiteral("carried");
+    }
+    return QString();
+}
+
+std::optional<LineKind> lineKindFromStored(const QVariant &stored)
+{
+    if (stored.isNull())
+        return std::nullopt;
+    for (LineKind kind : {LineKind::Structure, LineKind::Charged, LineKind::Carried}) {
+        if (stored.toString() == storedLineKind(kind))
+            return kind;
+    }
+    return std::nullopt;
+}
+
 QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
 {
     QStringList stored;
@@ -171,7 +195,7 @@ std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const 
         return QList<CartLine>();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r "
+    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount, i.line_kind FROM fee_receipts r "
                                         "JOIN fee_receipt_items i ON i.receipt_id = r.id "
                                         "WHERE UPPER(r.admission_no) = UPPER(:admNo) AND r.academic_session = :sess "
                                         "ORDER BY r.id, i.id"),
@@ -180,14 +204,22 @@ std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const 
             *error = query.lastError().text();
         return std::nullopt;
     }
-    QList<QList<CartLine>> receipts;
+    // The lines stored as charged count as they are; the lines of an
+    // earlier version's receipts, which hold no kind, by its rule.
+    QList<CartLine> charged;
+    QList<QList<CartLine>> earlierVersions;
     QVariant receiptId;
     while (query.next()) {
-        if (receipts.isEmpty() || query.value(0) != receiptId) {
-            receiptId = query.value(0);
-            receipts.append(QList<CartLine>());
+        const CartLine line{query.value(1).toString(), toPaise(query.value(2).toDouble())};
+        if (query.isNull(3)) {
+            if (earlierVersions.isEmpty() || query.value(0) != receiptId) {
+                receiptId = query.value(0);
+                earlierVersions.append(QList<CartLine>());
+            }
+            earlierVersions.last() << line;
+        } else if (lineKindFromStored(query.value(3)) == LineKind::Charged) {
+            charged << line;
         }
-        receipts.last() << CartLine{query.value(1).toString(), toPaise(query.value(2).toDouble())};
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {
@@ -195,18 +227,20 @@ std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const 
             *error = query.lastError().text();
         return std::nullopt;
     }
-    return chargesBeyondStructure(receipts, structureNames);
+    QList<CartLine> charges = chargesBeyondStructure(earlierVersions, structureNames) + charged;
+    for (CartLine &charge : charges)
+        charge.kind = LineKind::Carried;
+    return charges;
 }
 
-QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines)
+QList<CartLine> linesOfKind(const QList<CartLine> &lines, LineKind kind)
 {
-    QList<CartLine> held = lines;
-    QList<CartLine> missing;
-    for (const CartLine &charge : charges) {
-        if (!held.removeOne(charge))
-            missing << charge;
+    QList<CartLine> kept;
+    for (const CartLine &line : lines) {
+        if (line.kind == kind)
+            kept << line;
     }
-    return missing;
+    return kept;
 }
 
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session)

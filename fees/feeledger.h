@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -52,12 +53,31 @@ qint64 paiseOrZero(const QString &text);
 
 // ---- The cart -------------------------------------------------------------------------
 
+// What a cart line, and the receipt line written from it, is: told by how
+// the line came into the cart, and stored with the receipt's line so that a
+// later reading never has to guess it from the line's name.
+enum class LineKind {
+    Structure,   // a line of the class's fee structure
+    Charged,     // a fee charged on this receipt by hand ("+ Add Fee")
+    Carried,     // a fee an earlier receipt of the session charged, carried into the cart to be paid toward
+};
+
+// The kind as fee_receipt_items.line_kind holds it, and back. A line an
+// earlier version wrote holds no kind (NULL): nothing then, as for a text
+// this version does not know.
+QString storedLineKind(LineKind kind);
+std::optional<LineKind> lineKindFromStored(const QVariant &stored);
+
 struct CartLine
 {
     QString name;
     qint64 paise = 0;
+    LineKind kind = LineKind::Structure;
 
-    bool operator==(const CartLine &other) const { return name == other.name && paise == other.paise; }
+    bool operator==(const CartLine &other) const
+    {
+        return name == other.name && paise == other.paise && kind == other.kind;
+    }
 };
 
 // The fee structure lines of one class and session that enter a cart: the
@@ -91,34 +111,42 @@ QStringList lineNames(const QList<CartLine> &lines);
 
 // ---- Fees charged on earlier receipts ------------------------------------------------
 // The cart from the structure is not all a student owes in a session: a fee
-// taken by hand (the admission fee, which the cart leaves out, a fine, a bus
-// fee) stays owed after the receipt that charged it, while what was paid
-// towards it counts in every later previously-paid figure. The counter puts
-// such fees into every later cart of the session, so each receipt holds
-// every fee charged in its session up to it.
+// charged by hand (the admission fee, which the cart leaves out, a fine, a
+// bus fee) stays owed after the receipt that charged it, while what was paid
+// towards it counts in every later previously-paid figure. The counter
+// carries such fees into every later cart of the session.
+//
+// Each receipt line stores what it was (LineKind), so the session's due is
+// the structure of the student's class as it stands now, plus every fee
+// charged by hand on the session's receipts, less what they settled. A
+// structure or a class corrected after receipts were written changes the due
+// by the correction alone, and a fee charged at two desks is two charges.
 
-// The fees a session's receipts charged beyond the class structure's cart,
-// given each receipt's lines in receipt order: the lines above 0 beyond the
-// structure's cart lines (structureNames: on each receipt the first line of
-// each such name is the structure's, a further one of that name a fee of its
-// own). Since every receipt
-// carries the earlier ones' fees, one fee stands on many receipts: each fee
-// (name and amount) counts as often as the receipt holding it most often
-// has it. That counts a fee once however many receipts carry it (an earlier
-// version's receipts, on which the office took it again by hand, included),
-// and a fee of the same name and amount added by hand beside a carried one
-// as a charge of its own. In the order first met.
+// The fees the receipts of an earlier version (their lines hold no kind)
+// charged beyond the class structure's cart, given each receipt's lines in
+// receipt order. Those lines say nothing of what they were, so they are read
+// by the structure's names as it stands today (structureNames: on each
+// receipt the first line of each such name is the structure's, a further one
+// of that name a fee of its own). Since every such receipt carries the
+// earlier ones' fees, one fee stands on many receipts: each fee (name and
+// amount) counts as often as the receipt holding it most often has it. That
+// counts a fee once however many receipts carry it, and a fee of the same
+// name and amount added by hand beside a carried one as a charge of its own.
+// In the order first met.
 QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames);
 
-// The same for a student's receipts of a session (the admission number
-// matched in any letter case); nothing when the read failed, with the
-// driver's text in *error.
+// Every fee charged by hand on a student's receipts of a session (the
+// admission number matched in any letter case), as lines to carry into the
+// cart (LineKind::Carried): each line stored as charged counts once, and
+// the lines of an earlier version's receipts count by chargesBeyondStructure
+// with the structure's names as they stand today. Nothing when the read
+// failed, with the driver's text in *error.
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
                                                   const QString &session, const QStringList &structureNames,
                                                   QString *error = nullptr);
 
-// The charges the lines do not hold, as many of each fee as they lack.
-QList<CartLine> chargesMissingFrom(const QList<CartLine> &charges, const QList<CartLine> &lines);
+// The lines of one kind, in their order.
+QList<CartLine> linesOfKind(const QList<CartLine> &lines, LineKind kind);
 
 // What the student's receipts of the session already settled: their paid
 // amounts plus their discounts, the admission number matched in any letter
@@ -166,7 +194,7 @@ QString sessionForStudent(const Student &student, const QString &chosenSession);
 
 // What the counter would charge a student: the cart of the student's class
 // (with the global fallback) for the session followed by the fees the
-// session's earlier receipts charged beyond it, what those receipts already
+// session's earlier receipts charged by hand, what those receipts already
 // settled, and the net payable before today's discount and payment.
 struct Charge
 {

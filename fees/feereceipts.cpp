@@ -79,6 +79,9 @@ void ensureCounterSchema(const QSqlDatabase &db)
     // NULL on one whose reference was typed, and on every receipt an earlier
     // version wrote (which of those the program numbered cannot be told).
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("ref_numbered"), QStringLiteral("INTEGER"));
+    // What each receipt line was when it was written (FeeLedger::LineKind);
+    // NULL on the lines an earlier version wrote.
+    ensureColumn(db, QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT"));
     ensureIndexes(db);
     ensureNumberIndex(db);
 }
@@ -130,7 +133,16 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         refNo = settled.number;
     }
 
+    // The student is read again under the lock: a student deleted at
+    // another desk (or every record cleared there) since the counter picked
+    // them gets no receipt.
     QString readError;
+    if (!FeeLedger::findStudent(db, receipt.admissionNo, &readError)) {
+        result.failure = readError.isEmpty() ? SaveResult::StudentGone : SaveResult::Receipt;
+        result.error = readError;
+        return result;
+    }
+
     const std::optional<qint64> previouslyPaid =
         FeeLedger::readPreviouslyPaid(db, receipt.admissionNo, receipt.session, &readError);
     if (!previouslyPaid) {
@@ -138,6 +150,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         result.error = readError;
         return result;
     }
+    // The fees the session's receipts charged, as they stand now: another
+    // desk may have charged one since the cart was filled.
     const std::optional<QList<FeeLedger::CartLine>> charges =
         FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, receipt.structureNames, &readError);
     if (!charges) {
@@ -145,10 +159,9 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         result.error = readError;
         return result;
     }
-    QList<FeeLedger::CartLine> lines = receipt.lines;
-    const QList<FeeLedger::CartLine> chargedMeanwhile = FeeLedger::chargesMissingFrom(*charges, lines);
-    lines += chargedMeanwhile;
-    const qint64 grandTotal = receipt.grandTotal + FeeLedger::cartTotal(chargedMeanwhile);
+    const QList<FeeLedger::CartLine> lines = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure)
+        + *charges + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
+    const qint64 grandTotal = FeeLedger::cartTotal(lines);
     const FeeLedger::Totals totals =
         FeeLedger::computeTotals(grandTotal, *previouslyPaid, receipt.discount, receipt.paid);
     const qint64 balance = totals.balance;
@@ -189,7 +202,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     const qint64 receiptId = insert.lastInsertId().toLongLong();
 
     QSqlQuery item(db);
-    if (!item.prepare(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)"))) {
+    if (!item.prepare(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                                     "VALUES (?, ?, ?, ?)"))) {
         result.failure = SaveResult::Item;
         result.error = item.lastError().text();
         return result;
@@ -198,6 +212,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         item.bindValue(0, receiptId);
         item.bindValue(1, line.name);
         item.bindValue(2, fromPaise(line.paise));
+        item.bindValue(3, FeeLedger::storedLineKind(line.kind));
         if (!item.exec()) {
             result.failure = SaveResult::Item;
             result.error = item.lastError().text();
@@ -239,13 +254,19 @@ std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id)
     receipt.session = query.value(9).toString();
 
     QSqlQuery items(db);
-    if (!items.prepare(QStringLiteral("SELECT fee_name, amount FROM fee_receipt_items WHERE receipt_id = ? ORDER BY id")))
+    if (!items.prepare(QStringLiteral("SELECT fee_name, amount, line_kind FROM fee_receipt_items WHERE receipt_id = ? "
+                                      "ORDER BY id")))
         return std::nullopt;
     items.addBindValue(id);
     if (!items.exec())
         return std::nullopt;
-    while (items.next())
-        receipt.lines << FeeLedger::CartLine{items.value(0).toString(), toPaise(items.value(1).toDouble())};
+    while (items.next()) {
+        // A line an earlier version wrote holds no kind; a copy of the
+        // receipt shows names and amounts alone.
+        receipt.lines << FeeLedger::CartLine{items.value(0).toString(), toPaise(items.value(1).toDouble()),
+                                             FeeLedger::lineKindFromStored(items.value(2))
+                                                 .value_or(FeeLedger::LineKind::Structure)};
+    }
     return receipt;
 }
 

@@ -50,6 +50,8 @@ struct Receipt
 {
     qint64 id = 0;                 // assigned by the database
     QString admissionNo;
+    // Every line of the receipt. The save works it out from the lines it
+    // stores (see saveReceipt); a read gives the stored figure.
     qint64 grandTotal = 0;
     qint64 discount = 0;
     qint64 paid = 0;
@@ -60,6 +62,10 @@ struct Receipt
     QString refNo;
     QDate date;
     QString session;
+    // The cart's lines with what each is (FeeLedger::LineKind), stored with
+    // them. The save stores the structure's lines and those charged by hand
+    // as given, and in place of the carried ones the charges of the
+    // session's receipts as it reads them under the write lock.
     QList<FeeLedger::CartLine> lines;
     // The transaction number the counter offered for this receipt, carried
     // beside the reference as the admission form carries its offered
@@ -72,8 +78,8 @@ struct Receipt
     // however often it recurs. Not stored; empty on a read.
     QString offeredRefNo;
     // The names of the class structure's cart lines the counter filled the
-    // cart from (FeeLedger::cartLines), whose lines on the session's earlier
-    // receipts are no fees of their own (see FeeLedger::chargesBeyondStructure).
+    // cart from (FeeLedger::cartLines), by which the lines of an earlier
+    // version's receipts are read (see FeeLedger::chargesBeyondStructure).
     // Not stored; empty on a read.
     QStringList structureNames;
 };
@@ -85,6 +91,7 @@ struct SaveResult
         Receipt,   // the transaction could not begin, a read under the lock, the receipt row or the commit failed
         Item,      // a line failed; the receipt row went with it
         Overpaid,  // the payment and discount exceed what was due; nothing written
+        StudentGone, // no student holds the admission number any more; nothing written
     };
     bool ok = false;
     qint64 receiptId = 0;
@@ -97,8 +104,8 @@ struct SaveResult
     qint64 previouslyPaid = 0;
     qint64 netPayable = 0;
     qint64 balance = 0;
-    // The grand total stored: the receipt's own, with the fees another desk
-    // charged meanwhile (see saveReceipt).
+    // The grand total stored: the receipt's lines, with the fees another
+    // desk charged meanwhile (see saveReceipt).
     qint64 grandTotal = 0;
     Failure failure = None;
     QString error;   // the driver's text
@@ -107,6 +114,9 @@ struct SaveResult
 // Writes the receipt and its lines in one transaction: all of it, or (on any
 // failure, the commit's included) nothing. Under the write lock, before the
 // insert:
+// - the student is read again: when no student holds the admission number
+//   any more (deleted at another desk, or every record cleared there), the
+//   receipt is refused (StudentGone) with nothing written;
 // - the offered transaction number is settled: when another receipt holds
 //   it, the next free number of the same rule (the same day part, the
 //   highest id plus one, or higher until free) is stored instead;
@@ -114,11 +124,13 @@ struct SaveResult
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
 //   the student was picked would miss a receipt another desk saved since.
-// - so are the fees those receipts charged beyond the structure
-//   (FeeLedger::readEarlierCharges): one that the receipt's lines do not
-//   hold (another desk charged it since the cart was filled) is stored as a
-//   line of this receipt too and counts in its grand total, so that the
-//   receipt holds every fee of its session and its balance owes them all.
+// - so are the fees those receipts charged by hand
+//   (FeeLedger::readEarlierCharges): they are stored as the receipt's
+//   carried lines, in place of those the cart carried (another desk may
+//   have charged a fee since the cart was filled), so that the receipt
+//   holds every fee of its session and its balance owes them all. The lines
+//   are stored structure first, then carried, then charged by hand, each
+//   with its kind;
 // - a payment and discount that together exceed that net payable are
 //   refused (Overpaid) with nothing written: the receipt would store a
 //   negative balance, money taken that no fee of the cart asks for, and the

@@ -14,7 +14,9 @@
 
 #include <cmath>
 
-using Receipts = QList<QVariantList>;   // each: id (or null for a new one), admission no, paid, balance
+// Each: id (or null for a new one), admission no, paid, balance, and the
+// session where one is given (NULL otherwise).
+using Receipts = QList<QVariantList>;
 Q_DECLARE_METATYPE(Receipts)
 
 namespace ReceiptFigures {
@@ -27,9 +29,13 @@ inline QVariant null()
 inline bool insertReceipt(const QSqlDatabase &db, const QVariantList &receipt, const char *verb = "INSERT")
 {
     QSqlQuery query(db);
+    // Without a session given, the column is left out: a file from before
+    // receipts had sessions has none.
+    const bool session = receipt.size() > 4;
     query.prepare(QStringLiteral("%1 INTO fee_receipts (id, admission_no, grand_total, discount, paid_amount, balance, "
-                                 "payment_mode, date) VALUES (?, ?, 0, 0, ?, ?, 'Cash', '2026-04-01')")
-                      .arg(QLatin1String(verb)));
+                                 "payment_mode, date%2) VALUES (?, ?, 0, 0, ?, ?, 'Cash', '2026-04-01'%3)")
+                      .arg(QLatin1String(verb), session ? QStringLiteral(", academic_session") : QString(),
+                           session ? QStringLiteral(", ?") : QString()));
     for (const QVariant &value : receipt)
         query.addBindValue(value);
     return query.exec();
@@ -53,13 +59,14 @@ struct EveryReceipt
 inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
 {
     return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(),
-            valueOf(db, QString::fromLatin1(DashboardSql::PendingDues)).toDouble()};
+            valueOf(db, DashboardSql::pendingDues()).toDouble()};
 }
 
 // The running figures against the rows themselves: the kept latest receipts
-// are exactly each admission number's highest id with its balance, the
-// running totals are the paise sums, and no note of a replaced row is left
-// for an id nobody holds.
+// are exactly each admission number's highest id with its balance, the kept
+// sessions exactly each session's latest receipt with the sums of its
+// receipts, the running totals are the paise sums, and no note of a
+// replaced row is left for an id nobody holds.
 inline QString bookkeepingDifference(const QSqlDatabase &db)
 {
     const QString latest = QStringLiteral(
@@ -71,6 +78,19 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
     if (missing || extra)
         return QStringLiteral("latest receipts: %1 missing, %2 extra").arg(missing).arg(extra);
 
+    const QString sessions = DashboardTotals::sessionDuesOfReceipts();
+    const QString keptSessions = QStringLiteral(
+        "SELECT latest_id, admission_key, academic_session, balance, paid, discount FROM fee_session_dues");
+    const int sessionsMissing =
+        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(sessions, keptSessions)).toInt();
+    const int sessionsExtra =
+        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptSessions, sessions)).toInt();
+    const int sessionRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM fee_session_dues")).toInt();
+    const int sessionGroups = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sessions)).toInt();
+    if (sessionsMissing || sessionsExtra || sessionRows != sessionGroups)
+        return QStringLiteral("sessions: %1 missing, %2 extra, %3 kept of %4")
+            .arg(sessionsMissing).arg(sessionsExtra).arg(sessionRows).arg(sessionGroups);
+
     // Whole paise as the rule says: the double nearest to a two-decimal
     // figure below 1e11 in size counts in paise, anything else is inexact.
     const QString inPaise = QStringLiteral(
@@ -80,31 +100,39 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         "FROM (SELECT CAST(%1 AS REAL) AS v FROM fee_receipts %2)");
     const struct
     {
+        const char *table;
         const char *total;
         QString expected;
     } totals[] = {
-        {"paid", inPaise.arg(QStringLiteral("paid_amount"), QString())},
-        {"dues", inPaise.arg(QStringLiteral("balance"),
-                             QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
+        {"fee_receipt_totals", "paid", inPaise.arg(QStringLiteral("paid_amount"), QString())},
+        {"fee_receipt_totals", "dues",
+         inPaise.arg(QStringLiteral("balance"),
+                     QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
+        {"fee_session_totals", "dues",
+         inPaise.arg(QStringLiteral("balance"),
+                     QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY UPPER(admission_no), "
+                                    "academic_session)"))},
     };
     for (const auto &total : totals) {
         QSqlQuery expected(db);
         if (!expected.exec(total.expected) || !expected.next())
             return expected.lastError().text();
         const QString name = QLatin1String(total.total);
-        const QVariant keptPaise =
-            valueOf(db, QStringLiteral("SELECT IFNULL((SELECT %1_paise FROM fee_receipt_totals), 0)").arg(name));
-        const QVariant keptInexact =
-            valueOf(db, QStringLiteral("SELECT IFNULL((SELECT %1_inexact FROM fee_receipt_totals), 0)").arg(name));
+        const QString table = QLatin1String(total.table);
+        const QVariant keptPaise = valueOf(
+            db, QStringLiteral("SELECT IFNULL((SELECT %1_paise FROM %2), 0)").arg(name, table));
+        const QVariant keptInexact = valueOf(
+            db, QStringLiteral("SELECT IFNULL((SELECT %1_inexact FROM %2), 0)").arg(name, table));
         if (keptPaise.toLongLong() != expected.value(0).toLongLong()
             || keptInexact.toLongLong() != expected.value(1).toLongLong())
-            return QStringLiteral("running %1 total %2 paise (%3 inexact), receipts %4 (%5)")
+            return QStringLiteral("running %1 total of %6 %2 paise (%3 inexact), receipts %4 (%5)")
                 .arg(name, keptPaise.toString(), keptInexact.toString(), expected.value(0).toString(),
-                     expected.value(1).toString());
+                     expected.value(1).toString(), table);
     }
 
     const int staleNotes = valueOf(db, QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM fee_receipt_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
+        "+ (SELECT COUNT(*) FROM fee_session_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
     if (staleNotes)
         return QStringLiteral("%1 notes of replaced rows for ids nobody holds").arg(staleNotes);
@@ -146,7 +174,7 @@ inline QString figuresDifference(const QSqlDatabase &db)
 inline void checkExact(const QSqlDatabase &db, const QString &step = QString())
 {
     const DashboardTotals::Reading running = DashboardTotals::read(db);
-    QVERIFY2(running.receiptsLive && running.studentsLive, qPrintable(step));
+    QVERIFY2(running.receiptsLive && running.sessionsLive && running.studentsLive, qPrintable(step));
     const QString bookkeeping = bookkeepingDifference(db);
     QVERIFY2(bookkeeping.isEmpty(), qPrintable(step + QStringLiteral(": ") + bookkeeping));
     const QString figures = figuresDifference(db);
@@ -161,6 +189,19 @@ inline void addSomeReceipts(const QSqlDatabase &db, int from)
     const QStringList students{QStringLiteral("ADM-1"), QStringLiteral("ADM-2"), QStringLiteral("ADM-3")};
     for (int i = from; i < from + 9; ++i)
         QVERIFY(insertReceipt(db, {null(), students.at(i % 3), 100.1 * i + 0.07, 1000.3 - 111.1 * i}));
+}
+
+// Takes the sessions' dues out of a file, their triggers and tables, as a
+// file of the version before this bookkeeping holds the rest.
+inline void dropSessionDues(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const QString &trigger : DashboardTotals::triggerNames()) {
+        if (trigger.startsWith(QLatin1String("fee_session_dues_")))
+            QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+    }
+    for (const char *table : {"fee_session_totals", "fee_session_dues", "fee_session_replaced"})
+        QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
 }
 
 // A few students, numbered from `from`, of every spelling of gender.

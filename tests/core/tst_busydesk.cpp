@@ -352,6 +352,10 @@ void TestBusyDesk::saveUnderAnotherDesksLockSaysSoAndStoresNothing()
     LedgerStore::ensureLedgerSchema(fixture.db());   // "Cash Account", the head the voucher and advance pay from
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));
     const int staffId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toInt();
+    // The student the receipt is for.
+    if (kind == Save::FeeReceipt)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) "
+                                            "VALUES ('ADM-2026-001', 'Asha Rao')")));
     const int before = storedRows(fixture);
 
     DeskHoldingTheLock other(fixture);

@@ -243,8 +243,11 @@ void TestClearAllRecords::resetClearsTheMoneyAndTheBooksAgree()
     // Numbers given before the reset are not given again.
     QVERIFY(VoucherBook::nextCounter(fixture.db()) > highestVoucher);
     QVERIFY(DocumentNumber::split(FeeReceipts::transactionNumber(fixture.db(), QDate(2026, 6, 1))).counter > highestReceipt);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) "
+                                        "VALUES ('ADM-1', 'Asha Rao')")));
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = QStringLiteral("ADM-1");
+    receipt.lines = {{QStringLiteral("Tuition Fee"), toPaise(100)}};
     receipt.paid = receipt.grandTotal = toPaise(100);
     receipt.paymentMode = QStringLiteral("Cash");
     receipt.date = QDate(2026, 6, 1);

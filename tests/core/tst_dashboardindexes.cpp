@@ -31,7 +31,7 @@ private slots:
     void todaysSumCountsEveryDateShape_data();
     void todaysSumCountsEveryDateShape();
     void gendersCountInAnySpelling();
-    void pendingDuesTakeEachStudentsLatestReceipt();
+    void pendingDuesTakeEachSessionsLatestReceipt();
 };
 
 namespace {
@@ -65,12 +65,12 @@ QStringList planOf(const QSqlDatabase &db, const QString &statement, const QDate
 }
 
 bool addReceipt(const TestDatabase &fixture, const QString &admissionNo, double paid, double balance,
-                const QString &date)
+                const QString &date, const QString &session = QStringLiteral("2026-2027"))
 {
     return fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
                                        "balance, payment_mode, ref_no, date, academic_session) "
-                                       "VALUES (?, ?, 0, ?, ?, 'Cash', '', ?, '2026-2027')"),
-                        {admissionNo, paid, paid, balance, date});
+                                       "VALUES (?, ?, 0, ?, ?, 'Cash', '', ?, ?)"),
+                        {admissionNo, paid, paid, balance, date, session});
 }
 
 } // namespace
@@ -85,7 +85,10 @@ void TestDashboardIndexes::dashboardStatementsReadNoWholeTable_data()
     QTest::newRow("male students") << QString::fromLatin1(DashboardSql::MaleStudents) << "USING INDEX";
     QTest::newRow("today's payments") << QString::fromLatin1(DashboardSql::TodaysCollection) << "MULTI-INDEX OR";
     QTest::newRow("total collection") << QString::fromLatin1(DashboardSql::TotalCollection) << "COVERING INDEX";
-    QTest::newRow("pending dues") << QString::fromLatin1(DashboardSql::PendingDues) << "COVERING INDEX";
+    // Each session's latest receipt, from the index of the sessions (an
+    // index on an expression, which the planner does not call covering).
+    QTest::newRow("pending dues") << DashboardSql::pendingDues()
+                                  << "USING INDEX idx_fee_receipts_upper_admission_session";
 }
 
 void TestDashboardIndexes::dashboardStatementsReadNoWholeTable()
@@ -248,7 +251,7 @@ void TestDashboardIndexes::gendersCountInAnySpelling()
     QCOMPARE(figures.maleStudents, 3);
 }
 
-void TestDashboardIndexes::pendingDuesTakeEachStudentsLatestReceipt()
+void TestDashboardIndexes::pendingDuesTakeEachSessionsLatestReceipt()
 {
     TestDatabase fixture;
     // Receipts of several students interleaved, so that the index order
@@ -257,14 +260,20 @@ void TestDashboardIndexes::pendingDuesTakeEachStudentsLatestReceipt()
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 100, 500, QStringLiteral("2026-04-02")));
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-3"), 100, 50, QStringLiteral("2026-04-03")));
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 500, 0, QStringLiteral("2026-05-02")));
-    QVERIFY(addReceipt(fixture, QStringLiteral("adm-2"), 100, 70, QStringLiteral("2026-05-03")));
-    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 100, 300, QStringLiteral("2026-05-04")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 100, 70, QStringLiteral("2026-05-03")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("adm-2"), 100, 300, QStringLiteral("2026-05-04")));
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-3"), 100, -20, QStringLiteral("2026-06-03")));
+    // ADM-1's first receipt of the next session leaves this one's 250 owed.
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 100, 250, QStringLiteral("2026-03-02"),
+                       QStringLiteral("2025-2026")));
+    QVERIFY(addReceipt(fixture, QStringLiteral("ADM-1"), 100, 900, QStringLiteral("2027-04-02"),
+                       QStringLiteral("2027-2028")));
 
-    // ADM-1 settled (0), ADM-2 owes 300, "adm-2" is another number (70),
-    // ADM-3 overpaid (-20).
-    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate(2026, 6, 3));
-    QCOMPARE(figures.pendingDues, 350.0);
+    // ADM-1 owes 250 of 2025-2026, nothing of 2026-2027 and 900 of
+    // 2027-2028; ADM-2 owes 300 (its latest receipt, typed "adm-2" at the
+    // counter, is the same student's); ADM-3 overpaid (-20).
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), QDate(2027, 4, 2));
+    QCOMPARE(figures.pendingDues, 1430.0);
 }
 
 QTEST_MAIN(TestDashboardIndexes)

@@ -53,6 +53,14 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt_data()
         << Receipts{{20, "ADM-1", 100, 75}, {10, "ADM-1", 200, 999}, {15, "ADM-2", 1, 5}} << true << true;
     QTest::newRow("NULL admission numbers are one student")
         << Receipts{{null(), null(), 10, 70}, {null(), "ADM-1", 10, 3}, {null(), null(), 10, 30}} << true << true;
+    // A later session's receipt leaves an earlier session's balance owed;
+    // receipts without a session (written before sessions were stored) are
+    // a session of their own.
+    QTest::newRow("each session's latest balance")
+        << Receipts{{null(), "ADM-1", 100, 500, "2025-2026"}, {null(), "ADM-1", 100, 250, "2025-2026"},
+                    {null(), "adm-1", 100, 900, "2026-2027"}, {null(), "ADM-1", 100, 40, null()},
+                    {null(), "ADM-2", 100, 300, "2026-2027"}, {null(), "ADM-2", 100, 0, "2026-2027"}}
+        << true << true;
     QTest::newRow("admission numbers differ in letter case and type")
         << Receipts{{null(), "ADM-1", 10, 1}, {null(), "adm-1", 10, 2}, {null(), QByteArray("ADM-1"), 10, 4},
                     {null(), "ADM-1 ", 10, 8}}
@@ -146,6 +154,15 @@ void TestDashboardTotals::writesOfEveryKindKeepTheFiguresExact_data()
         << QStringList{"INSERT INTO fee_receipts (id, admission_no, paid_amount, balance) VALUES (5, 'ADM-1', 3, 3) "
                        "ON CONFLICT (id) DO UPDATE SET paid_amount = excluded.paid_amount + 0.5, balance = 0"}
         << false;
+    QTest::newRow("receipt moved to another session")
+        << QStringList{"UPDATE fee_receipts SET academic_session = '2027-2028' WHERE id = 9",
+                       "UPDATE fee_receipts SET academic_session = NULL WHERE id = 6",
+                       "UPDATE fee_receipts SET academic_session = '2027-2028'"}
+        << false;
+    QTest::newRow("discount of an earlier receipt changed")
+        << QStringList{"UPDATE fee_receipts SET discount = 250.5 WHERE id = 3"} << false;
+    QTest::newRow("number written in other letter case")
+        << QStringList{"UPDATE fee_receipts SET admission_no = 'adm-1' WHERE id = 6"} << false;
     QTest::newRow("a column the figures do not read")
         << QStringList{"UPDATE fee_receipts SET payment_mode = 'Cheque / DD'"} << false;
 }
@@ -264,6 +281,8 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
     const QVariantList rareAmounts{0.125, 1e12, 1.0 / 3.0};
     auto amount = [&] { return below(25) == 0 ? rareAmounts.at(below(rareAmounts.size())) : amounts.at(below(amounts.size())); };
     auto student = [&] { return students.at(below(students.size())); };
+    const QVariantList sessions{"2025-2026", "2026-2027", null()};
+    auto session = [&] { return sessions.at(below(sessions.size())); };
     auto someId = [&] { return below(40) + 1; };
     const QVariantList genders{"Female", "male", " MALE ", "f", null(), "Other"};
     auto gender = [&] { return genders.at(below(genders.size())); };
@@ -287,23 +306,24 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
         case 0:
         case 1:
             done = QStringLiteral("insert");
-            insertReceipt(db, {null(), student(), amount(), amount()});
+            insertReceipt(db, {null(), student(), amount(), amount(), session()});
             break;
         case 2:
             done = QStringLiteral("insert with an id");
-            insertReceipt(db, {someId(), student(), amount(), amount()});
+            insertReceipt(db, {someId(), student(), amount(), amount(), session()});
             break;
         case 3:
             done = QStringLiteral("insert or replace");
-            insertReceipt(db, {someId(), student(), amount(), amount()}, "INSERT OR REPLACE");
+            insertReceipt(db, {someId(), student(), amount(), amount(), session()}, "INSERT OR REPLACE");
             break;
         case 4:
             done = QStringLiteral("insert or ignore");
-            insertReceipt(db, {someId(), student(), amount(), amount()}, "INSERT OR IGNORE");
+            insertReceipt(db, {someId(), student(), amount(), amount(), session()}, "INSERT OR IGNORE");
             break;
         case 5:
             done = QStringLiteral("update amounts");
-            run(QStringLiteral("UPDATE fee_receipts SET paid_amount = ?, balance = ? WHERE id = ?"), {amount(), amount(), someId()});
+            run(QStringLiteral("UPDATE fee_receipts SET paid_amount = ?, balance = ?, discount = ? WHERE id = ?"),
+                {amount(), amount(), amount(), someId()});
             break;
         case 6:
             done = QStringLiteral("update student");
@@ -325,8 +345,14 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
             run(QStringLiteral("DELETE FROM fee_receipts WHERE admission_no IS ?"), {student()});
             break;
         case 10:
-            done = QStringLiteral("update every balance");
-            run(QStringLiteral("UPDATE fee_receipts SET balance = balance + ?"), {amount()});
+            if (below(2)) {
+                done = QStringLiteral("update every balance");
+                run(QStringLiteral("UPDATE fee_receipts SET balance = balance + ?"), {amount()});
+            } else {
+                done = QStringLiteral("update session");
+                run(QStringLiteral("UPDATE fee_receipts SET academic_session = ? WHERE id = ? OR id = ?"),
+                    {session(), someId(), someId()});
+            }
             break;
         case 11:
         case 12: {
@@ -391,7 +417,8 @@ void TestDashboardTotals::fullDiskInACallersTransactionKeepsNoPart()
     const auto bookkeepingInFile = [&db] {
         QSqlQuery look(db);
         look.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name IN ('fee_receipt_totals', "
-                                 "'fee_receipt_latest', 'fee_receipt_replaced', 'student_counts', "
+                                 "'fee_receipt_latest', 'fee_receipt_replaced', 'fee_session_dues', "
+                                 "'fee_session_replaced', 'fee_session_totals', 'student_counts', "
                                  "'student_replaced') OR name LIKE '%totals%' OR name LIKE 'student_counts%'"));
         return look.next() ? look.value(0).toInt() : -1;
     };

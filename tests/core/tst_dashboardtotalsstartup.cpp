@@ -61,6 +61,10 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
     QTest::addColumn<QString>("damage");
     QTest::addColumn<bool>("writesAfterIt");
     QTest::newRow("a file an earlier version wrote") << "earlier version" << true;
+    // Its receipts have no session: the sessions' dues are built all the
+    // same, at the first start.
+    QTest::newRow("a file from before receipts had sessions") << "before sessions" << true;
+    QTest::newRow("a file from before the sessions' dues were kept") << "before sessions' dues" << true;
     QTest::newRow("a trigger missing") << "DROP TRIGGER fee_receipts_totals_after_delete" << true;
     QTest::newRow("the receipts table dropped and made again") << "receipts made again" << true;
     QTest::newRow("the students table dropped and made again") << "students made again" << true;
@@ -93,14 +97,22 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipt_latest WHERE receipt_id = 999")));
 
     // Writes that the triggers no longer see, then the damage.
-    if (damage == QLatin1String("earlier version")) {
+    if (damage == QLatin1String("earlier version") || damage == QLatin1String("before sessions")) {
         for (const QString &name : DashboardTotals::triggerNames())
             QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
         for (const char *table : {"fee_receipt_totals", "fee_receipt_latest", "fee_receipt_replaced",
-                                  "student_counts", "student_replaced"})
+                                  "fee_session_totals", "fee_session_dues", "fee_session_replaced", "student_counts",
+                                  "student_replaced"})
             QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+        if (damage == QLatin1String("before sessions")) {
+            QVERIFY(fixture.exec(QStringLiteral("DROP INDEX idx_fee_receipts_upper_admission_session")));
+            QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts DROP COLUMN academic_session")));
+        }
         addSomeReceipts(db, 20);
         addSomeStudents(db, 20);
+    } else if (damage == QLatin1String("before sessions' dues")) {
+        dropSessionDues(db);
+        addSomeReceipts(db, 20);
     } else if (damage == QLatin1String("students made again")) {
         QVERIFY(fixture.exec(QStringLiteral("DROP TABLE student_admissions")));
         QVERIFY(fixture.exec(QString::fromLatin1(Schema::StudentAdmissions)));
@@ -150,13 +162,18 @@ void TestDashboardTotalsStartup::missingTriggersSendTheDashboardBackToEveryRecei
 void TestDashboardTotalsStartup::figuresStayRightAfterARestore_data()
 {
     QTest::addColumn<bool>("earlierVersion");
-    QTest::newRow("a backup of this version") << false;
-    QTest::newRow("a file an earlier version wrote") << true;
+    QTest::addColumn<bool>("beforeSessionsDues");
+    QTest::newRow("a backup of this version") << false << false;
+    QTest::newRow("a file an earlier version wrote") << true << false;
+    // The running figures of the version before, whose triggers it holds
+    // word for word, without the sessions' dues.
+    QTest::newRow("a backup taken before the sessions' dues were kept") << false << true;
 }
 
 void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
 {
     QFETCH(bool, earlierVersion);
+    QFETCH(bool, beforeSessionsDues);
     TestDatabase fixture;
     addSomeReceipts(fixture.db(), 1);
     addSomeStudents(fixture.db(), 1);
@@ -166,6 +183,18 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
                                                                QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)))
                                .targetPath;
     QVERIFY(QFileInfo::exists(backup));
+    if (beforeSessionsDues) {
+        const QString name = QStringLiteral("before");
+        {
+            QSqlDatabase before = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            before.setDatabaseName(backup);
+            QVERIFY(before.open());
+            dropSessionDues(before);
+            addSomeReceipts(before, 60);
+            before.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
     if (earlierVersion) {
         // The backup as an earlier version would have left it: receipts
         // written with no bookkeeping at all.

@@ -499,6 +499,8 @@ void TestDatabaseRestore::definitionsEarlierVersionsWroteAreAccepted_data()
                "CREATE TABLE fee_receipts (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_no TEXT, grand_total REAL, "
                "discount REAL, paid_amount REAL, balance REAL, payment_mode TEXT, ref_no TEXT, date TEXT, "
                "academic_session TEXT)")};
+    QTest::newRow("receipt lines before they kept what each line was")
+        << "fee_receipt_items" << QStringList{QString::fromLatin1(Schema::FeeReceiptItems)};
 }
 
 // Backups that earlier versions took hold their tables as those versions

@@ -20,6 +20,25 @@ private slots:
     void foreignKeysAreEnforced();
 };
 
+// The items between a table statement's outer parentheses (columns and
+// table constraints), in order.
+static QStringList tableItems(const QString &statement)
+{
+    QStringList items;
+    QString item;
+    int depth = 0;
+    for (const QChar c : statement.mid(statement.indexOf(QLatin1Char('(')) + 1).chopped(1)) {
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        if (c == QLatin1Char(',') && depth == 0) {
+            items << item.trimmed();
+            item.clear();
+        } else {
+            item += c;
+        }
+    }
+    return items << item.trimmed();
+}
+
 static QString storedForm(QString statement)
 {
     // SQLite keeps the statement as written but without "IF NOT EXISTS".
@@ -41,12 +60,17 @@ void TestSchema::freshFileHoldsTheSharedStatementsFirst()
     }
     // The subsystems' own tables come after them.
     QVERIFY(stored.size() > 22 + extraTables.size());
-    // A subsystem may add columns of its own at the end (the fee counter's
-    // mark of the numbers it gave).
+    // A subsystem may add columns of its own (the fee counter's mark of the
+    // numbers it gave, the kind of each receipt line): SQLite writes each
+    // after the table's last column, before its constraints.
     for (int i = 0; i < statements.size(); ++i) {
         const QString table = storedForm(statements.at(i));
         const QString held = stored.at(i).at(1);
-        QVERIFY2(held == table || held.startsWith(table.chopped(1) + QStringLiteral(", ")), qPrintable(held));
+        QVERIFY2(held.startsWith(table.left(table.indexOf(QLatin1Char('(')) + 1)), qPrintable(held));
+        const QStringList items = tableItems(table);
+        QStringList kept = tableItems(held);
+        kept.removeIf([&items](const QString &item) { return !items.contains(item); });
+        QVERIFY2(kept == items, qPrintable(held));
     }
     for (int i = 0; i < extraTables.size(); ++i)
         QCOMPARE(stored.at(22 + i).at(1), extraTables.at(i));

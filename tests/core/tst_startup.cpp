@@ -513,7 +513,8 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "account_entries", "account_heads", "account_vouchers", "accounts", "app_settings", "canteen_items",
         "canteen_transactions", "class_teacher_assignments", "class_timetables", "classes", "exam_schedules",
         "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced", "fee_receipt_totals",
-        "fee_receipts", "fee_structure_master", "gateway_settings", "institution_profile", "issued_tcs",
+        "fee_receipts", "fee_session_dues", "fee_session_replaced", "fee_session_totals", "fee_structure_master",
+        "gateway_settings", "institution_profile", "issued_tcs",
         "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
         "student_counts", "student_replaced", "subject_teacher_mapping", "subjects", "transport_log",
@@ -522,7 +523,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
-        "idx_fee_receipts_upper_admission_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",
+        "idx_fee_receipts_upper_admission_session", "idx_fee_session_dues_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",
         "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no",
         "idx_voucher_details_account_lines", "idx_voucher_details_trimmed_account",
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
@@ -530,7 +531,10 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
     QCOMPARE(objectsInFile(fixture, QStringLiteral("trigger")), (QStringList{
         "fee_receipts_totals_after_delete", "fee_receipts_totals_after_insert", "fee_receipts_totals_after_update",
         "fee_receipts_totals_before_insert", "fee_receipts_totals_before_update",
-        "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert", "student_counts_after_delete",
+        "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert", "fee_session_dues_after_delete",
+        "fee_session_dues_after_insert", "fee_session_dues_after_update", "fee_session_dues_before_insert",
+        "fee_session_dues_before_update", "fee_session_dues_kept_delete", "fee_session_dues_kept_insert",
+        "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));

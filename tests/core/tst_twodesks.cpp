@@ -150,10 +150,18 @@ void TestTwoDesks::twoDesksSavingAtOnceLoseAndRepeatNothing()
     LedgerStore::ensureLedgerSchema(fixture.db());   // "Cash Account", the head both desks pay from
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO staff_master (staff_name, status) VALUES ('Asha Rao', 'Active')")));
     const QString staffId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM staff_master")).toString();
+    // The students the desks pay for (a receipt is saved only for a student
+    // on the register).
+    constexpr int kRounds = 40;
+    for (const QString &desk : {QStringLiteral("A"), QStringLiteral("B")}) {
+        for (int round = 0; round < kRounds; ++round)
+            QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name) "
+                                                "VALUES (?, 'Student')"),
+                                 {QStringLiteral("ADM-%1-%2").arg(desk).arg(round)}));
+    }
 
     // Each desk saves the same number of rounds, the two at once: both wait
     // until both have started, then hear the word to go together.
-    constexpr int kRounds = 40;
     QList<QProcess *> desks;
     for (const QString &desk : {QStringLiteral("A"), QStringLiteral("B")}) {
         auto *process = new QProcess(this);

@@ -90,6 +90,8 @@ private slots:
     void resetFiltersReturnsToTheLastWeek();
     void rowButtonsComeWithTheirRowsIntoView();
     void typedDateIsReadOnceComplete();
+    void closingLetsGoOfWhatWasReadAndReopeningReadsAgain();
+    void receiptsKeepTheirOwnStudentsTexts();
 };
 
 void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
@@ -409,6 +411,91 @@ void TestDailyFeeReport::typedDateIsReadOnceComplete()
     QCOMPARE(reads(), 3);
     QCOMPARE(columnTexts(table, 0), (QStringList{"5", "4", "3", "2", "1"}));
     QVERIFY(prompts.messages().isEmpty());
+}
+
+// Ten years of receipts were held after the window was closed, and the
+// window is kept for the run: closing it lets go of them and of the rows
+// listed, and the next opening (the main window resets the filters) reads
+// the range again, rows, buttons and totals as before.
+void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    dailyfeereport screen;
+    screen.resize(1000, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QList<QStringList> rowsShown = [&] {
+        QList<QStringList> rows;
+        auto *table = child<QTableWidget>(&screen, "tableReport");
+        for (int row = 0; row < table->rowCount(); ++row)
+            rows << dataCells(table, row);
+        return rows;
+    }();
+    QCOMPARE(rowsShown.size(), 4);
+    const QStringList totalsShown = totals(&screen);
+    const QByteArray headerState = child<QTableWidget>(&screen, "tableReport")->horizontalHeader()->saveState();
+
+    QVERIFY(screen.close());
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(table->columnCount(), 8);
+    QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("Paid Amount (₹)"));
+
+    // Saved meanwhile at the counter: the next opening lists it too.
+    receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-18"), QStringLiteral("Cash"), 9); // 6
+    screen.resetFilters();
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(table->rowCount(), 5);
+    QCOMPARE(dataCells(table, 0), (QStringList{"6", "18-Mar-2026", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "9.00"}));
+    for (int row = 1; row < 5; ++row)
+        QCOMPARE(dataCells(table, row), rowsShown.at(row - 1));
+    QCOMPARE(field(&screen, "txtGrossTotal"), QStringLiteral("₹ 1599.50"));
+    QVERIFY(totalsShown != totals(&screen));
+    QCOMPARE(table->horizontalHeader()->saveState(), headerState);
+    // The fresh list keeps the form's ways: whole rows, several at once, no editing.
+    QCOMPARE(table->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
+    QCOMPARE(table->editTriggers(), QAbstractItemView::NoEditTriggers);
+    QVERIFY(table->alternatingRowColors());
+    QVERIFY(!table->verticalHeader()->isVisible());
+    // Its row buttons make the row's receipt.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("first.xls"));
+    prompts.answerFile(path);
+    table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
+    QCOMPARE(prompts.prompts().first().directory.section(QLatin1Char('/'), -1), QStringLiteral("Receipt_6.xls"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
+}
+
+// A receipt's texts come from the student row of its very admission number:
+// the receipts of one number share them, a number in other letter case is no
+// student's, and a receipt without a number is nobody's, even beside a
+// student whose number is empty.
+void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
+{
+    Fixture fixture;
+    seedReceipts(fixture);
+    addStudent(fixture, QStringLiteral(""), QStringLiteral("Blank Number"), QStringLiteral("Class 9"), QStringLiteral("C"),
+               QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral(""), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 7);   // 6
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date) "
+                                        "VALUES (NULL, 8, 'Cash', '2026-03-17')")));                // 7
+    const DailyFeeReportData::ReceiptsResult read =
+        DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"));
+    QVERIFY(read.ok);
+    QStringList shown;
+    for (const DailyFeeReportData::ReceiptRow &row : read.rows)
+        shown << QStringLiteral("%1 %2 %3 %4").arg(row.id).arg(row.admissionNo, row.studentName, row.classSection);
+    QCOMPARE(shown, (QStringList{"7  Unknown / Deleted N/A - ", "6  Blank Number Class 9 - C",
+                                 "4 adm-1 Unknown / Deleted N/A - ", "3 GONE-9 Unknown / Deleted N/A - ",
+                                 "2 ADM-2 Vikram Sethi Class 7 - ", "1 ADM-1 Asha Rao Class 5 - A"}));
+    // The search finds a student's receipts by the name on file alone.
+    QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
+                                              QStringLiteral("blank")).rows.size(), 1);
+    QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
+                                              QStringLiteral("unknown")).rows.size(), 0);
 }
 
 QTEST_MAIN(TestDailyFeeReport)

@@ -1,10 +1,12 @@
 // The fee collection counter driven through its widgets: the student pick, the cart, the figures and the receipt.
+#include "core/clearallrecords.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feereceipts.h"
+#include "fees/feestructuremaster.h"
 #include "feetestutil.h"
 #include "statements/sevenreaders.h"
 #include "statements/statementstestutil.h"
@@ -130,6 +132,16 @@ QList<QStringList> storedItems(const TestDatabase &fixture, qint64 receiptId)
 
 const QString kAdmissionFee = QStringLiteral("Admission / Readmission Fee");
 
+// The end of the counter's words for a saved receipt: the save makes no
+// document, and this is where the receipt is printed from.
+QString printedFrom(qint64 receiptId, const QDate &date = Clock::today())
+{
+    return QStringLiteral("\n\nTo print the receipt, open Reports > Daily Fee Collection Report and press the PDF "
+                          "button on the row of Receipt No %1, dated %2.")
+        .arg(receiptId)
+        .arg(displayDate(date));
+}
+
 // A Class 5 student of 2026-2027, whose structure is tuition 12,000 and the
 // admission fee 5,000 (which the cart leaves out). On 12 April 2026 the
 // family pays `paid` at the counter, the admission fee added by hand.
@@ -193,6 +205,11 @@ private slots:
     void fineAfterPayingInFullIsDueAndTaken();
     void arrearsUnderAStructureLinesNameStayDue();
     void feeChargedAtAnotherDeskMeanwhileIsStoredToo();
+    void correctionAfterPayingChangesTheDueByTheCorrection_data();
+    void correctionAfterPayingChangesTheDueByTheCorrection();
+    void fineAtTwoDesksAtOnceIsTwoCharges();
+    void studentGoneAtAnotherDeskIsRefusedAtTheSave_data();
+    void studentGoneAtAnotherDeskIsRefusedAtTheSave();
     void failedReadsAreSaidAndTakeNoPayment_data();
     void failedReadsAreSaidAndTakeNoPayment();
     void amountsRefused_data();
@@ -304,7 +321,8 @@ void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
     QCOMPARE(prompts.messages().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026")
+                                             + printedFrom(2, QDate(2025, 10, 4)));
     // The number as the student record holds it, not as it was typed.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, grand_total, discount, paid_amount, balance, "
                                          "payment_mode, ref_no, date, academic_session FROM fee_receipts WHERE id = 2")),
@@ -364,7 +382,8 @@ void TestFeeCollection::numberTakenByAnotherDeskMovesToTheNextFree()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nTransaction No: "
-                            "TXN-251006-0003 (TXN-251006-0002 was taken by another receipt meanwhile)."));
+                            "TXN-251006-0003 (TXN-251006-0002 was taken by another receipt meanwhile).")
+                 + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, paid_amount, ref_no FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-001"), QStringLiteral("3000"),
                                   QStringLiteral("TXN-251006-0003")}}));
@@ -403,7 +422,8 @@ void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
         counter.save();
         QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026").arg(id));
+                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026").arg(id)
+                     + printedFrom(id));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {id}).toString(), typed);
     }
 
@@ -420,7 +440,8 @@ void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Payment Receipt #5 saved successfully for Session: 2025-2026\n\nTransaction No: "
-                            "TXN-251006-0005 (TXN-251006-0004 was taken by another receipt meanwhile)."));
+                            "TXN-251006-0005 (TXN-251006-0004 was taken by another receipt meanwhile).")
+                 + printedFrom(5));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, ref_no FROM fee_receipts WHERE id > 1 ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("2"), typed},
                                  {QStringLiteral("3"), typed},
@@ -454,7 +475,8 @@ void TestFeeCollection::balanceTakesPaymentsSavedMeanwhile()
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nFinal Balance Due: "
-                            "4000.00 (5000.00 was shown; this student's receipts of the session changed meanwhile)."));
+                            "4000.00 (5000.00 was shown; this student's receipts of the session changed meanwhile).")
+                 + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, paid_amount, balance FROM fee_receipts WHERE id > 1 ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("7500")},
                                  {QStringLiteral("3"), QStringLiteral("3000"), QStringLiteral("4000")}}));
@@ -598,7 +620,8 @@ void TestFeeCollection::storedSessionDecidesCartAndReceipt()
 
     counter.paid->setText(QStringLiteral("11000"));
     counter.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025") + printedFrom(2));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts WHERE id = 2")).toString(),
              QStringLiteral("2024-2025"));
 }
@@ -622,7 +645,8 @@ void TestFeeCollection::storedSessionOutsideTheBoxStillDecides()
     // not to the one the box happens to show.
     counter.paid->setText(QStringLiteral("500"));
     counter.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("2018-2019"), QStringLiteral("6500")}}));
 }
@@ -640,7 +664,8 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("13000.00")}}));
     counter.paid->setText(QStringLiteral("13000"));
     counter.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
 }
@@ -679,7 +704,7 @@ void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts_data()
     QTest::addColumn<QStringList>("defaulter"); // the defaulters list's figures afterwards
     QTest::newRow("the rest of it") << QStringLiteral("10000") << QStringLiteral("0") << QStringList();
     QTest::newRow("part of it") << QStringLiteral("6000") << QStringLiteral("4000")
-                                << QStringList{"17000.00", "0.00", "6000.00", "4000.00"};
+                                << QStringList{"17000.00", "0.00", "13000.00", "4000.00"};
     QTest::newRow("a paisa above the due") << QStringLiteral("10000.01") << QString()
                                            << QStringList{"17000.00", "0.00", "7000.00", "10000.00"};
 }
@@ -725,7 +750,7 @@ void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts()
         QCOMPARE(counter.netPayable->text(), QStringLiteral("10000.00"));
     } else {
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
         // The receipt holds every fee of the session and owes what is left of them.
         QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
                  (QList<QStringList>{{QStringLiteral("17000"), paid, balance}}));
@@ -780,7 +805,8 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
     counter.addFee(QStringLiteral("Late Fine"), QStringLiteral("200"));
     counter.paid->setText(QStringLiteral("150"));
     counter.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17400"), QStringLiteral("150"), QStringLiteral("50")}}));
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
@@ -788,7 +814,7 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
     QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17400.00"), QStringLiteral("17350.00"),
                                              QStringLiteral("50.00"), QStringLiteral("50.00")}));
     QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")),
-             (QStringList{"17400.00", "0.00", "150.00", "50.00"}));
+             (QStringList{"17400.00", "0.00", "17350.00", "50.00"}));
 }
 
 void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
@@ -823,7 +849,8 @@ void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
                                              QStringLiteral("2500.00"), QStringLiteral("2500.00")}));
     counter.paid->setText(QStringLiteral("2500"));
     counter.save();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("14500"), QStringLiteral("2500"), QStringLiteral("0")}}));
 }
@@ -841,9 +868,11 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
 
     // Meanwhile the other desk fines the student 200 and takes 100 of it.
     OtherDesk other(fixture.filePath());
-    FeeReceipts::Receipt fine = otherDeskReceipt(
-        QStringLiteral("ADM-2026-001"),
-        {{QStringLiteral("Tuition Fee"), 1200000}, {kAdmissionFee, 500000}, {QStringLiteral("Late Fine"), 20000}}, 10000);
+    FeeReceipts::Receipt fine = otherDeskReceipt(QStringLiteral("ADM-2026-001"),
+                                                 {{QStringLiteral("Tuition Fee"), 1200000},
+                                                  {kAdmissionFee, 500000, FeeLedger::LineKind::Carried},
+                                                  {QStringLiteral("Late Fine"), 20000, FeeLedger::LineKind::Charged}},
+                                                 10000);
     fine.session = QStringLiteral("2026-2027");
     fine.date = Clock::today();
     fine.structureNames = {QStringLiteral("Tuition Fee")};
@@ -853,7 +882,8 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nFinal Balance Due: "
-                            "6100.00 (6000.00 was shown; this student's receipts of the session changed meanwhile)."));
+                            "6100.00 (6000.00 was shown; this student's receipts of the session changed meanwhile).")
+                 + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17200"), QStringLiteral("4000"), QStringLiteral("6100")}}));
     QCOMPARE(storedItems(fixture, 3), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
@@ -862,6 +892,184 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
     QCOMPARE(counter.figures(), (QStringList{QStringLiteral("17200.00"), QStringLiteral("11100.00"),
                                              QStringLiteral("6100.00"), QStringLiteral("6100.00")}));
+}
+
+void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection_data()
+{
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QString>("paid");         // in April, of the 12,000 asked
+    QTest::addColumn<QString>("netPayable");   // in October, after the correction
+    // The office moves Class 5's 12,000 from "School / College Dues" to
+    // "Tuition Fee" on the fee structure screen: nothing more is owed.
+    QTest::newRow("structure corrected, paid in full") << "structure" << "12000" << "0.00";
+    QTest::newRow("structure corrected, paid in part") << "structure" << "5000" << "7000.00";
+    // Class 5 had no structure of its own and paid the global default's
+    // 12,000; then it is given its own, the same 12,000 as tuition.
+    QTest::newRow("class given its own structure, paid in full") << "own structure" << "12000" << "0.00";
+    QTest::newRow("class given its own structure, paid in part") << "own structure" << "5000" << "7000.00";
+    // The student is corrected from Class 5 to Class 6, whose tuition is
+    // 13,000: the difference is owed.
+    QTest::newRow("class corrected, paid in full") << "class" << "12000" << "1000.00";
+    QTest::newRow("class corrected, paid in part") << "class" << "5000" << "8000.00";
+}
+
+void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
+{
+    QFETCH(QString, correction);
+    QFETCH(QString, paid);
+    QFETCH(QString, netPayable);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
+    for (const char *name : {"Class 5", "Class 6"})
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, ?)"),
+                             {QString::fromLatin1(name), QString::fromLatin1(name).right(1)}));
+    addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, correction == QLatin1String("own structure") ? kGlobal : QStringLiteral("Class 5"),
+                 QStringLiteral("2026-2027"), {{QStringLiteral("School / College Dues"), 12000}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Tuition Fee"), 13000}});
+    ScriptedPrompts prompts;
+    {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-2026-001"));
+        QCOMPARE(counter.netPayable->text(), QStringLiteral("12000.00"));
+        counter.paid->setText(paid);
+        counter.save();
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    }
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT fee_name, line_kind FROM fee_receipt_items")),
+             (QList<QStringList>{{QStringLiteral("School / College Dues"), QStringLiteral("structure")}}));
+
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    if (correction == QLatin1String("class")) {
+        QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6'")));
+    } else {
+        feestructuremaster structure;
+        auto *classes = child<QComboBox>(&structure, "cmbClass");
+        auto *sessions = child<QComboBox>(&structure, "cmbSession");
+        classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
+        sessions->setCurrentIndex(sessions->findText(QStringLiteral("2026-2027")));
+        child<QPushButton>(&structure, "btnLoad")->click();
+        auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
+        for (int row = 0; row < grid->rowCount(); ++row) {
+            const QString particular = grid->item(row, 0)->text();
+            if (particular == QLatin1String("School / College Dues"))
+                grid->item(row, 1)->setText(QString());
+            else if (particular == QLatin1String("Tuition Fee"))
+                grid->item(row, 1)->setText(QStringLiteral("12000"));
+        }
+        child<QPushButton>(&structure, "btnSave")->click();
+        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Saved Successfully"));
+    }
+
+    // The due moved by the correction alone, never by the whole year's fee.
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.previouslyPaid->text(), formatMoney(paid.toDouble()));
+    QCOMPARE(counter.netPayable->text(), netPayable);
+    prompts.clear();
+    counter.paid->setText(QStringLiteral("12000"));
+    counter.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Validation Failure")});
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("more than the Net Payable of ₹ %1").arg(netPayable)),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+
+    // What is owed is taken, and settles the session.
+    prompts.clear();
+    counter.paid->setText(netPayable);
+    counter.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 0.0);
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("0.00"));
+}
+
+void TestFeeCollection::fineAtTwoDesksAtOnceIsTwoCharges()
+{
+    // Paid in full in April; in October two desks hold the student at once,
+    // and each fines the family the same "Late Fine" of 100.
+    TestDatabase fixture;
+    admissionFeeTakenByHandInApril(fixture, QStringLiteral("17000"));
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    ScriptedPrompts prompts;
+    {
+        Counter first;
+        Counter second;
+        for (Counter *desk : {&first, &second}) {
+            desk->admission->setText(QStringLiteral("ADM-2026-001"));
+            desk->addFee(QStringLiteral("Late Fine"), QStringLiteral("100"));
+            QCOMPARE(desk->netPayable->text(), QStringLiteral("100.00"));
+        }
+        first.save();
+        second.save();
+        QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success"), QStringLiteral("Success")}));
+    }
+    // The second receipt holds the first desk's fine as carried, its own as
+    // charged, and owes both.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT fee_name, printf('%.2f', amount), line_kind FROM fee_receipt_items "
+                                         "WHERE receipt_id = 3 ORDER BY id")),
+             (QList<QStringList>{{"Tuition Fee", "12000.00", "structure"},
+                                 {kAdmissionFee, "5000.00", "carried"},
+                                 {"Late Fine", "100.00", "carried"},
+                                 {"Late Fine", "100.00", "charged"}}));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2026-001"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                      {kAdmissionFee, QStringLiteral("5000.00")},
+                                                      {QStringLiteral("Late Fine"), QStringLiteral("100.00")},
+                                                      {QStringLiteral("Late Fine"), QStringLiteral("100.00")}}));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("200.00"));
+    QCOMPARE(defaulterFigures(QStringLiteral("ADM-2026-001")), (QStringList{"17200.00", "0.00", "17000.00", "200.00"}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(200));
+}
+
+void TestFeeCollection::studentGoneAtAnotherDeskIsRefusedAtTheSave_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("deleted from the register") << "deleted";
+    QTest::newRow("every record cleared") << "cleared";
+}
+
+void TestFeeCollection::studentGoneAtAnotherDeskIsRefusedAtTheSave()
+{
+    QFETCH(QString, how);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    counter.paid->setText(QStringLiteral("3000"));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("8500.00"));
+
+    if (how == QLatin1String("deleted")) {
+        OtherDesk other(fixture.filePath());
+        QSqlQuery remove(other.db());
+        QVERIFY(remove.exec(QStringLiteral("DELETE FROM student_admissions WHERE admission_no = 'ADM-2025-001'")));
+    } else {
+        prompts.answerButton(QMessageBox::Yes);
+        clearallrecords console;
+        child<QLineEdit>(&console, "txtVerifyCode")->setText(QStringLiteral("JSLRA IAG"));
+        child<QPushButton>(&console, "btnExecuteTruncate")->click();
+        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Format Complete"));
+        prompts.clear();
+    }
+    const int receiptsBefore = fixture.count(QStringLiteral("fee_receipts"));
+    counter.save();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Validation Failure")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("No student has the Admission Number \"ADM-2025-001\" any more: the student was "
+                            "deleted, or the records were cleared, at another desk. The receipt was not saved.\n\n"
+                            "Pick the student again from the list."));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipt_items WHERE receipt_id NOT IN "
+                                           "(SELECT id FROM fee_receipts)")).toInt(),
+             0);
+    // The counter no longer holds a cart for the student.
+    QCOMPARE(counter.cart->rowCount(), 0);
+    QVERIFY(counter.className->text().isEmpty());
 }
 
 void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment_data()

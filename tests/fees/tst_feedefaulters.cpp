@@ -1,8 +1,10 @@
 // The fee defaulters list: what each student still owes, the class filter, and the WhatsApp reminder with its setting.
 #include "core/academicsession.h"
 #include "core/clock.h"
+#include "core/dashboard.h"
 #include "core/gateway.h"
 #include "core/textformat.h"
+#include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
 #include "fees/feedefaultersdata.h"
 #include "fees/feeledger.h"
@@ -13,6 +15,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -69,6 +72,16 @@ QPushButton *remindButton(feedefaulters &screen, int row)
     return button;
 }
 
+// A payment at the fee counter, as on the clock's day.
+void payAtTheCounter(const QString &admissionNo, const QString &paid, const QString &discount = QString())
+{
+    feecollection counter;
+    child<QLineEdit>(&counter, "txtAdmissionNo")->setText(admissionNo);
+    child<QLineEdit>(&counter, "txtDiscount")->setText(discount);
+    child<QLineEdit>(&counter, "txtPaidAmount")->setText(paid);
+    child<QPushButton>(&counter, "btnSaveReceipt")->click();
+}
+
 QString storedDefaultMessage()
 {
     QSettings settings(QStringLiteral("Quillmere"), QStringLiteral("FeeReminder"));
@@ -106,6 +119,7 @@ private slots:
     void latestReceiptBalanceDecides();
     void latestReceiptOfAnySessionAndLetterCase_data();
     void latestReceiptOfAnySessionAndLetterCase();
+    void arrearsOfAnEarlierSessionStayOwed();
     void withoutReceiptsOwesWhatTheCounterCharges_data();
     void withoutReceiptsOwesWhatTheCounterCharges();
     void rowsShowStudentAndAmounts();
@@ -142,7 +156,7 @@ void TestFeeDefaulters::init()
 
 void TestFeeDefaulters::latestReceiptBalanceDecides_data()
 {
-    QTest::addColumn<QList<double>>("balances");   // the student's receipts, oldest first
+    QTest::addColumn<QList<double>>("balances");   // the student's receipts of one session, oldest first
     QTest::addColumn<QString>("outstanding");      // empty: not listed
     QTest::newRow("0.50 is not listed") << QList<double>{0.50} << "";
     QTest::newRow("0.51 is listed") << QList<double>{0.51} << "0.51";
@@ -161,8 +175,13 @@ void TestFeeDefaulters::latestReceiptBalanceDecides()
                           {{QStringLiteral("Tuition Fee"), 5000}});
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
-    for (double balance : balances)
-        receipt(fixture, QStringLiteral("ADM-1"), 5000, 100, 4900 - balance, balance);
+    // As the counter writes them: the first takes the discount of 100, each
+    // pays what brings the session's balance down to the next.
+    double left = 4900;
+    for (double balance : balances) {
+        receipt(fixture, QStringLiteral("ADM-1"), 5000, left == 4900 ? 100 : 0, left - balance, balance);
+        left = balance;
+    }
 
     const FeeDefaultersData::DefaultersResult result =
         FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday);
@@ -195,7 +214,7 @@ void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
     QFETCH(bool, keptByTriggers);
     Fixture fixture;
     if (!keptByTriggers)
-        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_after_insert")));
     // The counter would charge 8000 for this session, but the latest receipt,
     // of the session before, says 300 is owed.
     FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
@@ -214,7 +233,7 @@ void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
             QStringLiteral("2025-2026"));
     student(fixture, QStringLiteral("adm-3"), QStringLiteral("Meera Pillay"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
-    receipt(fixture, QStringLiteral("adm-3"), 8000, 0, 8000, 0);
+    receipt(fixture, QStringLiteral("adm-3"), 8000, 0, 0, 8000);
     receipt(fixture, QStringLiteral("ADM-3"), 8000, 100, 5000, 2900);
     receipt(fixture, QStringLiteral("Adm-4"), 8000, 0, 0, 8000);   // a student since deleted
 
@@ -226,6 +245,55 @@ void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
                                   QStringLiteral("adm-3 800000 290000")}));
     // The class filter matches the same way.
     QCOMPARE(FeeDefaultersData::loadDefaulters(fixture.db(), QStringLiteral("Class 5"), kToday).rows.size(), 3);
+}
+
+void TestFeeDefaulters::arrearsOfAnEarlierSessionStayOwed()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                          {{QStringLiteral("Tuition Fee"), 12000}});
+    FeeTest::addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2027-2028"),
+                          {{QStringLiteral("Tuition Fee"), 13000}});
+    student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+            QStringLiteral("2026-2027"));
+    student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
+            QStringLiteral("2026-2027"));
+
+    // In 2026-2027 Asha pays 7,000 of 12,000; Vikram 6,500 with 500 off.
+    Clock::setNow(QDateTime(QDate(2027, 3, 10), QTime(10, 0)));
+    payAtTheCounter(QStringLiteral("ADM-1"), QStringLiteral("7000"));
+    payAtTheCounter(QStringLiteral("ADM-2"), QStringLiteral("6500"), QStringLiteral("500"));
+    // Promoted to Class 6 for 2027-2028, Asha pays 3,000 of its 13,000.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028' "
+                                        "WHERE admission_no = 'ADM-1'")));
+    Clock::setNow(QDateTime(QDate(2027, 4, 10), QTime(10, 0)));
+    payAtTheCounter(QStringLiteral("ADM-1"), QStringLiteral("3000"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Success"}));
+
+    // The 5,000 of 2026-2027 stays owed beside the 10,000 of 2027-2028, and
+    // every row adds up: Total - Discount - Paid = Outstanding.
+    feedefaulters screen;
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(dataCells(table, 0).mid(3), (QStringList{"25000.00", "0.00", "10000.00", "15000.00"}));
+    QCOMPARE(dataCells(table, 1).mid(3), (QStringList{"12000.00", "500.00", "6500.00", "5000.00"}));
+    qint64 outstanding = 0;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        const QStringList cells = dataCells(table, row);
+        QCOMPARE(toPaise(cells.at(3).toDouble()) - toPaise(cells.at(4).toDouble()) - toPaise(cells.at(5).toDouble()),
+                 toPaise(cells.at(6).toDouble()));
+        outstanding += toPaise(cells.at(6).toDouble());
+    }
+    // The dashboard's pending dues read the same rule.
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), outstanding);
+    QCOMPARE(outstanding, toPaise(20000));
+
+    // Paying the 2027-2028 fee in full leaves last session's arrears owed.
+    payAtTheCounter(QStringLiteral("ADM-1"), QStringLiteral("10000"));
+    child<QPushButton>(&screen, "btnFetchDefaulters")->click();
+    QCOMPARE(dataCells(table, 0).mid(3), (QStringList{"25000.00", "0.00", "20000.00", "5000.00"}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(10000));
 }
 
 void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges_data()
@@ -364,8 +432,10 @@ void TestFeeDefaulters::failedReadsFollowTheirRules()
     student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
 
-    // Without readable receipts every student is judged by the structure.
+    // Without readable receipts (nor the sessions' dues the triggers keep)
+    // every student is judged by the structure.
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts RENAME TO receipts_elsewhere")));
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_session_dues RENAME TO dues_elsewhere")));
     auto rows = FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows;
     QCOMPARE(rows.size(), 2);
     // Without a readable structure as well, no student can be judged.

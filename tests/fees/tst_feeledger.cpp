@@ -19,25 +19,42 @@ QStringList names(const QList<CartLine> &lines)
     return result;
 }
 
-// Lines written "name:rupees,name:rupees".
+// Lines written "name:rupees,name:rupees", each with "@kind" after the
+// amount where a kind is stored ("Late Fine:200@charged").
 QList<CartLine> linesOf(const QString &text)
 {
     QList<CartLine> lines;
-    for (const QString &line : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        lines << CartLine{line.section(QLatin1Char(':'), 0, 0), toPaise(line.section(QLatin1Char(':'), 1).toDouble())};
+    for (const QString &line : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString amount = line.section(QLatin1Char(':'), 1).section(QLatin1Char('@'), 0, 0);
+        lines << CartLine{line.section(QLatin1Char(':'), 0, 0), toPaise(amount.toDouble()),
+                          lineKindFromStored(line.section(QLatin1Char('@'), 1, 1)).value_or(LineKind::Structure)};
+    }
     return lines;
 }
 
-// A receipt with its lines, written as linesOf() reads them.
+// The lines as the counter carries them into a cart.
+QList<CartLine> carried(QList<CartLine> lines)
+{
+    for (CartLine &line : lines)
+        line.kind = LineKind::Carried;
+    return lines;
+}
+
+// A receipt with its lines, written as linesOf() reads them: a line without
+// "@kind" holds none, as an earlier version wrote it.
 void addReceiptWithLines(const TestDatabase &fixture, const QString &admissionNo, const QString &session,
                          const QString &lines)
 {
     addReceipt(fixture, admissionNo, session, 0, 0);
     const QVariant receiptId = fixture.scalar(QStringLiteral("SELECT MAX(id) FROM fee_receipts"));
-    for (const CartLine &line : linesOf(lines))
-        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) "
-                                            "VALUES (?, ?, ?)"),
-                             {receiptId, line.name, fromPaise(line.paise)}));
+    const QStringList written = lines.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (const QString &text : written) {
+        const CartLine line = linesOf(text).constFirst();
+        const QVariant kind = text.contains(QLatin1Char('@')) ? QVariant(storedLineKind(line.kind)) : QVariant();
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                                            "VALUES (?, ?, ?, ?)"),
+                             {receiptId, line.name, fromPaise(line.paise), kind}));
+    }
 }
 
 } // namespace
@@ -59,6 +76,8 @@ private slots:
     void feesBeyondTheStructureCountOnceEach_data();
     void feesBeyondTheStructureCountOnceEach();
     void earlierChargesReadFromTheSessionsReceipts();
+    void earlierChargesReadByTheKindStored_data();
+    void earlierChargesReadByTheKindStored();
     void totals_data();
     void totals();
     void studentFoundInAnyLetterCase();
@@ -284,26 +303,56 @@ void TestFeeLedger::earlierChargesReadFromTheSessionsReceipts()
 
     QString error;
     QCOMPARE(readEarlierCharges(db, QStringLiteral("Adm-7"), QStringLiteral("2025-2026"), structure, &error),
-             std::optional<QList<CartLine>>(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200"))));
+             std::optional<QList<CartLine>>(carried(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200")))));
     QVERIFY(error.isEmpty());
     QCOMPARE(readEarlierCharges(db, QStringLiteral("ADM-7"), QStringLiteral("2026-2027"), structure),
              std::optional<QList<CartLine>>(QList<CartLine>()));
-    // What a cart already holding the tuition and the admission fee lacks.
-    QCOMPARE(chargesMissingFrom(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200,Late Fine:200")),
-                                linesOf(QStringLiteral("Tuition Fee:12000,Late Fine:200,Admission Fee:5000"))),
-             linesOf(QStringLiteral("Late Fine:200")));
     // The charge is what the counter asks for besides the structure's cart.
     addStudent(fixture, QStringLiteral("ADM-7"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
                QStringLiteral("A"), QStringLiteral("2025-2026"));
     addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 12000}});
     const Charge charge = chargeFor(db, *findStudent(db, QStringLiteral("ADM-7")), QStringLiteral("2025-2026"));
-    QCOMPARE(charge.earlierCharges, linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200")));
+    QCOMPARE(charge.earlierCharges, carried(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200"))));
     QCOMPARE(charge.grandTotal, toPaise(17200));
 
     // A read that fails is no empty list of charges.
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipt_items RENAME TO fee_receipt_items_away")));
     QVERIFY(!readEarlierCharges(db, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), structure, &error));
     QVERIFY2(error.contains(QStringLiteral("fee_receipt_items")), qPrintable(error));
+}
+
+void TestFeeLedger::earlierChargesReadByTheKindStored_data()
+{
+    QTest::addColumn<QString>("receipts");   // each receipt's lines, receipts parted by "|"
+    QTest::addColumn<QString>("charges");
+    // The structure's cart holds "Tuition Fee" today.
+    QTest::newRow("charged lines count each, carried and structure lines none")
+        << "Tuition Fee:12000@structure,Late Fine:100@charged"
+           "|Tuition Fee:12000@structure,Late Fine:100@carried,Late Fine:100@charged"
+        << "Late Fine:100,Late Fine:100";
+    QTest::newRow("a structure line under a name the structure has no more")
+        << "School / College Dues:12000@structure|School / College Dues:12000@structure" << QString();
+    QTest::newRow("a fee charged under a structure line's name")
+        << "Tuition Fee:12000@structure,Tuition Fee:2500@charged|Tuition Fee:12000@structure,Tuition Fee:2500@carried"
+        << "Tuition Fee:2500";
+    QTest::newRow("an earlier version's receipts, then this version's")
+        << "Tuition Fee:12000,Admission Fee:5000|Tuition Fee:12000@structure,Admission Fee:5000@carried,"
+           "Bus Fee:600@charged"
+        << "Admission Fee:5000,Bus Fee:600";
+    QTest::newRow("an earlier version's line of a name the structure has no more")
+        << "School / College Dues:12000" << "School / College Dues:12000";
+}
+
+void TestFeeLedger::earlierChargesReadByTheKindStored()
+{
+    QFETCH(QString, receipts);
+    QFETCH(QString, charges);
+    TestDatabase fixture;
+    for (const QString &receipt : receipts.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+        addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), receipt);
+    QCOMPARE(readEarlierCharges(fixture.db(), QStringLiteral("ADM-7"), QStringLiteral("2025-2026"),
+                                {QStringLiteral("Tuition Fee")}),
+             std::optional<QList<CartLine>>(carried(linesOf(charges))));
 }
 
 void TestFeeLedger::totals_data()

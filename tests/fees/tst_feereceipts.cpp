@@ -10,12 +10,23 @@ using FeeReceipts::SaveResult;
 
 namespace {
 
+// The student the sample receipts are for: a receipt is saved only for a
+// student on the register.
+void admitSampleStudent(const TestDatabase &fixture)
+{
+    addStudent(fixture, QStringLiteral("ADM-2025-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+}
+
+// Lines of the structure, the last of several charged by hand.
 Receipt sampleReceipt(int lineCount)
 {
     Receipt receipt;
     receipt.admissionNo = QStringLiteral("ADM-2025-001");
     for (int i = 0; i < lineCount; ++i)
-        receipt.lines << CartLine{QStringLiteral("Fee %1").arg(lineCount - i), qint64(100050) * (i + 1)};
+        receipt.lines << CartLine{QStringLiteral("Fee %1").arg(lineCount - i), qint64(100050) * (i + 1),
+                                  i > 0 && i == lineCount - 1 ? FeeLedger::LineKind::Charged
+                                                              : FeeLedger::LineKind::Structure};
     receipt.grandTotal = FeeLedger::cartTotal(receipt.lines);
     receipt.discount = 5025;
     receipt.paid = 100000;
@@ -43,6 +54,7 @@ private slots:
     void olderFilesOpenAndTheirReceiptsStayReadable();
     void balanceWorkedOutFromWhatWasPaidAtSave_data();
     void balanceWorkedOutFromWhatWasPaidAtSave();
+    void carriedLinesAreTheChargesReadUnderTheLock();
     void lookUpsServedByIndexesMadeOnce();
     void failureLeavesNoReceipt_data();
     void failureLeavesNoReceipt();
@@ -80,6 +92,7 @@ void TestFeeReceipts::noNumberWithoutConnection()
 void TestFeeReceipts::receiptAndLinesStoredInCartOrder()
 {
     TestDatabase fixture;
+    admitSampleStudent(fixture);
     fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no) VALUES (57, 'OLD')"));
     const Receipt receipt = sampleReceipt(5);
 
@@ -93,12 +106,13 @@ void TestFeeReceipts::receiptAndLinesStoredInCartOrder()
                                   QStringLiteral("1000"), QStringLiteral("13957.25"), QStringLiteral("Online / UPI"),
                                   QStringLiteral(" UPI 42 "), QStringLiteral("2025-10-06"),
                                   QStringLiteral("2025-2026")}}));
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_id, fee_name, amount FROM fee_receipt_items ORDER BY id")),
-             (QList<QStringList>{{QStringLiteral("58"), QStringLiteral("Fee 5"), QStringLiteral("1000.5")},
-                                 {QStringLiteral("58"), QStringLiteral("Fee 4"), QStringLiteral("2001")},
-                                 {QStringLiteral("58"), QStringLiteral("Fee 3"), QStringLiteral("3001.5")},
-                                 {QStringLiteral("58"), QStringLiteral("Fee 2"), QStringLiteral("4002")},
-                                 {QStringLiteral("58"), QStringLiteral("Fee 1"), QStringLiteral("5002.5")}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_id, fee_name, amount, line_kind FROM fee_receipt_items "
+                                         "ORDER BY id")),
+             (QList<QStringList>{{"58", "Fee 5", "1000.5", "structure"},
+                                 {"58", "Fee 4", "2001", "structure"},
+                                 {"58", "Fee 3", "3001.5", "structure"},
+                                 {"58", "Fee 2", "4002", "structure"},
+                                 {"58", "Fee 1", "5002.5", "charged"}}));
 
     const std::optional<Receipt> read = FeeReceipts::readReceipt(fixture.db(), 58);
     QVERIFY(read.has_value());
@@ -113,6 +127,7 @@ void TestFeeReceipts::receiptAndLinesStoredInCartOrder()
 void TestFeeReceipts::offeredNumberMovesOnTypedReferencesStayAsTyped()
 {
     TestDatabase fixture;
+    admitSampleStudent(fixture);
     FeeReceipts::ensureCounterSchema(fixture.db());
     fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, ref_no, ref_numbered) VALUES "
                                 "(57, 'A', 'TXN-251006-0058', 1), (58, 'B', 'TXN-251006-0059', NULL), "
@@ -194,6 +209,7 @@ void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable()
     QFETCH(QString, file);
     QFETCH(QString, index);
     TestDatabase fixture;
+    admitSampleStudent(fixture);
     // Start-up made the counter's number index and mark; an older file has
     // neither.
     QVERIFY(fixture.exec(QStringLiteral("DROP INDEX idx_fee_receipts_ref_numbered")));
@@ -287,6 +303,7 @@ void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave()
     QFETCH(qint64, netPayable);
     QFETCH(qint64, balance);
     TestDatabase fixture;
+    admitSampleStudent(fixture);
     if (!earlier.isEmpty()) {
         const QStringList parts = earlier.split(QLatin1Char('|'));
         addReceipt(fixture, parts.at(0), parts.at(1), parts.at(2).toDouble(), parts.at(3).toDouble());
@@ -316,6 +333,42 @@ void TestFeeReceipts::balanceWorkedOutFromWhatWasPaidAtSave()
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(saved.balance, balance);
     QCOMPARE(FeeReceipts::readReceipt(fixture.db(), saved.receiptId)->balance, balance);
+}
+
+void TestFeeReceipts::carriedLinesAreTheChargesReadUnderTheLock()
+{
+    TestDatabase fixture;
+    admitSampleStudent(fixture);
+    // An earlier receipt of the session charged a fine and took it.
+    Receipt earlier = sampleReceipt(0);
+    earlier.lines = {{QStringLiteral("Tuition Fee"), 1200000},
+                     {QStringLiteral("Late Fine"), 10000, FeeLedger::LineKind::Charged}};
+    earlier.discount = 0;
+    earlier.paid = 1210000;
+    QVERIFY(FeeReceipts::saveReceipt(fixture.db(), earlier).ok);
+
+    // The cart carries a fee no receipt charges (its receipt was removed
+    // since the cart was filled) and not the fine; a bus fee is charged now.
+    Receipt receipt = sampleReceipt(0);
+    receipt.lines = {{QStringLiteral("Tuition Fee"), 1200000},
+                     {QStringLiteral("Picnic"), 40000, FeeLedger::LineKind::Carried},
+                     {QStringLiteral("Bus Fee"), 60000, FeeLedger::LineKind::Charged}};
+    receipt.discount = 0;
+    receipt.paid = 60000;
+    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(saved.grandTotal, qint64(1270000));
+    QCOMPARE(saved.balance, qint64(0));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT fee_name, amount, line_kind FROM fee_receipt_items WHERE "
+                                         "receipt_id = ? ORDER BY id"),
+                          {saved.receiptId}),
+             (QList<QStringList>{{"Tuition Fee", "12000", "structure"},
+                                 {"Late Fine", "100", "carried"},
+                                 {"Bus Fee", "600", "charged"}}));
+    QCOMPARE(FeeReceipts::readReceipt(fixture.db(), saved.receiptId)->lines,
+             (QList<CartLine>{{QStringLiteral("Tuition Fee"), 1200000},
+                              {QStringLiteral("Late Fine"), 10000, FeeLedger::LineKind::Carried},
+                              {QStringLiteral("Bus Fee"), 60000, FeeLedger::LineKind::Charged}}));
 }
 
 void TestFeeReceipts::lookUpsServedByIndexesMadeOnce()
@@ -365,6 +418,11 @@ void TestFeeReceipts::failureLeavesNoReceipt_data()
                                  << QStringLiteral("receipt refused by test");
     QTest::newRow("commit") << QStringLiteral("commit") << int(SaveResult::Receipt)
                             << QStringLiteral("FOREIGN KEY constraint failed");
+    // Deleted at another desk, or every record cleared there, since the
+    // counter picked the student.
+    QTest::newRow("student gone") << QStringLiteral("student") << int(SaveResult::StudentGone) << QString();
+    QTest::newRow("student unreadable") << QStringLiteral("students away") << int(SaveResult::Receipt)
+                                        << QStringLiteral("student_admissions");
 }
 
 void TestFeeReceipts::failureLeavesNoReceipt()
@@ -373,8 +431,13 @@ void TestFeeReceipts::failureLeavesNoReceipt()
     QFETCH(int, failure);
     QFETCH(QString, error);
     TestDatabase fixture;
+    admitSampleStudent(fixture);
     addReceipt(fixture, QStringLiteral("EARLIER"), QStringLiteral("2025-2026"), 100, 0);
-    if (failing == QLatin1String("line 2"))
+    if (failing == QLatin1String("student"))
+        QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions")));
+    else if (failing == QLatin1String("students away"))
+        QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_away")));
+    else if (failing == QLatin1String("line 2"))
         failReceiptLine(fixture, 2);
     else if (failing == QLatin1String("line 1"))
         failReceiptLine(fixture, 1);
@@ -395,6 +458,10 @@ void TestFeeReceipts::failureLeavesNoReceipt()
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_line")));
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER IF EXISTS fail_receipt")));
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER IF EXISTS break_commit")));
+    if (failing == QLatin1String("student"))
+        admitSampleStudent(fixture);
+    else if (failing == QLatin1String("students away"))
+        QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE students_away RENAME TO student_admissions")));
     QVERIFY(FeeReceipts::saveReceipt(fixture.db(), sampleReceipt(3)).ok);
     QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 3);
 }

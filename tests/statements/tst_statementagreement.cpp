@@ -457,7 +457,9 @@ QList<QStringList> defaulterRows()
 // looks past the payment's day: a bill found dated 10 April is asked about
 // (30 April is short) and No stores nothing; a bill dated 2 May that leaves
 // an advance booked for 31 May short is asked about too, and the readers
-// agree from each entry's day on. Then "Clear All Records":
+// agree from each entry's day on. Then the office corrects the structure,
+// two desks fine the family at once and the rest is paid: every reader
+// holds both fines and the payment, nothing is owed. Then "Clear All Records":
 // every reader is back at the openings, and its bank takes a payment as a
 // bank, overdrawn without a question.
 void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
@@ -508,7 +510,7 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     const QDate day(2026, 4, 30);
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(36000));
     QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
-    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-2026-001", "17000.00", "0.00", "6000.00", "4000.00"}}));
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-2026-001", "17000.00", "0.00", "13000.00", "4000.00"}}));
     QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), day).pendingDues), toPaise(4000));
     {
         // The register counts the advance, the salary and the bill once each.
@@ -555,6 +557,42 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 5, 30)), toPaise(53000));
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2026, 5, 31)), toPaise(48000));
     QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
+
+    // In May the office moves Class 5's tuition to "School / College Dues",
+    // two desks holding the family at once each fine it 100 and take it,
+    // and the family pays the 4,000 still owed: the correction asks nothing
+    // more, and both fines are in the cash.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_structure_master SET particular_name = 'School / College Dues' "
+                                        "WHERE particular_name = 'Tuition Fee'")));
+    Clock::setNow(QDateTime(QDate(2026, 5, 5), QTime(10, 0)));
+    prompts.clear();
+    {
+        feecollection first;
+        feecollection second;
+        for (feecollection *desk : {&first, &second}) {
+            child<QLineEdit>(desk, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+            child<QComboBox>(desk, "cmbFeeTerm")->setEditText(QStringLiteral("Late Fine"));
+            child<QLineEdit>(desk, "txtFeeAmount")->setText(QStringLiteral("100"));
+            child<QPushButton>(desk, "btnAddFee")->click();
+            child<QLineEdit>(desk, "txtPaidAmount")->setText(QStringLiteral("100"));
+        }
+        child<QPushButton>(&first, "btnSaveReceipt")->click();
+        child<QPushButton>(&second, "btnSaveReceipt")->click();
+    }
+    Clock::setNow(QDateTime(QDate(2026, 5, 20), QTime(10, 0)));
+    {
+        feecollection counter;
+        child<QLineEdit>(&counter, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+        QCOMPARE(child<QLineEdit>(&counter, "txtNetPayable")->text(), QStringLiteral("4000.00"));
+    }
+    takeFee(QStringLiteral("ADM-2026-001"), {}, QStringLiteral("4000"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Success"}));
+    const QDate may(2026, 5, 31);
+    // 48,000 by the end of May before the fines and the fees.
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), may), toPaise(48000 + 100 + 100 + 4000));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
+    QCOMPARE(defaulterRows(), QList<QStringList>());
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), may).pendingDues), 0);
 
     prompts.clear();
     prompts.answerButton(QMessageBox::Yes);
