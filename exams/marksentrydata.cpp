@@ -49,9 +49,7 @@ QString storedText(const StoredMark &mark)
 {
     if (!mark.stored)
         return QStringLiteral("no mark");
-    if (mark.isAbsence())
-        return QStringLiteral("%1 of %2").arg(ExamMarks::kAbsentMark, shortNumber(mark.maximum.toDouble()));
-    return QStringLiteral("%1 of %2").arg(obtainedText(mark.obtained.toDouble()), shortNumber(mark.maximum.toDouble()));
+    return QStringLiteral("%1 of %2").arg(shownMark(mark), shortNumber(mark.maximum.toDouble()));
 }
 
 } // namespace
