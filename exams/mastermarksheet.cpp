@@ -116,17 +116,18 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
 
 QList<SpreadsheetRow> fileRows(const Sheet &sheet)
 {
+    if (sheet.records.isEmpty())
+        return {};
+    // Every record is as wide as the header: the student's four columns,
+    // then one figure per subject and the three totals.
     constexpr int kStudentColumns = 4;
+    const QStringList &header = sheet.records.first();
+    QList<int> figures;
+    for (int column = kStudentColumns; column < header.size(); ++column)
+        figures << column;
     QList<SpreadsheetRow> rows;
-    rows.reserve(sheet.records.size());
-    for (const QStringList &record : sheet.records) {
-        QList<int> figures;
-        if (!rows.isEmpty()) {
-            for (int column = kStudentColumns; column < record.size(); ++column)
-                figures << column;
-        }
-        rows << spreadsheetRow(record, figures);
-    }
+    rows << spreadsheetRow(header);
+    rows << spreadsheetRows(sheet.records.mid(1), figures);
     return rows;
 }
 
