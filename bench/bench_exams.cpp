@@ -361,6 +361,16 @@ bool masterMarksheet(Bench::Context &context)
 }
 
 const char kToppersExam[] = "Annual Exam";
+
+// The marks of the class's Annual Exam over the ten years, which its merit
+// list and its report cards are read from.
+qint64 classExamMarks(sqlite3 *db)
+{
+    return BareSql::scalar(
+        db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
+                .arg(QLatin1String(kClass), QLatin1String(kToppersExam)));
+}
+
 // The merit list's statement: an absence adds its maximum and nothing
 // obtained.
 const char kRankingSql[] =
@@ -410,9 +420,7 @@ bool toppersList(Bench::Context &context)
     QString error;
     QList<QStringList> floorRows;
     const int classSize = floorToppers(context.floorDb, {oneClass}, &error, &floorRows);
-    const qint64 classMarks = BareSql::scalar(
-        context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
-                             .arg(oneClass, QLatin1String(kToppersExam)));
+    const qint64 classMarks = classExamMarks(context.floorDb);
     if (classSize <= 0) {
         Bench::printLine(QStringLiteral("exams: no merit list of %1: %2").arg(oneClass, error));
         return false;
@@ -542,9 +550,7 @@ bool reportCards(Bench::Context &context)
                              .arg(QLatin1String(kClass), QLatin1String(kSection)));
         return false;
     }
-    const qint64 classMarks = BareSql::scalar(
-        context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
-                             .arg(QLatin1String(kClass), QLatin1String(kToppersExam)));
+    const qint64 classMarks = classExamMarks(context.floorDb);
 
     QString error;
     const int cardRows = floorCards(context.floorDb, {students.first()}, &error);
