@@ -123,14 +123,21 @@ QString addToLatest()
         "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
 }
 
-// Notes the receipt that holds the id NEW.id now, which a REPLACE is about to
-// delete without a delete trigger.
-QString noteReplacedReceipt()
+// Notes in `table` what a part needs of the receipt that holds the id NEW.id
+// now, which a REPLACE is about to delete without a delete trigger: its
+// `columns`, read from the receipt as `values`.
+QString noteReplaced(const char *table, const char *columns, const char *values)
 {
     return QStringLiteral(
-        "DELETE FROM fee_receipt_replaced WHERE id = NEW.id; "
-        "INSERT INTO fee_receipt_replaced (id, admission_no, paid_amount) "
-        "SELECT id, admission_no, paid_amount FROM fee_receipts WHERE id = NEW.id;");
+               "DELETE FROM %1 WHERE id = NEW.id; "
+               "INSERT INTO %1 (id, %2) "
+               "SELECT id, %3 FROM fee_receipts WHERE id = NEW.id;")
+        .arg(QLatin1String(table), QLatin1String(columns), QLatin1String(values));
+}
+
+QString noteReplacedReceipt()
+{
+    return noteReplaced("fee_receipt_replaced", "admission_no, paid_amount", "admission_no, paid_amount");
 }
 
 // Takes off the receipt a REPLACE deleted to make room for NEW.id, when one
@@ -249,14 +256,11 @@ QString refreshSessionOf(const char *row, const QString &condition = QStringLite
                           QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
 }
 
-// Notes the session of the receipt that holds the id NEW.id now, which a
-// REPLACE is about to delete without a delete trigger.
+// The session of the receipt a REPLACE is about to delete (see noteReplaced()).
 QString noteReplacedSession()
 {
-    return QStringLiteral(
-        "DELETE FROM fee_session_replaced WHERE id = NEW.id; "
-        "INSERT INTO fee_session_replaced (id, admission_key, academic_session) "
-        "SELECT id, UPPER(admission_no), academic_session FROM fee_receipts WHERE id = NEW.id;");
+    return noteReplaced("fee_session_replaced", "admission_key, academic_session",
+                        "UPPER(admission_no), academic_session");
 }
 
 // The session of a receipt a REPLACE deleted to make room for NEW.id, made

@@ -26,18 +26,14 @@ ReceiptRow ReceiptList::row(qsizetype position) const
 {
     const Receipt &receipt = m_receipts.at(position);
     const Student &student = m_students.at(receipt.student);
-    const Mode &mode = m_modes.at(receipt.mode);
     ReceiptRow row;
     row.id = receipt.id;
     row.storedDate = m_dates.at(receipt.date);
     row.admissionNo = student.admissionNo;
     row.studentName = student.studentName;
-    row.nameOnFile = student.nameOnFile;
     row.classSection = student.classSection;
-    row.paymentMode = mode.text;
+    row.paymentMode = m_modes.at(receipt.mode).text;
     row.paidAmount = receipt.paidAmount;
-    row.group = mode.group;
-    row.paidPaise = toPaise(receipt.paidAmount);
     return row;
 }
 

@@ -23,15 +23,9 @@ struct ReceiptRow
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
     QString studentName;    // "Unknown / Deleted" when no student row matches
-    QString nameOnFile;     // the student row's name as stored; empty without one (a search looks here)
     QString classSection;   // "Class 5 - A"; "N/A - " without a student row
     QString paymentMode;    // as stored
     double paidAmount = 0.0;
-    // The payment mode's total and the amount in paise, worked out once as
-    // the receipt is read: the totals are added up again at each keystroke
-    // of the search.
-    ModeGroup group = ModeGroup::Other;
-    qint64 paidPaise = 0;
 };
 
 struct Totals;
