@@ -57,6 +57,8 @@ QStringList programTables();
 // The columns of a table the program makes that it reads from every file,
 // in small letters: those every definition it makes of the table has, less
 // those its start adds to an older file's table that lacks them.
+// Start-up looks for those of programTables() by SchoolFile::columnsRead,
+// which must name the same.
 QStringList programTableColumns(const QString &table);
 
 // The indexes, triggers and views this program makes, each as its type,

@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -18,6 +19,33 @@ namespace {
 constexpr qint64 kCounterCeiling = std::numeric_limits<qint64>::max() - 1000000000LL;
 
 } // namespace
+
+QStringList columnsRead(const QString &table)
+{
+    static const QHash<QString, QStringList> columns{
+        {QStringLiteral("institution_profile"),
+         {QStringLiteral("address"), QStringLiteral("affiliation"), QStringLiteral("contact_no"),
+          QStringLiteral("current_session"), QStringLiteral("email"), QStringLiteral("id"), QStringLiteral("inst_name"),
+          QStringLiteral("logo_path"), QStringLiteral("principal_name"), QStringLiteral("tagline"),
+          QStringLiteral("website")}},
+        {QStringLiteral("student_admissions"),
+         {QStringLiteral("aadhar_no"), QStringLiteral("admission_date"), QStringLiteral("admission_no"),
+          QStringLiteral("blood_group"), QStringLiteral("caste"), QStringLiteral("class"),
+          QStringLiteral("current_address"), QStringLiteral("dob"), QStringLiteral("email"),
+          QStringLiteral("father_name"), QStringLiteral("gender"), QStringLiteral("grade"), QStringLiteral("id"),
+          QStringLiteral("mobile"), QStringLiteral("mother_name"), QStringLiteral("occupation"),
+          QStringLiteral("passing_percentage"), QStringLiteral("passing_years"), QStringLiteral("permanent_address"),
+          QStringLiteral("photo_path"), QStringLiteral("previous_class"), QStringLiteral("previous_school"),
+          QStringLiteral("roll_no"), QStringLiteral("section"), QStringLiteral("student_name"),
+          QStringLiteral("tc_number")}},
+        {QStringLiteral("classes"), {QStringLiteral("class_code"), QStringLiteral("class_name"), QStringLiteral("id")}},
+        {QStringLiteral("fee_receipts"),
+         {QStringLiteral("admission_no"), QStringLiteral("balance"), QStringLiteral("date"), QStringLiteral("discount"),
+          QStringLiteral("grand_total"), QStringLiteral("id"), QStringLiteral("paid_amount"),
+          QStringLiteral("payment_mode"), QStringLiteral("ref_no")}},
+    };
+    return columns.value(table.toLower());
+}
 
 bool Missing::holdsNone() const
 {
@@ -68,7 +96,7 @@ bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error)
         while (query.next())
             held.insert(query.value(1).toString().toLower());
         QStringList lacking;
-        for (const QString &column : DatabaseMaintenance::programTableColumns(table)) {
+        for (const QString &column : columnsRead(table)) {
             if (!held.contains(column))
                 lacking << column;
         }

@@ -25,10 +25,17 @@ struct Missing
     QString description() const;
 };
 
+// The columns the program reads from one of those tables, in small letters
+// and name order: the same as DatabaseMaintenance::programTableColumns, but
+// named here, since working them out builds the program's whole schema in
+// memory again and again, which takes longer than all the rest of a start.
+// Empty for another table.
+QStringList columnsRead(const QString &table);
+
 // Looks at what the database holds of those tables, each with the columns
-// the program reads from it (DatabaseMaintenance::programTableColumns: the
-// columns the start adds to an older file's table may be missing). Reads
-// only. False, with the error, when the file could not be read.
+// the program reads from it (columnsRead: the columns the start adds to an
+// older file's table may be missing). Reads only. False, with the error,
+// when the file could not be read.
 bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error);
 
 // Row counters (sqlite_sequence) no file of the program holds: one that is

@@ -199,23 +199,19 @@ QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &l
                                  const QList<QStringList> &assetRows, const QString &liabilitiesText,
                                  const QString &assetsText, const QString &status)
 {
-    const auto rowRecord = [](const QStringList &cells) {
-        const QString amount = cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00");
-        return SpreadsheetRow{cells.value(0), SpreadsheetCell::figure(amount)};
-    };
     QList<SpreadsheetRow> records;
     records << SpreadsheetRow{QStringLiteral("SCHOOL MASTER BALANCE SHEET STATEMENT")}
             << SpreadsheetRow{QStringLiteral("As on Date:"), displayDate(today)} << SpreadsheetRow{}
             << SpreadsheetRow{QStringLiteral("--- LIABILITIES & CAPITAL ---")}
             << SpreadsheetRow{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : liabilityRows)
-        records << rowRecord(row);
+        records << ProfitLossData::headAmountRecord(row);
     records << SpreadsheetRow{QStringLiteral("TOTAL LIABILITIES & CAPITAL:"),
                               SpreadsheetCell::figure(labelFigure(liabilitiesText))}
             << SpreadsheetRow{} << SpreadsheetRow{QStringLiteral("--- ASSETS & PROPERTIES ---")}
             << SpreadsheetRow{QStringLiteral("Account Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : assetRows)
-        records << rowRecord(row);
+        records << ProfitLossData::headAmountRecord(row);
     records << SpreadsheetRow{QStringLiteral("TOTAL ASSETS:"), SpreadsheetCell::figure(labelFigure(assetsText))}
             << SpreadsheetRow{}
             << SpreadsheetRow{QStringLiteral("STATUS:"), status};

@@ -237,27 +237,29 @@ QString withoutPrefix(const QString &label, const QString &prefix)
     return text.remove(prefix);
 }
 
+SpreadsheetRow headAmountRecord(const QStringList &cells)
+{
+    const QString amount = cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00");
+    return SpreadsheetRow{cells.value(0), SpreadsheetCell::figure(amount)};
+}
+
 QList<SpreadsheetRow> csvRecords(const QDate &today, const QList<QStringList> &incomeRows,
                                  const QList<QStringList> &expenseRows, const QString &incomeText,
                                  const QString &expenseText, const QString &netText)
 {
-    const auto rowRecord = [](const QStringList &cells) {
-        const QString amount = cells.size() > 1 ? cells.at(1) : QStringLiteral("0.00");
-        return SpreadsheetRow{cells.value(0), SpreadsheetCell::figure(amount)};
-    };
     QList<SpreadsheetRow> records;
     records << SpreadsheetRow{QStringLiteral("PROFIT & LOSS (INCOME & EXPENDITURE) STATEMENT")}
             << SpreadsheetRow{QStringLiteral("Generated On:"), displayDate(today)} << SpreadsheetRow{}
             << SpreadsheetRow{QStringLiteral("--- INCOMES & REVENUES ---")}
             << SpreadsheetRow{QStringLiteral("Income Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : incomeRows)
-        records << rowRecord(row);
+        records << headAmountRecord(row);
     records << SpreadsheetRow{QStringLiteral("TOTAL INCOMES:"),
                               SpreadsheetCell::figure(withoutPrefix(incomeText, QString::fromUtf8(kIncomePrefix)))}
             << SpreadsheetRow{} << SpreadsheetRow{QStringLiteral("--- EXPENSES & EXPENDITURES ---")}
             << SpreadsheetRow{QStringLiteral("Expense Head Name"), QStringLiteral("Amount (Rs)")};
     for (const QStringList &row : expenseRows)
-        records << rowRecord(row);
+        records << headAmountRecord(row);
     records << SpreadsheetRow{QStringLiteral("TOTAL EXPENSES:"),
                               SpreadsheetCell::figure(withoutPrefix(expenseText, QString::fromUtf8(kExpensePrefix)))}
             << SpreadsheetRow{}

@@ -126,6 +126,11 @@ QString exportFileName(const QDate &today);
 // A label without its prefix; the label itself when it lacks it.
 QString withoutPrefix(const QString &label, const QString &prefix);
 
+// One (head name, amount) row of a statement's CSV file from the cells the
+// screen shows: the name text, the amount a figure ("0.00" when the row
+// shows none). The balance sheet writes its rows the same way.
+SpreadsheetRow headAmountRecord(const QStringList &cells);
+
 // The CSV file's records from what the screen shows: rows are (name, amount)
 // cell texts; the labels as shown. The amounts and totals are figures, the
 // names, labels and the result's words text.

@@ -3,6 +3,7 @@
 #include "accounts/paymentsources.h"
 #include "accounts/voucherentry.h"
 #include "app/mainwindow.h"
+#include "app/programschema.h"
 #include "app/startup.h"
 #include "core/accesscode.h"
 #include "core/apppaths.h"
@@ -10,6 +11,7 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/schema.h"
+#include "core/schoolfile.h"
 #include "core/schoollog.h"
 #include "core/startuppreparation.h"
 #include "payroll/staffadvance.h"
@@ -456,6 +458,7 @@ private slots:
     void fileHoldingNoSchoolIsLeftAsItWas_data();
     void fileHoldingNoSchoolIsLeftAsItWas();
     void tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool();
+    void columnsTheStartLooksForAreThoseTheProgramReads();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
@@ -836,6 +839,17 @@ void TestStartup::tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool()
                                            "WHERE name IN ('banner_text', 'banner_path', 'access_code')"))
                  .toInt(),
              3);
+}
+
+// The start looks for the columns by a list of its own, without building the
+// program's schema: the list names what the program's schema work makes and
+// reads, no column more or less, so that a new column the program reads is
+// looked for too.
+void TestStartup::columnsTheStartLooksForAreThoseTheProgramReads()
+{
+    registerProgramSchema();
+    for (const QString &table : DatabaseMaintenance::programTables())
+        QCOMPARE(SchoolFile::columnsRead(table), DatabaseMaintenance::programTableColumns(table));
 }
 
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()

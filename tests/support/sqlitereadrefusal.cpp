@@ -1,9 +1,9 @@
 // A read SQLite refuses, for tests: statements that read one column of one table fail to prepare, as on a damaged page.
 #include "support/sqlitereadrefusal.h"
 
+#include "support/sqlitehandle.h"
+
 #include <QByteArray>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -20,21 +20,13 @@ int refuseTheColumn(void *, int action, const char *table, const char *column, c
     return SQLITE_OK;
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    const QVariant handle = db.driver()->handle();
-    if (!db.isOpen() || !handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 } // namespace
 
 SqliteReadRefusal::SqliteReadRefusal(const QSqlDatabase &db, const QString &table, const QString &column)
 {
     g_table = table.toUtf8();
     g_column = column.toUtf8();
-    sqlite3 *connection = handleOf(db);
+    sqlite3 *connection = sqliteHandleOf(db);
     m_connection = connection;
     if (connection)
         sqlite3_set_authorizer(connection, refuseTheColumn, nullptr);

@@ -1,9 +1,9 @@
 // Sees each statement the program runs, and whether the busy cursor showed while it ran.
 #include "support/sqlwatch.h"
 
+#include "support/sqlitehandle.h"
+
 #include <QGuiApplication>
-#include <QSqlDriver>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -33,16 +33,6 @@ int watchNewConnection(sqlite3 *connection, const char **, const sqlite3_api_rou
     return SQLITE_OK;
 }
 
-sqlite3 *handleOf(const QSqlDatabase &db)
-{
-    if (!db.isOpen())
-        return nullptr;
-    const QVariant handle = db.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.data());
-}
-
 using AutoExtension = void (*)();
 
 AutoExtension autoExtension()
@@ -56,7 +46,7 @@ SqlWatch::SqlWatch(const QSqlDatabase &db)
 {
     Q_ASSERT(!g_seen);
     g_seen = new QList<WatchedStatement>;
-    if (sqlite3 *connection = handleOf(db))
+    if (sqlite3 *connection = sqliteHandleOf(db))
         watch(connection);
     sqlite3_auto_extension(autoExtension());
 }
