@@ -2,6 +2,7 @@
 #include "app/startup.h"
 
 #include "accounts/accounts.h"
+#include "app/endingsignals.h"
 #include "app/mainwindow.h"
 #include "app/programschema.h"
 #include "core/apppaths.h"
@@ -21,21 +22,13 @@
 #include <QIcon>
 #include <QLocale>
 #include <QLockFile>
-#include <QSocketNotifier>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
 #include <functional>
 #include <memory>
 #include <optional>
-
-#ifdef Q_OS_UNIX
-#include <sys/socket.h>
-#include <unistd.h>
-#endif
 
 void initQuillmereResources()
 {
@@ -66,11 +59,6 @@ namespace {
 
 int g_busyTimeoutForTests = -1;
 int g_pageLimitForTests = 0;
-
-// The signal that asked the program to end (SIGINT, SIGTERM, SIGHUP), 0 while
-// none has. Set by the handler itself: start-up's wait for another desk runs
-// no event loop, and must give up at once, not when the lock is freed.
-volatile std::sig_atomic_t g_endingSignal = 0;
 
 int busyTimeout()
 {
@@ -172,7 +160,7 @@ Outcome untilNotBusy(const QSqlDatabase &db, const QString &databasePath, Progre
         window->showReason(StartupPreparation::otherStartIsPreparing(databasePath)
                                ? StartupPreparation::Reason::WaitingForPreparation
                                : StartupPreparation::Reason::WaitingForOtherDesk);
-        if (window.closedByOperator() || g_endingSignal != 0) {
+        if (window.closedByOperator() || endingSignal() != 0) {
             outcome = Outcome::Abandoned;
             break;
         }
@@ -475,82 +463,6 @@ std::optional<StartFailure> commitAndFold(const QSqlDatabase &db, const QString 
     return failure;
 }
 
-#ifdef Q_OS_UNIX
-// The pipe through which a signal handler hands its signal to the event loop.
-int g_signalPipe[2] = {-1, -1};
-
-void onEndingSignal(int signalNumber)
-{
-    // Only what is safe inside a signal handler: the flag and one byte into
-    // the pipe. The code it interrupted may be about to read errno.
-    const int savedErrno = errno;
-    if (g_endingSignal == 0)
-        g_endingSignal = signalNumber;
-    const char byte = char(signalNumber);
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[0], &byte, 1);
-    errno = savedErrno;
-}
-#endif
-
-// Ctrl+C in the terminal, `kill` (set-up names both as the way to stop the
-// program on a virtual display) and a closed terminal would end the process
-// where it stands, leaving the latest records in the -wal beside the school
-// file. The signal is taken into the event loop instead, and the program
-// ends as if quit, with the status a shell gives such an end (128 + the
-// signal). A signal while start-up waits for another desk's lock ends the
-// wait at once; one during the rest of start-up ends the program once
-// start-up is done.
-class EndingSignals
-{
-public:
-    EndingSignals()
-    {
-#ifdef Q_OS_UNIX
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] {
-            char byte = 0;
-            if (::read(g_signalPipe[1], &byte, 1) != 1)
-                return;
-            QCoreApplication::exit(exitCode());
-        });
-        struct sigaction action = {};
-        action.sa_handler = onEndingSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (const int signalNumber : kSignals)
-            ::sigaction(signalNumber, &action, nullptr);
-#endif
-    }
-
-    ~EndingSignals()
-    {
-#ifdef Q_OS_UNIX
-        if (!m_notifier)
-            return;
-        for (const int signalNumber : kSignals)
-            ::signal(signalNumber, SIG_DFL);
-        m_notifier.reset();
-        ::close(g_signalPipe[0]);
-        ::close(g_signalPipe[1]);
-        g_signalPipe[0] = g_signalPipe[1] = -1;
-#endif
-    }
-
-    EndingSignals(const EndingSignals &) = delete;
-    EndingSignals &operator=(const EndingSignals &) = delete;
-
-    // 128 + the signal once one has come, else 0.
-    int exitCode() const { return g_endingSignal != 0 ? 128 + int(g_endingSignal) : 0; }
-
-private:
-#ifdef Q_OS_UNIX
-    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-    std::unique_ptr<QSocketNotifier> m_notifier;
-#endif
-};
-
 } // namespace
 
 void setStartupBusyTimeoutForTests(int milliseconds)
@@ -725,7 +637,7 @@ int runQuillmere(QApplication &app)
             // Ended by a signal, nobody may be there to close a box (the
             // terminal was closed), and the process must end: the words go
             // where the signal came from.
-            if (g_endingSignal != 0)
+            if (endingSignal() != 0)
                 qWarning().noquote() << words;
             else
                 Prompts::critical(nullptr, QStringLiteral("Database Error"), words);
