@@ -3,6 +3,7 @@
 #include "ui_accounts.h"
 
 #include "accounts/ledgerbalance.h"
+#include "accounts/ledgerimport.h"
 #include "accounts/ledgerstore.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"

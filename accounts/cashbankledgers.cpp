@@ -1,7 +1,7 @@
 // Which ledgers hold cash or bank money: one rule for every book, statement and balance.
 #include "accounts/cashbankledgers.h"
 
-#include "accounts/ledgerstore.h"
+#include "accounts/ledgerimport.h"
 #include "core/database.h"
 
 #include <QSqlQuery>

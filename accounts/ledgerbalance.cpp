@@ -1,6 +1,7 @@
 // The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
 #include "accounts/ledgerbalance.h"
 
+#include "accounts/bookledgers.h"
 #include "accounts/ledgerstore.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -66,7 +67,7 @@ Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, Name
 
 bool receivesFees(const QString &ledgerName)
 {
-    return ledgerName == QLatin1String(kFeeCashLedger);
+    return ledgerName == QLatin1String(BookLedgers::kFeeCashLedger);
 }
 
 QString feesUpToSql()

@@ -1,8 +1,6 @@
 // The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
 #pragma once
 
-#include "accounts/bookledgers.h"
-
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -19,12 +17,6 @@
 // money held, as the day book, the ledger statements and the statements
 // count it. Dates are compared as stored "yyyy-MM-dd" text, as those do.
 namespace LedgerBalance {
-
-// The one ledger on which fee receipts count as money received. Fee receipts
-// post no voucher, so this ledger alone adds them to its balance; the name is
-// matched exactly, never as "any ledger whose name mentions cash" (that
-// counted the same fees on every such ledger).
-inline constexpr auto &kFeeCashLedger = BookLedgers::kFeeCashLedger;
 
 // The two side texts the ledger heads store.
 inline constexpr char kAssetType[] = "Asset/Receivable (+)";
@@ -58,7 +50,11 @@ struct Movement
 Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact,
                          const QDate &asOn = QDate());
 
-// Whether fee receipts count on this ledger (its name is exactly "Cash Account").
+// Whether fee receipts count on this ledger (its name is exactly "Cash
+// Account", BookLedgers::kFeeCashLedger), the one ledger on which they count
+// as money received. Fee receipts post no voucher, so this ledger alone adds
+// them to its balance; the name is matched exactly, never as "any ledger
+// whose name mentions cash" (that counted the same fees on every such ledger).
 bool receivesFees(const QString &ledgerName);
 
 // The sum of fee receipts dated on or before :asOn, as one statement: every

@@ -1,7 +1,7 @@
 // The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
 #include "accounts/ledgerstatementdata.h"
 
-#include "accounts/ledgerbalance.h"
+#include "accounts/bookledgers.h"
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
@@ -15,9 +15,9 @@ namespace LedgerStatementData {
 
 FeeSide feeSide(const QString &ledgerName)
 {
-    if (ledgerName == QLatin1String(LedgerBalance::kFeeCashLedger))
+    if (ledgerName == QLatin1String(BookLedgers::kFeeCashLedger))
         return FeeSide::Debit;
-    if (ledgerName == QLatin1String(kFeeRevenueLedger))
+    if (ledgerName == QLatin1String(BookLedgers::kFeeRevenueLedger))
         return FeeSide::Credit;
     return FeeSide::None;
 }

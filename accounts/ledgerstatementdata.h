@@ -1,7 +1,6 @@
 // The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
 #pragma once
 
-#include "accounts/bookledgers.h"
 #include "core/csv.h"
 
 #include <QDate>
@@ -28,9 +27,6 @@
 //     whatever its payment mode.
 // Dates are compared as "yyyy-MM-dd" text. Sums are kept in whole paise.
 namespace LedgerStatementData {
-
-// The ledger on which fee receipts stand as income.
-inline constexpr auto &kFeeRevenueLedger = BookLedgers::kFeeRevenueLedger;
 
 enum class FeeSide { None, Debit, Credit };
 // Debit for "Cash Account", Credit for "Tuition Fee Revenue" (exact text),

@@ -1,48 +1,105 @@
-// The ledger heads (account_heads) and their copy in the ledger accounts table: schema, seeds, import, mirror, writes.
+// The ledger heads (account_heads) and their copy in the ledger accounts table: schema, seeds, mirror, the head master's writes, the voucher wipe.
 #include "accounts/ledgerstore.h"
 
 #include "accounts/bookledgers.h"
-#include "accounts/cashbankledgers.h"
+#include "accounts/booksnames.h"
 #include "accounts/ledgerbalance.h"
-#include "accounts/voucherentrydata.h"
+#include "accounts/ledgerimport.h"
+#include "accounts/ledgerstorerows.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/masterlists.h"
-#include "core/schema.h"
 #include "core/textformat.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
-#include <cmath>
 #include <functional>
-#include <optional>
-#include <utility>
 
 namespace LedgerStore {
 
 namespace {
+
+struct Seed
+{
+    const char *name;
+    const char *group;
+};
+const Seed kSeeds[] = {{"Cash Account", "Cash in Hand"},
+                       {"HDFC Bank Account", "Bank Accounts"},
+                       {"SBI Bank Account", "Bank Accounts"}};
+
+} // namespace
+
+// ---- Shared with the import (ledgerstorerows.h) ------------------------------------
 
 QString nowText()
 {
     return Clock::now().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
-// The heads' preparation stops at the first statement that fails; its error
-// goes to the caller, which undoes the whole preparation.
 bool failed(const QSqlQuery &query, QSqlError *error)
 {
     if (error)
         *error = query.lastError();
     return false;
 }
+
+bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &group, double opening,
+                     const QString &balanceType, const QString &notes, const QString &now)
+{
+    insert.bindValue(QStringLiteral(":name"), name);
+    insert.bindValue(QStringLiteral(":group"), group);
+    insert.bindValue(QStringLiteral(":opening"), opening);
+    insert.bindValue(QStringLiteral(":baltype"), balanceType);
+    insert.bindValue(QStringLiteral(":notes"), notes);
+    insert.bindValue(QStringLiteral(":created"), now);
+    insert.bindValue(QStringLiteral(":updated"), now);
+    return insert.exec();   // a head of that exact name stays as it is
+}
+
+qint64 lineCount(const QSqlDatabase &db, const QString &name, QSqlError *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
+                  {{QStringLiteral(":h"), name}})
+        || !query.next()) {
+        failed(query, error);
+        return -1;
+    }
+    return query.value(0).toLongLong();
+}
+
+bool isSeededName(const QString &name)
+{
+    for (const Seed &seed : kSeeds) {
+        if (name == QLatin1String(seed.name))
+            return true;
+    }
+    return false;
+}
+
+bool headsByKey(const QSqlDatabase &db, QHash<QString, KnownHead> *heads, QSqlError *error)
+{
+    heads->clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT id, head_name FROM account_heads ORDER BY head_name ASC")))
+        return failed(query, error);
+    while (query.next()) {
+        const QString key = headKey(query.value(1).toString());
+        if (!heads->contains(key))
+            heads->insert(key, KnownHead{query.value(0).toInt(), query.value(1).toString()});
+    }
+    return true;
+}
+
+// ---- The store's own ---------------------------------------------------------------
+
+namespace {
 
 // Runs work in a transaction of its own, kept only when every statement of
 // it succeeded and the commit did too; otherwise rolled back whole, with the
@@ -72,103 +129,6 @@ Outcome inOwnTransaction(const QSqlDatabase &db, const std::function<bool(QSqlEr
     return outcome;
 }
 
-// What the books keep a ledger name for, when they keep it: payroll's two
-// ledgers, the remarks categories of voucher entry (the statements class a
-// voucher's second line by them) and the statements' own ledgers. Names are
-// compared without outer blanks or letter case, in the form the statements
-// merge them in ("Staff Salary (₹ 10)" is "Staff Salary" to them).
-struct BooksName
-{
-    enum class Owner { Payroll, Category, Statements };
-    Owner owner = Owner::Payroll;
-    QString ledger;   // the books' own spelling
-    QString use;      // what they keep it for, as the operator reads it
-};
-
-std::optional<BooksName> booksNameOf(const QString &name)
-{
-    const auto keyOf = [](const QString &text) { return headKey(BookLedgers::statementName(text)); };
-    const QString key = keyOf(name);
-    if (key.isEmpty())
-        return std::nullopt;
-    const struct
-    {
-        const char *ledger;
-        const char *use;
-    } payroll[] = {{BookLedgers::kSalaryLedger, "the salaries payroll pays"},
-                   {BookLedgers::kAdvanceLedger, "the staff advances payroll gives and recovers"}};
-    for (const auto &ledger : payroll) {
-        if (keyOf(QString::fromLatin1(ledger.ledger)) == key)
-            return BooksName{BooksName::Owner::Payroll, QString::fromLatin1(ledger.ledger),
-                             QString::fromLatin1(ledger.use)};
-    }
-    const QStringList categories = VoucherEntryData::remarksItems().mid(1);
-    for (const QString &category : categories) {
-        if (keyOf(category) == key)
-            return BooksName{BooksName::Owner::Category, category,
-                             QStringLiteral("a remarks category of voucher entry")};
-    }
-    for (const BookLedgers::KeptName &kept : BookLedgers::statementNames()) {
-        if (keyOf(QString::fromUtf8(kept.name)) == key)
-            return BooksName{BooksName::Owner::Statements, QString::fromUtf8(kept.name), QString::fromUtf8(kept.meaning)};
-    }
-    return std::nullopt;
-}
-
-// The voucher lines under a name the books keep that are the books' own,
-// not a head's, as an SQL condition on a voucher_details row: a head that
-// bears the name shares them (an earlier version let one through), and a
-// rename carries only the head's own. Payroll writes exactly its two names:
-// the salary's expense (the debit on "Staff Salary" of a "PRL-" voucher),
-// the advance given (the debit on "Staff Advances" of an "ADV-" voucher)
-// and its recovery (a credit on "Staff Advances" of a "PRL-" voucher that is
-// not the voucher's first line: a salary paid from a head of that name
-// writes its paying line first). Voucher entry writes a voucher's category
-// on its second line (the head on its first). Empty for every other name:
-// all its lines are the head's.
-QString booksOwnLines(const QString &name)
-{
-    const std::optional<BooksName> books = booksNameOf(name);
-    if (!books || books->ledger != name || books->owner == BooksName::Owner::Statements)
-        return QString();
-    const QString notFirstLine = QStringLiteral(
-        "id <> (SELECT f.id FROM voucher_details f WHERE f.voucher_no = voucher_details.voucher_no "
-        "ORDER BY f.line_no, f.id LIMIT 1)");
-    const auto numbered = [](const char *prefix) {
-        return QStringLiteral("COALESCE(voucher_no,'') LIKE '%1%'").arg(QLatin1String(prefix));
-    };
-    switch (books->owner) {
-    case BooksName::Owner::Payroll:
-        if (name == QLatin1String(BookLedgers::kSalaryLedger))
-            return QStringLiteral("(%1 AND debit_amt > 0)").arg(numbered(BookLedgers::kSalaryVoucherPrefix));
-        return QStringLiteral("((%1 AND debit_amt > 0) OR (%2 AND credit_amt > 0 AND %3))")
-            .arg(numbered(BookLedgers::kAdvanceVoucherPrefix), numbered(BookLedgers::kSalaryVoucherPrefix), notFirstLine);
-    case BooksName::Owner::Category:
-        return QStringLiteral("(NOT %1 AND %2)")
-            .arg(BookLedgers::payrollVoucherTest(QStringLiteral("COALESCE(voucher_no,'')")), notFirstLine);
-    case BooksName::Owner::Statements:
-        break;
-    }
-    return QString();
-}
-
-const char *const kInsertHead =
-    "INSERT OR IGNORE INTO account_heads (head_name, account_group, opening_balance, balance_type, notes, active, "
-    "created_at, updated_at) VALUES (:name, :group, :opening, :baltype, :notes, 1, :created, :updated)";
-
-bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &group, double opening,
-                     const QString &balanceType, const QString &notes, const QString &now)
-{
-    insert.bindValue(QStringLiteral(":name"), name);
-    insert.bindValue(QStringLiteral(":group"), group);
-    insert.bindValue(QStringLiteral(":opening"), opening);
-    insert.bindValue(QStringLiteral(":baltype"), balanceType);
-    insert.bindValue(QStringLiteral(":notes"), notes);
-    insert.bindValue(QStringLiteral(":created"), now);
-    insert.bindValue(QStringLiteral(":updated"), now);
-    return insert.exec();   // a head of that exact name stays as it is
-}
-
 // A ledger is named by text wherever it is used: a renamed head takes with
 // it every voucher line on the old name (the bank reconciliation's clearing
 // dates and payroll's paying lines are such lines) and its row of the ledger
@@ -179,7 +139,7 @@ bool insertHeadIfNew(QSqlQuery &insert, const QString &name, const QString &grou
 bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString &newName, QString *error)
 {
     QSqlQuery query(db);
-    const QString booksLines = booksOwnLines(oldName);
+    const QString booksLines = BookLedgers::booksOwnLines(oldName);
     const QString moveLines = QStringLiteral("UPDATE voucher_details SET account_name=:new WHERE account_name=:old")
         + (booksLines.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + booksLines);
     if (hasTable(db, QStringLiteral("voucher_details"))
@@ -211,7 +171,7 @@ bool reseedFeeCashLedger(const QSqlDatabase &db, QString *error)
         *error = insert.lastError().text();
         return false;
     }
-    if (!insertHeadIfNew(insert, QString::fromLatin1(LedgerBalance::kFeeCashLedger), QStringLiteral("Cash in Hand"),
+    if (!insertHeadIfNew(insert, QString::fromLatin1(BookLedgers::kFeeCashLedger), QStringLiteral("Cash in Hand"),
                          0.0, QString::fromLatin1(LedgerBalance::kAssetType), QString(), nowText())) {
         *error = insert.lastError().text();
         return false;
@@ -240,65 +200,10 @@ QString twinOf(const QSqlDatabase &db, const QString &name, int ownId, bool *ok,
     return QString();
 }
 
-// The number of voucher lines under the exact name; -1 (with the error,
-// when asked for) when the read failed.
-qint64 lineCount(const QSqlDatabase &db, const QString &name, QSqlError *error = nullptr)
-{
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE account_name=:h"),
-                  {{QStringLiteral(":h"), name}})
-        || !query.next()) {
-        failed(query, error);
-        return -1;
-    }
-    return query.value(0).toLongLong();
-}
-
-struct Seed
-{
-    const char *name;
-    const char *group;
-};
-const Seed kSeeds[] = {{"Cash Account", "Cash in Hand"},
-                       {"HDFC Bank Account", "Bank Accounts"},
-                       {"SBI Bank Account", "Bank Accounts"}};
-
 // The rows the ledger accounts table holds as the copy of the active heads.
 const char *const kMirrorRows =
     "SELECT head_name, account_group, opening_balance, CASE WHEN balance_type LIKE '%Liability%' THEN 'Cr' "
     "ELSE 'Dr' END, COALESCE(notes,'') FROM account_heads WHERE active=1";
-
-bool isSeededName(const QString &name)
-{
-    for (const Seed &seed : kSeeds) {
-        if (name == QLatin1String(seed.name))
-            return true;
-    }
-    return false;
-}
-
-// The key of every head, each with the head's stored name: the first of a
-// key in name order, the one the head master lists.
-struct KnownHead
-{
-    int id = -1;
-    QString name;
-};
-bool headsByKey(const QSqlDatabase &db, QHash<QString, KnownHead> *heads, QSqlError *error)
-{
-    heads->clear();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT id, head_name FROM account_heads ORDER BY head_name ASC")))
-        return failed(query, error);
-    while (query.next()) {
-        const QString key = headKey(query.value(1).toString());
-        if (!heads->contains(key))
-            heads->insert(key, KnownHead{query.value(0).toInt(), query.value(1).toString()});
-    }
-    return true;
-}
 
 bool seedHeads(const QSqlDatabase &db, QSqlError *error)
 {
@@ -315,7 +220,7 @@ bool seedHeads(const QSqlDatabase &db, QSqlError *error)
         // seeded again beside it, it would twin it. The fees' cash ledger is
         // always seeded under its exact name, on which the fees count.
         const auto known = heads.constFind(headKey(name));
-        if (name != QLatin1String(LedgerBalance::kFeeCashLedger) && known != heads.constEnd() && known->name != name)
+        if (name != QLatin1String(BookLedgers::kFeeCashLedger) && known != heads.constEnd() && known->name != name)
             continue;
         if (!insertHeadIfNew(insert, name, QString::fromLatin1(seed.group), 0.0,
                              QString::fromLatin1(LedgerBalance::kAssetType), QString(), now))
@@ -324,205 +229,21 @@ bool seedHeads(const QSqlDatabase &db, QSqlError *error)
     return true;
 }
 
-// A ledger account that holds money (an opening, or voucher lines under its
-// name) spelled like a head in other letters or blanks, which the import kept
-// as a head of its own beside that head rather than drop it with its money.
-struct KeptAccount
-{
-    QString name;         // the account's name, now a head of its own
-    QString besideHead;   // the head spelled like it
-};
-
-// One ledger account read for the import.
-struct ImportRow
-{
-    QString name, group, balanceType, notes;
-    double opening = 0.0;
-    bool hasGroup = false;   // the account names a group of its own
-};
-
-// A seeded head still untouched (no opening, no voucher lines) becomes the
-// ledger account spelled like it: the account's group (when it has one),
-// opening, side and notes, and the account's voucher lines under its own
-// spelling. Touched when the head holds money already (looked at under the
-// write lock: another desk may have posted to it meanwhile).
-enum class Adoption { Adopted, Touched, Failed };
-Adoption adoptAccount(const QSqlDatabase &db, const KnownHead &head, const ImportRow &row, QSqlError *error)
+// The ledger accounts table made an exact copy of the active heads, in name
+// order, inside the caller's transaction.
+bool rebuildMirrorRows(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT account_group, COALESCE(opening_balance,0) FROM account_heads "
-                                        "WHERE id=:id"),
-                  {{QStringLiteral(":id"), head.id}})) {
-        failed(query, error);
-        return Adoption::Failed;
-    }
-    if (!query.next() || toPaise(query.value(1).toDouble()) != 0)
-        return Adoption::Touched;
-    // An account without a group keeps the seeded head's.
-    const QString group = row.hasGroup ? row.group : query.value(0).toString();
-    query.finish();
-    const qint64 lines = lineCount(db, head.name, error);
-    if (lines < 0)
-        return Adoption::Failed;
-    if (lines != 0)
-        return Adoption::Touched;
-    if (!runBound(query, QStringLiteral("UPDATE account_heads SET account_group=:group, opening_balance=:opening, "
-                                        "balance_type=:baltype, notes=:notes, updated_at=:updated WHERE id=:id"),
-                  {{QStringLiteral(":group"), group},
-                   {QStringLiteral(":opening"), row.opening},
-                   {QStringLiteral(":baltype"), row.balanceType},
-                   {QStringLiteral(":notes"), row.notes},
-                   {QStringLiteral(":updated"), nowText()},
-                   {QStringLiteral(":id"), head.id}})) {
-        failed(query, error);
-        return Adoption::Failed;
-    }
-    if (row.name != head.name && hasTable(db, QStringLiteral("voucher_details"))
-        && !runBound(query, QStringLiteral("UPDATE voucher_details SET account_name=:head WHERE account_name=:old"),
-                     {{QStringLiteral(":head"), head.name}, {QStringLiteral(":old"), row.name}})) {
-        failed(query, error);
-        return Adoption::Failed;
-    }
-    return Adoption::Adopted;
-}
-
-// Ledger accounts that are no head yet (from an older file, the reset
-// console or another writer) become heads; one spelled like a head is that
-// head (see prepareHeads). Every row is written or the whole import fails:
-// a row passed over would be gone for good once the mirror is rebuilt from
-// the heads.
-bool importLedgerAccounts(const QSqlDatabase &db, QList<KeptAccount> *kept, QSqlError *error)
-{
-    if (!hasTable(db, QStringLiteral("accounts")))
-        return true;
-    QSqlQuery read(db);
-    read.setForwardOnly(true);
-    if (!read.exec(QStringLiteral("SELECT account_name, account_type, opening_balance, opening_type, notes FROM accounts")))
-        return failed(read, error);
-    QList<ImportRow> rows;
-    while (read.next()) {
-        ImportRow row;
-        row.name = read.value(0).toString().trimmed();
-        if (row.name.isEmpty())
-            continue;
-        row.group = read.value(1).toString().trimmed();
-        row.hasGroup = !row.group.isEmpty();
-        if (!row.hasGroup)
-            row.group = QString::fromLatin1(kImportedGroup);
-        bool isNumber = false;
-        row.opening = read.value(2).toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(row.opening))
-            row.opening = 0.0;
-        row.balanceType = importedBalanceType(read.value(3).toString());
-        row.notes = read.value(4).toString().trimmed();
-        rows << row;
-    }
-    read.finish();
-
-    QHash<QString, KnownHead> heads;
-    if (!headsByKey(db, &heads, error))
-        return false;
-    QSet<int> adopted;
-    QSqlQuery insert(db);
-    if (!insert.prepare(QString::fromLatin1(kInsertHead)))
-        return failed(insert, error);
-    const QString now = nowText();
-    for (const ImportRow &row : std::as_const(rows)) {
-        const QString key = headKey(row.name);
-        const auto known = heads.constFind(key);
-        if (known == heads.constEnd()) {
-            if (!insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now))
-                return failed(insert, error);
-            heads.insert(key, KnownHead{-1, row.name});
-            continue;
-        }
-        const KnownHead head = known.value();
-        const bool sameName = row.name == head.name;
-        const qint64 accountLines = sameName ? 0 : lineCount(db, row.name, error);
-        if (accountLines < 0)
-            return false;
-        if (toPaise(row.opening) == 0 && accountLines == 0)
-            continue;   // nothing of its money is lost
-        if (head.id >= 0 && isSeededName(head.name) && !adopted.contains(head.id)) {
-            const Adoption adoption = adoptAccount(db, head, row, error);
-            if (adoption == Adoption::Failed)
-                return false;
-            if (adoption == Adoption::Adopted) {
-                adopted.insert(head.id);
-                continue;
-            }
-        }
-        if (sameName)
-            continue;   // the head's own values stand, as the mirror puts them back
-        if (!insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now))
-            return failed(insert, error);
-        if (insert.numRowsAffected() > 0)
-            *kept << KeptAccount{row.name, head.name};
-    }
+    if (!query.exec(QStringLiteral("DELETE FROM accounts"))
+        || !query.exec(QStringLiteral(
+                           "INSERT OR REPLACE INTO accounts (account_name, account_type, opening_balance, opening_type, "
+                           "notes) ")
+                       + QLatin1String(kMirrorRows) + QStringLiteral(" ORDER BY head_name ASC")))
+        return failed(query, error);
     return true;
 }
 
-// Why no head may be named `name` (an empty text when one may), or, with
-// ok false, the driver's text: the books already name a ledger by it that is
-// no head. Read inside the caller's transaction.
-QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok, QString *error)
-{
-    *ok = true;
-    const QString kept = booksNameRefusal(name);
-    if (!kept.isEmpty())
-        return kept;
-    const QString key = headKey(name);
-    if (!hasTable(db, QStringLiteral("voucher_details")))
-        return QString();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT account_name FROM voucher_details WHERE account_name IS NOT NULL "
-                                   "AND account_name NOT IN (SELECT head_name FROM account_heads "
-                                   "WHERE head_name IS NOT NULL)"))) {
-        *ok = false;
-        *error = query.lastError().text();
-        return QString();
-    }
-    while (query.next()) {
-        const QString ledger = query.value(0).toString();
-        if (headKey(ledger) == key)
-            return QStringLiteral("Voucher lines are already posted to \"%1\", which is no ledger head: a head of "
-                                  "that name would take their money as its own, so no head can be named \"%2\".")
-                .arg(ledger.trimmed(), name);
-    }
-    return QString();
-}
-
 } // namespace
-
-QString booksNameRefusal(const QString &name)
-{
-    const std::optional<BooksName> books = booksNameOf(name);
-    if (!books)
-        return QString();
-    switch (books->owner) {
-    case BooksName::Owner::Payroll:
-        return QStringLiteral("Payroll books salaries and staff advances on \"%1\" by that name, so no head can be "
-                              "named \"%2\".")
-            .arg(books->ledger, name);
-    case BooksName::Owner::Category:
-        // The statements class a voucher's second line as income or
-        // expenditure by its category; a head of that name would be money
-        // held instead.
-        return QStringLiteral("\"%1\" is a remarks category of voucher entry, which the statements count as "
-                              "income or expenditure, so no head can be named \"%2\".")
-            .arg(books->ledger, name);
-    case BooksName::Owner::Statements:
-        // The statements merge a head with their own ledger of that name: a
-        // bank named "School Fee Collection" stood among the liabilities
-        // while the year's fees left income and expenditure.
-        return QStringLiteral("The statements keep \"%1\" for %2, so no head can be named \"%3\": they would "
-                              "count the head's money as %2.")
-            .arg(books->ledger, books->use, name);
-    }
-    return QString();
-}
 
 QString accountHeadsTableStatement()
 {
@@ -588,148 +309,6 @@ void makeHeadTables(const QSqlDatabase &db)
     }
 }
 
-namespace {
-
-// The ledger accounts table made an exact copy of the active heads, in name
-// order, inside the caller's transaction.
-bool rebuildMirrorRows(const QSqlDatabase &db, QSqlError *error)
-{
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("DELETE FROM accounts"))
-        || !query.exec(QStringLiteral(
-                           "INSERT OR REPLACE INTO accounts (account_name, account_type, opening_balance, opening_type, "
-                           "notes) ")
-                       + QLatin1String(kMirrorRows) + QStringLiteral(" ORDER BY head_name ASC")))
-        return failed(query, error);
-    return true;
-}
-
-// ---- Notes for the operator ------------------------------------------------------
-
-// The notes live in the settings table under one key, as a JSON list, each
-// with whether it has been shown.
-const char kNoticesKey[] = "ledger_head_notices";
-
-struct StoredNotice
-{
-    HeadNotice notice;
-    bool told = false;
-};
-
-bool sameNotice(const HeadNotice &a, const HeadNotice &b)
-{
-    return a.kind == b.kind && a.name == b.name && a.besideHead == b.besideHead;
-}
-
-bool readNotices(const QSqlDatabase &db, QList<StoredNotice> *notices, QSqlError *error)
-{
-    notices->clear();
-    if (!hasTable(db, QStringLiteral("app_settings")))
-        return true;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT setting_value FROM app_settings WHERE setting_key = :key"),
-                  {{QStringLiteral(":key"), QString::fromLatin1(kNoticesKey)}}))
-        return failed(query, error);
-    if (!query.next())
-        return true;
-    const QJsonArray list = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).array();
-    for (const QJsonValue &value : list) {
-        const QJsonObject object = value.toObject();
-        StoredNotice stored;
-        stored.notice.kind = object.value(QStringLiteral("kind")).toString() == QLatin1String("kept")
-            ? HeadNotice::Kind::Kept
-            : HeadNotice::Kind::BooksName;
-        stored.notice.name = object.value(QStringLiteral("name")).toString();
-        stored.notice.besideHead = object.value(QStringLiteral("beside")).toString();
-        stored.notice.booksUse = object.value(QStringLiteral("use")).toString();
-        stored.told = object.value(QStringLiteral("told")).toBool();
-        if (!stored.notice.name.isEmpty())
-            *notices << stored;
-    }
-    return true;
-}
-
-bool writeNotices(const QSqlDatabase &db, const QList<StoredNotice> &notices, QSqlError *error)
-{
-    QSqlQuery query(db);
-    if (!hasTable(db, QStringLiteral("app_settings")) && !query.exec(QString::fromLatin1(Schema::AppSettings)))
-        return failed(query, error);
-    QJsonArray list;
-    for (const StoredNotice &stored : notices) {
-        QJsonObject object;
-        object.insert(QStringLiteral("kind"), stored.notice.kind == HeadNotice::Kind::Kept ? QStringLiteral("kept")
-                                                                                          : QStringLiteral("books"));
-        object.insert(QStringLiteral("name"), stored.notice.name);
-        if (!stored.notice.besideHead.isEmpty())
-            object.insert(QStringLiteral("beside"), stored.notice.besideHead);
-        if (!stored.notice.booksUse.isEmpty())
-            object.insert(QStringLiteral("use"), stored.notice.booksUse);
-        object.insert(QStringLiteral("told"), stored.told);
-        list << object;
-    }
-    if (!runBound(query, QStringLiteral("INSERT OR REPLACE INTO app_settings (setting_key, setting_value) "
-                                        "VALUES (:key, :value)"),
-                  {{QStringLiteral(":key"), QString::fromLatin1(kNoticesKey)},
-                   {QStringLiteral(":value"),
-                    QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact))}}))
-        return failed(query, error);
-    return true;
-}
-
-// The cash and bank heads bearing a name the books keep that no note names
-// yet. Such a head (an earlier version let one through) takes the books'
-// own lines of that name as its money: a bank "Staff Salary" counted every
-// salary as money in the bank in the day book, while the statements paid
-// it out. Heads of another group share the name harmlessly.
-bool unnotedBooksNameHeads(const QSqlDatabase &db, const QList<StoredNotice> &notices, QList<HeadNotice> *found,
-                           QSqlError *error)
-{
-    if (!hasTable(db, QStringLiteral("account_heads")))
-        return true;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT head_name, account_group FROM account_heads "
-                                   "WHERE COALESCE(active,1)=1 AND head_name IS NOT NULL ORDER BY head_name ASC")))
-        return failed(query, error);
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        if (!CashBankLedgers::isCashOrBankHead(name, query.value(1).toString()))
-            continue;
-        const std::optional<BooksName> books = booksNameOf(name);
-        if (!books)
-            continue;
-        const HeadNotice notice{HeadNotice::Kind::BooksName, name, QString(), books->use};
-        const bool noted = std::any_of(notices.cbegin(), notices.cend(), [&notice](const StoredNotice &stored) {
-            return sameNotice(stored.notice, notice);
-        });
-        if (!noted)
-            *found << notice;
-    }
-    return true;
-}
-
-// Notes the kept accounts and the heads bearing a name the books keep, to
-// be shown once.
-bool recordNotices(const QSqlDatabase &db, const QList<KeptAccount> &kept, QSqlError *error)
-{
-    QList<StoredNotice> notices;
-    if (!readNotices(db, &notices, error))
-        return false;
-    QList<HeadNotice> added;
-    for (const KeptAccount &account : kept)
-        added << HeadNotice{HeadNotice::Kind::Kept, account.name, account.besideHead, QString()};
-    if (!unnotedBooksNameHeads(db, notices, &added, error))
-        return false;
-    if (added.isEmpty())
-        return true;
-    for (const HeadNotice &notice : std::as_const(added))
-        notices << StoredNotice{notice, false};
-    return writeNotices(db, notices, error);
-}
-
-} // namespace
-
 bool prepareHeads(const QSqlDatabase &db, QSqlError *error)
 {
     if (!db.isOpen()) {
@@ -749,60 +328,6 @@ Outcome ensureLedgerSchema(const QSqlDatabase &db)
         makeHeadTables(db);
         return prepareHeads(db, error);
     });
-}
-
-QList<HeadNotice> untoldNotices(const QSqlDatabase &db)
-{
-    QList<StoredNotice> notices;
-    QList<HeadNotice> untold;
-    if (!db.isOpen() || !readNotices(db, &notices, nullptr))
-        return untold;
-    for (const StoredNotice &stored : std::as_const(notices)) {
-        if (!stored.told)
-            untold << stored.notice;
-    }
-    return untold;
-}
-
-bool markNoticesTold(const QSqlDatabase &db, const QList<HeadNotice> &told)
-{
-    ScopedTransaction transaction(db);
-    if (!transaction.isActive())
-        return false;
-    QList<StoredNotice> notices;
-    if (!readNotices(db, &notices, nullptr))
-        return false;
-    for (StoredNotice &stored : notices) {
-        for (const HeadNotice &notice : told) {
-            if (sameNotice(stored.notice, notice))
-                stored.told = true;
-        }
-    }
-    return writeNotices(db, notices, nullptr) && transaction.commit();
-}
-
-QString keptAccountsMessage(const QList<HeadNotice> &kept)
-{
-    QStringList lines;
-    for (const HeadNotice &account : kept)
-        lines << QStringLiteral("\"%1\" beside \"%2\"").arg(account.name, account.besideHead);
-    return QStringLiteral("These ledger accounts hold money and are spelled like a ledger head in other letters, so "
-                          "each was kept as a head of its own:\n\n%1\n\nGive each of them a name of its own, so that "
-                          "every ledger has one name.")
-        .arg(lines.join(QLatin1Char('\n')));
-}
-
-QString booksNameHeadsMessage(const QList<HeadNotice> &heads)
-{
-    QStringList lines;
-    for (const HeadNotice &head : heads)
-        lines << QStringLiteral("\"%1\": the books keep this name for %2").arg(head.name, head.booksUse);
-    return QStringLiteral("These cash and bank ledger heads bear a name the books keep for a ledger of their own, so "
-                          "the books count the head's money and theirs as one and the day book, the ledgers and the "
-                          "statements do not agree:\n\n%1\n\nOn Account Head / Ledger Master, select each of them, "
-                          "type a name of its own and click Update Ledger Head. Its vouchers go with it; the books' "
-                          "own entries keep their name.")
-        .arg(lines.join(QLatin1Char('\n')));
 }
 
 bool headsNeedPreparing(const QSqlDatabase &db)
@@ -829,18 +354,7 @@ bool headsNeedPreparing(const QSqlDatabase &db)
         return true;
     query.finish();
     // A failed look counts as work to do: the preparation then reports it.
-    QList<StoredNotice> notices;
-    QList<HeadNotice> unnoted;
-    return !readNotices(db, &notices, nullptr) || !unnotedBooksNameHeads(db, notices, &unnoted, nullptr)
-        || !unnoted.isEmpty();
-}
-
-QString importedBalanceType(const QString &openingType)
-{
-    const QString side = openingType.trimmed().toLower();
-    if (side == QLatin1String("cr") || side.contains(QLatin1String("credit")) || side.contains(QLatin1String("liab")))
-        return QString::fromLatin1(LedgerBalance::kLiabilityType);
-    return QString::fromLatin1(LedgerBalance::kAssetType);
+    return hasUnnotedBooksNameHeads(db);
 }
 
 Outcome rebuildAccountsMirror(const QSqlDatabase &db)
@@ -1011,7 +525,7 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     // like another head, or a name the books keep) stays editable: refused,
     // the school's own bank could not take a corrected opening while the
     // import's twin stood beside it. Only a new name is checked.
-    const QString feeLedger = QString::fromLatin1(LedgerBalance::kFeeCashLedger);
+    const QString feeLedger = QString::fromLatin1(BookLedgers::kFeeCashLedger);
     if (id < 0 || (!oldName.isNull() && oldName != values.name)) {
         // Looked at inside the transaction, so that no other desk can take
         // the name between the look and the write. Every row is compared, so
@@ -1035,7 +549,7 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
                                 .arg(feeLedger, values.name);
             return outcome;
         }
-        const QString refusal = booksLedgerRefusal(db, values.name, &read, &outcome.error);
+        const QString refusal = BookLedgers::booksLedgerRefusal(db, values.name, &read, &outcome.error);
         if (!read)
             return outcome;
         if (!refusal.isEmpty()) {

@@ -12,9 +12,6 @@ namespace LedgerStore {
 // The ledger head master's own connection on the same database file.
 inline constexpr char kConnection[] = "school_accounts_db";
 
-// The group given to an imported ledger account that had none.
-inline constexpr char kImportedGroup[] = "Legacy / Imported";
-
 // The statements of the ledger heads' tables, word for word.
 QString accountHeadsTableStatement();
 QString accountsTableStatement();
@@ -63,40 +60,6 @@ bool prepareHeads(const QSqlDatabase &db, QSqlError *error);
 // happens when the connection is not open.
 Outcome ensureLedgerSchema(const QSqlDatabase &db);
 
-// A ledger head the operator is told about once, in words, with what to do:
-// an account the import kept beside a head spelled like it, or a cash or
-// bank head (an earlier version's) bearing a name the books keep for a
-// ledger of their own, so that the books count its money and theirs as one.
-// Notes are kept in the school file until they have been shown, so that a
-// program closed before it could show them shows them at its next start.
-struct HeadNotice
-{
-    enum class Kind { Kept, BooksName };
-    Kind kind = Kind::Kept;
-    QString name;         // the head
-    QString besideHead;   // Kept: the head spelled like it
-    QString booksUse;     // BooksName: what the books keep the name for
-};
-
-// The notes not shown yet, in the order they were made; empty when the read
-// fails.
-QList<HeadNotice> untoldNotices(const QSqlDatabase &db);
-// Marks these notes as shown. False when that could not be stored (they
-// are then shown again).
-bool markNoticesTold(const QSqlDatabase &db, const QList<HeadNotice> &notices);
-
-// The operator's messages naming the kept accounts, and the heads bearing a
-// name the books keep, with what to do.
-QString keptAccountsMessage(const QList<HeadNotice> &kept);
-QString booksNameHeadsMessage(const QList<HeadNotice> &heads);
-
-// Why no head may be named so, as the operator reads it: the books keep the
-// name (outer blanks and letter case aside, and in the form the statements
-// read names in, BookLedgers::statementName) for payroll's ledgers, a
-// remarks category of voucher entry or a ledger of the statements. Empty
-// when they keep none. The voucher lines' own ledgers are not looked at here.
-QString booksNameRefusal(const QString &name);
-
 // Whether prepareHeads has work to do on the file: the heads' tables
 // missing, a seeded head missing (deleted or renamed), the ledger accounts
 // table no exact copy of the active heads (an account to take in as a head,
@@ -104,11 +67,6 @@ QString booksNameRefusal(const QString &name);
 // books keep that no note names yet. Start-up asks, so that a file already
 // prepared is not written at every start.
 bool headsNeedPreparing(const QSqlDatabase &db);
-
-// The balance type an imported ledger account's opening_type gives: "cr",
-// anything with "credit" or "liab" (any case, blanks ignored) is the
-// liability side, all else the asset side.
-QString importedBalanceType(const QString &openingType);
 
 // Makes the ledger accounts table an exact copy of the active heads, in name
 // order. The delete and the insert run in one transaction: when either
@@ -181,8 +139,9 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // has in any spelling (headKey), a spelling of "Cash Account" other than that
 // exact name (fees are booked on it by that name), or any spelling of a
 // ledger the books already name that is no head: the names they keep
-// (booksNameRefusal: payroll's "Staff Salary" and "Staff Advances", the
-// remarks categories of voucher entry, the statements' own ledgers), and
+// (BookLedgers::booksNameRefusal: payroll's "Staff Salary" and "Staff
+// Advances", the remarks categories of voucher entry, the statements' own
+// ledgers), and
 // every name voucher lines carry that no head has (a head of such a name
 // would take their money as its own: a cash head "Electricity" turned an
 // expense into cash held). A head saved under a new name takes its voucher

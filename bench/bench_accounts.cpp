@@ -3,6 +3,7 @@
 #include "bench/benchcase.h"
 
 #include "accounts/accounts.h"
+#include "accounts/bookledgers.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/paymentsources.h"
@@ -62,7 +63,7 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
                       },
                       error))
         return false;
-    if (name == LedgerBalance::kFeeCashLedger) {
+    if (name == BookLedgers::kFeeCashLedger) {
         bool exists = false;
         if (!runStatement(db, "SELECT name FROM sqlite_master WHERE type='table' AND name=?", {"fee_receipts"},
                           [&](sqlite3_stmt *) { exists = true; }, error))
@@ -154,7 +155,7 @@ bool measureLedgerHeads(Bench::Context &context)
             [&](QString *error) { return floorHeadList(context.floorDb, day, &floorRows, error); },
             {}, 1.5, 50.0, QString()});
 
-    const QByteArray cash(LedgerBalance::kFeeCashLedger);
+    const QByteArray cash(BookLedgers::kFeeCashLedger);
     ok = Bench::compare(context,
                         Bench::Comparison{
                             QStringLiteral("ledger heads: live balance of \"Cash Account\""),
@@ -183,7 +184,7 @@ bool measureCashQuestion(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
     bool ok = true;
-    for (const char *ledger : {LedgerBalance::kFeeCashLedger, "Petty Cash"}) {
+    for (const char *ledger : {BookLedgers::kFeeCashLedger, "Petty Cash"}) {
         const QByteArray name(ledger);
         for (const QDate &day : {context.today, context.today.addYears(-1)}) {
             const QByteArray dayText = day.toString(Qt::ISODate).toUtf8();

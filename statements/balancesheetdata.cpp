@@ -1,6 +1,7 @@
 // The balance sheet's figures: ledgers with the cash side of fees, advances and salaries, the opening difference, placement, the profit and loss block and the tally.
 #include "statements/balancesheetdata.h"
 
+#include "accounts/bookledgers.h"
 #include "core/textformat.h"
 #include "statements/profitlossdata.h"
 
@@ -24,17 +25,17 @@ void takeFromPayingLedgers(const QList<StatementSources::LedgerPayment> &payment
         rest -= payment.paise;
     }
     if (rest != 0)
-        ledgers->balances[QString::fromUtf8(kCashLedger)] -= rest;
+        ledgers->balances[QString::fromUtf8(BookLedgers::kFeeCashLedger)] -= rest;
 }
 
 } // namespace
 
 Sheet compute(const StatementSources::Sources &sources)
 {
-    const QString cash = QString::fromUtf8(kCashLedger);
-    const QString advances = QString::fromUtf8(kAdvanceLedger);
-    const QString fees = QString::fromUtf8(ProfitLossData::kFeeLedger);
-    const QString salary = QString::fromUtf8(ProfitLossData::kSalaryLedger);
+    const QString cash = QString::fromUtf8(BookLedgers::kFeeCashLedger);
+    const QString advances = QString::fromUtf8(BookLedgers::kAdvanceLedger);
+    const QString fees = QString::fromUtf8(BookLedgers::kFeeIncome);
+    const QString salary = QString::fromUtf8(BookLedgers::kSalaryLedger);
 
     Ledgers ledgers;
     qint64 debitOpenings = 0, creditOpenings = 0;
@@ -47,11 +48,11 @@ Sheet compute(const StatementSources::Sources &sources)
     // liabilities and left a difference of 0.01 unposted).
     const qint64 difference = debitOpenings - creditOpenings;
     if (difference > 0) {
-        ledgers.balances[QString::fromUtf8(kOpeningCapital)] -= difference;
-        ledgers.groups.insert(QString::fromUtf8(kOpeningCapital), QStringLiteral("Capital"));
+        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningCapital)] -= difference;
+        ledgers.groups.insert(QString::fromUtf8(BookLedgers::kOpeningCapital), QStringLiteral("Capital"));
     } else if (difference < 0) {
-        ledgers.balances[QString::fromUtf8(kOpeningDeficit)] -= difference;
-        ledgers.groups.insert(QString::fromUtf8(kOpeningDeficit), QStringLiteral("Asset"));
+        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningDeficit)] -= difference;
+        ledgers.groups.insert(QString::fromUtf8(BookLedgers::kOpeningDeficit), QStringLiteral("Asset"));
     }
 
     ProfitLossData::addVoucherLines(sources, &ledgers);

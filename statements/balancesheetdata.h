@@ -1,7 +1,6 @@
 // The balance sheet's figures: ledgers with the cash side of fees, advances and salaries, the opening difference, placement, the profit and loss block and the tally.
 #pragma once
 
-#include "accounts/bookledgers.h"
 #include "core/csv.h"
 #include "statements/statementsources.h"
 
@@ -12,11 +11,6 @@
 
 namespace BalanceSheetData {
 
-// The fixed counter-ledgers.
-inline constexpr auto &kCashLedger = BookLedgers::kFeeCashLedger;
-inline constexpr auto &kAdvanceLedger = BookLedgers::kAdvanceLedger;
-inline constexpr auto &kOpeningCapital = BookLedgers::kOpeningCapital;
-inline constexpr auto &kOpeningDeficit = BookLedgers::kOpeningDeficit;
 inline constexpr char kSuspenseRow[] = "⚠️ Ledger Discrepancy / Suspense A/c";
 
 struct Row

@@ -1,6 +1,7 @@
 // The income and expenditure statement's figures: one balance per ledger name, keyword classes, income and expense rows, net result.
 #include "statements/profitlossdata.h"
 
+#include "accounts/bookledgers.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -158,13 +159,13 @@ Statement compute(const StatementSources::Sources &sources)
     addHeads(sources, &ledgers);
     addVoucherLines(sources, &ledgers);
     if (sources.feesOk && sources.feesPaise > 0) {
-        ledgers.balances[QString::fromUtf8(kFeeLedger)] -= sources.feesPaise;
-        setGroupIfNone(&ledgers, QString::fromUtf8(kFeeLedger), QStringLiteral("Income"));
+        ledgers.balances[QString::fromUtf8(BookLedgers::kFeeIncome)] -= sources.feesPaise;
+        setGroupIfNone(&ledgers, QString::fromUtf8(BookLedgers::kFeeIncome), QStringLiteral("Income"));
     }
     const qint64 grossSalary = sources.netPaidPaise + sources.loanDeductionPaise;
     if (sources.salariesOk && grossSalary > 0) {
-        ledgers.balances[QString::fromUtf8(kSalaryLedger)] += grossSalary;
-        setGroupIfNone(&ledgers, QString::fromUtf8(kSalaryLedger), QStringLiteral("Expense"));
+        ledgers.balances[QString::fromUtf8(BookLedgers::kSalaryLedger)] += grossSalary;
+        setGroupIfNone(&ledgers, QString::fromUtf8(BookLedgers::kSalaryLedger), QStringLiteral("Expense"));
     }
 
     // Whole paise: only a zero balance is settled. A tolerance of one paisa

@@ -1,7 +1,6 @@
 // The income and expenditure statement's figures: one balance per ledger name, keyword classes, income and expense rows, net result.
 #pragma once
 
-#include "accounts/bookledgers.h"
 #include "core/csv.h"
 #include "statements/statementsources.h"
 
@@ -79,10 +78,6 @@ LedgerClass headClass(const QString &name, const QString &group);
 // "Stationery" or "Tuition Fees", or a fixed ledger of the statements): the
 // keyword classes on its group and name in the given order, else expense.
 LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder order);
-
-// The fixed ledgers.
-inline constexpr auto &kFeeLedger = BookLedgers::kFeeIncome;
-inline constexpr auto &kSalaryLedger = BookLedgers::kSalaryLedger;
 
 // ---- The statement -----------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 // The ledger head store: seeds, the import of ledger accounts, the mirror and its all-or-nothing rebuild.
 #include "accounts/ledgerbalance.h"
+#include "accounts/ledgerimport.h"
 #include "accounts/ledgerstore.h"
 #include "accountstestutil.h"
 #include "app/mainwindow.h"

@@ -2,6 +2,7 @@
 #include "accounts/cashbankledgers.h"
 #include "accounts/daybookdata.h"
 #include "accounts/ledgerbalance.h"
+#include "accounts/ledgerimport.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/paymentreportsdata.h"
 #include "accounts/voucher_payments.h"
