@@ -35,6 +35,13 @@ Schema::Area area()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
                        "ON voucher_details (account_name, debit_amt, credit_amt)"),
     };
+    // The ledger accounts the reset console writes again once it has made the
+    // accounts table anew; the area's records then take them in as heads.
+    area.resetSeeds = {
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('Cash Account', 'Cash-in-Hand / Current Asset')"),
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('Tuition Fee Revenue', 'Direct Revenue Income')"),
+        QStringLiteral("INSERT OR IGNORE INTO accounts (account_name, account_type) VALUES ('School Main Bank A/c', 'Bank Accounts / Assets')"),
+    };
     return area;
 }
 

@@ -11,7 +11,8 @@ namespace AccountsSchema {
 // Account", "HDFC Bank Account" and "SBI Bank Account", the ledger accounts
 // of earlier versions taken in as heads and the ledger accounts copy, so
 // that every screen that pays or receives money has them from the first
-// start.
+// start; and the accounts the reset console seeds again: "Cash Account",
+// "Tuition Fee Revenue" and "School Main Bank A/c".
 Schema::Area area();
 
 } // namespace AccountsSchema

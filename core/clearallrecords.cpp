@@ -3,7 +3,7 @@
 #include "ui_clearallrecords.h"
 
 #include "core/database.h"
-#include "core/databasemaintenance.h"
+#include "core/databasereset.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 

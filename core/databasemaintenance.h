@@ -1,13 +1,10 @@
-// The file and SQL work behind backup, restore, the logout wipe and the reset console.
+// The file and SQL work behind backup, restore and the logout wipe.
 #pragma once
 
 #include <QDateTime>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
-
-#include <functional>
 
 namespace DatabaseMaintenance {
 
@@ -48,34 +45,6 @@ BackupResult backupDatabase(const QString &databasePath, const QString &folder, 
 BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment);
 
 // ---- Restore ----------------------------------------------------------------
-
-// Tables every database of this program holds: a file without them is not a
-// backup of this program, whatever else it contains, and start-up takes no
-// file for a school without them (SchoolFile). The one list of both.
-QStringList programTables();
-
-// The columns of a table the program makes that it reads from every file,
-// in small letters: those every definition it makes of the table has, less
-// those its start adds to an older file's table that lacks them.
-// Start-up looks for those of programTables() by SchoolFile::columnsRead,
-// which must name the same.
-QStringList programTableColumns(const QString &table);
-
-// The indexes, triggers and views this program makes, each as its type,
-// name and stored SQL joined by newlines, those of earlier versions included.
-// A restored file may hold these and no others: a trigger or view of another
-// hand would change what every later save stores or what every report reads.
-// Worked out at first use by letting the program's own schema work
-// (Schema::programAreas) build databases in memory.
-const QSet<QString> &programSchemaObjects();
-
-// The indexes, triggers and views of a database that programSchemaObjects()
-// does not hold, as "trigger \"name\"" and the like, in type and name order,
-// then its tables that the program makes with another definition ("table
-// \"name\"": a foreign key that deletes along, a check, another default).
-// Definitions earlier versions made stay accepted, columns the program adds
-// to older files included. ok is false when the schema could not be read.
-QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok = nullptr);
 
 enum class StageStatus {
     Ready,          // the staged copy is a sound database, waiting to replace the live one
@@ -157,49 +126,5 @@ struct WipeResult
 // keys off) in one transaction, empties sqlite_sequence (SQLite keeps that
 // table), then compacts the file. A failure rolls everything back.
 WipeResult wipeAllData(const QSqlDatabase &db);
-
-// ---- Reset console ---------------------------------------------------------
-
-// The phrase the operator types to confirm a reset.
-inline constexpr char kResetPhrase[] = "JSLRA IAG";
-
-// True when the typed text, trimmed, is the phrase exactly (case counts).
-bool isResetPhrase(const QString &typed);
-
-// The records the reset clears besides the tables it drops: the money
-// (staff advances, fee receipts with their lines, vouchers with their
-// lines), then the canteen's sales with their lines, the transport log and
-// the staff exits, in an order no foreign key refuses. The money goes
-// together, so every book and statement is left at the openings; the tables
-// keep their definitions, indexes and id counters, so no receipt or voucher
-// number already given is given again.
-QStringList resetClearedTables();
-
-// The 21 tables the reset drops, in order.
-QStringList resetDroppedTables();
-
-// The tables it creates again, in order, with the definitions the rest of
-// the program uses; the salary months come back with the program's areas.
-QStringList resetCreateStatements();
-
-// The three ledger accounts it seeds.
-QStringList resetSeedStatements();
-
-struct ResetResult
-{
-    bool ok = false;
-    QString errorText; // the driver's text of the failing statement
-};
-
-// Clears the money and the other transactional records
-// (resetClearedTables), drops the 21 tables, clears the dropped tables' id
-// counters, creates them again (the shared tables and every area's own,
-// Schema::makeProgramSchema), seeds the ledger accounts and puts the areas'
-// records right as start-up does (the seeded accounts taken in as ledger
-// heads, the ledger accounts copy), all in one transaction that is rolled
-// back as a whole on failure. Other tables keep their rows, and every table
-// not dropped keeps its counter. beforeRebuild runs between the drops and
-// the creation (the console reports the step).
-ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild = {});
 
 } // namespace DatabaseMaintenance

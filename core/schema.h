@@ -78,6 +78,11 @@ struct Area
     // and make no longer makes: a backup those versions took holds them and
     // is still one of this program's.
     QStringList earlierObjects;
+    // Rows the reset console writes again after it has made the dropped
+    // tables anew, before every area's records are put right: INSERT
+    // statements run in order inside the reset's transaction, the first that
+    // fails undoing the reset. Empty when the area seeds none.
+    QStringList resetSeeds;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

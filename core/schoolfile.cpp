@@ -2,7 +2,7 @@
 #include "core/schoolfile.h"
 
 #include "core/database.h"
-#include "core/databasemaintenance.h"
+#include "core/restorecheck.h"
 
 #include <QHash>
 #include <QSet>

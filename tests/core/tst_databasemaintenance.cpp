@@ -1,6 +1,7 @@
 // The file and SQL work of backup, restore staging, the logout wipe and the reset, without widgets.
 #include "core/database.h"
 #include "core/databasemaintenance.h"
+#include "core/databasereset.h"
 #include "core/schema.h"
 #include "payroll/payrollschema.h"
 #include "support/testdatabase.h"

@@ -4,6 +4,7 @@
 #include "core/databasebackup.h"
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
+#include "core/restorecheck.h"
 #include "core/schema.h"
 #include "app/startup.h"
 #include "support/screencatalogue.h"

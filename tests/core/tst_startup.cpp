@@ -10,6 +10,7 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
+#include "core/restorecheck.h"
 #include "core/schema.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
