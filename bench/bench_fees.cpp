@@ -299,7 +299,6 @@ bool saveReceiptCase(Bench::Context &context)
     // It records the cart and takes nothing: the busy student's session may
     // be settled already, and a payment above the due is refused.
     const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 0, 0);
-    receipt.grandTotal = totals.grandTotal;
     receipt.discount = totals.discount;
     receipt.paid = totals.paid;
     receipt.paymentMode = QStringLiteral("Cash");

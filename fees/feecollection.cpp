@@ -714,7 +714,6 @@ void feecollection::on_btnSaveReceipt_clicked()
     const FeeLedger::Totals totals = currentTotals();
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = m_studentAdmissionNo;
-    receipt.grandTotal = totals.grandTotal;
     receipt.discount = discount.paise;
     receipt.paid = paid.paise;
     receipt.paymentMode = ui->cmbPaymentMode->currentText();
