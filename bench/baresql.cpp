@@ -212,7 +212,7 @@ void startup(sqlite3 *db, const QDate &today)
         DashboardTotals::tableStatements().size() + indexes + DashboardTotals::triggerNames().size();
     if (column(db, DashboardTotals::presenceStatement()).size() != expected) {
         exec(db, QStringLiteral("SAVEPOINT dashboard_totals"));
-        for (const QString &statement : DashboardTotals::rebuildStatements())
+        for (const QString &statement : rebuild)
             exec(db, statement);
         exec(db, QStringLiteral("RELEASE dashboard_totals"));
     }

@@ -13,11 +13,12 @@
 //
 // - The all-time total: the sum of every receipt's paid amount, kept as a
 //   running total in whole paise.
-// - The pending dues: the balances of each admission number's latest receipt
-//   (highest id; receipts of deleted students count, NULL admission numbers
-//   are one group as in GROUP BY). The latest receipt of every admission
-//   number is kept with its balance in fee_receipt_latest, and its own
-//   triggers keep the dues as a running total in whole paise.
+// - The pending dues: the balances of each session's latest receipt
+//   (highest id; the admission number in any letter case; receipts of
+//   deleted students count, NULL admission numbers and sessions group as in
+//   GROUP BY). The latest receipt of every session is kept with its balance
+//   in fee_session_dues, and its own triggers keep the dues as a running
+//   total in whole paise.
 // - The students, the female and the male students: running counts, with the
 //   same test of the gender as the counting statements.
 //
@@ -27,7 +28,7 @@
 // is no whole number of paise (more decimals than money has, or beyond 1e11)
 // cannot be kept exactly this way; it is counted instead, and while any such
 // amount exists the dashboard sums as before (the dues then over
-// fee_receipt_latest, whose rows are in receipt-id order: the same balances
+// fee_session_dues, whose rows are in receipt-id order: the same balances
 // added in the same order as over every receipt, so the very same double).
 //
 // The triggers follow every insert, update and delete, whoever writes them
@@ -220,7 +221,7 @@ Part receiptsPart()
 // ---- Each session's dues --------------------------------------------------------
 //
 // What a student still owes is the sum of each session's balance, each the
-// balance of the session's latest receipt (see sessionsStatement()). The
+// balance of the session's latest receipt (see sessionDuesOfReceipts()). The
 // latest receipt of every session of every admission number (in any letter
 // case) is kept in fee_session_dues with the sums of the session's paid
 // amounts and discounts; the running dues of those balances in

@@ -214,6 +214,14 @@ namespace {
 // log and its index alone take more.
 constexpr qint64 kFullDiskBytes = 1024 * 1024;
 
+// Whether the driver reported exactly this extended result code (a primary
+// code with its detail in the next byte).
+bool hasExtendedCode(const QSqlError &error, int code)
+{
+    bool ok = false;
+    return error.nativeErrorCode().toInt(&ok) == code && ok;
+}
+
 // Whether an I/O error came from a disk with no room: SQLite could not grow
 // the log's index (SQLITE_IOERR_SHMSIZE: a byte written into it was refused,
 // which in practice only a disk without room does), or the disk holding the
@@ -221,8 +229,7 @@ constexpr qint64 kFullDiskBytes = 1024 * 1024;
 bool isFullDiskIoError(const QSqlError &error, const QString &databasePath)
 {
     constexpr int kShmSize = 10 | (19 << 8);
-    bool extended = false;
-    if (error.nativeErrorCode().toInt(&extended) == kShmSize && extended)
+    if (hasExtendedCode(error, kShmSize))
         return true;
     if (databasePath.isEmpty())
         return false;
@@ -239,8 +246,7 @@ Trouble troubleOf(const QSqlError &error, const QString &databasePath)
     // its write-ahead log cannot be made. Sending the office to the file's
     // read-only mark would not help.
     constexpr int kReadOnlyDirectory = 8 | (6 << 8);
-    bool extended = false;
-    if (error.nativeErrorCode().toInt(&extended) == kReadOnlyDirectory && extended)
+    if (hasExtendedCode(error, kReadOnlyDirectory))
         return Trouble::FolderNotWritable;
     switch (sqliteResultCode(error)) {
     case 13: // SQLITE_FULL
