@@ -157,13 +157,12 @@ void marksentry::showLoadedSelection()
     if (!m_loaded)
         return;
     const Selection &sheet = *m_loaded;
-    const int classIndex = ui->cmbClass->findText(sheet.className, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    // Choosing the class fills its sections and subjects again.
-    if (classIndex >= 0 && classIndex != ui->cmbClass->currentIndex())
-        ui->cmbClass->setCurrentIndex(classIndex);
-    const int sectionIndex = ui->cmbSection->findText(sheet.sectionText, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (sectionIndex >= 0)
-        ui->cmbSection->setCurrentIndex(sectionIndex);
+    // The boxes still list the loaded choice: the class list is filled anew
+    // only once the typed marks are discarded. Choosing another class fills
+    // its sections and subjects again.
+    selectTextOrPlaceholder(ui->cmbClass, sheet.className);
+    selectTextOrPlaceholder(ui->cmbSection, sheet.sectionText);
+    // Two subjects of a class may share a name: the code tells them apart.
     for (int i = 1; i < ui->cmbSubject->count(); ++i) {
         if (ui->cmbSubject->itemData(i).toString().trimmed() == sheet.subjectName
             && ExamSelection::subjectCodeFromText(ui->cmbSubject->itemText(i)) == sheet.subjectCode) {
@@ -171,9 +170,7 @@ void marksentry::showLoadedSelection()
             break;
         }
     }
-    const int examIndex = ui->cmbExamType->findText(sheet.examType, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (examIndex >= 0)
-        ui->cmbExamType->setCurrentIndex(examIndex);
+    selectTextOrPlaceholder(ui->cmbExamType, sheet.examType);
 }
 
 void marksentry::closeEvent(QCloseEvent *event)

@@ -98,18 +98,14 @@ UnpaidMonth unpaidMonth(const QSqlDatabase &db, const SalaryPayment &payment)
     }
     if (payment.earnedPaise > 0)
         return unpaid;   // the recovery took the whole pay
-    // The sheet lists profiles by their trimmed names, as the payment carries it.
-    const RowsResult profile = readTrimmedRows(
-        db, QStringLiteral("SELECT COALESCE(basic_salary, 0), COALESCE(hra_allowance, 0), COALESCE(pf_deduction, 0) "
-                           "FROM salary_setup WHERE TRIM(staff_name) = :name ORDER BY id LIMIT 1"),
-        {{QStringLiteral(":name"), payment.staffName}});
-    if (!profile.ok || profile.rows.isEmpty())
+    // The payment carries the name as the sheet lists it.
+    const std::optional<SalarySetupData::SalaryProfile> profile =
+        SalarySetupData::loadSheetProfile(db, payment.staffName);
+    if (!profile)
         return unpaid;
-    const QStringList &figures = profile.rows.first();
-    const qint64 beforeDeduction =
-        SalarySheet::earnedPaise(toPaise(figures.value(0).toDouble()) + toPaise(figures.value(1).toDouble()),
-                                 payment.totalDays, payment.presentDays);
-    if (beforeDeduction > payment.loanPaise && toPaise(figures.value(2).toDouble()) > 0) {
+    const qint64 beforeDeduction = SalarySheet::earnedPaise(
+        toPaise(profile->basicSalary) + toPaise(profile->hraAllowance), payment.totalDays, payment.presentDays);
+    if (beforeDeduction > payment.loanPaise && toPaise(profile->pfDeduction) > 0) {
         unpaid.asks = true;
         unpaid.earnedPaise = beforeDeduction;
         unpaid.deductionTakesAll = true;

@@ -94,6 +94,12 @@ std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id)
     return readProfile(db, QStringLiteral("id = :id"), {{QStringLiteral(":id"), id}});
 }
 
+std::optional<SalaryProfile> loadSheetProfile(const QSqlDatabase &db, const QString &trimmedName)
+{
+    return readProfile(db, QStringLiteral("TRIM(staff_name) = :name ORDER BY id LIMIT 1"),
+                       {{QStringLiteral(":name"), trimmedName}});
+}
+
 qint64 amountPaise(const QString &text)
 {
     return fieldAmountOrZero(text, kLargestSalaryPaise);

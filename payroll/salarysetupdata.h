@@ -45,6 +45,9 @@ struct SalaryProfile
 // The profile of a name, or of an id; nothing when there is none or the read fails.
 std::optional<SalaryProfile> loadProfileByName(const QSqlDatabase &db, const QString &name);
 std::optional<SalaryProfile> loadProfileById(const QSqlDatabase &db, int id);
+// The profile the salary sheet lists under a name: stored names are matched
+// trimmed, as the sheet shows them, and of two the first made is taken.
+std::optional<SalaryProfile> loadSheetProfile(const QSqlDatabase &db, const QString &trimmedName);
 
 // An amount field's text in paise as readFieldAmount reads it: blank counts
 // 0, as does text that is no amount (see anyAmountUnusable, which the save

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include <optional>
+
 namespace ExamsTest {
 
 using namespace ScreenTest;
@@ -38,15 +40,16 @@ inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, 
                          {admissionNo, className, section, rollNo, name}));
 }
 
+// A student's row for a paper; without obtained marks (NULL), an absence.
 inline void addMark(const TestDatabase &fixture, const QString &studentId, const QString &className,
                     const QString &section, const QString &examType, const QString &subjectCode,
-                    const QString &subjectName, double maxMarks, double passMarks, double obtained)
+                    const QString &subjectName, double maxMarks, double passMarks, std::optional<double> obtained)
 {
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
                                         "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {studentId, className, section, examType, subjectCode, subjectName, maxMarks, passMarks,
-                          obtained}));
+                          obtained ? QVariant(*obtained) : QVariant()}));
 }
 
 // An absence as the marks sheet stores an "AB": the student's row for the
@@ -55,10 +58,8 @@ inline void addAbsence(const TestDatabase &fixture, const QString &studentId, co
                        const QString &section, const QString &examType, const QString &subjectCode,
                        const QString &subjectName, double maxMarks, double passMarks)
 {
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
-                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, NULL)"),
-                         {studentId, className, section, examType, subjectCode, subjectName, maxMarks, passMarks}));
+    addMark(fixture, studentId, className, section, examType, subjectCode, subjectName, maxMarks, passMarks,
+            std::nullopt);
 }
 
 // Class 7's Annual Exam with absences typed "AB": English (E7) and
