@@ -1,6 +1,7 @@
 // A deterministic school of benchmark size, written into the program's own tables.
 #include "bench/benchdata.h"
 
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
 
@@ -596,6 +597,19 @@ bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *
         *error = transaction.errorText();
         return false;
     }
+    // The running figures are built once over the finished rows, as an
+    // earlier version's file gets them at its first start: kept by their
+    // triggers row by row, they would cost every receipt a look at its
+    // session's receipts.
+    {
+        QSqlQuery drop(db);
+        for (const QString &trigger : DashboardTotals::triggerNames()) {
+            if (!drop.exec(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(trigger))) {
+                *error = drop.lastError().text();
+                return false;
+            }
+        }
+    }
     SchoolWriter school(db, shape);
     if (!(school.institution() && school.classes() && school.feeHeads() && school.staff() && school.students()
           && school.receipts())) {
@@ -615,6 +629,11 @@ bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *
             return false;
         }
         stepReport() << context.reportLines();
+    }
+    QSqlError totalsError;
+    if (!DashboardTotals::ensure(db, &totalsError)) {
+        *error = QStringLiteral("Building the running figures failed: ") + totalsError.text();
+        return false;
     }
     if (!transaction.commit()) {
         *error = transaction.errorText();

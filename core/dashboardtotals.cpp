@@ -294,8 +294,13 @@ Part sessionsPart()
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
                        "academic_session)"),
     };
+    // The triggers find a session's receipts by UPPER(admission_no) and
+    // academic_session: without the receipts' index on both, every receipt
+    // written would read every receipt before it. The index is made in the
+    // same step as the triggers, so no file holds them without it.
     part.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
-                                   "ON fee_session_dues (admission_key, academic_session)")};
+                                   "ON fee_session_dues (admission_key, academic_session)"),
+                    receiptSessionIndexStatement()};
     // When a receipt moves from one session to another (or its id moves), the
     // session it left is made again before the one it joins: the row of the
     // session it left may still hold its id.
@@ -534,6 +539,12 @@ QString quotedNames(const Part &part)
 }
 
 } // namespace
+
+QString receiptSessionIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
+                          "ON fee_receipts (UPPER(admission_no), academic_session)");
+}
 
 QStringList tableStatements()
 {

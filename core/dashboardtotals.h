@@ -15,6 +15,11 @@ namespace DashboardTotals {
 // among its extras; ensure() adds their index and the triggers.
 QStringList tableStatements();
 
+// The receipts' index on UPPER(admission_no) and academic_session, by which
+// the triggers of the sessions' dues read a session's receipts; ensure()
+// makes it with those triggers.
+QString receiptSessionIndexStatement();
+
 // The names of the triggers that keep the tables in step.
 QStringList triggerNames();
 

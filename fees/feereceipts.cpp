@@ -1,6 +1,7 @@
 // Fee receipts: the counter's tables, the offered transaction number, and saving and reading one receipt.
 #include "fees/feereceipts.h"
 
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "core/schema.h"
@@ -21,8 +22,7 @@ QStringList schemaStatements()
 void ensureIndexes(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
-                              "ON fee_receipts (UPPER(admission_no), academic_session)"));
+    query.exec(DashboardTotals::receiptSessionIndexStatement());
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
                               "ON student_admissions (UPPER(admission_no))"));
     // The lines of a student's receipts, for the fees they charged.

@@ -1,6 +1,8 @@
 // The benchmark school: the same rows every time, the counts it promises, the figures it implies.
 #include "bench/benchdata.h"
 #include "core/dashboard.h"
+#include "core/startuppreparation.h"
+#include "receiptfigures.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -16,6 +18,7 @@ private slots:
     void sameDayGivesTheSameSchool();
     void tinyScaleHoldsThePromisedCounts();
     void dashboardShowsTheFiguresWritten();
+    void runningFiguresEqualAFreshSum();
 };
 
 namespace {
@@ -125,6 +128,17 @@ void TestBenchData::dashboardShowsTheFiguresWritten()
     QCOMPARE(figures.todaysCollection, counts.paidToday);
     QCOMPARE(figures.totalCollection, counts.paidInTotal);
     QCOMPARE(figures.pendingDues, counts.pendingDues);
+}
+
+void TestBenchData::runningFiguresEqualAFreshSum()
+{
+    TestDatabase fixture;
+    fill(fixture, 0.02, kDay);
+    QVERIFY(fixture.count(QStringLiteral("fee_receipts")) > 0);
+    // The kept figures are those a sum over every row gives, and the start
+    // finds nothing to build: it takes the file as it is.
+    ReceiptFigures::checkExact(fixture.db(), QStringLiteral("generated"));
+    QVERIFY(StartupPreparation::pendingSteps(fixture.db()).isEmpty());
 }
 
 QTEST_MAIN(TestBenchData)

@@ -40,6 +40,29 @@ int exitCodeWhile(const std::function<void()> &step)
     return QCoreApplication::exec();
 }
 
+// The running figures of the sessions' dues read a session's receipts by
+// UPPER(admission_no) and academic_session; without the receipts' index on
+// both, every receipt written reads every one before it. Wherever their
+// triggers stand, the index stands too, and SQLite answers that read from it.
+void checkSessionIndexBesideTriggers(const QSqlDatabase &db, const QString &step)
+{
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                      "AND name LIKE 'fee!_session!_dues!_%' ESCAPE '!'")));
+    QVERIFY(query.next());
+    QVERIFY2(query.value(0).toInt() > 0, qPrintable(step + QStringLiteral(": no triggers of the sessions' dues")));
+    QVERIFY2(schemaObjectExists(db, QStringLiteral("index"),
+                                QStringLiteral("idx_fee_receipts_upper_admission_session")),
+             qPrintable(step + QStringLiteral(": the triggers stand without the index they read by")));
+    QVERIFY(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(id), SUM(paid_amount) FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) IS 'ADM-1' AND academic_session IS '2026-2027'")));
+    QString plan;
+    while (query.next())
+        plan += query.value(3).toString() + QLatin1Char('\n');
+    QVERIFY2(plan.contains(QLatin1String("idx_fee_receipts_upper_admission_session")),
+             qPrintable(step + QStringLiteral(": ") + plan));
+}
+
 } // namespace
 
 class TestDashboardTotalsStartup : public QObject
@@ -47,6 +70,7 @@ class TestDashboardTotalsStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void aNewFileHasTheIndexItsTriggersReadBy();
     void startupBuildsWhatIsMissingAndOnlyThen_data();
     void startupBuildsWhatIsMissingAndOnlyThen();
     void missingTriggersSendTheDashboardBackToEveryReceipt();
@@ -55,6 +79,12 @@ private slots:
     void figuresStayRightAfterTheLogoutWipe();
     void figuresStayRightAfterTheResetConsole();
 };
+
+void TestDashboardTotalsStartup::aNewFileHasTheIndexItsTriggersReadBy()
+{
+    TestDatabase fixture;
+    checkSessionIndexBesideTriggers(fixture.db(), QStringLiteral("a new file"));
+}
 
 void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
 {
@@ -66,6 +96,10 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
     QTest::newRow("a file from before receipts had sessions") << "before sessions" << true;
     QTest::newRow("a file from before the sessions' dues were kept") << "before sessions' dues" << true;
     QTest::newRow("a trigger missing") << "DROP TRIGGER fee_receipts_totals_after_delete" << true;
+    // The triggers left standing without the index they read by (a tool
+    // that dropped it): the next start makes it again.
+    QTest::newRow("the receipts' session index dropped")
+        << "DROP INDEX idx_fee_receipts_upper_admission_session" << true;
     QTest::newRow("the receipts table dropped and made again") << "receipts made again" << true;
     QTest::newRow("the students table dropped and made again") << "students made again" << true;
     QTest::newRow("a trigger of another definition")
@@ -141,6 +175,7 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
 
     startAgainAndCheck(fixture, damage);
     QVERIFY(DashboardTotals::isComplete(fixture.db()));
+    checkSessionIndexBesideTriggers(fixture.db(), damage);
     addSomeReceipts(fixture.db(), 50);
     addSomeStudents(fixture.db(), 50);
     checkExact(fixture.db(), QStringLiteral("after the start"));
@@ -207,6 +242,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             for (const QString &trigger : DashboardTotals::triggerNames())
                 QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
             QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_latest")));
+            QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_upper_admission_session")));
             addSomeReceipts(earlier, 60);
             addSomeStudents(earlier, 60);
             query.finish();
@@ -238,6 +274,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
     QCOMPARE(exitCodeWhile([&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }), 0);
 
     startAgainAndCheck(fixture, QStringLiteral("restored"));
+    checkSessionIndexBesideTriggers(fixture.db(), QStringLiteral("restored"));
     const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
     QCOMPARE(formatMoney(shown.totalCollection), formatMoney(inBackup.total));
     QVERIFY(shown.pendingDues == inBackup.pending);
