@@ -208,12 +208,12 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
 // a disk error while a log holding records stands beside the file (this
 // start's committed work, or an earlier run's) is told with the log: the
 // file alone is not the whole school then.
-void reportOpenFailure(const QString &path, const StartFailure &failure)
+void reportOpenFailure(const QString &path, const StartFailure &failure, bool leftLogFolded = false)
 {
     QString text = QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2").arg(path, failure.errorText);
     const Trouble trouble =
         SchoolLog::holdsPages(path) ? StartupPreparation::withLogKept(failure.trouble) : failure.trouble;
-    const QString words = StartupPreparation::troubleText(trouble, path);
+    const QString words = StartupPreparation::troubleText(trouble, path, leftLogFolded);
     if (!words.isEmpty())
         text += QStringLiteral("\n\n") + words;
     Prompts::critical(nullptr, QStringLiteral("Database Error"), text);
@@ -289,6 +289,21 @@ bool openSchoolFile(bool withStartRecords)
             pragmas.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(g_pageLimitForTests));
     }
 
+    // A log an earlier run left beside the file (the program killed half
+    // way through a save, a power cut) holds records the file alone lacks.
+    // It is folded back before the start writes anything of its own: the
+    // room the start needs is then judged by its own work, not by pages that
+    // are on the disk already, and whatever stops the start afterwards is
+    // told knowing that the file was changed.
+    bool leftLogFolded = false;
+    if (outcome == Outcome::Opened && SchoolLog::holdsPages(databasePath)) {
+        const QSqlError foldError = SchoolLog::foldBack(db, &leftLogFolded);
+        if (foldError.isValid()) {
+            failure = failureOf(foldError, databasePath);
+            outcome = Outcome::Failed;
+        }
+    }
+
     if (outcome == Outcome::Opened) {
         QSqlError lockError;
         outcome = takeWriteLock(db, databasePath, window, &lockError);
@@ -326,7 +341,7 @@ bool openSchoolFile(bool withStartRecords)
     window.dismiss();
     // Given up by the operator while waiting: no failure to report.
     if (failure)
-        reportOpenFailure(path, *failure);
+        reportOpenFailure(path, *failure, leftLogFolded);
     return false;
 }
 

@@ -106,8 +106,10 @@ Trouble troubleOf(const QSqlError &error, const QString &databasePath = QString(
 
 // What happened and what to do, for the start's failure box; empty for None.
 // The log words also tell the end of a program that could not fold its log
-// back.
-QString troubleText(Trouble trouble, const QString &databasePath);
+// back. leftLogFolded: the start had folded back into the file a log an
+// earlier run left beside it, so the words say so where they would say that
+// the file was left as it was.
+QString troubleText(Trouble trouble, const QString &databasePath, bool leftLogFolded = false);
 
 // The trouble as told while a log holding records stands beside the file:
 // a full disk or a disk error becomes its log-kept form; others stay.
