@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/schoolfile.h"
 #include "core/schoollog.h"
 
 #include <QApplication>
@@ -119,11 +120,47 @@ std::optional<StartFailure> makeMissingPieces(const QSqlDatabase &db, const QLis
     return std::nullopt;
 }
 
+// Drops the tables in the shape the reset console of earlier versions left
+// that hold no row, with their row counters, so that the preparation makes
+// them anew by the program's own statements, as for a file that lacks them.
+// The start's check found them empty; one that holds rows now (written
+// meanwhile) stops the start as the check would have.
+std::optional<StartFailure> dropEmptyResetShapedTables(const QSqlDatabase &db)
+{
+    QList<SchoolFile::ResetShapedTable> found;
+    QSqlError error;
+    if (!SchoolFile::findResetShapedTables(db, &found, &error))
+        return failureOf(error, db.databaseName());
+    const QStringList withRows = SchoolFile::resetShapedTablesWithRows(found);
+    if (!withRows.isEmpty())
+        return StartFailure{QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(withRows)),
+                            Trouble::ResetShapedRows};
+    const bool counters = hasTable(db, QStringLiteral("sqlite_sequence"));
+    QSqlQuery query(db);
+    for (const SchoolFile::ResetShapedTable &table : std::as_const(found)) {
+        // The names are the program's own, never input.
+        bool dropped = query.exec(QStringLiteral("DROP TABLE %1").arg(quotedIdentifier(table.name)));
+        if (dropped && counters) {
+            query.prepare(QStringLiteral("DELETE FROM sqlite_sequence WHERE name = ? COLLATE NOCASE"));
+            query.addBindValue(table.name);
+            dropped = query.exec();
+        }
+        if (!dropped) {
+            const StartFailure failure = failureOf(query.lastError(), db.databaseName());
+            return StartFailure{failure.errorText,
+                                failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &databasePath,
                                         ProgressWindowOnDemand &window)
 {
+    if (const std::optional<StartFailure> failure = dropEmptyResetShapedTables(db))
+        return failure;
     const QList<StartupPreparation::Piece> plan = StartupPreparation::plannedSchema(db);
     bool newFile = false;
     {

@@ -143,6 +143,7 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
 {
     bool noTables = false;
     SchoolFile::Missing missing;
+    QList<SchoolFile::ResetShapedTable> resetShaped;
     QSqlError error;
     const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
         QSqlQuery query(db);
@@ -156,7 +157,9 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
         if (countError.isValid())
             return attemptOf(countError, &error);
         QSqlError lookError;
-        if (!noTables && !SchoolFile::findMissing(db, &missing, &lookError))
+        if (!noTables
+            && (!SchoolFile::findMissing(db, &missing, &lookError)
+                || !SchoolFile::findResetShapedTables(db, &resetShaped, &lookError)))
             return attemptOf(lookError, &error);
         return Attempt::Done;
     });
@@ -164,8 +167,21 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
         *failure = failureOf(error, databasePath);
         return outcome;
     }
-    if (outcome != Outcome::Opened || noTables || missing.isEmpty())
+    if (outcome != Outcome::Opened || noTables)
         return outcome;
+    // A table in the shape the reset console of earlier versions left is
+    // still the school's: made anew by the preparation when it holds no
+    // row, refused in words of its own when it holds some.
+    for (const SchoolFile::ResetShapedTable &table : std::as_const(resetShaped))
+        missing.columns.remove(table.name);
+    const QStringList withRows = SchoolFile::resetShapedTablesWithRows(resetShaped);
+    if (missing.isEmpty() && withRows.isEmpty())
+        return outcome;
+    if (missing.isEmpty()) {
+        *failure = StartFailure{QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(withRows)),
+                                Trouble::ResetShapedRows};
+        return Outcome::Failed;
+    }
     *failure = StartFailure{missing.holdsNone()
                                 ? QStringLiteral("The file holds none of a school's tables.")
                                 : QStringLiteral("The file lacks what every school's file holds: %1.").arg(missing.description()),

@@ -370,6 +370,16 @@ QString troubleText(Trouble trouble, const QString &databasePath, bool leftLogFo
                     : QStringLiteral("Make sure the disk is connected and has free space, then start Quillmere "
                                      "again. If the error comes back, have the disk checked."));
     }
+    case Trouble::ResetShapedRows:
+        return QStringLiteral("The file is this school's own, but a table of it (named above) still has the "
+                              "columns the database reset console of an earlier version gave it, not those "
+                              "Quillmere reads, and it holds rows that no screen of Quillmere wrote. Quillmere "
+                              "has left the file as it is and has added nothing to it.\n\n"
+                              "Have whoever looks after this computer move those rows out of that table (keep a "
+                              "copy of the file first); once it holds none, Quillmere makes the table anew at "
+                              "its next start. Or put back a backup taken before that reset: move this file out "
+                              "of its folder (keep it), start Quillmere, which then begins an empty school, and "
+                              "restore that backup through Utilities > Restore.");
     case Trouble::NotASchool:
         return QStringLiteral("The file is a database, but not a school's: it lacks tables or columns every "
                               "school's file holds (named above), so it is most likely another program's. Quillmere "

@@ -94,6 +94,7 @@ enum class Trouble {
     Damaged,           // SQLITE_CORRUPT: a page of the file, its schema among them, is damaged
     EmptyFile,         // the file is empty (0 bytes): no school, not even a new one
     NotASchool,        // an SQLite database that lacks tables or columns every school's file holds
+    ResetShapedRows,   // the school's file, with rows in a table the reset console of earlier versions made (SchoolFile::ResetShapedTable)
     // A full disk or a disk error while a log holding records stands beside
     // the file (this start's work, committed but not folded back, or an
     // earlier run's): the file alone is not the whole school.

@@ -463,6 +463,41 @@ QList<QStringList> rowsInFileAlone(const QString &path, const QString &sql)
     return rows;
 }
 
+// The statements the database reset console of earlier versions made its
+// tables anew with, by table.
+const QMap<QString, QString> &resetConsoleStatements()
+{
+    static const QMap<QString, QString> statements{
+        {QStringLiteral("student_admissions"),
+         QStringLiteral("CREATE TABLE student_admissions (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_date TEXT, "
+                        "admission_no TEXT UNIQUE, class_name TEXT, section_name TEXT, roll_number TEXT, "
+                        "academic_year TEXT, student_name TEXT, dob TEXT, gender TEXT, blood_group TEXT, caste TEXT, "
+                        "aadhar_card TEXT, father_name TEXT, occupation TEXT, mother_name TEXT, emergency_no TEXT, "
+                        "email_address TEXT, address TEXT, permanent_address TEXT, passing_year TEXT, "
+                        "previous_school TEXT, previous_class TEXT, passing_percentage TEXT, grade TEXT, "
+                        "tc_number TEXT)")},
+        {QStringLiteral("marks_entry"),
+         QStringLiteral("CREATE TABLE marks_entry (id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT, "
+                        "subject_name TEXT, exam_type TEXT, obtained_marks REAL, max_marks REAL)")},
+        {QStringLiteral("subjects"),
+         QStringLiteral("CREATE TABLE subjects (id INTEGER PRIMARY KEY AUTOINCREMENT, subject_name TEXT, "
+                        "subject_code TEXT)")},
+    };
+    return statements;
+}
+
+// A row such a table can hold, by table.
+QString resetConsoleRow(const QString &table)
+{
+    if (table == QLatin1String("student_admissions"))
+        return QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class_name) "
+                              "VALUES ('ADM-1', 'Asha', 'Class 7')");
+    if (table == QLatin1String("marks_entry"))
+        return QStringLiteral("INSERT INTO marks_entry (student_id, subject_name, exam_type, obtained_marks, max_marks) "
+                              "VALUES ('ADM-1', 'English', 'Half Yearly', 71, 100)");
+    return QStringLiteral("INSERT INTO subjects (subject_name, subject_code) VALUES ('English', 'ENG')");
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -478,6 +513,8 @@ private slots:
     void fileHoldingNoSchoolIsLeftAsItWas();
     void tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool();
     void columnsTheStartLooksForAreThoseTheProgramReads();
+    void tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords_data();
+    void tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
@@ -871,6 +908,83 @@ void TestStartup::columnsTheStartLooksForAreThoseTheProgramReads()
     registerProgramSchema();
     for (const QString &table : DatabaseMaintenance::programTables())
         QCOMPARE(SchoolFile::columnsRead(table), DatabaseMaintenance::programTableColumns(table));
+}
+
+void TestStartup::tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("holdsRows");
+    for (const QString &table : resetConsoleStatements().keys()) {
+        QTest::newRow(qPrintable(table + QStringLiteral(", empty"))) << table << false;
+        QTest::newRow(qPrintable(table + QStringLiteral(", with rows"))) << table << true;
+    }
+}
+
+// The reset console of earlier versions made student_admissions, marks_entry
+// and subjects anew with columns of its own, which no screen can write a row
+// into. Such a file was refused as another program's (student_admissions),
+// or started and failed on its first merit list (marks_entry). An empty one
+// is made anew under the program's definition in the start's transaction,
+// the school's records kept; one that holds rows is refused in words that
+// call the file the school's own and name the table, and is left as it was.
+void TestStartup::tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, holdsRows);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    QVERIFY(openStartupDatabase());
+    QVERIFY(Schema::makeProgramRecords(takeConnection()));
+    const QStringList preparedSchema = schemaOfFile(takeConnection());
+    const QString tableSql = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table);
+    const QList<QStringList> programDefinition = fixture.rows(tableSql);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) "
+                                        "VALUES ('ADM-1', 1500, '2026-04-02')")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    QVERIFY(fixture.exec(resetConsoleStatements().value(table)));
+    QVERIFY(fixture.exec(resetConsoleRow(table)));
+    if (!holdsRows)
+        QVERIFY(fixture.exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    removeConnection();
+    const QByteArray bytesBefore = fileBytes(path);
+    const QStringList filesBefore = filesIn(fixture.directory());
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    if (!holdsRows) {
+        QVERIFY2(window, qPrintable(prompts.lastMessage().text));
+        QVERIFY(prompts.messages().isEmpty());
+        delete window;
+        QCOMPARE(fixture.rows(tableSql), programDefinition);
+        QCOMPARE(schemaOfFile(fixture.db()), preparedSchema);
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name = '%1'").arg(table)).toInt(), 0);
+        // What the screens read of it is there: the merit list's class.
+        QVERIFY(fixture.exec(QStringLiteral("SELECT m.class_name FROM marks_entry m JOIN subjects s "
+                                            "ON s.class_name = m.class_name JOIN student_admissions a "
+                                            "ON a.admission_no = m.student_id AND a.class = m.class_name")));
+        // And a backup of the file is the program's own.
+        bool ok = false;
+        QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &ok), QStringList());
+        QVERIFY(ok);
+        return;
+    }
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.text, QStringLiteral("Failed to open database!\n\nPath: %1\nError: In the file, the table %2 has the "
+                                      "columns the reset console made and holds rows.\n\n%3")
+                           .arg(path, table,
+                                StartupPreparation::troubleText(StartupPreparation::Trouble::ResetShapedRows, path)));
+    for (const QString &phrase : {QStringLiteral("The file is this school's own"), QStringLiteral("(named above)"),
+                                  QStringLiteral("move those rows out of that table"),
+                                  QStringLiteral("a backup taken before that reset")})
+        QVERIFY2(box.text.contains(phrase), qPrintable(box.text));
+    QCOMPARE(fileBytes(path), bytesBefore);
+    QCOMPARE(filesIn(fixture.directory()), filesBefore);
 }
 
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()
