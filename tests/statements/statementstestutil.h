@@ -3,6 +3,7 @@
 
 #include "accounts/bookstestutil.h"
 #include "accounts/ledgerstore.h"
+#include "core/csv.h"
 #include "support/testdatabase.h"
 
 #include <QFile>
@@ -70,6 +71,28 @@ inline QStringList fileLines(const QString &path)
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+// Whether a statement's CSV file gives a typed name as text: a cell of its
+// own begins with it after the apostrophe (the statement may add words after
+// it), and none holds it bare, as a spreadsheet would run it.
+inline bool nameKeptAsText(const QString &path, const QString &typed)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    CsvReader reader(&file);
+    CsvRecord record;
+    bool kept = false;
+    while (reader.readNext(&record)) {
+        for (const QString &field : std::as_const(record.fields)) {
+            if (field.simplified() == typed.simplified())
+                return false;
+            kept = kept
+                || (field.startsWith(QLatin1Char('\'')) && field.mid(1).simplified().startsWith(typed.simplified()));
+        }
+    }
+    return kept;
 }
 
 } // namespace StatementsTest

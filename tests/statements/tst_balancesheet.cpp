@@ -5,6 +5,7 @@
 #include "statements/balancesheetdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ private slots:
     void onePaisaIsMoney_data();
     void onePaisaIsMoney();
     void exportWritesBothSidesTotalsAndStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void emptySheetIsNotExported();
     void sheetIsAsOnTheDayItWasDrawnUp();
     void unreadPayingLedgersAreReportedAndChangeNothing();
@@ -284,6 +287,30 @@ void TestBalanceSheet::exportWritesBothSidesTotalsAndStatus()
                               }));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Balance Sheet exported successfully!"));
+}
+
+void TestBalanceSheet::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A ledger a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestBalanceSheet::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    addHead(fixture, typed, QStringLiteral("Bank Accounts"), 250, QStringLiteral("Asset/Receivable (+)"));
+    LedgerStore::rebuildAccountsMirror(fixture.db());
+    ScriptedPrompts prompts;
+    balancesheet screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintBS"), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 void TestBalanceSheet::emptySheetIsNotExported()

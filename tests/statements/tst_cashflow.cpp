@@ -5,6 +5,7 @@
 #include "statements/cashflowdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -53,6 +54,8 @@ private slots:
     void openingsComeFromEitherLedgerTable();
     void flowCellsKeepTheirThresholds();
     void exportWritesTheTableAndFinalStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
 };
 
 void TestCashFlow::workedSchoolClosesAtMinusThirtyThousand()
@@ -232,6 +235,30 @@ void TestCashFlow::exportWritesTheTableAndFinalStatus()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to create file. Ensure it is not open in Excel."));
+}
+
+void TestCashFlow::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestCashFlow::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), typed, 250);
+    ScriptedPrompts prompts;
+    cashflow screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintCF"), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(TestCashFlow)

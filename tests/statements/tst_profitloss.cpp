@@ -4,6 +4,7 @@
 #include "statements/profitlossdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ private slots:
     void onePaisaStandsOnItsOwnSide();
     void nothingOnRecordIsASurplusOfZeroAndNoExport();
     void exportWritesTitleBlocksAndResult();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void exportToAnUnwritablePlaceIsAnError();
 };
 
@@ -229,6 +232,30 @@ void TestProfitLoss::exportWritesTitleBlocksAndResult()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Profit & Loss statement successfully exported to Excel!\n\nSaved at:\n") + path);
+}
+
+void TestProfitLoss::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestProfitLoss::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), typed, 250);
+    ScriptedPrompts prompts;
+    profitloss screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintPL"), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 void TestProfitLoss::exportToAnUnwritablePlaceIsAnError()

@@ -4,6 +4,7 @@
 #include "statements/trialbalancedata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -48,6 +49,8 @@ private slots:
     void openingsCountOnTheirSide();
     void voucherActivityShowsCounterpartLines();
     void exportWritesHeaderRowsTotalsAndStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void emptySummaryIsNotExported();
 };
 
@@ -161,6 +164,30 @@ void TestTrialBalance::exportWritesHeaderRowsTotalsAndStatus()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Export Error")});
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Failed to save the file. Please ensure it is not already open in Excel."));
+}
+
+void TestTrialBalance::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestTrialBalance::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), typed, 250);
+    ScriptedPrompts prompts;
+    trialbalance screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintTrial"), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 void TestTrialBalance::emptySummaryIsNotExported()
