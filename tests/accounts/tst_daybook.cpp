@@ -4,6 +4,7 @@
 #include "bookstestutil.h"
 #include "core/clock.h"
 #include "core/csv.h"
+#include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
@@ -431,13 +432,7 @@ void TestDayBook::csvKeepsNamesTextAndAmountsNumbers()
     form.print->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    CsvReader reader(&file);
-    QList<QStringList> records;
-    CsvRecord record;
-    while (reader.readNext(&record))
-        records << record.fields;
+    const QList<QStringList> records = CsvFile::records(path);
     // The header, brought forward, a fee and a voucher for each name, closing, totals.
     const int count = int(names.size());
     QCOMPARE(records.size(), 1 + 1 + count + count + 1 + 1);

@@ -3,8 +3,8 @@
 #include "accounts/ledgerstatements.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
-#include "core/csv.h"
 #include "support/screentest.h"
+#include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
@@ -466,13 +466,7 @@ void TestLedgerStatements::csvKeepsFormulaLikeNamesAndNarrationsText()
     form.print->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    CsvReader reader(&file);
-    CsvRecord record;
-    QList<QStringList> records;
-    while (reader.readNext(&record))
-        records << record.fields;
+    const QList<QStringList> records = CsvFile::records(path);
     QCOMPARE(records.size(), 7);
     QCOMPARE(records.at(1).value(0), QStringLiteral("Account:"));
     QVERIFY2(FormulaTexts::keptAsText(records.at(1).value(1), typed), qPrintable(records.at(1).value(1)));

@@ -71,7 +71,8 @@ private:
         });
     }
 
-    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"))
+    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"),
+                          const QString &firstSubject = QStringLiteral("English"))
     {
         addClass(fixture, QStringLiteral("Class 10"), QStringLiteral("C10"));
         addSection(fixture, QStringLiteral("Class 10"), QStringLiteral("A"));
@@ -79,7 +80,7 @@ private:
                    QStringLiteral("1"), name);
         const QString exam = QStringLiteral("Annual Exam");
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
-                QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 92);
+                QStringLiteral("S1"), firstSubject, 100, 33, 92);
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
                 QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33, 78.5);
     }
@@ -206,12 +207,7 @@ void TestReportCardDocuments::excelKeepsFormulaLikeSubjectsText()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
-    addClass(fixture, QStringLiteral("Class 10"), QStringLiteral("C10"));
-    addSection(fixture, QStringLiteral("Class 10"), QStringLiteral("A"));
-    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), QStringLiteral("1"),
-               QStringLiteral("Meera Iyer"));
-    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
-            QStringLiteral("Annual Exam"), QStringLiteral("S1"), subject, 100, 33, 92);
+    addSchool(fixture, QStringLiteral("Meera Iyer"), subject);
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));

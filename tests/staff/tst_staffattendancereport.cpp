@@ -1,7 +1,7 @@
 // The attendance report tab: the staff-by-date matrix of a range and its CSV file.
 #include "staff/staffattendance.h"
 #include "stafftestutil.h"
-#include "core/csv.h"
+#include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
@@ -233,15 +233,11 @@ void TestStaffAttendanceReport::exportKeepsFormulaLikeNamesText()
     child<QPushButton>(&screen, "btnExportExcel")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Matrix Generated"));
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    CsvReader reader(&file);
-    CsvRecord record;
-    QVERIFY(reader.readNext(&record)); // the header
-    QVERIFY(reader.readNext(&record));
-    QCOMPARE(record.fields.size(), 3);
-    QVERIFY2(FormulaTexts::keptAsText(record.fields.at(1), name), qPrintable(record.fields.at(1)));
-    QCOMPARE(record.fields.at(2), QStringLiteral("Present"));
+    const QList<QStringList> records = CsvFile::records(path);
+    QCOMPARE(records.size(), 2); // the header and the one member of staff
+    QCOMPARE(records.at(1).size(), 3);
+    QVERIFY2(FormulaTexts::keptAsText(records.at(1).at(1), name), qPrintable(records.at(1).at(1)));
+    QCOMPARE(records.at(1).at(2), QStringLiteral("Present"));
 }
 
 void TestStaffAttendanceReport::exportNeedsALoadedReport()

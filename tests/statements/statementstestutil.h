@@ -3,11 +3,17 @@
 
 #include "accounts/bookstestutil.h"
 #include "accounts/ledgerstore.h"
-#include "core/csv.h"
+#include "core/clock.h"
+#include "support/csvfile.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStringList>
+#include <QtTest>
 
 namespace StatementsTest {
 
@@ -78,14 +84,9 @@ inline QStringList fileLines(const QString &path)
 // it), and none holds it bare, as a spreadsheet would run it.
 inline bool nameKeptAsText(const QString &path, const QString &typed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    CsvReader reader(&file);
-    CsvRecord record;
     bool kept = false;
-    while (reader.readNext(&record)) {
-        for (const QString &field : std::as_const(record.fields)) {
+    for (const QStringList &record : CsvFile::records(path)) {
+        for (const QString &field : record) {
             if (field.simplified() == typed.simplified())
                 return false;
             kept = kept
@@ -93,6 +94,37 @@ inline bool nameKeptAsText(const QString &path, const QString &typed)
         }
     }
     return kept;
+}
+
+// Where a name typed by the office stands in the worked school.
+enum class TypedName {
+    VoucherHead, // the head of a voucher paid from "Cash Account"
+    BankLedger,  // a bank ledger with an opening balance
+};
+
+// The worked school with one more name a spreadsheet would run as a
+// formula, exported through the statement's button (the screen built anew):
+// the file must give the name as text.
+template<typename Screen>
+void checkExportKeepsNameText(const QString &typed, TypedName where, const char *exportButton)
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    if (where == TypedName::VoucherHead) {
+        addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
+                        QStringLiteral("Cash Account"), typed, 250);
+    } else {
+        addHead(fixture, typed, QStringLiteral("Bank Accounts"), 250, QStringLiteral("Asset/Receivable (+)"));
+        LedgerStore::rebuildAccountsMirror(fixture.db());
+    }
+    ScriptedPrompts prompts;
+    Screen screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(ScreenTest::child<QPushButton>(&screen, exportButton), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 } // namespace StatementsTest

@@ -299,18 +299,7 @@ void TestBalanceSheet::exportKeepsFormulaLikeNamesText_data()
 void TestBalanceSheet::exportKeepsFormulaLikeNamesText()
 {
     QFETCH(QString, typed);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
-    buildWorkedSchool(fixture);
-    addHead(fixture, typed, QStringLiteral("Bank Accounts"), 250, QStringLiteral("Asset/Receivable (+)"));
-    LedgerStore::rebuildAccountsMirror(fixture.db());
-    ScriptedPrompts prompts;
-    balancesheet screen;
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
-    prompts.answerFile(path);
-    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintBS"), Qt::LeftButton);
-    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
-    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
+    checkExportKeepsNameText<balancesheet>(typed, TypedName::BankLedger, "btnPrintBS");
 }
 
 void TestBalanceSheet::emptySheetIsNotExported()

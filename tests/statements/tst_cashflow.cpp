@@ -247,18 +247,7 @@ void TestCashFlow::exportKeepsFormulaLikeNamesText_data()
 void TestCashFlow::exportKeepsFormulaLikeNamesText()
 {
     QFETCH(QString, typed);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
-    buildWorkedSchool(fixture);
-    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
-                    QStringLiteral("Cash Account"), typed, 250);
-    ScriptedPrompts prompts;
-    cashflow screen;
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
-    prompts.answerFile(path);
-    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintCF"), Qt::LeftButton);
-    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
-    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
+    checkExportKeepsNameText<cashflow>(typed, TypedName::VoucherHead, "btnPrintCF");
 }
 
 QTEST_MAIN(TestCashFlow)

@@ -244,18 +244,7 @@ void TestProfitLoss::exportKeepsFormulaLikeNamesText_data()
 void TestProfitLoss::exportKeepsFormulaLikeNamesText()
 {
     QFETCH(QString, typed);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
-    buildWorkedSchool(fixture);
-    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
-                    QStringLiteral("Cash Account"), typed, 250);
-    ScriptedPrompts prompts;
-    profitloss screen;
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
-    prompts.answerFile(path);
-    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintPL"), Qt::LeftButton);
-    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
-    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
+    checkExportKeepsNameText<profitloss>(typed, TypedName::VoucherHead, "btnPrintPL");
 }
 
 void TestProfitLoss::exportToAnUnwritablePlaceIsAnError()

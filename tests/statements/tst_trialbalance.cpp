@@ -176,18 +176,7 @@ void TestTrialBalance::exportKeepsFormulaLikeNamesText_data()
 void TestTrialBalance::exportKeepsFormulaLikeNamesText()
 {
     QFETCH(QString, typed);
-    TestDatabase fixture;
-    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
-    buildWorkedSchool(fixture);
-    addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
-                    QStringLiteral("Cash Account"), typed, 250);
-    ScriptedPrompts prompts;
-    trialbalance screen;
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
-    prompts.answerFile(path);
-    QTest::mouseClick(child<QPushButton>(&screen, "btnPrintTrial"), Qt::LeftButton);
-    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
-    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
+    checkExportKeepsNameText<trialbalance>(typed, TypedName::VoucherHead, "btnPrintTrial");
 }
 
 void TestTrialBalance::emptySummaryIsNotExported()

@@ -83,6 +83,12 @@ qint64 storedBytes(const QString &databasePath)
     return QFileInfo(databasePath).size() + QFileInfo(databasePath + QStringLiteral("-wal")).size();
 }
 
+// A cell of a sheet's XML holding its own text, blanks kept.
+QByteArray text(const char *cell, const char *value)
+{
+    return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + value + "</t></is></c>";
+}
+
 const QString kImported = QStringLiteral(
     "SELECT admission_no, student_name, father_name, class, section, mobile, admission_date, session, roll_no IS NULL, "
     "dob IS NULL, gender IS NULL, photo_path IS NULL, tc_number IS NULL FROM student_admissions ORDER BY id");
@@ -472,9 +478,6 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
     ScriptedPrompts prompts;
     StudentAdmission screen;
     screen.show();
-    const auto text = [](const char *cell, const char *value) {
-        return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
-    };
     // A tick box, a broken formula and a date where the name belongs were
     // once imported as students named "FALSE", "#REF!" and "45123"; rows
     // with data but no name vanished without a word. A link's formula whose
@@ -517,9 +520,6 @@ void TestStudentWorkbook::datesImportAsTheSheetShowsThem()
     ScriptedPrompts prompts;
     StudentAdmission screen;
     screen.show();
-    const auto text = [](const char *cell, const char *value) {
-        return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
-    };
     // Style 1: the format LibreOffice gives a date typed 12/05/2026; 2: a
     // time of day; 3: the built-in date and time.
     const QByteArray rows =
@@ -563,9 +563,6 @@ void TestStudentWorkbook::controlCharactersAndBrokenCharactersRefused()
     ScriptedPrompts prompts;
     StudentAdmission screen;
     screen.show();
-    const auto text = [](const char *cell, const char *value) {
-        return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + value + "</t></is></c>";
-    };
     const QByteArray rows =
         "<row r=\"1\">" + text("A1", "Name") + "</row>"
         "<row r=\"2\">" + text("A2", "Esc_x001B_Name") + "</row>"
