@@ -314,7 +314,11 @@ bool SchoolWriter::students()
     // The class each student held in each session is recorded as the
     // program records it: the triggers record the session a student holds
     // now, and each earlier session is written as a promotion left it.
-    Schema::runSchemaStatements(m_db, StudentSessions::schemaStatements());
+    QSqlError recordError;
+    if (!StudentSessions::ensure(m_db, &recordError)) {
+        m_error = recordError.text();
+        return false;
+    }
     QSqlQuery insert, earlierSession;
     if (!prepare(earlierSession, "INSERT INTO student_sessions (admission_no, academic_session, class_name, "
                                  "section_name, roll_no) VALUES (?, ?, ?, ?, '')"))
