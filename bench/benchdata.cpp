@@ -4,6 +4,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "students/studentsessions.h"
 
 #include <QHash>
 #include <QMap>
@@ -102,6 +103,11 @@ int sessionStartYear(const QDate &date)
     return date.month() >= 4 ? date.year() : date.year() - 1;
 }
 
+QDate sessionStartDay(int startYear)
+{
+    return QDate(startYear, 4, 1);
+}
+
 // Fees rise about six per cent a session and with the class.
 double feeAmount(int particular, int classIndex, int sessionsFromFirst)
 {
@@ -151,6 +157,7 @@ private:
     bool run(QSqlQuery &query, const QVariantList &values);
     bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
                       const QDate &date);
+    QList<QPair<int, int>> sessionClasses(const Student &s) const;
 
     QSqlDatabase m_db;
     Random m_random;
@@ -304,7 +311,18 @@ bool SchoolWriter::students()
         }
     }
 
-    QSqlQuery insert;
+    // The class each student held in each session is recorded as the
+    // program records it: the triggers record the session a student holds
+    // now, and each earlier session is written as a promotion left it.
+    QSqlError recordError;
+    if (!StudentSessions::ensure(m_db, &recordError)) {
+        m_error = recordError.text();
+        return false;
+    }
+    QSqlQuery insert, earlierSession;
+    if (!prepare(earlierSession, "INSERT INTO student_sessions (admission_no, academic_session, class_name, "
+                                 "section_name, roll_no) VALUES (?, ?, ?, ?, '')"))
+        return false;
     if (!prepare(insert, "INSERT INTO student_admissions (admission_date, admission_no, class, section, roll_no, "
                          "session, student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
                          "mother_name, mobile, email, current_address, permanent_address, passing_years, "
@@ -328,6 +346,7 @@ bool SchoolWriter::students()
         const int reached = s.firstClass + (m_years - 1 - s.intakeYear);
         const QString className = QString::fromLatin1(kClassNames[std::min(kClassCount - 1, reached)]);
         const QString section = QString::fromLatin1(kSections[s.section]);
+        const QList<QPair<int, int>> sessions = sessionClasses(s);   // session start year, class
         const int roll = ++rollsInSection[className + QLatin1Char('/') + section];
         // Those who finished the top class left with a transfer certificate.
         QString certificate;
@@ -362,9 +381,11 @@ bool SchoolWriter::students()
         const int classAtAdmission = s.intakeYear == 0 ? 0 : s.firstClass;
         const QDate born = admitted.addDays(-365 * (3 + classAtAdmission) - m_random.below(365));
         const bool transferredIn = s.intakeYear == 0 && s.firstClass > 3 && m_random.below(4) == 0;
+        // The session the student holds now (or last held, when gone).
+        const int lastSession = sessions.isEmpty() ? sessionStartYear(admitted) : sessions.last().first;
         if (!run(insert, {
                 admitted.toString(Qt::ISODate), s.admissionNo, className, section, QString::number(roll),
-                sessionOf(admitted), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
+                QStringLiteral("%1-%2").arg(lastSession).arg(lastSession + 1), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
                 QString::fromLatin1(m_random.pick(kBloodGroups)), QString::fromLatin1(m_random.pick(kCastes)),
                 QString::number(200000000000LL + qint64(index) * 7907 + m_random.below(7000)),
                 father, QString::fromLatin1(m_random.pick(kOccupations)), mother,
@@ -380,9 +401,37 @@ bool SchoolWriter::students()
                 certificate,
                 m_random.below(3) == 0 ? QStringLiteral("student_photos/%1.jpg").arg(s.admissionNo) : QString()}))
             return false;
+        for (int k = 0; k + 1 < sessions.size(); ++k) {
+            if (!run(earlierSession, {s.admissionNo,
+                                      QStringLiteral("%1-%2").arg(sessions.at(k).first).arg(sessions.at(k).first + 1),
+                                      QString::fromLatin1(kClassNames[sessions.at(k).second]), section}))
+                return false;
+        }
         ++m_counts.students;
     }
     return true;
+}
+
+QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
+{
+    // Enrolled from the intake's window year to the year the top class
+    // ends (or the last year). The window years do not begin in April, so
+    // each session is given the class of the window year its first day falls
+    // in, the one that holds most of the session: a session the student
+    // joined part way through, or left part way through, has no class
+    // recorded, as an older file's sessions have none.
+    const int lastYear = std::min(m_years - 1, s.intakeYear + (kClassCount - 1 - s.firstClass));
+    const QDate joined = yearStart(s.intakeYear);
+    const QDate left = lastYear == m_years - 1 ? m_today : yearStart(lastYear + 1).addDays(-1);
+    QList<QPair<int, int>> sessions;
+    for (int start = m_firstSession; start <= sessionStartYear(m_today); ++start) {
+        const QDate day = sessionStartDay(start);
+        if (day < joined || day > left)
+            continue;
+        const int year = int(m_dayZero.daysTo(day) / kDaysPerYear);
+        sessions << qMakePair(start, s.firstClass + (year - s.intakeYear));
+    }
+    return sessions;
 }
 
 bool SchoolWriter::receipts()
