@@ -3,7 +3,10 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentry.h"
+#include "app/programschema.h"
 #include "core/clearallrecords.h"
+#include "core/databasereset.h"
+#include "core/schema.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "app/mainwindow.h"
@@ -88,6 +91,7 @@ private slots:
     void resetSeedsAreHeadsTheBooksReadAsWhatTheyAre();
     void failedResetIsUndoneWhole_data();
     void failedResetIsUndoneWhole();
+    void resetBeforeTheAreasGaveTheirSeedsRefusesAndStoresNothing();
 };
 
 void TestClearAllRecords::formStartsAwaitingThePhrase()
@@ -336,6 +340,34 @@ void TestClearAllRecords::failedResetIsUndoneWhole()
     QCOMPARE(snapshot(fixture), before);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
     QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 1);
+}
+
+// The rows a reset writes again (the ledger accounts) come from the
+// program's areas: a reset run before they were handed over seeded no
+// "Cash Account" and still said it was complete. It is refused in words,
+// with nothing deleted.
+void TestClearAllRecords::resetBeforeTheAreasGaveTheirSeedsRefusesAndStoresNothing()
+{
+    TestDatabase fixture;
+    fillRecords(fixture);
+    const QList<QStringList> before = snapshot(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+    Schema::setProgramAreas({Schema::coreArea()});
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+    registerProgramSchema();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Build Error"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to build clean system tables block matrices framework.\n\n")
+                                             + DatabaseMaintenance::resetWithoutSeedsText());
+    for (const QString &phrase : {QStringLiteral("\"Cash Account\""), QStringLiteral("Nothing was deleted.")})
+        QVERIFY2(prompts.lastMessage().text.contains(phrase), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(statusOf(&console),
+             QStringLiteral("Schema Warning: Reconstruction issue -> ") + DatabaseMaintenance::resetWithoutSeedsText());
+    QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
+    QCOMPARE(snapshot(fixture), before);
 }
 
 QTEST_MAIN(TestClearAllRecords)

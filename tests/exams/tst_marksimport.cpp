@@ -385,7 +385,8 @@ void TestMarksImport::exportedMarksheetCellsImportAsTyped()
     CsvRecord record;
     QVERIFY(reader.readNext(&record)); // the header
     QVERIFY(reader.readNext(&record));
-    QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(admissionNo), "'-3", FormulaTexts::asText(name), "A",
+    // The sheet shows names trimmed.
+    QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(admissionNo), "'-3", FormulaTexts::asText(name.trimmed()), "A",
                                          "45.0", "45.0", "100.0", "45.00%"}));
     file.close();
 
@@ -400,7 +401,7 @@ void TestMarksImport::exportedMarksheetCellsImportAsTyped()
                                                               "100", "33", "52"})));
     screen.import();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
-    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{admissionNo, "A", "-3", name, "100", "33", "52"}));
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{admissionNo, "A", "-3", name.trimmed(), "100", "33", "52"}));
 }
 
 void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "exams/reportcarddata.h"
 #include "exams/reportcards.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void suggestedFileNames();
     void excelFileHoldsTheCard();
     void excelMarksADetainedCardFailed();
+    void excelKeepsFormulaLikeSubjectsText_data();
+    void excelKeepsFormulaLikeSubjectsText();
     void absentSubjectShowsABInBothDocuments();
     void pdfShowsTheCardWithTheProfilesHeading();
     void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
@@ -68,7 +71,8 @@ private:
         });
     }
 
-    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"))
+    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"),
+                          const QString &firstSubject = QStringLiteral("English"))
     {
         addClass(fixture, QStringLiteral("Class 10"), QStringLiteral("C10"));
         addSection(fixture, QStringLiteral("Class 10"), QStringLiteral("A"));
@@ -76,7 +80,7 @@ private:
                    QStringLiteral("1"), name);
         const QString exam = QStringLiteral("Annual Exam");
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
-                QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 92);
+                QStringLiteral("S1"), firstSubject, 100, 33, 92);
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
                 QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33, 78.5);
     }
@@ -188,6 +192,35 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"summary-row\">Total → Max: 200 | Scored: 170.5 | "
                                          "Percentage: 85.25%</td>")));
     QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"status-pass\">Status: PASSED (A2)</td>")));
+}
+
+void TestReportCardDocuments::excelKeepsFormulaLikeSubjectsText_data()
+{
+    FormulaTexts::addRows("subject");
+}
+
+// A subject a spreadsheet would run as a formula, a blank before the sign
+// or not, goes out as text; the marks stay numbers.
+void TestReportCardDocuments::excelKeepsFormulaLikeSubjectsText()
+{
+    QFETCH(QString, subject);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture, QStringLiteral("Meera Iyer"), subject);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+
+    const QStringList cells = FormulaTexts::htmlCellTexts(readFile(path));
+    const qsizetype code = cells.indexOf(QStringLiteral("S1"));
+    QVERIFY(code >= 0);
+    QVERIFY2(FormulaTexts::keptAsText(cells.value(code + 1), subject), qPrintable(cells.value(code + 1)));
+    QCOMPARE(cells.mid(code + 2, 3), (QStringList{"100", "33", "92.0"}));
 }
 
 void TestReportCardDocuments::excelMarksADetainedCardFailed()
