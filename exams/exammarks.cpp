@@ -9,12 +9,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace ExamMarks {
 
 namespace {
 
-const char kColumns[] = "id, student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-                        "max_marks, pass_marks, obtained_marks";
+const char kColumns[] = "id, student_id, class_name, section_name, academic_session, exam_type, subject_code, "
+                        "subject_name, max_marks, pass_marks, obtained_marks";
 
 MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const Bindings &values)
 {
@@ -31,17 +33,25 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const Bindings &
         mark.studentId = query.value(1).toString().trimmed();
         mark.className = query.value(2).toString().trimmed();
         mark.sectionName = query.value(3).toString().trimmed();
-        mark.examType = query.value(4).toString().trimmed();
-        mark.subjectCode = query.value(5).toString().trimmed();
-        mark.subjectName = query.value(6).toString().trimmed();
-        mark.maxMarks = query.value(7).toDouble();
-        mark.passMarks = query.value(8).toDouble();
+        mark.academicSession = query.value(4).toString().trimmed();
+        mark.examType = query.value(5).toString().trimmed();
+        mark.subjectCode = query.value(6).toString().trimmed();
+        mark.subjectName = query.value(7).toString().trimmed();
+        mark.maxMarks = query.value(8).toDouble();
+        mark.passMarks = query.value(9).toDouble();
         // A row without obtained marks is the student's absence from the
         // paper, as the marks sheet stores an "AB" (and as earlier versions
         // left a mark that was never typed).
-        mark.absent = query.value(9).isNull();
-        mark.obtainedMarks = mark.absent ? 0.0 : query.value(9).toDouble();
+        mark.absent = query.value(10).isNull();
+        mark.obtainedMarks = mark.absent ? 0.0 : query.value(10).toDouble();
         result.marks.append(std::move(mark));
+    }
+    // A read that fails part way ends as the last row would: the marks read
+    // so far would stand as a result that is short of papers.
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.marks.clear();
+        return result;
     }
     result.ok = true;
     return result;
@@ -61,40 +71,45 @@ QString createTableStatement()
 
 QString classIndexStatement()
 {
-    return QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_marks_entry_class_exam ON marks_entry (class_name, exam_type, subject_name)");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_marks_entry_session_class "
+                          "ON marks_entry (academic_session, class_name, exam_type, subject_name)");
 }
 
-MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
-                                 const QString &sectionName)
+MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QString &examType)
 {
-    const QString section = sectionName.isEmpty() ? QString() : QStringLiteral(" AND section = :sec");
-    QString sql = QStringLiteral("SELECT %1 FROM marks_entry WHERE class_name = :cls AND exam_type = :exam%2 "
-                                 "AND TRIM(student_id) IN (SELECT TRIM(admission_no) FROM student_admissions "
-                                 "WHERE class = :cls%3)")
-                      .arg(QLatin1String(kColumns),
-                           sectionName.isEmpty() ? QString() : QStringLiteral(" AND section_name = :sec"), section);
-    Bindings values{{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}};
-    if (!sectionName.isEmpty())
-        values.append({QStringLiteral(":sec"), sectionName});
-    return readMarks(db, sql, values);
+    return readMarks(db,
+                     QStringLiteral("SELECT %1 FROM marks_entry WHERE academic_session = :ses AND class_name = :cls "
+                                    "AND exam_type = :exam")
+                         .arg(QLatin1String(kColumns)),
+                     {{QStringLiteral(":ses"), session},
+                      {QStringLiteral(":cls"), className},
+                      {QStringLiteral(":exam"), examType}});
 }
 
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                           const QString &examType)
+                           const QString &session, const QString &examType)
 {
-    // The "+" keeps the exam out of the choice of index: SQLite would
-    // otherwise take the class index, which matches the class and exam as
-    // well as the key matches the student and class, and read every student's
-    // marks of the class of ten years for one student's card. The key reads
-    // only the student's own rows of the class.
+    // The key (session, class, student, exam, subject) reads the student's
+    // own rows and no one else's.
     return readMarks(db,
-                     QStringLiteral("SELECT %1 FROM marks_entry WHERE student_id = :sid AND class_name = :cls "
-                                    "AND +exam_type = :exam ORDER BY subject_code ASC")
+                     QStringLiteral("SELECT %1 FROM marks_entry WHERE academic_session = :ses AND class_name = :cls "
+                                    "AND student_id = :sid AND exam_type = :exam ORDER BY subject_code ASC")
                          .arg(QLatin1String(kColumns)),
-                     {{QStringLiteral(":sid"), studentId},
+                     {{QStringLiteral(":ses"), session},
                       {QStringLiteral(":cls"), className},
+                      {QStringLiteral(":sid"), studentId},
                       {QStringLiteral(":exam"), examType}});
+}
+
+bool detains(const StoredMark &mark)
+{
+    return mark.absent || mark.obtainedMarks < mark.passMarks;
+}
+
+bool resultPasses(const QList<StoredMark> &marks)
+{
+    return !marks.isEmpty() && std::none_of(marks.cbegin(), marks.cend(), &detains);
 }
 
 double MarkTotals::percentage() const

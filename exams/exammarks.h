@@ -17,11 +17,17 @@ inline const QString kAbsentMark = QStringLiteral("AB");
 // around it allowed.
 bool isAbsentText(const QString &text);
 
-// The start-up statement of marks_entry, which the exam screens also run.
+// The start-up statement of marks_entry, which the exam screens also run: a
+// row holds the academic session it was typed for, and a student has one
+// row per class, session, exam type and subject, whatever section it was
+// typed under.
 QString createTableStatement();
-// The index the class-wide reads use (one class and exam type, the class's
-// subjects); the UNIQUE key starts with the student and cannot serve them.
+// The index the class-wide reads use (one session, class and exam type, the
+// class's subjects); the key serves one student's reads.
 QString classIndexStatement();
+
+// A result's name where its student has no admission row (any more).
+inline const QString kUnknownStudent = QStringLiteral("Unknown Student");
 
 // One marks_entry row: a mark, or an absence. A paper the student does not
 // take (an elective, a second language, a paper held before the student
@@ -31,7 +37,8 @@ struct StoredMark
     qint64 id = 0;
     QString studentId;     // the student's admission number
     QString className;
-    QString sectionName;
+    QString sectionName;     // the section it was typed under: it plays no part in any result
+    QString academicSession;
     QString examType;
     QString subjectCode;
     QString subjectName;
@@ -56,21 +63,26 @@ struct MarksRead
     QList<StoredMark> marks;
 };
 
-// Every stored mark and absence of one class and exam type of the students
-// whose admission row puts them in that class (and section) today, of every
-// section or, when sectionName is given, of that section only, in no
-// particular order. The class's marks of earlier years, whose students have
-// moved on, are left in the database. Texts are trimmed; a NULL maximum or
-// pass mark reads as 0.
-MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
-                                 const QString &sectionName = QString());
+// Every stored mark and absence of one class, session and exam type, of
+// every student and section, in no particular order. Texts are trimmed; a
+// NULL maximum or pass mark reads as 0. A read that fails, part way too, is
+// not ok and holds no marks.
+MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QString &examType);
 
-// One student's stored marks and absences of one class and exam type,
-// whatever section they were stored under, by subject code (as text). They
-// are the student's result: the papers the student has a row in, and no
-// other.
+// One student's stored marks and absences of one class, session and exam
+// type, by subject code (as text). They are the student's result: the
+// papers the student has a row in, and no other.
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                           const QString &examType);
+                           const QString &session, const QString &examType);
+
+// The one pass rule of a result, which the report card and the merit list's
+// pass count both follow. A paper detains its student when the student was
+// absent from it or scored strictly below its pass marks (equal marks pass).
+bool detains(const StoredMark &mark);
+// A result passes when it has a paper and no paper detains, whatever the
+// overall percentage.
+bool resultPasses(const QList<StoredMark> &marks);
 
 // Sums of marks. Each stored mark counts once: two subjects of a class that
 // share a name share one stored mark, which adds to the totals once. An

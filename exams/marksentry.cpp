@@ -3,6 +3,7 @@
 #include "ui_marksentry.h"
 
 #include "core/busycursor.h"
+#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
@@ -160,6 +161,7 @@ void marksentry::showLoadedSelection()
     // The boxes still list the loaded choice: the class list is filled anew
     // only once the typed marks are discarded. Choosing another class fills
     // its sections and subjects again.
+    selectTextOrPlaceholder(ui->cmbSession, sheet.session);
     selectTextOrPlaceholder(ui->cmbClass, sheet.className);
     selectTextOrPlaceholder(ui->cmbSection, sheet.sectionText);
     // Two subjects of a class may share a name: the code tells them apart.
@@ -187,6 +189,7 @@ void marksentry::closeEvent(QCloseEvent *event)
 Selection marksentry::currentSelection() const
 {
     Selection selection;
+    selection.session = ui->cmbSession->currentText().trimmed();
     selection.className = ui->cmbClass->currentText().trimmed();
     selection.sectionText = ui->cmbSection->currentText().trimmed();
     selection.subjectCode = ExamSelection::subjectCodeFromText(ui->cmbSubject->currentText());
@@ -210,6 +213,9 @@ void marksentry::loadFilterCombos()
         ui->cmbExamType->addItems(ExamSelection::examTypes());
         ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
     }
+    // A sheet is of one session: the institution's is proposed, as on every
+    // screen that asks for one.
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     ui->cmbSection->clear();
     ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
     ui->cmbSubject->clear();
@@ -300,8 +306,9 @@ void marksentry::on_btnSaveMarks_clicked()
     // someone else's marks.
     if (!m_loaded || *m_loaded != currentSelection()) {
         Prompts::warning(this, QStringLiteral("Selection Changed"),
-                         QStringLiteral("The class, section, subject or exam type has changed since the sheet was "
-                                        "loaded. Please click Submit to load the sheet again before saving."));
+                         QStringLiteral("The session, class, section, subject or exam type has changed since the "
+                                        "sheet was loaded. Please click Submit to load the sheet again before "
+                                        "saving."));
         return;
     }
 
@@ -365,10 +372,11 @@ void marksentry::keyPressEvent(QKeyEvent *event)
 
 void marksentry::on_btnExportExcel_clicked()
 {
+    const QString session = ui->cmbSession->currentText().trimmed();
     const QString className = ui->cmbClass->currentText().trimmed();
     const QString examType = ui->cmbExamType->currentText().trimmed();
     const QString sectionText = ui->cmbSection->currentText().trimmed();
-    if (!ExamSelection::classChosen(className) || examType.isEmpty()) {
+    if (!ExamSelection::classChosen(className) || examType.isEmpty() || session.isEmpty()) {
         Prompts::warning(this, QStringLiteral("Input Required"),
                          QStringLiteral("Please select at least a Class and Exam Type."));
         return;
@@ -380,7 +388,7 @@ void marksentry::on_btnExportExcel_clicked()
     if (path.isEmpty())
         return;
 
-    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, examType, sectionText);
+    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, session, examType, sectionText);
     // A sheet of marks that could not be read would stand as a class that
     // sat nothing: no file is written.
     if (!sheet.error.isEmpty()) {
@@ -440,7 +448,12 @@ void marksentry::on_btnImportExcel_clicked()
     }
 
     const MarksEntryData::StudentsRead students =
-        MarksEntryData::loadStudents(m_db, selection.className, selection.sectionText);
+        MarksEntryData::loadStudents(m_db, selection.session, selection.className, selection.sectionText);
+    if (!students.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The students of the class could not be read; nothing was imported."));
+        return;
+    }
     QHash<QString, QString> sections;
     for (const MarksEntryData::Student &student : students.students)
         sections.insert(student.admissionNo, student.section);
@@ -471,8 +484,7 @@ void marksentry::on_btnImportExcel_clicked()
     {
         const QSignalBlocker blockGrid(ui->tableMarks);
         for (const MarksImport::ImportedRow &line : imported.rows) {
-            const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(
-                stored, line.admissionNo, MarksEntryData::storedSection(line.section, selection.sectionText));
+            const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(stored, line.admissionNo);
             const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
             appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
                       row.obtainedMarks, onFile);

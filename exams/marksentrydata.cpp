@@ -6,6 +6,7 @@
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 #include "exams/examselection.h"
 
 #include <QDebug>
@@ -19,11 +20,6 @@
 namespace MarksEntryData {
 
 namespace {
-
-QString key(const QString &studentId, const QString &section)
-{
-    return studentId + QChar(0x1F) + section;
-}
 
 // A mark on file with these values (NULL stays NULL).
 StoredMark storedMark(const QVariant &obtained, const QVariant &maximum, const QVariant &pass)
@@ -102,13 +98,14 @@ QStringList schemaStatements()
 
 bool Selection::operator==(const Selection &other) const
 {
-    return className == other.className && sectionText == other.sectionText && subjectCode == other.subjectCode
+    return session == other.session && className == other.className && sectionText == other.sectionText && subjectCode == other.subjectCode
         && subjectName == other.subjectName && examType == other.examType;
 }
 
 bool selectionComplete(const Selection &selection, int subjectIndex)
 {
-    return ExamSelection::classChosen(selection.className) && !selection.subjectName.isEmpty()
+    return !selection.session.isEmpty() && ExamSelection::classChosen(selection.className)
+        && !selection.subjectName.isEmpty()
         && !selection.examType.isEmpty() && subjectIndex >= 1 && ExamSelection::sectionChosen(selection.sectionText);
 }
 
@@ -118,66 +115,54 @@ QString storedSection(const QString &rowSection, const QString &sectionText)
     return own.isEmpty() ? sectionText.trimmed() : own;
 }
 
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText)
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
+                          const QString &sectionText)
 {
+    const ExamRoll::Read read = ExamRoll::recordedStudents(db, session, className, sectionText);
     StudentsRead result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ran = false;
-    if (ExamSelection::coversAllSections(sectionText)) {
-        ran = runBound(query,
-                       QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM student_admissions "
-                                      "WHERE class = :cls ORDER BY section ASC, CAST(roll_no AS INTEGER) ASC"),
-                       {{QStringLiteral(":cls"), className}});
-    } else {
-        ran = runBound(query,
-                       QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM student_admissions "
-                                      "WHERE class = :cls AND section = :sec ORDER BY CAST(roll_no AS INTEGER) ASC"),
-                       {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionText}});
-    }
-    if (!ran) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
-        result.students.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                                query.value(2).toString().trimmed(), query.value(3).toString().trimmed()});
-    }
-    result.ok = true;
+    result.ok = read.ok;
+    result.error = read.error;
+    result.students.reserve(read.students.size());
+    for (const ExamRoll::Student &student : read.students)
+        result.students.append({student.admissionNo, student.section, student.rollNo, student.name});
     return result;
 }
 
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
-    // The subject's stored marks of the class and exam, read at once rather
-    // than one look-up per student.
+    // The subject's stored marks of the session, class and exam, read at
+    // once rather than one look-up per student.
     StoredMarks result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,
-                  QStringLiteral("SELECT student_id, section_name, obtained_marks, max_marks, pass_marks FROM marks_entry "
-                                 "WHERE class_name = :cls AND exam_type = :exam AND subject_name = :sub"),
-                  {{QStringLiteral(":cls"), selection.className},
+                  QStringLiteral("SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+                                 "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
+                                 "AND subject_name = :sub"),
+                  {{QStringLiteral(":ses"), selection.session},
+                   {QStringLiteral(":cls"), selection.className},
                    {QStringLiteral(":exam"), selection.examType},
                    {QStringLiteral(":sub"), selection.subjectName}}))
         return result;
-    while (query.next()) {
-        result.marks.insert(key(query.value(0).toString(), query.value(1).toString()),
-                            storedMark(query.value(2), query.value(3), query.value(4)));
-    }
+    while (query.next())
+        result.marks.insert(query.value(0).toString(), storedMark(query.value(1), query.value(2), query.value(3)));
+    // Marks that stopped part way would offer empty cells whose save
+    // overwrites what could not be read.
+    if (query.lastError().isValid())
+        return result;
     result.ok = true;
     return result;
 }
 
-StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo, const QString &section)
+StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo)
 {
-    return marks.marks.value(key(admissionNo, section));
+    return marks.marks.value(admissionNo);
 }
 
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
 {
     SheetRead result;
-    const StudentsRead students = loadStudents(db, selection.className, selection.sectionText);
+    const StudentsRead students = loadStudents(db, selection.session, selection.className, selection.sectionText);
     if (!students.ok)
         return result;
     const StoredMarks stored = loadStoredMarks(db, selection);
@@ -190,7 +175,7 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     for (const Student &student : students.students) {
         SheetRow row;
         row.student = student;
-        row.stored = storedMarkOf(stored, student.admissionNo, storedSection(student.section, selection.sectionText));
+        row.stored = storedMarkOf(stored, student.admissionNo);
         result.rows << row;
     }
     result.ok = true;
@@ -202,7 +187,7 @@ bool parseMarks(const QString &text, double *value)
     // Marks are bounded as every figure the program reads ("inf", "nan" and
     // 1e30 refused) but kept as typed: they are not rounded to the paisa.
     const std::optional<double> read = readTypedNumber(text);
-    if (!read)
+    if (!read || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return false;
     *value = *read;
     return true;
@@ -311,15 +296,18 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
     QSqlQuery current(db);
     QSqlQuery upsert(db);
     QSqlQuery remove(db);
-    const QString keyClause = QStringLiteral("student_id = :sid AND class_name = :cls AND section_name = :sec AND "
+    // The key: a student's paper of the session, whatever section it was
+    // typed under.
+    const QString keyClause = QStringLiteral("academic_session = :ses AND class_name = :cls AND student_id = :sid AND "
                                              "exam_type = :exam AND subject_name = :sname");
     if (!current.prepare(QStringLiteral("SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE ")
                          + keyClause)
         || !upsert.prepare(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-            "max_marks, pass_marks, obtained_marks) VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt) "
-            "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
-            "subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
+            "max_marks, pass_marks, obtained_marks, academic_session) "
+            "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
+            "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+            "section_name = :sec, subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
         || !remove.prepare(QStringLiteral("DELETE FROM marks_entry WHERE ") + keyClause)) {
         QString why;
         for (const QSqlQuery *query : {&current, &upsert, &remove}) {
@@ -343,9 +331,9 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
         // The row's key, as every statement names it.
         const auto bindKey = [&](QSqlQuery &query) {
+            query.bindValue(QStringLiteral(":ses"), selection.session);
             query.bindValue(QStringLiteral(":sid"), admissionNo);
             query.bindValue(QStringLiteral(":cls"), selection.className);
-            query.bindValue(QStringLiteral(":sec"), section);
             query.bindValue(QStringLiteral(":exam"), selection.examType);
             query.bindValue(QStringLiteral(":sname"), selection.subjectName);
         };
@@ -371,6 +359,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         QSqlQuery &write = change == RowChange::Store ? upsert : remove;
         bindKey(write);
         if (change == RowChange::Store) {
+            upsert.bindValue(QStringLiteral(":sec"), section);
             upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
             upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
             upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
@@ -386,9 +375,9 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             QString why;
             if (change == RowChange::Store) {
                 const auto subject = RefusalWords::Subject::writing(
-                    QStringLiteral("marks_entry"), {{QStringLiteral("student_id"), admissionNo},
+                    QStringLiteral("marks_entry"), {{QStringLiteral("academic_session"), selection.session},
                                                     {QStringLiteral("class_name"), selection.className},
-                                                    {QStringLiteral("section_name"), section},
+                                                    {QStringLiteral("student_id"), admissionNo},
                                                     {QStringLiteral("exam_type"), selection.examType},
                                                     {QStringLiteral("subject_name"), selection.subjectName}});
                 why = RefusalWords::explain(db, write.lastError(), subject);

@@ -4,8 +4,8 @@
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 #include "exams/examselection.h"
-#include "exams/marksentrydata.h"
 
 #include <QHash>
 
@@ -36,7 +36,8 @@ QStringList header(const QStringList &subjectNames)
                       QStringLiteral("Percentage (%)")};
 }
 
-Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText)
+Sheet build(const QSqlDatabase &db, const QString &className, const QString &session, const QString &examType,
+            const QString &sectionText)
 {
     Sheet sheet;
     sheet.subjectNames = readTrimmedColumn(
@@ -46,48 +47,30 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
         return sheet;
     sheet.records << header(sheet.subjectNames);
 
-    const bool wholeClass = coversWholeClass(sectionText);
-    const QString section = wholeClass ? ExamSelection::kAllSections : sectionText;
-    const MarksEntryData::StudentsRead students = MarksEntryData::loadStudents(db, className, section);
+    const QString section = coversWholeClass(sectionText) ? ExamSelection::kAllSections : sectionText;
+    const ExamRoll::Read students =
+        ExamRoll::classStudents(db, session, className, section, ExamRoll::Order::ByRoll, examType);
     if (!students.ok) {
         sheet.error = students.error;
         return sheet;
     }
-
-    QHash<QString, QString> ownSection;
-    for (const MarksEntryData::Student &student : students.students)
-        ownSection.insert(student.admissionNo, student.section);
-
-    // The marks and absences of the listed students in the class and exam:
-    // each student's row is over the papers the student has a row in.
-    const ExamMarks::MarksRead marks =
-        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
+    const ExamMarks::MarksRead marks = ExamMarks::loadClassMarks(db, className, session, examType);
     if (!marks.ok) {
         sheet.error = marks.error;
         return sheet;
     }
-    // The marks the sheet shows, by student and subject name: of the one
-    // section, or of every section for the whole class.
+    // The marks the sheet shows, by student and subject name. A student has
+    // one row of a paper; should two rows read alike once trimmed, the
+    // later one counts.
     QHash<QString, QHash<QString, StoredMark>> byStudent;
     for (const StoredMark &mark : marks.marks) {
-        const auto own = ownSection.constFind(mark.studentId);
-        if (own == ownSection.constEnd())
-            continue;
         QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
         const auto held = subjects.constFind(mark.subjectName);
-        // Marks of one subject stored under two sections: the student's own
-        // section decides, then the later row.
-        bool replaces = held == subjects.constEnd();
-        if (!replaces) {
-            const bool newIsOwn = mark.sectionName == *own;
-            const bool heldIsOwn = held->sectionName == *own;
-            replaces = newIsOwn != heldIsOwn ? newIsOwn : mark.id > held->id;
-        }
-        if (replaces)
+        if (held == subjects.constEnd() || mark.id > held->id)
             subjects.insert(mark.subjectName, mark);
     }
 
-    for (const MarksEntryData::Student &student : students.students) {
+    for (const ExamRoll::Student &student : students.students) {
         const QHash<QString, StoredMark> shown = byStudent.value(student.admissionNo);
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
         // An absence shows "AB"; a paper without a row of the student's (one
