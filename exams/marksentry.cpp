@@ -82,6 +82,9 @@ marksentry::marksentry(QWidget *parent)
     table->setShowGrid(true);
     table->setAlternatingRowColors(false);
     table->setStyleSheet(QString::fromLatin1(kGridStyle));
+    // A cell changed since the sheet was loaded or saved may hold a mark
+    // not yet saved; until one has, nothing typed can be lost.
+    connect(table, &QTableWidget::itemChanged, this, [this] { m_mayHoldTyped = true; });
 }
 
 marksentry::~marksentry()
@@ -98,6 +101,7 @@ void marksentry::clearSheet()
 {
     ui->tableMarks->setRowCount(0);
     m_loaded.reset();
+    m_mayHoldTyped = false;
 }
 
 QList<MarksEntryData::EntryRow> marksentry::entryRows() const
@@ -133,6 +137,10 @@ bool marksentry::mayDiscardTypedMarks(const QString &then)
         emit table->itemDelegate()->commitData(editor);
         emit table->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    // Nothing changed since the sheet was loaded or saved: nothing is typed
+    // (and a sheet of hundreds is not read again to find that out).
+    if (!m_mayHoldTyped)
+        return true;
     const int unsaved = MarksEntryData::unsavedRows(entryRows());
     if (unsaved == 0)
         return true;
@@ -240,15 +248,17 @@ void marksentry::on_cmbClass_currentTextChanged(QString className)
         ui->cmbSubject->addItem(ExamSelection::subjectText(subject), subject.name);
 }
 
-void marksentry::appendRow(const QString &admissionNo, const QString &section, const QString &rollNo,
-                           const QString &name, const QString &maxMarks, const QString &passMarks,
-                           const QString &obtained, const MarksEntryData::StoredMark &stored)
+void marksentry::setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
+                        const QString &name, const QString &maxMarks, const QString &passMarks,
+                        const QString &obtained, const MarksEntryData::StoredMark &stored)
 {
     QTableWidget *table = ui->tableMarks;
-    const int row = table->rowCount();
-    table->insertRow(row);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    table->setItem(row, 0, readOnlyItem(admissionNo));
+    // Each item is whole before it enters the grid: a change to an item in
+    // the grid is a change the view hears of.
+    QTableWidgetItem *number = readOnlyItem(admissionNo);
+    setLoadedState(number, stored);
+    table->setItem(row, 0, number);
     table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
     table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
     table->setItem(row, 3, readOnlyItem(name));
@@ -258,14 +268,31 @@ void marksentry::appendRow(const QString &admissionNo, const QString &section, c
     marks->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     marks->setTextAlignment(right);
     // The one column that takes input.
-    marks->setBackground(QBrush(QColor(QStringLiteral("#FDFDF0"))));
+    static const QBrush kInputBackground(QColor(0xFD, 0xFD, 0xF0));
+    marks->setBackground(kInputBackground);
     table->setItem(row, 6, marks);
-    setLoadedState(row, stored);
 }
 
-void marksentry::setLoadedState(int row, const MarksEntryData::StoredMark &stored)
+void marksentry::fillGrid(int rows, const std::function<void(int)> &fillRow)
 {
-    QTableWidgetItem *number = ui->tableMarks->item(row, 0);
+    QTableWidget *table = ui->tableMarks;
+    const QSignalBlocker blockGrid(table);
+    table->setRowCount(rows);
+    {
+        // The items go in unheard and the view hears of them all at once:
+        // told of each, it would place each cell anew.
+        const QSignalBlocker quietModel(table->model());
+        for (int row = 0; row < rows; ++row)
+            fillRow(row);
+    }
+    if (rows > 0) {
+        QAbstractItemModel *model = table->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, table->columnCount() - 1));
+    }
+}
+
+void marksentry::setLoadedState(QTableWidgetItem *number, const MarksEntryData::StoredMark &stored)
+{
     number->setData(kStoredMarkRole, stored.toVariant());
     number->setData(kLoadedTextRole, MarksEntryData::shownMark(stored));
 }
@@ -284,15 +311,12 @@ void marksentry::on_btnLoadStudents_clicked()
     const MarksEntryData::SheetRead sheet = MarksEntryData::loadSheet(m_db, selection);
     if (!sheet.ok)
         return;
-    {
-        const QSignalBlocker blockGrid(ui->tableMarks);
-        for (const MarksEntryData::SheetRow &row : sheet.rows) {
-            appendRow(row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
-                      MarksEntryData::shortNumber(row.stored.maxMarks()),
-                      MarksEntryData::shortNumber(row.stored.passMarks()), MarksEntryData::shownMark(row.stored),
-                      row.stored);
-        }
-    }
+    fillGrid(int(sheet.rows.size()), [&](int i) {
+        const MarksEntryData::SheetRow &row = sheet.rows.at(i);
+        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
+               MarksEntryData::shortNumber(row.stored.maxMarks()), MarksEntryData::shortNumber(row.stored.passMarks()),
+               MarksEntryData::shownMark(row.stored), row.stored);
+    });
     m_loaded = selection;
 }
 
@@ -319,10 +343,17 @@ void marksentry::on_btnSaveMarks_clicked()
     case Outcome::Saved:
         // What this desk wrote is what the rows now stand for: saving the
         // sheet again is no other desk's change, and no mark typed anew.
-        for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it) {
-            setLoadedState(it.key(), it.value());
-            table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
+        {
+            // The roles are no text the grid shows: told to the view, each
+            // change would size the columns afresh over every row.
+            const QSignalBlocker quietModel(table->model());
+            for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it) {
+                setLoadedState(table->item(it.key(), 0), it.value());
+                table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
+            }
         }
+        // Rows another desk changed meanwhile keep what was typed in them.
+        m_mayHoldTyped = !saved.changedElsewhere.isEmpty();
         if (saved.changedElsewhere.isEmpty()) {
             Prompts::information(this, QStringLiteral("Success"),
                                  QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
@@ -481,16 +512,16 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     }
     clearSheet();
-    {
-        const QSignalBlocker blockGrid(ui->tableMarks);
-        for (const MarksImport::ImportedRow &line : imported.rows) {
-            const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(stored, line.admissionNo);
-            const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
-            appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
-                      row.obtainedMarks, onFile);
-        }
-    }
+    fillGrid(int(imported.rows.size()), [&](int i) {
+        const MarksImport::ImportedRow &line = imported.rows.at(i);
+        const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(stored, line.admissionNo);
+        const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
+        setRow(i, row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
+               row.obtainedMarks, onFile);
+    });
     m_loaded = selection;
+    // The file's marks wait for a save.
+    m_mayHoldTyped = true;
     busy.release();
 
     const QString done = QStringLiteral("Successfully imported %1 rows from Excel.\nClick Save to store in database.")

@@ -130,26 +130,38 @@ StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const 
 
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
-    // The subject's stored marks of the session, class and exam, read at
-    // once rather than one look-up per student.
+    // The subject's stored marks of the sheet's students, read at once
+    // rather than one statement per student: the key finds each student's
+    // row of the paper.
     StoredMarks result;
+    const bool allSections = ExamSelection::coversAllSections(selection.sectionText);
+    Bindings values{{QStringLiteral(":ses"), selection.session},
+                    {QStringLiteral(":cls"), selection.className},
+                    {QStringLiteral(":exam"), selection.examType},
+                    {QStringLiteral(":sub"), selection.subjectName}};
+    if (!allSections)
+        values.append({QStringLiteral(":sec"), selection.sectionText});
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,
                   QStringLiteral("SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
                                  "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
-                                 "AND subject_name = :sub"),
-                  {{QStringLiteral(":ses"), selection.session},
-                   {QStringLiteral(":cls"), selection.className},
-                   {QStringLiteral(":exam"), selection.examType},
-                   {QStringLiteral(":sub"), selection.subjectName}}))
+                                 "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
+                                 "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
+                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")),
+                  values)) {
+        result.error = query.lastError().text();
         return result;
+    }
     while (query.next())
         result.marks.insert(query.value(0).toString(), storedMark(query.value(1), query.value(2), query.value(3)));
     // Marks that stopped part way would offer empty cells whose save
     // overwrites what could not be read.
-    if (query.lastError().isValid())
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.marks.clear();
         return result;
+    }
     result.ok = true;
     return result;
 }
@@ -161,22 +173,44 @@ StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo)
 
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
 {
+    // The students recorded in the class (and section) that session, each
+    // with the row the key finds of the paper, in one read.
     SheetRead result;
-    const StudentsRead students = loadStudents(db, selection.session, selection.className, selection.sectionText);
-    if (!students.ok)
+    const bool allSections = ExamSelection::coversAllSections(selection.sectionText);
+    Bindings values{{QStringLiteral(":ses"), selection.session},
+                    {QStringLiteral(":cls"), selection.className},
+                    {QStringLiteral(":exam"), selection.examType},
+                    {QStringLiteral(":sub"), selection.subjectName}};
+    if (!allSections)
+        values.append({QStringLiteral(":sec"), selection.sectionText});
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, "
+                                 "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
+                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+                                 "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
+                                 "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
+                                 "AND m.exam_type = :exam AND m.subject_name = :sub "
+                                 "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
+                                 "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
+                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
+                           allSections ? QStringLiteral("r.section_name ASC, ") : QString()),
+                  values))
         return result;
-    const StoredMarks stored = loadStoredMarks(db, selection);
-    // Offering zeros for marks that could not be read would let the next
-    // save overwrite them: nothing is offered.
-    if (!stored.ok)
-        return result;
-
-    result.rows.reserve(students.students.size());
-    for (const Student &student : students.students) {
+    while (query.next()) {
         SheetRow row;
-        row.student = student;
-        row.stored = storedMarkOf(stored, student.admissionNo);
+        row.student = {query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                       query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+        if (!query.value(4).isNull())
+            row.stored = storedMark(query.value(5), query.value(6), query.value(7));
         result.rows << row;
+    }
+    // Offering empty cells for marks that could not be read would let the
+    // next save overwrite them: nothing is offered.
+    if (query.lastError().isValid()) {
+        result.rows.clear();
+        return result;
     }
     result.ok = true;
     return result;
@@ -291,18 +325,23 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         result.error = transaction.errorText();
         return result;
     }
-    // Read inside the transaction, which holds the write lock from its
-    // start: no other desk can store a mark between this look and the write.
-    QSqlQuery current(db);
+    // What each row's key holds now, read at once inside the transaction,
+    // which holds the write lock from its start: no other desk can store a
+    // mark between this look and the write.
+    const StoredMarks current = loadStoredMarks(db, selection);
+    if (!current.ok) {
+        qDebug() << "Save Error at row" << 0 << ":" << current.error;
+        result.failedRows.add(QStringLiteral("Every row: the marks on file could not be read: %1").arg(current.error));
+        result.outcome = SaveResult::Outcome::WriteFailed;
+        return result;
+    }
     QSqlQuery upsert(db);
     QSqlQuery remove(db);
     // The key: a student's paper of the session, whatever section it was
     // typed under.
     const QString keyClause = QStringLiteral("academic_session = :ses AND class_name = :cls AND student_id = :sid AND "
                                              "exam_type = :exam AND subject_name = :sname");
-    if (!current.prepare(QStringLiteral("SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE ")
-                         + keyClause)
-        || !upsert.prepare(QStringLiteral(
+    if (!upsert.prepare(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
             "max_marks, pass_marks, obtained_marks, academic_session) "
             "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
@@ -310,7 +349,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             "section_name = :sec, subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
         || !remove.prepare(QStringLiteral("DELETE FROM marks_entry WHERE ") + keyClause)) {
         QString why;
-        for (const QSqlQuery *query : {&current, &upsert, &remove}) {
+        for (const QSqlQuery *query : {&upsert, &remove}) {
             if (why.isEmpty() && query->lastError().isValid())
                 why = query->lastError().text();
         }
@@ -338,16 +377,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             query.bindValue(QStringLiteral(":sname"), selection.subjectName);
         };
 
-        bindKey(current);
-        if (!current.exec()) {
-            qDebug() << "Save Error at row" << row.gridRow << ":" << current.lastError().text();
-            result.failedRows.add(QStringLiteral("%1: %2").arg(named, current.lastError().text()));
-            failed = true;
-            continue;
-        }
-        const StoredMark now =
-            current.next() ? storedMark(current.value(0), current.value(1), current.value(2)) : StoredMark();
-        current.finish();
+        const StoredMark now = storedMarkOf(current, admissionNo);
         // Another desk saved this student's mark after the sheet was loaded:
         // this desk's grid never showed it, so writing or clearing the
         // grid's value would silently replace it.

@@ -185,7 +185,7 @@ struct SaveResult
 // not touched, so two desks typing different rows of one sheet both keep
 // their marks. Every typed mark is checked first (a number from 0 to the
 // row's maximum, or "AB", stored as the row without obtained marks). Then,
-// in one transaction, what each changed row's key holds now is read: a row
+// in one transaction, what the sheet's keys hold now is read: a row
 // whose stored marks are no longer those it was loaded with was saved by
 // another desk meanwhile, and is left alone and named, never overwritten. A
 // typed row is written as an insert-or-update on the session, class,
@@ -195,11 +195,13 @@ struct SaveResult
 // any failure, a refused mark or a failed commit leaves the table as it was.
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
 
-// The stored marks of the subject, session, class and exam by admission
-// number, as loadSheet reads them; ok false when the read failed.
+// The stored marks of the subject, session, class and exam of the students
+// recorded in the sheet's class and section that session, by admission
+// number (the rows loadSheet finds for them); ok false when the read failed.
 struct StoredMarks
 {
     bool ok = false;
+    QString error;    // the driver's text when the read failed
     QHash<QString, StoredMark> marks;
 };
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection);

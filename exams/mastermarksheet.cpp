@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace MasterMarksheet {
 
 using ExamMarks::StoredMark;
@@ -59,32 +61,59 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         sheet.error = marks.error;
         return sheet;
     }
-    // The marks the sheet shows, by student and subject name. A student has
-    // one row of a paper; should two rows read alike once trimmed, the
-    // later one counts.
-    QHash<QString, QHash<QString, StoredMark>> byStudent;
+
+    // One cell per student and subject name: two subjects of the class that
+    // share a name show the same stored mark, which counts once.
+    QHash<QString, int> slotOfName;
+    for (const QString &subject : std::as_const(sheet.subjectNames)) {
+        if (!slotOfName.contains(subject))
+            slotOfName.insert(subject, int(slotOfName.size()));
+    }
+    const qsizetype slotCount = slotOfName.size();
+    QHash<QString, qsizetype> rowOfStudent;
+    rowOfStudent.reserve(students.students.size());
+    for (qsizetype row = 0; row < students.students.size(); ++row)
+        rowOfStudent.insert(students.students.at(row).admissionNo, row);
+    // A student has one row of a paper; should two rows read alike once
+    // trimmed, the later one counts. A paper no longer among the class's
+    // subjects shows nowhere.
+    std::vector<const StoredMark *> cells(size_t(students.students.size() * slotCount), nullptr);
     for (const StoredMark &mark : marks.marks) {
-        QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
-        const auto held = subjects.constFind(mark.subjectName);
-        if (held == subjects.constEnd() || mark.id > held->id)
-            subjects.insert(mark.subjectName, mark);
+        const auto row = rowOfStudent.constFind(mark.studentId);
+        const auto slot = slotOfName.constFind(mark.subjectName);
+        if (row == rowOfStudent.constEnd() || slot == slotOfName.constEnd())
+            continue;
+        const StoredMark *&cell = cells[size_t(*row * slotCount + *slot)];
+        if (!cell || mark.id > cell->id)
+            cell = &mark;
     }
 
-    for (const ExamRoll::Student &student : students.students) {
-        const QHash<QString, StoredMark> shown = byStudent.value(student.admissionNo);
+    for (qsizetype row = 0; row < students.students.size(); ++row) {
+        const ExamRoll::Student &student = students.students.at(row);
+        const StoredMark *const *own = cells.data() + row * slotCount;
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
+        record.reserve(4 + sheet.subjectNames.size() + 3);
         // An absence shows "AB"; a paper without a row of the student's (one
         // the student does not take) shows "-" and adds nothing.
-        for (const QString &subject : sheet.subjectNames) {
-            const auto found = shown.constFind(subject);
-            if (found == shown.constEnd())
+        for (const QString &subject : std::as_const(sheet.subjectNames)) {
+            const StoredMark *found = own[slotOfName.value(subject)];
+            if (!found)
                 record << QStringLiteral("-");
             else if (found->absent)
                 record << ExamMarks::kAbsentMark;
             else
                 record << QString::number(found->obtainedMarks, 'f', 1);
         }
-        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(ExamMarks::marksOfSubjects(shown, sheet.subjectNames));
+        // Each stored mark once; an absence adds its maximum and nothing
+        // obtained.
+        ExamMarks::MarkTotals totals;
+        for (qsizetype slot = 0; slot < slotCount; ++slot) {
+            if (const StoredMark *mark = own[slot]) {
+                totals.obtained += mark->obtainedMarks;
+                totals.maximum += mark->maxMarks;
+                ++totals.marks;
+            }
+        }
         if (totals.marks > 0 && totals.maximum > 0.0) {
             record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
                    << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');

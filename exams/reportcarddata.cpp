@@ -68,13 +68,13 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
         line.absent = mark.absent;
         line.grade = gradeFor(line.maxMarks > 0.0 ? line.obtainedMarks / line.maxMarks * 100.0 : 0.0);
         // An absence detains whatever the pass mark, as a mark below it does.
-        line.detained = ExamMarks::detains(mark);
+        line.detained = mark.detains;
         transcript.detained = transcript.detained || line.detained;
         transcript.totalMax += line.maxMarks;
         transcript.totalScored += line.obtainedMarks;
         transcript.subjects.append(line);
     }
-    transcript.passed = ExamMarks::resultPasses(read.marks);
+    transcript.passed = !transcript.subjects.isEmpty() && !transcript.detained;
     return transcript;
 }
 

@@ -42,8 +42,8 @@ struct Transcript
     double totalMax = 0.0;
     double totalScored = 0.0;
     bool detained = false;         // at least one subject detained
-    // The card passes (ExamMarks::resultPasses, the rule the merit list
-    // counts by): a subject and none detained.
+    // The card passes: a subject and none detained (ExamMarks::detainsSql,
+    // the rule the merit list counts by).
     bool passed = false;
 
     double percentage() const;     // totalScored / totalMax * 100, or 0
@@ -54,8 +54,8 @@ struct Transcript
 // whatever section they were stored under: one line for every paper the
 // student has a row in, and none for a paper the student does not take. A
 // subject is detained by ExamMarks::detains (absent, or below its pass
-// marks). A failed read gives a transcript that is not ok, with the
-// driver's text.
+// marks, as the database works it out by ExamMarks::detainsSql). A failed
+// read gives a transcript that is not ok, with the driver's text.
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
                              const QString &session, const QString &examType);
 

@@ -7,83 +7,62 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <utility>
-
 namespace ToppersData {
+
+namespace {
+
+QString rankingStatement()
+{
+    // A student's result is over the papers the student has a row in: an
+    // absence (a row without obtained marks) adds its maximum and nothing
+    // obtained, and a paper without a row of the student adds nothing. The
+    // marks are read under the class and session they were taken in, so a
+    // promotion since changes no figure. The student passes when no paper
+    // detains, by the rule the report card reads each paper with.
+    return QStringLiteral(
+               "SELECT m.student_id, COALESCE(s.student_name, '%1') as student_name, "
+               "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
+               "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage, "
+               "MAX(%2) as detained "
+               "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
+               "WHERE m.academic_session = :ses AND m.class_name = :cls AND m.exam_type = :exam "
+               "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC")
+        .arg(ExamMarks::kUnknownStudent, ExamMarks::detainsSql(QStringLiteral("m")));
+}
+
+} // namespace
 
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &session,
                     const QString &examType)
 {
     Ranking ranking;
-    // The marks of the class and exam in that session, as the report cards
-    // read them: the merit list's figures and pass count are the cards'.
-    const ExamMarks::MarksRead read = ExamMarks::loadClassMarks(db, className, session, examType);
-    if (!read.ok) {
-        ranking.error = read.error;
-        return ranking;
-    }
-    QList<QString> order;
-    QHash<QString, QList<ExamMarks::StoredMark>> byStudent;
-    for (const ExamMarks::StoredMark &mark : read.marks) {
-        auto found = byStudent.find(mark.studentId);
-        if (found == byStudent.end()) {
-            order << mark.studentId;
-            found = byStudent.insert(mark.studentId, {});
-        }
-        found->append(mark);
-    }
-    if (order.isEmpty()) {
-        ranking.ok = true;
-        return ranking;
-    }
-
-    // The names of the ranked students, in one read.
-    QHash<QString, QString> names;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query,
-                  QStringLiteral("SELECT s.admission_no, s.student_name FROM student_admissions s WHERE s.admission_no "
-                                 "IN (SELECT DISTINCT m.student_id FROM marks_entry m WHERE m.academic_session = :ses "
-                                 "AND m.class_name = :cls AND m.exam_type = :exam)"),
+    if (!runBound(query, rankingStatement(),
                   {{QStringLiteral(":ses"), session},
                    {QStringLiteral(":cls"), className},
                    {QStringLiteral(":exam"), examType}})) {
         ranking.error = query.lastError().text();
         return ranking;
     }
-    while (query.next())
-        names.insert(query.value(0).toString(), query.value(1).toString().trimmed());
+    while (query.next()) {
+        RankedStudent student;
+        student.studentId = query.value(0).toString().trimmed();
+        student.name = query.value(1).toString().trimmed();
+        student.totalMax = query.value(2).toDouble();
+        student.totalObtained = query.value(3).toDouble();
+        // NULL when the maximum adds up to 0: such a student stands last
+        // (SQLite sorts NULL below every number) and reads as 0.
+        student.percentage = query.value(4).toDouble();
+        student.passed = query.value(5).toInt() == 0;
+        ranking.students.append(student);
+    }
+    // A read that stops part way is no shorter list of the class.
     if (query.lastError().isValid()) {
         ranking.error = query.lastError().text();
+        ranking.students.clear();
         return ranking;
     }
-
-    QList<std::pair<double, RankedStudent>> ranked;
-    ranked.reserve(order.size());
-    for (const QString &studentId : std::as_const(order)) {
-        const QList<ExamMarks::StoredMark> &marks = byStudent[studentId];
-        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(marks);
-        RankedStudent student;
-        student.studentId = studentId;
-        const auto name = names.constFind(studentId);
-        student.name = name == names.constEnd() || name->isEmpty() ? ExamMarks::kUnknownStudent : *name;
-        student.totalMax = totals.maximum;
-        student.totalObtained = totals.obtained;
-        // Rounded to two decimals as shown; a maximum of 0 gives no
-        // percentage, and such a student stands last.
-        const bool hasPercentage = totals.maximum != 0.0;
-        student.percentage =
-            hasPercentage ? std::round(totals.obtained * 100.0 / totals.maximum * 100.0) / 100.0 : 0.0;
-        student.passed = ExamMarks::resultPasses(marks);
-        ranked.append({hasPercentage ? student.percentage : -std::numeric_limits<double>::infinity(), student});
-    }
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    ranking.students.reserve(ranked.size());
-    for (const auto &entry : std::as_const(ranked))
-        ranking.students.append(entry.second);
     ranking.ok = true;
     return ranking;
 }

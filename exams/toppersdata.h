@@ -20,7 +20,7 @@ struct RankedStudent
     double totalObtained = 0.0;
     double percentage = 0.0;   // rounded to two decimals; 0 when the maximum adds up to 0
                                // (such a student stands last)
-    // The student's report card passes (ExamMarks::resultPasses): no paper
+    // The student's report card passes (ExamMarks::detainsSql): no paper
     // below its pass marks and no absence, whatever the percentage.
     bool passed = false;
 };
@@ -36,9 +36,9 @@ struct Ranking
 // absence), all sections together and whatever class the student is in
 // today, ranked by overall percentage (rounded to two decimals) over the
 // papers they have a row in; an absence counts its maximum with nothing
-// obtained. Equal percentages keep the order of the marks as read. A read
-// that fails, also part way, gives no ranking: a shorter list would pass
-// for the class.
+// obtained. Equal percentages come in the order the database returns them.
+// A read that fails, also part way, gives no ranking: a shorter list would
+// pass for the class.
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &session,
                     const QString &examType);
 

@@ -540,16 +540,20 @@ void TestMarksImport::busyCursorWhileImporting()
                                          : writeFile(fixture, content));
     Screen screen;
     screen.choose();
-    // Whether the busy cursor shows as each row of the file enters the grid.
-    QList<bool> busyWhileFilling;
-    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid, [&] {
-        const QCursor *cursor = QApplication::overrideCursor();
-        busyWhileFilling << (cursor && cursor->shape() == Qt::WaitCursor);
-    });
+    // Whether the busy cursor shows as the rows of the file enter the grid.
+    int rowsEntered = 0;
+    bool busyWhileFilling = true;
+    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid,
+                     [&](const QModelIndex &, int first, int last) {
+                         const QCursor *cursor = QApplication::overrideCursor();
+                         busyWhileFilling = busyWhileFilling && cursor && cursor->shape() == Qt::WaitCursor;
+                         rowsEntered += last - first + 1;
+                     });
     screen.import();
 
     QCOMPARE(prompts.messageTitles(), QStringList{title});
-    QCOMPARE(busyWhileFilling, QList<bool>(rows, true));
+    QCOMPARE(rowsEntered, rows);
+    QVERIFY(busyWhileFilling);
     // No box is answered under the busy cursor.
     QList<bool> busyAtBox;
     for (const RecordedPrompt &box : prompts.messages())

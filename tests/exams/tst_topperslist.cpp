@@ -298,7 +298,7 @@ void TestToppersList::failedQueryReported()
     Screen screen;
     std::optional<SqliteReadBreak> readBreak;
     if (partWay)
-        readBreak.emplace(fixture.db(), QStringLiteral("FROM marks_entry WHERE academic_session"), 1);
+        readBreak.emplace(fixture.db(), QStringLiteral("FROM marks_entry m LEFT JOIN student_admissions"), 1);
     else
         QVERIFY(fixture.exec(QStringLiteral("DROP TABLE marks_entry")));
     screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
