@@ -478,15 +478,15 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     }
 
-    const MarksEntryData::StudentsRead students =
-        MarksEntryData::loadStudents(m_db, selection.session, selection.className, selection.sectionText);
+    const ExamRoll::Read students =
+        ExamRoll::recordedStudents(m_db, selection.session, selection.className, selection.sectionText);
     if (!students.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("The students of the class could not be read; nothing was imported."));
         return;
     }
     QHash<QString, QString> sections;
-    for (const MarksEntryData::Student &student : students.students)
+    for (const ExamRoll::Student &student : students.students)
         sections.insert(student.admissionNo, student.section);
 
     CsvReader reader(&file, MarksImport::kLineLimit);

@@ -32,6 +32,20 @@ StoredMark storedMark(const QVariant &obtained, const QVariant &maximum, const Q
     return mark;
 }
 
+// The values a sheet's reads bind: the session, class, exam and subject,
+// and the section unless the sheet covers all of them.
+Bindings sheetBindings(const Selection &selection, bool *allSections)
+{
+    *allSections = ExamSelection::coversAllSections(selection.sectionText);
+    Bindings values{{QStringLiteral(":ses"), selection.session},
+                    {QStringLiteral(":cls"), selection.className},
+                    {QStringLiteral(":exam"), selection.examType},
+                    {QStringLiteral(":sub"), selection.subjectName}};
+    if (!*allSections)
+        values.append({QStringLiteral(":sec"), selection.sectionText});
+    return values;
+}
+
 bool sameStoredValue(const QVariant &a, const QVariant &b)
 {
     if (a.isNull() || b.isNull())
@@ -115,32 +129,14 @@ QString storedSection(const QString &rowSection, const QString &sectionText)
     return own.isEmpty() ? sectionText.trimmed() : own;
 }
 
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
-                          const QString &sectionText)
-{
-    const ExamRoll::Read read = ExamRoll::recordedStudents(db, session, className, sectionText);
-    StudentsRead result;
-    result.ok = read.ok;
-    result.error = read.error;
-    result.students.reserve(read.students.size());
-    for (const ExamRoll::Student &student : read.students)
-        result.students.append({student.admissionNo, student.section, student.rollNo, student.name});
-    return result;
-}
-
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
     // The subject's stored marks of the sheet's students, read at once
     // rather than one statement per student: the key finds each student's
     // row of the paper.
     StoredMarks result;
-    const bool allSections = ExamSelection::coversAllSections(selection.sectionText);
-    Bindings values{{QStringLiteral(":ses"), selection.session},
-                    {QStringLiteral(":cls"), selection.className},
-                    {QStringLiteral(":exam"), selection.examType},
-                    {QStringLiteral(":sub"), selection.subjectName}};
-    if (!allSections)
-        values.append({QStringLiteral(":sec"), selection.sectionText});
+    bool allSections = false;
+    const Bindings values = sheetBindings(selection, &allSections);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,
@@ -176,13 +172,8 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     // The students recorded in the class (and section) that session, each
     // with the row the key finds of the paper, in one read.
     SheetRead result;
-    const bool allSections = ExamSelection::coversAllSections(selection.sectionText);
-    Bindings values{{QStringLiteral(":ses"), selection.session},
-                    {QStringLiteral(":cls"), selection.className},
-                    {QStringLiteral(":exam"), selection.examType},
-                    {QStringLiteral(":sub"), selection.subjectName}};
-    if (!allSections)
-        values.append({QStringLiteral(":sec"), selection.sectionText});
+    bool allSections = false;
+    const Bindings values = sheetBindings(selection, &allSections);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,

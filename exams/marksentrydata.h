@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/boundedtext.h"
+#include "exams/examroll.h"
 
 #include <QHash>
 #include <QList>
@@ -43,27 +44,9 @@ bool selectionComplete(const Selection &selection, int subjectIndex);
 // the section box's text when the student has none.
 QString storedSection(const QString &rowSection, const QString &sectionText);
 
-// A student of a sheet, texts trimmed.
-struct Student
-{
-    QString admissionNo;
-    QString section;
-    QString rollNo;
-    QString name;
-};
-
-struct StudentsRead
-{
-    bool ok = false;
-    QString error;    // the driver's text when the read failed
-    QList<Student> students;
-};
-
-// The students recorded in the class in the session (every section when the
-// text covers all sections, ordered by section) by roll number as an
-// integer: the class as it stood that session, not as it stands today.
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
-                          const QString &sectionText);
+// A student of a sheet: one recorded in the class (and section) that
+// session (ExamRoll::recordedStudents), texts trimmed.
+using Student = ExamRoll::Student;
 
 // What marks_entry held for one row of a sheet when it was read: nothing,
 // or the obtained, maximum and pass marks as stored (NULL stays NULL). A
