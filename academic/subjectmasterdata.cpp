@@ -1,6 +1,7 @@
 // The subject list's SQL and rules: class choices, loading, adding, updating and deleting subjects.
 #include "academic/subjectmasterdata.h"
 
+#include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/refusalwords.h"
 
@@ -138,10 +139,12 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
                       values)) {
             // A student holding a mark under both names in one exam would
             // have the paper twice: said, and nothing is changed.
-            result.error = RefusalWords::explain(
-                db, query.lastError(),
-                RefusalWords::Subject::writing(QStringLiteral("marks_entry"), {{QStringLiteral("class_name"), className},
-                                                                               {QStringLiteral("subject_name"), name}}));
+            result.error = RefusalWords::isUniqueRefusal(query.lastError().text())
+                ? QStringLiteral("the marks of \"%1\" under \"%2\" cannot follow the subject: a student already "
+                                 "has marks under \"%3\" in the same exam and session, and would have the paper "
+                                 "twice. Nothing was changed.")
+                      .arg(BoundedText::quoted(className), BoundedText::quoted(oldName), BoundedText::quoted(name))
+                : saveFailureText(query.lastError());
             return result;
         }
     }

@@ -485,8 +485,10 @@ void TestSchoolYears::renameOntoAnotherPaperRefused()
     child<QLineEdit>(&master, "txtSubjectName")->setText(QStringLiteral("Tamil"));
     child<QPushButton>(&master, "btnSaveSubject")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Write Processing Error"));
-    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("Another marks entry already has")),
-             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Database execution pipeline aborted: the marks of \"Class 6\" under \"Hindi\" cannot "
+                            "follow the subject: a student already has marks under \"Tamil\" in the same exam and "
+                            "session, and would have the paper twice. Nothing was changed."));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT subject_name FROM subjects WHERE subject_code = 'H6'")).toString(),
              QStringLiteral("Hindi"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id")), before);
