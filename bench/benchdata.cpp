@@ -83,6 +83,9 @@ struct Student
     QString admissionNo;
     int intakeYear = 0;    // window year of the first receipt
     int firstClass = 0;    // class index in that year
+    // The window year whose class the student sits again the year after
+    // (detained); -1 for the students who move up every year.
+    int repeatYear = -1;
     int section = 0;
     bool siblingDiscount = false;
     bool paysLate = false;   // pays later in the month than most
@@ -153,6 +156,19 @@ public:
 
 private:
     QDate yearStart(int year) const { return m_dayZero.addDays(qint64(year) * kDaysPerYear); }
+    // The class a student sits in a window year: one up a year from the
+    // intake, the year after a detention in the same class again. From
+    // kClassCount on the student has left.
+    static int classIn(const Student &s, int year)
+    {
+        return s.firstClass + (year - s.intakeYear) - (s.repeatYear >= 0 && year > s.repeatYear ? 1 : 0);
+    }
+    // The window year the student left school in (the first one past the
+    // top class), which may lie beyond the window.
+    static int leavingYear(const Student &s)
+    {
+        return s.intakeYear + kClassCount - s.firstClass + (s.repeatYear >= 0 ? 1 : 0);
+    }
     bool prepare(QSqlQuery &query, const char *sql);
     bool run(QSqlQuery &query, const QVariantList &values);
     bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
@@ -310,6 +326,17 @@ bool SchoolWriter::students()
             m_students << s;
         }
     }
+    // About one student in thirty is detained once and sits a class again
+    // the next year, chosen by the student's place alone (the school's other
+    // numbers stay as they were): a year of the window in which the student
+    // is at school and the next one is still in the window.
+    for (int index = 0; index < m_students.size(); ++index) {
+        Student &s = m_students[index];
+        const quint64 mixed = (quint64(index) + 1) * 0x9E3779B97F4A7C15ULL;
+        const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
+        if ((mixed >> 33) % 30 == 7 && lastYear > s.intakeYear)
+            s.repeatYear = s.intakeYear + int((mixed >> 13) % quint64(lastYear - s.intakeYear));
+    }
 
     // The class each student held in each session is recorded as the
     // program records it: the triggers record the session a student holds
@@ -343,7 +370,7 @@ bool SchoolWriter::students()
         s.siblingDiscount = m_random.below(100) < 8;
         s.paysLate = m_random.below(100) < 10;
 
-        const int reached = s.firstClass + (m_years - 1 - s.intakeYear);
+        const int reached = classIn(s, m_years - 1);
         const QString className = QString::fromLatin1(kClassNames[std::min(kClassCount - 1, reached)]);
         const QString section = QString::fromLatin1(kSections[s.section]);
         const QList<QPair<int, int>> sessions = sessionClasses(s);   // session start year, class
@@ -351,7 +378,7 @@ bool SchoolWriter::students()
         // Those who finished the top class left with a transfer certificate.
         QString certificate;
         if (reached >= kClassCount) {
-            const int leftIn = yearStart(s.intakeYear + kClassCount - s.firstClass).year();
+            const int leftIn = yearStart(leavingYear(s)).year();
             certificate = QStringLiteral("TC/%1/%2").arg(leftIn).arg(++certificatesInYear[leftIn], 3, 10,
                                                                      QLatin1Char('0'));
         }
@@ -420,7 +447,7 @@ QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
     // in, the one that holds most of the session: a session the student
     // joined part way through, or left part way through, has no class
     // recorded, as an older file's sessions have none.
-    const int lastYear = std::min(m_years - 1, s.intakeYear + (kClassCount - 1 - s.firstClass));
+    const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
     const QDate joined = yearStart(s.intakeYear);
     const QDate left = lastYear == m_years - 1 ? m_today : yearStart(lastYear + 1).addDays(-1);
     QList<QPair<int, int>> sessions;
@@ -429,7 +456,7 @@ QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
         if (day < joined || day > left)
             continue;
         const int year = int(m_dayZero.daysTo(day) / kDaysPerYear);
-        sessions << qMakePair(start, s.firstClass + (year - s.intakeYear));
+        sessions << qMakePair(start, classIn(s, year));
     }
     return sessions;
 }
@@ -454,7 +481,7 @@ bool SchoolWriter::receipts()
         QVector<QPair<int, int>> roll;   // student, class this year
         for (int index = 0; index < m_students.size(); ++index) {
             const Student &s = m_students.at(index);
-            const int classIndex = s.firstClass + (year - s.intakeYear);
+            const int classIndex = classIn(s, year);
             if (s.intakeYear <= year && classIndex < kClassCount)
                 roll << qMakePair(index, classIndex);
         }

@@ -29,6 +29,9 @@ QStringList resetClearedTables()
         QStringLiteral("canteen_transactions"),
         QStringLiteral("transport_log"),
         QStringLiteral("staff_exit"),
+        // Marks an older file held twice for one paper, kept aside when the
+        // marks took their sessions: marks go with the reset.
+        QStringLiteral("marks_entry_set_aside"),
     };
 }
 

@@ -17,8 +17,9 @@ bool isResetPhrase(const QString &typed);
 
 // The records the reset clears besides the tables it drops: the money
 // (staff advances, fee receipts with their lines, vouchers with their
-// lines), then the canteen's sales with their lines, the transport log and
-// the staff exits, in an order no foreign key refuses. The money goes
+// lines), then the canteen's sales with their lines, the transport log,
+// the staff exits and the marks set aside when an older file's marks took
+// their sessions, in an order no foreign key refuses. The money goes
 // together, so every book and statement is left at the openings; the tables
 // keep their definitions, indexes and id counters, so no receipt or voucher
 // number already given is given again.

@@ -57,6 +57,10 @@ void fillRecords(TestDatabase &fixture)
                                 "total_distance) VALUES ('2026-03-05', 'KA-01-1234', 100, 160, 60)"));
     fixture.exec(QStringLiteral("INSERT INTO staff_exit (staff_id, staff_name, exit_type, exit_date) "
                                 "VALUES ('4', 'Ravi', 'Resignation', '2026-03-01')"));
+    // A mark an older file held twice, set aside when the marks took their sessions.
+    fixture.exec(QStringLiteral("INSERT INTO marks_entry_set_aside (marks_id, student_id, class_name, exam_type, "
+                                "subject_name, obtained_marks, academic_session) VALUES (9, 'ADM-1', 'Nursery', "
+                                "'Annual Exam', 'English', 40, '2025-2026')"));
 }
 
 QList<QStringList> snapshot(TestDatabase &fixture)
@@ -192,7 +196,8 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
              (QList<QStringList>{{QStringLiteral("Cash Account")}, {QStringLiteral("HDFC Bank Account")},
                                  {QStringLiteral("SBI Bank Account")}, {QStringLiteral("School Main Bank A/c")},
                                  {QStringLiteral("Tuition Fee Revenue")}}));
-    for (const char *table : {"fee_receipts", "canteen_transactions", "canteen_items", "transport_log", "staff_exit"})
+    for (const char *table : {"fee_receipts", "canteen_transactions", "canteen_items", "transport_log", "staff_exit",
+                              "marks_entry_set_aside"})
         QVERIFY2(fixture.count(QString::fromLatin1(table)) == 0, table);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
 
@@ -204,9 +209,9 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO subjects (class_name, subject_name, subject_code) VALUES ('Nursery', 'English', 'ENG')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type, notes) VALUES ('Petty Cash', 'Cash', 100, 'Dr', '')")));
     const QString mark = QStringLiteral(
-        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
-        "VALUES ('ADM-7', 'Nursery', 'A', 'Term 1', 'ENG', 'English', 100, 33, ?) "
-        "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET obtained_marks = excluded.obtained_marks");
+        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
+        "VALUES ('ADM-7', 'Nursery', 'A', 'Term 1', 'ENG', 'English', 100, 33, ?, '2026-2027') "
+        "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET obtained_marks = excluded.obtained_marks");
     QVERIFY(fixture.exec(mark, {70}));
     QVERIFY(fixture.exec(mark, {75}));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry")).toInt(), 75);

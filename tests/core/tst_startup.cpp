@@ -576,7 +576,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced", "fee_receipt_totals",
         "fee_receipts", "fee_session_dues", "fee_session_replaced", "fee_session_totals", "fee_structure_master",
         "gateway_settings", "institution_profile", "issued_tcs",
-        "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
+        "ledger_transactions", "marks_entry", "marks_entry_set_aside", "monthly_salary_generation", "salary_setup", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
         "student_counts", "student_replaced", "student_sessions", "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
@@ -584,7 +584,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
-        "idx_fee_receipts_upper_admission_session", "idx_fee_session_dues_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",
+        "idx_fee_receipts_upper_admission_session", "idx_fee_session_dues_session", "idx_marks_entry_session_class", "idx_monthly_salary_staff",
         "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
         "idx_voucher_details_account_lines", "idx_voucher_details_trimmed_account",
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
@@ -595,7 +595,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert", "fee_session_dues_after_delete",
         "fee_session_dues_after_insert", "fee_session_dues_after_update", "fee_session_dues_before_insert",
         "fee_session_dues_before_update", "fee_session_dues_kept_delete", "fee_session_dues_kept_insert",
-        "student_counts_after_delete",
+        "marks_entry_session_placed", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update", "student_sessions_after_delete", "student_sessions_after_insert",
         "student_sessions_after_update"}));

@@ -150,8 +150,9 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
-    addSchool(fixture);
+    // The school works in 2031-2032: its students and marks are of that session.
     setProfile(fixture, QStringLiteral("Harbourview School"), QString(), QStringLiteral("2031-2032"));
+    addSchool(fixture);
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
 
@@ -181,7 +182,7 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QVERIFY(html.contains(QStringLiteral("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"")));
     QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
     QVERIFY(html.contains(QStringLiteral("<div class=\"header\">STUDENT PROGRESS REPORT CARD</div>")));
-    // The profile's session, never a fixed year.
+    // The session the card was read for, never a fixed year.
     QVERIFY(html.contains(
         QStringLiteral("Academic Session 2031-2032 &nbsp;&nbsp;|&nbsp;&nbsp; Generated on: 10-May-2027")));
     QVERIFY(!html.contains(QStringLiteral("2025-2026")));
@@ -282,11 +283,11 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
+    setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
+               QStringLiteral("2031-2032"));
     addSchool(fixture);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("S3"), QStringLiteral("Science"), 100, 40, 39);
-    setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
-               QStringLiteral("2031-2032"));
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
 
@@ -400,6 +401,10 @@ void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
     freezeClock();
     const QString student = QStringLiteral("Venkatalakshmi Priyadarshini Ramakrishna");
     QCOMPARE(student.size(), 40);
+    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
+                                          "Science, Commerce and Arts, Goa");
+    QCOMPARE(school.size(), 105);
+    setProfile(fixture, school, QStringLiteral("Excellence in Education Since 1995"), QStringLiteral("2026-2027"));
     addSchool(fixture, student);
     // Eight subjects, as a senior class has them.
     const QStringList more{QStringLiteral("Science"), QStringLiteral("Social Studies"), QStringLiteral("Hindi"),
@@ -408,10 +413,6 @@ void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
     for (int i = 0; i < more.size(); ++i)
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
                 QStringLiteral("Annual Exam"), QStringLiteral("S%1").arg(i + 3), more.at(i), 100, 33, 60 + i);
-    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
-                                          "Science, Commerce and Arts, Goa");
-    QCOMPARE(school.size(), 105);
-    setProfile(fixture, school, QStringLiteral("Excellence in Education Since 1995"), QStringLiteral("2026-2027"));
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - %1 [A]").arg(student));
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long.pdf"));
@@ -453,8 +454,8 @@ void TestReportCardDocuments::valuesAreEscaped()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
     setProfile(fixture, QStringLiteral("A&B <School>"), QStringLiteral("<i>Always</i>"), QStringLiteral("2031-2032"));
+    addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
     Screen screen;
     const QString student = QStringLiteral("ADM-1 - Tom <b>& \"Jerry\" [A]");
     screen.compile(student);
