@@ -128,20 +128,48 @@ QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QLis
     return sheet;
 }
 
+namespace {
+
+// The field in quotes, its own quotes doubled, after `out`.
+void appendCsvField(QString *out, const SpreadsheetCell &cell)
+{
+    const QString written = cell.written();
+    *out += QLatin1Char('"');
+    if (!written.contains(QLatin1Char('"'))) {
+        *out += written;
+    } else {
+        for (const QChar c : written) {
+            if (c == QLatin1Char('"'))
+                *out += QLatin1Char('"');
+            *out += c;
+        }
+    }
+    *out += QLatin1Char('"');
+}
+
+void appendCsvRecord(QString *out, const SpreadsheetRow &cells)
+{
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i > 0)
+            *out += QLatin1Char(',');
+        appendCsvField(out, cells.at(i));
+    }
+}
+
+} // namespace
+
 QString csvField(const SpreadsheetCell &cell)
 {
-    QString escaped = cell.written();
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString field;
+    appendCsvField(&field, cell);
+    return field;
 }
 
 QString csvRecord(const SpreadsheetRow &cells)
 {
-    QStringList quoted;
-    quoted.reserve(cells.size());
-    for (const SpreadsheetCell &cell : cells)
-        quoted << csvField(cell);
-    return quoted.join(QLatin1Char(','));
+    QString record;
+    appendCsvRecord(&record, cells);
+    return record;
 }
 
 bool writeSpreadsheetFile(const QString &path, const QString &text, QString *error)
@@ -151,9 +179,10 @@ bool writeSpreadsheetFile(const QString &path, const QString &text, QString *err
 
 bool writeCsvFile(const QString &path, const QList<SpreadsheetRow> &records, QString *error)
 {
+    // The whole file in one text, each record written straight into it.
     QString text;
     for (const SpreadsheetRow &record : records) {
-        text += csvRecord(record);
+        appendCsvRecord(&text, record);
         text += QLatin1Char('\n');
     }
     return writeSpreadsheetFile(path, text, error);

@@ -206,6 +206,46 @@ std::optional<qint64> parseMoneyText(const QString &text)
     return read.paise;
 }
 
+namespace {
+
+// A whole number that prints as its digits alone, below 10^15 (both forms
+// give every digit of it there) and not the negative zero ("-0").
+bool plainWholeNumber(double value)
+{
+    return std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0.0 && std::signbit(value));
+}
+
+} // namespace
+
+QString fixedNumber(double value, int decimals)
+{
+    // The value in units of its last decimal. When that is a whole number
+    // well inside a double's exact range, the value lies so close to it
+    // that rounding to the decimals can only give it: its digits, with the
+    // point put in, are the text. (0.1 is 1 unit of 0.1 so; 66.666... is no
+    // whole number of hundredths and takes the general conversion.)
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9 || (value == 0.0 && std::signbit(value)))
+        return QString::number(value, 'f', decimals);
+    const double units = value * kScale[decimals];
+    if (!(std::fabs(units) < 1e15) || units != std::trunc(units))
+        return QString::number(value, 'f', decimals);
+    QString digits = QString::number(qint64(std::fabs(units)));
+    if (decimals > 0) {
+        if (digits.size() <= decimals)
+            digits.prepend(QString(decimals + 1 - digits.size(), QLatin1Char('0')));
+        digits.insert(digits.size() - decimals, QLatin1Char('.'));
+    }
+    if (value < 0.0)
+        digits.prepend(QLatin1Char('-'));
+    return digits;
+}
+
+QString shortestNumber(double value)
+{
+    return plainWholeNumber(value) ? QString::number(qint64(value)) : QString::number(value, 'g', 15);
+}
+
 QString formatMoney(double amount)
 {
     // Round through paise so that 0.005 steps and -0.00 come out as people expect.

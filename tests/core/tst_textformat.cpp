@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 class TestTextFormat : public QObject
 {
     Q_OBJECT
@@ -22,6 +24,8 @@ private slots:
     void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
+    void numbersWrittenAsTheGeneralConversionWritesThem_data();
+    void numbersWrittenAsTheGeneralConversionWritesThem();
     void minusAmountsToldApart_data();
     void minusAmountsToldApart();
     void storedDatesParseBothShapes_data();
@@ -230,6 +234,35 @@ void TestTextFormat::typedNumbersKeepTheirDecimals()
     QCOMPARE(typed.has_value(), read);
     if (read)
         QCOMPARE(*typed, number);
+}
+
+// The quick forms of fixed and shortest numbers give the very text of the
+// general conversion: whole numbers, halves and quarters of marks, tenths
+// that are no exact binary fraction, long fractions, ties, negatives,
+// negative zero and the edges of the quick forms' range.
+void TestTextFormat::numbersWrittenAsTheGeneralConversionWritesThem_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("marks") << QList<double>{0, 1, 33, 40.5, 19.25, 99.75, 100, 450, 1250, 66.25, 0.5, 0.05};
+    QTest::newRow("tenths and hundredths") << QList<double>{0.1, 0.2, 0.3, 1.1, 2.675, 1.005, 0.15, 0.25, 0.35, 1.45};
+    QTest::newRow("fractions") << QList<double>{1.0 / 3, 2.0 / 3, 200.0 / 3, 0.0001, 1e-7, 123456.789};
+    QTest::newRow("negatives") << QList<double>{-0.0, -1, -0.04, -0.05, -2.5, -33.333, -1e14};
+    QTest::newRow("range edges") << QList<double>{999999999999999.0, 1e15, 1e15 + 2, 123456789012.34, 9.99e14,
+                                                  4503599627370495.5, 1e300, std::nan(""), HUGE_VAL};
+    QList<double> sweep;
+    for (int i = -2000; i <= 2000; ++i)
+        sweep << i / 8.0 << i / 100.0 << i * 0.07 << i / 3.0;
+    QTest::newRow("sweep") << sweep;
+}
+
+void TestTextFormat::numbersWrittenAsTheGeneralConversionWritesThem()
+{
+    QFETCH(QList<double>, values);
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals)
+            QCOMPARE(fixedNumber(value, decimals), QString::number(value, 'f', decimals));
+        QCOMPARE(shortestNumber(value), QString::number(value, 'g', 15));
+    }
 }
 
 // What a screen refusing negative figures in its own words refuses as one:
