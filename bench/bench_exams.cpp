@@ -36,10 +36,12 @@ const char kSection[] = "A";
 const char kSubject[] = "Mathematics";
 const char kExam[] = "Half Yearly Exam";
 
-// The session every exam screen proposes: the institution's.
+// The session every exam screen proposes: the institution's. Read once: a
+// screen's click takes it from its session box, so no timed run reads it.
 QString session()
 {
-    return AcademicSession::institution(takeConnection(), Clock::today());
+    static const QString proposed = AcademicSession::institution(takeConnection(), Clock::today());
+    return proposed;
 }
 
 // The marks of the whole session.
