@@ -1,6 +1,7 @@
 // The stored exam marks as every results screen reads them, and their totals.
 #include "exams/exammarks.h"
 
+#include "core/keptstatement.h"
 #include "core/masterlists.h"
 #include "core/schema.h"
 
@@ -19,12 +20,13 @@ enum class Field { Id, StudentId, SubjectCode, SubjectName, MaxMarks, PassMarks,
 MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Field> &fields, const Bindings &values)
 {
     MarksRead result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
-        result.error = query.lastError().text();
+    // Run on every card of a section and every marksheet: kept prepared.
+    KeptStatement statement(db, sql);
+    if (!statement.run(values)) {
+        result.error = statement.query().lastError().text();
         return result;
     }
+    QSqlQuery &query = statement.query();
     while (query.next()) {
         StoredMark mark;
         for (int i = 0; i < fields.size(); ++i) {
@@ -114,13 +116,15 @@ MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, con
                            const QString &session, const QString &examType)
 {
     // The key (session, class, student, exam, subject) reads the student's
-    // own rows and no one else's.
-    return readMarks(db,
-                     QStringLiteral("SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, "
-                                    "m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
-                                    "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
-                                    "ORDER BY m.subject_code ASC")
-                         .arg(detainsSql(QStringLiteral("m"))),
+    // own rows and no one else's. (Made once: a section's cards run it for
+    // every student.)
+    static const QString sql =
+        QStringLiteral("SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, "
+                       "m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
+                       "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
+                       "ORDER BY m.subject_code ASC")
+            .arg(detainsSql(QStringLiteral("m")));
+    return readMarks(db, sql,
                      {Field::SubjectCode, Field::SubjectName, Field::MaxMarks, Field::PassMarks, Field::ObtainedMarks,
                       Field::Detains},
                      {{QStringLiteral(":ses"), session},

@@ -1,6 +1,7 @@
 // The students of a class in an academic session, as every exam screen lists them.
 #include "exams/examroll.h"
 
+#include "core/keptstatement.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
@@ -32,7 +33,9 @@ const char kMarked[] =
 Read readStudents(const QSqlDatabase &db, const QString &sql, const Bindings &values)
 {
     Read result;
-    const RowsResult read = readTrimmedRows(db, sql, values);
+    // Run on every marksheet and every change of a console's class: kept
+    // prepared.
+    const RowsResult read = KeptStatement(db, sql).trimmedRows(values);
     result.ok = read.ok;
     result.error = read.error;
     result.students.reserve(read.rows.size());

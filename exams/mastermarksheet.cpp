@@ -2,7 +2,9 @@
 #include "exams/mastermarksheet.h"
 
 #include "core/apppaths.h"
+#include "core/keptstatement.h"
 #include "core/masterlists.h"
+#include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examroll.h"
 #include "exams/examselection.h"
@@ -42,9 +44,12 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
             const QString &sectionText)
 {
     Sheet sheet;
-    sheet.subjectNames = readTrimmedColumn(
-        db, QStringLiteral("SELECT subject_name FROM subjects WHERE class_name = :cls ORDER BY subject_code ASC"),
-        {{QStringLiteral(":cls"), className}});
+    const RowsResult subjects =
+        KeptStatement(db, QStringLiteral("SELECT subject_name FROM subjects WHERE class_name = :cls "
+                                         "ORDER BY subject_code ASC"))
+            .trimmedRows({{QStringLiteral(":cls"), className}});
+    for (const QStringList &subject : subjects.rows)
+        sheet.subjectNames << subject.value(0);
     if (sheet.subjectNames.isEmpty())
         return sheet;
     sheet.records << header(sheet.subjectNames);
@@ -102,7 +107,7 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
             else if (found->absent)
                 record << ExamMarks::kAbsentMark;
             else
-                record << QString::number(found->obtainedMarks, 'f', 1);
+                record << fixedNumber(found->obtainedMarks, 1);
         }
         // Each stored mark once; an absence adds its maximum and nothing
         // obtained.
@@ -115,8 +120,8 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
             }
         }
         if (totals.marks > 0 && totals.maximum > 0.0) {
-            record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
-                   << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');
+            record << fixedNumber(totals.obtained, 1) << fixedNumber(totals.maximum, 1)
+                   << fixedNumber(totals.percentage(), 2) + QLatin1Char('%');
         } else {
             record << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0.00%");
         }

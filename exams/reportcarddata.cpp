@@ -3,6 +3,7 @@
 
 #include "core/apppaths.h"
 #include "core/masterlists.h"
+#include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examroll.h"
 #include "exams/examselection.h"
@@ -30,7 +31,7 @@ QString gradeFor(double percentage)
 
 QString SubjectLine::obtainedText() const
 {
-    return absent ? ExamMarks::kAbsentMark : QString::number(obtainedMarks, 'f', 1);
+    return absent ? ExamMarks::kAbsentMark : fixedNumber(obtainedMarks, 1);
 }
 
 QString SubjectLine::gradeText() const
@@ -85,8 +86,8 @@ QString totalsText(const Transcript &transcript)
     if (!transcript.ok)
         return QStringLiteral("Total → Max: - | Scored: - | Percentage: -");
     return QStringLiteral("Total → Max: %1 | Scored: %2 | Percentage: %3%")
-        .arg(QString::number(transcript.totalMax, 'f', 0), QString::number(transcript.totalScored, 'f', 1),
-             QString::number(transcript.percentage(), 'f', 2));
+        .arg(fixedNumber(transcript.totalMax, 0), fixedNumber(transcript.totalScored, 1),
+             fixedNumber(transcript.percentage(), 2));
 }
 
 Status statusOf(const Transcript &transcript)

@@ -30,6 +30,7 @@ private slots:
     void compilingNeedsAStudentAndAnExam();
     void changingStudentOrExamClearsTheTranscript_data();
     void changingStudentOrExamClearsTheTranscript();
+    void cardAfterOtherCardsIsAsFresh();
     void showingTheWindowStartsAfresh();
 
 private:
@@ -426,6 +427,50 @@ void TestReportCards::changingStudentOrExamClearsTheTranscript()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Action Required"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select a student and click 'Generate Transcript' first."));
     QVERIFY(prompts.prompts().size() == 1);
+}
+
+void TestReportCards::cardAfterOtherCardsIsAsFresh()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Three papers for Meera (the last below its pass mark), one for Ravi,
+    // none for Zoya.
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("ENG"), QStringLiteral("English"), 100, 33, 72.5);
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("MAT"), QStringLiteral("Mathematics"), 100, 33, 60);
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("SCI"), QStringLiteral("Science"), 50, 17, 10);
+    addAnnual(fixture, QStringLiteral("ADM-2"), QStringLiteral("ENG"), QStringLiteral("English"), 100, 33, 91);
+    // Every item's data and flags, cell by cell, and the two labels.
+    const auto shown = [](const Screen &screen) {
+        QStringList cells;
+        for (int row = 0; row < screen.table->rowCount(); ++row) {
+            for (int column = 0; column < screen.table->columnCount(); ++column) {
+                const QTableWidgetItem *item = screen.table->item(row, column);
+                QStringList roles{QString::number(int(item->flags()))};
+                for (int role = 0; role <= Qt::UserRole + 2; ++role) {
+                    QString text;
+                    QDebug(&text) << item->data(role);
+                    roles << text;
+                }
+                cells << roles.join(QLatin1Char('|'));
+            }
+        }
+        return cells << screen.status->text() << screen.status->styleSheet() << screen.totals->text();
+    };
+
+    // One console compiles card after card; each card is what a console of
+    // its own shows.
+    Screen screen;
+    const QStringList students{QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("ADM-2 - Ravi Menon [A]"),
+                               QStringLiteral("ADM-3 - Zoya Ali [B]"), QStringLiteral("ADM-1 - Meera Iyer [A]"),
+                               QStringLiteral("ADM-2 - Ravi Menon [A]")};
+    for (const QString &student : students) {
+        screen.compile(QStringLiteral("Class 10"), student, QStringLiteral("Annual Exam"));
+        Screen fresh;
+        fresh.compile(QStringLiteral("Class 10"), student, QStringLiteral("Annual Exam"));
+        QCOMPARE(shown(screen), shown(fresh));
+    }
+    QCOMPARE(screen.table->rowCount(), 1);
 }
 
 void TestReportCards::showingTheWindowStartsAfresh()
