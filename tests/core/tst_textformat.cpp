@@ -24,6 +24,7 @@ private slots:
     void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
+    void plainFiguresReadAsTheGeneralReadingReadsThem();
     void numbersWrittenAsTheGeneralConversionWritesThem_data();
     void numbersWrittenAsTheGeneralConversionWritesThem();
     void minusAmountsToldApart_data();
@@ -234,6 +235,31 @@ void TestTextFormat::typedNumbersKeepTheirDecimals()
     QCOMPARE(typed.has_value(), read);
     if (read)
         QCOMPARE(*typed, number);
+}
+
+// A plain figure (digits and a point) is read straight, to the very number
+// the general reading gives, and refused alike: whole numbers, marks with
+// decimals, leading zeros, fifteen digits, the bound of whole digits.
+void TestTextFormat::plainFiguresReadAsTheGeneralReadingReadsThem()
+{
+    QStringList texts{"0", "00", "5.", ".5", "007.25", "0.000000000000001", "123456789.123456",
+                      "999999999.999999", "1000000000", "9999999999", "12345678901", "1234567890123456",
+                      "0.1", "0.2", "0.3", "2.675", "1.005", "33.333333333333", "100", "33", "19.5", "."};
+    for (int i = 0; i <= 1500; ++i) {
+        texts << QString::number(i) << QStringLiteral("%1.%2").arg(i / 10).arg(i % 10)
+              << QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'))
+              << QStringLiteral("%1.%2").arg(i * 7).arg(i * 13 % 1000, 3, 10, QLatin1Char('0'));
+    }
+    for (const QString &text : std::as_const(texts)) {
+        // The general reading: an amount parseMoneyText takes, as a double.
+        const std::optional<double> general = parseMoneyText(text)
+            ? std::optional<double>(text.trimmed().remove(QLatin1Char(',')).toDouble())
+            : std::nullopt;
+        const std::optional<double> read = readTypedNumber(text);
+        QVERIFY2(read.has_value() == general.has_value(), qPrintable(text));
+        if (read)
+            QVERIFY2(*read == *general && std::signbit(*read) == std::signbit(*general), qPrintable(text));
+    }
 }
 
 // The quick forms of fixed and shortest numbers give the very text of the
