@@ -144,14 +144,15 @@ int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *
 // The sheet's read: the students recorded in the class and section that
 // session, each with the row the key finds of the paper.
 const char kSheetSql[] =
-    "SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, m.obtained_marks, m.max_marks, "
+    "SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), CAST(r.roll_no AS BLOB), "
+    "CAST(s.student_name AS BLOB), m.id, m.obtained_marks, m.max_marks, "
     "m.pass_marks FROM student_sessions r LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
     "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session AND m.class_name = r.class_name "
     "AND m.student_id = r.admission_no AND m.exam_type = ?3 AND m.subject_name = ?4 "
     "WHERE r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5 "
     "ORDER BY CAST(r.roll_no AS INTEGER) ASC";
 // The save's read of what the sheet's keys hold.
-const char kMarksSql[] = "SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+const char kMarksSql[] = "SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
                          "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3 AND subject_name = ?4 "
                          "AND student_id IN (SELECT r.admission_no FROM student_sessions r WHERE "
                          "r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5)";
@@ -186,7 +187,9 @@ bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &s
                "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
                "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
                "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
-               "section_name = ?3, subject_code = ?5, max_marks = ?7, pass_marks = ?8, obtained_marks = ?9",
+               "section_name = excluded.section_name, subject_code = excluded.subject_code, "
+               "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
+               "obtained_marks = excluded.obtained_marks",
                -1, &upsert, nullptr)
             == SQLITE_OK;
     for (int i = 0; ok && i < students.size(); ++i) {
@@ -283,7 +286,7 @@ bool marksSheet(Bench::Context &context)
                 QApplication::processEvents();
             },
             1.5, 50.0,
-            QStringLiteral("%1 marks stored, %2 of the session; Submit clicked, grid filled").arg(marks).arg(sessionMarks)});
+            QStringLiteral("%1 marks stored, %2 of the session; Submit clicked, grid filled").arg(marks).arg(sessionMarks), true});
 
     // Saving: the loaded sheet with every mark typed anew.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
@@ -316,7 +319,7 @@ bool marksSheet(Bench::Context &context)
                      for (int row = 0; row < grid->rowCount(); ++row)
                          grid->item(row, 6)->setText(QString::number(40 + (row + round) % 60));
                  },
-                 1.5, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place")})
+                 1.5, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place"), true})
         && ok;
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
     screen.reset();
@@ -328,7 +331,8 @@ bool marksSheet(Bench::Context &context)
 // recorded in the class, and those with marks of its exam recorded
 // elsewhere (ExamRoll::classStudents, by roll).
 const char kClassStudentsSql[] =
-    "SELECT admission_no, section, roll_no, student_name FROM ("
+    "SELECT CAST(admission_no AS BLOB), CAST(section AS BLOB), CAST(roll_no AS BLOB), CAST(student_name AS BLOB) "
+    "FROM ("
     "SELECT r.admission_no AS admission_no, r.section_name AS section, r.roll_no AS roll_no, "
     "s.student_name AS student_name, 0 AS kind FROM student_sessions r "
     "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
@@ -344,7 +348,7 @@ const char kClassStudentsSql[] =
 
 // Every mark of a class, session and exam, as the master marksheet reads them.
 const char kClassMarksSql[] =
-    "SELECT id, student_id, subject_name, max_marks, obtained_marks FROM marks_entry "
+    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks FROM marks_entry "
     "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
 
 // The master marksheet's reads in bare SQL: the subjects, the students, the marks.
@@ -411,7 +415,7 @@ bool masterMarksheet(Bench::Context &context)
                 return floorMarksheet(context.floorDb, failure) && floorWriteFile(path, written, failure);
             },
             {}, 1.5, 100.0,
-            QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is")});
+            QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is"), true});
     QFile::remove(path);
     return ok;
 }
@@ -527,7 +531,7 @@ bool toppersList(Bench::Context &context)
             },
             1.5, 0.0,
             QStringLiteral("%1 marks of the class and exam in the session; GENERATE MERIT RANKS clicked")
-                .arg(classMarks)});
+                .arg(classMarks), true});
     Bench::printPaintLine(screen.get(), context, QStringLiteral("The merit list"), false);
 
     const int expected = floorToppers(context.floorDb, classes, &error);
@@ -559,7 +563,7 @@ bool toppersList(Bench::Context &context)
                  [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
                  [] { QApplication::processEvents(); }, 1.5, 0.0,
                  QStringLiteral("%1 marks of the session; each class chosen and GENERATE MERIT RANKS clicked")
-                     .arg(marks)})
+                     .arg(marks), true})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -569,7 +573,7 @@ bool toppersList(Bench::Context &context)
 // One student's marks of the class, session and exam, as the report card
 // reads them.
 const char kCardSql[] =
-    "SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, m.obtained_marks, "
+    "SELECT CAST(m.subject_code AS BLOB), CAST(m.subject_name AS BLOB), m.max_marks, m.pass_marks, m.obtained_marks, "
     "(CASE WHEN m.obtained_marks IS NULL OR m.obtained_marks < IFNULL(m.pass_marks, 0) THEN 1 ELSE 0 END) "
     "FROM marks_entry m WHERE m.academic_session = ?1 AND m.class_name = ?2 AND m.student_id = ?3 "
     "AND m.exam_type = ?4 ORDER BY m.subject_code ASC";
@@ -650,7 +654,7 @@ bool reportCards(Bench::Context &context)
             },
             1.5, 0.0,
             QStringLiteral("%1 marks of the class and exam in the session; GENERATE TRANSCRIPT clicked")
-                .arg(classMarks)});
+                .arg(classMarks), true});
     Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"), false);
 
     const int sectionRows = floorCards(context.floorDb, students, &error);
@@ -677,7 +681,7 @@ bool reportCards(Bench::Context &context)
                  },
                  [&](QString *failure) { return floorCards(context.floorDb, students, failure) == sectionRows; },
                  [] { QApplication::processEvents(); }, 1.5, 0.0,
-                 QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked")})
+                 QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked"), true})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

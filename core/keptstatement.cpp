@@ -143,3 +143,10 @@ RowsResult KeptStatement::trimmedRows(const Bindings &values)
     }
     return readTrimmedRowsOf(*m_query);
 }
+
+QString storedText(const QVariant &bytes)
+{
+    if (bytes.typeId() == QMetaType::QByteArray)
+        return QString::fromUtf8(*static_cast<const QByteArray *>(bytes.constData()));
+    return bytes.toString();
+}

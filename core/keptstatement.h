@@ -10,6 +10,7 @@
 #include <memory>
 
 class QSqlDriver;
+class QVariant;
 
 // A statement a screen runs on every click with other values (the marks
 // sheet of a subject, a student's report card, the class's marks): on a read
@@ -52,3 +53,10 @@ private:
     std::unique_ptr<QSqlQuery> m_own; // when the connection's is in use or cannot be kept
     QSqlDriver *m_driver = nullptr;   // whose kept statement this holds (nullptr: m_own)
 };
+
+// A text column a statement reads as "CAST(column AS BLOB)": its stored
+// bytes (UTF-8), made into text here; a NULL gives an empty text. The
+// driver's own way with a text column (SQLite turns it into UTF-16 first,
+// then the driver copies that) costs more than all the rest of a row of a
+// sheet, and the text comes out the same.
+QString storedText(const QVariant &bytes);

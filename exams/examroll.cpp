@@ -6,6 +6,10 @@
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace ExamRoll {
 
 namespace {
@@ -34,16 +38,27 @@ Read readStudents(const QSqlDatabase &db, const QString &sql, const Bindings &va
 {
     Read result;
     // Run on every marksheet and every change of a console's class: kept
-    // prepared.
-    const RowsResult read = KeptStatement(db, sql).trimmedRows(values);
-    result.ok = read.ok;
-    result.error = read.error;
-    result.students.reserve(read.rows.size());
-    for (const QStringList &row : read.rows) {
-        const QString name = row.value(3);
-        result.students.append({row.value(0), row.value(1), row.value(2),
+    // prepared, and read straight into the list.
+    KeptStatement statement(db, sql);
+    QSqlQuery &query = statement.query();
+    if (!statement.run(values)) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        // The class's list reads its texts as their stored bytes (storedText).
+        const QString name = storedText(query.value(3)).trimmed();
+        result.students.append({storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
+                                storedText(query.value(2)).trimmed(),
                                 name.isEmpty() ? ExamMarks::kUnknownStudent : name});
     }
+    // A list that stopped part way is no class.
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.students.clear();
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 
@@ -78,8 +93,8 @@ Read classStudents(const QSqlDatabase &db, const QString &session, const QString
     const QString byRoll = order == Order::ByRoll ? QStringLiteral("kind ASC, CAST(roll_no AS INTEGER) ASC, ")
                                                   : QString();
     const QString sql =
-        QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM (%1 UNION ALL %2)%3 ORDER BY %4%5"
-                       "student_name ASC")
+        QStringLiteral("SELECT CAST(admission_no AS BLOB), CAST(section AS BLOB), CAST(roll_no AS BLOB), "
+                       "CAST(student_name AS BLOB) FROM (%1 UNION ALL %2)%3 ORDER BY %4%5student_name ASC")
             .arg(QString::fromLatin1(kRecorded).arg(QString()),
                  QString::fromLatin1(kMarked).arg(examType.isEmpty() ? QString()
                                                                      : QStringLiteral(" AND m.exam_type = :exam")),

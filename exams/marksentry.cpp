@@ -262,32 +262,33 @@ void marksentry::setRow(int row, const QString &admissionNo, const QString &sect
         made[column] = !items[column];
         if (made[column])
             items[column] = new QTableWidgetItem;
-        // Every column is read only but the last, which takes the marks.
-        const Qt::ItemFlags flags = column == kColumns - 1
-            ? Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled
-            : Qt::ItemIsSelectable | Qt::ItemIsEnabled;
-        if (items[column]->flags() != flags)
-            items[column]->setFlags(flags);
     }
-    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     items[0]->setText(admissionNo);
     setLoadedState(items[0], stored);
     items[1]->setText(section);
-    items[1]->setTextAlignment(Qt::AlignCenter);
     items[2]->setText(rollNo);
-    items[2]->setTextAlignment(Qt::AlignCenter);
     items[3]->setText(name);
     items[4]->setText(maxMarks);
-    items[4]->setTextAlignment(right);
     items[5]->setText(passMarks);
-    items[5]->setTextAlignment(right);
     items[6]->setText(obtained);
-    items[6]->setTextAlignment(right);
+    // What a column's items always carry is given to new ones; the grid's
+    // own items have it from when they were made (nothing changes it).
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     static const QBrush kInputBackground(QColor(0xFD, 0xFD, 0xF0));
-    items[6]->setBackground(kInputBackground);
     for (int column = 0; column < kColumns; ++column) {
-        if (made[column])
-            table->setItem(row, column, items[column]);
+        if (!made[column])
+            continue;
+        QTableWidgetItem *item = items[column];
+        // Every column is read only but the last, which takes the marks.
+        item->setFlags(column == kColumns - 1 ? Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled
+                                              : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        if (column == 1 || column == 2)
+            item->setTextAlignment(Qt::AlignCenter);
+        else if (column >= 4)
+            item->setTextAlignment(right);
+        if (column == kColumns - 1)
+            item->setBackground(kInputBackground);
+        table->setItem(row, column, item);
     }
 }
 

@@ -139,7 +139,7 @@ StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
     bool allSections = false;
     const Bindings values = sheetBindings(selection, &allSections);
     KeptStatement statement(
-        db, QStringLiteral("SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+        db, QStringLiteral("SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
                            "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
                            "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
                            "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
@@ -150,7 +150,7 @@ StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
         return result;
     }
     while (query.next())
-        result.marks.insert(query.value(0).toString(), storedMark(query.value(1), query.value(2), query.value(3)));
+        result.marks.insert(storedText(query.value(0)), storedMark(query.value(1), query.value(2), query.value(3)));
     // Marks that stopped part way would offer empty cells whose save
     // overwrites what could not be read.
     if (query.lastError().isValid()) {
@@ -175,7 +175,8 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     bool allSections = false;
     const Bindings values = sheetBindings(selection, &allSections);
     KeptStatement statement(
-        db, QStringLiteral("SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, "
+        db, QStringLiteral("SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), "
+                           "CAST(r.roll_no AS BLOB), CAST(s.student_name AS BLOB), m.id, "
                            "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
                            "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
                            "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
@@ -190,11 +191,12 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
         return result;
     while (query.next()) {
         SheetRow row;
-        row.student = {query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                       query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+        // The texts come as their stored bytes (storedText).
+        row.student = {storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
+                       storedText(query.value(2)).trimmed(), storedText(query.value(3)).trimmed()};
         if (!query.value(4).isNull())
             row.stored = storedMark(query.value(5), query.value(6), query.value(7));
-        result.rows << row;
+        result.rows.append(std::move(row));
     }
     // Offering empty cells for marks that could not be read would let the
     // next save overwrite them: nothing is offered.
@@ -330,15 +332,18 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         return result;
     }
     // Both statements are kept prepared for the next save; the removal is
-    // prepared only for a sheet that clears a row.
+    // prepared only for a sheet that clears a row. (The update takes the
+    // row's values as proposed, so that each value is bound once: a name
+    // that stands twice makes the driver look every value up by name.)
     KeptStatement upsertStatement(
         db, QStringLiteral(
                 "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
                 "max_marks, pass_marks, obtained_marks, academic_session) "
                 "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
                 "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
-                "section_name = :sec, subject_code = :scode, max_marks = :max, pass_marks = :pass, "
-                "obtained_marks = :obt"));
+                "section_name = excluded.section_name, subject_code = excluded.subject_code, "
+                "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
+                "obtained_marks = excluded.obtained_marks"));
     // The key: a student's paper of the session, whatever section it was
     // typed under.
     KeptStatement removeStatement(db, QStringLiteral("DELETE FROM marks_entry WHERE academic_session = :ses AND "
