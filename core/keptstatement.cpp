@@ -134,6 +134,15 @@ bool KeptStatement::run(const Bindings &values)
     return m_query->exec();
 }
 
+QString KeptStatement::eachRow(const Bindings &values, const std::function<void(const QSqlQuery &)> &row)
+{
+    if (!run(values))
+        return m_query->lastError().text();
+    while (m_query->next())
+        row(*m_query);
+    return m_query->lastError().isValid() ? m_query->lastError().text() : QString();
+}
+
 RowsResult KeptStatement::trimmedRows(const Bindings &values)
 {
     if (!run(values)) {

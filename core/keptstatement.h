@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QSqlDriver;
@@ -42,6 +43,12 @@ public:
 
     // The statement's rows after run(); finished when this object goes.
     QSqlQuery &query() { return *m_query; }
+
+    // Runs the statement and hands each row to `row` (the query stands on
+    // it). Returns the driver's text when the statement could not be run or
+    // stopped part way (the rows handed on then stand for nothing: a read
+    // cut short is no list), else an empty text.
+    QString eachRow(const Bindings &values, const std::function<void(const QSqlQuery &)> &row);
 
     // Runs the statement and reads every row as trimmed text (as
     // readTrimmedRows does with a statement of its own).

@@ -5,7 +5,6 @@
 #include "core/masterlists.h"
 #include "core/schema.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -21,13 +20,7 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Fiel
 {
     MarksRead result;
     // Run on every card of a section: kept prepared.
-    KeptStatement statement(db, sql);
-    QSqlQuery &query = statement.query();
-    if (!statement.run(values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
+    result.error = KeptStatement(db, sql).eachRow(values, [&](const QSqlQuery &query) {
         StoredMark mark;
         for (int i = 0; i < fields.size(); ++i) {
             const QVariant value = query.value(i);
@@ -58,15 +51,12 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Fiel
             }
         }
         result.marks.append(std::move(mark));
-    }
+    });
     // A read that fails part way ends as the last row would: the marks read
     // so far would stand as a result that is short of papers.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
         result.marks.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 

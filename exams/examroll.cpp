@@ -6,7 +6,6 @@
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -39,26 +38,17 @@ Read readStudents(const QSqlDatabase &db, const QString &sql, const Bindings &va
     Read result;
     // Run on every marksheet and every change of a console's class: kept
     // prepared, and read straight into the list.
-    KeptStatement statement(db, sql);
-    QSqlQuery &query = statement.query();
-    if (!statement.run(values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
+    result.error = KeptStatement(db, sql).eachRow(values, [&](const QSqlQuery &query) {
         // The class's list reads its texts as their stored bytes (storedText).
         const QString name = storedText(query.value(3)).trimmed();
         result.students.append({storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
                                 storedText(query.value(2)).trimmed(),
                                 name.isEmpty() ? ExamMarks::kUnknownStudent : name});
-    }
+    });
     // A list that stopped part way is no class.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
         result.students.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 

@@ -144,21 +144,14 @@ StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
                            "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
                            "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
                 .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")));
-    QSqlQuery &query = statement.query();
-    if (!statement.run(values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next())
+    result.error = statement.eachRow(values, [&](const QSqlQuery &query) {
         result.marks.insert(storedText(query.value(0)), storedMark(query.value(1), query.value(2), query.value(3)));
+    });
     // Marks that stopped part way would offer empty cells whose save
     // overwrites what could not be read.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
         result.marks.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 
@@ -186,10 +179,7 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
                            "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
                 .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
                      allSections ? QStringLiteral("r.section_name ASC, ") : QString()));
-    QSqlQuery &query = statement.query();
-    if (!statement.run(values))
-        return result;
-    while (query.next()) {
+    const QString error = statement.eachRow(values, [&](const QSqlQuery &query) {
         SheetRow row;
         // The texts come as their stored bytes (storedText).
         row.student = {storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
@@ -197,14 +187,12 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
         if (!query.value(4).isNull())
             row.stored = storedMark(query.value(5), query.value(6), query.value(7));
         result.rows.append(std::move(row));
-    }
+    });
     // Offering empty cells for marks that could not be read would let the
     // next save overwrite them: nothing is offered.
-    if (query.lastError().isValid()) {
+    result.ok = error.isEmpty();
+    if (!result.ok)
         result.rows.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 

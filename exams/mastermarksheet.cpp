@@ -10,7 +10,6 @@
 #include "exams/examselection.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -114,18 +113,10 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         double maximum = 0.0;
     };
     std::vector<Cell> cells(size_t(students.students.size() * slotCount));
-    KeptStatement statement(db, QString::fromLatin1(kClassMarks));
-    QSqlQuery &query = statement.query();
-    if (!statement.run({{QStringLiteral(":ses"), session},
-                        {QStringLiteral(":cls"), className},
-                        {QStringLiteral(":exam"), examType}})) {
-        sheet.error = query.lastError().text();
-        return sheet;
-    }
     QByteArray lastSubject;
     int lastSlot = -1;
     bool anySubject = false;
-    while (query.next()) {
+    const auto place = [&](const QSqlQuery &query) {
         const QVariant subject = query.value(2);
         const QByteArray subjectBytes = subject.toByteArray();
         if (!anySubject || subjectBytes != lastSubject) {
@@ -134,26 +125,31 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
             lastSlot = slotOfName.value(storedText(subject).trimmed(), -1);
         }
         if (lastSlot < 0)
-            continue;
+            return;
         const QVariant student = query.value(1);
         const QByteArray studentBytes = student.toByteArray();
         const qsizetype row = rowOfStudent.value(
             plainTrimmedAscii(studentBytes) ? studentBytes : storedText(student).trimmed().toUtf8(), -1);
         if (row < 0)
-            continue;
+            return;
         Cell &cell = cells[size_t(row * slotCount + lastSlot)];
         const qint64 id = query.value(0).toLongLong();
         if (cell.stored && id <= cell.id)
-            continue;
+            return;
         // A row without obtained marks is the student's absence from the
         // paper; a NULL maximum reads as 0.
         const QVariant obtained = query.value(4);
         cell = Cell{true, id, obtained.isNull(), obtained.isNull() ? 0.0 : obtained.toDouble(),
                     query.value(3).toDouble()};
-    }
+    };
+    const QString readError = KeptStatement(db, QString::fromLatin1(kClassMarks))
+                                  .eachRow({{QStringLiteral(":ses"), session},
+                                            {QStringLiteral(":cls"), className},
+                                            {QStringLiteral(":exam"), examType}},
+                                           place);
     // Marks that stopped part way would stand as a class that sat less.
-    if (query.lastError().isValid()) {
-        sheet.error = query.lastError().text();
+    if (!readError.isEmpty()) {
+        sheet.error = readError;
         return sheet;
     }
 

@@ -291,24 +291,13 @@ void TestMarksEntry::sheetLoadedOverAnotherIsAsFresh()
             QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 25, 8, 19.5);
     addAbsence(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"),
                QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 50, 17);
-    // Every item's data and flags, cell by cell, and how the grid stands.
+    // Every item's data and flags, and how the grid stands.
     const auto shown = [](QTableWidget *grid) {
-        QStringList cells;
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            for (int column = 0; column < grid->columnCount(); ++column) {
-                const QTableWidgetItem *item = grid->item(row, column);
-                QStringList roles{QString::number(int(item->flags()))};
-                for (int role = 0; role <= Qt::UserRole + 4; ++role) {
-                    QString text;
-                    QDebug(&text) << item->data(role);
-                    roles << text;
-                }
-                cells << roles.join(QLatin1Char('|'));
-            }
-            cells << QString::number(grid->rowHeight(row));
-        }
-        cells << QString::number(grid->currentIndex().isValid()) << QString::number(grid->selectedItems().size());
-        return cells;
+        QStringList states = itemStates(grid, Qt::UserRole + 4);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            states << QString::number(grid->rowHeight(row));
+        return states << QString::number(grid->currentIndex().isValid())
+                      << QString::number(grid->selectedItems().size());
     };
     const auto loadAll = [](Screen &screen, const QString &section, const QString &subject) {
         screen.load(QStringLiteral("Class 5"), section, subject);

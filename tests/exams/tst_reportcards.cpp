@@ -440,22 +440,10 @@ void TestReportCards::cardAfterOtherCardsIsAsFresh()
     addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("MAT"), QStringLiteral("Mathematics"), 100, 33, 60);
     addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("SCI"), QStringLiteral("Science"), 50, 17, 10);
     addAnnual(fixture, QStringLiteral("ADM-2"), QStringLiteral("ENG"), QStringLiteral("English"), 100, 33, 91);
-    // Every item's data and flags, cell by cell, and the two labels.
+    // Every item's data and flags, and the two labels.
     const auto shown = [](const Screen &screen) {
-        QStringList cells;
-        for (int row = 0; row < screen.table->rowCount(); ++row) {
-            for (int column = 0; column < screen.table->columnCount(); ++column) {
-                const QTableWidgetItem *item = screen.table->item(row, column);
-                QStringList roles{QString::number(int(item->flags()))};
-                for (int role = 0; role <= Qt::UserRole + 2; ++role) {
-                    QString text;
-                    QDebug(&text) << item->data(role);
-                    roles << text;
-                }
-                cells << roles.join(QLatin1Char('|'));
-            }
-        }
-        return cells << screen.status->text() << screen.status->styleSheet() << screen.totals->text();
+        return itemStates(screen.table, Qt::UserRole + 2) << screen.status->text() << screen.status->styleSheet()
+                                                          << screen.totals->text();
     };
 
     // One console compiles card after card; each card is what a console of
