@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
@@ -130,21 +132,24 @@ QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QLis
 
 namespace {
 
-// The field in quotes, its own quotes doubled, after `out`.
+// The field in quotes, its own quotes doubled, after `out`: written in
+// place, the text growing by doubling (a file's fields go in one by one).
 void appendCsvField(QString *out, const SpreadsheetCell &cell)
 {
     const QString written = cell.written();
-    *out += QLatin1Char('"');
-    if (!written.contains(QLatin1Char('"'))) {
-        *out += written;
-    } else {
-        for (const QChar c : written) {
-            if (c == QLatin1Char('"'))
-                *out += QLatin1Char('"');
-            *out += c;
-        }
+    const qsizetype start = out->size();
+    const qsizetype end = start + written.size() + written.count(QLatin1Char('"')) + 2;
+    if (out->capacity() < end)
+        out->reserve(std::max(end, 2 * out->capacity()));
+    out->resize(end);
+    QChar *to = out->data() + start;
+    *to++ = QLatin1Char('"');
+    for (const QChar c : written) {
+        if (c == QLatin1Char('"'))
+            *to++ = c;
+        *to++ = c;
     }
-    *out += QLatin1Char('"');
+    *to = QLatin1Char('"');
 }
 
 void appendCsvRecord(QString *out, const SpreadsheetRow &cells)

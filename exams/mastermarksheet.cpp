@@ -156,8 +156,9 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
     for (qsizetype row = 0; row < students.students.size(); ++row) {
         const ExamRoll::Student &student = students.students.at(row);
         const Cell *own = cells.data() + row * slotCount;
-        QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
+        QStringList record;
         record.reserve(4 + sheet.subjectNames.size() + 3);
+        record << student.admissionNo << student.rollNo << student.name << student.section;
         // An absence shows "AB"; a paper without a row of the student's (one
         // the student does not take) shows "-" and adds nothing.
         for (const int slot : std::as_const(slotOfColumn)) {

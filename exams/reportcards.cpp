@@ -100,8 +100,13 @@ void reportcards::clearTranscript()
 QTableWidgetItem *reportcards::transcriptItem(int column, const QString &text)
 {
     QList<QTableWidgetItem *> &kept = m_keptItems[column];
-    QTableWidgetItem *item = kept.isEmpty() ? readOnlyItem(text) : kept.takeLast();
-    item->setText(text);
+    if (!kept.isEmpty()) {
+        // A kept item of the column has its flags and alignment already.
+        QTableWidgetItem *item = kept.takeLast();
+        item->setText(text);
+        return item;
+    }
+    QTableWidgetItem *item = readOnlyItem(text);
     // The subject's name reads from the left; every other cell is centred.
     if (column != 1)
         item->setTextAlignment(Qt::AlignCenter);

@@ -51,9 +51,10 @@ private:
     // Empties the grid. Its items are kept, by column, for the next
     // transcript rather than made anew for every student of a section.
     void clearTranscript();
-    // An item for the grid's column, as a new one would be: a kept one
-    // (every transcript gives a column's items the same data, written
-    // over in full) or a new one; read only.
+    // An item for the grid's column with the text, as a new one would be:
+    // a kept one (a column's items all carry the same flags and alignment,
+    // and whatever else a transcript gives them it gives every one of them
+    // again) or a new one; read only.
     QTableWidgetItem *transcriptItem(int column, const QString &text);
     // False (after the warning) when no student is chosen or nothing is compiled.
     bool transcriptReady(const QString &warningText);
