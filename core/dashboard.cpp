@@ -2,6 +2,7 @@
 #include "core/dashboard.h"
 
 #include "core/dashboardtotals.h"
+#include "core/schema.h"
 #include "core/textformat.h"
 
 #include <QDebug>
@@ -41,19 +42,6 @@ const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM 
 const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
 const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
 const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-QString pendingDues()
-{
-    // The latest receipt of each session alone, which the index of
-    // UPPER(admission_no) and academic_session holds with its id.
-    return QStringLiteral("SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-                          "(SELECT MAX(id) FROM fee_receipts GROUP BY %1)")
-        .arg(DashboardTotals::sessionGroup());
-}
-// For when a latest balance is no whole number of paise. The table's rows are
-// in receipt-id order, the order in which the statement over every receipt
-// adds the same balances up, so the sums are equal to the last bit.
-const char *const PendingDuesOfLatest = "SELECT SUM(CAST(balance AS REAL)) FROM fee_session_dues";
-
 } // namespace DashboardSql
 
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today)
@@ -61,9 +49,9 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
     DashboardFigures figures;
     QSqlQuery query(db);
 
-    // The counts, the all-time total and the pending dues would read every
-    // student and every receipt ever written; the running figures hold them
-    // while their triggers are live.
+    // The counts and the all-time total would read every student and every
+    // receipt ever written; the running figures hold them while their
+    // triggers are live.
     const DashboardTotals::Reading running = DashboardTotals::read(db);
 
     if (running.studentsLive) {
@@ -89,12 +77,14 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         figures.totalCollection = sumOf(query, "Total Collection Query Error:");
     }
 
-    if (running.pendingDues) {
-        figures.pendingDues = *running.pendingDues;
-    } else {
-        query.prepare(running.sessionsLive ? QString::fromLatin1(DashboardSql::PendingDuesOfLatest)
-                                           : DashboardSql::pendingDues());
-        figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
+    for (const Schema::Area &area : Schema::programAreas()) {
+        if (!area.pendingDues)
+            continue;
+        const Schema::AreaFigure dues = area.pendingDues(db, today);
+        if (dues.ok)
+            figures.pendingDues += dues.value;
+        else
+            qDebug().noquote() << "Pending Dues Query Error:" << dues.error;
     }
 
     return figures;

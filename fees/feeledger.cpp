@@ -4,6 +4,7 @@
 #include "core/academicsession.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -27,6 +28,35 @@ QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initia
             return query.value(index).toString();
     }
     return QString();
+}
+
+// The structure lines that enter a cart of the class `classExpr` (bound
+// :cls is the class as given) in the session, in the order the table returns
+// them: the particulars with an amount above 0, admission particulars left
+// out (FeeDues::cartParticular).
+QList<CartLine> structureLines(const QSqlDatabase &db, const QString &classExpr, const QString &className,
+                               const QString &session, bool *ok, QString *error)
+{
+    QList<CartLine> lines;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The class and the session bound once each, read where the rule needs them.
+    const bool ran = runBound(query,
+                              QStringLiteral("WITH p AS (SELECT :cls AS c, :sess AS s) "
+                                             "SELECT m.particular_name, m.amount FROM fee_structure_master m WHERE "
+                                             "m.class_name = %1 AND m.academic_session = (SELECT s FROM p) AND %2")
+                                  .arg(classExpr, FeeDues::cartParticular(QStringLiteral("m"))),
+                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
+    if (ok)
+        *ok = ran;
+    if (!ran) {
+        if (error)
+            *error = query.lastError().text();
+        return lines;
+    }
+    while (query.next())
+        lines << CartLine{query.value(0).toString(), toPaise(query.value(1).toDouble())};
+    return lines;
 }
 
 } // namespace
@@ -89,50 +119,16 @@ qint64 paiseOrZero(const QString &text)
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
                                     bool *ok, QString *error)
 {
-    QList<CartLine> lines;
-    QSqlQuery query(db);
-    const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                                   "class_name = :cls AND academic_session = :sess AND amount > 0"),
-                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
-    if (ok)
-        *ok = ran;
-    if (!ran) {
-        if (error)
-            *error = query.lastError().text();
-        return lines;
-    }
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        if (isAdmissionParticular(name))
-            continue;
-        lines << CartLine{name, toPaise(query.value(1).toDouble())};
-    }
-    return lines;
-}
-
-bool isAdmissionParticular(const QString &particularName)
-{
-    return particularName.contains(QLatin1String("Admission"), Qt::CaseInsensitive);
-}
-
-QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<CartLine> &globalLines)
-{
-    return classLines.isEmpty() ? globalLines : classLines;
+    return structureLines(db, QStringLiteral("(SELECT c FROM p)"), className, session, ok, error);
 }
 
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok,
                           QString *error)
 {
-    bool classRead = false;
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead, error);
-    // The global default is read only when it is needed.
-    bool globalRead = true;
-    const QList<CartLine> globalLines = classLines.isEmpty()
-        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead, classRead ? error : nullptr)
-        : QList<CartLine>();
-    if (ok)
-        *ok = classRead && globalRead;
-    return cartWithFallback(classLines, globalLines);
+    // The class's own lines, or the global default's when it has none: the
+    // rule's own choice of the cart's class (FeeDues::cartClass).
+    return structureLines(db, FeeDues::cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)")),
+                          className, session, ok, error);
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)
@@ -152,74 +148,34 @@ QStringList lineNames(const QList<CartLine> &lines)
     return names;
 }
 
-QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames)
-{
-    // The fees in the order first met, and the most times one receipt holds each.
-    QList<CartLine> fees;
-    QList<int> mostOnOneReceipt;
-    for (const QList<CartLine> &lines : receipts) {
-        QList<int> onThisReceipt(fees.size(), 0);
-        // Each structure line stands once on a receipt, ahead of the fees
-        // added by hand: a second line of a structure line's name (arrears
-        // of tuition added as "Tuition Fee") is a fee of its own. Left out
-        // by its name, it dropped from every later cart while what was paid
-        // towards it still counted as paid.
-        QStringList structureLeft = structureNames;
-        for (const CartLine &line : lines) {
-            // A line of nothing charges nothing.
-            if (line.paise <= 0 || structureLeft.removeOne(line.name))
-                continue;
-            qsizetype at = fees.indexOf(line);
-            if (at < 0) {
-                at = fees.size();
-                fees << line;
-                mostOnOneReceipt << 0;
-                onThisReceipt << 0;
-            }
-            mostOnOneReceipt[at] = std::max(mostOnOneReceipt.at(at), ++onThisReceipt[at]);
-        }
-    }
-    QList<CartLine> charges;
-    for (qsizetype i = 0; i < fees.size(); ++i) {
-        for (int n = 0; n < mostOnOneReceipt.at(i); ++n)
-            charges << fees.at(i);
-    }
-    return charges;
-}
-
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
-                                                  const QString &session, const QStringList &structureNames,
+                                                  const QString &session, const QString &className,
                                                   QString *error)
 {
     if (admissionNo.isEmpty())
         return QList<CartLine>();
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount, i.line_kind FROM fee_receipts r "
-                                        "JOIN fee_receipt_items i ON i.receipt_id = r.id "
-                                        "WHERE UPPER(r.admission_no) = UPPER(:admNo) AND r.academic_session = :sess "
-                                        "ORDER BY r.id, i.id"),
-                  {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}})) {
+    // The student's number, session and class bound once each, read where
+    // the rule needs them.
+    const QString sql =
+        QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s, :cls AS c) "
+                       "SELECT fee_name, paise, times FROM (%1) ORDER BY part, first_receipt, first_id")
+            .arg(FeeDues::chargedLines(QStringLiteral("(SELECT k FROM p)"), QStringLiteral("(SELECT s FROM p)"),
+                                       FeeDues::cartClass(QStringLiteral("(SELECT c FROM p)"),
+                                                          QStringLiteral("(SELECT s FROM p)"))));
+    if (!runBound(query, sql,
+                  {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session},
+                   {QStringLiteral(":cls"), className}})) {
         if (error)
             *error = query.lastError().text();
         return std::nullopt;
     }
-    // The lines stored as charged count as they are; the lines of an
-    // earlier version's receipts, which hold no kind, by its rule.
-    QList<CartLine> charged;
-    QList<QList<CartLine>> earlierVersions;
-    QVariant receiptId;
+    QList<CartLine> charges;
     while (query.next()) {
-        const CartLine line{query.value(1).toString(), toPaise(query.value(2).toDouble())};
-        if (query.isNull(3)) {
-            if (earlierVersions.isEmpty() || query.value(0) != receiptId) {
-                receiptId = query.value(0);
-                earlierVersions.append(QList<CartLine>());
-            }
-            earlierVersions.last() << line;
-        } else if (lineKindFromStored(query.value(3)) == LineKind::Charged) {
-            charged << line;
-        }
+        const CartLine line{query.value(0).toString(), query.value(1).toLongLong(), LineKind::Carried};
+        for (qint64 n = query.value(2).toLongLong(); n > 0; --n)
+            charges << line;
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {
@@ -227,9 +183,6 @@ std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const 
             *error = query.lastError().text();
         return std::nullopt;
     }
-    QList<CartLine> charges = chargesBeyondStructure(earlierVersions, structureNames) + charged;
-    for (CartLine &charge : charges)
-        charge.kind = LineKind::Carried;
     return charges;
 }
 
@@ -316,18 +269,86 @@ QString sessionForStudent(const Student &student, const QString &chosenSession)
     return student.session.isEmpty() ? chosenSession : student.session;
 }
 
-Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session)
+std::optional<QList<CartLine>> readReceiptCart(const QSqlDatabase &db, qint64 receiptId, QString *error)
 {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT fee_name, amount, line_kind FROM fee_receipt_items WHERE receipt_id = :id "
+                                 "ORDER BY id"),
+                  {{QStringLiteral(":id"), receiptId}})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<CartLine> lines;
+    while (query.next()) {
+        const bool structure = lineKindFromStored(query.value(2)) == LineKind::Structure;
+        lines << CartLine{query.value(0).toString(), toPaise(query.value(1).toDouble()),
+                          structure ? LineKind::Structure : LineKind::Carried};
+    }
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<Charge> readCharge(const QSqlDatabase &db, const Student &student, const QString &session,
+                                 ChargeFailure *failure, QString *error)
+{
+    const auto failed = [&](ChargeFailure what) -> std::optional<Charge> {
+        if (failure)
+            *failure = what;
+        return std::nullopt;
+    };
     Charge charge;
     charge.session = session;
-    charge.lines = cartLines(db, student.className, session);
-    charge.earlierCharges =
-        readEarlierCharges(db, student.admissionNo, session, lineNames(charge.lines)).value_or(QList<CartLine>());
-    charge.lines += charge.earlierCharges;
+    const std::optional<FeeDues::Basis> basis = FeeDues::readBasis(db, student.admissionNo, session, error);
+    if (!basis)
+        return failed(ChargeFailure::Receipts);
+    charge.basis = *basis;
+    if (basis->fromLatestReceipt()) {
+        // A session whose class is not recorded owes its latest receipt's
+        // balance: that receipt's lines are its cart, each to be paid
+        // towards, none to be taken out.
+        const std::optional<QList<CartLine>> lines = readReceiptCart(db, basis->latestReceiptId, error);
+        if (!lines)
+            return failed(ChargeFailure::Receipts);
+        for (CartLine line : *lines) {
+            line.kind = LineKind::Carried;
+            charge.lines << line;
+        }
+    } else {
+        charge.className = basis->recorded ? basis->recordedClass : student.className;
+        bool read = false;
+        charge.lines = cartLines(db, charge.className, session, &read, error);
+        if (!read)
+            return failed(ChargeFailure::Structure);
+        const std::optional<QList<CartLine>> charged =
+            readEarlierCharges(db, student.admissionNo, session, charge.className, error);
+        if (!charged)
+            return failed(ChargeFailure::Receipts);
+        charge.earlierCharges = *charged;
+        charge.lines += charge.earlierCharges;
+    }
+    const std::optional<qint64> settled = readPreviouslyPaid(db, student.admissionNo, session, error);
+    if (!settled)
+        return failed(ChargeFailure::Receipts);
     charge.grandTotal = cartTotal(charge.lines);
-    charge.previouslyPaid = previouslyPaid(db, student.admissionNo, session);
+    charge.previouslyPaid = *settled;
     charge.netPayable = computeTotals(charge.grandTotal, charge.previouslyPaid, 0, 0).netPayable;
+    if (failure)
+        *failure = ChargeFailure::None;
     return charge;
+}
+
+Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session)
+{
+    Charge empty;
+    empty.session = session;
+    return readCharge(db, student, session).value_or(empty);
 }
 
 } // namespace FeeLedger

@@ -195,7 +195,7 @@ private slots:
     void boxInTheDatabasesNameOrder();
     void boxFindsTheFirstOfNumbersDifferingInCase();
     void unknownNumberClearsCartAndRefusesSave();
-    void storedSessionDecidesCartAndReceipt();
+    void storedSessionFirstThenTheSessionChosen();
     void storedSessionOutsideTheBoxStillDecides();
     void emptyStoredSessionFollowsTheBox();
     void classWithoutStructureGetsGlobalDefault();
@@ -603,21 +603,29 @@ void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
     QCOMPARE(counter.cart->rowCount(), 1);
 }
 
-void TestFeeCollection::storedSessionDecidesCartAndReceipt()
+void TestFeeCollection::storedSessionFirstThenTheSessionChosen()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     fillSchool(fixture);
     Counter counter;
 
+    // A student picked is charged for the session stored with them.
     counter.admission->setText(QStringLiteral("ADM-2024-014"));
     QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
 
+    // Another session chosen in the box is the one the counter works on.
     counter.sessions->setCurrentText(QStringLiteral("2025-2026"));
-    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
-    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11500.00")}}));
+    // And stays so while the counter is shown again.
+    counter.window.hide();
+    counter.window.show();
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
 
+    counter.sessions->setCurrentText(QStringLiteral("2024-2025"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
     counter.paid->setText(QStringLiteral("11000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
@@ -875,7 +883,6 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
                                                  10000);
     fine.session = QStringLiteral("2026-2027");
     fine.date = Clock::today();
-    fine.structureNames = {QStringLiteral("Tuition Fee")};
     QVERIFY(FeeReceipts::saveReceipt(other.db(), fine).ok);
 
     // This receipt holds the fine as well, and owes it.
@@ -976,10 +983,16 @@ void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
              qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
 
-    // What is owed is taken, and settles the session.
+    // What is owed is taken, and settles the session; with nothing owed,
+    // nothing is paid and no receipt is stored.
     prompts.clear();
     counter.paid->setText(netPayable);
     counter.save();
+    if (netPayable == QLatin1String("0.00")) {
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Nothing Paid")});
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+        return;
+    }
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 0.0);
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
@@ -1249,18 +1262,18 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue_data()
         << QStringLiteral("13,500") << QString() << qint64(0)
         << QStringLiteral("The Amount Paid Now (₹ 13500.00) is more than the Net Payable of ₹ 8500.00 for Session: "
                           "2025-2026, so the receipt was not saved.\n\nThe Net Payable is")
-        << QStringLiteral("8500.00") << 9000.0;
+        << QStringLiteral("8500.00") << 20200.0;
     QTest::newRow("payment and discount together")
         << QStringLiteral("8,000") << QStringLiteral("500.01") << qint64(0)
         << QStringLiteral("The Amount Paid Now and the Current Discount together (₹ 8500.01) are more than the Net "
                           "Payable of ₹ 8500.00 for Session: 2025-2026, so the receipt was not saved.\n\n")
-        << QStringLiteral("8500.00") << 9000.0;
+        << QStringLiteral("8500.00") << 20200.0;
     QTest::newRow("the due paid at another desk meanwhile")
         << QStringLiteral("8500") << QString() << qint64(100000)
         << QStringLiteral("The Amount Paid Now (₹ 8500.00) is more than the Net Payable of ₹ 7500.00 for Session: "
                           "2025-2026, so the receipt was not saved.\n\n(₹ 8500.00 was shown; this student's "
                           "receipts of the session changed meanwhile.)\n\n")
-        << QStringLiteral("7500.00") << 7500.0;
+        << QStringLiteral("7500.00") << 19200.0;
 }
 
 void TestFeeCollection::overpaymentRefusedNamingTheDue()
@@ -1275,7 +1288,8 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     ScriptedPrompts prompts;
     fillSchool(fixture);
     // Her earlier receipt under her number as stored, as the counter writes
-    // it: the dashboard takes each number's latest receipt.
+    // it. The school owes 11,700 besides her 8,500 (less what another desk
+    // takes meanwhile): 11,000 of Bharat's 2024-2025 and 700 of Esha's.
     QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET admission_no = 'ADM-2025-001' WHERE id = 1")));
     Counter counter;
     counter.admission->setText(QStringLiteral("ADM-2025-001"));
@@ -1309,7 +1323,7 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     const QDate today = Clock::today();
     QCOMPARE(loadDashboardFigures(fixture.db(), today).pendingDues, duesBefore);
 
-    // The due itself is taken, and nothing remains due anywhere.
+    // The due itself is taken, and nothing of hers remains due anywhere.
     counter.discount->clear();
     counter.paid->setText(due);
     counter.save();
@@ -1317,7 +1331,7 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(),
              0.0);
     const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
-    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 0.00")),
+    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 11700.00")),
              qPrintable(paymentTileText(figures)));
 }
 
@@ -1634,7 +1648,7 @@ void TestFeeCollection::returnKeys()
     QTest::keyClick(counter.discount, Qt::Key_Return);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     counter.admission->setText(QStringLiteral("ADM-2025-030"));
-    counter.paid->setText(QStringLiteral("0"));
+    counter.paid->setText(QStringLiteral("50"));
     QTest::keyClick(counter.paid, Qt::Key_Return);
     QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success"), QStringLiteral("Success")}));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3);
