@@ -1,6 +1,8 @@
 // Settling a proposed document number (receipt, voucher) inside the write transaction that stores it.
 #include "core/documentnumber.h"
 
+#include "core/preparedstatements.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -64,21 +66,23 @@ Settled settle(const QString &proposed, const std::function<qint64()> &ruleCount
 Settled settle(const QSqlDatabase &db, const QString &lookSql, const QString &proposed,
                const std::function<qint64()> &ruleCounter)
 {
-    QSqlQuery look(db);
-    look.setForwardOnly(true);
-    const bool prepared = look.prepare(lookSql);
-    Settled settled = settle(proposed, ruleCounter, [&look, prepared](const QString &number) -> std::optional<bool> {
-        if (!prepared)
+    // One look-up at every document saved: kept prepared.
+    QString error;
+    QSqlQuery *look = PreparedStatements::query(db, lookSql, &error);
+    Settled settled = settle(proposed, ruleCounter, [look, &error](const QString &number) -> std::optional<bool> {
+        if (!look)
             return std::nullopt;
-        look.bindValue(0, number);
-        if (!look.exec())
+        look->bindValue(0, number);
+        if (!look->exec()) {
+            error = look->lastError().text();
             return std::nullopt;
-        const bool taken = look.next();
-        look.finish();
+        }
+        const bool taken = look->next();
+        look->finish();
         return taken;
     });
     if (!settled.ok)
-        settled.error = look.lastError().text();
+        settled.error = error;
     return settled;
 }
 

@@ -10,11 +10,8 @@
 
 namespace FeeDefaultersData {
 
-DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today)
+QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass)
 {
-    DefaultersResult result;
-    const bool live = FeeDues::isLive(db);
-    const QStringList unbegun = FeeDues::unbegunSessions(db, today, live);
     // What each student owes by the one rule (FeeDues), a few kept rows per
     // student, and the students who owe more than 0.50 with their details.
     // Most students of a school have paid: they are left out by the
@@ -24,13 +21,21 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
                                  "o.paid, o.discount FROM (%1) o JOIN student_admissions s "
                                  "ON UPPER(s.admission_no) = o.admission_key WHERE o.due_paise > :listed")
                       .arg(FeeDues::duesByStudent(live, unbegun,
-                                                  className.isEmpty()
-                                                      ? QString()
-                                                      : QStringLiteral("admission_key IN (SELECT UPPER(admission_no) "
-                                                                       "FROM student_admissions WHERE class = :cls)")));
-    if (!className.isEmpty())
+                                                  oneClass ? QStringLiteral("admission_key IN (SELECT "
+                                                                            "UPPER(admission_no) FROM "
+                                                                            "student_admissions WHERE class = :cls)")
+                                                           : QString()));
+    if (oneClass)
         sql += QStringLiteral(" AND s.class = :cls2");
-    sql += QStringLiteral(" ORDER BY s.admission_no ASC");
+    return sql + QStringLiteral(" ORDER BY s.admission_no ASC");
+}
+
+DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today)
+{
+    DefaultersResult result;
+    const bool live = FeeDues::isLive(db);
+    const QStringList unbegun = FeeDues::unbegunSessions(db, today, live);
+    const QString sql = defaultersStatement(live, unbegun, !className.isEmpty());
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))

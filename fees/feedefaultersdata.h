@@ -45,6 +45,11 @@ struct DefaultersResult
 // the discount and paid amount are the sums over those sessions' receipts,
 // and the total fee what they stand for, so that Total - Discount - Paid =
 // Outstanding. Not ok (no rows) when the read failed.
+// The statement loadDefaulters() runs: the kept rows while `live`, the
+// sessions not begun bound as FeeDues::bindUnbegun binds them, :listed the
+// threshold in paise, and for one class :cls and :cls2 the class.
+QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass);
+
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
 
 // The class filter's names: distinct class names in list order, trimmed;

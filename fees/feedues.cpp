@@ -3,6 +3,7 @@
 
 #include "core/academicsession.h"
 #include "core/dashboardtotals.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
 #include "students/studentsessions.h"
@@ -53,15 +54,27 @@ QString chargedPaise(const QString &keyExpr, const QString &sessionExpr, const Q
 const char kDuesColumns[] = "admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
                             "discount, settled_paise, cart_paise, charged_paise, due_paise";
 
-// The kept rows of `pairs` (a SELECT of k and s giving at most one row)
-// made again from the rows: the row of the pair goes, and comes back when
-// the rule owes it.
+// The kept rows of `pairs` (a SELECT of k and s) made again from the rows:
+// each pair is queued in fee_dues_pending, whose one trigger makes its row
+// again (see pendingRefresh()). The rule is written out in that trigger
+// alone: every statement that writes a watched row compiles the triggers it
+// may fire, and a copy of the rule in each would cost every receipt saved
+// the compiling of all of them.
 QString refreshPair(const QString &pairs)
 {
-    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = (SELECT k FROM (%1)) "
-                          "AND academic_session IS (SELECT s FROM (%1)); "
-                          "INSERT INTO fee_student_dues (%2) %3;")
-        .arg(pairs, QLatin1String(kDuesColumns), duesOf(pairs));
+    return QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) SELECT k, s FROM (%1);")
+        .arg(pairs);
+}
+
+// The pending pair's row goes, and comes back when the rule owes it.
+QString pendingRefresh()
+{
+    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
+                          "AND academic_session IS NEW.academic_session; "
+                          "INSERT INTO fee_student_dues (%1) %2; "
+                          "DELETE FROM fee_dues_pending WHERE id = NEW.id;")
+        .arg(QLatin1String(kDuesColumns),
+             duesOf(QStringLiteral("SELECT NEW.admission_key AS k, NEW.academic_session AS s")));
 }
 
 QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString &condition = QStringLiteral("1"))
@@ -82,15 +95,13 @@ QString receiptPair(const QString &receiptId, const QString &condition)
 // once.
 QString refreshKey(const QString &keyExpr)
 {
-    const QString pairs = QStringLiteral(
-                              "SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                              "WHERE UPPER(admission_no) = %1 UNION "
-                              "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                              "WHERE UPPER(admission_no) = %1")
-                              .arg(keyExpr);
-    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = %1; "
-                          "INSERT INTO fee_student_dues (%2) %3;")
-        .arg(keyExpr, QLatin1String(kDuesColumns), duesOf(pairs));
+    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE UPPER(admission_no) = %1 UNION "
+                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) = %1 UNION "
+                                      "SELECT admission_key, academic_session FROM fee_student_dues "
+                                      "WHERE admission_key = %1")
+                           .arg(keyExpr));
 }
 
 // The students of a session whose cart the cart row `row` (NEW or OLD of
@@ -108,11 +119,7 @@ QString cartStudents(const char *row, const QString &columns)
 
 QString refreshCartStudents(const char *row)
 {
-    return QStringLiteral("DELETE FROM fee_student_dues WHERE academic_session = %1.academic_session "
-                          "AND admission_key IN (%2); INSERT INTO fee_student_dues (%3) %4;")
-        .arg(QLatin1String(row), cartStudents(row, QStringLiteral("UPPER(x.admission_no)")),
-             QLatin1String(kDuesColumns),
-             duesOf(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s"))));
+    return refreshPair(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s")));
 }
 
 // The running total of a kept row's session takes its due (sign 1) or gives
@@ -237,6 +244,10 @@ Schema::RunningFigures duesFigures()
                        "academic_session)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_lines (id INTEGER PRIMARY KEY, "
                        "admission_key, academic_session)"),
+        // The pairs whose rows are being made again, each for the moment
+        // its trigger runs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
     };
     // Every look-up of the triggers goes through an index made in this same
     // step: without them each receipt written would read every receipt, each
@@ -337,6 +348,10 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_delete AFTER DELETE ON fee_structure_carts BEGIN ")
             + refreshCartStudents("OLD") + QStringLiteral(" END"),
 
+        // The pairs queued by the triggers above are made again here.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
+                       "BEGIN ")
+            + pendingRefresh() + QStringLiteral(" END"),
         // The kept rows come and go only by the triggers above; each
         // session's running total follows them.
         QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
@@ -568,30 +583,54 @@ QString receiptSessionIndexStatement()
                           "ON fee_receipts (UPPER(admission_no), academic_session)");
 }
 
+QString basisStatement()
+{
+    return QStringLiteral(
+        "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
+        "= p.k AND f.academic_session IS p.s) FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
+        "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
+        "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
+}
+
+QString structureLinesStatement(bool withFallback)
+{
+    // The class and the session bound once each, read where the rule needs them.
+    const QString cls = QStringLiteral("(SELECT c FROM p)");
+    const QString session = QStringLiteral("(SELECT s FROM p)");
+    return QStringLiteral("WITH p AS (SELECT :cls AS c, :sess AS s) "
+                          "SELECT m.particular_name, m.amount FROM fee_structure_master m WHERE "
+                          "m.class_name = %1 AND m.academic_session = %2 AND %3")
+        .arg(withFallback ? cartClass(cls, session) : cls, session, cartParticular(QStringLiteral("m")));
+}
+
+QString chargedLinesStatement()
+{
+    // The student's number, session and class bound once each, read where
+    // the rule needs them.
+    return QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s, :cls AS c) "
+                          "SELECT fee_name, paise, times FROM (%1) ORDER BY part, first_receipt, first_id")
+        .arg(chargedLines(QStringLiteral("(SELECT k FROM p)"), QStringLiteral("(SELECT s FROM p)"),
+                          cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)"))));
+}
+
 std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
                                QString *error)
 {
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    const bool ran =
-        query.prepare(QStringLiteral(
-            "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
-            "= p.k AND f.academic_session IS p.s) FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
-            "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
-            "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)"));
-    if (ran) {
-        query.bindValue(QStringLiteral(":adm"), admissionNo);
-        query.bindValue(QStringLiteral(":sess"), session);
-    }
-    if (!ran || !query.exec() || !query.next()) {
+    QSqlQuery *query = PreparedStatements::run(
+        db, basisStatement(), {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}}, error);
+    if (!query)
+        return std::nullopt;
+    if (!query->next()) {
         if (error)
-            *error = query.lastError().text();
+            *error = query->lastError().text();
+        query->finish();
         return std::nullopt;
     }
     Basis basis;
-    basis.recorded = query.value(0).toBool();
-    basis.recordedClass = query.value(1).toString();
-    basis.latestReceiptId = query.value(2).toLongLong();
+    basis.recorded = query->value(0).toBool();
+    basis.recordedClass = query->value(1).toString();
+    basis.latestReceiptId = query->value(2).toLongLong();
+    query->finish();
     return basis;
 }
 

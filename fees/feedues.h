@@ -85,6 +85,16 @@ struct Basis
     bool fromLatestReceipt() const { return !recorded && latestReceiptId > 0; }
 };
 
+// The statements the counter reads one student's session with, bound by
+// name: the basis (:adm, :sess; columns recorded, recorded class, latest
+// receipt id), the structure lines that enter a cart (:cls, :sess; columns
+// particular name, amount; with the global fallback, or the class's own
+// alone), and the fees charged by hand (:adm, :sess, :cls; columns fee
+// name, paise, times, in the cart's order).
+QString basisStatement();
+QString structureLinesStatement(bool withFallback);
+QString chargedLinesStatement();
+
 // The basis of a student's session; nothing when the read failed (the
 // driver's text in *error).
 std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,

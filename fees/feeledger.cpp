@@ -2,13 +2,15 @@
 #include "fees/feeledger.h"
 
 #include "core/academicsession.h"
+#include "core/database.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <QVariant>
 
 #include <algorithm>
@@ -18,44 +20,88 @@ namespace FeeLedger {
 
 namespace {
 
-// The value of the first of the named columns the record has; empty text
-// when it has none of them.
-QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initializer_list<const char *> names)
+// The first of the named columns a table has; empty when it has none.
+QString firstColumn(const QStringList &columns, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
-        const int index = record.indexOf(QLatin1String(name));
-        if (index >= 0)
-            return query.value(index).toString();
+        if (columns.contains(QLatin1String(name)))
+            return QLatin1String(name);
     }
     return QString();
 }
 
-// The structure lines that enter a cart of the class `classExpr` (bound
-// :cls is the class as given) in the session, in the order the table returns
-// them: the particulars with an amount above 0, admission particulars left
-// out (FeeDues::cartParticular).
-QList<CartLine> structureLines(const QSqlDatabase &db, const QString &classExpr, const QString &className,
+// The statement that reads a student as the counter finds one: the number,
+// the name, and the class, section and session under the first of their
+// names the student table has (class_name, else class; section_name, else
+// section; session, else academic_session), a column it lacks read as
+// empty text. Worked out from the table's columns once for each schema the
+// connection sees: reading every column of the row (SELECT *) cost most of a
+// look-up, which runs at every keystroke of a number and at every save.
+// Empty when the columns could not be read.
+QString studentStatement(const QSqlDatabase &db, QString *error)
+{
+    struct Known
+    {
+        qint64 schemaVersion = -1;
+        QString statement;
+    };
+    static QHash<QString, Known> known;   // by connection name
+    QSqlQuery *version = PreparedStatements::run(
+        db, QStringLiteral("SELECT schema_version FROM pragma_schema_version"), {}, error);
+    if (!version || !version->next()) {
+        if (version)
+            version->finish();
+        return QString();
+    }
+    const qint64 schemaVersion = version->value(0).toLongLong();
+    version->finish();
+    Known &kept = known[db.connectionName()];
+    if (kept.schemaVersion == schemaVersion && !kept.statement.isEmpty())
+        return kept.statement;
+
+    QSqlQuery columnsRead(db);
+    if (!columnsRead.exec(QStringLiteral("SELECT name FROM pragma_table_info('student_admissions')"))) {
+        if (error)
+            *error = columnsRead.lastError().text();
+        return QString();
+    }
+    QStringList columns;
+    while (columnsRead.next())
+        columns << columnsRead.value(0).toString();
+    if (columns.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no such table: student_admissions");
+        return QString();
+    }
+    // The names come from the table itself, never from input.
+    const auto column = [&](std::initializer_list<const char *> names) {
+        const QString name = firstColumn(columns, names);
+        return name.isEmpty() ? QStringLiteral("NULL") : quotedIdentifier(name);
+    };
+    kept.schemaVersion = schemaVersion;
+    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM student_admissions "
+                                    "WHERE UPPER(admission_no) = UPPER(:admNo)")
+                         .arg(column({"admission_no"}), column({"student_name"}), column({"class_name", "class"}),
+                              column({"section_name", "section"}), column({"session", "academic_session"}));
+    return kept.statement;
+}
+
+// The structure lines that enter a cart of the class and session (see
+// FeeDues::structureLinesStatement), in the order the table returns them.
+QList<CartLine> structureLines(const QSqlDatabase &db, bool withFallback, const QString &className,
                                const QString &session, bool *ok, QString *error)
 {
     QList<CartLine> lines;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The class and the session bound once each, read where the rule needs them.
-    const bool ran = runBound(query,
-                              QStringLiteral("WITH p AS (SELECT :cls AS c, :sess AS s) "
-                                             "SELECT m.particular_name, m.amount FROM fee_structure_master m WHERE "
-                                             "m.class_name = %1 AND m.academic_session = (SELECT s FROM p) AND %2")
-                                  .arg(classExpr, FeeDues::cartParticular(QStringLiteral("m"))),
-                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
+    QSqlQuery *query = PreparedStatements::run(db, FeeDues::structureLinesStatement(withFallback),
+                                               {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}},
+                                               error);
     if (ok)
-        *ok = ran;
-    if (!ran) {
-        if (error)
-            *error = query.lastError().text();
+        *ok = query != nullptr;
+    if (!query)
         return lines;
-    }
-    while (query.next())
-        lines << CartLine{query.value(0).toString(), toPaise(query.value(1).toDouble())};
+    while (query->next())
+        lines << CartLine{query->value(0).toString(), toPaise(query->value(1).toDouble())};
+    query->finish();
     return lines;
 }
 
@@ -119,7 +165,7 @@ qint64 paiseOrZero(const QString &text)
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
                                     bool *ok, QString *error)
 {
-    return structureLines(db, QStringLiteral("(SELECT c FROM p)"), className, session, ok, error);
+    return structureLines(db, false, className, session, ok, error);
 }
 
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok,
@@ -127,8 +173,7 @@ QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, cons
 {
     // The class's own lines, or the global default's when it has none: the
     // rule's own choice of the cart's class (FeeDues::cartClass).
-    return structureLines(db, FeeDues::cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)")),
-                          className, session, ok, error);
+    return structureLines(db, true, className, session, ok, error);
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)
@@ -154,33 +199,25 @@ std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const 
 {
     if (admissionNo.isEmpty())
         return QList<CartLine>();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The student's number, session and class bound once each, read where
-    // the rule needs them.
-    const QString sql =
-        QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s, :cls AS c) "
-                       "SELECT fee_name, paise, times FROM (%1) ORDER BY part, first_receipt, first_id")
-            .arg(FeeDues::chargedLines(QStringLiteral("(SELECT k FROM p)"), QStringLiteral("(SELECT s FROM p)"),
-                                       FeeDues::cartClass(QStringLiteral("(SELECT c FROM p)"),
-                                                          QStringLiteral("(SELECT s FROM p)"))));
-    if (!runBound(query, sql,
-                  {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session},
-                   {QStringLiteral(":cls"), className}})) {
-        if (error)
-            *error = query.lastError().text();
+    QSqlQuery *query = PreparedStatements::run(db, FeeDues::chargedLinesStatement(),
+                                               {{QStringLiteral(":adm"), admissionNo},
+                                                {QStringLiteral(":sess"), session},
+                                                {QStringLiteral(":cls"), className}},
+                                               error);
+    if (!query)
         return std::nullopt;
-    }
     QList<CartLine> charges;
-    while (query.next()) {
-        const CartLine line{query.value(0).toString(), query.value(1).toLongLong(), LineKind::Carried};
-        for (qint64 n = query.value(2).toLongLong(); n > 0; --n)
+    while (query->next()) {
+        const CartLine line{query->value(0).toString(), query->value(1).toLongLong(), LineKind::Carried};
+        for (qint64 n = query->value(2).toLongLong(); n > 0; --n)
             charges << line;
     }
     // A read that stopped part way is no read.
-    if (query.lastError().isValid()) {
+    const QSqlError stopped = query->lastError();
+    query->finish();
+    if (stopped.isValid()) {
         if (error)
-            *error = query.lastError().text();
+            *error = stopped.text();
         return std::nullopt;
     }
     return charges;
@@ -206,22 +243,21 @@ std::optional<qint64> readPreviouslyPaid(const QSqlDatabase &db, const QString &
 {
     if (admissionNo.isEmpty())
         return 0;
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM "
-                                      "fee_receipts WHERE UPPER(admission_no) = UPPER(:admNo) AND "
-                                      "academic_session = :sess"))) {
-        if (error)
-            *error = query.lastError().text();
+    QSqlQuery *query = PreparedStatements::run(
+        db,
+        QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
+                       "WHERE UPPER(admission_no) = UPPER(:admNo) AND academic_session = :sess"),
+        {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}}, error);
+    if (!query)
         return std::nullopt;
-    }
-    query.bindValue(QStringLiteral(":admNo"), admissionNo);
-    query.bindValue(QStringLiteral(":sess"), session);
-    if (!query.exec() || !query.next()) {
-        if (error)
-            *error = query.lastError().text();
+    const bool read = query->next();
+    const qint64 settled = read ? toPaise(query->value(0).toDouble()) : 0;
+    if (!read && error)
+        *error = query->lastError().text();
+    query->finish();
+    if (!read)
         return std::nullopt;
-    }
-    return toPaise(query.value(0).toDouble());
+    return settled;
 }
 
 Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, qint64 paid)
@@ -243,24 +279,29 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
     const QString typed = admissionNo.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
-    QSqlQuery query(db);
-    if (!runBound(query, QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)"),
-                  {{QStringLiteral(":admNo"), typed}})
-        || !query.next()) {
+    // Looked up at every keystroke of the number and at every save.
+    QString runError;
+    const QString statement = studentStatement(db, &runError);
+    QSqlQuery *query = statement.isEmpty()
+        ? nullptr
+        : PreparedStatements::run(db, statement, {{QStringLiteral(":admNo"), typed}}, &runError);
+    if (!query || !query->next()) {
         // No row is no student; a statement that failed, or stopped on its
         // first row, is a read that failed.
-        if (error && query.lastError().isValid())
-            *error = query.lastError().text();
+        if (error)
+            *error = query ? query->lastError().text() : runError;
+        if (query)
+            query->finish();
         return std::nullopt;
     }
 
-    const QSqlRecord record = query.record();
     Student student;
-    student.admissionNo = columnText(query, record, {"admission_no"});
-    student.name = columnText(query, record, {"student_name"});
-    student.className = columnText(query, record, {"class_name", "class"});
-    student.section = columnText(query, record, {"section_name", "section"});
-    student.session = columnText(query, record, {"session", "academic_session"});
+    student.admissionNo = query->value(0).toString();
+    student.name = query->value(1).toString();
+    student.className = query->value(2).toString();
+    student.section = query->value(3).toString();
+    student.session = query->value(4).toString();
+    query->finish();
     return student;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/preparedstatements.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
@@ -213,50 +214,50 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     }
 
     // A typed reference leaves the mark out (NULL), as earlier versions'
-    // saves do.
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
-                                       "balance, payment_mode, ref_no, date, academic_session%1) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
-                            .arg(numbered ? QStringLiteral(", ref_numbered") : QString(),
-                                 numbered ? QStringLiteral(", 1") : QString()))) {
-        result.failure = SaveResult::Receipt;
-        result.error = insert.lastError().text();
+    // saves do. The two writes are kept prepared for the next receipt
+    // (PreparedStatements): they fire the triggers of every running figure.
+    const auto failed = [&](SaveResult::Failure failure, const QString &error) {
+        result.failure = failure;
+        result.error = error;
+        // A statement that failed is prepared afresh next time.
+        PreparedStatements::forget(db);
         return result;
-    }
-    insert.addBindValue(receipt.admissionNo);
-    insert.addBindValue(fromPaise(grandTotal));
-    insert.addBindValue(fromPaise(receipt.discount));
-    insert.addBindValue(fromPaise(receipt.paid));
-    insert.addBindValue(fromPaise(balance));
-    insert.addBindValue(receipt.paymentMode);
-    insert.addBindValue(refNo);
-    insert.addBindValue(toStoredDate(receipt.date));
-    insert.addBindValue(receipt.session);
-    if (!insert.exec()) {
-        result.failure = SaveResult::Receipt;
-        result.error = insert.lastError().text();
-        return result;
-    }
-    const qint64 receiptId = insert.lastInsertId().toLongLong();
+    };
+    QString prepareError;
+    QSqlQuery *insert = PreparedStatements::query(
+        db,
+        QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                       "payment_mode, ref_no, date, academic_session%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(numbered ? QStringLiteral(", ref_numbered") : QString(), numbered ? QStringLiteral(", 1") : QString()),
+        &prepareError);
+    if (!insert)
+        return failed(SaveResult::Receipt, prepareError);
+    insert->bindValue(0, receipt.admissionNo);
+    insert->bindValue(1, fromPaise(grandTotal));
+    insert->bindValue(2, fromPaise(receipt.discount));
+    insert->bindValue(3, fromPaise(receipt.paid));
+    insert->bindValue(4, fromPaise(balance));
+    insert->bindValue(5, receipt.paymentMode);
+    insert->bindValue(6, refNo);
+    insert->bindValue(7, toStoredDate(receipt.date));
+    insert->bindValue(8, receipt.session);
+    if (!insert->exec())
+        return failed(SaveResult::Receipt, insert->lastError().text());
+    const qint64 receiptId = insert->lastInsertId().toLongLong();
 
-    QSqlQuery item(db);
-    if (!item.prepare(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
-                                     "VALUES (?, ?, ?, ?)"))) {
-        result.failure = SaveResult::Item;
-        result.error = item.lastError().text();
-        return result;
-    }
+    QSqlQuery *item = PreparedStatements::query(
+        db,
+        QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) VALUES (?, ?, ?, ?)"),
+        &prepareError);
+    if (!item)
+        return failed(SaveResult::Item, prepareError);
     for (const FeeLedger::CartLine &line : std::as_const(lines)) {
-        item.bindValue(0, receiptId);
-        item.bindValue(1, line.name);
-        item.bindValue(2, fromPaise(line.paise));
-        item.bindValue(3, FeeLedger::storedLineKind(line.kind));
-        if (!item.exec()) {
-            result.failure = SaveResult::Item;
-            result.error = item.lastError().text();
-            return result;   // the transaction rolls the receipt back
-        }
+        item->bindValue(0, receiptId);
+        item->bindValue(1, line.name);
+        item->bindValue(2, fromPaise(line.paise));
+        item->bindValue(3, FeeLedger::storedLineKind(line.kind));
+        if (!item->exec())
+            return failed(SaveResult::Item, item->lastError().text());   // the transaction rolls the receipt back
     }
 
     if (!transaction.commit()) {
