@@ -135,6 +135,16 @@ QString nextVoucherNumber(const QSqlDatabase &db, const QDate &today)
     return voucherNumber(nextCounter(db), today);
 }
 
+QString voucherNumberOn(const QString &number, const QDate &date)
+{
+    const DocumentNumber::Parts parts = DocumentNumber::split(number);
+    if (!parts.ok || !number.startsWith(QLatin1String("VCH-")) || !date.isValid())
+        return number;
+    DocumentNumber::Parts onDate = parts;
+    onDate.prefix = QStringLiteral("VCH-") + date.toString(QStringLiteral("yyyyMM")) + QLatin1Char('-');
+    return DocumentNumber::withCounter(onDate, parts.counter);
+}
+
 // ---- Posting ------------------------------------------------------------------
 
 bool isBalanced(const Voucher &voucher)
