@@ -53,56 +53,6 @@ void fillSchool(const TestDatabase &fixture)
     fixture.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Bus Fee', 600), ('Annual Day', 250)"));
 }
 
-struct Counter
-{
-    feecollection window;
-    QLineEdit *admission = child<QLineEdit>(&window, "txtAdmissionNo");
-    QComboBox *students = child<QComboBox>(&window, "cmbStudentName");
-    QLineEdit *className = child<QLineEdit>(&window, "txtClass");
-    QLineEdit *section = child<QLineEdit>(&window, "txtSection");
-    QTableWidget *cart = child<QTableWidget>(&window, "tableFees");
-    QComboBox *feeTerm = child<QComboBox>(&window, "cmbFeeTerm");
-    QLineEdit *feeAmount = child<QLineEdit>(&window, "txtFeeAmount");
-    QLineEdit *grandTotal = child<QLineEdit>(&window, "txtGrandTotal");
-    QLineEdit *previouslyPaid = child<QLineEdit>(&window, "txtPreviouslyPaid");
-    QLineEdit *netPayable = child<QLineEdit>(&window, "txtNetPayable");
-    QLineEdit *discount = child<QLineEdit>(&window, "txtDiscount");
-    QLineEdit *paid = child<QLineEdit>(&window, "txtPaidAmount");
-    QLineEdit *balance = child<QLineEdit>(&window, "txtBalanceDue");
-    QComboBox *paymentMode = child<QComboBox>(&window, "cmbPaymentMode");
-    QLineEdit *reference = child<QLineEdit>(&window, "txtTransactionNo");
-    QDateEdit *date = child<QDateEdit>(&window, "dateTransaction");
-    QComboBox *sessions = child<QComboBox>(&window, "sessionCombo");
-    QLineEdit *search = child<QLineEdit>(&window, "searchEdit");
-    QTableView *list = child<QTableView>(&window, "studentView");
-
-    void save() { child<QPushButton>(&window, "btnSaveReceipt")->click(); }
-    void addFee(const QString &name, const QString &amount)
-    {
-        feeTerm->setEditText(name);
-        feeAmount->setText(amount);
-        child<QPushButton>(&window, "btnAddFee")->click();
-    }
-    QStringList figures() const
-    {
-        return {grandTotal->text(), previouslyPaid->text(), netPayable->text(), balance->text()};
-    }
-    QList<QStringList> cartLines() const
-    {
-        QList<QStringList> lines;
-        for (int row = 0; row < cart->rowCount(); ++row)
-            lines << QStringList{cart->item(row, 0)->text(), cart->item(row, 1)->text()};
-        return lines;
-    }
-    QStringList listedNumbers() const
-    {
-        QStringList numbers;
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            numbers << list->model()->index(row, 0).data().toString();
-        return numbers;
-    }
-};
-
 // A receipt the other desk saves on 6 October 2025 for the 2025-2026
 // session, in cash, without discount, its grand total the sum of its lines;
 // offered is the transaction number its counter offered and kept (none: no
