@@ -137,12 +137,10 @@ QString nextVoucherNumber(const QSqlDatabase &db, const QDate &today)
 
 QString voucherNumberOn(const QString &number, const QDate &date)
 {
-    const DocumentNumber::Parts parts = DocumentNumber::split(number);
-    if (!parts.ok || !number.startsWith(QLatin1String("VCH-")) || !date.isValid())
+    if (!date.isValid())
         return number;
-    DocumentNumber::Parts onDate = parts;
-    onDate.prefix = QStringLiteral("VCH-") + date.toString(QStringLiteral("yyyyMM")) + QLatin1Char('-');
-    return DocumentNumber::withCounter(onDate, parts.counter);
+    return DocumentNumber::withPrefix(number, QStringLiteral("VCH-"),
+                                      QStringLiteral("VCH-") + date.toString(QStringLiteral("yyyyMM")) + QLatin1Char('-'));
 }
 
 // ---- Posting ------------------------------------------------------------------

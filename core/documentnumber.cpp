@@ -34,6 +34,16 @@ QString withCounter(const Parts &parts, qint64 counter)
     return parts.prefix + QStringLiteral("%1").arg(counter, parts.width, 10, QLatin1Char('0'));
 }
 
+QString withPrefix(const QString &number, const QString &ruleStart, const QString &prefix)
+{
+    Parts parts = split(number);
+    if (!parts.ok || !number.startsWith(ruleStart))
+        return number;
+    const qint64 counter = parts.counter;
+    parts.prefix = prefix;
+    return withCounter(parts, counter);
+}
+
 Settled settle(const QString &proposed, const std::function<qint64()> &ruleCounter, const TakenCheck &isTaken)
 {
     Settled settled;

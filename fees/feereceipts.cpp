@@ -100,12 +100,10 @@ qint64 nextReceiptCounter(const QSqlDatabase &db)
 
 QString transactionNumberOn(const QString &number, const QDate &day)
 {
-    const DocumentNumber::Parts parts = DocumentNumber::split(number);
-    if (!parts.ok || !number.startsWith(QLatin1String("TXN-")) || !day.isValid())
+    if (!day.isValid())
         return number;
-    DocumentNumber::Parts onDay = parts;
-    onDay.prefix = QStringLiteral("TXN-") + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-');
-    return DocumentNumber::withCounter(onDay, parts.counter);
+    return DocumentNumber::withPrefix(number, QStringLiteral("TXN-"),
+                                      QStringLiteral("TXN-") + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-'));
 }
 
 QString transactionNumber(const QSqlDatabase &db, const QDate &day)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 
@@ -64,6 +65,27 @@ inline void failReceiptCommit(const TestDatabase &fixture)
                                         "DEFERRABLE INITIALLY DEFERRED)")));
     QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER break_commit AFTER INSERT ON fee_receipts BEGIN "
                                         "INSERT INTO dangling (ref) VALUES (999); END")));
+}
+
+// Sets particulars of a class's structure of a session on the fee structure
+// screen, as the office does: loads it, writes each amount given (empty text
+// for none) and saves.
+inline void saveStructureOnScreen(const QString &className, const QString &session,
+                                  const QList<QPair<QString, QString>> &amounts)
+{
+    feestructuremaster structure;
+    auto *classes = child<QComboBox>(&structure, "cmbClass");
+    auto *sessions = child<QComboBox>(&structure, "cmbSession");
+    classes->setCurrentIndex(classes->findText(className));
+    sessions->setCurrentIndex(sessions->findText(session));
+    child<QPushButton>(&structure, "btnLoad")->click();
+    auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
+    for (const auto &[particular, amount] : amounts) {
+        const int row = rowWith(grid, 0, particular);
+        QVERIFY2(row >= 0, qPrintable(particular));
+        grid->item(row, 1)->setText(amount);
+    }
+    child<QPushButton>(&structure, "btnSave")->click();
 }
 
 // The fee counter and its fields by name.

@@ -902,21 +902,9 @@ void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
     if (correction == QLatin1String("class")) {
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6'")));
     } else {
-        feestructuremaster structure;
-        auto *classes = child<QComboBox>(&structure, "cmbClass");
-        auto *sessions = child<QComboBox>(&structure, "cmbSession");
-        classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
-        sessions->setCurrentIndex(sessions->findText(QStringLiteral("2026-2027")));
-        child<QPushButton>(&structure, "btnLoad")->click();
-        auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QString particular = grid->item(row, 0)->text();
-            if (particular == QLatin1String("School / College Dues"))
-                grid->item(row, 1)->setText(QString());
-            else if (particular == QLatin1String("Tuition Fee"))
-                grid->item(row, 1)->setText(QStringLiteral("12000"));
-        }
-        child<QPushButton>(&structure, "btnSave")->click();
+        saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                              {{QStringLiteral("School / College Dues"), QString()},
+                               {QStringLiteral("Tuition Fee"), QStringLiteral("12000")}});
         QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Saved Successfully"));
     }
 

@@ -91,20 +91,6 @@ void classOfFour(const TestDatabase &fixture, bool paying = true)
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
 }
 
-// Sets one particular of Class 5's 2026-2027 structure on its screen.
-void setParticular(const QString &particular, const QString &amount)
-{
-    feestructuremaster structure;
-    auto *classes = child<QComboBox>(&structure, "cmbClass");
-    auto *sessions = child<QComboBox>(&structure, "cmbSession");
-    classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
-    sessions->setCurrentIndex(sessions->findText(QStringLiteral("2026-2027")));
-    child<QPushButton>(&structure, "btnLoad")->click();
-    auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
-    grid->item(rowWith(grid, 0, particular), 1)->setText(amount);
-    child<QPushButton>(&structure, "btnSave")->click();
-}
-
 } // namespace
 
 class TestFeeDues : public QObject
@@ -158,7 +144,8 @@ void TestFeeDues::correctionShowsOnEveryReader()
     if (correction == QLatin1String("class"))
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6' WHERE admission_no = 'ADM-2'")));
     else
-        setParticular(correction.section(QLatin1Char(' '), 0, -2), correction.section(QLatin1Char(' '), -1));
+        saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                              {{correction.section(QLatin1Char(' '), 0, -2), correction.section(QLatin1Char(' '), -1)}});
 
     QStringList asked;
     for (int i = 1; i <= 4; ++i)

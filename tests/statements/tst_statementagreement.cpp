@@ -13,7 +13,6 @@
 #include "core/textformat.h"
 #include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
-#include "fees/feestructuremaster.h"
 #include "fees/feetestutil.h"
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payrolltestutil.h"
@@ -653,17 +652,8 @@ void TestStatementAgreement::theSessionsTurnAgreesToThePaisa()
     Clock::setNow(QDateTime(QDate(2027, 3, 10), QTime(10, 0)));
     takeFee(QStringLiteral("ADM-1"), {}, QStringLiteral("7000"));
     takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("12000"));
-    {
-        feestructuremaster structure;
-        auto *classes = child<QComboBox>(&structure, "cmbClass");
-        auto *sessions = child<QComboBox>(&structure, "cmbSession");
-        classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
-        sessions->setCurrentIndex(sessions->findText(QStringLiteral("2026-2027")));
-        child<QPushButton>(&structure, "btnLoad")->click();
-        auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
-        grid->item(rowWith(grid, 0, QStringLiteral("Examination Fees")), 1)->setText(QStringLiteral("1500"));
-        child<QPushButton>(&structure, "btnSave")->click();
-    }
+    FeeTest::saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                                   {{QStringLiteral("Examination Fees"), QStringLiteral("1500")}});
     takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("1500"));
     QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Saved Successfully", "Success"}));
     const QDate march(2027, 3, 31);
