@@ -173,16 +173,17 @@ qint64 duesOverTheRows(sqlite3 *db, const QDate &today)
 
 qint64 keptDues(sqlite3 *db, const QDate &today)
 {
-    // The running totals of each session, a handful of rows; the sessions
-    // not begun left out.
-    const QByteArray sql = QStringLiteral("SELECT session_key, dues_paise FROM fee_dues_totals").toUtf8();
+    // The running totals of each session beside the triggers' presence, as
+    // the program reads them: a handful of rows; the sessions not begun left
+    // out.
+    const QByteArray sql = FeeDues::runningTotalsStatement().toUtf8();
     sqlite3_stmt *statement = nullptr;
     qint64 paise = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
             if (AcademicSession::hasBegun(session, today))
-                paise += sqlite3_column_int64(statement, 1);
+                paise += sqlite3_column_int64(statement, 3);
         }
     }
     sqlite3_finalize(statement);

@@ -2,6 +2,7 @@
 #include "core/dashboard.h"
 
 #include "core/dashboardtotals.h"
+#include "core/preparedstatements.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 
@@ -29,6 +30,22 @@ double sumOf(QSqlQuery &query, const char *errorPrefix)
     if (query.next())
         return query.value(0).toDouble();
     return 0.0;
+}
+
+// The same with a statement kept prepared: the dashboard reloads each time
+// the main window comes forward.
+double keptSumOf(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &values,
+                 const char *errorPrefix)
+{
+    QString error;
+    QSqlQuery *query = PreparedStatements::run(db, sql, values, &error);
+    if (!query) {
+        qDebug().noquote() << errorPrefix << error;
+        return 0.0;
+    }
+    const double sum = query->next() ? query->value(0).toDouble() : 0.0;
+    query->finish();
+    return sum;
 }
 
 } // namespace
@@ -64,11 +81,12 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         figures.maleStudents = countOf(query, QString::fromLatin1(DashboardSql::MaleStudents));
     }
 
-    query.prepare(QString::fromLatin1(DashboardSql::TodaysCollection));
-    query.bindValue(QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%'));
-    query.bindValue(QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%'));
-    query.bindValue(QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%'));
-    figures.todaysCollection = sumOf(query, "Today's Payment Query Error:");
+    figures.todaysCollection =
+        keptSumOf(db, QString::fromLatin1(DashboardSql::TodaysCollection),
+                  {{QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')},
+                   {QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%')},
+                   {QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%')}},
+                  "Today's Payment Query Error:");
 
     if (running.totalCollection) {
         figures.totalCollection = *running.totalCollection;
@@ -108,18 +126,25 @@ std::optional<DashboardDataMark> dashboardDataMark(const QSqlDatabase &db, const
 
 std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral(
-            "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"))
-        || !query.next())
+    QSqlQuery *query = PreparedStatements::run(
+        db, QStringLiteral("SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"),
+        {});
+    if (!query)
         return std::nullopt;
+    if (!query->next()) {
+        query->finish();
+        return std::nullopt;
+    }
+    const QStringList values{query->value(0).toString(), query->value(1).toString(), query->value(2).toString(),
+                             query->value(3).toString()};
+    query->finish();
     DashboardBanner banner;
-    banner.picturePath = query.value(3).toString();
+    banner.picturePath = values.at(3);
     // The profile promises that a blank banner text stands for the
     // institution's name and tagline.
-    banner.text = query.value(2).toString().trimmed();
+    banner.text = values.at(2).trimmed();
     if (banner.text.isEmpty()) {
-        const QStringList lines{query.value(0).toString().trimmed(), query.value(1).toString().trimmed()};
+        const QStringList lines{values.at(0).trimmed(), values.at(1).trimmed()};
         QStringList shown;
         for (const QString &line : lines) {
             if (!line.isEmpty())

@@ -2,6 +2,7 @@
 #include "core/dashboardtotals.h"
 
 #include "core/database.h"
+#include "core/preparedstatements.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -544,21 +545,31 @@ QString readStatement()
 Reading read(const QSqlDatabase &db)
 {
     Reading reading;
-    QSqlQuery query(db);
-    if (!query.exec(readStatement()) || !query.next())
+    // Kept prepared: the dashboard reads it each time the main window comes
+    // forward.
+    QSqlQuery *query = PreparedStatements::run(db, readStatement(), {});
+    if (!query)
+        return reading;
+    QVariantList row;
+    if (query->next()) {
+        for (int column = 0; column < 10; ++column)
+            row << query->value(column);
+    }
+    query->finish();
+    if (row.isEmpty())
         return reading;
 
-    reading.receiptsLive = query.value(0).toInt() == coreParts().at(0).triggers.size();
+    reading.receiptsLive = row.value(0).toInt() == coreParts().at(0).triggers.size();
     if (reading.receiptsLive) {
         // No row: no receipt was ever written since the bookkeeping was made.
         reading.totalCollection =
-            query.value(2).isNull() ? 0.0 : fromRunningTotal(query.value(3), query.value(4), query.value(5));
+            row.value(2).isNull() ? 0.0 : fromRunningTotal(row.value(3), row.value(4), row.value(5));
     }
-    reading.studentsLive = query.value(1).toInt() == coreParts().at(1).triggers.size();
-    if (reading.studentsLive && !query.value(6).isNull()) {
-        reading.totalStudents = query.value(7).toInt();
-        reading.femaleStudents = query.value(8).toInt();
-        reading.maleStudents = query.value(9).toInt();
+    reading.studentsLive = row.value(1).toInt() == coreParts().at(1).triggers.size();
+    if (reading.studentsLive && !row.value(6).isNull()) {
+        reading.totalStudents = row.value(7).toInt();
+        reading.femaleStudents = row.value(8).toInt();
+        reading.maleStudents = row.value(9).toInt();
     }
     return reading;
 }

@@ -679,40 +679,46 @@ void bindUnbegun(QSqlQuery &query, const QStringList &unbegun)
         query.bindValue(QStringLiteral(":unbegun%1").arg(i), unbegun.at(i));
 }
 
+QString runningTotalsStatement()
+{
+    static const QString statement =
+        QStringLiteral("SELECT %1, %2, t.session_key, t.dues_paise, typeof(t.dues_paise), t.dues_inexact "
+                       "FROM (SELECT 1) LEFT JOIN fee_dues_totals t")
+            .arg(DashboardTotals::triggersPresentCount(keptCarts()), DashboardTotals::triggersPresentCount(keptDues()));
+    return statement;
+}
+
 Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
 {
     Schema::AreaFigure figure;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
     // The running totals of each session beside the triggers' presence: a
-    // handful of rows.
-    if (!query.exec(QStringLiteral("SELECT %1, %2, t.session_key, t.dues_paise, typeof(t.dues_paise), t.dues_inexact "
-                                   "FROM (SELECT 1) LEFT JOIN fee_dues_totals t")
-                        .arg(DashboardTotals::triggersPresentCount(keptCarts()),
-                             DashboardTotals::triggersPresentCount(keptDues())))) {
-        // Not even the totals' table: the rows are summed below.
-        query.finish();
-    }
+    // handful of rows, kept prepared (the dashboard reads them each time the
+    // main window comes forward). Without even the totals' table the rows
+    // are summed below.
+    QSqlQuery *query = PreparedStatements::run(db, runningTotalsStatement(), {});
     bool live = false;
     bool exact = true;
     qint64 paise = 0;
     QStringList unbegun;
-    while (query.isActive() && query.next()) {
-        live = query.value(0).toInt() == keptCarts().triggers.size()
-            && query.value(1).toInt() == keptDues().triggers.size();
-        if (!live || query.isNull(2))
+    while (query && query->next()) {
+        live = query->value(0).toInt() == keptCarts().triggers.size()
+            && query->value(1).toInt() == keptDues().triggers.size();
+        if (!live || query->isNull(2))
             continue;
-        const QString session = query.value(2).toString();
+        const QString session = query->value(2).toString();
         if (!AcademicSession::hasBegun(session, today)) {
             unbegun << session;
             continue;
         }
-        const std::optional<double> total = DashboardTotals::exactTotal(query.value(3), query.value(4), query.value(5));
+        const std::optional<double> total =
+            DashboardTotals::exactTotal(query->value(3), query->value(4), query->value(5));
         if (!total)
             exact = false;
         else
             paise += toPaise(*total);
     }
+    if (query)
+        query->finish();
     if (live && exact) {
         figure.ok = true;
         figure.value = fromPaise(paise);

@@ -119,6 +119,11 @@ QString duesByStudent(bool live, const QStringList &unbegun, const QString &keyC
 // Binds the sessions not begun to a statement of duesByStudent.
 void bindUnbegun(class QSqlQuery &query, const QStringList &unbegun);
 
+// The statement the dashboard's pending dues are read with while the
+// running figures are live: the triggers present (carts', dues'), then each
+// session's key, total in paise, its type and its count of inexact amounts.
+QString runningTotalsStatement();
+
 // The dashboard's pending dues: what every student owes on the day, the sum
 // the defaulters list's rows of all classes add up to.
 Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
