@@ -93,15 +93,48 @@ QString receiptPair(const QString &receiptId, const QString &condition)
 // Every kept row of the admission key `keyExpr` made again: a student
 // admitted, deleted or renumbered owes (or no longer owes) every session at
 // once.
-QString refreshKey(const QString &keyExpr)
+QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
 {
     return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                      "WHERE UPPER(admission_no) = %1 UNION "
+                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
                                       "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) = %1 UNION "
+                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
                                       "SELECT admission_key, academic_session FROM fee_student_dues "
-                                      "WHERE admission_key = %1")
-                           .arg(keyExpr));
+                                      "WHERE admission_key = %1 AND %2")
+                           .arg(keyExpr, condition));
+}
+
+// The students a REPLACE is about to delete without a delete trigger (the
+// one holding the new row's id, or its admission number; `others` leaves
+// out the row being updated) are noted with their admission key.
+QString noteReplacedStudents(const QString &others)
+{
+    const QString match = QStringLiteral("%1 (id = NEW.id OR admission_no = NEW.admission_no)").arg(others);
+    return QStringLiteral("DELETE FROM fee_dues_replaced_students WHERE id IN (SELECT id FROM student_admissions "
+                          "WHERE %1); "
+                          "INSERT INTO fee_dues_replaced_students (id, admission_key) "
+                          "SELECT id, UPPER(admission_no) FROM student_admissions WHERE %1;")
+        .arg(match);
+}
+
+// The noted students a REPLACE deleted (no row holds their id under their
+// number any more) owe nothing any more: their keys are made again, and
+// their notes dropped.
+QString refreshReplacedStudents()
+{
+    const QString gone = QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
+                                        "AND UPPER(a.admission_no) = %1.admission_key)");
+    const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
+                             .arg(gone.arg(QStringLiteral("r")));
+    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE UPPER(admission_no) IN (%1) UNION "
+                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) IN (%1) UNION "
+                                      "SELECT admission_key, academic_session FROM fee_student_dues "
+                                      "WHERE admission_key IN (%1)")
+                           .arg(keys))
+        + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
+              .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
 }
 
 // The students of a session whose cart the cart row `row` (NEW or OLD of
@@ -244,6 +277,8 @@ Schema::RunningFigures duesFigures()
                        "academic_session)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_lines (id INTEGER PRIMARY KEY, "
                        "admission_key, academic_session)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_students (id INTEGER PRIMARY KEY, "
+                       "admission_key)"),
         // The pairs whose rows are being made again, each for the moment
         // its trigger runs.
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
@@ -262,6 +297,7 @@ Schema::RunningFigures duesFigures()
         StudentSessions::schemaStatements().at(1),   // the students of a class in a session
     };
 
+    const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
     const QString newPair = pairOf(QStringLiteral("UPPER(NEW.admission_no)"), QStringLiteral("NEW.academic_session"));
     const QString oldPair = pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"));
     // A receipt that moves to another student, session or id leaves the
@@ -327,17 +363,27 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_delete AFTER DELETE ON student_sessions BEGIN ")
             + refreshPair(oldPair) + QStringLiteral(" END"),
 
-        // The students: a student who is gone owes nothing on any reader.
+        // The students: a student who is gone owes nothing on any reader,
+        // the one a REPLACE deleted too.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_insert BEFORE INSERT ON student_admissions "
+                       "BEGIN ")
+            + noteReplacedStudents(QString()) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_insert AFTER INSERT ON student_admissions "
                        "BEGIN ")
-            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)")) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF admission_no ON "
-                       "student_admissions WHEN UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no) BEGIN ")
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)")) + QLatin1Char(' ')
-            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)")) + QStringLiteral(" END"),
+            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"))
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_update BEFORE UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + noteReplacedStudents(QStringLiteral("id <> OLD.id AND")) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + refreshReplacedStudents() + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"), renumbered) + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"), renumbered) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_delete AFTER DELETE ON student_admissions "
                        "BEGIN ")
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)")) + QStringLiteral(" END"),
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"))
+            + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE id = OLD.id; END"),
 
         // A class's cart that changed moves its students' dues.
         QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_insert AFTER INSERT ON fee_structure_carts BEGIN ")

@@ -171,6 +171,7 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         "+ (SELECT COUNT(*) FROM fee_dues_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced_lines WHERE id NOT IN (SELECT id FROM fee_receipt_items)) "
         "+ (SELECT COUNT(*) FROM fee_dues_pending) "
+        "+ (SELECT COUNT(*) FROM fee_dues_replaced_students WHERE id NOT IN (SELECT id FROM student_admissions)) "
         "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
     if (staleNotes)
         return QStringLiteral("%1 notes of replaced rows for ids nobody holds").arg(staleNotes);
@@ -251,7 +252,7 @@ inline void dropSessionDues(const QSqlDatabase &db)
             QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
     }
     for (const char *table : {"fee_student_dues", "fee_dues_totals", "fee_dues_replaced", "fee_dues_replaced_lines",
-                              "fee_dues_pending", "fee_structure_carts"})
+                              "fee_dues_pending", "fee_dues_replaced_students", "fee_structure_carts"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
 }
 

@@ -225,6 +225,18 @@ void TestDashboardTotals::writesOfEveryKindKeepTheFiguresExact_data()
                        "VALUES (2, 3, 'Picnic', 400, 'structure')",
                        "DELETE FROM fee_receipt_items WHERE fee_name = 'Tuition Fee'"}
         << false;
+    // A write that replaces a student deletes the row it replaces without
+    // its trigger: that student's dues go all the same.
+    QTest::newRow("student replaced under another number")
+        << QStringList{inSession, "INSERT OR REPLACE INTO student_admissions (id, admission_no) VALUES (1, 'ADM-9')"}
+        << false;
+    QTest::newRow("student renumbered onto another's number")
+        << QStringList{inSession, "UPDATE OR REPLACE student_admissions SET admission_no = 'ADM-1' "
+                                  "WHERE admission_no = 'ADM-2'"}
+        << false;
+    QTest::newRow("student replaced, recursive triggers")
+        << QStringList{inSession, "INSERT OR REPLACE INTO student_admissions (id, admission_no) VALUES (1, 'ADM-9')"}
+        << true;
     QTest::newRow("student deleted and admitted again")
         << QStringList{inSession, "DELETE FROM student_admissions WHERE admission_no = 'ADM-1'",
                        "INSERT INTO student_admissions (admission_no, class, session) VALUES ('adm-1', 'Class 5', "

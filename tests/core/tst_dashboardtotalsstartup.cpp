@@ -144,7 +144,8 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
             QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
         for (const char *table : {"fee_receipt_totals", "fee_receipt_latest", "fee_receipt_replaced",
                                   "fee_student_dues", "fee_dues_totals", "fee_dues_replaced",
-                                  "fee_dues_replaced_lines", "fee_dues_pending", "fee_structure_carts", "student_counts",
+                                  "fee_dues_replaced_lines", "fee_dues_pending", "fee_dues_replaced_students",
+                                  "fee_structure_carts", "student_counts",
                                   "student_replaced"})
             QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
         if (damage == QLatin1String("before sessions")) {
