@@ -95,6 +95,9 @@ struct Student
     QString admissionNo;
     int intakeYear = 0;    // window year of the first receipt
     int firstClass = 0;    // class index in that year
+    // The window year whose class the student sits again the year after
+    // (detained); -1 for the students who move up every year.
+    int repeatYear = -1;
     int section = 0;
     bool siblingDiscount = false;
     bool paysLate = false;   // pays later in the month than most
@@ -173,6 +176,19 @@ public:
 
 private:
     QDate yearStart(int year) const { return m_dayZero.addDays(qint64(year) * kDaysPerYear); }
+    // The class a student sits in a window year: one up a year from the
+    // intake, the year after a detention in the same class again. From
+    // kClassCount on the student has left.
+    static int classIn(const Student &s, int year)
+    {
+        return s.firstClass + (year - s.intakeYear) - (s.repeatYear >= 0 && year > s.repeatYear ? 1 : 0);
+    }
+    // The window year the student left school in (the first one past the
+    // top class), which may lie beyond the window.
+    static int leavingYear(const Student &s)
+    {
+        return s.intakeYear + kClassCount - s.firstClass + (s.repeatYear >= 0 ? 1 : 0);
+    }
     bool prepare(QSqlQuery &query, const char *sql);
     bool run(QSqlQuery &query, const QVariantList &values);
     bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
@@ -330,11 +346,26 @@ bool SchoolWriter::students()
             m_students << s;
         }
     }
+    // About one student in thirty is detained once and sits a class again
+    // the next year, chosen by the student's place alone (the school's other
+    // numbers stay as they were): a year of the window in which the student
+    // is at school and the next one is still in the window.
+    for (int index = 0; index < m_students.size(); ++index) {
+        Student &s = m_students[index];
+        const quint64 mixed = (quint64(index) + 1) * 0x9E3779B97F4A7C15ULL;
+        const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
+        if ((mixed >> 33) % 30 == 7 && lastYear > s.intakeYear)
+            s.repeatYear = s.intakeYear + int((mixed >> 13) % quint64(lastYear - s.intakeYear));
+    }
 
     // The class each student held in each session is recorded as the
     // program records it: the triggers record the session a student holds
     // now, and each earlier session is written as a promotion left it.
-    Schema::runSchemaStatements(m_db, StudentSessions::schemaStatements());
+    QSqlError recordError;
+    if (!StudentSessions::ensure(m_db, &recordError)) {
+        m_error = recordError.text();
+        return false;
+    }
     QSqlQuery insert, earlierSession;
     if (!prepare(earlierSession, "INSERT INTO student_sessions (admission_no, academic_session, class_name, "
                                  "section_name, roll_no) VALUES (?, ?, ?, ?, '')"))
@@ -359,7 +390,7 @@ bool SchoolWriter::students()
         s.siblingDiscount = m_random.below(100) < 8;
         s.paysLate = m_random.below(100) < 10;
 
-        const int reached = s.firstClass + (m_years - 1 - s.intakeYear);
+        const int reached = classIn(s, m_years - 1);
         const QString className = QString::fromLatin1(kClassNames[std::min(kClassCount - 1, reached)]);
         const QString section = QString::fromLatin1(kSections[s.section]);
         const QList<QPair<int, int>> sessions = sessionClasses(s);   // session start year, class
@@ -367,7 +398,7 @@ bool SchoolWriter::students()
         // Those who finished the top class left with a transfer certificate.
         QString certificate;
         if (reached >= kClassCount) {
-            const int leftIn = yearStart(s.intakeYear + kClassCount - s.firstClass).year();
+            const int leftIn = yearStart(leavingYear(s)).year();
             certificate = QStringLiteral("TC/%1/%2").arg(leftIn).arg(++certificatesInYear[leftIn], 3, 10,
                                                                      QLatin1Char('0'));
         }
@@ -439,7 +470,7 @@ QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
     // in, the one that holds most of the session: a session the student
     // joined part way through, or left part way through, has no class
     // recorded, as an older file's sessions have none.
-    const int lastYear = std::min(m_years - 1, s.intakeYear + (kClassCount - 1 - s.firstClass));
+    const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
     const QDate joined = yearStart(s.intakeYear);
     const QDate left = lastYear == m_years - 1 ? m_today : yearStart(lastYear + 1).addDays(-1);
     QList<QPair<int, int>> sessions;
@@ -448,7 +479,7 @@ QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
         if (day < joined || day > left)
             continue;
         const int year = int(m_dayZero.daysTo(day) / kDaysPerYear);
-        sessions << qMakePair(start, s.firstClass + (year - s.intakeYear));
+        sessions << qMakePair(start, classIn(s, year));
     }
     return sessions;
 }
@@ -472,14 +503,14 @@ bool SchoolWriter::receipts()
     // Month by month, each month's receipts in the order of their dates, as
     // the office would have entered them.
     const auto onRoll = [](const Student &s, int year) {
-        return s.intakeYear <= year && s.firstClass + (year - s.intakeYear) < kClassCount;
+        return s.intakeYear <= year && classIn(s, year) < kClassCount;
     };
     for (int year = 0; year < m_years; ++year) {
         QVector<QPair<int, int>> roll;   // student, class this year
         QSet<int> leaving;               // not on next year's roll
         for (int index = 0; index < m_students.size(); ++index) {
             const Student &s = m_students.at(index);
-            const int classIndex = s.firstClass + (year - s.intakeYear);
+            const int classIndex = classIn(s, year);
             if (s.intakeYear <= year && classIndex < kClassCount) {
                 roll << qMakePair(index, classIndex);
                 if (year + 1 < m_years && !onRoll(s, year + 1))

@@ -1,6 +1,7 @@
 // The class, section and roll number each student held in each academic session, recorded as they happen.
 #include "students/studentsessions.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -42,46 +43,9 @@ const char kOrphaned[] =
     "FROM student_sessions r WHERE NOT EXISTS (SELECT 1 FROM student_admissions s "
     "WHERE s.admission_no = r.admission_no)";
 
-} // namespace
-
-QStringList schemaStatements()
-{
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                       "admission_no TEXT NOT NULL, academic_session TEXT NOT NULL, class_name TEXT, "
-                       "section_name TEXT, roll_no TEXT, UNIQUE (admission_no, academic_session))"),
-        // The students of a class (and section) in a session.
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
-                       "ON student_sessions (academic_session, class_name, section_name)"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS student_sessions_after_insert AFTER INSERT ON student_admissions "
-                       "BEGIN ")
-            + recordCurrent("NEW") + QStringLiteral(" END"),
-        // A new admission number takes the student's rows along (a row left
-        // under it by a student gone without a trigger makes room first).
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS student_sessions_after_update AFTER UPDATE OF admission_no, "
-                       "session, class, section, roll_no ON student_admissions BEGIN "
-                       "DELETE FROM student_sessions WHERE admission_no = NEW.admission_no "
-                       "AND NEW.admission_no IS NOT OLD.admission_no; "
-                       "UPDATE student_sessions SET admission_no = NEW.admission_no "
-                       "WHERE admission_no = OLD.admission_no AND NEW.admission_no IS NOT OLD.admission_no; ")
-            + recordCurrent("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS student_sessions_after_delete AFTER DELETE ON student_admissions "
-                       "BEGIN DELETE FROM student_sessions WHERE admission_no = OLD.admission_no; END"),
-    };
-}
-
-bool recordsNeeded(const QSqlDatabase &db)
-{
-    QSqlQuery query(db);
-    // A failed look counts as needed: the work then runs and reports.
-    if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 %1) OR EXISTS (SELECT 1 %2)")
-                        .arg(QLatin1String(kUnrecorded), QLatin1String(kOrphaned)))
-        || !query.next())
-        return true;
-    return query.value(0).toBool();
-}
-
-bool makeRecords(const QSqlDatabase &db, QSqlError *error)
+// Records every student's current session as student_admissions holds it
+// and drops the rows of students that are gone.
+bool catchUp(const QSqlDatabase &db, QSqlError *error)
 {
     QSqlQuery query(db);
     const QStringList statements{
@@ -98,6 +62,88 @@ bool makeRecords(const QSqlDatabase &db, QSqlError *error)
         }
     }
     return true;
+}
+
+} // namespace
+
+QStringList schemaStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "admission_no TEXT NOT NULL, academic_session TEXT NOT NULL, class_name TEXT, "
+                       "section_name TEXT, roll_no TEXT, UNIQUE (admission_no, academic_session))"),
+        // The students of a class (and section) in a session.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
+                       "ON student_sessions (academic_session, class_name, section_name)"),
+    };
+}
+
+QStringList triggerStatements()
+{
+    return {
+        QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN ")
+            + recordCurrent("NEW") + QStringLiteral(" END"),
+        // A new admission number takes the student's rows along (a row left
+        // under it by a student gone without a trigger makes room first).
+        QStringLiteral("CREATE TRIGGER student_sessions_after_update AFTER UPDATE OF admission_no, session, class, "
+                       "section, roll_no ON student_admissions BEGIN "
+                       "DELETE FROM student_sessions WHERE admission_no = NEW.admission_no "
+                       "AND NEW.admission_no IS NOT OLD.admission_no; "
+                       "UPDATE student_sessions SET admission_no = NEW.admission_no "
+                       "WHERE admission_no = OLD.admission_no AND NEW.admission_no IS NOT OLD.admission_no; ")
+            + recordCurrent("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_sessions_after_delete AFTER DELETE ON student_admissions "
+                       "BEGIN DELETE FROM student_sessions WHERE admission_no = OLD.admission_no; END"),
+    };
+}
+
+bool ensure(const QSqlDatabase &db, QSqlError *error)
+{
+    // name -> stored SQL of the triggers present: the record is complete
+    // while all of them stand as written here, since they see every write.
+    const QStringList statements = triggerStatements();
+    QHash<QString, QString> present;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                   "AND name LIKE 'student!_sessions!_%' ESCAPE '!'"))) {
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+    while (query.next())
+        present.insert(query.value(0).toString(), query.value(1).toString());
+    query.finish();
+    bool complete = present.size() == statements.size();
+    for (const QString &statement : statements)
+        complete = complete && present.value(statement.section(QLatin1Char(' '), 2, 2)) == statement;
+    if (complete)
+        return true;
+
+    // Students may have been written while the record was not kept: the
+    // triggers are made again and each student's current session caught up,
+    // in a savepoint of its own (inside the caller's transaction, if any).
+    auto run = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    };
+    if (!run(QStringLiteral("SAVEPOINT student_sessions")))
+        return false;
+    bool made = true;
+    for (auto it = present.cbegin(); made && it != present.cend(); ++it)
+        made = run(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(it.key()));
+    for (const QString &statement : schemaStatements() + statements) {
+        if (made)
+            made = run(statement);
+    }
+    made = made && catchUp(db, error) && run(QStringLiteral("RELEASE student_sessions"));
+    if (!made) {
+        query.exec(QStringLiteral("ROLLBACK TO student_sessions"));
+        query.exec(QStringLiteral("RELEASE student_sessions"));
+    }
+    return made;
 }
 
 bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,

@@ -23,19 +23,20 @@
 //
 // Triggers on student_admissions keep the rows for every writer. An older
 // file (or one written while the triggers were missing) starts with what it
-// knows: each student's current session, class and section (makeRecords).
+// knows: each student's current session, class and section (ensure()).
 namespace StudentSessions {
 
-// The table, its index and the triggers (idempotent).
+// The table and its index (idempotent).
 QStringList schemaStatements();
 
-// Whether a student's current session is not recorded as student_admissions
-// holds it, or a row belongs to no student any more.
-bool recordsNeeded(const QSqlDatabase &db);
-// Records every student's current session as student_admissions holds it and
-// drops the rows of students that are gone, inside the caller's
-// transaction. False with *error at the first statement that fails.
-bool makeRecords(const QSqlDatabase &db, QSqlError *error = nullptr);
+// Makes the record complete: when any of its triggers is missing or
+// differs (a new file, an older one, student_admissions made again by a
+// tool), they are made again and each student's current session is
+// recorded as student_admissions holds it, the rows of students that are
+// gone dropped, all in one savepoint (inside the caller's transaction, if
+// any). A file whose triggers stand is only looked at. False with *error
+// when it could not be made complete; nothing changes then.
+bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
 // Inside the admission form's save, before the student's row is updated:
 // when the form moves the student to another session, the row of the

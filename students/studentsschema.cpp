@@ -9,14 +9,17 @@ namespace StudentsSchema {
 
 Schema::Area area()
 {
-    Schema::Area area = Schema::statementArea(QStringLiteral("students"), [] {
-        return QStringList{StudentAdmissionData::createTableStatement(), TransferCertificateData::createTableStatement()}
-            + StudentSessions::schemaStatements();
-    });
-    // Each student's current session recorded, where a file has students
-    // from before the record was kept (or written while it was not).
-    area.recordsNeeded = &StudentSessions::recordsNeeded;
-    area.makeRecords = &StudentSessions::makeRecords;
+    Schema::Area area;
+    area.name = QStringLiteral("students");
+    area.make = [](const QSqlDatabase &db) {
+        Schema::runSchemaStatements(db, {StudentAdmissionData::createTableStatement(),
+                                         TransferCertificateData::createTableStatement()});
+        Schema::runSchemaStatements(db, StudentSessions::schemaStatements());
+        // Its triggers, with each student's current session where a file has
+        // students from before the record was kept (or written while it was
+        // not).
+        StudentSessions::ensure(db);
+    };
     return area;
 }
 

@@ -221,7 +221,8 @@ void TestFeeDues::olderFilesSessionsWithoutARecordedClass()
     // As the first start of this version finds the file: the record of the
     // current session alone.
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_sessions")));
-    QVERIFY(StudentSessions::makeRecords(fixture.db()));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER student_sessions_after_update")));
+    QVERIFY(StudentSessions::ensure(fixture.db()));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session FROM student_sessions")),
              QList<QStringList>{{QStringLiteral("2026-2027")}});
 
