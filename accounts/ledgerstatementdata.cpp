@@ -2,6 +2,7 @@
 #include "accounts/ledgerstatementdata.h"
 
 #include "accounts/bookledgers.h"
+#include "accounts/ledgertotals.h"
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
@@ -81,8 +82,22 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
     if (!db.isOpen())
         return opening;
     opening.account = readAccount(db, ledgerName);
-    const QString fromText = toStoredDate(from);
+    const FeeSide side = feeSide(ledgerName);
 
+    // The running totals of the days before the first date, when they can
+    // say; otherwise the rows themselves.
+    LedgerTotals::Reading reading;
+    reading.name = ledgerName;
+    reading.day = from;
+    reading.bound = LedgerTotals::Bound::Before;
+    reading.withFees = side != FeeSide::None;
+    if (const auto kept = LedgerTotals::sums(db, reading)) {
+        opening.vouchersPaise = kept->debitPaise - kept->creditPaise;
+        opening.feesPaise = signedFees(side, kept->feesPaise);
+        return opening;
+    }
+
+    const QString fromText = toStoredDate(from);
     QSqlQuery vouchers(db);
     vouchers.setForwardOnly(true);
     if (runBound(vouchers,
@@ -93,7 +108,6 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
         && vouchers.next())
         opening.vouchersPaise = toPaise(vouchers.value(0).toDouble()) - toPaise(vouchers.value(1).toDouble());
 
-    const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None) {
         QSqlQuery fees(db);
         fees.setForwardOnly(true);

@@ -2,6 +2,7 @@
 #include "core/dashboardtotals.h"
 
 #include "core/database.h"
+#include "core/schema.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -47,31 +48,8 @@
 
 namespace DashboardTotals {
 
-namespace {
-
-// One set of running figures: its tables (made among start-up's extras), the
-// index and triggers made with it, and the statements that fill its tables
-// from scratch.
-struct Part
-{
-    QString triggerPrefix;
-    // A column of a watched table the part reads, which a file an earlier
-    // version wrote may lack (table, column, type); added before the part is
-    // built, as the screen that owns it would add it later in the start.
-    QStringList neededColumn;
-    QStringList tables;
-    QStringList indexes;
-    QStringList triggers;
-    QStringList fills;
-};
-
-// ---- Fee receipts -----------------------------------------------------------
-
-// The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL
-// when it is no whole number of paise. It is read as the dashboard reads it,
-// CAST(... AS REAL). round(v, 2) = v holds for the double nearest to a
-// two-decimal figure; an amount that fails it only sends the dashboard back
-// to summing.
+// round(v, 2) = v holds for the double nearest to a two-decimal figure; an
+// amount that fails it only sends the readers back to summing.
 QString paiseOf(const QString &value)
 {
     const QString v = QStringLiteral("CAST(%1 AS REAL)").arg(value);
@@ -79,6 +57,10 @@ QString paiseOf(const QString &value)
                           "THEN CAST(round(%1 * 100) AS INTEGER) END)")
         .arg(v);
 }
+
+namespace {
+
+// ---- Fee receipts -----------------------------------------------------------
 
 // Adds an amount to a running total (sign 1) or takes it off (-1); `total`
 // is "paid" or "dues" of the table `table`. The row appears with the first
@@ -428,9 +410,19 @@ Part studentsPart()
     return part;
 }
 
-const QList<Part> &parts()
+// The dashboard's own parts first (read() takes them by their place), then
+// those the program's areas keep.
+const QList<Part> &ownParts()
 {
-    static const QList<Part> all{receiptsPart(), studentsPart(), sessionsPart()};
+    static const QList<Part> own{receiptsPart(), studentsPart(), sessionsPart()};
+    return own;
+}
+
+QList<Part> parts()
+{
+    QList<Part> all = ownParts();
+    for (const Schema::Area &area : Schema::programAreas())
+        all << area.runningFigures;
     return all;
 }
 
@@ -540,6 +532,13 @@ QString quotedNames(const Part &part)
 
 } // namespace
 
+QString liveTest(const Part &part)
+{
+    return QStringLiteral("((SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)) = %2)")
+        .arg(quotedNames(part))
+        .arg(part.triggers.size());
+}
+
 QString receiptSessionIndexStatement()
 {
     return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
@@ -583,8 +582,9 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
     const QHash<QString, QString> present = presentObjects(db, &ok, error);
     if (!ok)
         return false;
+    const QList<Part> all = parts();
     QList<const Part *> incomplete;
-    for (const Part &part : parts()) {
+    for (const Part &part : all) {
         if (!partIsComplete(part, present))
             incomplete << &part;
     }
@@ -652,7 +652,7 @@ QString readStatement()
                        "FROM (SELECT 1) LEFT JOIN fee_receipt_totals t ON t.id = 1 "
                        "LEFT JOIN fee_session_totals d ON d.id = 1 "
                        "LEFT JOIN student_counts c ON c.id = 1")
-            .arg(quotedNames(parts().at(0)), quotedNames(parts().at(1)), quotedNames(parts().at(2)));
+            .arg(quotedNames(ownParts().at(0)), quotedNames(ownParts().at(1)), quotedNames(ownParts().at(2)));
     return statement;
 }
 
@@ -663,19 +663,20 @@ Reading read(const QSqlDatabase &db)
     if (!query.exec(readStatement()) || !query.next())
         return reading;
 
-    reading.receiptsLive = query.value(0).toInt() == parts().at(0).triggers.size();
+    const QList<Part> &all = ownParts();
+    reading.receiptsLive = query.value(0).toInt() == all.at(0).triggers.size();
     if (reading.receiptsLive) {
         // No row: no receipt was ever written since the bookkeeping was made.
         reading.totalCollection =
             query.value(2).isNull() ? 0.0 : fromRunningTotal(query.value(3), query.value(4), query.value(5));
     }
-    reading.sessionsLive = query.value(14).toInt() == parts().at(2).triggers.size();
+    reading.sessionsLive = query.value(14).toInt() == all.at(2).triggers.size();
     if (reading.sessionsLive) {
         reading.pendingDues =
             query.value(6).isNull() ? 0.0 : fromRunningTotal(query.value(7), query.value(8), query.value(9));
     }
 
-    reading.studentsLive = query.value(1).toInt() == parts().at(1).triggers.size();
+    reading.studentsLive = query.value(1).toInt() == all.at(1).triggers.size();
     if (reading.studentsLive && !query.value(10).isNull()) {
         reading.totalStudents = query.value(11).toInt();
         reading.femaleStudents = query.value(12).toInt();

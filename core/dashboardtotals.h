@@ -11,8 +11,43 @@ class QSqlError;
 
 namespace DashboardTotals {
 
-// The bookkeeping tables (CREATE TABLE IF NOT EXISTS). Start-up runs them
-// among its extras; ensure() adds their index and the triggers.
+// One set of running figures: its tables (made among start-up's extras), the
+// indexes and triggers made with it, and the statements that fill its tables
+// from scratch. The dashboard's own parts live here; an area keeps figures of
+// its own the same way and hands its parts over with its schema
+// (Schema::Area::runningFigures), so that start-up, ensure() and the restore
+// check treat them alike.
+struct Part
+{
+    // Every trigger of the part, and no other, has a name that starts so.
+    QString triggerPrefix;
+    // A column of a watched table the part reads, which a file an earlier
+    // version wrote may lack (table, column, type); added before the part is
+    // built, as the screen that owns it would add it later in the start.
+    QStringList neededColumn;
+    QStringList tables;
+    // Made in the same step as the triggers: the indexes the triggers (and
+    // the readers of the figures) read by, so that no file holds the
+    // triggers without them.
+    QStringList indexes;
+    QStringList triggers;
+    QStringList fills;
+};
+
+// The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL
+// when it is no whole number of paise (more decimals than money has, or
+// beyond 1e11), as read by CAST(... AS REAL). A running total of such paise
+// is the exact sum; an amount that has none is counted apart, and while any
+// is counted the readers sum the rows as before.
+QString paiseOf(const QString &value);
+
+// An SQL test that is true while every trigger of the part is present, so
+// that the figures it keeps follow the rows.
+QString liveTest(const Part &part);
+
+// The bookkeeping tables (CREATE TABLE IF NOT EXISTS), the dashboard's and
+// those of every area's parts. Start-up runs them among its extras; ensure()
+// adds their indexes and the triggers.
 QStringList tableStatements();
 
 // The receipts' index on UPPER(admission_no) and academic_session, by which

@@ -1,6 +1,8 @@
 // The shared tables every start creates, as named statements.
 #pragma once
 
+#include "core/dashboardtotals.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -41,6 +43,10 @@ QStringList sharedTables();
 // Statements that start-up runs after the 22 tables: further shared records
 // and the indexes the figures need. Each is idempotent (IF NOT EXISTS).
 QStringList startupExtras();
+
+// The index by which a voucher's lines are found by number, with their ledgers
+// and amounts read from the index alone (among startupExtras()).
+QString voucherLinesIndexStatement();
 
 // The connection settings start-up makes, in order.
 QStringList startupPragmas();
@@ -83,6 +89,10 @@ struct Area
     // statements run in order inside the reset's transaction, the first that
     // fails undoing the reset. Empty when the area seeds none.
     QStringList resetSeeds;
+    // Running figures the area keeps by triggers, made, checked and rebuilt
+    // with the dashboard's (DashboardTotals::ensure): at every start, at the
+    // first start of an older file and after a restore.
+    QList<DashboardTotals::Part> runningFigures;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

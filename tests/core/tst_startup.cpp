@@ -518,8 +518,8 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "canteen_transactions", "class_teacher_assignments", "class_timetables", "classes", "exam_schedules",
         "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced", "fee_receipt_totals",
         "fee_receipts", "fee_session_dues", "fee_session_replaced", "fee_session_totals", "fee_structure_master",
-        "gateway_settings", "institution_profile", "issued_tcs",
-        "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
+        "gateway_settings", "institution_profile", "issued_tcs", "ledger_fee_replaced", "ledger_header_replaced",
+        "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
         "student_counts", "student_replaced", "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
@@ -538,7 +538,12 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert", "fee_session_dues_after_delete",
         "fee_session_dues_after_insert", "fee_session_dues_after_update", "fee_session_dues_before_insert",
         "fee_session_dues_before_update", "fee_session_dues_kept_delete", "fee_session_dues_kept_insert",
-        "student_counts_after_delete",
+        "ledger_totals_fees_after_delete", "ledger_totals_fees_after_insert", "ledger_totals_fees_after_update",
+        "ledger_totals_fees_before_insert", "ledger_totals_fees_before_update", "ledger_totals_headers_after_delete",
+        "ledger_totals_headers_after_insert", "ledger_totals_headers_after_update",
+        "ledger_totals_headers_before_insert", "ledger_totals_headers_before_update",
+        "ledger_totals_lines_after_delete", "ledger_totals_lines_after_insert", "ledger_totals_lines_after_update",
+        "ledger_totals_lines_before_insert", "ledger_totals_lines_before_update", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));

@@ -1,0 +1,481 @@
+// Running totals of the ledgers per day and per month, kept by triggers, so that a balance as on a date need not read every voucher line and receipt of the school's history.
+#include "accounts/ledgertotals.h"
+
+#include "core/schema.h"
+#include "core/textformat.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+// ledger_running_totals holds, per source, ledger, kind and period, what the
+// rows of that source add, in whole paise (debits less credits; a receipt's
+// paid amount), and how many of them are no whole number of paise:
+//
+// - source 0: voucher lines, by their own ledger name (lines without one
+//   are in no ledger); source 1: fee receipts, under the name ''.
+// - kind 0: lines whose voucher has no header row (they have no date; the
+//   live balances count them from the start, the books leave them out);
+//   kind 1: lines of a header without a date and receipts without one (no
+//   reader counts them on any day); kind 2: dated, by the date as stored.
+// - span 0: one row per day (the date as stored; '' for kinds 0 and 1);
+//   span 1, kind 2 only: one row per month, the first seven characters of a
+//   text date ("2026-04"; a date of another type is its own month).
+//
+// Dates are compared as the books compare them, as stored: a day's month
+// sorts before the day itself and after every day of earlier months, so the
+// months before a day's month and the days from that month's start to the
+// day are exactly the days before it, whatever the stored text.
+//
+// A line's date is its header's, found by number; a header that comes, goes,
+// is numbered or dated anew moves its lines' amounts between the kinds and
+// days. As the dashboard's figures do, the BEFORE triggers note the rows an
+// INSERT OR REPLACE (or UPDATE OR REPLACE) may delete without a delete
+// trigger, and the AFTER triggers take off those that are gone.
+
+namespace LedgerTotals {
+
+namespace {
+
+const char kTotals[] = "ledger_running_totals";
+const char kColumns[] = "source, span, kind, account_name, period, debit_paise, credit_paise, inexact, entries";
+
+QString monthOf(const QString &period)
+{
+    return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN substr(%1, 1, 7) ELSE %1 END)").arg(period);
+}
+
+// The debit and the credit of a voucher line `row` in paise (NULL when no
+// whole number of paise).
+QString debitOf(const QString &row)
+{
+    return DashboardTotals::paiseOf(row + QStringLiteral(".debit_amt"));
+}
+
+QString creditOf(const QString &row)
+{
+    return DashboardTotals::paiseOf(row + QStringLiteral(".credit_amt"));
+}
+
+// The four figures a row adds with the sign, the debit and credit given in
+// paise or NULL: "debit, credit, inexact, entries" (`sum` wraps each, for a
+// group).
+QString figures(const QString &debit, const QString &credit, const char *sign, const char *sum = "")
+{
+    return QStringLiteral("%3 * %4(IFNULL(%1, 0)) AS debit, %3 * %4(IFNULL(%2, 0)) AS credit, "
+                          "%3 * %4((%1 IS NULL) + (%2 IS NULL)) AS inexact, %3 * %4(1) AS entries")
+        .arg(debit, credit, QLatin1String(sign), QLatin1String(sum));
+}
+
+// Adds the rows of `rows` (a SELECT of source, kind, account_name, period,
+// debit, credit, inexact, entries) to their days and, when dated, to their
+// months.
+QString addRows(const QString &rows)
+{
+    const QString upsert = QStringLiteral(
+        "ON CONFLICT (source, span, kind, account_name, period) DO UPDATE SET "
+        "debit_paise = debit_paise + excluded.debit_paise, credit_paise = credit_paise + excluded.credit_paise, "
+        "inexact = inexact + excluded.inexact, entries = entries + excluded.entries;");
+    return QStringLiteral("INSERT INTO %1 (%5) SELECT source, 0, kind, account_name, period, debit, credit, inexact, "
+                          "entries FROM (%2) WHERE 1 %3 "
+                          "INSERT INTO %1 (%5) SELECT source, 1, kind, account_name, %4, debit, credit, inexact, "
+                          "entries FROM (%2) WHERE kind = 2 %3")
+        .arg(QLatin1String(kTotals), rows, upsert, monthOf(QStringLiteral("period")), QLatin1String(kColumns));
+}
+
+// What the voucher line `row` adds (sign 1) or takes off (-1), at its
+// header's date; `from` and `where` give the row (NEW or OLD: "(SELECT 1)"
+// and "1"; a note: its table and condition).
+QString lineRows(const QString &from, const QString &row, const QString &where, const char *sign)
+{
+    return QStringLiteral(
+               "SELECT 0 AS source, CASE WHEN h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 "
+               "ELSE 2 END AS kind, %2.account_name AS account_name, CASE WHEN h.voucher_no IS NULL OR "
+               "h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
+               "FROM %1 LEFT JOIN voucher_headers h ON h.voucher_no = %2.voucher_no "
+               "WHERE %2.account_name IS NOT NULL AND %3")
+        .arg(from, row, where, figures(debitOf(row), creditOf(row), sign));
+}
+
+QString addLine(const char *row, const char *sign)
+{
+    return addRows(lineRows(QStringLiteral("(SELECT 1)"), QLatin1String(row), QStringLiteral("1"), sign));
+}
+
+// Where a header puts its lines: `date` its date (an SQL expression), or no
+// header at all when empty.
+struct HeaderState
+{
+    QString kind;
+    QString period;
+};
+
+HeaderState headerDated(const QString &date)
+{
+    return {QStringLiteral("CASE WHEN %1 IS NULL THEN 1 ELSE 2 END").arg(date),
+            QStringLiteral("COALESCE(%1, '')").arg(date)};
+}
+
+HeaderState noHeader()
+{
+    return {QStringLiteral("0"), QStringLiteral("''")};
+}
+
+// The lines of the voucher numbered `number`, per ledger, as a header in
+// `state` puts them, with the sign; `from`, `where` and `group` give the
+// header (NEW or OLD, or the notes).
+QString headerLineRows(const QString &from, const QString &number, const HeaderState &state, const char *sign,
+                       const QString &where, const QString &group)
+{
+    const QString d = QStringLiteral("d");
+    return QStringLiteral(
+               "SELECT 0 AS source, %3 AS kind, d.account_name AS account_name, %4 AS period, %5 FROM %1 "
+               "JOIN voucher_details d ON d.voucher_no = %2 WHERE d.account_name IS NOT NULL AND %6 GROUP BY %7")
+        .arg(from, number, state.kind, state.period, figures(debitOf(d), creditOf(d), sign, "SUM"), where, group);
+}
+
+// Moves the lines of the voucher numbered `number` from where the header
+// state `out` put them to where `in` puts them.
+QString moveLines(const QString &from, const QString &number, const HeaderState &out, const HeaderState &in,
+                  const QString &where, const QString &group)
+{
+    return addRows(headerLineRows(from, number, out, "-1", where, group)) + QLatin1Char(' ')
+        + addRows(headerLineRows(from, number, in, "1", where, group));
+}
+
+QString moveLinesOf(const char *row, const HeaderState &out, const HeaderState &in)
+{
+    return moveLines(QStringLiteral("(SELECT 1)"), QStringLiteral("%1.voucher_no").arg(QLatin1String(row)), out, in,
+                     QStringLiteral("1"), QStringLiteral("d.account_name"));
+}
+
+// What the fee receipt `row` adds or takes off, at its date.
+QString feeRows(const QString &from, const QString &row, const QString &where, const char *sign)
+{
+    return QStringLiteral("SELECT 1 AS source, CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END AS kind, '' AS account_name, "
+                          "COALESCE(%2.date, '') AS period, %4 FROM %1 WHERE %3")
+        .arg(from, row, where,
+             figures(DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), QStringLiteral("0"), sign));
+}
+
+QString addFee(const char *row, const char *sign)
+{
+    return addRows(feeRows(QStringLiteral("(SELECT 1)"), QLatin1String(row), QStringLiteral("1"), sign));
+}
+
+// Notes in `note` the row of `table` holding the id NEW.id now, which a
+// REPLACE is about to delete without a delete trigger (dropped first: a
+// stale note of an ignored write must not stand in the way).
+QString noteById(const char *note, const char *table, const char *columns)
+{
+    return QStringLiteral("DELETE FROM %1 WHERE id = NEW.id; "
+                          "INSERT INTO %1 (id, %3) SELECT id, %3 FROM %2 WHERE id = NEW.id;")
+        .arg(QLatin1String(note), QLatin1String(table), QLatin1String(columns));
+}
+
+const char kLineNote[] = "ledger_line_replaced";
+const char kLineColumns[] = "voucher_no, account_name, debit_amt, credit_amt";
+const char kHeaderNote[] = "ledger_header_replaced";
+const char kFeeNote[] = "ledger_fee_replaced";
+const char kFeeColumns[] = "date, paid_amount";
+
+QString trigger(const QString &head, const QString &body)
+{
+    return QStringLiteral("CREATE TRIGGER ledger_totals_%1 BEGIN %2 END").arg(head, body);
+}
+
+QStringList lineTriggers()
+{
+    const QString note = QStringLiteral("%1 r").arg(QLatin1String(kLineNote));
+    return {
+        trigger(QStringLiteral("lines_before_insert BEFORE INSERT ON voucher_details"),
+                noteById(kLineNote, "voucher_details", kLineColumns)),
+        trigger(QStringLiteral("lines_after_insert AFTER INSERT ON voucher_details"),
+                addRows(lineRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id"), "-1"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id; ").arg(QLatin1String(kLineNote))
+                    + addLine("NEW", "1")),
+        trigger(QStringLiteral("lines_before_update BEFORE UPDATE OF id ON voucher_details WHEN NEW.id IS NOT OLD.id"),
+                noteById(kLineNote, "voucher_details", kLineColumns)),
+        trigger(QStringLiteral("lines_after_update AFTER UPDATE OF id, voucher_no, account_name, debit_amt, credit_amt "
+                               "ON voucher_details"),
+                addRows(lineRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id AND NEW.id IS NOT OLD.id"),
+                                 "-1"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id IN (NEW.id, OLD.id) AND NEW.id IS NOT OLD.id; ")
+                          .arg(QLatin1String(kLineNote))
+                    + addLine("OLD", "-1") + QLatin1Char(' ') + addLine("NEW", "1")),
+        trigger(QStringLiteral("lines_after_delete AFTER DELETE ON voucher_details"),
+                addLine("OLD", "-1") + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(kLineNote))),
+    };
+}
+
+// The headers a REPLACE is about to delete: the one holding NEW.id and the
+// one holding NEW.voucher_no (`others` leaves out the row being updated).
+QString noteHeaders(const QString &others)
+{
+    const QString match = QStringLiteral("%1 (id = NEW.id OR voucher_no = NEW.voucher_no)").arg(others);
+    return QStringLiteral("DELETE FROM %1 WHERE id = NEW.id OR id IN (SELECT id FROM voucher_headers WHERE %2); "
+                          "INSERT INTO %1 (id, voucher_no, voucher_date) "
+                          "SELECT id, voucher_no, voucher_date FROM voucher_headers WHERE %2;")
+        .arg(QLatin1String(kHeaderNote), match);
+}
+
+// Takes off the noted headers a REPLACE deleted (the one whose id the row
+// took, `condition` telling whether it took another's, and any that is
+// gone): their lines have no header any more.
+QString takeOffReplacedHeaders(const QString &condition)
+{
+    const auto gone = [&](const QString &note) {
+        return QStringLiteral("((%1.id = NEW.id AND %2) OR NOT EXISTS (SELECT 1 FROM voucher_headers x "
+                              "WHERE x.id = %1.id))")
+            .arg(note, condition);
+    };
+    return moveLines(QStringLiteral("%1 r").arg(QLatin1String(kHeaderNote)), QStringLiteral("r.voucher_no"),
+                     headerDated(QStringLiteral("r.voucher_date")), noHeader(), gone(QStringLiteral("r")),
+                     QStringLiteral("r.id, d.account_name"))
+        + QStringLiteral(" DELETE FROM %1 WHERE %2;").arg(QLatin1String(kHeaderNote), gone(QLatin1String(kHeaderNote)));
+}
+
+QStringList headerTriggers()
+{
+    const HeaderState oldState = headerDated(QStringLiteral("OLD.voucher_date"));
+    const HeaderState newState = headerDated(QStringLiteral("NEW.voucher_date"));
+    return {
+        trigger(QStringLiteral("headers_before_insert BEFORE INSERT ON voucher_headers"), noteHeaders(QString())),
+        trigger(QStringLiteral("headers_after_insert AFTER INSERT ON voucher_headers"),
+                takeOffReplacedHeaders(QStringLiteral("1")) + QLatin1Char(' ')
+                    + moveLinesOf("NEW", noHeader(), newState)),
+        trigger(QStringLiteral("headers_before_update BEFORE UPDATE OF id, voucher_no ON voucher_headers"),
+                noteHeaders(QStringLiteral("id <> OLD.id AND"))),
+        trigger(QStringLiteral("headers_after_update AFTER UPDATE OF id, voucher_no, voucher_date ON voucher_headers "
+                               "WHEN OLD.id IS NOT NEW.id OR OLD.voucher_no IS NOT NEW.voucher_no "
+                               "OR OLD.voucher_date IS NOT NEW.voucher_date"),
+                takeOffReplacedHeaders(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+                    + moveLinesOf("OLD", oldState, noHeader()) + QLatin1Char(' ')
+                    + moveLinesOf("NEW", noHeader(), newState)),
+        trigger(QStringLiteral("headers_after_delete AFTER DELETE ON voucher_headers"),
+                moveLinesOf("OLD", oldState, noHeader())
+                    + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(kHeaderNote))),
+    };
+}
+
+QStringList feeTriggers()
+{
+    const QString note = QStringLiteral("%1 r").arg(QLatin1String(kFeeNote));
+    return {
+        trigger(QStringLiteral("fees_before_insert BEFORE INSERT ON fee_receipts"),
+                noteById(kFeeNote, "fee_receipts", kFeeColumns)),
+        trigger(QStringLiteral("fees_after_insert AFTER INSERT ON fee_receipts"),
+                addRows(feeRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id"), "-1"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id; ").arg(QLatin1String(kFeeNote))
+                    + addFee("NEW", "1")),
+        trigger(QStringLiteral("fees_before_update BEFORE UPDATE OF id ON fee_receipts WHEN NEW.id IS NOT OLD.id"),
+                noteById(kFeeNote, "fee_receipts", kFeeColumns)),
+        trigger(QStringLiteral("fees_after_update AFTER UPDATE OF id, date, paid_amount ON fee_receipts"),
+                addRows(feeRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id AND NEW.id IS NOT OLD.id"),
+                                "-1"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id IN (NEW.id, OLD.id) AND NEW.id IS NOT OLD.id; ")
+                          .arg(QLatin1String(kFeeNote))
+                    + addFee("OLD", "-1") + QLatin1Char(' ') + addFee("NEW", "1")),
+        trigger(QStringLiteral("fees_after_delete AFTER DELETE ON fee_receipts"),
+                addFee("OLD", "-1") + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(kFeeNote))),
+    };
+}
+
+// ---- Reading -------------------------------------------------------------------------
+
+const QString &liveColumn()
+{
+    static const QString live = DashboardTotals::liveTest(part());
+    return live;
+}
+
+// The rows of ledger_running_totals (aliased t) that make up what is dated up
+// to :day (the months before :month and that month's days up to the day):
+// of source 0 when withLines, for the ledgers named in the CTE names(n), and
+// of source 1 when withFees.
+QStringList upToParts(bool withLines, bool withUnheaded, bool withFees, Bound bound)
+{
+    const QString last = bound == Bound::Before ? QStringLiteral("<") : QStringLiteral("<=");
+    const QString columns = QStringLiteral("t.source AS s, t.debit_paise AS d, t.credit_paise AS c, t.inexact AS i");
+    const QString month = QStringLiteral("t.span = 1 AND t.kind = 2 AND t.period < :month");
+    const QString days = QStringLiteral("t.span = 0 AND t.kind = 2 AND t.period >= :month AND t.period %1 :day").arg(last);
+    QStringList parts;
+    if (withLines) {
+        const QString lines = QStringLiteral("SELECT %1 FROM names CROSS JOIN %2 t ON t.source = 0 AND "
+                                             "t.account_name = names.n AND ")
+                                  .arg(columns, QLatin1String(kTotals));
+        parts << lines + month << lines + days;
+        if (withUnheaded)
+            parts << lines + QStringLiteral("t.span = 0 AND t.kind = 0 AND t.period = ''");
+    }
+    if (withFees) {
+        const QString fees = QStringLiteral("SELECT %1 FROM %2 t WHERE t.source = 1 AND t.account_name = '' AND ")
+                                 .arg(columns, QLatin1String(kTotals));
+        parts << fees + month << fees + days;
+    }
+    return parts;
+}
+
+QString namesOf(Names names)
+{
+    if (names == Names::Exact)
+        return QStringLiteral("SELECT :name");
+    // A name that trims to the given one begins with it or with a blank: two
+    // ranges of the ledgers' dated months and undated lines hold every such
+    // name.
+    QStringList candidates;
+    for (const char *rows : {"t.span = 1 AND t.kind = 2", "t.span = 0 AND t.kind = 0"}) {
+        for (const char *range : {"t.account_name >= :name AND t.account_name < :name || '!'",
+                                  "t.account_name >= ' ' AND t.account_name < '!'"}) {
+            candidates << QStringLiteral("SELECT t.account_name FROM %1 t WHERE t.source = 0 AND %2 AND %3 "
+                                         "AND TRIM(t.account_name) = :name")
+                              .arg(QLatin1String(kTotals), QLatin1String(rows), QLatin1String(range));
+        }
+    }
+    return candidates.join(QStringLiteral(" UNION "));
+}
+
+QString sumStatement(const QString &names, const QStringList &parts)
+{
+    return QStringLiteral("WITH names(n) AS (%1) SELECT COALESCE(SUM(CASE WHEN s = 0 THEN d END), 0), "
+                          "COALESCE(SUM(CASE WHEN s = 0 THEN c END), 0), COALESCE(SUM(CASE WHEN s = 1 THEN d END), 0), "
+                          "COALESCE(SUM(i), 0), %2 FROM (%3)")
+        .arg(names, liveColumn(), parts.join(QStringLiteral(" UNION ALL ")));
+}
+
+// The figures of the statement's one row when the totals are live and exact.
+std::optional<Sums> exactSums(QSqlQuery &query)
+{
+    if (!query.exec() || !query.next() || query.value(4).toInt() != 1 || query.value(3).toLongLong() != 0)
+        return std::nullopt;
+    Sums sums;
+    sums.debitPaise = query.value(0).toLongLong();
+    sums.creditPaise = query.value(1).toLongLong();
+    sums.feesPaise = query.value(2).toLongLong();
+    return sums;
+}
+
+std::optional<Sums> runSums(const QSqlDatabase &db, const QString &statement, const QString *name, const QDate &day)
+{
+    if (!db.isOpen() || !day.isValid())
+        return std::nullopt;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(statement))
+        return std::nullopt;
+    if (name)
+        query.bindValue(QStringLiteral(":name"), *name);
+    const QString stored = toStoredDate(day);
+    query.bindValue(QStringLiteral(":day"), stored);
+    query.bindValue(QStringLiteral(":month"), stored.left(7));
+    return exactSums(query);
+}
+
+} // namespace
+
+DashboardTotals::Part part()
+{
+    DashboardTotals::Part part;
+    part.triggerPrefix = QStringLiteral("ledger_totals_");
+    part.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_running_totals (source INTEGER NOT NULL, span INTEGER NOT NULL, "
+                       "kind INTEGER NOT NULL, account_name NOT NULL, period NOT NULL, "
+                       "debit_paise INTEGER NOT NULL DEFAULT 0, credit_paise INTEGER NOT NULL DEFAULT 0, "
+                       "inexact INTEGER NOT NULL DEFAULT 0, entries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (source, span, kind, account_name, period)) "
+                       "WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_line_replaced (id INTEGER PRIMARY KEY, voucher_no, "
+                       "account_name, debit_amt, credit_amt)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_header_replaced (id INTEGER PRIMARY KEY, voucher_no, "
+                       "voucher_date)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_fee_replaced (id INTEGER PRIMARY KEY, date, paid_amount)"),
+    };
+    // A header written, numbered or dated anew reads its lines by number:
+    // without the index every such write would read every line.
+    part.indexes = {Schema::voucherLinesIndexStatement()};
+    part.triggers = lineTriggers() + headerTriggers() + feeTriggers();
+    const QString d = QStringLiteral("d");
+    part.fills = {
+        QStringLiteral("INSERT INTO %1 (%3) "
+                       "SELECT 0, 0, CASE WHEN h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END, "
+                       "d.account_name, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL THEN '' "
+                       "ELSE h.voucher_date END, %2 FROM voucher_details d "
+                       "LEFT JOIN voucher_headers h ON h.voucher_no = d.voucher_no WHERE d.account_name IS NOT NULL "
+                       "GROUP BY 3, 4, 5")
+            .arg(QLatin1String(kTotals), figures(debitOf(d), creditOf(d), "1", "SUM"), QLatin1String(kColumns)),
+        QStringLiteral("INSERT INTO %1 (%3) "
+                       "SELECT 1, 0, CASE WHEN date IS NULL THEN 1 ELSE 2 END, '', COALESCE(date, ''), %2 "
+                       "FROM fee_receipts GROUP BY 3, 5")
+            .arg(QLatin1String(kTotals),
+                 figures(DashboardTotals::paiseOf(QStringLiteral("paid_amount")), QStringLiteral("0"), "1", "SUM"),
+                 QLatin1String(kColumns)),
+        QStringLiteral("INSERT INTO %1 (%3) SELECT source, 1, 2, account_name, %2, SUM(debit_paise), "
+                       "SUM(credit_paise), SUM(inexact), SUM(entries) FROM %1 "
+                       "WHERE span = 0 AND kind = 2 GROUP BY source, account_name, 5")
+            .arg(QLatin1String(kTotals), monthOf(QStringLiteral("period")), QLatin1String(kColumns)),
+    };
+    return part;
+}
+
+QString sumsStatement(Bound bound, bool withUnheaded, bool withFees)
+{
+    return sumStatement(namesOf(Names::Exact), upToParts(true, withUnheaded, withFees, bound));
+}
+
+std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
+{
+    return runSums(db,
+                   sumStatement(namesOf(reading.names),
+                                upToParts(reading.withLines, reading.withUnheaded, reading.withFees, reading.bound)),
+                   &reading.name, reading.day);
+}
+
+std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
+{
+    const std::optional<Sums> held = sums(db, reading);
+    if (!held)
+        return std::nullopt;
+    QStringList later;
+    if (reading.withLines)
+        later << QStringLiteral("SELECT t.period AS period, t.debit_paise - t.credit_paise AS p, t.inexact AS i, "
+                                "t.entries AS e FROM names CROSS JOIN %1 t ON t.source = 0 AND t.span = 0 AND t.kind = 2 "
+                                "AND t.account_name = names.n AND t.period > :day")
+                     .arg(QLatin1String(kTotals));
+    if (reading.withFees)
+        later << QStringLiteral("SELECT t.period, t.debit_paise, t.inexact, t.entries FROM %1 t WHERE t.source = 1 "
+                                "AND t.span = 0 AND t.kind = 2 AND t.account_name = '' AND t.period > :day")
+                     .arg(QLatin1String(kTotals));
+    Outlook result;
+    result.asOnPaise = held->netPaise();
+    if (later.isEmpty())
+        return result;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // A day whose entries all went elsewhere keeps its row with nothing in it.
+    if (!query.prepare(QStringLiteral("WITH names(n) AS (%1) SELECT period, SUM(p), SUM(i) FROM (%2) "
+                                      "GROUP BY period HAVING SUM(e) > 0 ORDER BY period")
+                           .arg(namesOf(reading.names), later.join(QStringLiteral(" UNION ALL ")))))
+        return std::nullopt;
+    query.bindValue(QStringLiteral(":name"), reading.name);
+    query.bindValue(QStringLiteral(":day"), toStoredDate(reading.day));
+    if (!query.exec())
+        return std::nullopt;
+    while (query.next()) {
+        if (query.value(2).toLongLong() != 0)
+            return std::nullopt;
+        result.laterDays.append({query.value(0).toString(), query.value(1).toLongLong()});
+    }
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return result;
+}
+
+std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound)
+{
+    // The ledgers with dated lines are those with a month's row.
+    const QString names = QStringLiteral("SELECT n FROM (SELECT DISTINCT account_name AS n FROM %1 WHERE source = 0 "
+                                         "AND span = 1 AND kind = 2) WHERE %2")
+                              .arg(QLatin1String(kTotals), cashOrBank);
+    return runSums(db, sumStatement(names, upToParts(true, false, true, bound)), nullptr, day);
+}
+
+} // namespace LedgerTotals
