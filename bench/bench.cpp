@@ -8,6 +8,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "app/mainwindow.h"
+#include "app/programschema.h"
 #include "core/schema.h"
 #include "app/startup.h"
 #include "core/textformat.h"
@@ -385,6 +386,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The program's areas from the start: the file an earlier version wrote
+    // (below) lacks their running figures too.
+    registerProgramSchema();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Times Quillmere's start-up (to the main window's first paint) and one dashboard reload on a copy of "

@@ -121,6 +121,35 @@ bool compare(Context &context, const Comparison &comparison)
     return true;
 }
 
+QMessageBox::StandardButton QuietPrompts::message(QMessageBox::Icon, QWidget *, const QString &title,
+                                                  const QString &, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton)
+{
+    lastTitle = title;
+    // The first button is the lowest of the standard ones offered: Ok, or Yes
+    // of a Yes/No question (the marks sheet's "Unsaved Marks", asked when the
+    // floor's save has left the typed sheet behind).
+    for (quint32 button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+        if (buttons.testFlag(QMessageBox::StandardButton(button)))
+            return QMessageBox::StandardButton(button);
+    }
+    return QMessageBox::Ok;
+}
+
+QString QuietPrompts::text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    return {};
+}
+
+QString QuietPrompts::item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    return {};
+}
+
 CaseRegistrar::CaseRegistrar(int order, const char *name, CaseFunction run)
 {
     caseList().push_back(Case{order, QString::fromUtf8(name), std::move(run)});

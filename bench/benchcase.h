@@ -1,6 +1,8 @@
 // Benchmark cases of the program's screens and reports, each beside the bare-SQL floor of the same work.
 #pragma once
 
+#include "core/prompts.h"
+
 #include <QDate>
 #include <QString>
 
@@ -74,6 +76,31 @@ struct CaseRegistrar
 };
 
 std::vector<Case> registeredCases();
+
+// Answers every box with its first button and remembers the last title, so
+// the screens' own messages neither block nor go unseen; a save dialog is
+// answered with saveAnswer (nothing: the work is given up), every other
+// dialog is declined. Installed with Prompts::setHandler for a case.
+class QuietPrompts : public PromptHandler
+{
+public:
+    QString lastTitle;
+    QString saveAnswer;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon, QWidget *, const QString &title, const QString &,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override;
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveAnswer; }
+    QString existingDirectory(QWidget *, const QString &, const QString &, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok) override;
+    QString item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok) override;
+    bool print(QPrinter *, QWidget *) override { return false; }
+    int dialog(QDialog *) override { return 0; }
+};
 
 // Shared bits of the benchmark's output.
 double ms(qint64 nanoseconds);
