@@ -4,6 +4,7 @@
 #include "core/schema.h"
 #include "core/textformat.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -416,6 +417,39 @@ DashboardTotals::Part part()
     return part;
 }
 
+namespace {
+
+// What each day after :day moves the ledgers named in `names` (a SELECT of
+// names) by: the lines' debits less credits and, withFees, the receipts,
+// summed per day in day order (period, paise, inexact). A day whose entries
+// all went elsewhere keeps its row with nothing in it and is left out.
+// Empty when neither is read.
+QString laterDaysStatement(const QString &names, bool withLines, bool withFees)
+{
+    QStringList later;
+    if (withLines)
+        later << QStringLiteral("SELECT t.period AS period, t.debit_paise - t.credit_paise AS p, t.inexact AS i, "
+                                "t.entries AS e FROM names CROSS JOIN %1 t ON t.source = 0 AND t.span = 0 AND t.kind = 2 "
+                                "AND t.account_name = names.n AND t.period > :day")
+                     .arg(QLatin1String(kTotals));
+    if (withFees)
+        later << QStringLiteral("SELECT t.period, t.debit_paise, t.inexact, t.entries FROM %1 t WHERE t.source = 1 "
+                                "AND t.span = 0 AND t.kind = 2 AND t.account_name = '' AND t.period > :day")
+                     .arg(QLatin1String(kTotals));
+    if (later.isEmpty())
+        return QString();
+    return QStringLiteral("WITH names(n) AS (%1) SELECT period, SUM(p), SUM(i) FROM (%2) "
+                          "GROUP BY period HAVING SUM(e) > 0 ORDER BY period")
+        .arg(names, later.join(QStringLiteral(" UNION ALL ")));
+}
+
+} // namespace
+
+QString laterDaysStatement(bool withFees)
+{
+    return laterDaysStatement(namesOf(Names::Exact), true, withFees);
+}
+
 QString sumsStatement(Bound bound, bool withUnheaded, bool withFees)
 {
     return sumStatement(namesOf(Names::Exact), upToParts(true, withUnheaded, withFees, bound));
@@ -423,10 +457,17 @@ QString sumsStatement(Bound bound, bool withUnheaded, bool withFees)
 
 std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
 {
-    return runSums(db,
-                   sumStatement(namesOf(reading.names),
-                                upToParts(reading.withLines, reading.withUnheaded, reading.withFees, reading.bound)),
-                   &reading.name, reading.day);
+    // The head master reads a balance per head: each kind of read's
+    // statement is made once.
+    static QHash<int, QString> statements;
+    const int kind = (reading.names == Names::Trimmed ? 1 : 0) | (reading.bound == Bound::Before ? 2 : 0)
+        | (reading.withLines ? 4 : 0) | (reading.withUnheaded ? 8 : 0) | (reading.withFees ? 16 : 0);
+    auto statement = statements.constFind(kind);
+    if (statement == statements.constEnd())
+        statement = statements.insert(kind, sumStatement(namesOf(reading.names),
+                                                         upToParts(reading.withLines, reading.withUnheaded,
+                                                                   reading.withFees, reading.bound)));
+    return runSums(db, statement.value(), &reading.name, reading.day);
 }
 
 std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
@@ -434,26 +475,14 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
     const std::optional<Sums> held = sums(db, reading);
     if (!held)
         return std::nullopt;
-    QStringList later;
-    if (reading.withLines)
-        later << QStringLiteral("SELECT t.period AS period, t.debit_paise - t.credit_paise AS p, t.inexact AS i, "
-                                "t.entries AS e FROM names CROSS JOIN %1 t ON t.source = 0 AND t.span = 0 AND t.kind = 2 "
-                                "AND t.account_name = names.n AND t.period > :day")
-                     .arg(QLatin1String(kTotals));
-    if (reading.withFees)
-        later << QStringLiteral("SELECT t.period, t.debit_paise, t.inexact, t.entries FROM %1 t WHERE t.source = 1 "
-                                "AND t.span = 0 AND t.kind = 2 AND t.account_name = '' AND t.period > :day")
-                     .arg(QLatin1String(kTotals));
+    const QString later = laterDaysStatement(namesOf(reading.names), reading.withLines, reading.withFees);
     Outlook result;
     result.asOnPaise = held->netPaise();
     if (later.isEmpty())
         return result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // A day whose entries all went elsewhere keeps its row with nothing in it.
-    if (!query.prepare(QStringLiteral("WITH names(n) AS (%1) SELECT period, SUM(p), SUM(i) FROM (%2) "
-                                      "GROUP BY period HAVING SUM(e) > 0 ORDER BY period")
-                           .arg(namesOf(reading.names), later.join(QStringLiteral(" UNION ALL ")))))
+    if (!query.prepare(later))
         return std::nullopt;
     query.bindValue(QStringLiteral(":name"), reading.name);
     query.bindValue(QStringLiteral(":day"), toStoredDate(reading.day));

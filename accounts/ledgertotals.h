@@ -88,5 +88,9 @@ std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBan
 // first four columns are the debits, credits, receipts and the count of
 // inexact amounts, its fifth 1 while the totals are live.
 QString sumsStatement(Bound bound, bool withUnheaded, bool withFees);
+// The statement of outlook()'s later days on one ledger by exact name
+// (":name", ":day"): each later day's stored date and what it moves the
+// ledger by, in day order.
+QString laterDaysStatement(bool withFees);
 
 } // namespace LedgerTotals

@@ -36,14 +36,17 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
     // payment.
     const QString payroll = BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no"));
     const QString ownLedgers = QStringLiteral("(:salaryLedger, :advanceLedger)");
+    // The texts come as their stored bytes: years of vouchers are tens of
+    // thousands of rows, and the driver's turning each text into another
+    // encoding cost more than reading it.
     QString sql = QStringLiteral(
-        "SELECT h.voucher_no, h.voucher_date, "
-        "CASE WHEN %1 THEN COALESCE(NULLIF(TRIM(h.voucher_type), ''), 'Payment') ELSE h.voucher_type END, "
-        "CASE WHEN %1 THEN (SELECT p.account_name FROM voucher_details p WHERE p.voucher_no = h.voucher_no "
-        "ORDER BY p.account_name IN %2, p.id LIMIT 1) ELSE d.account_name END, h.party_name, "
+        "SELECT CAST(h.voucher_no AS BLOB), CAST(h.voucher_date AS BLOB), "
+        "CAST(CASE WHEN %1 THEN COALESCE(NULLIF(TRIM(h.voucher_type), ''), 'Payment') ELSE h.voucher_type END AS BLOB), "
+        "CAST(CASE WHEN %1 THEN (SELECT p.account_name FROM voucher_details p WHERE p.voucher_no = h.voucher_no "
+        "ORDER BY p.account_name IN %2, p.id LIMIT 1) ELSE d.account_name END AS BLOB), CAST(h.party_name AS BLOB), "
         "CASE WHEN %1 THEN (SELECT COALESCE(SUM(p.credit_amt - p.debit_amt), 0) FROM voucher_details p "
         "WHERE p.voucher_no = h.voucher_no AND p.account_name NOT IN %2) ELSE h.total_amount END, "
-        "h.remarks FROM voucher_headers h "
+        "CAST(h.remarks AS BLOB) FROM voucher_headers h "
         "LEFT JOIN voucher_details d ON h.voucher_no = d.voucher_no AND d.line_no = 1 AND NOT %1 "
         "WHERE h.voucher_date BETWEEN :fromDate AND :toDate").arg(payroll, ownLedgers);
     // A payroll voucher is found by any of its ledgers, as its lines were
@@ -68,25 +71,29 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
         return result;
     }
 
-    // A month's hundreds of rows carry a few dozen dates: each is read and
-    // written out once.
-    QHash<QString, QString> shownDates;
+    // The rows come in the order of their dates: each date is read and
+    // written out once, with its first row.
+    QByteArray storedDate;
+    QString shownDate;
+    bool anyDate = false;
+    const auto text = [&query](int column) { return QString::fromUtf8(query.value(column).toByteArray()); };
     while (query.next()) {
         Row row;
-        row.number = query.value(0).toString();
-        const QString stored = query.value(1).toString();
-        auto shown = shownDates.constFind(stored);
-        if (shown == shownDates.constEnd()) {
-            const QDate date = dateFromStoredText(stored);
-            shown = shownDates.insert(stored, date.isValid() ? displayDate(date) : QString());
+        row.number = text(0);
+        const QByteArray stored = query.value(1).toByteArray();
+        if (!anyDate || stored != storedDate) {
+            const QDate date = dateFromStoredText(QString::fromUtf8(stored));
+            shownDate = date.isValid() ? displayDate(date) : QString();
+            storedDate = stored;
+            anyDate = true;
         }
-        row.date = *shown;
-        row.type = query.value(2).toString();
-        row.head = query.value(3).toString();
-        row.party = query.value(4).toString();
+        row.date = shownDate;
+        row.type = text(2);
+        row.head = text(3);
+        row.party = text(4);
         row.amountPaise = toPaise(query.value(5).toDouble());
-        row.amount = formatMoney(fromPaise(row.amountPaise));
-        row.remarks = query.value(6).toString();
+        row.amount = formatMoneyPaise(row.amountPaise);
+        row.remarks = text(6);
         if (isReceiptRow(row))
             result.receiptsPaise += row.amountPaise;
         else

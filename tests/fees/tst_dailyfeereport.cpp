@@ -226,7 +226,7 @@ void TestDailyFeeReport::searchNarrowsWhatWasRead()
     auto *search = child<QLineEdit>(&screen, "txtStudentSearch");
     auto *table = child<QTableWidget>(&screen, "tableReport");
     SqlWatch watch(fixture.db());
-    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+    const auto reads = [&watch] { return watch.containing(DailyFeeReportData::studentsStatement()).size(); };
 
     for (const QString &typed : {QStringLiteral("V"), QStringLiteral("Vi"), QStringLiteral("Vik")}) {
         search->setText(typed);
@@ -379,7 +379,7 @@ void TestDailyFeeReport::typedDateIsReadOnceComplete()
     auto *from = child<QDateEdit>(&screen, "dateFrom");
     auto *table = child<QTableWidget>(&screen, "tableReport");
     SqlWatch watch(fixture.db());
-    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+    const auto reads = [&watch] { return watch.containing(DailyFeeReportData::studentsStatement()).size(); };
 
     // The year, digit by digit, then the day: nothing is read while a
     // part of the date is being typed.
