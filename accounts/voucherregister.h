@@ -45,6 +45,29 @@ struct Result
 // remarks contain it, any letter case.
 Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
 
+// The register's list as the screen keeps it: each row by a key of its own
+// (in the order of load()), and the sums of receipts and payments; the rows'
+// texts are read by key as they are shown (rowsOf).
+struct List
+{
+    bool ok = false;
+    QString error;       // the driver's text when the read failed
+    QList<qint64> keys;
+    qint64 receiptsPaise = 0;
+    qint64 paymentsPaise = 0;
+};
+List loadList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
+
+// The rows of these keys, in their order; a key whose voucher is gone meanwhile
+// gives an empty row.
+struct RowsOf
+{
+    bool ok = false;
+    QString error;
+    QList<Row> rows;
+};
+RowsOf rowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
+
 // A row counts as a receipt when its type contains "Receipt" in any letter
 // case; every other row, one without a type included, as a payment.
 bool isReceiptRow(const Row &row);
