@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <functional>
+
 // ledger_running_totals holds, per source, ledger, kind and period, what the
 // rows of that source add, in whole paise (debits less credits; a receipt's
 // paid amount), and how many of them are no whole number of paise:
@@ -98,11 +100,6 @@ QString lineRows(const QString &from, const QString &row, const QString &where, 
         .arg(from, row, where, figures(debitOf(row), creditOf(row), sign));
 }
 
-QString addLine(const char *row, const char *sign)
-{
-    return addRows(lineRows(QStringLiteral("(SELECT 1)"), QLatin1String(row), QStringLiteral("1"), sign));
-}
-
 // Where a header puts its lines: `date` its date (an SQL expression), or no
 // header at all when empty.
 struct HeaderState
@@ -159,11 +156,6 @@ QString feeRows(const QString &from, const QString &row, const QString &where, c
              figures(DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), QStringLiteral("0"), sign));
 }
 
-QString addFee(const char *row, const char *sign)
-{
-    return addRows(feeRows(QStringLiteral("(SELECT 1)"), QLatin1String(row), QStringLiteral("1"), sign));
-}
-
 // Notes in `note` the row of `table` holding the id NEW.id now, which a
 // REPLACE is about to delete without a delete trigger (dropped first: a
 // stale note of an ignored write must not stand in the way).
@@ -185,28 +177,53 @@ QString trigger(const QString &head, const QString &body)
     return QStringLiteral("CREATE TRIGGER ledger_totals_%1 BEGIN %2 END").arg(head, body);
 }
 
+// The five triggers of a table whose rows each add to one day (the voucher
+// lines, the fee receipts): a row written adds, one deleted takes off, one
+// changed takes off its old figures and adds its new, and a row a REPLACE
+// deleted to make room for another's id is taken off from its note.
+// `rows(from, row, where, sign)` is the SELECT of what a row adds.
+struct IdKeyedTable
+{
+    const char *name;      // "lines" or "fees", in the triggers' names
+    const char *table;
+    const char *note;
+    const char *columns;   // the note's columns besides id
+    const char *watched;   // the columns whose change moves the figures
+    std::function<QString(const QString &from, const QString &row, const QString &where, const char *sign)> rows;
+};
+
+QStringList idKeyedTriggers(const IdKeyedTable &t)
+{
+    const QString on = QStringLiteral(" ON %1").arg(QLatin1String(t.table));
+    const QString name = QLatin1String(t.name);
+    const QString note = QStringLiteral("%1 r").arg(QLatin1String(t.note));
+    const auto own = [&t](const char *row, const char *sign) {
+        return addRows(t.rows(QStringLiteral("(SELECT 1)"), QLatin1String(row), QStringLiteral("1"), sign));
+    };
+    const auto takeOffNoted = [&](const QString &condition) {
+        return addRows(t.rows(note, QStringLiteral("r"), condition, "-1"));
+    };
+    return {
+        trigger(name + QStringLiteral("_before_insert BEFORE INSERT") + on, noteById(t.note, t.table, t.columns)),
+        trigger(name + QStringLiteral("_after_insert AFTER INSERT") + on,
+                takeOffNoted(QStringLiteral("r.id = NEW.id"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id; ").arg(QLatin1String(t.note)) + own("NEW", "1")),
+        trigger(name + QStringLiteral("_before_update BEFORE UPDATE OF id") + on + QStringLiteral(" WHEN NEW.id IS NOT OLD.id"),
+                noteById(t.note, t.table, t.columns)),
+        trigger(name + QStringLiteral("_after_update AFTER UPDATE OF id, %1").arg(QLatin1String(t.watched)) + on,
+                takeOffNoted(QStringLiteral("r.id = NEW.id AND NEW.id IS NOT OLD.id"))
+                    + QStringLiteral(" DELETE FROM %1 WHERE id IN (NEW.id, OLD.id) AND NEW.id IS NOT OLD.id; ")
+                          .arg(QLatin1String(t.note))
+                    + own("OLD", "-1") + QLatin1Char(' ') + own("NEW", "1")),
+        trigger(name + QStringLiteral("_after_delete AFTER DELETE") + on,
+                own("OLD", "-1") + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(t.note))),
+    };
+}
+
 QStringList lineTriggers()
 {
-    const QString note = QStringLiteral("%1 r").arg(QLatin1String(kLineNote));
-    return {
-        trigger(QStringLiteral("lines_before_insert BEFORE INSERT ON voucher_details"),
-                noteById(kLineNote, "voucher_details", kLineColumns)),
-        trigger(QStringLiteral("lines_after_insert AFTER INSERT ON voucher_details"),
-                addRows(lineRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id"), "-1"))
-                    + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id; ").arg(QLatin1String(kLineNote))
-                    + addLine("NEW", "1")),
-        trigger(QStringLiteral("lines_before_update BEFORE UPDATE OF id ON voucher_details WHEN NEW.id IS NOT OLD.id"),
-                noteById(kLineNote, "voucher_details", kLineColumns)),
-        trigger(QStringLiteral("lines_after_update AFTER UPDATE OF id, voucher_no, account_name, debit_amt, credit_amt "
-                               "ON voucher_details"),
-                addRows(lineRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id AND NEW.id IS NOT OLD.id"),
-                                 "-1"))
-                    + QStringLiteral(" DELETE FROM %1 WHERE id IN (NEW.id, OLD.id) AND NEW.id IS NOT OLD.id; ")
-                          .arg(QLatin1String(kLineNote))
-                    + addLine("OLD", "-1") + QLatin1Char(' ') + addLine("NEW", "1")),
-        trigger(QStringLiteral("lines_after_delete AFTER DELETE ON voucher_details"),
-                addLine("OLD", "-1") + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(kLineNote))),
-    };
+    return idKeyedTriggers({"lines", "voucher_details", kLineNote, kLineColumns,
+                            "voucher_no, account_name, debit_amt, credit_amt", &lineRows});
 }
 
 // The headers a REPLACE is about to delete: the one holding NEW.id and the
@@ -261,25 +278,7 @@ QStringList headerTriggers()
 
 QStringList feeTriggers()
 {
-    const QString note = QStringLiteral("%1 r").arg(QLatin1String(kFeeNote));
-    return {
-        trigger(QStringLiteral("fees_before_insert BEFORE INSERT ON fee_receipts"),
-                noteById(kFeeNote, "fee_receipts", kFeeColumns)),
-        trigger(QStringLiteral("fees_after_insert AFTER INSERT ON fee_receipts"),
-                addRows(feeRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id"), "-1"))
-                    + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id; ").arg(QLatin1String(kFeeNote))
-                    + addFee("NEW", "1")),
-        trigger(QStringLiteral("fees_before_update BEFORE UPDATE OF id ON fee_receipts WHEN NEW.id IS NOT OLD.id"),
-                noteById(kFeeNote, "fee_receipts", kFeeColumns)),
-        trigger(QStringLiteral("fees_after_update AFTER UPDATE OF id, date, paid_amount ON fee_receipts"),
-                addRows(feeRows(note, QStringLiteral("r"), QStringLiteral("r.id = NEW.id AND NEW.id IS NOT OLD.id"),
-                                "-1"))
-                    + QStringLiteral(" DELETE FROM %1 WHERE id IN (NEW.id, OLD.id) AND NEW.id IS NOT OLD.id; ")
-                          .arg(QLatin1String(kFeeNote))
-                    + addFee("OLD", "-1") + QLatin1Char(' ') + addFee("NEW", "1")),
-        trigger(QStringLiteral("fees_after_delete AFTER DELETE ON fee_receipts"),
-                addFee("OLD", "-1") + QStringLiteral(" DELETE FROM %1 WHERE id = OLD.id;").arg(QLatin1String(kFeeNote))),
-    };
+    return idKeyedTriggers({"fees", "fee_receipts", kFeeNote, kFeeColumns, "date, paid_amount", &feeRows});
 }
 
 // ---- Reading -------------------------------------------------------------------------

@@ -213,7 +213,7 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
     // Years of vouchers are tens of thousands of rows: the list keeps each
     // row's key and the sums, and the texts of the rows in view are read as
     // they come into view.
-    const VoucherRegister::List result = VoucherRegister::loadList(m_db, fromDate, toDate, search);
+    const VoucherRegister::Result result = VoucherRegister::loadList(m_db, fromDate, toDate, search);
     if (!result.ok) {
         m_tableRows->setKeys({});
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);

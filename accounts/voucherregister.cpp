@@ -156,15 +156,16 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
             result.receiptsPaise += row.amountPaise;
         else
             result.paymentsPaise += row.amountPaise;
+        result.keys << query.value(0).toLongLong();
         result.rows << row;
     }
     result.ok = true;
     return result;
 }
 
-List loadList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search)
+Result loadList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search)
 {
-    List list;
+    Result list;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,

@@ -24,19 +24,18 @@
 
 namespace {
 
-// One statement prepared, bound with text values, stepped to the end and
+// One statement prepared, bound by `bind`, stepped to the end and
 // finalised, as the program's query does; calls row() for each row.
-bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,
-                  const std::function<void(sqlite3_stmt *)> &row, QString *error)
+bool stepStatement(sqlite3 *db, const QByteArray &sql, const std::function<void(sqlite3_stmt *)> &bind,
+                   const std::function<void(sqlite3_stmt *)> &row, QString *error)
 {
     sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(statement);
         return false;
     }
-    for (int i = 0; i < texts.size(); ++i)
-        sqlite3_bind_text(statement, i + 1, texts.at(i).constData(), int(texts.at(i).size()), SQLITE_TRANSIENT);
+    bind(statement);
     int rc;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
         if (row)
@@ -48,6 +47,40 @@ bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,
         return false;
     }
     return true;
+}
+
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+{
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// With text values by position.
+bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,
+                  const std::function<void(sqlite3_stmt *)> &row, QString *error)
+{
+    return stepStatement(
+        db, QByteArray(sql),
+        [&texts](sqlite3_stmt *statement) {
+            for (int i = 0; i < texts.size(); ++i)
+                bindText(statement, i + 1, texts.at(i));
+        },
+        row, error);
+}
+
+// With text values by name (":name").
+bool runNamed(sqlite3 *db, const QString &sql, const QList<std::pair<const char *, QByteArray>> &texts,
+              const std::function<void(sqlite3_stmt *)> &row, QString *error)
+{
+    return stepStatement(
+        db, sql.toUtf8(),
+        [&texts](sqlite3_stmt *statement) {
+            for (const auto &[name, value] : texts) {
+                const int index = sqlite3_bind_parameter_index(statement, name);
+                if (index > 0)
+                    bindText(statement, index, value);
+            }
+        },
+        row, error);
 }
 
 // The live balance of one head in bare SQL as it was read before the running
@@ -78,35 +111,6 @@ bool rowsBalance(sqlite3 *db, const QByteArray &name, double opening, bool credi
             return false;
     }
     *balance = (credit ? -std::abs(opening) : std::abs(opening)) + debits - credits + fees;
-    return true;
-}
-
-// Runs a statement with texts bound to its named parameters.
-bool runNamed(sqlite3 *db, const QString &sql, const QList<std::pair<const char *, QByteArray>> &texts,
-              const std::function<void(sqlite3_stmt *)> &row, QString *error)
-{
-    sqlite3_stmt *statement = nullptr;
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db, text.constData(), -1, &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(statement);
-        return false;
-    }
-    for (const auto &[name, value] : texts) {
-        const int index = sqlite3_bind_parameter_index(statement, name);
-        if (index > 0)
-            sqlite3_bind_text(statement, index, value.constData(), int(value.size()), SQLITE_TRANSIENT);
-    }
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-        if (row)
-            row(statement);
-    }
-    sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        return false;
-    }
     return true;
 }
 
@@ -210,6 +214,20 @@ double medianMs(int runs, const std::function<void()> &work)
     return Bench::median(times);
 }
 
+// How long one balance of a head known by name takes summed from every line
+// and receipt, as it was read before the running totals.
+double rowsBalanceMs(const Bench::Context &context, const QByteArray &name, const QByteArray &day)
+{
+    double opening = 0;
+    bool credit = false;
+    QString error;
+    floorOpening(context.floorDb, name, &opening, &credit, &error);
+    return medianMs(context.runs, [&] {
+        double balance = 0;
+        rowsBalance(context.floorDb, name, opening, credit, day, &balance, &error);
+    });
+}
+
 bool measureLedgerHeads(Bench::Context &context)
 {
     // The screen as the main window builds it: its own connection, its
@@ -271,14 +289,7 @@ bool measureLedgerHeads(Bench::Context &context)
         && ok;
 
     const QByteArray cash(BookLedgers::kFeeCashLedger);
-    double opening = 0;
-    bool credit = false;
-    floorOpening(context.floorDb, cash, &opening, &credit, &error);
-    const double cashRowsMs = medianMs(context.runs, [&] {
-        double balance = 0;
-        QString failure;
-        rowsBalance(context.floorDb, cash, opening, credit, day, &balance, &failure);
-    });
+    const double cashRowsMs = rowsBalanceMs(context, cash, day);
     double expected = 0;
     floorBalanceByName(context.floorDb, cash, day, &expected, &error);
     ok = Bench::compare(context,
@@ -378,14 +389,7 @@ bool measureCashQuestion(Bench::Context &context)
                            "AND period > '%1' AND ((source = 0 AND account_name = '%2') OR (source = 1 AND %3))")
                 .arg(QString::fromLatin1(dayText), QString::fromLatin1(name))
                 .arg(name == BookLedgers::kFeeCashLedger ? 1 : 0));
-        double opening = 0;
-        bool credit = false;
-        floorOpening(context.floorDb, name, &opening, &credit, &error);
-        const double rowsMs = medianMs(context.runs, [&] {
-            double balance = 0;
-            QString failure;
-            rowsBalance(context.floorDb, name, opening, credit, dayText, &balance, &failure);
-        });
+        const double rowsMs = rowsBalanceMs(context, name, dayText);
         ok = Bench::compare(
                  context,
                  Bench::Comparison{

@@ -567,6 +567,21 @@ bool tenYearStatementCase(Bench::Context &context)
                         .arg(floorRows);
     bool ok = Bench::compare(context, onScreen);
     Bench::printPaintLine(screen.get(), context, QStringLiteral("the statement with these rows"));
+    {
+        const QString fromText = toStoredDate(from);
+        const QString toText = toStoredDate(to);
+        const QList<std::pair<QString, QVariant>> range{
+            {QStringLiteral(":name"), cash}, {QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}};
+        const double driverMs = Bench::driverReadMs(
+            QString::fromLatin1(kMainConnection),
+            {{LedgerStatementData::voucherLinesStatement(), range},
+             {LedgerStatementData::feeDaysStatement(), range},
+             {LedgerStatementData::feeRowsStatement(), range}},
+            context.runs);
+        Bench::printLine(QStringLiteral("    the statement's own reads through the program's connection, no row made: "
+                                        "%1 ms")
+                             .arg(driverMs, 0, 'f', 2));
+    }
 
     // The export of what is shown. Its bytes, written bare, are the second
     // half of the floor.

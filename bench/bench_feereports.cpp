@@ -368,6 +368,15 @@ bool dailyReportSearchCase(Bench::Context &context)
                         .arg(from, to)
                         .arg(floorRows);
         ok = Bench::compare(context, read) && ok;
+        const double driverMs = Bench::driverReadMs(
+            QString::fromLatin1(kMainConnection),
+            {{DailyFeeReportData::studentsStatement(), {}},
+             {DailyFeeReportData::wideReceiptsStatement(),
+              {{QStringLiteral(":fromDate"), from}, {QStringLiteral(":toDate"), to}}}},
+            context.runs);
+        Bench::printLine(QStringLiteral("    the report's own reads through the program's connection, no row made: "
+                                        "%1 ms")
+                             .arg(driverMs, 0, 'f', 2));
         fromEdit->setDate(dateFromStoredText(from));
         QApplication::processEvents();
     }

@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <algorithm>
@@ -148,6 +151,32 @@ QString QuietPrompts::item(QWidget *, const QString &, const QString &, const QS
     if (ok)
         *ok = false;
     return {};
+}
+
+double driverReadMs(const QString &connectionName, const QList<DriverRead> &reads, int runs)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    std::vector<double> times;
+    for (int run = -1; run < std::max(1, runs); ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const DriverRead &read : reads) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(read.statement);
+            for (const auto &[name, value] : read.values)
+                query.bindValue(name, value);
+            query.exec();
+            const int columns = query.record().count();
+            while (query.next()) {
+                for (int column = 0; column < columns; ++column)
+                    query.value(column);
+            }
+        }
+        if (run >= 0)
+            times.push_back(ms(clock.nsecsElapsed()));
+    }
+    return median(times);
 }
 
 CaseRegistrar::CaseRegistrar(int order, const char *name, CaseFunction run)

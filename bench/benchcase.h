@@ -5,8 +5,10 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MainWindow;
@@ -101,6 +103,18 @@ public:
     bool print(QPrinter *, QWidget *) override { return false; }
     int dialog(QDialog *) override { return 0; }
 };
+
+// How long the statements take through the program's own connection (Qt's
+// SQLite driver), every row stepped and every value taken, nothing else done
+// with them: the median of `runs`. Printed under a list's line, it tells what
+// the driver itself adds to the bare read. Each statement comes with its
+// named values.
+struct DriverRead
+{
+    QString statement;
+    QList<std::pair<QString, QVariant>> values;
+};
+double driverReadMs(const QString &connectionName, const QList<DriverRead> &reads, int runs);
 
 // Shared bits of the benchmark's output.
 double ms(qint64 nanoseconds);

@@ -427,10 +427,11 @@ void TestVoucherRegister::longRegisterListsByKeyWhatTheWholeReadGives()
     const QString to = QStringLiteral("2026-12-31");
 
     const VoucherRegister::Result whole = VoucherRegister::load(fixture.db(), from, to, search);
-    const VoucherRegister::List list = VoucherRegister::loadList(fixture.db(), from, to, search);
+    const VoucherRegister::Result list = VoucherRegister::loadList(fixture.db(), from, to, search);
     QVERIFY(whole.ok && list.ok);
     QVERIFY(whole.rows.size() > 10 || !search.isEmpty());
-    QCOMPARE(list.keys.size(), whole.rows.size());
+    QCOMPARE(list.keys, whole.keys);
+    QVERIFY(list.rows.isEmpty());
     QCOMPARE(list.receiptsPaise, whole.receiptsPaise);
     QCOMPARE(list.paymentsPaise, whole.paymentsPaise);
     const VoucherRegister::RowsOf rows = VoucherRegister::rowsOf(fixture.db(), list.keys);
