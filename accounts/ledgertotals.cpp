@@ -70,20 +70,21 @@ QString figures(const QString &debit, const QString &credit, const char *sign, c
         .arg(debit, credit, QLatin1String(sign), QLatin1String(sum));
 }
 
+const char kUpsert[] =
+    "ON CONFLICT (source, span, kind, account_name, period) DO UPDATE SET "
+    "debit_paise = debit_paise + excluded.debit_paise, credit_paise = credit_paise + excluded.credit_paise, "
+    "inexact = inexact + excluded.inexact, entries = entries + excluded.entries;";
+
 // Adds the rows of `rows` (a SELECT of source, kind, account_name, period,
-// debit, credit, inexact, entries) to their days and, when dated, to their
-// months.
+// debit, credit, inexact, entries) to their days; the months follow the days
+// (monthTriggers). Every statement of a trigger is compiled again with each
+// statement that fires it, and the program prepares its writes afresh: the
+// fewer and the plainer they are, the cheaper every voucher and receipt.
 QString addRows(const QString &rows)
 {
-    const QString upsert = QStringLiteral(
-        "ON CONFLICT (source, span, kind, account_name, period) DO UPDATE SET "
-        "debit_paise = debit_paise + excluded.debit_paise, credit_paise = credit_paise + excluded.credit_paise, "
-        "inexact = inexact + excluded.inexact, entries = entries + excluded.entries;");
-    return QStringLiteral("INSERT INTO %1 (%5) SELECT source, 0, kind, account_name, period, debit, credit, inexact, "
-                          "entries FROM (%2) WHERE 1 %3 "
-                          "INSERT INTO %1 (%5) SELECT source, 1, kind, account_name, %4, debit, credit, inexact, "
-                          "entries FROM (%2) WHERE kind = 2 %3")
-        .arg(QLatin1String(kTotals), rows, upsert, monthOf(QStringLiteral("period")), QLatin1String(kColumns));
+    return QStringLiteral("INSERT INTO %1 (%3) SELECT source, 0, kind, account_name, period, debit, credit, inexact, "
+                          "entries FROM (%2) WHERE 1 %4")
+        .arg(QLatin1String(kTotals), rows, QLatin1String(kColumns), QLatin1String(kUpsert));
 }
 
 // What the voucher line `row` adds (sign 1) or takes off (-1), at its
@@ -276,6 +277,21 @@ QStringList headerTriggers()
     };
 }
 
+// A dated day's figures moved by `change` (NEW's, or NEW's less OLD's) move
+// its month's by as much.
+QStringList monthTriggers()
+{
+    const auto month = [](const char *event, const char *change) {
+        return QStringLiteral("CREATE TRIGGER ledger_totals_months_%1 AFTER %2 ON %3 WHEN NEW.span = 0 AND NEW.kind = 2 "
+                              "BEGIN INSERT INTO %3 (%4) VALUES (NEW.source, 1, 2, NEW.account_name, %5, %6) %7 END")
+            .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), QLatin1String(kTotals), QLatin1String(kColumns),
+                 monthOf(QStringLiteral("NEW.period")), QLatin1String(change), QLatin1String(kUpsert));
+    };
+    return {month("INSERT", "NEW.debit_paise, NEW.credit_paise, NEW.inexact, NEW.entries"),
+            month("UPDATE", "NEW.debit_paise - OLD.debit_paise, NEW.credit_paise - OLD.credit_paise, "
+                            "NEW.inexact - OLD.inexact, NEW.entries - OLD.entries")};
+}
+
 QStringList feeTriggers()
 {
     return idKeyedTriggers({"fees", "fee_receipts", kFeeNote, kFeeColumns, "date, paid_amount", &feeRows});
@@ -392,7 +408,7 @@ DashboardTotals::Part part()
     // A header written, numbered or dated anew reads its lines by number:
     // without the index every such write would read every line.
     part.indexes = {Schema::voucherLinesIndexStatement()};
-    part.triggers = lineTriggers() + headerTriggers() + feeTriggers();
+    part.triggers = lineTriggers() + headerTriggers() + feeTriggers() + monthTriggers();
     const QString d = QStringLiteral("d");
     part.fills = {
         QStringLiteral("INSERT INTO %1 (%3) "
@@ -408,11 +424,8 @@ DashboardTotals::Part part()
             .arg(QLatin1String(kTotals),
                  figures(DashboardTotals::paiseOf(QStringLiteral("paid_amount")), QStringLiteral("0"), "1", "SUM"),
                  QLatin1String(kColumns)),
-        QStringLiteral("INSERT INTO %1 (%3) SELECT source, 1, 2, account_name, %2, SUM(debit_paise), "
-                       "SUM(credit_paise), SUM(inexact), SUM(entries) FROM %1 "
-                       "WHERE span = 0 AND kind = 2 GROUP BY source, account_name, 5")
-            .arg(QLatin1String(kTotals), monthOf(QStringLiteral("period")), QLatin1String(kColumns)),
     };
+    // The fills write the days; the months follow through their triggers.
     return part;
 }
 

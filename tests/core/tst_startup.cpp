@@ -543,7 +543,8 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "ledger_totals_headers_after_insert", "ledger_totals_headers_after_update",
         "ledger_totals_headers_before_insert", "ledger_totals_headers_before_update",
         "ledger_totals_lines_after_delete", "ledger_totals_lines_after_insert", "ledger_totals_lines_after_update",
-        "ledger_totals_lines_before_insert", "ledger_totals_lines_before_update", "student_counts_after_delete",
+        "ledger_totals_lines_before_insert", "ledger_totals_lines_before_update", "ledger_totals_months_insert",
+        "ledger_totals_months_update", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
