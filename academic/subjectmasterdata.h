@@ -35,6 +35,10 @@ struct SaveResult
 // Inserts a subject (editId -1) or updates the one with id editId. The code
 // is stored upper-cased; the UNIQUE constraint on subject_code is the only
 // duplicate check. An update that finds no row (deleted meanwhile) fails.
+// An update that renames the subject or changes its code, in its class,
+// carries the class's marks rows of every session with it in the same
+// transaction (where another subject of the class shares the old name, the
+// rows of the old code only); a subject moved to another class leaves them.
 SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &className, const QString &name,
                        const QString &code);
 

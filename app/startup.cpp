@@ -5,6 +5,7 @@
 #include "app/endingsignals.h"
 #include "app/mainwindow.h"
 #include "app/programschema.h"
+#include "app/schoolfilepreparation.h"
 #include "core/apppaths.h"
 #include "core/database.h"
 #include "core/databasemaintenance.h"
@@ -20,14 +21,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
-#include <QLocale>
-#include <QLockFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <optional>
 
 void initQuillmereResources()
@@ -75,19 +73,9 @@ void setBusyTimeout(const QSqlDatabase &db, int milliseconds)
 }
 
 using StartupPreparation::Trouble;
-
-// Why a start cannot go on with the file: the driver's text for the box's
-// "Error:" line, and what it means, for the words under it.
-struct StartFailure
-{
-    QString errorText;
-    Trouble trouble = Trouble::None;
-};
-
-StartFailure failureOf(const QSqlError &error, const QString &databasePath)
-{
-    return {error.text(), StartupPreparation::troubleOf(error, databasePath)};
-}
+using SchoolFilePreparation::ProgressWindowOnDemand;
+using SchoolFilePreparation::StartFailure;
+using SchoolFilePreparation::failureOf;
 
 enum class Attempt { Done, Busy, Failed };
 
@@ -110,35 +98,6 @@ Attempt attempt(QSqlQuery &query, const QString &statement, QSqlError *error)
 }
 
 enum class Outcome { Opened, Failed, Abandoned };
-
-// The window start-up shows while it waits or prepares; made on first need,
-// so that a start with nothing to wait for shows none.
-class ProgressWindowOnDemand
-{
-public:
-    ~ProgressWindowOnDemand() { dismiss(); }
-    StartupProgressWindow *operator->()
-    {
-        if (!m_window) {
-            m_window = std::make_unique<StartupProgressWindow>();
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        }
-        return m_window.get();
-    }
-    bool closedByOperator() const { return m_window && m_window->closedByOperator(); }
-    // Gone, with the busy cursor, before a box asks for the operator's eye.
-    void dismiss()
-    {
-        if (m_window) {
-            m_window->hide();
-            m_window.reset();
-            QApplication::restoreOverrideCursor();
-        }
-    }
-
-private:
-    std::unique_ptr<StartupProgressWindow> m_window;
-};
 
 // Runs the work until no other desk's lock refuses it. A lock another desk
 // holds is no failure: start-up says that it waits and tries again until the
@@ -184,6 +143,7 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
 {
     bool noTables = false;
     SchoolFile::Missing missing;
+    QList<SchoolFile::ResetShapedTable> resetShaped;
     QSqlError error;
     const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
         QSqlQuery query(db);
@@ -197,7 +157,9 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
         if (countError.isValid())
             return attemptOf(countError, &error);
         QSqlError lookError;
-        if (!noTables && !SchoolFile::findMissing(db, &missing, &lookError))
+        if (!noTables
+            && (!SchoolFile::findMissing(db, &missing, &lookError)
+                || !SchoolFile::findResetShapedTables(db, &resetShaped, &lookError)))
             return attemptOf(lookError, &error);
         return Attempt::Done;
     });
@@ -205,8 +167,21 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
         *failure = failureOf(error, databasePath);
         return outcome;
     }
-    if (outcome != Outcome::Opened || noTables || missing.isEmpty())
+    if (outcome != Outcome::Opened || noTables)
         return outcome;
+    // A table in the shape the reset console of earlier versions left is
+    // still the school's: made anew by the preparation when it holds no
+    // row, refused in words of its own when it holds some.
+    for (const SchoolFile::ResetShapedTable &table : std::as_const(resetShaped))
+        missing.columns.remove(table.name);
+    const QStringList withRows = SchoolFile::resetShapedTablesWithRows(resetShaped);
+    if (missing.isEmpty() && withRows.isEmpty())
+        return outcome;
+    if (missing.isEmpty()) {
+        *failure = StartFailure{QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(withRows)),
+                                Trouble::ResetShapedRows};
+        return Outcome::Failed;
+    }
     *failure = StartFailure{missing.holdsNone()
                                 ? QStringLiteral("The file holds none of a school's tables.")
                                 : QStringLiteral("The file lacks what every school's file holds: %1.").arg(missing.description()),
@@ -244,223 +219,20 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
     return Outcome::Opened;
 }
 
-// Whether the preparation must stop after a statement failed with this
-// error: the file cannot take writes (a full disk, a read-only file or
-// folder, a disk error), or SQLite has undone the whole transaction itself,
-// after which every further statement would be committed on its own and the
-// file left half prepared. Other failures (an object of another kind under
-// a shared table's name) are passed over, as before, and reported in the
-// debug warning.
-std::optional<StartFailure> stoppingFailure(const QSqlDatabase &db, const QSqlError &error)
-{
-    const StartFailure failure = failureOf(error, db.databaseName());
-    if (failure.trouble != Trouble::None)
-        return failure;
-    if (!inTransaction(db))
-        return StartFailure{failure.errorText, Trouble::Unfinished};
-    return std::nullopt;
-}
-
-// After work whose statements report no errors (each subsystem's schema
-// steps): whether SQLite undid the transaction somewhere inside it.
-std::optional<StartFailure> cutShort(const QSqlDatabase &db)
-{
-    if (inTransaction(db))
-        return std::nullopt;
-    return StartFailure{QStringLiteral("The preparation of the school file was undone part way."),
-                        Trouble::Unfinished};
-}
-
-// Makes the tables and indexes of the plan (of the types given; all when
-// none) that the file lacks, each by its statement, which also tells why it
-// was left out. Columns, triggers and views are made by their subsystem
-// alone (a trigger of the running figures without the figures it keeps
-// would count from nothing): a column added to their table and taken back
-// at once tells whether the file had room for them.
-std::optional<StartFailure> makeMissingPieces(const QSqlDatabase &db, const QList<StartupPreparation::Piece> &plan,
-                                              const QStringList &types)
-{
-    QSqlQuery query(db);
-    for (const StartupPreparation::Piece &piece : StartupPreparation::missingPieces(db, plan)) {
-        if (!types.isEmpty() && !types.contains(piece.type))
-            continue;
-        bool made = false;
-        if (piece.type != QLatin1String("table") && piece.type != QLatin1String("index")) {
-            // The names come from sqlite_master, never from input.
-            made = query.exec(QStringLiteral("SAVEPOINT room_check"))
-                && query.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN quillmere_room_check")
-                                  .arg(quotedIdentifier(piece.table)));
-            const QSqlError error = query.lastError();
-            query.exec(QStringLiteral("ROLLBACK TO room_check"));
-            query.exec(QStringLiteral("RELEASE room_check"));
-            if (!made) {
-                if (const std::optional<StartFailure> failure = stoppingFailure(db, error))
-                    return failure;
-            }
-            continue;
-        }
-        if (query.exec(piece.statement))
-            continue;
-        if (const std::optional<StartFailure> failure = stoppingFailure(db, query.lastError()))
-            return failure;
-    }
-    return std::nullopt;
-}
-
-// The shared tables, and what an earlier version's file lacks, built inside
-// the caller's transaction: a second start waits for all of it and then finds
-// the file complete. The window counts off the steps of the work that is
-// missing; a file that lacks nothing shows none.
-//
-// The work is kept whole or not at all: at the first failure that stops it
-// (stoppingFailure) nothing more runs, and the caller rolls the transaction
-// back and says why. The next start then does all of it again.
-std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &databasePath,
-                                        ProgressWindowOnDemand &window)
-{
-    const QList<StartupPreparation::Piece> plan = StartupPreparation::plannedSchema(db);
-    bool newFile = false;
-    {
-        QSqlQuery tables(db);
-        // A new file has nothing to prepare that takes time: its indexes and
-        // figures are made over empty tables without a window.
-        newFile = tables.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")) && tables.next()
-            && tables.value(0).toInt() == 0;
-        tables.finish();
-        // The tables first, in start-up's order; what takes time comes after.
-        for (const QString &statement : Schema::sharedTables() + Schema::startupExtras()) {
-            if (StartupPreparation::createsIndex(statement) || tables.exec(statement))
-                continue;
-            if (const std::optional<StartFailure> failure = stoppingFailure(db, tables.lastError()))
-                return failure;
-        }
-    }
-    const QList<StartupPreparation::Step> pending = StartupPreparation::pendingSteps(db);
-    if (!pending.isEmpty()) {
-        // Only an older file's preparation is counted off in the window.
-        std::unique_ptr<QLockFile> marker;
-        if (!newFile) {
-            marker = std::make_unique<QLockFile>(StartupPreparation::preparingMarkerPath(databasePath));
-            marker->tryLock(0);
-            window->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
-        }
-        for (int index = 0; index < pending.size(); ++index) {
-            QSqlError error;
-            // A step that fails for another reason is reported with the
-            // others below.
-            if (!pending.at(index).run(db, &error)) {
-                if (const std::optional<StartFailure> failure = stoppingFailure(db, error))
-                    return failure;
-            }
-            if (!newFile)
-                window->setStepsDone(index + 1);
-        }
-    }
-    QString lastError;
-    if (!Schema::createSharedTables(db, &lastError))
-        qDebug().noquote() << "Warning: Some tables failed to create. Last Error:" << lastError;
-    if (const std::optional<StartFailure> failure = cutShort(db))
-        return failure;
-    // The tables and indexes the subsystems' own steps would make, made here
-    // first, each looked at: an index over years of rows is where the disk
-    // runs out, and those steps pass over a statement that fails.
-    if (const std::optional<StartFailure> failure =
-            makeMissingPieces(db, plan, {QStringLiteral("table"), QStringLiteral("index")}))
-        return failure;
-    // Every subsystem's own tables, columns and indexes, which other screens,
-    // the books and the statements read before their own screen is opened.
-    for (const Schema::Area &area : Schema::programAreas()) {
-        if (!area.make)
-            continue;
-        area.make(db);
-        if (const std::optional<StartFailure> failure = cutShort(db))
-            return failure;
-    }
-    // Whatever of the plan the file still lacks: the steps passed over a
-    // statement that failed, and SQLite undid no more than that one.
-    return makeMissingPieces(db, plan, {});
-}
-
 // The box of a start that cannot use the file: the driver's text, and under
 // it, where the cause is known, what happened and what to do. A full disk or
 // a disk error while a log holding records stands beside the file (this
 // start's committed work, or an earlier run's) is told with the log: the
 // file alone is not the whole school then.
-void reportOpenFailure(const QString &path, const StartFailure &failure)
+void reportOpenFailure(const QString &path, const StartFailure &failure, bool leftLogFolded = false)
 {
     QString text = QStringLiteral("Failed to open database!\n\nPath: %1\nError: %2").arg(path, failure.errorText);
     const Trouble trouble =
         SchoolLog::holdsPages(path) ? StartupPreparation::withLogKept(failure.trouble) : failure.trouble;
-    const QString words = StartupPreparation::troubleText(trouble, path);
+    const QString words = StartupPreparation::troubleText(trouble, path, leftLogFolded);
     if (!words.isEmpty())
         text += QStringLiteral("\n\n") + words;
     Prompts::critical(nullptr, QStringLiteral("Database Error"), text);
-}
-
-// The rows every file needs (the seeded ledger heads, an earlier version's
-// ledger accounts taken in as heads), inside the start's transaction: all of
-// them with the rest of the preparation, or, when one cannot be written (a
-// full disk), none of it. An import that passed over the rows it could not
-// write lost them for good. A file that has its rows is only looked at.
-std::optional<StartFailure> makeStartRecords(const QSqlDatabase &db)
-{
-    if (!Schema::programRecordsNeeded(db))
-        return std::nullopt;
-    QSqlError error;
-    if (!Schema::makeProgramRecords(db, &error))
-        return failureOf(error, db.databaseName());
-    return cutShort(db);
-}
-
-// A fold of the log back into the file that failed: the log with its
-// records stays beside the file, and the words say so.
-StartFailure foldFailure(const QSqlError &error, const QString &databasePath)
-{
-    const bool full = StartupPreparation::troubleOf(error, databasePath) == Trouble::DiskFull;
-    return {error.text(), full ? Trouble::DiskFullLogKept : Trouble::DiskErrorLogKept};
-}
-
-// Commits the start's transaction and folds its log back into the file, so
-// that the file alone holds the school (a first start on an earlier
-// version's file writes tens of megabytes through the log, which every read
-// of the session would otherwise go through). A disk without room for both
-// is found before the commit, which then leaves the file as it was: a fold
-// that finds the disk full has written part of the log into the file
-// already. Should the fold fail all the same, the work stays committed in
-// the log beside the file, and the failure says so.
-std::optional<StartFailure> commitAndFold(const QSqlDatabase &db, const QString &databasePath, bool *committed)
-{
-    *committed = false;
-    qint64 needed = 0;
-    qint64 available = 0;
-    if (!SchoolLog::hasRoomToCommit(db, &needed, &available)) {
-        const QLocale english = QLocale::c();
-        return StartFailure{QStringLiteral("The disk has %1 free; preparing the school file needs %2.")
-                                .arg(english.formattedDataSize(available, 1, QLocale::DataSizeTraditionalFormat),
-                                     english.formattedDataSize(needed, 1, QLocale::DataSizeTraditionalFormat)),
-                            Trouble::DiskFull};
-    }
-    QSqlQuery query(db);
-    // SQLite would fold the log back by itself after a large commit and pass
-    // over a fold that found no room; the start folds it itself, below.
-    qint64 autoFold = 1000;
-    if (query.exec(QStringLiteral("PRAGMA wal_autocheckpoint")) && query.next())
-        autoFold = query.value(0).toLongLong();
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    // Committed by a statement of its own, not the driver's commit, whose
-    // error carries no SQLite code: a disk that fills up at the commit is
-    // then told as a full disk, not in the driver's words.
-    std::optional<StartFailure> failure;
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        failure = failureOf(query.lastError(), databasePath);
-    } else {
-        *committed = true;
-        const QSqlError foldError = SchoolLog::foldBack(db);
-        if (foldError.isValid())
-            failure = foldFailure(foldError, databasePath);
-    }
-    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = %1").arg(autoFold));
-    return failure;
 }
 
 } // namespace
@@ -533,6 +305,21 @@ bool openSchoolFile(bool withStartRecords)
             pragmas.exec(QStringLiteral("PRAGMA max_page_count = %1;").arg(g_pageLimitForTests));
     }
 
+    // A log an earlier run left beside the file (the program killed half
+    // way through a save, a power cut) holds records the file alone lacks.
+    // It is folded back before the start writes anything of its own: the
+    // room the start needs is then judged by its own work, not by pages that
+    // are on the disk already, and whatever stops the start afterwards is
+    // told knowing that the file was changed.
+    bool leftLogFolded = false;
+    if (outcome == Outcome::Opened && SchoolLog::holdsPages(databasePath)) {
+        const QSqlError foldError = SchoolLog::foldBack(db, &leftLogFolded);
+        if (foldError.isValid()) {
+            failure = failureOf(foldError, databasePath);
+            outcome = Outcome::Failed;
+        }
+    }
+
     if (outcome == Outcome::Opened) {
         QSqlError lockError;
         outcome = takeWriteLock(db, databasePath, window, &lockError);
@@ -543,12 +330,12 @@ bool openSchoolFile(bool withStartRecords)
         // The whole preparation, the start's rows with it, is one
         // transaction: a full disk at any step of it leaves the file as it
         // was.
-        failure = prepareFile(db, databasePath, window);
+        failure = SchoolFilePreparation::prepareFile(db, databasePath, window);
         if (!failure && withStartRecords)
-            failure = makeStartRecords(db);
+            failure = SchoolFilePreparation::makeStartRecords(db);
         bool committed = false;
         if (!failure)
-            failure = commitAndFold(db, databasePath, &committed);
+            failure = SchoolFilePreparation::commitAndFold(db, databasePath, &committed);
         if (!failure)
             return true;
         // Nothing of the preparation stays: the next start does it whole.
@@ -570,7 +357,7 @@ bool openSchoolFile(bool withStartRecords)
     window.dismiss();
     // Given up by the operator while waiting: no failure to report.
     if (failure)
-        reportOpenFailure(path, *failure);
+        reportOpenFailure(path, *failure, leftLogFolded);
     return false;
 }
 
@@ -617,7 +404,7 @@ QString closeSchoolFile()
     DatabaseMaintenance::closeConnectionsOn(databasePath);
     if (!foldError.isValid() || !SchoolLog::holdsPages(databasePath))
         return QString();
-    return StartupPreparation::troubleText(foldFailure(foldError, databasePath).trouble, databasePath);
+    return StartupPreparation::troubleText(SchoolFilePreparation::foldFailure(foldError, databasePath).trouble, databasePath);
 }
 
 int runQuillmere(QApplication &app)

@@ -2,6 +2,8 @@
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
 
+#include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -33,6 +35,19 @@ const char kClass[] = "Class 10";
 const char kSection[] = "A";
 const char kSubject[] = "Mathematics";
 const char kExam[] = "Half Yearly Exam";
+
+// The session every exam screen proposes: the institution's.
+QString session()
+{
+    return AcademicSession::institution(takeConnection(), Clock::today());
+}
+
+// The marks of the whole session.
+qint64 sessionRows(sqlite3 *db)
+{
+    return BareSql::scalar(
+        db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE academic_session = '%1'").arg(session()));
+}
 
 // Binds texts and numbers by position.
 void bindValues(sqlite3_stmt *statement, const QVariantList &values)
@@ -82,47 +97,62 @@ int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *
     return count;
 }
 
-const char kStudentsSql[] = "SELECT admission_no, section, roll_no, student_name FROM student_admissions "
-                            "WHERE class = ? AND section = ? ORDER BY CAST(roll_no AS INTEGER) ASC";
-const char kMarksSql[] = "SELECT student_id, section_name, obtained_marks, max_marks, pass_marks FROM marks_entry "
-                         "WHERE class_name = ? AND exam_type = ? AND subject_name = ?";
+// The sheet's read: the students recorded in the class and section that
+// session, each with the row the key finds of the paper.
+const char kSheetSql[] =
+    "SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, m.obtained_marks, m.max_marks, "
+    "m.pass_marks FROM student_sessions r LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+    "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session AND m.class_name = r.class_name "
+    "AND m.student_id = r.admission_no AND m.exam_type = ?3 AND m.subject_name = ?4 "
+    "WHERE r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5 "
+    "ORDER BY CAST(r.roll_no AS INTEGER) ASC";
+// The save's read of what the sheet's keys hold.
+const char kMarksSql[] = "SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+                         "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3 AND subject_name = ?4 "
+                         "AND student_id IN (SELECT r.admission_no FROM student_sessions r WHERE "
+                         "r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5)";
 
-// The sheet's reads in bare SQL: the section's students, the subject's marks.
+// The sheet's read in bare SQL: the section's students of the session with
+// the subject's marks.
 int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullptr)
 {
-    const int count = readRows(db, kStudentsSql, {QString::fromLatin1(kClass), QString::fromLatin1(kSection)}, error,
-                               students);
-    if (count < 0
-        || readRows(db, kMarksSql,
-                    {QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject)}, error)
-            < 0)
-        return -1;
-    return count;
+    return readRows(db, kSheetSql,
+                    {session(), QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
+                     QString::fromLatin1(kSection)},
+                    error, students);
 }
 
-// The sheet's save in bare SQL: one transaction, the upsert prepared once and
-// run for every student.
+// The sheet's save in bare SQL, as the program's: one transaction, the read
+// of what the sheet's keys hold, and the upsert prepared once and run for
+// every student.
 bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &subjectCode, QString *error)
 {
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
+    const QString year = session();
     sqlite3_stmt *upsert = nullptr;
-    bool ok = sqlite3_prepare_v2(
-                  db,
-                  "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
-                  "subject_name, max_marks, pass_marks, obtained_marks) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9) "
-                  "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
-                  "subject_code = ?5, max_marks = ?7, pass_marks = ?8, obtained_marks = ?9",
-                  -1, &upsert, nullptr)
-        == SQLITE_OK;
+    bool ok = readRows(db, kMarksSql,
+                       {year, QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
+                        QString::fromLatin1(kSection)},
+                       error)
+            >= 0
+        && sqlite3_prepare_v2(
+               db,
+               "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
+               "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+               "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+               "section_name = ?3, subject_code = ?5, max_marks = ?7, pass_marks = ?8, obtained_marks = ?9",
+               -1, &upsert, nullptr)
+            == SQLITE_OK;
     for (int i = 0; ok && i < students.size(); ++i) {
         const QStringList &student = students.at(i);
         bindValues(upsert, {student.value(0), QString::fromLatin1(kClass), student.value(1), QString::fromLatin1(kExam),
-                            subjectCode, QString::fromLatin1(kSubject), 100.0, 33.0, double(40 + i % 60)});
+                            subjectCode, QString::fromLatin1(kSubject), 100.0, 33.0, double(40 + i % 60), year});
         ok = sqlite3_step(upsert) == SQLITE_DONE;
         sqlite3_reset(upsert);
     }
-    if (!ok)
+    if (!ok && error->isEmpty())
         *error = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_finalize(upsert);
     if (!ok) {
@@ -183,16 +213,17 @@ bool marksSheet(Bench::Context &context)
         return false;
     }
     const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
+    const qint64 sessionMarks = sessionRows(context.floorDb);
 
     bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: marks sheet of %1 %2, %3, %4 loaded (%5 students)")
-                .arg(QLatin1String(kClass), QLatin1String(kSection), QLatin1String(kSubject), QLatin1String(kExam))
+            QStringLiteral("exams: marks sheet of %1 %2, %3, %4, %5 loaded (%6 students)")
+                .arg(QLatin1String(kClass), QLatin1String(kSection), QLatin1String(kSubject), QLatin1String(kExam),
+                     session())
                 .arg(sheetSize),
             [&](QString *failure) {
                 submit->click();
-                QApplication::processEvents();
                 if (grid->rowCount() != sheetSize) {
                     *failure = QStringLiteral("the grid shows %1 students, the bare read %2")
                                    .arg(grid->rowCount())
@@ -202,7 +233,13 @@ bool marksSheet(Bench::Context &context)
                 return true;
             },
             [&](QString *failure) { return floorLoad(context.floorDb, failure) == sheetSize; },
-            {}, 3.0, 50.0, QStringLiteral("%1 marks stored; Submit clicked, grid filled").arg(marks)});
+            [] {
+                // The screen's paint of the run before, untimed: the
+                // comparison is of the click's own work.
+                QApplication::processEvents();
+            },
+            1.5, 50.0,
+            QStringLiteral("%1 marks stored, %2 of the session; Submit clicked, grid filled").arg(marks).arg(sessionMarks)});
 
     // Saving: the loaded sheet with every mark typed anew.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
@@ -211,7 +248,7 @@ bool marksSheet(Bench::Context &context)
     ok = Bench::compare(
              context,
              Bench::Comparison{
-                 QStringLiteral("exams: marks sheet of %1 %2 saved (%3 upserts, one transaction)")
+                 QStringLiteral("exams: marks sheet of %1 %2 saved (the keys read, %3 upserts, one transaction)")
                      .arg(QLatin1String(kClass), QLatin1String(kSection))
                      .arg(sheetSize),
                  [&](QString *failure) {
@@ -230,11 +267,12 @@ bool marksSheet(Bench::Context &context)
                      // typed, as an office does, or the program rightly
                      // leaves every row the floor changed.
                      submit->click();
+                     QApplication::processEvents();
                      ++round;
                      for (int row = 0; row < grid->rowCount(); ++row)
                          grid->item(row, 6)->setText(QString::number(40 + (row + round) % 60));
                  },
-                 3.0, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place")})
+                 1.5, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place")})
         && ok;
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
     screen.reset();
@@ -242,21 +280,37 @@ bool marksSheet(Bench::Context &context)
     return ok;
 }
 
+// The students a reader of a class's results of a session lists: those
+// recorded in the class, and those with marks of its exam recorded
+// elsewhere (ExamRoll::classStudents, by roll).
+const char kClassStudentsSql[] =
+    "SELECT admission_no, section, roll_no, student_name FROM ("
+    "SELECT r.admission_no AS admission_no, r.section_name AS section, r.roll_no AS roll_no, "
+    "s.student_name AS student_name, 0 AS kind FROM student_sessions r "
+    "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+    "WHERE r.academic_session = ?1 AND r.class_name = ?2 UNION ALL "
+    "SELECT x.student_id AS admission_no, (SELECT y.section_name FROM marks_entry y WHERE y.academic_session = ?1 "
+    "AND y.class_name = ?2 AND y.student_id = x.student_id ORDER BY y.id DESC LIMIT 1) AS section, "
+    "NULL AS roll_no, s.student_name AS student_name, 1 AS kind "
+    "FROM (SELECT DISTINCT m.student_id FROM marks_entry m WHERE m.academic_session = ?1 AND m.class_name = ?2 "
+    "AND m.exam_type = ?3) x LEFT JOIN student_admissions s ON s.admission_no = x.student_id "
+    "WHERE NOT EXISTS (SELECT 1 FROM student_sessions r WHERE r.admission_no = x.student_id "
+    "AND r.academic_session = ?1 AND r.class_name = ?2)) "
+    "ORDER BY section ASC, kind ASC, CAST(roll_no AS INTEGER) ASC, student_name ASC";
+
+// Every mark of a class, session and exam, as the master marksheet reads them.
+const char kClassMarksSql[] =
+    "SELECT id, student_id, subject_name, max_marks, obtained_marks FROM marks_entry "
+    "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
+
 // The master marksheet's reads in bare SQL: the subjects, the students, the marks.
 bool floorMarksheet(sqlite3 *db, QString *error)
 {
     const QString cls = QString::fromLatin1(kClass);
+    const QVariantList values{session(), cls, QString::fromLatin1(kExam)};
     return readRows(db, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
                     error) > 0
-        && readRows(db,
-                    "SELECT admission_no, section, roll_no, student_name FROM student_admissions WHERE class = ? "
-                    "ORDER BY section ASC, CAST(roll_no AS INTEGER) ASC",
-                    {cls}, error) > 0
-        && readRows(db,
-                    "SELECT id, student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, "
-                    "pass_marks, obtained_marks FROM marks_entry WHERE class_name = ?1 AND exam_type = ?2 "
-                    "AND TRIM(student_id) IN (SELECT TRIM(admission_no) FROM student_admissions WHERE class = ?1)",
-                    {cls, QString::fromLatin1(kExam)}, error) > 0;
+        && readRows(db, kClassStudentsSql, values, error) > 0 && readRows(db, kClassMarksSql, values, error) > 0;
 }
 
 // A file written as a safe save writes it, in bare POSIX calls: the bytes
@@ -281,7 +335,7 @@ bool masterMarksheet(Bench::Context &context)
     const QSqlDatabase db = takeConnection();
     const QString path = QDir(context.dataFolder).filePath(QStringLiteral("bench_master_marksheet.csv"));
     const auto build = [&](QString *failure) {
-        const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass),
+        const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QString::fromLatin1(kClass), session(),
                                                                     QString::fromLatin1(kExam),
                                                                     QStringLiteral("All Sections"));
         if (sheet.students == 0 || !writeCsvFile(path, MasterMarksheet::fileRows(sheet), failure)) {
@@ -305,8 +359,8 @@ bool masterMarksheet(Bench::Context &context)
     const bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: master marksheet of %1, %2, whole class (%3 lines)")
-                .arg(QLatin1String(kClass), QLatin1String(kExam))
+            QStringLiteral("exams: master marksheet of %1, %2, %3, whole class (%4 lines)")
+                .arg(QLatin1String(kClass), QLatin1String(kExam), session())
                 .arg(written.count('\n')),
             build,
             [&](QString *failure) {
@@ -320,32 +374,35 @@ bool masterMarksheet(Bench::Context &context)
 
 const char kToppersExam[] = "Annual Exam";
 
-// The marks of the class's Annual Exam over the ten years, which its merit
-// list and its report cards are read from.
+// The marks of the class's Annual Exam of the session, which its merit list
+// and its report cards are read from.
 qint64 classExamMarks(sqlite3 *db)
 {
-    return BareSql::scalar(
-        db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = '%1' AND exam_type = '%2'")
-                .arg(QLatin1String(kClass), QLatin1String(kToppersExam)));
+    return BareSql::scalar(db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE academic_session = '%1' AND "
+                                              "class_name = '%2' AND exam_type = '%3'")
+                                   .arg(session(), QLatin1String(kClass), QLatin1String(kToppersExam)));
 }
 
 // The merit list's statement: an absence adds its maximum and nothing
-// obtained.
+// obtained; a student passes when no paper detains.
 const char kRankingSql[] =
     "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
     "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
-    "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
-    "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
-    "WHERE m.class_name = ? AND m.exam_type = ? GROUP BY m.student_id, s.student_name ORDER BY percentage DESC";
+    "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage, "
+    "MAX((CASE WHEN m.obtained_marks IS NULL OR m.obtained_marks < IFNULL(m.pass_marks, 0) THEN 1 ELSE 0 END)) "
+    "as detained FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
+    "WHERE m.academic_session = ?1 AND m.class_name = ?2 AND m.exam_type = ?3 "
+    "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC";
 
-// The merit list of one exam for the classes given, in bare SQL: the ranking
-// statement once per class. Returns the rows ranked over all of them; with
-// `rows`, the rows themselves.
+// The merit list of one exam for the classes given, in bare SQL: the
+// ranking statement once per class. Returns the rows ranked over all of
+// them; with `rows`, the rows themselves.
 int floorToppers(sqlite3 *db, const QStringList &classes, QString *error, QList<QStringList> *rows = nullptr)
 {
     int ranked = 0;
+    const QString year = session();
     for (const QString &className : classes) {
-        const int count = readRows(db, kRankingSql, {className, QString::fromLatin1(kToppersExam)}, error, rows);
+        const int count = readRows(db, kRankingSql, {year, className, QString::fromLatin1(kToppersExam)}, error, rows);
         if (count < 0)
             return -1;
         ranked += count;
@@ -371,9 +428,9 @@ bool toppersList(Bench::Context &context)
     QStringList classes;
     for (int i = 1; i < classBox->count(); ++i)
         classes << classBox->itemText(i);
-    const qint64 marks = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM marks_entry"));
+    const qint64 marks = sessionRows(context.floorDb);
 
-    // One class: the list shown is the statement's, row for row.
+    // One class: the list shown is the marks', rank for rank.
     const QString oneClass = QString::fromLatin1(kClass);
     QString error;
     QList<QStringList> floorRows;
@@ -386,13 +443,12 @@ bool toppersList(Bench::Context &context)
     bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: merit list of %1, %2 (%3 students ranked)")
-                .arg(oneClass, QLatin1String(kToppersExam))
+            QStringLiteral("exams: merit list of %1, %2, %3 (%4 students ranked)")
+                .arg(oneClass, QLatin1String(kToppersExam), session())
                 .arg(classSize),
             [&](QString *failure) {
                 classBox->setCurrentText(oneClass);
                 generate->click();
-                QApplication::processEvents();
                 if (grid->rowCount() != classSize) {
                     *failure = QStringLiteral("the list shows %1 students, the bare read %2")
                                    .arg(grid->rowCount())
@@ -420,10 +476,15 @@ bool toppersList(Bench::Context &context)
                 return true;
             },
             [&](QString *failure) { return floorToppers(context.floorDb, {oneClass}, failure) == classSize; },
-            {}, 1.5, 0.0,
-            QStringLiteral("%1 marks of the class and exam over ten years; GENERATE MERIT RANKS clicked")
+            [] {
+                // The screen's paint of the run before, untimed: the
+                // comparison is of the click's own work.
+                QApplication::processEvents();
+            },
+            1.5, 0.0,
+            QStringLiteral("%1 marks of the class and exam in the session; GENERATE MERIT RANKS clicked")
                 .arg(classMarks)});
-    Bench::printPaintLine(screen.get(), context, QStringLiteral("The merit list"));
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("The merit list"), false);
 
     const int expected = floorToppers(context.floorDb, classes, &error);
     if (expected <= 0) {
@@ -433,8 +494,8 @@ bool toppersList(Bench::Context &context)
     ok = Bench::compare(
              context,
              Bench::Comparison{
-                 QStringLiteral("exams: toppers list of %1 over all %2 classes (%3 students ranked)")
-                     .arg(QLatin1String(kToppersExam))
+                 QStringLiteral("exams: toppers list of %1, %2, over all %3 classes (%4 students ranked)")
+                     .arg(QLatin1String(kToppersExam), session())
                      .arg(classes.size())
                      .arg(expected),
                  [&](QString *failure) {
@@ -444,7 +505,6 @@ bool toppersList(Bench::Context &context)
                          generate->click();
                          shown += grid->rowCount();
                      }
-                     QApplication::processEvents();
                      if (shown != expected) {
                          *failure =
                              QStringLiteral("the lists show %1 students, the bare reads %2").arg(shown).arg(expected);
@@ -453,26 +513,31 @@ bool toppersList(Bench::Context &context)
                      return true;
                  },
                  [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
-                 {}, 1.5, 0.0,
-                 QStringLiteral("%1 marks stored; each class chosen and GENERATE MERIT RANKS clicked").arg(marks)})
+                 [] { QApplication::processEvents(); }, 1.5, 0.0,
+                 QStringLiteral("%1 marks of the session; each class chosen and GENERATE MERIT RANKS clicked")
+                     .arg(marks)})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return ok;
 }
 
-// One student's marks of the class and exam, as the report card reads them.
-const char kCardSql[] = "SELECT id, student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-                        "max_marks, pass_marks, obtained_marks FROM marks_entry WHERE student_id = ? "
-                        "AND class_name = ? AND +exam_type = ? ORDER BY subject_code ASC";
+// One student's marks of the class, session and exam, as the report card
+// reads them.
+const char kCardSql[] =
+    "SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, m.obtained_marks, "
+    "(CASE WHEN m.obtained_marks IS NULL OR m.obtained_marks < IFNULL(m.pass_marks, 0) THEN 1 ELSE 0 END) "
+    "FROM marks_entry m WHERE m.academic_session = ?1 AND m.class_name = ?2 AND m.student_id = ?3 "
+    "AND m.exam_type = ?4 ORDER BY m.subject_code ASC";
 
 // The report cards of the given students in bare SQL: the one read each.
 int floorCards(sqlite3 *db, const QStringList &students, QString *error)
 {
     int rows = 0;
+    const QString year = session();
     for (const QString &student : students) {
-        const int count =
-            readRows(db, kCardSql, {student, QString::fromLatin1(kClass), QString::fromLatin1(kToppersExam)}, error);
+        const int count = readRows(
+            db, kCardSql, {year, QString::fromLatin1(kClass), student, QString::fromLatin1(kToppersExam)}, error);
         if (count < 0)
             return -1;
         rows += count;
@@ -520,12 +585,11 @@ bool reportCards(Bench::Context &context)
     bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: report card of %1 (%2), %3 (%4 papers)")
-                .arg(students.first(), QLatin1String(kClass), QLatin1String(kToppersExam))
+            QStringLiteral("exams: report card of %1 (%2), %3, %4 (%5 papers)")
+                .arg(students.first(), QLatin1String(kClass), QLatin1String(kToppersExam), session())
                 .arg(cardRows),
             [&](QString *failure) {
                 generate->click();
-                QApplication::processEvents();
                 if (grid->rowCount() != cardRows) {
                     *failure = QStringLiteral("the card shows %1 papers, the bare read %2")
                                    .arg(grid->rowCount())
@@ -535,17 +599,22 @@ bool reportCards(Bench::Context &context)
                 return true;
             },
             [&](QString *failure) { return floorCards(context.floorDb, {students.first()}, failure) == cardRows; },
-            {}, 1.5, 0.0,
-            QStringLiteral("%1 marks of the class and exam over ten years; GENERATE TRANSCRIPT clicked")
+            [] {
+                // The screen's paint of the run before, untimed: the
+                // comparison is of the click's own work.
+                QApplication::processEvents();
+            },
+            1.5, 0.0,
+            QStringLiteral("%1 marks of the class and exam in the session; GENERATE TRANSCRIPT clicked")
                 .arg(classMarks)});
-    Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"));
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"), false);
 
     const int sectionRows = floorCards(context.floorDb, students, &error);
     ok = Bench::compare(
              context,
              Bench::Comparison{
-                 QStringLiteral("exams: report cards of %1 %2 one by one (%3 students, %4 papers)")
-                     .arg(QLatin1String(kClass), QLatin1String(kSection))
+                 QStringLiteral("exams: report cards of %1 %2, %3, one by one (%4 students, %5 papers)")
+                     .arg(QLatin1String(kClass), QLatin1String(kSection), session())
                      .arg(students.size())
                      .arg(sectionRows),
                  [&](QString *failure) {
@@ -555,7 +624,6 @@ bool reportCards(Bench::Context &context)
                          generate->click();
                          shown += grid->rowCount();
                      }
-                     QApplication::processEvents();
                      if (shown != sectionRows) {
                          *failure =
                              QStringLiteral("the cards show %1 papers, the bare reads %2").arg(shown).arg(sectionRows);
@@ -564,7 +632,8 @@ bool reportCards(Bench::Context &context)
                      return true;
                  },
                  [&](QString *failure) { return floorCards(context.floorDb, students, failure) == sectionRows; },
-                 {}, 1.5, 0.0, QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked")})
+                 [] { QApplication::processEvents(); }, 1.5, 0.0,
+                 QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked")})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -63,11 +63,13 @@ double paintMs(QWidget *screen, int runs)
     return median(times);
 }
 
-void printPaintLine(QWidget *screen, const Context &context, const QString &what)
+void printPaintLine(QWidget *screen, const Context &context, const QString &what, bool inRuns)
 {
-    printLine(QStringLiteral("    %1 painted once more, no read: %2 ms (the form's own cost, in each run above)")
+    printLine(QStringLiteral("    %1 painted once more, no read: %2 ms (the form's own cost, %3)")
                   .arg(what)
-                  .arg(paintMs(screen, context.runs), 0, 'f', 2));
+                  .arg(paintMs(screen, context.runs), 0, 'f', 2)
+                  .arg(inRuns ? QStringLiteral("in each run above")
+                              : QStringLiteral("painted after each run above, outside its time")));
 }
 
 bool compare(Context &context, const Comparison &comparison)

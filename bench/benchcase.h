@@ -54,9 +54,10 @@ bool compare(Context &context, const Comparison &comparison);
 
 // What a shown screen costs with no read at all: the median of painting it
 // once more, whole, `runs` times. Printed under a screen's line, it tells the
-// form's own cost apart from what its reads add.
+// form's own cost apart from what its reads add; `inRuns` says whether the
+// runs above painted inside their time or after it.
 double paintMs(QWidget *screen, int runs);
-void printPaintLine(QWidget *screen, const Context &context, const QString &what);
+void printPaintLine(QWidget *screen, const Context &context, const QString &what, bool inRuns = true);
 
 // A case: one or more compare() calls about one screen or report. Each area
 // registers its cases from a file of its own, bench/bench_<area>.cpp, with a

@@ -6,6 +6,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "students/studentsessions.h"
 
 #include <QHash>
 #include <QMap>
@@ -84,6 +85,9 @@ struct Student
     QString admissionNo;
     int intakeYear = 0;    // window year of the first receipt
     int firstClass = 0;    // class index in that year
+    // The window year whose class the student sits again the year after
+    // (detained); -1 for the students who move up every year.
+    int repeatYear = -1;
     int section = 0;
     bool siblingDiscount = false;
     bool paysLate = false;   // pays later in the month than most
@@ -102,6 +106,11 @@ QString sessionOf(const QDate &date)
 int sessionStartYear(const QDate &date)
 {
     return date.month() >= 4 ? date.year() : date.year() - 1;
+}
+
+QDate sessionStartDay(int startYear)
+{
+    return QDate(startYear, 4, 1);
 }
 
 // Fees rise about six per cent a session and with the class.
@@ -149,10 +158,24 @@ public:
 
 private:
     QDate yearStart(int year) const { return m_dayZero.addDays(qint64(year) * kDaysPerYear); }
+    // The class a student sits in a window year: one up a year from the
+    // intake, the year after a detention in the same class again. From
+    // kClassCount on the student has left.
+    static int classIn(const Student &s, int year)
+    {
+        return s.firstClass + (year - s.intakeYear) - (s.repeatYear >= 0 && year > s.repeatYear ? 1 : 0);
+    }
+    // The window year the student left school in (the first one past the
+    // top class), which may lie beyond the window.
+    static int leavingYear(const Student &s)
+    {
+        return s.intakeYear + kClassCount - s.firstClass + (s.repeatYear >= 0 ? 1 : 0);
+    }
     bool prepare(QSqlQuery &query, const char *sql);
     bool run(QSqlQuery &query, const QVariantList &values);
     bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
                       const QDate &date);
+    QList<QPair<int, int>> sessionClasses(const Student &s) const;
 
     QSqlDatabase m_db;
     Random m_random;
@@ -305,8 +328,30 @@ bool SchoolWriter::students()
             m_students << s;
         }
     }
+    // About one student in thirty is detained once and sits a class again
+    // the next year, chosen by the student's place alone (the school's other
+    // numbers stay as they were): a year of the window in which the student
+    // is at school and the next one is still in the window.
+    for (int index = 0; index < m_students.size(); ++index) {
+        Student &s = m_students[index];
+        const quint64 mixed = (quint64(index) + 1) * 0x9E3779B97F4A7C15ULL;
+        const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
+        if ((mixed >> 33) % 30 == 7 && lastYear > s.intakeYear)
+            s.repeatYear = s.intakeYear + int((mixed >> 13) % quint64(lastYear - s.intakeYear));
+    }
 
-    QSqlQuery insert;
+    // The class each student held in each session is recorded as the
+    // program records it: the triggers record the session a student holds
+    // now, and each earlier session is written as a promotion left it.
+    QSqlError recordError;
+    if (!StudentSessions::ensure(m_db, &recordError)) {
+        m_error = recordError.text();
+        return false;
+    }
+    QSqlQuery insert, earlierSession;
+    if (!prepare(earlierSession, "INSERT INTO student_sessions (admission_no, academic_session, class_name, "
+                                 "section_name, roll_no) VALUES (?, ?, ?, ?, '')"))
+        return false;
     if (!prepare(insert, "INSERT INTO student_admissions (admission_date, admission_no, class, section, roll_no, "
                          "session, student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
                          "mother_name, mobile, email, current_address, permanent_address, passing_years, "
@@ -327,14 +372,15 @@ bool SchoolWriter::students()
         s.siblingDiscount = m_random.below(100) < 8;
         s.paysLate = m_random.below(100) < 10;
 
-        const int reached = s.firstClass + (m_years - 1 - s.intakeYear);
+        const int reached = classIn(s, m_years - 1);
         const QString className = QString::fromLatin1(kClassNames[std::min(kClassCount - 1, reached)]);
         const QString section = QString::fromLatin1(kSections[s.section]);
+        const QList<QPair<int, int>> sessions = sessionClasses(s);   // session start year, class
         const int roll = ++rollsInSection[className + QLatin1Char('/') + section];
         // Those who finished the top class left with a transfer certificate.
         QString certificate;
         if (reached >= kClassCount) {
-            const int leftIn = yearStart(s.intakeYear + kClassCount - s.firstClass).year();
+            const int leftIn = yearStart(leavingYear(s)).year();
             certificate = QStringLiteral("TC/%1/%2").arg(leftIn).arg(++certificatesInYear[leftIn], 3, 10,
                                                                      QLatin1Char('0'));
         }
@@ -364,9 +410,11 @@ bool SchoolWriter::students()
         const int classAtAdmission = s.intakeYear == 0 ? 0 : s.firstClass;
         const QDate born = admitted.addDays(-365 * (3 + classAtAdmission) - m_random.below(365));
         const bool transferredIn = s.intakeYear == 0 && s.firstClass > 3 && m_random.below(4) == 0;
+        // The session the student holds now (or last held, when gone).
+        const int lastSession = sessions.isEmpty() ? sessionStartYear(admitted) : sessions.last().first;
         if (!run(insert, {
                 admitted.toString(Qt::ISODate), s.admissionNo, className, section, QString::number(roll),
-                sessionOf(admitted), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
+                QStringLiteral("%1-%2").arg(lastSession).arg(lastSession + 1), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
                 QString::fromLatin1(m_random.pick(kBloodGroups)), QString::fromLatin1(m_random.pick(kCastes)),
                 QString::number(200000000000LL + qint64(index) * 7907 + m_random.below(7000)),
                 father, QString::fromLatin1(m_random.pick(kOccupations)), mother,
@@ -382,9 +430,37 @@ bool SchoolWriter::students()
                 certificate,
                 m_random.below(3) == 0 ? QStringLiteral("student_photos/%1.jpg").arg(s.admissionNo) : QString()}))
             return false;
+        for (int k = 0; k + 1 < sessions.size(); ++k) {
+            if (!run(earlierSession, {s.admissionNo,
+                                      QStringLiteral("%1-%2").arg(sessions.at(k).first).arg(sessions.at(k).first + 1),
+                                      QString::fromLatin1(kClassNames[sessions.at(k).second]), section}))
+                return false;
+        }
         ++m_counts.students;
     }
     return true;
+}
+
+QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
+{
+    // Enrolled from the intake's window year to the year the top class
+    // ends (or the last year). The window years do not begin in April, so
+    // each session is given the class of the window year its first day falls
+    // in, the one that holds most of the session: a session the student
+    // joined part way through, or left part way through, has no class
+    // recorded, as an older file's sessions have none.
+    const int lastYear = std::min(m_years - 1, leavingYear(s) - 1);
+    const QDate joined = yearStart(s.intakeYear);
+    const QDate left = lastYear == m_years - 1 ? m_today : yearStart(lastYear + 1).addDays(-1);
+    QList<QPair<int, int>> sessions;
+    for (int start = m_firstSession; start <= sessionStartYear(m_today); ++start) {
+        const QDate day = sessionStartDay(start);
+        if (day < joined || day > left)
+            continue;
+        const int year = int(m_dayZero.daysTo(day) / kDaysPerYear);
+        sessions << qMakePair(start, classIn(s, year));
+    }
+    return sessions;
 }
 
 bool SchoolWriter::receipts()
@@ -407,7 +483,7 @@ bool SchoolWriter::receipts()
         QVector<QPair<int, int>> roll;   // student, class this year
         for (int index = 0; index < m_students.size(); ++index) {
             const Student &s = m_students.at(index);
-            const int classIndex = s.firstClass + (year - s.intakeYear);
+            const int classIndex = classIn(s, year);
             if (s.intakeYear <= year && classIndex < kClassCount)
                 roll << qMakePair(index, classIndex);
         }

@@ -60,9 +60,10 @@ void clearallrecords::on_btnExecuteTruncate_clicked()
 
     if (!result.ok) {
         setStatus(QStringLiteral("Schema Warning: Reconstruction issue -> ") + result.errorText);
+        const QString ownWords = QStringLiteral("Failed to build clean system tables block matrices framework.");
         Prompts::critical(this, QStringLiteral("Build Error"),
-                          withBusyDeskReason(QStringLiteral("Failed to build clean system tables block matrices framework."),
-                                             result.errorText));
+                          result.refused ? ownWords + QStringLiteral("\n\n") + result.errorText
+                                         : withBusyDeskReason(ownWords, result.errorText));
         return;
     }
 

@@ -44,15 +44,24 @@ bool takenForFormula(QStringView text)
         text = text.mid(1);
     if (text.isEmpty())
         return false;
-    switch (text.front().unicode()) {
+    if (text.front() == QLatin1Char('\t') || text.front() == QLatin1Char('\r'))
+        return true;
+    // A spreadsheet drops the blanks before a cell's text (an HTML table's
+    // cell loses them as it is read) and then runs what follows: " =1+1"
+    // opened as 2.
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    const QStringView rest = text.mid(start);
+    if (rest.isEmpty())
+        return false;
+    switch (rest.front().unicode()) {
     case '=':
     case '+':
     case '@':
-    case '\t':
-    case '\r':
         return true;
     case '-':
-        return text.size() > 1;
+        return rest.size() > 1;
     default:
         return false;
     }

@@ -18,9 +18,10 @@ class QSaveFile;
 inline const QByteArray kUtf8ByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // A spreadsheet opening a file takes a cell that begins with "=", "+", "-",
-// "@", a tab or a carriage return for a formula and runs it: a student named
-// =HYPERLINK(...) or a party named @SUM(1+1) would become a live link or a
-// sum in the office's sheet. Text the program did not make itself (names,
+// "@", a tab or a carriage return for a formula and runs it, blanks before
+// the sign dropped (spaces, no-break spaces, tabs, line breaks): a student
+// named =HYPERLINK(...) or " =HYPERLINK(...)", or a party named @SUM(1+1),
+// would become a live link or a sum in the office's sheet. Text the program did not make itself (names,
 // parties, remarks, and the labels around them) therefore goes out with an
 // apostrophe before it, which a spreadsheet reads as "this cell is text",
 // while a figure the program wrote from a number goes out as it stands, so

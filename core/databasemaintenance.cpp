@@ -321,6 +321,10 @@ QString StagedRestore::refusalReason() const
         return QStringLiteral("Reason: the chosen file holds objects this program does not make, which could change "
                               "what every later save stores: %1.")
             .arg(detail);
+    case StageStatus::ResetShapedRows:
+        return QStringLiteral("Reason: the chosen file is a backup of a school, but in it %1, which no screen of "
+                              "this program wrote or can read. Choose a backup taken before that reset.")
+            .arg(detail);
     case StageStatus::NotEnoughSpace:
         return QStringLiteral("Reason: not enough space. %1").arg(detail);
     case StageStatus::LiveDatabase:
@@ -460,6 +464,19 @@ void StagedRestore::stage(const QString &chosenPath)
             tables.finish();
             bool schemaRead = false;
             QStringList foreign = missing.isEmpty() ? foreignSchemaObjects(check.db(), &schemaRead) : QStringList();
+            // A table the reset console of earlier versions left is judged
+            // as a start judges it: one that holds no row is made anew by
+            // the next start, one that holds rows refuses the backup.
+            QList<SchoolFile::ResetShapedTable> resetShaped;
+            if (schemaRead) {
+                QSqlError lookError;
+                schemaRead = SchoolFile::findResetShapedTables(check.db(), &resetShaped, &lookError);
+                for (const SchoolFile::ResetShapedTable &table : std::as_const(resetShaped))
+                    foreign.removeIf([&](const QString &object) {
+                        return object.compare(QStringLiteral("table \"%1\"").arg(table.name), Qt::CaseInsensitive) == 0;
+                    });
+            }
+            const QStringList resetShapedWithRows = SchoolFile::resetShapedTablesWithRows(resetShaped);
             // A counter at the top of its range refuses every later row of
             // its table; one below its table's highest id was set by hand.
             if (schemaRead)
@@ -473,6 +490,9 @@ void StagedRestore::stage(const QString &chosenPath)
             } else if (!foreign.isEmpty()) {
                 m_status = StageStatus::ForeignSchema;
                 m_errorText = foreign.join(QStringLiteral(", "));
+            } else if (!resetShapedWithRows.isEmpty()) {
+                m_status = StageStatus::ResetShapedRows;
+                m_errorText = SchoolFile::resetShapedRowsText(resetShapedWithRows);
             } else {
                 m_status = StageStatus::Ready;
                 m_errorText.clear();

@@ -53,6 +53,7 @@ enum class StageStatus {
     Damaged,        // the file or its copy fails SQLite's checks
     NotThisProgram, // a sound database, but not one of this program (programTables() missing)
     ForeignSchema,  // holds triggers, views, indexes, table definitions or row counters this program does not make (foreignSchemaObjects(), SchoolFile::strayRowCounters())
+    ResetShapedRows, // a school's backup, with rows in a table the reset console of earlier versions made (SchoolFile::ResetShapedTable)
     NotEnoughSpace, // the copies would not fit beside the database
     LiveDatabase,   // the chosen file is the live database file itself
     CopyFailed,     // the copy beside the database could not be written

@@ -29,6 +29,9 @@ QStringList resetClearedTables()
         QStringLiteral("canteen_transactions"),
         QStringLiteral("transport_log"),
         QStringLiteral("staff_exit"),
+        // Marks an older file held twice for one paper, kept aside when the
+        // marks took their sessions: marks go with the reset.
+        QStringLiteral("marks_entry_set_aside"),
     };
 }
 
@@ -88,9 +91,23 @@ QStringList resetSeedStatements()
     return seeds;
 }
 
+QString resetWithoutSeedsText()
+{
+    return QStringLiteral("The reset was not begun: no part of the program has given it the rows it writes again "
+                          "(the books' ledger accounts, \"Cash Account\" among them), and the books would be left "
+                          "without them. Nothing was deleted.\n\n"
+                          "Close Quillmere, start it again and run the reset once more.");
+}
+
 ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &beforeRebuild)
 {
     ResetResult result;
+    const QStringList seeds = resetSeedStatements();
+    if (seeds.isEmpty()) {
+        result.errorText = resetWithoutSeedsText();
+        result.refused = true;
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.errorText = transaction.errorText();
@@ -150,7 +167,7 @@ ResetResult resetRecords(const QSqlDatabase &db, const std::function<void()> &be
             return result;
     }
     Schema::makeProgramSchema(db);
-    for (const QString &statement : resetSeedStatements()) {
+    for (const QString &statement : seeds) {
         if (!run(statement))
             return result;
     }

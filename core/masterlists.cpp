@@ -52,6 +52,13 @@ RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bin
             row << query.value(i).toString().trimmed();
         result.rows << row;
     }
+    // A read that fails part way (a damaged page, an interrupted statement)
+    // ends the rows as the last row would: the rows read so far are no list.
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.rows.clear();
+        return result;
+    }
     result.ok = true;
     return result;
 }

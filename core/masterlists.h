@@ -41,7 +41,8 @@ struct RowsResult
     QList<QStringList> rows;
 };
 
-// Runs a read with its bound values and returns its rows as trimmed text.
+// Runs a read with its bound values and returns its rows as trimmed text;
+// not ok, and no rows, when it fails (part way too).
 RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bindings &values = {});
 
 // The first column of a read, each value trimmed; empty when the query

@@ -13,6 +13,7 @@
 namespace {
 
 const QString kProposalName = QStringLiteral("proposedDate");
+const QString kMidnightName = QStringLiteral("proposedDateMidnight");
 
 // Looked at again this long after midnight at the earliest, and never
 // sooner than a minute on: a clock held at a moment (or a late timer) is
@@ -38,8 +39,9 @@ public:
                 stopFollowing();
         });
         m_window->installEventFilter(this);
-        m_midnight.setSingleShot(true);
-        connect(&m_midnight, &QTimer::timeout, this, [this] {
+        m_midnight->setObjectName(kMidnightName);
+        m_midnight->setSingleShot(true);
+        connect(m_midnight, &QTimer::timeout, this, [this] {
             // A screen out of sight is brought up to date when it is shown.
             if (m_edit->isVisible())
                 followCalendar();
@@ -87,7 +89,7 @@ private:
     void stopFollowing()
     {
         m_following = false;
-        m_midnight.stop();
+        m_midnight->stop();
     }
 
     void armForMidnight()
@@ -95,7 +97,7 @@ private:
         const QDateTime now = Clock::now();
         const QDateTime nextDay(now.date().addDays(1), QTime(0, 0));
         const qint64 wait = std::max(now.msecsTo(nextDay) + kPastMidnightMs, kLeastWaitMs);
-        m_midnight.start(static_cast<int>(std::min<qint64>(wait, 25LL * 60 * 60 * 1000)));
+        m_midnight->start(static_cast<int>(std::min<qint64>(wait, 25LL * 60 * 60 * 1000)));
     }
 
     QDateEdit *m_edit;
@@ -105,7 +107,7 @@ private:
     QDate m_proposedOn;
     bool m_following = false;
     bool m_proposing = false;
-    QTimer m_midnight;
+    QTimer *m_midnight = new QTimer(this);
 };
 
 } // namespace
@@ -150,4 +152,10 @@ bool holdsProposal(const QDateEdit *edit)
 {
     const DateProposal *proposal = DateProposal::of(edit);
     return proposal && proposal->holds();
+}
+
+QTimer *proposalMidnightTimer(const QDateEdit *edit)
+{
+    const DateProposal *proposal = DateProposal::of(edit);
+    return proposal ? proposal->findChild<QTimer *>(kMidnightName, Qt::FindDirectChildrenOnly) : nullptr;
 }

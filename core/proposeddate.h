@@ -6,6 +6,7 @@
 #include <functional>
 
 class QDateEdit;
+class QTimer;
 
 // How a screen works out the date it proposes from today's date.
 using DateFromToday = std::function<QDate(const QDate &today)>;
@@ -36,3 +37,7 @@ QDate dateToSave(QDateEdit *edit);
 
 // Whether the edit holds the program's proposal, untouched by the operator.
 bool holdsProposal(const QDateEdit *edit);
+
+// The timer that looks at the edit's proposal again just after midnight
+// (tests fire it); null when the edit holds no proposal of the program's.
+QTimer *proposalMidnightTimer(const QDateEdit *edit);

@@ -136,7 +136,8 @@ void readInto(const QSqlDatabase &db, ProgramSchema *schema)
 }
 
 // Worked out by letting the program's own schema work build databases in
-// memory: once as start-up makes a new file, and once after
+// memory: once as start-up makes a new file, once for each table definition
+// an earlier version made (Schema::Area::earlierTables), and once after
 // each area alone, as a file gets the definitions of the screen that was
 // opened first when an earlier version left a table to be made by its
 // screen (the accounts table of the ledger heads, say).
@@ -155,6 +156,17 @@ ProgramSchema buildProgramSchema()
         }
         earlier.finish();
         readInto(scratch.db(), &built);
+    }
+    // A table as an earlier version defined it, where the program now
+    // defines it otherwise: made alone, so the definition is read as it was.
+    for (const Schema::Area &area : areas) {
+        for (const QString &statement : area.earlierTables) {
+            PrivateConnection scratch(QStringLiteral(":memory:"));
+            QSqlQuery earlier(scratch.db());
+            earlier.exec(statement);
+            earlier.finish();
+            readInto(scratch.db(), &built);
+        }
     }
     for (const Schema::Area &first : areas) {
         if (!first.make)

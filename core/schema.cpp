@@ -46,7 +46,7 @@ const char *const FeeReceiptItems =
 const char *const StudentAdmissions =
     "CREATE TABLE IF NOT EXISTS student_admissions (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_date TEXT, admission_no TEXT UNIQUE NOT NULL, class TEXT, section TEXT, roll_no TEXT, session TEXT, student_name TEXT, dob TEXT, gender TEXT, blood_group TEXT, caste TEXT, aadhar_no TEXT, father_name TEXT, occupation TEXT, mother_name TEXT, mobile TEXT, email TEXT, current_address TEXT, permanent_address TEXT, passing_years TEXT, previous_school TEXT, previous_class TEXT, passing_percentage TEXT, grade TEXT, tc_number TEXT, photo_path TEXT)";
 const char *const MarksEntry =
-    "CREATE TABLE IF NOT EXISTS marks_entry (id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT, class_name TEXT, section_name TEXT, exam_type TEXT, subject_code TEXT, subject_name TEXT, max_marks REAL, pass_marks REAL, obtained_marks REAL, UNIQUE(student_id, class_name, section_name, exam_type, subject_name))";
+    "CREATE TABLE IF NOT EXISTS marks_entry (id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT, class_name TEXT, section_name TEXT, exam_type TEXT, subject_code TEXT, subject_name TEXT, max_marks REAL, pass_marks REAL, obtained_marks REAL, academic_session TEXT, UNIQUE(academic_session, class_name, student_id, exam_type, subject_name))";
 const char *const TransportLog =
     "CREATE TABLE IF NOT EXISTS transport_log (id INTEGER PRIMARY KEY AUTOINCREMENT, log_date TEXT, vehicle_type TEXT, vehicle_no TEXT, driver_name TEXT, morning_reading REAL DEFAULT 0, evening_reading REAL DEFAULT 0, total_distance REAL DEFAULT 0, remarks TEXT, created_at TEXT DEFAULT CURRENT_TIMESTAMP)";
 const char *const CanteenTransactions =

@@ -84,6 +84,12 @@ struct Area
     // and make no longer makes: a backup those versions took holds them and
     // is still one of this program's.
     QStringList earlierObjects;
+    // CREATE TABLE statements of definitions earlier versions gave a table
+    // that the program now makes otherwise (another key, a column it cannot
+    // add by itself): a backup those versions took holds one, is still one
+    // of this program's, and the start that follows brings it up to date
+    // (the area's records).
+    QStringList earlierTables;
     // Rows the reset console writes again after it has made the dropped
     // tables anew, before every area's records are put right: INSERT
     // statements run in order inside the reset's transaction, the first that

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <limits>
+#include <utility>
 
 namespace SchoolFile {
 
@@ -17,6 +18,29 @@ namespace {
 // A school saves some thousands of rows a year: a counter with fewer than a
 // billion numbers left above it was set there by another hand.
 constexpr qint64 kCounterCeiling = std::numeric_limits<qint64>::max() - 1000000000LL;
+
+// The columns of the tables the reset console of earlier versions made, as
+// its statements gave them.
+const QList<std::pair<QString, QStringList>> &resetConsoleShapes()
+{
+    static const QList<std::pair<QString, QStringList>> shapes{
+        {QStringLiteral("marks_entry"),
+         {QStringLiteral("id"), QStringLiteral("student_id"), QStringLiteral("subject_name"),
+          QStringLiteral("exam_type"), QStringLiteral("obtained_marks"), QStringLiteral("max_marks")}},
+        {QStringLiteral("student_admissions"),
+         {QStringLiteral("id"), QStringLiteral("admission_date"), QStringLiteral("admission_no"),
+          QStringLiteral("class_name"), QStringLiteral("section_name"), QStringLiteral("roll_number"),
+          QStringLiteral("academic_year"), QStringLiteral("student_name"), QStringLiteral("dob"),
+          QStringLiteral("gender"), QStringLiteral("blood_group"), QStringLiteral("caste"),
+          QStringLiteral("aadhar_card"), QStringLiteral("father_name"), QStringLiteral("occupation"),
+          QStringLiteral("mother_name"), QStringLiteral("emergency_no"), QStringLiteral("email_address"),
+          QStringLiteral("address"), QStringLiteral("permanent_address"), QStringLiteral("passing_year"),
+          QStringLiteral("previous_school"), QStringLiteral("previous_class"), QStringLiteral("passing_percentage"),
+          QStringLiteral("grade"), QStringLiteral("tc_number")}},
+        {QStringLiteral("subjects"), {QStringLiteral("id"), QStringLiteral("subject_name"), QStringLiteral("subject_code")}},
+    };
+    return shapes;
+}
 
 } // namespace
 
@@ -104,6 +128,58 @@ bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error)
             missing->columns.insert(table, lacking);
     }
     return true;
+}
+
+bool findResetShapedTables(const QSqlDatabase &db, QList<ResetShapedTable> *found, QSqlError *error)
+{
+    found->clear();
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    for (const auto &[table, consoleColumns] : resetConsoleShapes()) {
+        // The names are the program's own, never input.
+        if (!query.exec(QStringLiteral("PRAGMA table_info(%1)").arg(quotedIdentifier(table)))) {
+            *error = query.lastError();
+            return false;
+        }
+        QStringList held;
+        while (query.next())
+            held << query.value(1).toString().toLower();
+        if (query.lastError().isValid()) {
+            *error = query.lastError();
+            return false;
+        }
+        held.sort();
+        QStringList shape = consoleColumns;
+        shape.sort();
+        if (held != shape)
+            continue;
+        if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM %1)").arg(quotedIdentifier(table)))
+            || !query.next()) {
+            *error = query.lastError();
+            return false;
+        }
+        *found << ResetShapedTable{table, query.value(0).toBool()};
+        query.finish();
+    }
+    return true;
+}
+
+QStringList resetShapedTablesWithRows(const QList<ResetShapedTable> &found)
+{
+    QStringList names;
+    for (const ResetShapedTable &table : found) {
+        if (table.holdsRows)
+            names << table.name;
+    }
+    return names;
+}
+
+QString resetShapedRowsText(const QStringList &tables)
+{
+    return (tables.size() == 1
+                ? QStringLiteral("the table %1 has the columns the reset console made and holds rows")
+                : QStringLiteral("the tables %1 have the columns the reset console made and hold rows"))
+        .arg(tables.join(QStringLiteral(", ")));
 }
 
 QStringList strayRowCounters(const QSqlDatabase &db, bool *ok)

@@ -1,6 +1,7 @@
 // What a database must hold to be taken for a school's file: its tables with the columns read from them, and row counters within their range.
 #pragma once
 
+#include <QList>
 #include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,6 +38,30 @@ QStringList columnsRead(const QString &table);
 // older file's table may be missing). Reads only. False, with the error,
 // when the file could not be read.
 bool findMissing(const QSqlDatabase &db, Missing *missing, QSqlError *error);
+
+// A table the database reset console of earlier versions dropped and made
+// anew with columns of its own (student_admissions with class_name,
+// roll_number and the like, marks_entry and subjects without their class):
+// no screen of the program writes a row into such a table, and every screen
+// that reads it fails. A file holding one is still the school's own.
+struct ResetShapedTable
+{
+    QString name;
+    bool holdsRows = false;
+};
+
+// The tables of the database in the console's shape (exactly its columns,
+// in any order and letters), in name order. Reads only. False, with the
+// error, when the file could not be read.
+bool findResetShapedTables(const QSqlDatabase &db, QList<ResetShapedTable> *found, QSqlError *error);
+
+// The names of those of found that hold rows.
+QStringList resetShapedTablesWithRows(const QList<ResetShapedTable> &found);
+
+// "the table marks_entry has the columns the reset console made and holds
+// rows" (two tables: "the tables marks_entry, subjects have ... and hold
+// rows"), for the words of a start and of a restore that refuse the file.
+QString resetShapedRowsText(const QStringList &tables);
 
 // Row counters (sqlite_sequence) no file of the program holds: one that is
 // no whole number, one that stands at or near the top of its range (every

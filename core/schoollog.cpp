@@ -57,15 +57,27 @@ bool hasRoomToCommit(const QSqlDatabase &db, qint64 *needed, qint64 *available)
     return storage.bytesAvailable() >= wanted;
 }
 
-QSqlError foldBack(const QSqlDatabase &db)
+QSqlError foldBack(const QSqlDatabase &db, bool *wroteIntoFile)
 {
+    if (wroteIntoFile)
+        *wroteIntoFile = false;
     if (!db.isOpen() || !holdsPages(db.databaseName()))
         return QSqlError();
     QSqlQuery query(db);
     qint64 busyTimeout = 0;
     const bool timeoutRead = pragmaNumber(query, QStringLiteral("busy_timeout"), &busyTimeout);
     query.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
-    const bool folded = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    bool folded = true;
+    if (wroteIntoFile) {
+        // A plain fold first, whose count says how many of the log's pages
+        // went into the file (the one that empties the log counts none).
+        folded = query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        if (folded && query.next())
+            *wroteIntoFile = query.value(2).toLongLong() > 0;
+        query.finish();
+    }
+    if (folded)
+        folded = query.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     const QSqlError error = folded ? QSqlError() : query.lastError();
     query.finish();
     if (timeoutRead)

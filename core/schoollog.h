@@ -22,7 +22,9 @@ bool hasRoomToCommit(const QSqlDatabase &db, qint64 *needed = nullptr, qint64 *a
 // another desk (what that desk still reads stays in the log for its own
 // close to fold). The statement's error when the fold failed (a full disk,
 // a disk error); no error when it was done or there was nothing to fold.
-QSqlError foldBack(const QSqlDatabase &db);
+// *wroteIntoFile (when given) tells whether the fold wrote any of the log's
+// records into the file, that is, whether the file was changed.
+QSqlError foldBack(const QSqlDatabase &db, bool *wroteIntoFile = nullptr);
 
 // The log beside a database file, and whether it holds pages: records the
 // file alone lacks while it stands there.

@@ -288,39 +288,52 @@ QString restoreAdvice()
 
 } // namespace
 
-QString troubleText(Trouble trouble, const QString &databasePath)
+QString troubleText(Trouble trouble, const QString &databasePath, bool leftLogFolded)
 {
     const QString folder = QDir::toNativeSeparators(QFileInfo(databasePath).absolutePath());
+    // A start first folds back the log an earlier run left beside the file
+    // (a program killed, a power cut): once it has, the file was changed,
+    // and the words must not say otherwise.
+    const QString folded = QStringLiteral("Quillmere only wrote into the school file the records an earlier run "
+                                          "had left in \"%1\" beside it, as every start does")
+                               .arg(QFileInfo(SchoolLog::logPath(databasePath)).fileName());
+    const QString unchanged = leftLogFolded ? folded + QStringLiteral("; nothing else in the school file was changed.")
+                                            : QStringLiteral("Nothing in the school file was changed.");
     switch (trouble) {
     case Trouble::None:
         return QString();
     case Trouble::DiskFull:
         return QStringLiteral("The disk that holds the school file is full, so Quillmere cannot write to the "
-                              "school file. Nothing in the school file was changed.\n\n"
+                              "school file. %1\n\n"
                               "Free space on that disk (delete or move elsewhere files you no longer need), then "
-                              "start Quillmere again.");
+                              "start Quillmere again.")
+            .arg(unchanged);
     case Trouble::FolderNotWritable:
         return QStringLiteral("The folder that holds the school file cannot be written to:\n%1\n"
-                              "Quillmere must write in that folder to keep the school's records. Nothing in the "
-                              "school file was changed.\n\n"
+                              "Quillmere must write in that folder to keep the school's records. %2\n\n"
                               "Allow this user account to write to that folder (or ask whoever looks after this "
                               "computer to), then start Quillmere again.")
-            .arg(folder);
+            .arg(folder, unchanged);
     case Trouble::FileReadOnly:
         return QStringLiteral("The school file is read-only, so Quillmere cannot save the school's records to it. "
-                              "Nothing in the school file was changed.\n\n"
+                              "%1\n\n"
                               "Allow writing to the file (clear its read-only mark, or ask whoever looks after "
-                              "this computer to), then start Quillmere again.");
+                              "this computer to), then start Quillmere again.")
+            .arg(unchanged);
     case Trouble::DiskError:
         return QStringLiteral("The disk that holds the school file reported an error while Quillmere was using "
-                              "it. Nothing in the school file was changed.\n\n"
+                              "it. %1\n\n"
                               "Make sure the disk is connected and has free space, then start Quillmere again. "
-                              "If the error comes back, have the disk checked.");
+                              "If the error comes back, have the disk checked.")
+            .arg(unchanged);
     case Trouble::Unfinished:
-        return QStringLiteral("Quillmere could not finish preparing the school file for this version, so it left "
-                              "the file as it was.\n\n"
-                              "Make sure the disk that holds the school file has free space and that its folder "
-                              "can be written to, then start Quillmere again.");
+        return (leftLogFolded ? QStringLiteral("Quillmere could not finish preparing the school file for this "
+                                               "version, so it undid the preparation. ")
+                                    + folded + QStringLiteral(".\n\n")
+                              : QStringLiteral("Quillmere could not finish preparing the school file for this "
+                                               "version, so it left the file as it was.\n\n"))
+            + QStringLiteral("Make sure the disk that holds the school file has free space and that its folder "
+                             "can be written to, then start Quillmere again.");
     case Trouble::NotADatabase:
         return QStringLiteral("The school file is not a database: another program may have written over it, or "
                               "it is a copy that went wrong. Quillmere has left it as it is.\n\n")
@@ -357,6 +370,16 @@ QString troubleText(Trouble trouble, const QString &databasePath)
                     : QStringLiteral("Make sure the disk is connected and has free space, then start Quillmere "
                                      "again. If the error comes back, have the disk checked."));
     }
+    case Trouble::ResetShapedRows:
+        return QStringLiteral("The file is this school's own, but a table of it (named above) still has the "
+                              "columns the database reset console of an earlier version gave it, not those "
+                              "Quillmere reads, and it holds rows that no screen of Quillmere wrote. Quillmere "
+                              "has left the file as it is and has added nothing to it.\n\n"
+                              "Have whoever looks after this computer move those rows out of that table (keep a "
+                              "copy of the file first); once it holds none, Quillmere makes the table anew at "
+                              "its next start. Or put back a backup taken before that reset: move this file out "
+                              "of its folder (keep it), start Quillmere, which then begins an empty school, and "
+                              "restore that backup through Utilities > Restore.");
     case Trouble::NotASchool:
         return QStringLiteral("The file is a database, but not a school's: it lacks tables or columns every "
                               "school's file holds (named above), so it is most likely another program's. Quillmere "

@@ -94,6 +94,7 @@ enum class Trouble {
     Damaged,           // SQLITE_CORRUPT: a page of the file, its schema among them, is damaged
     EmptyFile,         // the file is empty (0 bytes): no school, not even a new one
     NotASchool,        // an SQLite database that lacks tables or columns every school's file holds
+    ResetShapedRows,   // the school's file, with rows in a table the reset console of earlier versions made (SchoolFile::ResetShapedTable)
     // A full disk or a disk error while a log holding records stands beside
     // the file (this start's work, committed but not folded back, or an
     // earlier run's): the file alone is not the whole school.
@@ -106,8 +107,10 @@ Trouble troubleOf(const QSqlError &error, const QString &databasePath = QString(
 
 // What happened and what to do, for the start's failure box; empty for None.
 // The log words also tell the end of a program that could not fold its log
-// back.
-QString troubleText(Trouble trouble, const QString &databasePath);
+// back. leftLogFolded: the start had folded back into the file a log an
+// earlier run left beside it, so the words say so where they would say that
+// the file was left as it was.
+QString troubleText(Trouble trouble, const QString &databasePath, bool leftLogFolded = false);
 
 // The trouble as told while a log holding records stands beside the file:
 // a full disk or a disk error becomes its log-kept form; others stay.

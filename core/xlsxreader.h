@@ -31,10 +31,18 @@ struct Limits
 
 // What a cell held before it was read as text.
 enum class CellKind {
-    Text,    // a text (shared, inline or a formula's text result), or a date written as text
-    Number,  // a number (dates too, as spreadsheets store them)
+    Text,    // a text (shared, inline or a formula's text result)
+    Number,  // a number
     Boolean, // TRUE or FALSE
     Formula, // a formula's result of no text type: a number, TRUE / FALSE, or a value written without its type
+    // A date, as the sheet shows it: a number in a date format (spreadsheets
+    // store dates as day counts) or a cell written as a date. Read as
+    // "yyyy-MM-dd", the way the program writes dates.
+    Date,
+    // A time of day, alone or after its date: a number in a format that
+    // shows hours or seconds. Read as "HH:mm" (with ":ss" when the format
+    // shows seconds), after "yyyy-MM-dd " when the format shows the date.
+    Time,
 };
 
 struct Sheet
@@ -50,7 +58,9 @@ struct Sheet
 
     // The text of a cell (row and column from 1); empty when it holds nothing.
     // Numbers read as plain digits ("9876543210", "81.5"), booleans as
-    // "TRUE" and "FALSE".
+    // "TRUE" and "FALSE", dates and times as the sheet shows them (never as
+    // the day count a spreadsheet stores: a date typed where a name belongs
+    // was read as "46361").
     QString cell(int row, int column) const;
 
     // What the cell held: a number and a boolean read as text too, but a
@@ -59,7 +69,8 @@ struct Sheet
 
     // Why a cell's value could not be read (empty when it was): a shared
     // text the workbook does not hold, a formula without a stored result, an
-    // error value ("#REF!"). Such a cell reads as empty text.
+    // error value ("#REF!"), a date before the sheet's first day or past
+    // 9999. Such a cell reads as empty text.
     QString problem(int row, int column) const;
 
     QHash<qint64, QString> cells;    // keyed by row * kColumnLimit + column

@@ -4,19 +4,19 @@
 #include "core/masterlists.h"
 #include "core/schema.h"
 
-#include <QHash>
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace ExamMarks {
 
 namespace {
 
-const char kColumns[] = "id, student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-                        "max_marks, pass_marks, obtained_marks";
+// The values a read can take of a row, in the order its statement names
+// them; each read names the ones it needs.
+enum class Field { Id, StudentId, SubjectCode, SubjectName, MaxMarks, PassMarks, ObtainedMarks, Detains };
 
-MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const Bindings &values)
+MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Field> &fields, const Bindings &values)
 {
     MarksRead result;
     QSqlQuery query(db);
@@ -27,21 +27,47 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const Bindings &
     }
     while (query.next()) {
         StoredMark mark;
-        mark.id = query.value(0).toLongLong();
-        mark.studentId = query.value(1).toString().trimmed();
-        mark.className = query.value(2).toString().trimmed();
-        mark.sectionName = query.value(3).toString().trimmed();
-        mark.examType = query.value(4).toString().trimmed();
-        mark.subjectCode = query.value(5).toString().trimmed();
-        mark.subjectName = query.value(6).toString().trimmed();
-        mark.maxMarks = query.value(7).toDouble();
-        mark.passMarks = query.value(8).toDouble();
-        // A row without obtained marks is the student's absence from the
-        // paper, as the marks sheet stores an "AB" (and as earlier versions
-        // left a mark that was never typed).
-        mark.absent = query.value(9).isNull();
-        mark.obtainedMarks = mark.absent ? 0.0 : query.value(9).toDouble();
+        for (int i = 0; i < fields.size(); ++i) {
+            const QVariant value = query.value(i);
+            switch (fields.at(i)) {
+            case Field::Id:
+                mark.id = value.toLongLong();
+                break;
+            case Field::StudentId:
+                mark.studentId = value.toString().trimmed();
+                break;
+            case Field::SubjectCode:
+                mark.subjectCode = value.toString().trimmed();
+                break;
+            case Field::SubjectName:
+                mark.subjectName = value.toString().trimmed();
+                break;
+            case Field::MaxMarks:
+                mark.maxMarks = value.toDouble();
+                break;
+            case Field::PassMarks:
+                mark.passMarks = value.toDouble();
+                break;
+            case Field::ObtainedMarks:
+                // A row without obtained marks is the student's absence from
+                // the paper, as the marks sheet stores an "AB" (and as
+                // earlier versions left a mark that was never typed).
+                mark.absent = value.isNull();
+                mark.obtainedMarks = mark.absent ? 0.0 : value.toDouble();
+                break;
+            case Field::Detains:
+                mark.detains = value.toInt() != 0;
+                break;
+            }
+        }
         result.marks.append(std::move(mark));
+    }
+    // A read that fails part way ends as the last row would: the marks read
+    // so far would stand as a result that is short of papers.
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.marks.clear();
+        return result;
     }
     result.ok = true;
     return result;
@@ -61,71 +87,51 @@ QString createTableStatement()
 
 QString classIndexStatement()
 {
-    return QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_marks_entry_class_exam ON marks_entry (class_name, exam_type, subject_name)");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_marks_entry_session_class "
+                          "ON marks_entry (academic_session, class_name, exam_type, subject_name)");
 }
 
-MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
-                                 const QString &sectionName)
+QString detainsSql(const QString &row)
 {
-    const QString section = sectionName.isEmpty() ? QString() : QStringLiteral(" AND section = :sec");
-    QString sql = QStringLiteral("SELECT %1 FROM marks_entry WHERE class_name = :cls AND exam_type = :exam%2 "
-                                 "AND TRIM(student_id) IN (SELECT TRIM(admission_no) FROM student_admissions "
-                                 "WHERE class = :cls%3)")
-                      .arg(QLatin1String(kColumns),
-                           sectionName.isEmpty() ? QString() : QStringLiteral(" AND section_name = :sec"), section);
-    Bindings values{{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}};
-    if (!sectionName.isEmpty())
-        values.append({QStringLiteral(":sec"), sectionName});
-    return readMarks(db, sql, values);
+    return QStringLiteral("(CASE WHEN %1.obtained_marks IS NULL OR %1.obtained_marks < IFNULL(%1.pass_marks, 0) "
+                          "THEN 1 ELSE 0 END)")
+        .arg(row);
+}
+
+MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QString &examType)
+{
+    return readMarks(db,
+                     QStringLiteral("SELECT id, student_id, subject_name, max_marks, obtained_marks FROM marks_entry "
+                                    "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam"),
+                     {Field::Id, Field::StudentId, Field::SubjectName, Field::MaxMarks, Field::ObtainedMarks},
+                     {{QStringLiteral(":ses"), session},
+                      {QStringLiteral(":cls"), className},
+                      {QStringLiteral(":exam"), examType}});
 }
 
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                           const QString &examType)
+                           const QString &session, const QString &examType)
 {
-    // The "+" keeps the exam out of the choice of index: SQLite would
-    // otherwise take the class index, which matches the class and exam as
-    // well as the key matches the student and class, and read every student's
-    // marks of the class of ten years for one student's card. The key reads
-    // only the student's own rows of the class.
+    // The key (session, class, student, exam, subject) reads the student's
+    // own rows and no one else's.
     return readMarks(db,
-                     QStringLiteral("SELECT %1 FROM marks_entry WHERE student_id = :sid AND class_name = :cls "
-                                    "AND +exam_type = :exam ORDER BY subject_code ASC")
-                         .arg(QLatin1String(kColumns)),
-                     {{QStringLiteral(":sid"), studentId},
+                     QStringLiteral("SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, "
+                                    "m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
+                                    "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
+                                    "ORDER BY m.subject_code ASC")
+                         .arg(detainsSql(QStringLiteral("m"))),
+                     {Field::SubjectCode, Field::SubjectName, Field::MaxMarks, Field::PassMarks, Field::ObtainedMarks,
+                      Field::Detains},
+                     {{QStringLiteral(":ses"), session},
                       {QStringLiteral(":cls"), className},
+                      {QStringLiteral(":sid"), studentId},
                       {QStringLiteral(":exam"), examType}});
 }
 
 double MarkTotals::percentage() const
 {
     return maximum > 0.0 ? obtained / maximum * 100.0 : 0.0;
-}
-
-MarkTotals totalsOf(const QList<StoredMark> &marks)
-{
-    MarkTotals totals;
-    for (const StoredMark &mark : marks) {
-        totals.obtained += mark.obtainedMarks;
-        totals.maximum += mark.maxMarks;
-        ++totals.marks;
-    }
-    return totals;
-}
-
-QList<StoredMark> marksOfSubjects(const QHash<QString, StoredMark> &marksBySubject, const QStringList &subjectNames)
-{
-    QList<StoredMark> marks;
-    QSet<QString> taken;
-    for (const QString &name : subjectNames) {
-        if (taken.contains(name))
-            continue;
-        taken.insert(name);
-        const auto found = marksBySubject.constFind(name);
-        if (found != marksBySubject.constEnd())
-            marks << *found;
-    }
-    return marks;
 }
 
 } // namespace ExamMarks

@@ -1,7 +1,6 @@
 // The stored exam marks as every results screen reads them, and their totals.
 #pragma once
 
-#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -17,22 +16,26 @@ inline const QString kAbsentMark = QStringLiteral("AB");
 // around it allowed.
 bool isAbsentText(const QString &text);
 
-// The start-up statement of marks_entry, which the exam screens also run.
+// The start-up statement of marks_entry, which the exam screens also run: a
+// row holds the academic session it was typed for, and a student has one
+// row per class, session, exam type and subject, whatever section it was
+// typed under.
 QString createTableStatement();
-// The index the class-wide reads use (one class and exam type, the class's
-// subjects); the UNIQUE key starts with the student and cannot serve them.
+// The index the class-wide reads use (one session, class and exam type, the
+// class's subjects); the key serves one student's reads.
 QString classIndexStatement();
+
+// A result's name where its student has no admission row (any more).
+inline const QString kUnknownStudent = QStringLiteral("Unknown Student");
 
 // One marks_entry row: a mark, or an absence. A paper the student does not
 // take (an elective, a second language, a paper held before the student
-// joined) has no row at all.
+// joined) has no row at all. A read fills what its reader needs (see the
+// reads below); the other fields stay empty.
 struct StoredMark
 {
     qint64 id = 0;
     QString studentId;     // the student's admission number
-    QString className;
-    QString sectionName;
-    QString examType;
     QString subjectCode;
     QString subjectName;
     double maxMarks = 0.0;
@@ -41,6 +44,8 @@ struct StoredMark
     // The row holds no obtained marks (NULL): the student was absent from
     // the paper. Its maximum counts with nothing scored, and it detains.
     bool absent = false;
+    // The paper detains its student (detainsSql).
+    bool detains = false;
 };
 
 } // namespace ExamMarks
@@ -56,25 +61,31 @@ struct MarksRead
     QList<StoredMark> marks;
 };
 
-// Every stored mark and absence of one class and exam type of the students
-// whose admission row puts them in that class (and section) today, of every
-// section or, when sectionName is given, of that section only, in no
-// particular order. The class's marks of earlier years, whose students have
-// moved on, are left in the database. Texts are trimmed; a NULL maximum or
-// pass mark reads as 0.
-MarksRead loadEnrolledClassMarks(const QSqlDatabase &db, const QString &className, const QString &examType,
-                                 const QString &sectionName = QString());
+// The one pass rule of a result, which the report card and the merit list's
+// pass count both follow, as SQL over the marks_entry row `row`: 1 when the
+// paper detains its student (absent from it, or strictly below its pass
+// marks; equal marks pass), else 0. The card reads it for each paper; the
+// merit list takes its largest over the student's papers. A result passes
+// when it has a paper and no paper detains, whatever the overall
+// percentage.
+QString detainsSql(const QString &row);
 
-// One student's stored marks and absences of one class and exam type,
-// whatever section they were stored under, by subject code (as text). They
-// are the student's result: the papers the student has a row in, and no
-// other.
+// Every stored mark and absence of one class, session and exam type, of
+// every student and section, in no particular order: id, student, subject
+// name, maximum and obtained marks. Texts are trimmed; a NULL maximum reads
+// as 0. A read that fails, part way too, is not ok and holds no marks.
+MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
+                         const QString &examType);
+
+// One student's stored marks and absences of one class, session and exam
+// type, by subject code (as text): subject code and name, maximum, pass and
+// obtained marks, and whether each detains. They are the student's result:
+// the papers the student has a row in, and no other.
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                           const QString &examType);
+                           const QString &session, const QString &examType);
 
-// Sums of marks. Each stored mark counts once: two subjects of a class that
-// share a name share one stored mark, which adds to the totals once. An
-// absence adds its maximum and nothing obtained.
+// Sums of a result's marks: an absence adds its maximum and nothing
+// obtained.
 struct MarkTotals
 {
     double obtained = 0.0;
@@ -84,12 +95,5 @@ struct MarkTotals
     // obtained / maximum * 100, or 0 when the maximum is not above 0.
     double percentage() const;
 };
-
-MarkTotals totalsOf(const QList<StoredMark> &marks);
-
-// One student's marks in the given subjects, one per subject name (a name
-// listed twice is taken once), in the order of the names; subjects without a
-// stored row are left out. `marksBySubject` maps a subject name to the mark.
-QList<StoredMark> marksOfSubjects(const QHash<QString, StoredMark> &marksBySubject, const QStringList &subjectNames);
 
 } // namespace ExamMarks

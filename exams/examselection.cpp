@@ -5,6 +5,12 @@
 #include "academic/sectionmasterdata.h"
 #include "academic/subjectteacherdata.h"
 
+#include <QComboBox>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+#include <algorithm>
+
 namespace ExamSelection {
 
 QStringList examTypes()
@@ -26,6 +32,51 @@ bool sectionChosen(const QString &sectionText)
 bool coversAllSections(const QString &sectionText)
 {
     return sectionText.contains(kAllSections, Qt::CaseInsensitive);
+}
+
+namespace {
+
+// The sessions a table's rows name, each once: one look into an index that
+// begins with the session for each of them, not a read of every row.
+QStringList sessionsIn(const QSqlDatabase &db, const QString &table, const QString &column)
+{
+    // The names are the program's own, never input.
+    const QString next = QStringLiteral("SELECT %2 FROM %1 WHERE %2 > v ORDER BY %2 LIMIT 1").arg(table, column);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    QStringList sessions;
+    if (!query.exec(QStringLiteral("WITH RECURSIVE s(v) AS (SELECT (SELECT %2 FROM %1 WHERE %2 IS NOT NULL "
+                                   "ORDER BY %2 LIMIT 1) UNION ALL SELECT (%3) FROM s WHERE v IS NOT NULL) "
+                                   "SELECT v FROM s WHERE v IS NOT NULL")
+                        .arg(table, column, next)))
+        return sessions;
+    while (query.next())
+        sessions << query.value(0).toString();
+    return sessions;
+}
+
+} // namespace
+
+AcademicSession::Choice sessionChoice(const QSqlDatabase &db, const QDate &day)
+{
+    QStringList stored = sessionsIn(db, QStringLiteral("student_sessions"), QStringLiteral("academic_session"));
+    for (const QString &session :
+         sessionsIn(db, QStringLiteral("marks_entry"), QStringLiteral("academic_session"))) {
+        if (!stored.contains(session))
+            stored << session;
+    }
+    // The latest first, as the other screens list the stored sessions.
+    std::sort(stored.begin(), stored.end(), std::greater<QString>());
+    return AcademicSession::choice(db, day, stored);
+}
+
+void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day)
+{
+    const AcademicSession::Choice sessions = sessionChoice(db, day);
+    const QSignalBlocker blocker(box);
+    box->clear();
+    box->addItems(sessions.sessions);
+    box->setCurrentIndex(sessions.proposedIndex());
 }
 
 QStringList loadClassNames(const QSqlDatabase &db)

@@ -1,10 +1,15 @@
 // What the exam screens offer for choosing: the exam types, the class, section and subject lists, and which texts count as a choice.
 #pragma once
 
+#include "core/academicsession.h"
+
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+class QComboBox;
 
 namespace ExamSelection {
 
@@ -24,6 +29,13 @@ bool classChosen(const QString &classText);
 bool sectionChosen(const QString &sectionText);
 // "All Sections" in any letter case: every section of the class.
 bool coversAllSections(const QString &sectionText);
+
+// What every exam screen's session box offers and proposes: the sessions by
+// the rule every screen follows, with each session the school has students
+// recorded in or marks of, the institution's session proposed.
+AcademicSession::Choice sessionChoice(const QSqlDatabase &db, const QDate &day);
+// Fills a session box with the choice, the proposed session current.
+void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day);
 
 // Each non-empty class name once, in the order the classes were added, trimmed.
 QStringList loadClassNames(const QSqlDatabase &db);

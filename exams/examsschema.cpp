@@ -1,16 +1,29 @@
-// The examination screens' tables: schedules and marks, with the marks' index.
+// The examination screens' tables: schedules and marks, with the marks' index and their sessions.
 #include "exams/examsschema.h"
 
 #include "exams/examschedulesdata.h"
-#include "exams/marksentrydata.h"
+#include "exams/markssessions.h"
 
 namespace ExamsSchema {
 
 Schema::Area area()
 {
-    return Schema::statementArea(QStringLiteral("exams"), [] {
-        return QStringList{ExamSchedulesData::createTableStatement()} + MarksEntryData::schemaStatements();
-    });
+    Schema::Area area;
+    area.name = QStringLiteral("exams");
+    area.make = [](const QSqlDatabase &db) {
+        Schema::runSchemaStatements(db, {ExamSchedulesData::createTableStatement()});
+        MarksSessions::makeSchema(db);
+    };
+    // An older file's marks take their session at its first start (the
+    // table is made again with its new key).
+    area.recordsNeeded = &MarksSessions::recordsNeeded;
+    area.makeRecords = &MarksSessions::makeRecords;
+    // The marks table and its class index as earlier versions made them:
+    // their backups restore, and the start that follows brings them up to
+    // date.
+    area.earlierTables = {MarksSessions::earlierTableStatement()};
+    area.earlierObjects = {MarksSessions::earlierClassIndexStatement()};
+    return area;
 }
 
 } // namespace ExamsSchema

@@ -1,4 +1,4 @@
-// The examination screens' tables: schedules and marks, with the marks' index.
+// The examination screens' tables: schedules and marks, with the marks' index and their sessions.
 #pragma once
 
 #include "core/schema.h"

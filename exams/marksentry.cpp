@@ -3,6 +3,7 @@
 #include "ui_marksentry.h"
 
 #include "core/busycursor.h"
+#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
@@ -81,6 +82,9 @@ marksentry::marksentry(QWidget *parent)
     table->setShowGrid(true);
     table->setAlternatingRowColors(false);
     table->setStyleSheet(QString::fromLatin1(kGridStyle));
+    // A cell changed since the sheet was loaded or saved may hold a mark
+    // not yet saved; until one has, nothing typed can be lost.
+    connect(table, &QTableWidget::itemChanged, this, [this] { m_mayHoldTyped = true; });
 }
 
 marksentry::~marksentry()
@@ -97,6 +101,7 @@ void marksentry::clearSheet()
 {
     ui->tableMarks->setRowCount(0);
     m_loaded.reset();
+    m_mayHoldTyped = false;
 }
 
 QList<MarksEntryData::EntryRow> marksentry::entryRows() const
@@ -132,6 +137,10 @@ bool marksentry::mayDiscardTypedMarks(const QString &then)
         emit table->itemDelegate()->commitData(editor);
         emit table->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+    // Nothing changed since the sheet was loaded or saved: nothing is typed
+    // (and a sheet of hundreds is not read again to find that out).
+    if (!m_mayHoldTyped)
+        return true;
     const int unsaved = MarksEntryData::unsavedRows(entryRows());
     if (unsaved == 0)
         return true;
@@ -160,6 +169,7 @@ void marksentry::showLoadedSelection()
     // The boxes still list the loaded choice: the class list is filled anew
     // only once the typed marks are discarded. Choosing another class fills
     // its sections and subjects again.
+    selectTextOrPlaceholder(ui->cmbSession, sheet.session);
     selectTextOrPlaceholder(ui->cmbClass, sheet.className);
     selectTextOrPlaceholder(ui->cmbSection, sheet.sectionText);
     // Two subjects of a class may share a name: the code tells them apart.
@@ -187,6 +197,7 @@ void marksentry::closeEvent(QCloseEvent *event)
 Selection marksentry::currentSelection() const
 {
     Selection selection;
+    selection.session = ui->cmbSession->currentText().trimmed();
     selection.className = ui->cmbClass->currentText().trimmed();
     selection.sectionText = ui->cmbSection->currentText().trimmed();
     selection.subjectCode = ExamSelection::subjectCodeFromText(ui->cmbSubject->currentText());
@@ -210,6 +221,9 @@ void marksentry::loadFilterCombos()
         ui->cmbExamType->addItems(ExamSelection::examTypes());
         ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
     }
+    // A sheet is of one session: the institution's is proposed, as on every
+    // screen that asks for one.
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     ui->cmbSection->clear();
     ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
     ui->cmbSubject->clear();
@@ -234,15 +248,17 @@ void marksentry::on_cmbClass_currentTextChanged(QString className)
         ui->cmbSubject->addItem(ExamSelection::subjectText(subject), subject.name);
 }
 
-void marksentry::appendRow(const QString &admissionNo, const QString &section, const QString &rollNo,
-                           const QString &name, const QString &maxMarks, const QString &passMarks,
-                           const QString &obtained, const MarksEntryData::StoredMark &stored)
+void marksentry::setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
+                        const QString &name, const QString &maxMarks, const QString &passMarks,
+                        const QString &obtained, const MarksEntryData::StoredMark &stored)
 {
     QTableWidget *table = ui->tableMarks;
-    const int row = table->rowCount();
-    table->insertRow(row);
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    table->setItem(row, 0, readOnlyItem(admissionNo));
+    // Each item is whole before it enters the grid: a change to an item in
+    // the grid is a change the view hears of.
+    QTableWidgetItem *number = readOnlyItem(admissionNo);
+    setLoadedState(number, stored);
+    table->setItem(row, 0, number);
     table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
     table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
     table->setItem(row, 3, readOnlyItem(name));
@@ -252,14 +268,31 @@ void marksentry::appendRow(const QString &admissionNo, const QString &section, c
     marks->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
     marks->setTextAlignment(right);
     // The one column that takes input.
-    marks->setBackground(QBrush(QColor(QStringLiteral("#FDFDF0"))));
+    static const QBrush kInputBackground(QColor(0xFD, 0xFD, 0xF0));
+    marks->setBackground(kInputBackground);
     table->setItem(row, 6, marks);
-    setLoadedState(row, stored);
 }
 
-void marksentry::setLoadedState(int row, const MarksEntryData::StoredMark &stored)
+void marksentry::fillGrid(int rows, const std::function<void(int)> &fillRow)
 {
-    QTableWidgetItem *number = ui->tableMarks->item(row, 0);
+    QTableWidget *table = ui->tableMarks;
+    const QSignalBlocker blockGrid(table);
+    table->setRowCount(rows);
+    {
+        // The items go in unheard and the view hears of them all at once:
+        // told of each, it would place each cell anew.
+        const QSignalBlocker quietModel(table->model());
+        for (int row = 0; row < rows; ++row)
+            fillRow(row);
+    }
+    if (rows > 0) {
+        QAbstractItemModel *model = table->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, table->columnCount() - 1));
+    }
+}
+
+void marksentry::setLoadedState(QTableWidgetItem *number, const MarksEntryData::StoredMark &stored)
+{
     number->setData(kStoredMarkRole, stored.toVariant());
     number->setData(kLoadedTextRole, MarksEntryData::shownMark(stored));
 }
@@ -278,15 +311,12 @@ void marksentry::on_btnLoadStudents_clicked()
     const MarksEntryData::SheetRead sheet = MarksEntryData::loadSheet(m_db, selection);
     if (!sheet.ok)
         return;
-    {
-        const QSignalBlocker blockGrid(ui->tableMarks);
-        for (const MarksEntryData::SheetRow &row : sheet.rows) {
-            appendRow(row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
-                      MarksEntryData::shortNumber(row.stored.maxMarks()),
-                      MarksEntryData::shortNumber(row.stored.passMarks()), MarksEntryData::shownMark(row.stored),
-                      row.stored);
-        }
-    }
+    fillGrid(int(sheet.rows.size()), [&](int i) {
+        const MarksEntryData::SheetRow &row = sheet.rows.at(i);
+        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
+               MarksEntryData::shortNumber(row.stored.maxMarks()), MarksEntryData::shortNumber(row.stored.passMarks()),
+               MarksEntryData::shownMark(row.stored), row.stored);
+    });
     m_loaded = selection;
 }
 
@@ -300,8 +330,9 @@ void marksentry::on_btnSaveMarks_clicked()
     // someone else's marks.
     if (!m_loaded || *m_loaded != currentSelection()) {
         Prompts::warning(this, QStringLiteral("Selection Changed"),
-                         QStringLiteral("The class, section, subject or exam type has changed since the sheet was "
-                                        "loaded. Please click Submit to load the sheet again before saving."));
+                         QStringLiteral("The session, class, section, subject or exam type has changed since the "
+                                        "sheet was loaded. Please click Submit to load the sheet again before "
+                                        "saving."));
         return;
     }
 
@@ -312,10 +343,17 @@ void marksentry::on_btnSaveMarks_clicked()
     case Outcome::Saved:
         // What this desk wrote is what the rows now stand for: saving the
         // sheet again is no other desk's change, and no mark typed anew.
-        for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it) {
-            setLoadedState(it.key(), it.value());
-            table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
+        {
+            // The roles are no text the grid shows: told to the view, each
+            // change would size the columns afresh over every row.
+            const QSignalBlocker quietModel(table->model());
+            for (auto it = saved.written.cbegin(); it != saved.written.cend(); ++it) {
+                setLoadedState(table->item(it.key(), 0), it.value());
+                table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
+            }
         }
+        // Rows another desk changed meanwhile keep what was typed in them.
+        m_mayHoldTyped = !saved.changedElsewhere.isEmpty();
         if (saved.changedElsewhere.isEmpty()) {
             Prompts::information(this, QStringLiteral("Success"),
                                  QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
@@ -365,10 +403,11 @@ void marksentry::keyPressEvent(QKeyEvent *event)
 
 void marksentry::on_btnExportExcel_clicked()
 {
+    const QString session = ui->cmbSession->currentText().trimmed();
     const QString className = ui->cmbClass->currentText().trimmed();
     const QString examType = ui->cmbExamType->currentText().trimmed();
     const QString sectionText = ui->cmbSection->currentText().trimmed();
-    if (!ExamSelection::classChosen(className) || examType.isEmpty()) {
+    if (!ExamSelection::classChosen(className) || examType.isEmpty() || session.isEmpty()) {
         Prompts::warning(this, QStringLiteral("Input Required"),
                          QStringLiteral("Please select at least a Class and Exam Type."));
         return;
@@ -380,7 +419,7 @@ void marksentry::on_btnExportExcel_clicked()
     if (path.isEmpty())
         return;
 
-    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, examType, sectionText);
+    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(m_db, className, session, examType, sectionText);
     // A sheet of marks that could not be read would stand as a class that
     // sat nothing: no file is written.
     if (!sheet.error.isEmpty()) {
@@ -439,10 +478,15 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     }
 
-    const MarksEntryData::StudentsRead students =
-        MarksEntryData::loadStudents(m_db, selection.className, selection.sectionText);
+    const ExamRoll::Read students =
+        ExamRoll::recordedStudents(m_db, selection.session, selection.className, selection.sectionText);
+    if (!students.ok) {
+        Prompts::critical(this, QStringLiteral("Database Error"),
+                          QStringLiteral("The students of the class could not be read; nothing was imported."));
+        return;
+    }
     QHash<QString, QString> sections;
-    for (const MarksEntryData::Student &student : students.students)
+    for (const ExamRoll::Student &student : students.students)
         sections.insert(student.admissionNo, student.section);
 
     CsvReader reader(&file, MarksImport::kLineLimit);
@@ -468,17 +512,16 @@ void marksentry::on_btnImportExcel_clicked()
         return;
     }
     clearSheet();
-    {
-        const QSignalBlocker blockGrid(ui->tableMarks);
-        for (const MarksImport::ImportedRow &line : imported.rows) {
-            const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(
-                stored, line.admissionNo, MarksEntryData::storedSection(line.section, selection.sectionText));
-            const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
-            appendRow(row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
-                      row.obtainedMarks, onFile);
-        }
-    }
+    fillGrid(int(imported.rows.size()), [&](int i) {
+        const MarksImport::ImportedRow &line = imported.rows.at(i);
+        const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(stored, line.admissionNo);
+        const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
+        setRow(i, row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
+               row.obtainedMarks, onFile);
+    });
     m_loaded = selection;
+    // The file's marks wait for a save.
+    m_mayHoldTyped = true;
     busy.release();
 
     const QString done = QStringLiteral("Successfully imported %1 rows from Excel.\nClick Save to store in database.")

@@ -7,10 +7,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QCloseEvent;
 class QKeyEvent;
+class QTableWidgetItem;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -59,19 +61,25 @@ private:
     bool mayDiscardTypedMarks(const QString &then);
     // Puts the four boxes back on the choice the grid was loaded under.
     void showLoadedSelection();
-    // A grid row; `stored` is what marks_entry held for it when it was read,
-    // kept with the row (and the mark shown for it) so that a save can tell
-    // a typed mark from one left as loaded, and another desk's marks.
-    void appendRow(const QString &admissionNo, const QString &section, const QString &rollNo, const QString &name,
-                   const QString &maxMarks, const QString &passMarks, const QString &obtained,
-                   const MarksEntryData::StoredMark &stored);
-    // What a grid row stands for: what was on file when it was read, or
-    // after a save what this desk wrote.
-    void setLoadedState(int row, const MarksEntryData::StoredMark &stored);
+    // Makes the grid `rows` rows long and fills each row by fillRow(row).
+    void fillGrid(int rows, const std::function<void(int row)> &fillRow);
+    // Fills grid row `row` (the grid already has it); `stored` is what
+    // marks_entry held for it when it was read, kept with the row (and the
+    // mark shown for it) so that a save can tell a typed mark from one left
+    // as loaded, and another desk's marks.
+    void setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
+                const QString &name, const QString &maxMarks, const QString &passMarks, const QString &obtained,
+                const MarksEntryData::StoredMark &stored);
+    // What a grid row stands for, kept with its first item: what was on
+    // file when it was read, or after a save what this desk wrote.
+    static void setLoadedState(QTableWidgetItem *number, const MarksEntryData::StoredMark &stored);
 
     Ui::marksentry *ui;
     QSqlDatabase m_db;
     // The choice the grid's rows were loaded or imported under; a save
     // writes under it and refuses when the boxes show something else.
     std::optional<MarksEntryData::Selection> m_loaded;
+    // A cell changed (or an import filled the grid) since the sheet was
+    // loaded or saved: only then can the grid hold marks not yet saved.
+    bool m_mayHoldTyped = false;
 };

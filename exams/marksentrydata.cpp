@@ -6,6 +6,7 @@
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 #include "exams/examselection.h"
 
 #include <QDebug>
@@ -20,11 +21,6 @@ namespace MarksEntryData {
 
 namespace {
 
-QString key(const QString &studentId, const QString &section)
-{
-    return studentId + QChar(0x1F) + section;
-}
-
 // A mark on file with these values (NULL stays NULL).
 StoredMark storedMark(const QVariant &obtained, const QVariant &maximum, const QVariant &pass)
 {
@@ -34,6 +30,20 @@ StoredMark storedMark(const QVariant &obtained, const QVariant &maximum, const Q
     mark.maximum = maximum;
     mark.pass = pass;
     return mark;
+}
+
+// The values a sheet's reads bind: the session, class, exam and subject,
+// and the section unless the sheet covers all of them.
+Bindings sheetBindings(const Selection &selection, bool *allSections)
+{
+    *allSections = ExamSelection::coversAllSections(selection.sectionText);
+    Bindings values{{QStringLiteral(":ses"), selection.session},
+                    {QStringLiteral(":cls"), selection.className},
+                    {QStringLiteral(":exam"), selection.examType},
+                    {QStringLiteral(":sub"), selection.subjectName}};
+    if (!*allSections)
+        values.append({QStringLiteral(":sec"), selection.sectionText});
+    return values;
 }
 
 bool sameStoredValue(const QVariant &a, const QVariant &b)
@@ -102,13 +112,14 @@ QStringList schemaStatements()
 
 bool Selection::operator==(const Selection &other) const
 {
-    return className == other.className && sectionText == other.sectionText && subjectCode == other.subjectCode
+    return session == other.session && className == other.className && sectionText == other.sectionText && subjectCode == other.subjectCode
         && subjectName == other.subjectName && examType == other.examType;
 }
 
 bool selectionComplete(const Selection &selection, int subjectIndex)
 {
-    return ExamSelection::classChosen(selection.className) && !selection.subjectName.isEmpty()
+    return !selection.session.isEmpty() && ExamSelection::classChosen(selection.className)
+        && !selection.subjectName.isEmpty()
         && !selection.examType.isEmpty() && subjectIndex >= 1 && ExamSelection::sectionChosen(selection.sectionText);
 }
 
@@ -118,80 +129,79 @@ QString storedSection(const QString &rowSection, const QString &sectionText)
     return own.isEmpty() ? sectionText.trimmed() : own;
 }
 
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText)
-{
-    StudentsRead result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    bool ran = false;
-    if (ExamSelection::coversAllSections(sectionText)) {
-        ran = runBound(query,
-                       QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM student_admissions "
-                                      "WHERE class = :cls ORDER BY section ASC, CAST(roll_no AS INTEGER) ASC"),
-                       {{QStringLiteral(":cls"), className}});
-    } else {
-        ran = runBound(query,
-                       QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM student_admissions "
-                                      "WHERE class = :cls AND section = :sec ORDER BY CAST(roll_no AS INTEGER) ASC"),
-                       {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionText}});
-    }
-    if (!ran) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
-        result.students.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                                query.value(2).toString().trimmed(), query.value(3).toString().trimmed()});
-    }
-    result.ok = true;
-    return result;
-}
-
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
-    // The subject's stored marks of the class and exam, read at once rather
-    // than one look-up per student.
+    // The subject's stored marks of the sheet's students, read at once
+    // rather than one statement per student: the key finds each student's
+    // row of the paper.
     StoredMarks result;
+    bool allSections = false;
+    const Bindings values = sheetBindings(selection, &allSections);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query,
-                  QStringLiteral("SELECT student_id, section_name, obtained_marks, max_marks, pass_marks FROM marks_entry "
-                                 "WHERE class_name = :cls AND exam_type = :exam AND subject_name = :sub"),
-                  {{QStringLiteral(":cls"), selection.className},
-                   {QStringLiteral(":exam"), selection.examType},
-                   {QStringLiteral(":sub"), selection.subjectName}}))
+                  QStringLiteral("SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+                                 "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
+                                 "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
+                                 "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
+                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")),
+                  values)) {
+        result.error = query.lastError().text();
         return result;
-    while (query.next()) {
-        result.marks.insert(key(query.value(0).toString(), query.value(1).toString()),
-                            storedMark(query.value(2), query.value(3), query.value(4)));
+    }
+    while (query.next())
+        result.marks.insert(query.value(0).toString(), storedMark(query.value(1), query.value(2), query.value(3)));
+    // Marks that stopped part way would offer empty cells whose save
+    // overwrites what could not be read.
+    if (query.lastError().isValid()) {
+        result.error = query.lastError().text();
+        result.marks.clear();
+        return result;
     }
     result.ok = true;
     return result;
 }
 
-StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo, const QString &section)
+StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo)
 {
-    return marks.marks.value(key(admissionNo, section));
+    return marks.marks.value(admissionNo);
 }
 
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
 {
+    // The students recorded in the class (and section) that session, each
+    // with the row the key finds of the paper, in one read.
     SheetRead result;
-    const StudentsRead students = loadStudents(db, selection.className, selection.sectionText);
-    if (!students.ok)
+    bool allSections = false;
+    const Bindings values = sheetBindings(selection, &allSections);
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, "
+                                 "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
+                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+                                 "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
+                                 "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
+                                 "AND m.exam_type = :exam AND m.subject_name = :sub "
+                                 "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
+                                 "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
+                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
+                           allSections ? QStringLiteral("r.section_name ASC, ") : QString()),
+                  values))
         return result;
-    const StoredMarks stored = loadStoredMarks(db, selection);
-    // Offering zeros for marks that could not be read would let the next
-    // save overwrite them: nothing is offered.
-    if (!stored.ok)
-        return result;
-
-    result.rows.reserve(students.students.size());
-    for (const Student &student : students.students) {
+    while (query.next()) {
         SheetRow row;
-        row.student = student;
-        row.stored = storedMarkOf(stored, student.admissionNo, storedSection(student.section, selection.sectionText));
+        row.student = {query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                       query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+        if (!query.value(4).isNull())
+            row.stored = storedMark(query.value(5), query.value(6), query.value(7));
         result.rows << row;
+    }
+    // Offering empty cells for marks that could not be read would let the
+    // next save overwrite them: nothing is offered.
+    if (query.lastError().isValid()) {
+        result.rows.clear();
+        return result;
     }
     result.ok = true;
     return result;
@@ -202,7 +212,7 @@ bool parseMarks(const QString &text, double *value)
     // Marks are bounded as every figure the program reads ("inf", "nan" and
     // 1e30 refused) but kept as typed: they are not rounded to the paisa.
     const std::optional<double> read = readTypedNumber(text);
-    if (!read)
+    if (!read || text.contains(QLatin1Char('e'), Qt::CaseInsensitive))
         return false;
     *value = *read;
     return true;
@@ -306,23 +316,31 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         result.error = transaction.errorText();
         return result;
     }
-    // Read inside the transaction, which holds the write lock from its
-    // start: no other desk can store a mark between this look and the write.
-    QSqlQuery current(db);
+    // What each row's key holds now, read at once inside the transaction,
+    // which holds the write lock from its start: no other desk can store a
+    // mark between this look and the write.
+    const StoredMarks current = loadStoredMarks(db, selection);
+    if (!current.ok) {
+        qDebug() << "Save Error at row" << 0 << ":" << current.error;
+        result.failedRows.add(QStringLiteral("Every row: the marks on file could not be read: %1").arg(current.error));
+        result.outcome = SaveResult::Outcome::WriteFailed;
+        return result;
+    }
     QSqlQuery upsert(db);
     QSqlQuery remove(db);
-    const QString keyClause = QStringLiteral("student_id = :sid AND class_name = :cls AND section_name = :sec AND "
+    // The key: a student's paper of the session, whatever section it was
+    // typed under.
+    const QString keyClause = QStringLiteral("academic_session = :ses AND class_name = :cls AND student_id = :sid AND "
                                              "exam_type = :exam AND subject_name = :sname");
-    if (!current.prepare(QStringLiteral("SELECT obtained_marks, max_marks, pass_marks FROM marks_entry WHERE ")
-                         + keyClause)
-        || !upsert.prepare(QStringLiteral(
+    if (!upsert.prepare(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-            "max_marks, pass_marks, obtained_marks) VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt) "
-            "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET "
-            "subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
+            "max_marks, pass_marks, obtained_marks, academic_session) "
+            "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
+            "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+            "section_name = :sec, subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
         || !remove.prepare(QStringLiteral("DELETE FROM marks_entry WHERE ") + keyClause)) {
         QString why;
-        for (const QSqlQuery *query : {&current, &upsert, &remove}) {
+        for (const QSqlQuery *query : {&upsert, &remove}) {
             if (why.isEmpty() && query->lastError().isValid())
                 why = query->lastError().text();
         }
@@ -343,23 +361,14 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
         // The row's key, as every statement names it.
         const auto bindKey = [&](QSqlQuery &query) {
+            query.bindValue(QStringLiteral(":ses"), selection.session);
             query.bindValue(QStringLiteral(":sid"), admissionNo);
             query.bindValue(QStringLiteral(":cls"), selection.className);
-            query.bindValue(QStringLiteral(":sec"), section);
             query.bindValue(QStringLiteral(":exam"), selection.examType);
             query.bindValue(QStringLiteral(":sname"), selection.subjectName);
         };
 
-        bindKey(current);
-        if (!current.exec()) {
-            qDebug() << "Save Error at row" << row.gridRow << ":" << current.lastError().text();
-            result.failedRows.add(QStringLiteral("%1: %2").arg(named, current.lastError().text()));
-            failed = true;
-            continue;
-        }
-        const StoredMark now =
-            current.next() ? storedMark(current.value(0), current.value(1), current.value(2)) : StoredMark();
-        current.finish();
+        const StoredMark now = storedMarkOf(current, admissionNo);
         // Another desk saved this student's mark after the sheet was loaded:
         // this desk's grid never showed it, so writing or clearing the
         // grid's value would silently replace it.
@@ -371,6 +380,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         QSqlQuery &write = change == RowChange::Store ? upsert : remove;
         bindKey(write);
         if (change == RowChange::Store) {
+            upsert.bindValue(QStringLiteral(":sec"), section);
             upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
             upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
             upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
@@ -386,9 +396,9 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             QString why;
             if (change == RowChange::Store) {
                 const auto subject = RefusalWords::Subject::writing(
-                    QStringLiteral("marks_entry"), {{QStringLiteral("student_id"), admissionNo},
+                    QStringLiteral("marks_entry"), {{QStringLiteral("academic_session"), selection.session},
                                                     {QStringLiteral("class_name"), selection.className},
-                                                    {QStringLiteral("section_name"), section},
+                                                    {QStringLiteral("student_id"), admissionNo},
                                                     {QStringLiteral("exam_type"), selection.examType},
                                                     {QStringLiteral("subject_name"), selection.subjectName}});
                 why = RefusalWords::explain(db, write.lastError(), subject);

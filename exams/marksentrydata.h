@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/boundedtext.h"
+#include "exams/examroll.h"
 
 #include <QHash>
 #include <QList>
@@ -19,10 +20,11 @@ inline constexpr double kDefaultPassMarks = 33.0;
 // The screen's own schema statements: the marks table and its class index.
 QStringList schemaStatements();
 
-// What a sheet is for: the class, the section box's text (a section or
-// "All Sections"), the subject and the exam type, each trimmed.
+// What a sheet is for: the session, the class, the section box's text (a
+// section or "All Sections"), the subject and the exam type, each trimmed.
 struct Selection
 {
+    QString session;
     QString className;
     QString sectionText;
     QString subjectCode;
@@ -33,33 +35,18 @@ struct Selection
     bool operator!=(const Selection &other) const { return !(*this == other); }
 };
 
-// A sheet can be loaded: a class and a section (or "All Sections") chosen, a
-// subject item (index 1 or more, with a name) and an exam type.
+// A sheet can be loaded: a session, a class and a section (or "All
+// Sections") chosen, a subject item (index 1 or more, with a name) and an
+// exam type.
 bool selectionComplete(const Selection &selection, int subjectIndex);
 
 // The section a row's marks are stored under: the student's own section, or
 // the section box's text when the student has none.
 QString storedSection(const QString &rowSection, const QString &sectionText);
 
-// A student of a sheet, texts trimmed.
-struct Student
-{
-    QString admissionNo;
-    QString section;
-    QString rollNo;
-    QString name;
-};
-
-struct StudentsRead
-{
-    bool ok = false;
-    QString error;    // the driver's text when the read failed
-    QList<Student> students;
-};
-
-// The students of the class (every section when the text covers all
-// sections, ordered by section) by roll number as an integer.
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
+// A student of a sheet: one recorded in the class (and section) that
+// session (ExamRoll::recordedStudents), texts trimmed.
+using Student = ExamRoll::Student;
 
 // What marks_entry held for one row of a sheet when it was read: nothing,
 // or the obtained, maximum and pass marks as stored (NULL stays NULL). A
@@ -107,13 +94,16 @@ struct SheetRead
     QList<SheetRow> rows;
 };
 
-// The sheet of a selection. Each student's mark is looked up under the
-// section it would be saved under (storedSection), so what a save wrote is
-// what the next load shows.
+// The sheet of a selection. Each student's mark is looked up by the key a
+// save writes (the session, class, student, exam and subject), whatever
+// section it was typed under, so what a save wrote is what the next load
+// shows, and a mark typed before the student's section was corrected shows
+// on the sheet of the student's section now.
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection);
 
 // A mark typed or imported: a plain number with a point for decimals, blanks
-// around it ignored; false for anything else (including infinities).
+// around it ignored; false for anything else (infinities, and an exponent:
+// "1e2" is no way of writing a mark, and was once stored as 100).
 bool parseMarks(const QString &text, double *value);
 
 // What an obtained-marks cell holds: nothing (no mark), an absence ("AB" in
@@ -178,23 +168,26 @@ struct SaveResult
 // not touched, so two desks typing different rows of one sheet both keep
 // their marks. Every typed mark is checked first (a number from 0 to the
 // row's maximum, or "AB", stored as the row without obtained marks). Then,
-// in one transaction, what each changed row's key holds now is read: a row
+// in one transaction, what the sheet's keys hold now is read: a row
 // whose stored marks are no longer those it was loaded with was saved by
-// another desk meanwhile, and is left alone and named, never overwritten. A typed row is written as an insert-or-update
-// on the student, class, section, exam type and subject name; a cleared one
-// is removed. A row that fails is named with the reason and the rest tried;
+// another desk meanwhile, and is left alone and named, never overwritten. A
+// typed row is written as an insert-or-update on the session, class,
+// student, exam type and subject name (under the row's section); a cleared
+// one is removed. Only the sheet's session is touched: a repeater's
+// earlier year keeps its rows. A row that fails is named with the reason and the rest tried;
 // any failure, a refused mark or a failed commit leaves the table as it was.
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
 
-// The stored marks of the sheet's students (key: admission number and the
-// section a save stores under), as loadSheet reads them; ok false when the
-// read failed.
+// The stored marks of the subject, session, class and exam of the students
+// recorded in the sheet's class and section that session, by admission
+// number (the rows loadSheet finds for them); ok false when the read failed.
 struct StoredMarks
 {
     bool ok = false;
+    QString error;    // the driver's text when the read failed
     QHash<QString, StoredMark> marks;
 };
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection);
-StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo, const QString &section);
+StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo);
 
 } // namespace MarksEntryData

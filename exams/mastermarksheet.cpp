@@ -4,10 +4,12 @@
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 #include "exams/examselection.h"
-#include "exams/marksentrydata.h"
 
 #include <QHash>
+
+#include <vector>
 
 namespace MasterMarksheet {
 
@@ -36,7 +38,8 @@ QStringList header(const QStringList &subjectNames)
                       QStringLiteral("Percentage (%)")};
 }
 
-Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText)
+Sheet build(const QSqlDatabase &db, const QString &className, const QString &session, const QString &examType,
+            const QString &sectionText)
 {
     Sheet sheet;
     sheet.subjectNames = readTrimmedColumn(
@@ -46,62 +49,71 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &exa
         return sheet;
     sheet.records << header(sheet.subjectNames);
 
-    const bool wholeClass = coversWholeClass(sectionText);
-    const QString section = wholeClass ? ExamSelection::kAllSections : sectionText;
-    const MarksEntryData::StudentsRead students = MarksEntryData::loadStudents(db, className, section);
+    const QString section = coversWholeClass(sectionText) ? ExamSelection::kAllSections : sectionText;
+    const ExamRoll::Read students =
+        ExamRoll::classStudents(db, session, className, section, ExamRoll::Order::ByRoll, examType);
     if (!students.ok) {
         sheet.error = students.error;
         return sheet;
     }
-
-    QHash<QString, QString> ownSection;
-    for (const MarksEntryData::Student &student : students.students)
-        ownSection.insert(student.admissionNo, student.section);
-
-    // The marks and absences of the listed students in the class and exam:
-    // each student's row is over the papers the student has a row in.
-    const ExamMarks::MarksRead marks =
-        ExamMarks::loadEnrolledClassMarks(db, className, examType, wholeClass ? QString() : sectionText);
+    const ExamMarks::MarksRead marks = ExamMarks::loadClassMarks(db, className, session, examType);
     if (!marks.ok) {
         sheet.error = marks.error;
         return sheet;
     }
-    // The marks the sheet shows, by student and subject name: of the one
-    // section, or of every section for the whole class.
-    QHash<QString, QHash<QString, StoredMark>> byStudent;
+
+    // One cell per student and subject name: two subjects of the class that
+    // share a name show the same stored mark, which counts once.
+    QHash<QString, int> slotOfName;
+    for (const QString &subject : std::as_const(sheet.subjectNames)) {
+        if (!slotOfName.contains(subject))
+            slotOfName.insert(subject, int(slotOfName.size()));
+    }
+    const qsizetype slotCount = slotOfName.size();
+    QHash<QString, qsizetype> rowOfStudent;
+    rowOfStudent.reserve(students.students.size());
+    for (qsizetype row = 0; row < students.students.size(); ++row)
+        rowOfStudent.insert(students.students.at(row).admissionNo, row);
+    // A student has one row of a paper; should two rows read alike once
+    // trimmed, the later one counts. A paper no longer among the class's
+    // subjects shows nowhere.
+    std::vector<const StoredMark *> cells(size_t(students.students.size() * slotCount), nullptr);
     for (const StoredMark &mark : marks.marks) {
-        const auto own = ownSection.constFind(mark.studentId);
-        if (own == ownSection.constEnd())
+        const auto row = rowOfStudent.constFind(mark.studentId);
+        const auto slot = slotOfName.constFind(mark.subjectName);
+        if (row == rowOfStudent.constEnd() || slot == slotOfName.constEnd())
             continue;
-        QHash<QString, StoredMark> &subjects = byStudent[mark.studentId];
-        const auto held = subjects.constFind(mark.subjectName);
-        // Marks of one subject stored under two sections: the student's own
-        // section decides, then the later row.
-        bool replaces = held == subjects.constEnd();
-        if (!replaces) {
-            const bool newIsOwn = mark.sectionName == *own;
-            const bool heldIsOwn = held->sectionName == *own;
-            replaces = newIsOwn != heldIsOwn ? newIsOwn : mark.id > held->id;
-        }
-        if (replaces)
-            subjects.insert(mark.subjectName, mark);
+        const StoredMark *&cell = cells[size_t(*row * slotCount + *slot)];
+        if (!cell || mark.id > cell->id)
+            cell = &mark;
     }
 
-    for (const MarksEntryData::Student &student : students.students) {
-        const QHash<QString, StoredMark> shown = byStudent.value(student.admissionNo);
+    for (qsizetype row = 0; row < students.students.size(); ++row) {
+        const ExamRoll::Student &student = students.students.at(row);
+        const StoredMark *const *own = cells.data() + row * slotCount;
         QStringList record{student.admissionNo, student.rollNo, student.name, student.section};
+        record.reserve(4 + sheet.subjectNames.size() + 3);
         // An absence shows "AB"; a paper without a row of the student's (one
         // the student does not take) shows "-" and adds nothing.
-        for (const QString &subject : sheet.subjectNames) {
-            const auto found = shown.constFind(subject);
-            if (found == shown.constEnd())
+        for (const QString &subject : std::as_const(sheet.subjectNames)) {
+            const StoredMark *found = own[slotOfName.value(subject)];
+            if (!found)
                 record << QStringLiteral("-");
             else if (found->absent)
                 record << ExamMarks::kAbsentMark;
             else
                 record << QString::number(found->obtainedMarks, 'f', 1);
         }
-        const ExamMarks::MarkTotals totals = ExamMarks::totalsOf(ExamMarks::marksOfSubjects(shown, sheet.subjectNames));
+        // Each stored mark once; an absence adds its maximum and nothing
+        // obtained.
+        ExamMarks::MarkTotals totals;
+        for (qsizetype slot = 0; slot < slotCount; ++slot) {
+            if (const StoredMark *mark = own[slot]) {
+                totals.obtained += mark->obtainedMarks;
+                totals.maximum += mark->maxMarks;
+                ++totals.marks;
+            }
+        }
         if (totals.marks > 0 && totals.maximum > 0.0) {
             record << QString::number(totals.obtained, 'f', 1) << QString::number(totals.maximum, 'f', 1)
                    << QString::number(totals.percentage(), 'f', 2) + QLatin1Char('%');

@@ -29,15 +29,19 @@ struct Sheet
     QString error;                 // the driver's text when the students or their marks could not be read
 };
 
-// Builds the marksheet from the stored marks. A student's mark in a subject
-// is the one stored under the student's own section when there is one, else
-// the one stored last; each stored mark counts once in the totals, also when
-// two of the class's subjects share its name. An absence shows "AB" and adds
-// its maximum with nothing obtained; a subject the student has no row in (a
-// paper not taken, or one stored under another section than the one
-// exported) shows "-" and adds nothing. A read that fails leaves the sheet
-// with its error and no student.
-Sheet build(const QSqlDatabase &db, const QString &className, const QString &examType, const QString &sectionText);
+// Builds the marksheet of one session from the stored marks. It lists the
+// students of the class (or of the one section) in that session: those
+// recorded in it, and every student with a row of the class, exam and
+// session whatever class they are in today (ExamRoll::classStudents), so
+// that a year's marksheet stays whole after its students have moved on. A
+// student's mark in a subject is the student's one row of the paper,
+// whatever section it was typed under; each stored mark counts once in the
+// totals, also when two of the class's subjects share its name. An absence
+// shows "AB" and adds its maximum with nothing obtained; a subject the
+// student has no row in (a paper not taken) shows "-" and adds nothing. A
+// read that fails leaves the sheet with its error and no student.
+Sheet build(const QSqlDatabase &db, const QString &className, const QString &session, const QString &examType,
+            const QString &sectionText);
 
 // The sheet as the file's cells: the header and each student's admission
 // number, roll number, name and section are text; the marks, "-", "AB", the

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 #include "exams/examselection.h"
 
 namespace ReportCardData {
@@ -27,11 +28,6 @@ QString gradeFor(double percentage)
     return QStringLiteral("E");
 }
 
-bool isDetained(double obtained, double passMarks)
-{
-    return obtained < passMarks;
-}
-
 QString SubjectLine::obtainedText() const
 {
     return absent ? ExamMarks::kAbsentMark : QString::number(obtainedMarks, 'f', 1);
@@ -53,10 +49,10 @@ QString Transcript::overallGrade() const
 }
 
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                             const QString &examType)
+                             const QString &session, const QString &examType)
 {
     Transcript transcript;
-    const ExamMarks::MarksRead read = ExamMarks::loadStudentMarks(db, studentId, className, examType);
+    const ExamMarks::MarksRead read = ExamMarks::loadStudentMarks(db, studentId, className, session, examType);
     if (!read.ok) {
         transcript.error = read.error;
         return transcript;
@@ -72,12 +68,13 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
         line.absent = mark.absent;
         line.grade = gradeFor(line.maxMarks > 0.0 ? line.obtainedMarks / line.maxMarks * 100.0 : 0.0);
         // An absence detains whatever the pass mark, as a mark below it does.
-        line.detained = line.absent || isDetained(line.obtainedMarks, line.passMarks);
+        line.detained = mark.detains;
         transcript.detained = transcript.detained || line.detained;
         transcript.totalMax += line.maxMarks;
         transcript.totalScored += line.obtainedMarks;
         transcript.subjects.append(line);
     }
+    transcript.passed = !transcript.subjects.isEmpty() && !transcript.detained;
     return transcript;
 }
 
@@ -100,33 +97,27 @@ Status statusOf(const Transcript &transcript)
     if (transcript.subjects.isEmpty())
         return {QStringLiteral("No marks found for this student/exam."),
                 QStringLiteral("color: #b45309; font-weight: bold; font-size: 14px;")};
-    if (transcript.detained)
+    if (!transcript.passed)
         return {QStringLiteral("Status: DETAINED / FAILED"),
                 QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
     return {QStringLiteral("Status: PASSED (%1)").arg(transcript.overallGrade()),
             QStringLiteral("color: #16a34a; font-weight: bold; font-size: 14px;")};
 }
 
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText)
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
+                          const QString &sectionText)
 {
     const bool allSections = ExamSelection::coversAllSections(sectionText);
-    const RowsResult read =
-        allSections ? readTrimmedRows(db,
-                                      QStringLiteral("SELECT admission_no, student_name, section FROM student_admissions "
-                                                     "WHERE class = :cls ORDER BY section ASC, student_name ASC"),
-                                      {{QStringLiteral(":cls"), className}})
-                    : readTrimmedRows(db,
-                                      QStringLiteral("SELECT admission_no, student_name FROM student_admissions "
-                                                     "WHERE class = :cls AND section = :sec ORDER BY student_name ASC"),
-                                      {{QStringLiteral(":cls"), className}, {QStringLiteral(":sec"), sectionText.trimmed()}});
+    const ExamRoll::Read read =
+        ExamRoll::classStudents(db, session, className, sectionText.trimmed(), ExamRoll::Order::ByName);
     StudentsRead result;
     result.ok = read.ok;
     result.error = read.error;
-    for (const QStringList &row : read.rows) {
+    for (const ExamRoll::Student &student : read.students) {
         StudentEntry entry;
-        entry.admissionNo = row.value(0);
-        entry.name = row.value(1);
-        entry.section = row.value(2);
+        entry.admissionNo = student.admissionNo;
+        entry.name = student.name;
+        entry.section = student.section;
         entry.text = allSections ? QStringLiteral("%1 - %2 [%3]").arg(entry.admissionNo, entry.name, entry.section)
                                  : QStringLiteral("%1 - %2").arg(entry.admissionNo, entry.name);
         result.students.append(entry);

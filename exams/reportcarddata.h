@@ -16,9 +16,6 @@ inline const QString kEmptyTotals = QStringLiteral("Total Aggregates -> Max: 0 |
 // percentage taken as computed (90.996 is "A2", not "A1").
 QString gradeFor(double percentage);
 
-// Obtained marks strictly below the pass marks; equal marks pass.
-bool isDetained(double obtained, double passMarks);
-
 // One subject of a transcript.
 struct SubjectLine
 {
@@ -45,17 +42,22 @@ struct Transcript
     double totalMax = 0.0;
     double totalScored = 0.0;
     bool detained = false;         // at least one subject detained
+    // The card passes: a subject and none detained (ExamMarks::detainsSql,
+    // the rule the merit list counts by).
+    bool passed = false;
 
     double percentage() const;     // totalScored / totalMax * 100, or 0
     QString overallGrade() const;
 };
 
-// One student's marks and absences of one class and exam type, whatever
-// section they were stored under: one line for every paper the student has
-// a row in, and none for a paper the student does not take. A failed read
-// gives a transcript that is not ok, with the driver's text.
+// One student's marks and absences of one class, session and exam type,
+// whatever section they were stored under: one line for every paper the
+// student has a row in, and none for a paper the student does not take. A
+// subject is detained by ExamMarks::detains (absent, or below its pass
+// marks, as the database works it out by ExamMarks::detainsSql). A failed
+// read gives a transcript that is not ok, with the driver's text.
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
-                             const QString &examType);
+                             const QString &session, const QString &examType);
 
 // "Total → Max: 600 | Scored: 450.5 | Percentage: 75.08%"; dashes in place of
 // the figures when the marks could not be read.
@@ -85,9 +87,12 @@ struct StudentsRead
     QList<StudentEntry> students;
 };
 
-// The students of a class: every section (ordered by section, then name)
-// when the section text covers all sections, else the one section by name.
-StudentsRead loadStudents(const QSqlDatabase &db, const QString &className, const QString &sectionText);
+// The students of a class in a session (ExamRoll::classStudents: those
+// recorded in it and those with marks of it): every section (ordered by
+// section, then name) when the section text covers all sections, else the
+// one section by name.
+StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
+                          const QString &sectionText);
 
 // File names the exports suggest: the part of the student text after its last
 // hyphen, trimmed, every character but a letter of any script (with its

@@ -1,11 +1,9 @@
 // The two documents of a compiled report card: the HTML table saved as ".xls" and the PDF grade report.
 #include "exams/reportcarddocuments.h"
 
-#include "core/academicsession.h"
 #include "core/csv.h"
 #include "core/textformat.h"
 
-#include <QDate>
 #include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -87,11 +85,11 @@ bool passed(const QString &statusText)
     return statusText.contains(QStringLiteral("PASSED"));
 }
 
-Heading loadHeading(const QSqlDatabase &db, const QDate &today)
+Heading loadHeading(const QSqlDatabase &db)
 {
-    Heading heading{kDefaultName, kDefaultTagline, QString()};
+    Heading heading{kDefaultName, kDefaultTagline};
     QSqlQuery query(db);
-    if (query.exec(QStringLiteral("SELECT inst_name, tagline, current_session FROM institution_profile WHERE id = 1"))) {
+    if (query.exec(QStringLiteral("SELECT inst_name, tagline FROM institution_profile WHERE id = 1"))) {
         if (query.next()) {
             const QString name = query.value(0).toString().trimmed();
             const QString tagline = query.value(1).toString().trimmed();
@@ -99,14 +97,10 @@ Heading loadHeading(const QSqlDatabase &db, const QDate &today)
                 heading.institutionName = name;
             if (!tagline.isEmpty())
                 heading.tagline = tagline;
-            heading.session = query.value(2).toString().trimmed();
         }
     } else {
         qDebug() << "Profile Query Error:" << query.lastError().text();
     }
-    // A card carries the session it was printed in: the profile's, else the
-    // one running today (sessions start in April), never a fixed year.
-    heading.session = AcademicSession::institution(heading.session, today);
     return heading;
 }
 

@@ -3,7 +3,6 @@
 
 #include "core/documents.h"
 
-#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -18,7 +17,7 @@ struct Inputs
     QString classText;
     QString examText;
     QString date;                  // "dd-MMM-yyyy"
-    QString session;               // "2026-2027"
+    QString session;               // the session the card was read for: "2026-2027"
     QList<QStringList> rows;       // code, name, max, pass, obtained, grade
     QString totalsText;
     QString statusText;
@@ -31,16 +30,14 @@ struct Inputs
 bool rowDetained(const QStringList &row);
 bool passed(const QString &statusText);
 
-// The institution's heading and session. Name and tagline fall back to the
-// house defaults when missing or blank; the session is the profile's current
-// session, or the one running on `today` when the profile holds none.
+// The institution's heading. Name and tagline fall back to the house
+// defaults when missing or blank.
 struct Heading
 {
     QString institutionName;
     QString tagline;
-    QString session;
 };
-Heading loadHeading(const QSqlDatabase &db, const QDate &today);
+Heading loadHeading(const QSqlDatabase &db);
 
 // The documents. Every value is escaped for HTML. The grade report keeps to
 // one page of pdfPageSetup(): a long name closes its layout up.

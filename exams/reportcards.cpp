@@ -75,6 +75,10 @@ reportcards::reportcards(QWidget *parent)
     // one student's card would carry another's marks.
     connect(ui->cmbStudent, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
     connect(ui->cmbExamType, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
+    // The students of a class are those of the chosen session: another
+    // session lists its own.
+    connect(ui->cmbSession, &QComboBox::currentIndexChanged, this,
+            [this] { on_cmbSection_currentTextChanged(ui->cmbSection->currentText()); });
 }
 
 reportcards::~reportcards()
@@ -116,6 +120,7 @@ void reportcards::resetReportForm()
     ui->cmbExamType->clear();
     ui->cmbExamType->addItem(ReportCardData::kExamPlaceholder);
     ui->cmbExamType->addItems(ExamSelection::examTypes());
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     {
         const QSignalBlocker blockSection(ui->cmbSection);
         ui->cmbSection->clear();
@@ -150,7 +155,8 @@ void reportcards::on_cmbSection_currentTextChanged(QString sectionName)
     if (!ExamSelection::classChosen(className) || !ExamSelection::sectionChosen(sectionName))
         return;
 
-    const ReportCardData::StudentsRead read = ReportCardData::loadStudents(m_db, className, sectionName);
+    const ReportCardData::StudentsRead read =
+        ReportCardData::loadStudents(m_db, ui->cmbSession->currentText().trimmed(), className, sectionName);
     if (!read.ok) {
         Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to load students: ") + read.error);
         return;
@@ -176,8 +182,8 @@ void reportcards::on_btnGenerateReportCard_clicked()
         return;
     }
 
-    const ReportCardData::Transcript transcript =
-        ReportCardData::compileTranscript(m_db, studentId, className, examType);
+    const ReportCardData::Transcript transcript = ReportCardData::compileTranscript(
+        m_db, studentId, className, ui->cmbSession->currentText().trimmed(), examType);
     QFont gradeFont = table->font();
     gradeFont.setFamily(QStringLiteral("Segoe UI"));
     gradeFont.setBold(true);
@@ -278,7 +284,7 @@ void reportcards::on_btnExportSingleExcel_clicked()
     if (path.isEmpty())
         return;
 
-    inputs.session = ReportCardDocuments::loadHeading(m_db, Clock::today()).session;
+    inputs.session = ui->cmbSession->currentText().trimmed();
     if (!writeSpreadsheetFile(path, ReportCardDocuments::excelHtml(inputs))) {
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Cannot create the file. Make sure it is not open in Excel."));
@@ -304,10 +310,12 @@ void reportcards::on_btnExportSingleReport_clicked()
     if (path.isEmpty())
         return;
 
-    const ReportCardDocuments::Heading heading = ReportCardDocuments::loadHeading(m_db, Clock::today());
+    const ReportCardDocuments::Heading heading = ReportCardDocuments::loadHeading(m_db);
     inputs.institutionName = heading.institutionName;
     inputs.tagline = heading.tagline;
-    inputs.session = heading.session;
+    // The session the card was read for; a change of session empties the
+    // card, so it is the one the box shows.
+    inputs.session = ui->cmbSession->currentText().trimmed();
 
     if (!writeHtmlPdf(ReportCardDocuments::pdfHtml(inputs), path, ReportCardDocuments::pdfPageSetup())) {
         Prompts::critical(this, QStringLiteral("File Error"),

@@ -1,7 +1,8 @@
-// The merit list of one class in one exam: the ranking statement, the pass test, the rank colours and the summary line.
+// The merit list of one class in one exam of a session: the ranking, the pass count, the rank colours and the summary line.
 #include "exams/toppersdata.h"
 
 #include "core/masterlists.h"
+#include "exams/exammarks.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,26 +16,32 @@ QString rankingStatement()
     // A student's result is over the papers the student has a row in: an
     // absence (a row without obtained marks) adds its maximum and nothing
     // obtained, and a paper without a row of the student adds nothing. The
-    // marks are read under the class they were taken in, so a promotion since
-    // changes no figure.
+    // marks are read under the class and session they were taken in, so a
+    // promotion since changes no figure. The student passes when no paper
+    // detains, by the rule the report card reads each paper with.
     return QStringLiteral(
-        "SELECT m.student_id, COALESCE(s.student_name, 'Unknown Student') as student_name, "
-        "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
-        "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage "
-        "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
-        "WHERE m.class_name = :cls AND m.exam_type = :exam "
-        "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC");
+               "SELECT m.student_id, COALESCE(s.student_name, '%1') as student_name, "
+               "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
+               "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage, "
+               "MAX(%2) as detained "
+               "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
+               "WHERE m.academic_session = :ses AND m.class_name = :cls AND m.exam_type = :exam "
+               "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC")
+        .arg(ExamMarks::kUnknownStudent, ExamMarks::detainsSql(QStringLiteral("m")));
 }
 
 } // namespace
 
-Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType)
+Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &session,
+                    const QString &examType)
 {
     Ranking ranking;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!runBound(query, rankingStatement(),
-                  {{QStringLiteral(":cls"), className}, {QStringLiteral(":exam"), examType}})) {
+                  {{QStringLiteral(":ses"), session},
+                   {QStringLiteral(":cls"), className},
+                   {QStringLiteral(":exam"), examType}})) {
         ranking.error = query.lastError().text();
         return ranking;
     }
@@ -47,15 +54,17 @@ Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QStr
         // NULL when the maximum adds up to 0: such a student stands last
         // (SQLite sorts NULL below every number) and reads as 0.
         student.percentage = query.value(4).toDouble();
+        student.passed = query.value(5).toInt() == 0;
         ranking.students.append(student);
+    }
+    // A read that stops part way is no shorter list of the class.
+    if (query.lastError().isValid()) {
+        ranking.error = query.lastError().text();
+        ranking.students.clear();
+        return ranking;
     }
     ranking.ok = true;
     return ranking;
-}
-
-bool passed(double percentage)
-{
-    return percentage >= kPassPercentage;
 }
 
 QString rankText(int row)
@@ -81,7 +90,7 @@ QString summaryText(const QList<RankedStudent> &students)
 {
     int passedCount = 0;
     for (const RankedStudent &student : students)
-        if (passed(student.percentage))
+        if (student.passed)
             ++passedCount;
     const double ratio = students.isEmpty() ? 0.0 : double(passedCount) / students.size() * 100.0;
     return QStringLiteral("Class Performance Summary → Total Students: %1 | Passed: %2 | Pass Ratio: %3%")

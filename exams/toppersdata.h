@@ -8,10 +8,6 @@
 
 namespace ToppersData {
 
-// A student passes at an overall percentage (rounded to two decimals) of
-// 33 or more.
-inline constexpr double kPassPercentage = 33.0;
-
 inline const QString kResetSummary =
     QStringLiteral("Class Performance Summary → Total Evaluated: 0 | Pass Ratio: 0.00%");
 
@@ -24,22 +20,27 @@ struct RankedStudent
     double totalObtained = 0.0;
     double percentage = 0.0;   // rounded to two decimals; 0 when the maximum adds up to 0
                                // (such a student stands last)
+    // The student's report card passes (ExamMarks::detainsSql): no paper
+    // below its pass marks and no absence, whatever the percentage.
+    bool passed = false;
 };
 
 struct Ranking
 {
     bool ok = false;
-    QString error;         // the driver's text when the statement failed
+    QString error;         // the driver's text when a read failed, also part way
     QList<RankedStudent> students;   // best percentage first
 };
 
-// Every student with a row in the class and exam type (a mark or an
-// absence), all sections together, ranked by overall percentage over the
+// Every student with a row in the class, session and exam type (a mark or an
+// absence), all sections together and whatever class the student is in
+// today, ranked by overall percentage (rounded to two decimals) over the
 // papers they have a row in; an absence counts its maximum with nothing
 // obtained. Equal percentages come in the order the database returns them.
-Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &examType);
-
-bool passed(double percentage);
+// A read that fails, also part way, gives no ranking: a shorter list would
+// pass for the class.
+Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &session,
+                    const QString &examType);
 
 // "#1", "#2", ...: the row position counted from 1.
 QString rankText(int row);
@@ -47,8 +48,9 @@ QString rankText(int row);
 // rows, blue after them.
 QColor percentageColour(int row);
 
-// "Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%";
-// the ratio comes from the counts, 0.00 without students.
+// "Class Performance Summary → Total Students: 3 | Passed: 2 | Pass Ratio: 66.67%":
+// Passed counts the students whose report card passes; the ratio comes from
+// the counts, 0.00 without students.
 QString summaryText(const QList<RankedStudent> &students);
 
 } // namespace ToppersData

@@ -3,6 +3,7 @@
 #include "ui_topperslist.h"
 
 #include "core/masterwidgets.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/rowsinview.h"
@@ -44,10 +45,9 @@ topperslist::topperslist(QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 
-    // A class ranks every student who sat its exam over the years, thousands
-    // on a school of some age: the cells of a rank are made as it comes into
-    // view, and the widths are taken from the rows in view, so that the list
-    // costs little more than its ranking statement.
+    // A class of a large school ranks hundreds: the cells of a rank are made
+    // as it comes into view, and the widths are taken from the rows in view,
+    // so that the list costs little more than its read.
     sizeColumnsFromRowsInView(header);
     m_rows = new RowsInView(
         table,
@@ -89,6 +89,7 @@ void topperslist::loadFilterCombos()
     ui->cmbExamType->clear();
     ui->cmbExamType->addItems(ExamSelection::examTypes());
     ui->cmbExamType->setCurrentIndex(0);
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
 }
 
 void topperslist::showRanking(const QList<ToppersData::RankedStudent> &students)
@@ -126,13 +127,14 @@ void topperslist::on_btnGenerateToppers_clicked()
 
     const QString className = ui->cmbClass->currentText().trimmed();
     const QString examType = ui->cmbExamType->currentText().trimmed();
-    if (!ExamSelection::classChosen(className) || examType.isEmpty()) {
+    const QString session = ui->cmbSession->currentText().trimmed();
+    if (!ExamSelection::classChosen(className) || examType.isEmpty() || session.isEmpty()) {
         Prompts::warning(this, QStringLiteral("Selection Required"),
                          QStringLiteral("Please select Class and Exam Type to generate Toppers List."));
         return;
     }
 
-    const ToppersData::Ranking ranking = ToppersData::loadRanking(m_db, className, examType);
+    const ToppersData::Ranking ranking = ToppersData::loadRanking(m_db, className, session, examType);
     if (!ranking.ok) {
         Prompts::critical(this, QStringLiteral("Query Error"),
                           QStringLiteral("Failed to fetch toppers data:\n") + ranking.error);

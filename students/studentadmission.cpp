@@ -13,6 +13,7 @@
 #include "core/rowsinview.h"
 #include "core/textformat.h"
 #include "students/studentadmissiondata.h"
+#include "students/studentfields.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
 #include "students/studentprofilecard.h"
@@ -374,6 +375,22 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     // whose number carries blanks would otherwise never be found again.
     const QString key = isEditMode ? ui->txtAdmissionNo->text() : admissionNo;
     values.insert(QStringLiteral("admission_no"), key);
+
+    // What the operator typed is held to the rule the workbook import holds
+    // its cells to: a name pasted with a control character or half a
+    // character, or longer than the import takes, is refused here too.
+    for (const QString &column : savedColumns()) {
+        if (column == QLatin1String("admission_date") || column == QLatin1String("dob")
+            || column == QLatin1String("photo_path"))
+            continue;
+        const QString refused = StudentFields::problem(column, values.value(column).toString());
+        if (!refused.isEmpty()) {
+            Prompts::warning(this, QStringLiteral("Validation Error"),
+                             QStringLiteral("The %1 %2.\n\nNothing was saved; correct it and save again.")
+                                 .arg(StudentFields::title(column), refused));
+            return;
+        }
+    }
 
     // A chosen photo is copied only with the record it belongs to, under the
     // number that record is saved with, and only once the record is written:

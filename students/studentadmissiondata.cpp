@@ -7,6 +7,7 @@
 #include "core/textformat.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
+#include "students/studentsessions.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,6 +76,16 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     if (!settleOffered(db, &values, QStringLiteral("tc_number"), offered.tcNumber,
                        [&] { return StudentNumbering::nextCertificateNumber(db, offered.today); }, &result.error))
         return result;
+
+    // An update is the form's correction: a session changed here is the
+    // session the student holds now, not a year the student has passed.
+    QSqlError sessionError;
+    if (mustTouchRow
+        && !StudentSessions::moveCorrectedSession(db, values.value(admissionColumn).toString(),
+                                                  values.value(QStringLiteral("session")).toString(), &sessionError)) {
+        result.error = sessionError.text();
+        return result;
+    }
 
     QSqlQuery query(db);
     if (!query.prepare(sql)) {

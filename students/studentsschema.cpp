@@ -1,16 +1,26 @@
-// The students' screens' tables: admissions and issued transfer certificates.
+// The students' screens' tables: admissions, issued transfer certificates and the class of each session.
 #include "students/studentsschema.h"
 
 #include "students/studentadmissiondata.h"
+#include "students/studentsessions.h"
 #include "students/transfercertificatedata.h"
 
 namespace StudentsSchema {
 
 Schema::Area area()
 {
-    return Schema::statementArea(QStringLiteral("students"), [] {
-        return QStringList{StudentAdmissionData::createTableStatement(), TransferCertificateData::createTableStatement()};
-    });
+    Schema::Area area;
+    area.name = QStringLiteral("students");
+    area.make = [](const QSqlDatabase &db) {
+        Schema::runSchemaStatements(db, {StudentAdmissionData::createTableStatement(),
+                                         TransferCertificateData::createTableStatement()});
+        Schema::runSchemaStatements(db, StudentSessions::schemaStatements());
+        // Its triggers, with each student's current session where a file has
+        // students from before the record was kept (or written while it was
+        // not).
+        StudentSessions::ensure(db);
+    };
+    return area;
 }
 
 } // namespace StudentsSchema

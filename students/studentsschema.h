@@ -1,4 +1,4 @@
-// The students' screens' tables: admissions and issued transfer certificates.
+// The students' screens' tables: admissions, issued transfer certificates and the class of each session.
 #pragma once
 
 #include "core/schema.h"

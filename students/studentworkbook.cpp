@@ -5,6 +5,7 @@
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "core/xlsxtablewriter.h"
+#include "students/studentfields.h"
 #include "students/studentnumbering.h"
 
 #include <QDir>
@@ -43,17 +44,25 @@ QString tooManyRowsText(const QString &sheetName)
 
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
 {
-    struct Column
-    {
-        QString title;
-        int length;
+    // The columns A to E, as the student record names them.
+    static const QStringList kColumns = {QStringLiteral("student_name"), QStringLiteral("father_name"),
+                                         QStringLiteral("class"), QStringLiteral("section"), QStringLiteral("mobile")};
+    const auto kindText = [](XlsxReader::CellKind kind) {
+        switch (kind) {
+        case XlsxReader::CellKind::Number:
+            return QStringLiteral("a number");
+        case XlsxReader::CellKind::Formula:
+            return QStringLiteral("a formula");
+        case XlsxReader::CellKind::Date:
+            return QStringLiteral("a date");
+        case XlsxReader::CellKind::Time:
+            return QStringLiteral("a time");
+        case XlsxReader::CellKind::Boolean:
+        case XlsxReader::CellKind::Text:
+            break;
+        }
+        return QStringLiteral("a TRUE / FALSE value");
     };
-    static const QList<Column> kColumns = {{QStringLiteral("student name"), kNameLength},
-                                           {QStringLiteral("father's name"), kNameLength},
-                                           {QStringLiteral("class"), kClassLength},
-                                           {QStringLiteral("section"), kSectionLength},
-                                           {QStringLiteral("mobile"), kMobileLength}};
-    const QLocale english(QLocale::English);
     QList<ImportRow> rows;
     for (int row = 2; row <= sheet.lastRow; ++row) {
         QStringList texts;
@@ -65,7 +74,7 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
             holdsData = holdsData || !texts.last().isEmpty() || !unreadable.isEmpty();
             if (problem.isEmpty() && !unreadable.isEmpty())
                 problem = QStringLiteral("the %1 in %2%3 could not be read: %4.")
-                              .arg(kColumns.at(column - 1).title, QChar(u'A' + column - 1))
+                              .arg(StudentFields::title(kColumns.at(column - 1)), QChar(u'A' + column - 1))
                               .arg(row)
                               .arg(unreadable);
         }
@@ -80,27 +89,31 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
         read.section = texts.at(3);
         read.mobile = texts.at(4);
         // A row with something in it but no name was once dropped without
-        // a word; a number or TRUE / FALSE where the name belongs (a date,
-        // a tick box) was imported as a student of that "name".
+        // a word; a number, a date or TRUE / FALSE where the name belongs
+        // (a tick box) was imported as a student of that "name".
         if (problem.isEmpty() && read.studentName.isEmpty()) {
             problem = QStringLiteral("it has no student name in A%1.").arg(row);
         } else if (problem.isEmpty() && sheet.kind(row, 1) != XlsxReader::CellKind::Text) {
-            const XlsxReader::CellKind kind = sheet.kind(row, 1);
             problem = QStringLiteral("the student name in A%1 is %2 (%3), not a name.")
                           .arg(row)
-                          .arg(kind == XlsxReader::CellKind::Number    ? QStringLiteral("a number")
-                                   : kind == XlsxReader::CellKind::Formula ? QStringLiteral("a formula")
-                                                                           : QStringLiteral("a TRUE / FALSE value"),
-                               BoundedText::quoted(read.studentName));
+                          .arg(kindText(sheet.kind(row, 1)), BoundedText::quoted(read.studentName));
+        }
+        for (int column = 2; column <= kColumns.size() && problem.isEmpty(); ++column) {
+            // A date stands as the sheet shows it; a time is no value of
+            // these columns (a cell typed "10:30" as a section, say).
+            if (sheet.kind(row, column) == XlsxReader::CellKind::Time)
+                problem = QStringLiteral("the %1 in %2%3 is %4 (%5); type it in the sheet as text.")
+                              .arg(StudentFields::title(kColumns.at(column - 1)), QChar(u'A' + column - 1))
+                              .arg(row)
+                              .arg(kindText(XlsxReader::CellKind::Time), BoundedText::quoted(texts.at(column - 1)));
         }
         for (int column = 1; column <= kColumns.size() && problem.isEmpty(); ++column) {
-            const Column &bound = kColumns.at(column - 1);
-            if (texts.at(column - 1).size() > bound.length)
-                problem = QStringLiteral("the %1 in %2%3 is %4 characters long; it may hold at most %5.")
-                              .arg(bound.title, QChar(u'A' + column - 1))
+            const QString refused = StudentFields::problem(kColumns.at(column - 1), texts.at(column - 1));
+            if (!refused.isEmpty())
+                problem = QStringLiteral("the %1 in %2%3 %4.")
+                              .arg(StudentFields::title(kColumns.at(column - 1)), QChar(u'A' + column - 1))
                               .arg(row)
-                              .arg(english.toString(texts.at(column - 1).size()))
-                              .arg(bound.length);
+                              .arg(refused);
         }
         read.problem = problem;
         rows << read;

@@ -25,15 +25,6 @@ struct ImportRow
     QString problem; // why the row cannot be imported as read; empty when it can
 };
 
-// The longest text each imported column takes, in characters: room for any
-// real name, class, section or mobile number, and a bound on what one cell
-// can put into the register (a 10 MB "name" would slow every screen that
-// lists students). A row with a longer cell is skipped and reported.
-inline constexpr int kNameLength = 100;    // student's and father's name
-inline constexpr int kClassLength = 50;
-inline constexpr int kSectionLength = 20;
-inline constexpr int kMobileLength = 30;   // room for two numbers and a separator
-
 // The most students one import takes: far above any school's intake, far
 // below what would stall the register.
 inline constexpr int kImportRowLimit = 50000;
@@ -46,11 +37,13 @@ XlsxReader::Limits importLimits();
 QString tooManyRowsText(const QString &sheetName);
 
 // Rows 2 to the sheet's last row, each cell trimmed, without the rows whose
-// columns A to E hold nothing but blanks. A row that holds something yet
+// columns A to E hold nothing but blanks. A date in B to E is read as the
+// date the sheet shows ("yyyy-MM-dd"). A row that holds something yet
 // cannot be imported is kept with its problem, so that it is reported, not
 // lost: a cell in A to E that could not be read, no name, a name that is a
-// number or TRUE / FALSE rather than text, or a cell longer than its
-// column's bound.
+// number, a date, a time or TRUE / FALSE rather than text, a time in B to
+// E, or a cell the form would refuse too (StudentFields::problem: a control
+// character, half a character, more than its column's bound).
 QList<ImportRow> importRows(const XlsxReader::Sheet &sheet);
 
 struct ImportOutcome

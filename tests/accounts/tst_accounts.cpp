@@ -13,13 +13,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSemaphore>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <atomic>
 
 using namespace AccountsTest;
 
@@ -86,6 +87,9 @@ public:
     }
     QSemaphore locked;
     bool wrote = false;
+    // Set as the holder begins to give its lock up: a save that could only
+    // write once the lock was free finds it set.
+    std::atomic<bool> releasing{false};
 
 protected:
     void run() override
@@ -102,6 +106,7 @@ protected:
                                                       "VALUES ('LOCK-1', 'Cash Account', 10)"));
                     locked.release();
                     QThread::msleep(m_holdMs);
+                    releasing = true;
                     wrote = query.exec(QStringLiteral("COMMIT")) && wrote;
                 } else {
                     locked.release();
@@ -1028,16 +1033,16 @@ void TestAccounts::saveWaitsForAnotherWritersLock()
     LockHolder holder(fixture.filePath(), 400);
     holder.start();
     holder.locked.acquire();
-    QElapsedTimer clock;
-    clock.start();
     form.fill(QStringLiteral("Waiting Bank"), QStringLiteral("Bank Accounts"), QStringLiteral("1"), 0);
     form.save->click();
-    const qint64 waited = clock.elapsed();
+    // The save came back only once the other writer was giving its lock up:
+    // it waited for the lock instead of failing at once.
+    const bool savedAfterTheLockWasFreed = holder.releasing;
     QVERIFY(holder.wait(10000));
 
     QVERIFY(holder.wrote);
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
-    QVERIFY2(waited >= 200, qPrintable(QString::number(waited)));   // it did wait for the lock
+    QVERIFY(savedAfterTheLockWasFreed);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'Waiting Bank'")).toInt(), 1);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM accounts WHERE account_name = 'Waiting Bank'")).toInt(), 1);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM voucher_details WHERE voucher_no = 'LOCK-1'")).toInt(), 1);

@@ -4,6 +4,7 @@
 #include "bookstestutil.h"
 #include "core/clock.h"
 #include "core/csv.h"
+#include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
@@ -431,30 +432,27 @@ void TestDayBook::csvKeepsNamesTextAndAmountsNumbers()
     form.print->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    CsvReader reader(&file);
-    QList<QStringList> records;
-    CsvRecord record;
-    while (reader.readNext(&record))
-        records << record.fields;
-    // The header, brought forward, four fees, four vouchers, closing, totals.
-    QCOMPARE(records.size(), 1 + 1 + 4 + 4 + 1 + 1);
+    const QList<QStringList> records = CsvFile::records(path);
+    // The header, brought forward, a fee and a voucher for each name, closing, totals.
+    const int count = int(names.size());
+    QCOMPARE(records.size(), 1 + 1 + count + count + 1 + 1);
     QCOMPARE(records.at(1).value(1), QStringLiteral("-")); // the program's own mark for no reference
     for (int i = 0; i < names.size(); ++i) {
         const QStringList fee = records.at(2 + i);
         QCOMPARE(fee.value(4), FormulaTexts::asText(names.at(i) + QStringLiteral(" - Adm: ADM-1")));
         QCOMPARE(fee.value(6), QStringLiteral("10.00"));
-        const QStringList voucher = records.at(6 + i);
+        const QStringList voucher = records.at(2 + count + i);
         QCOMPARE(voucher.value(1), QStringLiteral("VCH-%1").arg(i + 1));
         QCOMPARE(voucher.value(3), FormulaTexts::asText(names.at(i)));
         QCOMPARE(voucher.value(5), QStringLiteral("60.00"));
         QCOMPARE(typedSpreadsheetText(voucher.value(3)), names.at(i));
     }
-    // 100 + 40 - 240: the cash went below nothing, and its figure stays a number.
-    QCOMPARE(records.at(9).value(7), QStringLiteral("-100.00"));
-    QCOMPARE(records.at(10).mid(5), (QStringList{"-", "-", "-100.00"}));
-    QCOMPARE(records.at(11), (QStringList{"", "", "", "", "TOTALS:", "240.00", "40.00", ""}));
+    // 100 + 10 and - 60 a name: the cash went below nothing, and its figure stays a number.
+    const QString closing = QStringLiteral("%1.00").arg(100 - 50 * count);
+    QCOMPARE(records.at(1 + 2 * count).value(7), closing);
+    QCOMPARE(records.at(2 + 2 * count).mid(5), (QStringList{"-", "-", closing}));
+    QCOMPARE(records.at(3 + 2 * count), (QStringList{"", "", "", "", "TOTALS:", QStringLiteral("%1.00").arg(60 * count),
+                                                    QStringLiteral("%1.00").arg(10 * count), ""}));
 }
 
 void TestDayBook::csvNameFollowsDateAtExport()

@@ -6,6 +6,8 @@
 #include "core/csv.h"
 #include "core/textformat.h"
 #include "support/screentest.h"
+#include "support/csvfile.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -128,6 +130,8 @@ private slots:
     void zeroVoucherLineLeftOutZeroFeeListed();
     void periodEndingBeforeItStartsHasNoRows();
     void csvCarriesTitleLinesAndQuotesEveryField();
+    void csvKeepsFormulaLikeNamesAndNarrationsText_data();
+    void csvKeepsFormulaLikeNamesAndNarrationsText();
     void exportRefusedOrFailedIsReported();
     void longStatementListsAndExportsTheRowsInTheirOrder_data();
     void longStatementListsAndExportsTheRowsInTheirOrder();
@@ -443,6 +447,40 @@ void TestLedgerStatements::csvCarriesTitleLinesAndQuotesEveryField()
                  QString(),
                  R"~("","","","CLOSING BALANCE:","5.50 (Available)")~",
                  QString()}));
+}
+
+void TestLedgerStatements::csvKeepsFormulaLikeNamesAndNarrationsText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A ledger and a narration a spreadsheet would run as a formula, a blank
+// before the sign or not, reach the file as text; the amounts stay numbers.
+void TestLedgerStatements::csvKeepsFormulaLikeNamesAndNarrationsText()
+{
+    QFETCH(QString, typed);
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    // Ledger names are kept trimmed; a narration as typed.
+    const QString ledger = typed.trimmed();
+    addAccount(fixture, ledger, QStringLiteral("Bank Accounts"), 10, QStringLiteral("Dr"));
+    addHeader(fixture, QStringLiteral("VCH-7"), QStringLiteral("2026-03-15"));
+    addLine(fixture, QStringLiteral("VCH-7"), ledger, typed, 0, 4.5);
+    ledgerstatements screen;
+    Form form(&screen);
+    form.show(ledger, kMarch1, kMarch31);
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("ledger.csv"));
+    prompts.answerFile(path);
+    form.print->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+
+    const QList<QStringList> records = CsvFile::records(path);
+    QCOMPARE(records.size(), 7);
+    QCOMPARE(records.at(1).value(0), QStringLiteral("Account:"));
+    QVERIFY2(FormulaTexts::keptAsText(records.at(1).value(1), typed), qPrintable(records.at(1).value(1)));
+    QCOMPARE(records.at(5).value(1), QStringLiteral("VCH-7"));
+    QVERIFY2(FormulaTexts::keptAsText(records.at(5).value(2), typed), qPrintable(records.at(5).value(2)));
+    QCOMPARE(records.at(5).value(3), QStringLiteral("- 4.50"));
 }
 
 void TestLedgerStatements::exportRefusedOrFailedIsReported()

@@ -5,6 +5,7 @@
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
 #include "core/clock.h"
+#include "core/textformat.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
@@ -12,9 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTextDocumentFragment>
 
 using namespace AccountsTest;
 
@@ -54,17 +53,6 @@ QString readAll(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromUtf8(file.readAll());
-}
-
-// The table cells of an HTML page as a spreadsheet takes them: their text
-// with the entities read.
-QStringList cellTexts(const QString &html)
-{
-    QStringList cells;
-    static const QRegularExpression cell(QStringLiteral("<td[^>]*>(.*?)</td>"));
-    for (auto match = cell.globalMatch(html); match.hasNext();)
-        cells << QTextDocumentFragment::fromHtml(match.next().captured(1)).toPlainText();
-    return cells;
 }
 
 QString documents(const QString &name)
@@ -231,8 +219,10 @@ void TestVoucherDocuments::xlsKeepsTypedTextTextAndTheAmountANumber()
     rowButton(&screen, 0, "btnVoucherExcel")->click();
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
 
-    const QString asText = FormulaTexts::asText(typed);
-    QCOMPARE(cellTexts(readAll(path)),
+    // As a spreadsheet reads the cell: the apostrophe first, blanks after it
+    // made one space.
+    const QString asText = QTextDocumentFragment::fromHtml(htmlEscape(FormulaTexts::asText(typed))).toPlainText();
+    QCOMPARE(FormulaTexts::htmlCellTexts(readAll(path)),
              (QStringList{"VCH-202604-0009", "05-Apr-2026", "Payment", asText, asText, "-20.00", asText}));
 }
 

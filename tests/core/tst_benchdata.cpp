@@ -19,6 +19,7 @@ private slots:
     void tinyScaleHoldsThePromisedCounts();
     void dashboardShowsTheFiguresWritten();
     void runningFiguresEqualAFreshSum();
+    void repeatersSitTheirClassAgain();
 };
 
 namespace {
@@ -139,6 +140,37 @@ void TestBenchData::runningFiguresEqualAFreshSum()
     // finds nothing to build: it takes the file as it is.
     ReceiptFigures::checkExact(fixture.db(), QStringLiteral("generated"));
     QVERIFY(StartupPreparation::pendingSteps(fixture.db()).isEmpty());
+}
+
+void TestBenchData::repeatersSitTheirClassAgain()
+{
+    TestDatabase fixture;
+    const BenchData::SchoolCounts counts = fill(fixture, 0.1, kDay);
+
+    // About one student in thirty sits a class in two sessions.
+    const QList<QStringList> repeats = fixture.rows(QStringLiteral(
+        "SELECT a.admission_no, a.class_name, a.academic_session, b.academic_session FROM student_sessions a "
+        "JOIN student_sessions b ON b.admission_no = a.admission_no AND b.class_name = a.class_name "
+        "AND b.academic_session > a.academic_session ORDER BY a.admission_no"));
+    QVERIFY2(repeats.size() * 40 > counts.students && repeats.size() * 20 < counts.students,
+             qPrintable(QString::number(repeats.size())));
+    // Each of those years has its marks, the session's own rows.
+    for (const QStringList &repeat : repeats) {
+        for (const QString &session : {repeat.value(2), repeat.value(3)}) {
+            QVERIFY2(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE student_id = ? AND "
+                                                   "class_name = ? AND academic_session = ? AND exam_type = "
+                                                   "'Annual Exam'"),
+                                    {repeat.value(0), repeat.value(1), session})
+                             .toInt()
+                         >= 5,
+                     qPrintable(repeat.join(QLatin1Char(' '))));
+        }
+    }
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE academic_session IS NULL")).toInt(),
+             0);
+    // The extra year is a year at school: its months are paid for as well
+    // (300 on the roll would pay 36,000 receipts in ten years).
+    QVERIFY2(counts.receipts > 36000, qPrintable(QString::number(counts.receipts)));
 }
 
 QTEST_MAIN(TestBenchData)

@@ -3,7 +3,10 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentry.h"
+#include "app/programschema.h"
 #include "core/clearallrecords.h"
+#include "core/databasereset.h"
+#include "core/schema.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "app/mainwindow.h"
@@ -54,6 +57,10 @@ void fillRecords(TestDatabase &fixture)
                                 "total_distance) VALUES ('2026-03-05', 'KA-01-1234', 100, 160, 60)"));
     fixture.exec(QStringLiteral("INSERT INTO staff_exit (staff_id, staff_name, exit_type, exit_date) "
                                 "VALUES ('4', 'Ravi', 'Resignation', '2026-03-01')"));
+    // A mark an older file held twice, set aside when the marks took their sessions.
+    fixture.exec(QStringLiteral("INSERT INTO marks_entry_set_aside (marks_id, student_id, class_name, exam_type, "
+                                "subject_name, obtained_marks, academic_session) VALUES (9, 'ADM-1', 'Nursery', "
+                                "'Annual Exam', 'English', 40, '2025-2026')"));
 }
 
 QList<QStringList> snapshot(TestDatabase &fixture)
@@ -88,6 +95,7 @@ private slots:
     void resetSeedsAreHeadsTheBooksReadAsWhatTheyAre();
     void failedResetIsUndoneWhole_data();
     void failedResetIsUndoneWhole();
+    void resetBeforeTheAreasGaveTheirSeedsRefusesAndStoresNothing();
 };
 
 void TestClearAllRecords::formStartsAwaitingThePhrase()
@@ -188,7 +196,8 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
              (QList<QStringList>{{QStringLiteral("Cash Account")}, {QStringLiteral("HDFC Bank Account")},
                                  {QStringLiteral("SBI Bank Account")}, {QStringLiteral("School Main Bank A/c")},
                                  {QStringLiteral("Tuition Fee Revenue")}}));
-    for (const char *table : {"fee_receipts", "canteen_transactions", "canteen_items", "transport_log", "staff_exit"})
+    for (const char *table : {"fee_receipts", "canteen_transactions", "canteen_items", "transport_log", "staff_exit",
+                              "marks_entry_set_aside"})
         QVERIFY2(fixture.count(QString::fromLatin1(table)) == 0, table);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT inst_name FROM institution_profile")).toString(), QStringLiteral("Meridale"));
 
@@ -200,9 +209,9 @@ void TestClearAllRecords::resetClearsRecordsAndScreensKeepWorking()
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO subjects (class_name, subject_name, subject_code) VALUES ('Nursery', 'English', 'ENG')")));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, account_type, opening_balance, opening_type, notes) VALUES ('Petty Cash', 'Cash', 100, 'Dr', '')")));
     const QString mark = QStringLiteral(
-        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
-        "VALUES ('ADM-7', 'Nursery', 'A', 'Term 1', 'ENG', 'English', 100, 33, ?) "
-        "ON CONFLICT(student_id, class_name, section_name, exam_type, subject_name) DO UPDATE SET obtained_marks = excluded.obtained_marks");
+        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
+        "VALUES ('ADM-7', 'Nursery', 'A', 'Term 1', 'ENG', 'English', 100, 33, ?, '2026-2027') "
+        "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET obtained_marks = excluded.obtained_marks");
     QVERIFY(fixture.exec(mark, {70}));
     QVERIFY(fixture.exec(mark, {75}));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry")).toInt(), 75);
@@ -336,6 +345,34 @@ void TestClearAllRecords::failedResetIsUndoneWhole()
     QCOMPARE(snapshot(fixture), before);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
     QCOMPARE(fixture.count(QStringLiteral("staff_advance")), 1);
+}
+
+// The rows a reset writes again (the ledger accounts) come from the
+// program's areas: a reset run before they were handed over seeded no
+// "Cash Account" and still said it was complete. It is refused in words,
+// with nothing deleted.
+void TestClearAllRecords::resetBeforeTheAreasGaveTheirSeedsRefusesAndStoresNothing()
+{
+    TestDatabase fixture;
+    fillRecords(fixture);
+    const QList<QStringList> before = snapshot(fixture);
+    ScriptedPrompts prompts;
+    prompts.answerButton(QMessageBox::Yes);
+    clearallrecords console;
+    Schema::setProgramAreas({Schema::coreArea()});
+    runReset(&console, QStringLiteral("JSLRA IAG"));
+    registerProgramSchema();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Build Error"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to build clean system tables block matrices framework.\n\n")
+                                             + DatabaseMaintenance::resetWithoutSeedsText());
+    for (const QString &phrase : {QStringLiteral("\"Cash Account\""), QStringLiteral("Nothing was deleted.")})
+        QVERIFY2(prompts.lastMessage().text.contains(phrase), qPrintable(prompts.lastMessage().text));
+    QCOMPARE(statusOf(&console),
+             QStringLiteral("Schema Warning: Reconstruction issue -> ") + DatabaseMaintenance::resetWithoutSeedsText());
+    QCOMPARE(phraseField(&console)->text(), QStringLiteral("JSLRA IAG"));
+    QCOMPARE(snapshot(fixture), before);
 }
 
 QTEST_MAIN(TestClearAllRecords)

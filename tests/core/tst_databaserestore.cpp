@@ -175,6 +175,8 @@ private slots:
     void fileEveryScreenHasWorkedOnIsTheProgramsOwn();
     void definitionsEarlierVersionsWroteAreAccepted_data();
     void definitionsEarlierVersionsWroteAreAccepted();
+    void tablesTheResetConsoleLeftAreJudgedAsAtTheStart_data();
+    void tablesTheResetConsoleLeftAreJudgedAsAtTheStart();
     void copyWithItsOwnLogIsRestoredWhole();
     void failedCopyKeepsOldDatabaseAndProgramWorking();
     void blockedReplacementKeepsOldDatabaseAndProgramWorking();
@@ -519,6 +521,88 @@ void TestDatabaseRestore::definitionsEarlierVersionsWroteAreAccepted()
 
     DatabaseMaintenance::StagedRestore staged(backup, fixture.filePath());
     QVERIFY2(staged.isReady(), qPrintable(staged.refusalReason()));
+}
+
+void TestDatabaseRestore::tablesTheResetConsoleLeftAreJudgedAsAtTheStart_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("student_admissions")
+        << "student_admissions"
+        << "CREATE TABLE student_admissions (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_date TEXT, admission_no "
+           "TEXT UNIQUE, class_name TEXT, section_name TEXT, roll_number TEXT, academic_year TEXT, student_name TEXT, "
+           "dob TEXT, gender TEXT, blood_group TEXT, caste TEXT, aadhar_card TEXT, father_name TEXT, occupation TEXT, "
+           "mother_name TEXT, emergency_no TEXT, email_address TEXT, address TEXT, permanent_address TEXT, "
+           "passing_year TEXT, previous_school TEXT, previous_class TEXT, passing_percentage TEXT, grade TEXT, "
+           "tc_number TEXT)"
+        << "INSERT INTO student_admissions (admission_no, student_name) VALUES ('ADM-1', 'Asha')";
+    QTest::newRow("marks_entry")
+        << "marks_entry"
+        << "CREATE TABLE marks_entry (id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT, subject_name TEXT, "
+           "exam_type TEXT, obtained_marks REAL, max_marks REAL)"
+        << "INSERT INTO marks_entry (student_id, subject_name, obtained_marks) VALUES ('ADM-1', 'English', 71)";
+    QTest::newRow("subjects")
+        << "subjects"
+        << "CREATE TABLE subjects (id INTEGER PRIMARY KEY AUTOINCREMENT, subject_name TEXT, subject_code TEXT)"
+        << "INSERT INTO subjects (subject_name, subject_code) VALUES ('English', 'ENG')";
+}
+
+// A backup of a file whose table the reset console of earlier versions made
+// anew was refused, whatever it held: the school's receipts and vouchers
+// could not be brought back at all. Empty, the table is the next start's to
+// make anew and the backup restores; holding rows, it is refused with words
+// that name the table and what to do.
+void TestDatabaseRestore::tablesTheResetConsoleLeftAreJudgedAsAtTheStart()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, statement);
+    QFETCH(QString, row);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) "
+                                        "VALUES ('ADM-1', 1500, '2026-04-02')")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    QVERIFY(fixture.exec(statement));
+    const QString folder = fixture.directory() + QStringLiteral("/backups");
+    QVERIFY(QDir().mkpath(folder));
+    const QString empty = DatabaseMaintenance::backupDatabase(fixture.filePath(), folder,
+                                                              QDateTime(QDate(2026, 4, 2), QTime(9, 0)))
+                              .targetPath;
+    QVERIFY(fixture.exec(row));
+    const QString withRows = DatabaseMaintenance::backupDatabase(fixture.filePath(), folder,
+                                                                 QDateTime(QDate(2026, 4, 2), QTime(10, 0)))
+                                 .targetPath;
+
+    {
+        DatabaseMaintenance::StagedRestore staged(withRows, fixture.filePath());
+        QCOMPARE(staged.status(), DatabaseMaintenance::StageStatus::ResetShapedRows);
+        QCOMPARE(staged.refusalReason(),
+                 QStringLiteral("Reason: the chosen file is a backup of a school, but in it the table %1 has the "
+                                "columns the reset console made and holds rows, which no screen of this program "
+                                "wrote or can read. Choose a backup taken before that reset.")
+                     .arg(table));
+    }
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(empty);
+    prompts.answerButton(QMessageBox::Yes);
+    databaserestore desk;
+    QCOMPARE(exitCodeWhile([&] { clickRestore(&desk); }), 0);
+    QCOMPARE(prompts.lastMessage().title, QLatin1String(kRestoreTitle));
+    // The next start makes the table anew; the receipt came back with the file.
+    QVERIFY(openStartupDatabase());
+    QVERIFY(prompts.messages().size() == 2);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+    // The class each row belongs to, which the console's table lacked.
+    const QString classColumn = table == QLatin1String("student_admissions") ? QStringLiteral("class")
+                                                                             : QStringLiteral("class_name");
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(?) WHERE name = ?"),
+                            {table, classColumn})
+                 .toInt(),
+             1);
+    bool ok = false;
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &ok), QStringList());
+    QVERIFY(ok);
 }
 
 // A copy taken while its program was still running keeps recent rows in

@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QSslConfiguration>
-#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrlQuery>
@@ -527,8 +526,9 @@ void TestGateway::silentGatewayEndsInATimeout_data()
     QTest::newRow("salary notice") << false;
 }
 
-// A gateway that takes the connection and never answers: the send ends as
-// failed after the time set, and its manager and reply go.
+// A gateway that takes the connection and never answers: the send gives up
+// (the test holds the connection open, so nothing but the deadline ends it),
+// says why, and its manager and reply go.
 void TestGateway::silentGatewayEndsInATimeout()
 {
     QFETCH(bool, reported);
@@ -542,16 +542,22 @@ void TestGateway::silentGatewayEndsInATimeout()
     setGatewayTimeoutMs(400);
     QWidget screen;
 
-    QElapsedTimer timer;
-    timer.start();
     QPointer<QNetworkReply> reply = sendGatewayMessage(&screen, QStringLiteral("inst-42"), QStringLiteral("9876543210"),
                                                        QStringLiteral("Fee due"), QStringLiteral("Asha"),
                                                        reported ? GatewayNotice::Reported : GatewayNotice::Silent);
     QVERIFY(reply);
+    QString givenUp;
+    QNetworkReply::NetworkError ending = QNetworkReply::NoError;
+    connect(reply, &QNetworkReply::finished, this, [&] {
+        givenUp = gatewayReplyRefusal(reply);
+        ending = reply->error();
+    });
     QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, kReplyTimeoutMs);
     setGatewayTimeoutMs(-1);
-    QVERIFY(timer.elapsed() >= 400);
     QVERIFY(!held.isEmpty());
+    // Given up by the deadline, not ended by the gateway.
+    QCOMPARE(ending, QNetworkReply::OperationCanceledError);
+    QCOMPARE(givenUp, QStringLiteral("The gateway did not answer within 0.4 seconds."));
     if (!reported) {
         QVERIFY(prompts.messages().isEmpty());
         return;

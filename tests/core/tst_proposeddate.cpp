@@ -29,6 +29,7 @@
 #include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace ScreenTest;
 
@@ -208,6 +209,8 @@ private slots:
     void savedAfterMidnightOnAScreenLeftOpen_data();
     void savedAfterMidnightOnAScreenLeftOpen();
     void clearProposesAgainAfterAnOperatorsDate();
+    void midnightOnAScreenOnShowProposesTheNewDay_data();
+    void midnightOnAScreenOnShowProposesTheNewDay();
 };
 
 // Closed in the evening and opened again the next morning, a screen
@@ -354,6 +357,57 @@ void TestProposedDate::clearProposesAgainAfterAnOperatorsDate()
     QVERIFY(holdsProposal(date));
     Clock::setNow(kSeventhMorning.addDays(1));
     QCOMPARE(dateToSave(date), kSeventhMorning.date().addDays(1));
+}
+
+void TestProposedDate::midnightOnAScreenOnShowProposesTheNewDay_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("proposal on show") << false << true;
+    QTest::newRow("operator's date on show") << true << true;
+    QTest::newRow("proposal out of sight") << false << false;
+}
+
+// The timer a proposal sets for just after midnight, fired at the moment it
+// was set for: a proposal on show becomes the new day's and the timer is set
+// for the next midnight; a screen out of sight is brought up to date when it
+// is shown; a date the operator set stops the timer.
+void TestProposedDate::midnightOnAScreenOnShowProposesTheNewDay()
+{
+    QFETCH(bool, typed);
+    QFETCH(bool, shown);
+    Clock::setNow(kSixthLate);
+    QWidget screen;
+    auto *edit = new QDateEdit(&screen);
+    proposeFromToday(edit, daysBeforeToday(1));
+    if (shown)
+        screen.show();
+    QTimer *midnight = proposalMidnightTimer(edit);
+    QVERIFY(midnight);
+    QVERIFY(midnight->isActive());
+    QVERIFY(midnight->isSingleShot());
+    // Set for a second past midnight, by the program's clock: 20 minutes and 1 second on.
+    QCOMPARE(midnight->interval(), (20 * 60 + 1) * 1000);
+    QCOMPARE(edit->date(), QDate(2026, 4, 5));
+    if (typed) {
+        // Stopped: midnight leaves the operator's date alone.
+        edit->setDate(kOperatorsDate);
+        QVERIFY(!midnight->isActive());
+        QVERIFY(!holdsProposal(edit));
+        return;
+    }
+
+    Clock::setNow(QDateTime(QDate(2026, 4, 7), QTime(0, 0, 1)));
+    QVERIFY(QMetaObject::invokeMethod(midnight, "timeout"));
+    QCOMPARE(edit->date(), shown ? QDate(2026, 4, 6) : QDate(2026, 4, 5));
+    QVERIFY(holdsProposal(edit));
+    // Set again, for the next midnight.
+    QVERIFY(midnight->isActive());
+    QCOMPARE(midnight->interval(), 24 * 60 * 60 * 1000);
+    if (!shown) {
+        screen.show();
+        QCOMPARE(edit->date(), QDate(2026, 4, 6));
+    }
 }
 
 QTEST_MAIN(TestProposedDate)

@@ -50,20 +50,21 @@ void TestRefusalWords::valueAnotherRecordHoldsIsNamed()
 
     // A key of several columns names them all, with the values written.
     const QString insertMark = QStringLiteral(
-        "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_name) VALUES (?, ?, ?, ?, ?)");
-    const QVariantList mark{QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+        "INSERT INTO marks_entry (academic_session, class_name, student_id, exam_type, subject_name) "
+        "VALUES (?, ?, ?, ?, ?)");
+    const QVariantList mark{QStringLiteral("2025-2026"), QStringLiteral("Class 5"), QStringLiteral("ADM-1"),
                             QStringLiteral("Annual Exam"), QStringLiteral("English")};
     QVERIFY(!run(fixture, insertMark, mark).isValid());
     const QSqlError several = run(fixture, insertMark, mark);
     QCOMPARE(RefusalWords::explain(fixture.db(), several,
                                    RefusalWords::Subject::writing(QStringLiteral("marks_entry"),
-                                                                  {{QStringLiteral("student_id"), mark.at(0)},
+                                                                  {{QStringLiteral("academic_session"), mark.at(0)},
                                                                    {QStringLiteral("class_name"), mark.at(1)},
-                                                                   {QStringLiteral("section_name"), mark.at(2)},
+                                                                   {QStringLiteral("student_id"), mark.at(2)},
                                                                    {QStringLiteral("exam_type"), mark.at(3)},
                                                                    {QStringLiteral("subject_name"), mark.at(4)}})),
-             QStringLiteral("Another marks entry already has the same admission number, class, section, exam type "
-                            "and subject (ADM-1, Class 5, A, Annual Exam, English)."));
+             QStringLiteral("Another marks entry already has the same session, class, admission number, exam type "
+                            "and subject (2025-2026, Class 5, ADM-1, Annual Exam, English)."));
 }
 
 void TestRefusalWords::recordsStillReferringAreCounted()

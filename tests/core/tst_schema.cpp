@@ -107,7 +107,7 @@ void TestSchema::constraintsRefuseDuplicates_data()
     QTest::newRow("voucher no") << "INSERT INTO voucher_headers (voucher_no) VALUES ('VCH-1')";
     QTest::newRow("attendance day") << "INSERT INTO staff_attendance (attendance_date, staff_id) VALUES ('2026-01-01', '1')";
     QTest::newRow("fee structure") << "INSERT INTO fee_structure_master (class_name, academic_session, particular_name) VALUES ('X', '2026-2027', 'Tuition')";
-    QTest::newRow("mark") << "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_name) VALUES ('1', 'X', 'A', 'T', 'S')";
+    QTest::newRow("mark") << "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_name, academic_session) VALUES ('1', 'X', 'A', 'T', 'S', '2026-2027')";
     QTest::newRow("second profile row") << "INSERT INTO institution_profile (id) VALUES (2)";
 }
 

@@ -294,6 +294,12 @@ const QString kKilledWhileWaiting = QStringLiteral("kill while waiting");
 const QString kQuitOnAFullDisk = QStringLiteral("quit on a full disk");
 // The rows of that day's work.
 constexpr int kClassesOfAFullDay = 2000;
+// A morning of saves, each committed on its own, then `kill -9` half way
+// through the next save: the log with the morning's records stays beside
+// the file, as after a power cut.
+const QString kKilledMidSave = QStringLiteral("kill -9 mid-save");
+// The morning's saves.
+constexpr int kSavesOfAMorning = 300;
 
 // Sends the signal as soon as start-up's window shows that it waits.
 class SignalWhenWaiting : public QObject
@@ -363,6 +369,18 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
             }
             if (!db.commit())
                 return QCoreApplication::exit(94);
+        }
+        if (ending == kKilledMidSave) {
+            for (int i = 0; i < kSavesOfAMorning; ++i) {
+                if (!shared.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Morning %1', 'M%1')")
+                                     .arg(i)))
+                    return QCoreApplication::exit(95);
+            }
+            QSqlDatabase db = QSqlDatabase::database(QLatin1String(kMainConnection), false);
+            if (!db.transaction()
+                || !shared.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Unsaved', 'U1')")))
+                return QCoreApplication::exit(96);
+            ::kill(::getpid(), SIGKILL);
         }
         if (ending == kQuit || ending == kQuitOnAFullDisk) {
             // As the office ends the day: every window closed, the main
@@ -445,6 +463,41 @@ QList<QStringList> rowsInFileAlone(const QString &path, const QString &sql)
     return rows;
 }
 
+// The statements the database reset console of earlier versions made its
+// tables anew with, by table.
+const QMap<QString, QString> &resetConsoleStatements()
+{
+    static const QMap<QString, QString> statements{
+        {QStringLiteral("student_admissions"),
+         QStringLiteral("CREATE TABLE student_admissions (id INTEGER PRIMARY KEY AUTOINCREMENT, admission_date TEXT, "
+                        "admission_no TEXT UNIQUE, class_name TEXT, section_name TEXT, roll_number TEXT, "
+                        "academic_year TEXT, student_name TEXT, dob TEXT, gender TEXT, blood_group TEXT, caste TEXT, "
+                        "aadhar_card TEXT, father_name TEXT, occupation TEXT, mother_name TEXT, emergency_no TEXT, "
+                        "email_address TEXT, address TEXT, permanent_address TEXT, passing_year TEXT, "
+                        "previous_school TEXT, previous_class TEXT, passing_percentage TEXT, grade TEXT, "
+                        "tc_number TEXT)")},
+        {QStringLiteral("marks_entry"),
+         QStringLiteral("CREATE TABLE marks_entry (id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT, "
+                        "subject_name TEXT, exam_type TEXT, obtained_marks REAL, max_marks REAL)")},
+        {QStringLiteral("subjects"),
+         QStringLiteral("CREATE TABLE subjects (id INTEGER PRIMARY KEY AUTOINCREMENT, subject_name TEXT, "
+                        "subject_code TEXT)")},
+    };
+    return statements;
+}
+
+// A row such a table can hold, by table.
+QString resetConsoleRow(const QString &table)
+{
+    if (table == QLatin1String("student_admissions"))
+        return QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class_name) "
+                              "VALUES ('ADM-1', 'Asha', 'Class 7')");
+    if (table == QLatin1String("marks_entry"))
+        return QStringLiteral("INSERT INTO marks_entry (student_id, subject_name, exam_type, obtained_marks, max_marks) "
+                              "VALUES ('ADM-1', 'English', 'Half Yearly', 71, 100)");
+    return QStringLiteral("INSERT INTO subjects (subject_name, subject_code) VALUES ('English', 'ENG')");
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -460,6 +513,8 @@ private slots:
     void fileHoldingNoSchoolIsLeftAsItWas();
     void tablesOfAnEarlierVersionLackingWhatTheStartAddsAreASchool();
     void columnsTheStartLooksForAreThoseTheProgramReads();
+    void tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords_data();
+    void tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords();
     void failedTableCreationIsLoggedAndStartGoesOn();
     void applicationFontAndStyleSheetAreInstalled();
     void firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow();
@@ -479,6 +534,8 @@ private slots:
     void endThatCannotFoldTheLogBackSaysSo();
     void diskWithoutRoomForTheLogsIndexIsToldAsFull();
     void firstStartOnASmallRealDiskNeverDamagesTheFile();
+    void startAfterACrashOnANearlyFullDiskSaysWhatIsTrue_data();
+    void startAfterACrashOnANearlyFullDiskSaysWhatIsTrue();
     void signalWhileWaitingForAnotherDeskEndsTheStartAtOnce();
 };
 
@@ -519,16 +576,17 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced", "fee_receipt_totals",
         "fee_receipts", "fee_session_dues", "fee_session_replaced", "fee_session_totals", "fee_structure_master",
         "gateway_settings", "institution_profile", "issued_tcs", "ledger_fee_replaced", "ledger_header_replaced",
-        "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "monthly_salary_generation", "salary_setup", "sections_table",
+        "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "marks_entry_set_aside",
+        "monthly_salary_generation", "salary_setup", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
-        "student_counts", "student_replaced", "subject_teacher_mapping", "subjects", "transport_log",
+        "student_counts", "student_replaced", "student_sessions", "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
         "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
-        "idx_fee_receipts_upper_admission_session", "idx_fee_session_dues_session", "idx_marks_entry_class_exam", "idx_monthly_salary_staff",
-        "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no",
+        "idx_fee_receipts_upper_admission_session", "idx_fee_session_dues_session", "idx_marks_entry_session_class", "idx_monthly_salary_staff",
+        "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
         "idx_voucher_details_account_lines", "idx_voucher_details_trimmed_account",
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
         "idx_voucher_headers_date_number", "idx_voucher_headers_day", "idx_voucher_headers_number_date"}));
@@ -544,9 +602,10 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "ledger_totals_headers_before_insert", "ledger_totals_headers_before_update",
         "ledger_totals_lines_after_delete", "ledger_totals_lines_after_insert", "ledger_totals_lines_after_update",
         "ledger_totals_lines_before_insert", "ledger_totals_lines_before_update", "ledger_totals_months_insert",
-        "ledger_totals_months_update", "student_counts_after_delete",
+        "ledger_totals_months_update", "marks_entry_session_placed", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
-        "student_counts_before_update"}));
+        "student_counts_before_update", "student_sessions_after_delete", "student_sessions_after_insert",
+        "student_sessions_after_update"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 8000);
     for (const QString &line : g_debugLines)
@@ -857,6 +916,83 @@ void TestStartup::columnsTheStartLooksForAreThoseTheProgramReads()
     registerProgramSchema();
     for (const QString &table : DatabaseMaintenance::programTables())
         QCOMPARE(SchoolFile::columnsRead(table), DatabaseMaintenance::programTableColumns(table));
+}
+
+void TestStartup::tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<bool>("holdsRows");
+    for (const QString &table : resetConsoleStatements().keys()) {
+        QTest::newRow(qPrintable(table + QStringLiteral(", empty"))) << table << false;
+        QTest::newRow(qPrintable(table + QStringLiteral(", with rows"))) << table << true;
+    }
+}
+
+// The reset console of earlier versions made student_admissions, marks_entry
+// and subjects anew with columns of its own, which no screen can write a row
+// into. Such a file was refused as another program's (student_admissions),
+// or started and failed on its first merit list (marks_entry). An empty one
+// is made anew under the program's definition in the start's transaction,
+// the school's records kept; one that holds rows is refused in words that
+// call the file the school's own and name the table, and is left as it was.
+void TestStartup::tablesTheResetConsoleLeftAreMadeAnewOrRefusedInWords()
+{
+    QFETCH(QString, table);
+    QFETCH(bool, holdsRows);
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    QVERIFY(openStartupDatabase());
+    QVERIFY(Schema::makeProgramRecords(takeConnection()));
+    const QStringList preparedSchema = schemaOfFile(takeConnection());
+    const QString tableSql = QStringLiteral("SELECT sql FROM sqlite_master WHERE name = '%1'").arg(table);
+    const QList<QStringList> programDefinition = fixture.rows(tableSql);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, date) "
+                                        "VALUES ('ADM-1', 1500, '2026-04-02')")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    QVERIFY(fixture.exec(resetConsoleStatements().value(table)));
+    QVERIFY(fixture.exec(resetConsoleRow(table)));
+    if (!holdsRows)
+        QVERIFY(fixture.exec(QStringLiteral("DELETE FROM %1").arg(table)));
+    removeConnection();
+    const QByteArray bytesBefore = fileBytes(path);
+    const QStringList filesBefore = filesIn(fixture.directory());
+
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    if (!holdsRows) {
+        QVERIFY2(window, qPrintable(prompts.lastMessage().text));
+        QVERIFY(prompts.messages().isEmpty());
+        delete window;
+        QCOMPARE(fixture.rows(tableSql), programDefinition);
+        QCOMPARE(schemaOfFile(fixture.db()), preparedSchema);
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_sequence WHERE name = '%1'").arg(table)).toInt(), 0);
+        // What the screens read of it is there: the merit list's class.
+        QVERIFY(fixture.exec(QStringLiteral("SELECT m.class_name FROM marks_entry m JOIN subjects s "
+                                            "ON s.class_name = m.class_name JOIN student_admissions a "
+                                            "ON a.admission_no = m.student_id AND a.class = m.class_name")));
+        // And a backup of the file is the program's own.
+        bool ok = false;
+        QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &ok), QStringList());
+        QVERIFY(ok);
+        return;
+    }
+    QVERIFY(!window);
+    QCOMPARE(exitCode, -1);
+    QCOMPARE(prompts.messages().size(), 1);
+    const RecordedPrompt box = prompts.lastMessage();
+    QCOMPARE(box.title, QStringLiteral("Database Error"));
+    QCOMPARE(box.text, QStringLiteral("Failed to open database!\n\nPath: %1\nError: In the file, the table %2 has the "
+                                      "columns the reset console made and holds rows.\n\n%3")
+                           .arg(path, table,
+                                StartupPreparation::troubleText(StartupPreparation::Trouble::ResetShapedRows, path)));
+    for (const QString &phrase : {QStringLiteral("The file is this school's own"), QStringLiteral("(named above)"),
+                                  QStringLiteral("move those rows out of that table"),
+                                  QStringLiteral("a backup taken before that reset")})
+        QVERIFY2(box.text.contains(phrase), qPrintable(box.text));
+    QCOMPARE(fileBytes(path), bytesBefore);
+    QCOMPARE(filesIn(fixture.directory()), filesBefore);
 }
 
 void TestStartup::failedTableCreationIsLoggedAndStartGoesOn()
@@ -1653,6 +1789,148 @@ void TestStartup::firstStartOnASmallRealDiskNeverDamagesTheFile()
     AppPaths::setDataDirectoryForTests(fixture.directory());
     QVERIFY2(seen.contains(QStringLiteral("opened")) && seen.contains(QStringLiteral("refused")),
              qPrintable(seen.join(QStringLiteral(", "))));
+}
+
+void TestStartup::startAfterACrashOnANearlyFullDiskSaysWhatIsTrue_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    // Nothing to prepare: the room the start needs is what folding the log
+    // back takes, a few pages.
+    QTest::newRow("killed mid-save") << false;
+    // An earlier version's file that crashed with its log beside it: the
+    // log is folded back, then the preparation may find the disk full.
+    QTest::newRow("earlier version's file") << true;
+}
+
+// The program was killed (kill -9) half way through a save, after a morning
+// of saves: their records are in the log beside the file. A start on a disk
+// with little room left folds that log back first and then judges the room
+// its own work needs: the log's pages, already on the disk, were once
+// counted as growth, the start was refused for room it did not need, and its
+// words said that nothing in the file was changed while closing the file had
+// folded the log into it. Whatever the room, the words are true, and a start
+// with room finds every saved record and none of the unsaved one. Needs a
+// small disk of its own (a memory file system, which only root may mount).
+void TestStartup::startAfterACrashOnANearlyFullDiskSaysWhatIsTrue()
+{
+    QFETCH(bool, earlierVersion);
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    const QString path = fixture.filePath();
+    QTemporaryDir crashImage;
+    const QString image = QDir(crashImage.path()).filePath(QStringLiteral("quillmere.db"));
+    QString savedRows;
+    QList<QStringList> saved;
+    if (earlierVersion) {
+        writeOlderFile(3000);
+        // The file and its log as a power cut leaves them: copied while the
+        // connection that wrote them is open. One save of many receipts
+        // keeps the log small, so that folding it back frees little room.
+        {
+            QSqlQuery query(takeConnection());
+            QVERIFY(query.exec(QStringLiteral("PRAGMA journal_mode = WAL")));
+            QVERIFY(query.exec(QStringLiteral("PRAGMA wal_autocheckpoint = 0")));
+            QVERIFY(query.exec(QStringLiteral("BEGIN")));
+            for (int i = 0; i < kSavesOfAMorning; ++i)
+                QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, "
+                                                  "date) VALUES ('ADM-2026-001', 700, 0, '2026-04-01')")));
+            QVERIFY(query.exec(QStringLiteral("COMMIT")));
+            QVERIFY(QFile::copy(path, image));
+            QVERIFY(QFile::copy(SchoolLog::logPath(path), SchoolLog::logPath(image)));
+        }
+        removeConnection();
+        savedRows = QStringLiteral("SELECT COUNT(*) FROM fee_receipts");
+        saved = {{QString::number(3000 + kSavesOfAMorning)}};
+    } else {
+        QVERIFY(openStartupDatabase());
+        removeConnection();
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QCoreApplication::applicationFilePath(), {QLatin1String(kProgramOption), folder, kKilledMidSave});
+        QVERIFY(program.waitForFinished(120000));
+        QVERIFY2(program.exitStatus() == QProcess::CrashExit, qPrintable(QString::number(program.exitCode())));
+        QVERIFY(QFile::copy(path, image));
+        QVERIFY(QFile::copy(SchoolLog::logPath(path), SchoolLog::logPath(image)));
+        savedRows = QStringLiteral("SELECT COUNT(*), SUM(class_code = 'U1') FROM classes");
+        saved = {{QString::number(2 + kSavesOfAMorning), "0"}};
+    }
+    QVERIFY(SchoolLog::holdsPages(image));
+    const QByteArray fileBefore = fileBytes(image);
+    const QByteArray logBefore = fileBytes(SchoolLog::logPath(image));
+    const QString nothingChanged = QStringLiteral("Nothing in the school file was changed");
+
+    QStringList seen;
+    for (const qint64 room : {0LL, 16LL * 1024, 48LL * 1024, 96LL * 1024, 256LL * 1024, 1024LL * 1024,
+                              4096LL * 1024}) {
+        const QString where = QStringLiteral("%1 bytes free").arg(room);
+        SmallDisk disk(fileBefore.size() + logBefore.size() + room);
+        if (!disk.isMounted())
+            QSKIP("No small disk of its own can be mounted here (that takes root).");
+        const QString crashed = QDir(disk.path()).filePath(QStringLiteral("quillmere.db"));
+        QVERIFY(QFile::copy(image, crashed));
+        QVERIFY(QFile::copy(SchoolLog::logPath(image), SchoolLog::logPath(crashed)));
+        AppPaths::setDataDirectoryForTests(disk.path());
+
+        ScriptedPrompts prompts;
+        int exitCode = 99;
+        MainWindow *window = startQuillmere(application(), &exitCode);
+        const QString endWords = window ? closeSchoolFile() : QString();
+        delete window;
+        removeConnection();
+        if (window) {
+            seen << QStringLiteral("opened");
+            QVERIFY2(endWords.isEmpty(), qPrintable(where));
+            QVERIFY2(!SchoolLog::holdsPages(crashed), qPrintable(where));
+            QCOMPARE(rowsInFileAlone(crashed, savedRows), saved);
+            continue;
+        }
+        QVERIFY2(prompts.messages().size() == 1, qPrintable(where));
+        const QString text = prompts.lastMessage().text;
+        if (text.contains(nothingChanged)) {
+            seen << QStringLiteral("nothing changed");
+            QVERIFY2(fileBytes(crashed) == fileBefore, qPrintable(where + QLatin1Char('\n') + text));
+            QVERIFY2(fileBytes(SchoolLog::logPath(crashed)) == logBefore, qPrintable(where));
+        } else if (SchoolLog::holdsPages(crashed)) {
+            seen << QStringLiteral("log kept");
+            QVERIFY2(text.endsWith(StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFullLogKept,
+                                                                   crashed)),
+                     qPrintable(where + QLatin1Char('\n') + text));
+        } else {
+            // The log went into the file, then the start's own work found no
+            // room: the words say what was written, and that nothing else was.
+            seen << QStringLiteral("log folded");
+            QVERIFY2(fileBytes(crashed) != fileBefore, qPrintable(where));
+            QVERIFY2(text.endsWith(StartupPreparation::troubleText(StartupPreparation::Trouble::DiskFull, crashed,
+                                                                   true)),
+                     qPrintable(where + QLatin1Char('\n') + text));
+            QVERIFY2(text.contains(QStringLiteral("Quillmere only wrote into the school file the records an earlier "
+                                                  "run had left in \"quillmere.db-wal\" beside it")),
+                     qPrintable(text));
+        }
+        // With room, the next start finds the school whole.
+        QTemporaryDir roomy;
+        const QString moved = QDir(roomy.path()).filePath(QStringLiteral("quillmere.db"));
+        QVERIFY(QFile::copy(crashed, moved));
+        if (QFile::exists(SchoolLog::logPath(crashed)))
+            QVERIFY(QFile::copy(SchoolLog::logPath(crashed), SchoolLog::logPath(moved)));
+        AppPaths::setDataDirectoryForTests(roomy.path());
+        ScriptedPrompts again;
+        window = startQuillmere(application(), &exitCode);
+        QVERIFY2(window, qPrintable(where + QLatin1Char('\n') + again.lastMessage().text));
+        QVERIFY(closeSchoolFile().isEmpty());
+        delete window;
+        removeConnection();
+        QCOMPARE(rowsInFileAlone(moved, savedRows), saved);
+        QCOMPARE(rowsInFileAlone(moved, QStringLiteral("PRAGMA integrity_check")), (QList<QStringList>{{"ok"}}));
+    }
+    AppPaths::setDataDirectoryForTests(folder);
+    // The room the folded log needs (a few pages) is far less than 256 KB,
+    // which once refused the start of a file with nothing to prepare.
+    if (!earlierVersion)
+        QVERIFY2(seen.mid(4) == QStringList(3, QStringLiteral("opened")), qPrintable(seen.join(QStringLiteral(", "))));
+    else
+        QVERIFY2(seen.contains(QStringLiteral("log folded")) && seen.last() == QLatin1String("opened"),
+                 qPrintable(seen.join(QStringLiteral(", "))));
 }
 
 // Another desk holds the file's write lock for as long as it likes: `kill`

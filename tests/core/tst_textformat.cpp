@@ -399,7 +399,7 @@ void TestTextFormat::textThatLooksLikeAFormulaIsKeptText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("written");
     for (const QString &formula : FormulaTexts::all())
-        QTest::newRow(qPrintable(formula.left(12))) << formula << FormulaTexts::asText(formula);
+        QTest::newRow(qPrintable(FormulaTexts::rowName(formula))) << formula << FormulaTexts::asText(formula);
     QTest::newRow("tab") << "\tcalc" << "'\tcalc";
     QTest::newRow("carriage return") << "\rcalc" << "'\rcalc";
     QTest::newRow("minus word") << "-Rao" << "'-Rao";
@@ -407,7 +407,31 @@ void TestTextFormat::textThatLooksLikeAFormulaIsKeptText_data()
     QTest::newRow("empty") << "" << "";
     QTest::newRow("plain name") << "Asha Rao" << "Asha Rao";
     QTest::newRow("sign inside") << "Class 5 - A" << "Class 5 - A";
-    QTest::newRow("blank first") << " =1+1" << " =1+1";
+    // Blanks before the sign, which a spreadsheet drops before it runs the rest.
+    const QList<std::pair<const char *, QString>> blanks{{"space", QStringLiteral(" ")},
+                                                        {"spaces", QStringLiteral("   ")},
+                                                        {"no-break space", QStringLiteral("\u00A0")},
+                                                        {"narrow no-break space", QStringLiteral("\u202F")},
+                                                        {"tab", QStringLiteral("\t")},
+                                                        {"line feed", QStringLiteral("\n")},
+                                                        {"carriage return and line feed", QStringLiteral("\r\n")},
+                                                        {"space and line feed", QStringLiteral(" \n ")}};
+    for (const auto &[name, blank] : blanks) {
+        for (const QString &sign : {QStringLiteral("=1+1"), QStringLiteral("+1+1"), QStringLiteral("-1+1"),
+                                    QStringLiteral("@SUM(1+1)")})
+            QTest::newRow(qPrintable(QStringLiteral("%1 before %2").arg(QLatin1String(name), sign.left(1))))
+                << blank + sign << QLatin1Char('\'') + blank + sign;
+        QTest::newRow(qPrintable(QStringLiteral("%1 before a lone minus").arg(QLatin1String(name))))
+            << blank + QStringLiteral("-") << (blank.startsWith(QLatin1Char('\t')) || blank.startsWith(QLatin1Char('\r'))
+                                                   ? QLatin1Char('\'') + blank + QStringLiteral("-")
+                                                   : blank + QStringLiteral("-"));
+        QTest::newRow(qPrintable(QStringLiteral("%1 before a name").arg(QLatin1String(name))))
+            << blank + QStringLiteral("Asha") << (blank.startsWith(QLatin1Char('\t')) || blank.startsWith(QLatin1Char('\r'))
+                                                      ? QLatin1Char('\'') + blank + QStringLiteral("Asha")
+                                                      : blank + QStringLiteral("Asha"));
+    }
+    QTest::newRow("blank after an apostrophe") << "' =1+1" << "'' =1+1";
+    QTest::newRow("blanks alone") << " \u00A0 " << " \u00A0 ";
     QTest::newRow("apostrophe word") << "'Tis Rao" << "'Tis Rao";
     // Typed with an apostrophe already: one more, so it reads back as typed.
     QTest::newRow("typed mark") << "'=1+1" << "''=1+1";

@@ -18,6 +18,8 @@ private slots:
     void richTextRunsReadAsOneText();
     void cellKinds_data();
     void cellKinds();
+    void datesReadAsTheSheetShowsThem_data();
+    void datesReadAsTheSheetShowsThem();
     void lastRowFromDimensionOrHighestRow_data();
     void lastRowFromDimensionOrHighestRow();
     void firstSheetFollowsWorkbookOrderAndRelationships();
@@ -156,6 +158,99 @@ void TestXlsxReader::cellKinds()
         : number                                              ? XlsxReader::CellKind::Number
                                                               : XlsxReader::CellKind::Text;
     QCOMPARE(sheet.kind(1, 1), kind);
+}
+
+Q_DECLARE_METATYPE(XlsxReader::CellKind)
+
+void TestXlsxReader::datesReadAsTheSheetShowsThem_data()
+{
+    QTest::addColumn<QByteArray>("cellXml");
+    QTest::addColumn<bool>("date1904");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<XlsxReader::CellKind>("kind");
+    QTest::addColumn<QString>("problem");
+    using Kind = XlsxReader::CellKind;
+    const auto cell = [](int style, const char *value) {
+        return QByteArray("<c r=\"A1\" s=\"") + QByteArray::number(style) + "\"><v>" + value + "</v></c>";
+    };
+    // Cell styles 1 to 11 in the order of kCellStyles below.
+    QTest::newRow("typed 12/05/2026 (LibreOffice's own format)")
+        << cell(1, "46361") << false << "2026-12-05" << Kind::Date << QString();
+    QTest::newRow("built-in short date") << cell(2, "45383") << false << "2024-04-01" << Kind::Date << QString();
+    QTest::newRow("date format over a time of day") << cell(1, "46361.75") << false << "2026-12-05" << Kind::Date
+                                                    << QString();
+    QTest::newRow("month in words, locale in brackets") << cell(9, "46361") << false << "2026-12-05" << Kind::Date
+                                                        << QString();
+    QTest::newRow("date and time") << cell(3, "46361.5") << false << "2026-12-05 12:00" << Kind::Time << QString();
+    QTest::newRow("date and time to the second")
+        << cell(8, "46361.50001157408") << false << "2026-12-05 12:00:01" << Kind::Time << QString();
+    QTest::newRow("time of day") << cell(4, "0.4375") << false << "10:30" << Kind::Time << QString();
+    // Numbers whose formats hold the letters of dates are numbers still.
+    QTest::newRow("length of time") << cell(5, "1.5") << false << "1.5" << Kind::Number << QString();
+    QTest::newRow("scientific") << cell(6, "46361") << false << "46361" << Kind::Number << QString();
+    QTest::newRow("date letters in quotes") << cell(7, "5") << false << "5" << Kind::Number << QString();
+    QTest::newRow("General as a code") << cell(10, "46361") << false << "46361" << Kind::Number << QString();
+    QTest::newRow("two decimals") << cell(11, "46361") << false << "46361" << Kind::Number << QString();
+    QTest::newRow("no style") << QByteArray("<c r=\"A1\"><v>46361</v></c>") << false << "46361" << Kind::Number
+                              << QString();
+    QTest::newRow("style the workbook lacks") << cell(40, "46361") << false << "46361" << Kind::Number << QString();
+    // The first days of 1900, and the 29 February 1900 spreadsheets count
+    // that never was.
+    QTest::newRow("first day") << cell(2, "1") << false << "1900-01-01" << Kind::Date << QString();
+    QTest::newRow("last day before the day that never was")
+        << cell(2, "59") << false << "1900-02-28" << Kind::Date << QString();
+    QTest::newRow("first day after it") << cell(2, "61") << false << "1900-03-01" << Kind::Date << QString();
+    QTest::newRow("last day a sheet shows") << cell(2, "2958465") << false << "9999-12-31" << Kind::Date << QString();
+    const QString noDate = QStringLiteral("it holds %1 in a date format, which no sheet shows as a date");
+    QTest::newRow("the day that never was") << cell(2, "60") << false << QString() << Kind::Text << noDate.arg("60");
+    QTest::newRow("day nought") << cell(2, "0") << false << QString() << Kind::Text << noDate.arg("0");
+    QTest::newRow("before the first day") << cell(2, "-3") << false << QString() << Kind::Text << noDate.arg("-3");
+    QTest::newRow("past the year 9999") << cell(2, "2958466") << false << QString() << Kind::Text
+                                        << noDate.arg("2958466");
+    QTest::newRow("days from 1904") << cell(2, "45000") << true << "2027-03-16" << Kind::Date << QString();
+    QTest::newRow("first day from 1904") << cell(2, "0") << true << "1904-01-01" << Kind::Date << QString();
+    // A formula's result in a date format is the date; the cell stays a formula's.
+    QTest::newRow("formula's date") << QByteArray("<c r=\"A1\" s=\"1\"><f>DATE(2026,12,5)</f><v>46361</v></c>")
+                                    << false << "2026-12-05" << Kind::Formula << QString();
+    QTest::newRow("written as a date") << QByteArray("<c r=\"A1\" t=\"d\"><v>2026-12-05T00:00:00</v></c>") << false
+                                       << "2026-12-05" << Kind::Date << QString();
+    QTest::newRow("written as a date and time") << QByteArray("<c r=\"A1\" t=\"d\"><v>2026-12-05T10:30:00</v></c>")
+                                                << false << "2026-12-05 10:30:00" << Kind::Time << QString();
+    QTest::newRow("text in a date format")
+        << QByteArray("<c r=\"A1\" s=\"1\" t=\"inlineStr\"><is><t>12/05/2026</t></is></c>") << false << "12/05/2026"
+        << Kind::Text << QString();
+}
+
+// Spreadsheets keep a date as its count of days and show it by the cell's
+// number format: a father's name typed 12/05/2026 (which the spreadsheet
+// made a date) was read as 46361. The reader follows the cell's style to
+// its format and reads what the sheet shows.
+void TestXlsxReader::datesReadAsTheSheetShowsThem()
+{
+    QFETCH(QByteArray, cellXml);
+    QFETCH(bool, date1904);
+    QFETCH(QString, expected);
+    QFETCH(XlsxReader::CellKind, kind);
+    QFETCH(QString, problem);
+    const QByteArray cellStyles = "<xf numFmtId=\"0\"/><xf numFmtId=\"164\" applyNumberFormat=\"true\"/>"
+                                  "<xf numFmtId=\"14\"/><xf numFmtId=\"22\"/><xf numFmtId=\"20\"><alignment/></xf>"
+                                  "<xf numFmtId=\"165\"/><xf numFmtId=\"166\"/><xf numFmtId=\"167\"/>"
+                                  "<xf numFmtId=\"168\"/><xf numFmtId=\"169\"/><xf numFmtId=\"170\"/><xf numFmtId=\"2\"/>";
+    const QByteArray formats = "<numFmt numFmtId=\"164\" formatCode=\"MM/DD/YYYY\"/>"
+                               "<numFmt numFmtId=\"165\" formatCode=\"[h]:mm\"/>"
+                               "<numFmt numFmtId=\"166\" formatCode=\"0.00E+00\"/>"
+                               "<numFmt numFmtId=\"167\" formatCode=\"&quot;Day &quot;0\"/>"
+                               "<numFmt numFmtId=\"168\" formatCode=\"DD-MMM-YYYY HH:MM:SS\"/>"
+                               "<numFmt numFmtId=\"169\" formatCode=\"[$-409]MMMM D, YYYY;@\"/>"
+                               "<numFmt numFmtId=\"170\" formatCode=\"General\"/>";
+    const QString path = m_dir.filePath(QStringLiteral("dates.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(
+        path, XlsxPackage::styledWorkbook("<row r=\"1\">" + cellXml + "</row>", cellStyles, formats, date1904)));
+    const Sheet sheet = XlsxReader::readFirstSheet(path);
+    QVERIFY2(sheet.ok, qPrintable(sheet.error));
+    QCOMPARE(sheet.cell(1, 1), expected);
+    QCOMPARE(sheet.kind(1, 1), kind);
+    QCOMPARE(sheet.problem(1, 1), problem);
 }
 
 void TestXlsxReader::lastRowFromDimensionOrHighestRow_data()

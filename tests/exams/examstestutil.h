@@ -1,6 +1,8 @@
 // What the exam screens' tests share: classes, sections, subjects, students and stored marks put straight into the tables.
 #pragma once
 
+#include "core/academicsession.h"
+#include "core/clock.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 
@@ -32,24 +34,40 @@ inline void addSubject(const TestDatabase &fixture, const QString &className, co
                          {className, code, name}));
 }
 
-inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
-                       const QString &section, const QString &rollNo, const QString &name)
+// The session the exam screens propose: the profile's, else the one
+// running by the clock.
+inline QString currentSession(const TestDatabase &fixture)
 {
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, class, section, roll_no, "
-                                        "student_name) VALUES (?, ?, ?, ?, ?)"),
-                         {admissionNo, className, section, rollNo, name}));
+    return AcademicSession::institution(fixture.db(), Clock::today());
 }
 
-// A student's row for a paper; without obtained marks (NULL), an absence.
+// A student admitted into the class and section in a session (the current
+// one when none is given), which records the student in it.
+inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
+                       const QString &section, const QString &rollNo, const QString &name,
+                       QString session = QString())
+{
+    if (session.isEmpty())
+        session = currentSession(fixture);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, class, section, roll_no, "
+                                        "student_name, session) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {admissionNo, className, section, rollNo, name, session}));
+}
+
+// A student's row for a paper of a session (the current one when none is
+// given); without obtained marks (NULL), an absence.
 inline void addMark(const TestDatabase &fixture, const QString &studentId, const QString &className,
                     const QString &section, const QString &examType, const QString &subjectCode,
-                    const QString &subjectName, double maxMarks, double passMarks, std::optional<double> obtained)
+                    const QString &subjectName, double maxMarks, double passMarks, std::optional<double> obtained,
+                    QString session = QString())
 {
+    if (session.isEmpty())
+        session = currentSession(fixture);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
-                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
+                                        "academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {studentId, className, section, examType, subjectCode, subjectName, maxMarks, passMarks,
-                          obtained ? QVariant(*obtained) : QVariant()}));
+                          obtained ? QVariant(*obtained) : QVariant(), session}));
 }
 
 // An absence as the marks sheet stores an "AB": the student's row for the

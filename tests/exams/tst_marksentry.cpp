@@ -63,8 +63,10 @@ private:
 
         Screen() { window.loadFilterCombos(); }
         void choose(const QString &className, const QString &section, const QString &subject,
-                    const QString &exam = QStringLiteral("Quarterly Exam"))
+                    const QString &exam = QStringLiteral("Quarterly Exam"), const QString &session = QString())
         {
+            if (!session.isEmpty())
+                QVERIFY(ScreenTest::choose(child<QComboBox>(&window, "cmbSession"), session));
             QVERIFY(ScreenTest::choose(classes, className));
             QVERIFY(ScreenTest::choose(sections, section));
             QVERIFY(ScreenTest::choose(subjects, subject));
@@ -128,6 +130,11 @@ void TestMarksEntry::refreshAndClassChangeFillTheChoices()
                                                     "Unit Test - I", "Unit Test - II"}));
     QCOMPARE(headerTexts(screen.grid), (QStringList{"Admission No", "Section", "Roll No", "Student Name", "Max Marks",
                                                     "Pass Marks", "Obtained Marks (*)"}));
+    // The session the institution works in is proposed, the ones around it offered.
+    const QString session = currentSession(fixture);
+    QComboBox *sessions = child<QComboBox>(&screen.window, "cmbSession");
+    QCOMPARE(sessions->currentText(), session);
+    QVERIFY(comboItems(sessions).contains(AcademicSession::previous(session)));
 
     QVERIFY(choose(screen.classes, QStringLiteral("Class 5")));
     QCOMPARE(comboItems(screen.sections), (QStringList{"--- Select Section ---", "A", "B", "All Sections"}));
@@ -242,11 +249,10 @@ void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addSchool(fixture);
-    addMark(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"),
-            QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 50, 17, 41);
-    // A mark under another section is not this student's mark of section B.
+    // Typed under section A before Chitra's section was corrected to B: still
+    // her one mark of the paper, which her own section's sheet shows.
     addMark(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("A"),
-            QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 100, 33, 5);
+            QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 50, 17, 41);
     Screen screen;
 
     screen.load(QStringLiteral("Class 5"), QStringLiteral("All Sections"), QStringLiteral("MAT5 - Mathematics"));
@@ -259,10 +265,19 @@ void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE section_name = 'All Sections'"))
                  .toInt(),
              0);
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-3' "
-                                           "AND section_name = 'B'"))
-                 .toDouble(),
-             41.0);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT section_name FROM marks_entry WHERE student_id = 'ADM-2'"))
+                 .toString(),
+             QStringLiteral("A"));
+
+    // Saved from her own section's sheet, the one row is updated and takes
+    // the section it was saved under.
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("MAT5 - Mathematics"));
+    QCOMPARE(rowTexts(screen.grid, 0).mid(4), (QStringList{"50", "17", "41.0"}));
+    screen.type(0, QStringLiteral("44"));
+    screen.save();
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT section_name, obtained_marks FROM marks_entry "
+                                         "WHERE student_id = 'ADM-3'")),
+             (QList<QStringList>{{QStringLiteral("B"), QStringLiteral("44")}}));
 }
 
 void TestMarksEntry::saveStoresTheTypedRowsUnderTheSheet()
@@ -281,6 +296,9 @@ void TestMarksEntry::saveStoresTheTypedRowsUnderTheSheet()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
     QCOMPARE(storedMarks(fixture), (QStringList{"ADM-2|Class 5|A|Half Yearly Exam|MAT5|Mathematics|100|33|88.5"}));
+    // The row belongs to the session of the sheet.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM marks_entry")).toString(),
+             currentSession(fixture));
     QCOMPARE(screen.grid->item(0, 6)->text(), QStringLiteral(" 88.5 ")); // the grid is not reloaded
 }
 
@@ -368,11 +386,13 @@ void TestMarksEntry::saveAfterSelectionChangedRefused_data()
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("subject");
     QTest::addColumn<QString>("exam");
-    QTest::newRow("other class") << "Class 6" << "C" << "SCI6 - Science" << "Quarterly Exam";
-    QTest::newRow("other section") << "Class 5" << "B" << "ENG5 - English" << "Quarterly Exam";
-    QTest::newRow("all sections") << "Class 5" << "All Sections" << "ENG5 - English" << "Quarterly Exam";
-    QTest::newRow("other subject") << "Class 5" << "A" << "MAT5 - Mathematics" << "Quarterly Exam";
-    QTest::newRow("other exam") << "Class 5" << "A" << "ENG5 - English" << "Annual Exam";
+    QTest::addColumn<bool>("otherSession");
+    QTest::newRow("other class") << "Class 6" << "C" << "SCI6 - Science" << "Quarterly Exam" << false;
+    QTest::newRow("other section") << "Class 5" << "B" << "ENG5 - English" << "Quarterly Exam" << false;
+    QTest::newRow("all sections") << "Class 5" << "All Sections" << "ENG5 - English" << "Quarterly Exam" << false;
+    QTest::newRow("other subject") << "Class 5" << "A" << "MAT5 - Mathematics" << "Quarterly Exam" << false;
+    QTest::newRow("other exam") << "Class 5" << "A" << "ENG5 - English" << "Annual Exam" << false;
+    QTest::newRow("other session") << "Class 5" << "A" << "ENG5 - English" << "Quarterly Exam" << true;
 }
 
 void TestMarksEntry::saveAfterSelectionChangedRefused()
@@ -381,20 +401,22 @@ void TestMarksEntry::saveAfterSelectionChangedRefused()
     QFETCH(QString, section);
     QFETCH(QString, subject);
     QFETCH(QString, exam);
+    QFETCH(bool, otherSession);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addSchool(fixture);
     Screen screen;
     screen.load(QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("ENG5 - English"));
     screen.type(0, QStringLiteral("50"));
-    screen.choose(className, section, subject, exam);
+    screen.choose(className, section, subject, exam,
+                  otherSession ? AcademicSession::previous(currentSession(fixture)) : QString());
     screen.save();
 
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Changed"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("The class, section, subject or exam type has changed since the sheet was loaded. "
-                            "Please click Submit to load the sheet again before saving."));
+             QStringLiteral("The session, class, section, subject or exam type has changed since the sheet was "
+                            "loaded. Please click Submit to load the sheet again before saving."));
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
 }
 
@@ -478,8 +500,8 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
         QSqlQuery write(other.db());
         QVERIFY(write.exec(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-            "max_marks, pass_marks, obtained_marks) VALUES ('ADM-2', 'Class 5', 'A', 'Quarterly Exam', 'ENG5', "
-            "'English', 100, 33, 70)")));
+            "max_marks, pass_marks, obtained_marks, academic_session) VALUES ('ADM-2', 'Class 5', 'A', "
+            "'Quarterly Exam', 'ENG5', 'English', 100, 33, 70, '%1')").arg(currentSession(fixture))));
         QVERIFY(write.exec(QStringLiteral("UPDATE marks_entry SET obtained_marks = 65 WHERE student_id = 'ADM-1'")));
     }
 
@@ -667,7 +689,9 @@ void TestMarksEntry::untypedMarkIsNoPaperEverywhere()
     const QString exam = QStringLiteral("Quarterly Exam");
 
     // The master marksheet: a dash, and totals over nothing.
-    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(db, QStringLiteral("Class 5"), exam, QStringLiteral("A"));
+    const QString session = currentSession(fixture);
+    const MasterMarksheet::Sheet sheet =
+        MasterMarksheet::build(db, QStringLiteral("Class 5"), session, exam, QStringLiteral("A"));
     QCOMPARE(sheet.records.value(1),
              (QStringList{"ADM-2", "2", "Binu Das", "A", "45.0", "-", "45.0", "100.0", "45.00%"}));
     QCOMPARE(sheet.records.value(2), (QStringList{"ADM-1", "10", "Asha Rao", "A", "-", "-", "0", "0", "0.00%"}));
@@ -675,11 +699,11 @@ void TestMarksEntry::untypedMarkIsNoPaperEverywhere()
     // An empty cell is no paper of the student's, not an absence: the
     // report card finds no marks rather than an English of 0, detained.
     const ReportCardData::Transcript transcript =
-        ReportCardData::compileTranscript(db, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), exam);
+        ReportCardData::compileTranscript(db, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), session, exam);
     QCOMPARE(ReportCardData::statusOf(transcript).text, QStringLiteral("No marks found for this student/exam."));
 
     // The toppers list ranks only the student with a mark.
-    const ToppersData::Ranking ranking = ToppersData::loadRanking(db, QStringLiteral("Class 5"), exam);
+    const ToppersData::Ranking ranking = ToppersData::loadRanking(db, QStringLiteral("Class 5"), session, exam);
     QVERIFY(ranking.ok);
     QCOMPARE(ranking.students.size(), 1);
     QCOMPARE(ranking.students.first().studentId, QStringLiteral("ADM-2"));

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 
 using namespace ExamsTest;
 
@@ -84,10 +85,11 @@ private:
                 QStringLiteral("S2"), QStringLiteral("Mathematics"), 50, 17, 30);
         addMark(fixture, QStringLiteral("ADM-7"), QStringLiteral("Class 10"), QStringLiteral("B"), exam,
                 QStringLiteral("S3"), QStringLiteral("Science"), 80, 26, 62);
-        // Neither another exam, another class, a subject no longer taught nor
-        // a student who left shows in the file. Each student's totals are
-        // over the papers they have a row in: a paper without one shows "-"
-        // and adds nothing, so ADM-5 has no totals.
+        // Neither another exam, another class nor a subject no longer taught
+        // shows in the file; a student who left (no admission row) keeps his
+        // row of the class and exam, as on the merit list. Each student's
+        // totals are over the papers they have a row in: a paper without one
+        // shows "-" and adds nothing, so ADM-5 has no totals.
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 10"), QStringLiteral("A"),
                 QStringLiteral("Quarterly Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 99);
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 9"), QStringLiteral("A"), exam,
@@ -121,11 +123,12 @@ void TestMarksheetExport::fileHoldsEveryStudentAgainstEverySubject()
                         "\"Science\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n"
                         "\"ADM-6\",\"2\",\"Om Das\",\"A\",\"45.0\",\"30.0\",\"-\",\"75.0\",\"150.0\",\"50.00%\"\n"
                         "\"ADM-5\",\"10\",\"Meera Joshi, Jr\",\"A\",\"-\",\"-\",\"-\",\"0\",\"0\",\"0.00%\"\n"
+                        "\"ADM-1\",\"\",\"Unknown Student\",\"A\",\"96.0\",\"-\",\"-\",\"96.0\",\"100.0\",\"96.00%\"\n"
                         "\"ADM-7\",\"1\",\"Kabir \"\"KB\"\" Singh\",\"B\",\"-\",\"-\",\"62.0\",\"62.0\",\"80.0\","
                         "\"77.50%\"\n"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Master Marksheet exported successfully!\n3 students exported."));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Master Marksheet exported successfully!\n4 students exported."));
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 7);
 }
 
@@ -133,8 +136,9 @@ void TestMarksheetExport::scopeFollowsTheSectionBox_data()
 {
     QTest::addColumn<QString>("section");
     QTest::addColumn<QStringList>("students");
-    QTest::newRow("all sections") << "All Sections" << QStringList{"ADM-6", "ADM-5", "ADM-7"};
-    QTest::newRow("section placeholder") << "--- Select Section ---" << QStringList{"ADM-6", "ADM-5", "ADM-7"};
+    QTest::newRow("all sections") << "All Sections" << QStringList{"ADM-6", "ADM-5", "ADM-1", "ADM-7"};
+    QTest::newRow("section placeholder") << "--- Select Section ---"
+                                         << QStringList{"ADM-6", "ADM-5", "ADM-1", "ADM-7"};
     QTest::newRow("one section") << "B" << QStringList{"ADM-7"};
 }
 
@@ -146,10 +150,6 @@ void TestMarksheetExport::scopeFollowsTheSectionBox()
     ScriptedPrompts prompts;
     addSchool(fixture);
     addMarks(fixture);
-    // ADM-6's English stored once more under section B: only a whole-class
-    // export could find it, and there section A's mark is the student's own.
-    addMark(fixture, QStringLiteral("ADM-6"), QStringLiteral("Class 10"), QStringLiteral("B"),
-            QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 12);
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("sheet.csv"));
     prompts.answerFile(path);
     Screen screen;
@@ -192,21 +192,25 @@ void TestMarksheetExport::markStoredUnderTwoSectionsTakesTheStudentsOwn()
 {
     TestDatabase fixture;
     addSchool(fixture);
-    // Stored later under another section; the student's own section decides.
-    addMark(fixture, QStringLiteral("ADM-6"), QStringLiteral("Class 10"), QStringLiteral("A"),
+    // Typed under another section than the student's (a section corrected
+    // since): still the student's one row of the paper.
+    addMark(fixture, QStringLiteral("ADM-6"), QStringLiteral("Class 10"), QStringLiteral("B"),
             QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 45);
-    addMark(fixture, QStringLiteral("ADM-6"), QStringLiteral("Class 10"), QStringLiteral("All Sections"),
-            QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 12);
-    // Without a mark under the own section, the later of the others.
-    addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 10"), QStringLiteral("B"),
-            QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 20);
-    addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 10"), QStringLiteral("All Sections"),
-            QStringLiteral("Annual Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 21);
+    // A second row of the paper under another section is refused by the key.
+    QSqlQuery twice(fixture.db());
+    QVERIFY(!twice.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                       "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
+                                       "academic_session) SELECT student_id, class_name, 'All Sections', exam_type, "
+                                       "subject_code, subject_name, max_marks, pass_marks, 12, academic_session "
+                                       "FROM marks_entry")));
 
-    const MasterMarksheet::Sheet sheet = MasterMarksheet::build(fixture.db(), QStringLiteral("Class 10"),
-                                                                QStringLiteral("Annual Exam"), QStringLiteral("All Sections"));
-    QCOMPARE(sheet.records.value(1).mid(4), (QStringList{"45.0", "-", "-", "45.0", "100.0", "45.00%"}));
-    QCOMPARE(sheet.records.value(2).mid(4), (QStringList{"21.0", "-", "-", "21.0", "100.0", "21.00%"}));
+    const QString session = currentSession(fixture);
+    for (const QString &scope : {QStringLiteral("All Sections"), QStringLiteral("A")}) {
+        const MasterMarksheet::Sheet sheet = MasterMarksheet::build(fixture.db(), QStringLiteral("Class 10"), session,
+                                                                    QStringLiteral("Annual Exam"), scope);
+        QCOMPARE(sheet.records.value(1).first(), QStringLiteral("ADM-6"));
+        QCOMPARE(sheet.records.value(1).mid(4), (QStringList{"45.0", "-", "-", "45.0", "100.0", "45.00%"}));
+    }
 }
 
 void TestMarksheetExport::absentSubjectsShowABAndCountTheirMaximum_data()

@@ -202,6 +202,11 @@ void TestMarksImport::badLinesRejectedAndNamed_data()
                                          << "Line 3: the line is longer than 4096 characters.";
     QTest::newRow("obtained in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"absent\"")
                                        << "Line 3: the obtained marks must be a number from 0 to 50.";
+    // An exponent is no way of writing a mark: "1e1" was once stored as 10.
+    QTest::newRow("obtained with an exponent") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"50\",\"17\",\"1e1\"")
+                                               << "Line 3: the obtained marks must be a number from 0 to 50.";
+    QTest::newRow("maximum with an exponent") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"1e2\",\"33\",\"40\"")
+                                              << "Line 3: the maximum marks must be a number above 0.";
 }
 
 void TestMarksImport::badLinesRejectedAndNamed()
@@ -385,7 +390,8 @@ void TestMarksImport::exportedMarksheetCellsImportAsTyped()
     CsvRecord record;
     QVERIFY(reader.readNext(&record)); // the header
     QVERIFY(reader.readNext(&record));
-    QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(admissionNo), "'-3", FormulaTexts::asText(name), "A",
+    // The sheet shows names trimmed.
+    QCOMPARE(record.fields, (QStringList{FormulaTexts::asText(admissionNo), "'-3", FormulaTexts::asText(name.trimmed()), "A",
                                          "45.0", "45.0", "100.0", "45.00%"}));
     file.close();
 
@@ -400,7 +406,7 @@ void TestMarksImport::exportedMarksheetCellsImportAsTyped()
                                                               "100", "33", "52"})));
     screen.import();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
-    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{admissionNo, "A", "-3", name, "100", "33", "52"}));
+    QCOMPARE(rowTexts(screen.grid, 0), (QStringList{admissionNo, "A", "-3", name.trimmed(), "100", "33", "52"}));
 }
 
 void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()
@@ -418,8 +424,8 @@ void TestMarksImport::importedRowsLeaveOtherDesksMarksAlone()
         QSqlQuery write(other.db());
         QVERIFY(write.exec(QStringLiteral(
             "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-            "max_marks, pass_marks, obtained_marks) VALUES ('ADM-2', 'Class 5', 'A', 'Annual Exam', 'ENG5', "
-            "'English', 100, 33, 55)")));
+            "max_marks, pass_marks, obtained_marks, academic_session) VALUES ('ADM-2', 'Class 5', 'A', 'Annual Exam', "
+            "'ENG5', 'English', 100, 33, 55, '%1')").arg(currentSession(fixture))));
     }
     screen.save();
 
@@ -535,16 +541,20 @@ void TestMarksImport::busyCursorWhileImporting()
                                          : writeFile(fixture, content));
     Screen screen;
     screen.choose();
-    // Whether the busy cursor shows as each row of the file enters the grid.
-    QList<bool> busyWhileFilling;
-    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid, [&] {
-        const QCursor *cursor = QApplication::overrideCursor();
-        busyWhileFilling << (cursor && cursor->shape() == Qt::WaitCursor);
-    });
+    // Whether the busy cursor shows as the rows of the file enter the grid.
+    int rowsEntered = 0;
+    bool busyWhileFilling = true;
+    QObject::connect(screen.grid->model(), &QAbstractItemModel::rowsInserted, screen.grid,
+                     [&](const QModelIndex &, int first, int last) {
+                         const QCursor *cursor = QApplication::overrideCursor();
+                         busyWhileFilling = busyWhileFilling && cursor && cursor->shape() == Qt::WaitCursor;
+                         rowsEntered += last - first + 1;
+                     });
     screen.import();
 
     QCOMPARE(prompts.messageTitles(), QStringList{title});
-    QCOMPARE(busyWhileFilling, QList<bool>(rows, true));
+    QCOMPARE(rowsEntered, rows);
+    QVERIFY(busyWhileFilling);
     // No box is answered under the busy cursor.
     QList<bool> busyAtBox;
     for (const RecordedPrompt &box : prompts.messages())

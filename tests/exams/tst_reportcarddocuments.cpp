@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "exams/reportcarddata.h"
 #include "exams/reportcards.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -26,6 +27,8 @@ private slots:
     void suggestedFileNames();
     void excelFileHoldsTheCard();
     void excelMarksADetainedCardFailed();
+    void excelKeepsFormulaLikeSubjectsText_data();
+    void excelKeepsFormulaLikeSubjectsText();
     void absentSubjectShowsABInBothDocuments();
     void pdfShowsTheCardWithTheProfilesHeading();
     void pdfFallsBackToTheDefaultHeadingAndTodaysSession();
@@ -68,7 +71,8 @@ private:
         });
     }
 
-    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"))
+    static void addSchool(const TestDatabase &fixture, const QString &name = QStringLiteral("Meera Iyer"),
+                          const QString &firstSubject = QStringLiteral("English"))
     {
         addClass(fixture, QStringLiteral("Class 10"), QStringLiteral("C10"));
         addSection(fixture, QStringLiteral("Class 10"), QStringLiteral("A"));
@@ -76,7 +80,7 @@ private:
                    QStringLiteral("1"), name);
         const QString exam = QStringLiteral("Annual Exam");
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
-                QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 92);
+                QStringLiteral("S1"), firstSubject, 100, 33, 92);
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"), exam,
                 QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33, 78.5);
     }
@@ -146,8 +150,9 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
-    addSchool(fixture);
+    // The school works in 2031-2032: its students and marks are of that session.
     setProfile(fixture, QStringLiteral("Harbourview School"), QString(), QStringLiteral("2031-2032"));
+    addSchool(fixture);
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
 
@@ -177,7 +182,7 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QVERIFY(html.contains(QStringLiteral("xmlns:x=\"urn:schemas-microsoft-com:office:excel\"")));
     QVERIFY(html.contains(QStringLiteral("charset=utf-8")));
     QVERIFY(html.contains(QStringLiteral("<div class=\"header\">STUDENT PROGRESS REPORT CARD</div>")));
-    // The profile's session, never a fixed year.
+    // The session the card was read for, never a fixed year.
     QVERIFY(html.contains(
         QStringLiteral("Academic Session 2031-2032 &nbsp;&nbsp;|&nbsp;&nbsp; Generated on: 10-May-2027")));
     QVERIFY(!html.contains(QStringLiteral("2025-2026")));
@@ -188,6 +193,35 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"summary-row\">Total → Max: 200 | Scored: 170.5 | "
                                          "Percentage: 85.25%</td>")));
     QVERIFY(html.contains(QStringLiteral("<td colspan=\"6\" class=\"status-pass\">Status: PASSED (A2)</td>")));
+}
+
+void TestReportCardDocuments::excelKeepsFormulaLikeSubjectsText_data()
+{
+    FormulaTexts::addRows("subject");
+}
+
+// A subject a spreadsheet would run as a formula, a blank before the sign
+// or not, goes out as text; the marks stay numbers.
+void TestReportCardDocuments::excelKeepsFormulaLikeSubjectsText()
+{
+    QFETCH(QString, subject);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    freezeClock();
+    addSchool(fixture, QStringLiteral("Meera Iyer"), subject);
+    Screen screen;
+    screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("card.xls"));
+    answerFormat(prompts, QStringLiteral("Export to Excel"));
+    prompts.answerFile(path);
+    screen.exportReport();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+
+    const QStringList cells = FormulaTexts::htmlCellTexts(readFile(path));
+    const qsizetype code = cells.indexOf(QStringLiteral("S1"));
+    QVERIFY(code >= 0);
+    QVERIFY2(FormulaTexts::keptAsText(cells.value(code + 1), subject), qPrintable(cells.value(code + 1)));
+    QCOMPARE(cells.mid(code + 2, 3), (QStringList{"100", "33", "92.0"}));
 }
 
 void TestReportCardDocuments::excelMarksADetainedCardFailed()
@@ -249,11 +283,11 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
+    setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
+               QStringLiteral("2031-2032"));
     addSchool(fixture);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("S3"), QStringLiteral("Science"), 100, 40, 39);
-    setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
-               QStringLiteral("2031-2032"));
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"));
 
@@ -367,6 +401,10 @@ void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
     freezeClock();
     const QString student = QStringLiteral("Venkatalakshmi Priyadarshini Ramakrishna");
     QCOMPARE(student.size(), 40);
+    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
+                                          "Science, Commerce and Arts, Goa");
+    QCOMPARE(school.size(), 105);
+    setProfile(fixture, school, QStringLiteral("Excellence in Education Since 1995"), QStringLiteral("2026-2027"));
     addSchool(fixture, student);
     // Eight subjects, as a senior class has them.
     const QStringList more{QStringLiteral("Science"), QStringLiteral("Social Studies"), QStringLiteral("Hindi"),
@@ -375,10 +413,6 @@ void TestReportCardDocuments::longNamesKeepTheReportOnOnePage()
     for (int i = 0; i < more.size(); ++i)
         addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
                 QStringLiteral("Annual Exam"), QStringLiteral("S%1").arg(i + 3), more.at(i), 100, 33, 60 + i);
-    const QString school = QStringLiteral("Sri Saraswathi Vidya Mandir Higher Secondary School and Junior College of "
-                                          "Science, Commerce and Arts, Goa");
-    QCOMPARE(school.size(), 105);
-    setProfile(fixture, school, QStringLiteral("Excellence in Education Since 1995"), QStringLiteral("2026-2027"));
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - %1 [A]").arg(student));
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long.pdf"));
@@ -420,8 +454,8 @@ void TestReportCardDocuments::valuesAreEscaped()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
     setProfile(fixture, QStringLiteral("A&B <School>"), QStringLiteral("<i>Always</i>"), QStringLiteral("2031-2032"));
+    addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
     Screen screen;
     const QString student = QStringLiteral("ADM-1 - Tom <b>& \"Jerry\" [A]");
     screen.compile(student);

@@ -19,7 +19,7 @@ private slots:
     void detainedSubjectDecidesTheStatus_data();
     void detainedSubjectDecidesTheStatus();
     void zeroMaximumAndSubjectOrder();
-    void marksOfEverySectionCount();
+    void markOfAnotherSectionCountsOnce();
     void studentWithoutMarksSaysSo();
     void failedReadSaysSoAndShowsNoFigures();
     void absentSubjectsShowABCountTheirMaximumAndDetain_data();
@@ -188,14 +188,16 @@ void TestReportCards::zeroMaximumAndSubjectOrder()
     QCOMPARE(screen.status->text(), QStringLiteral("Status: PASSED (A1)"));
 }
 
-void TestReportCards::marksOfEverySectionCount()
+void TestReportCards::markOfAnotherSectionCountsOnce()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addSchool(fixture);
-    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 60);
+    // Typed under section B before the student's section was corrected to A:
+    // the student's one row of the paper.
     addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 70,
               QStringLiteral("B"));
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("S2"), QStringLiteral("Mathematics"), 100, 33, 60);
 
     Screen screen;
     // Looked up by the student alone, whatever section the box shows.

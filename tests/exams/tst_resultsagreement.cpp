@@ -77,11 +77,13 @@ private:
         }
     }
 
-    static QList<QStringList> meritList(QString *summary)
+    // The merit list of the session chosen (the one proposed when none is).
+    static QList<QStringList> meritList(QString *summary, const QString &session = QString())
     {
         topperslist screen;
         screen.loadFilterCombos();
-        if (!choose(child<QComboBox>(&screen, "cmbClass"), QStringLiteral("Class 6"))
+        if ((!session.isEmpty() && !choose(child<QComboBox>(&screen, "cmbSession"), session))
+            || !choose(child<QComboBox>(&screen, "cmbClass"), QStringLiteral("Class 6"))
             || !choose(child<QComboBox>(&screen, "cmbExamType"), QStringLiteral("Annual Exam")))
             return {};
         child<QPushButton>(&screen, "btnGenerateToppers")->click();
@@ -212,7 +214,8 @@ void TestResultsAgreement::promotionChangesNoFigure()
     const QList<QStringList> ranked = meritList(&before);
     QCOMPARE(ranked.size(), 5);
     const ReportCardData::Transcript card = ReportCardData::compileTranscript(
-        fixture.db(), QStringLiteral("ADM-65"), QStringLiteral("Class 6"), QStringLiteral("Annual Exam"));
+        fixture.db(), QStringLiteral("ADM-65"), QStringLiteral("Class 6"), QStringLiteral("2025-2026"),
+        QStringLiteral("Annual Exam"));
 
     // Prize day comes after the whole class has moved up.
     Clock::setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
@@ -232,11 +235,14 @@ void TestResultsAgreement::promotionChangesNoFigure()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE class = 'Class 7'")).toInt(),
              5);
 
+    // The year the marks were typed for is chosen: the new one has none.
     QString after;
-    QCOMPARE(meritList(&after), ranked);
+    QVERIFY(meritList(&after).isEmpty());
+    QCOMPARE(meritList(&after, QStringLiteral("2025-2026")), ranked);
     QCOMPARE(after, before);
     const ReportCardData::Transcript again = ReportCardData::compileTranscript(
-        fixture.db(), QStringLiteral("ADM-65"), QStringLiteral("Class 6"), QStringLiteral("Annual Exam"));
+        fixture.db(), QStringLiteral("ADM-65"), QStringLiteral("Class 6"), QStringLiteral("2025-2026"),
+        QStringLiteral("Annual Exam"));
     QCOMPARE(ReportCardData::totalsText(again), ReportCardData::totalsText(card));
     QCOMPARE(ReportCardData::statusOf(again).text, QStringLiteral("Status: DETAINED / FAILED"));
 }

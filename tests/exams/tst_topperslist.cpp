@@ -1,8 +1,10 @@
-// The toppers list: ranking by overall percentage over every section, rank colours, unknown students, the pass test and the summary line.
+// The toppers list: ranking by overall percentage over every section, rank colours, unknown students, the pass count the cards give and the summary line.
 #include "examstestutil.h"
+#include "exams/reportcards.h"
 #include "exams/topperslist.h"
 #include "exams/toppersdata.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadbreak.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -16,13 +18,14 @@ class TestToppersList : public QObject
 private slots:
     void studentsRankedByOverallPercentage();
     void ranksColourTheirPercentage();
-    void passTestUsesTheRoundedPercentage_data();
-    void passTestUsesTheRoundedPercentage();
+    void passCountFollowsTheCards_data();
+    void passCountFollowsTheCards();
     void zeroMaximumStandsLastAndFails();
     void absencesCountTheirMaximum();
     void longListMakesTheRanksInView();
     void classWithoutMarksSaysSo();
     void placeholderClassRefused();
+    void failedQueryReported_data();
     void failedQueryReported();
     void refreshEmptiesTheList();
 
@@ -115,34 +118,58 @@ void TestToppersList::ranksColourTheirPercentage()
     }
 }
 
-void TestToppersList::passTestUsesTheRoundedPercentage_data()
+void TestToppersList::passCountFollowsTheCards_data()
 {
-    QTest::addColumn<double>("maxMarks");
-    QTest::addColumn<double>("obtained");
+    // One student's papers (maximum, pass marks, obtained or -1 for "AB"),
+    // the percentage the list shows, and the card's status.
+    QTest::addColumn<QList<QList<double>>>("papers");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("passed");
-    QTest::newRow("exactly 33") << 100.0 << 33.0 << "33.00%" << 1;
-    QTest::newRow("rounds up to 33") << 100000.0 << 32999.0 << "33.00%" << 1;
-    QTest::newRow("32.99") << 10000.0 << 3299.0 << "32.99%" << 0;
+    QTest::addColumn<QString>("status");
+    QTest::newRow("exactly 33") << QList<QList<double>>{{100, 33, 33}} << "33.00%" << "Status: PASSED (D)";
+    QTest::newRow("rounds up to 33") << QList<QList<double>>{{100000, 33, 32999}} << "33.00%" << "Status: PASSED (E)";
+    // Every paper at or above its pass mark: the card passes below 33 %.
+    QTest::newRow("passing below 33 %") << QList<QList<double>>{{100, 20, 25}, {100, 20, 30}} << "27.50%"
+                                         << "Status: PASSED (E)";
+    QTest::newRow("a paper below its pass mark") << QList<QList<double>>{{100, 33, 95}, {100, 40, 39}} << "67.00%"
+                                                  << "Status: DETAINED / FAILED";
+    QTest::newRow("an absence") << QList<QList<double>>{{100, 33, 98}, {50, 17, -1}} << "65.33%"
+                                << "Status: DETAINED / FAILED";
 }
 
-void TestToppersList::passTestUsesTheRoundedPercentage()
+void TestToppersList::passCountFollowsTheCards()
 {
-    QFETCH(double, maxMarks);
-    QFETCH(double, obtained);
+    QFETCH(QList<QList<double>>, papers);
     QFETCH(QString, shown);
-    QFETCH(int, passed);
+    QFETCH(QString, status);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
-    addOneSubjectMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("A"), maxMarks, obtained);
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"), QStringLiteral("1"),
+               QStringLiteral("Asha Rao"));
+    for (int i = 0; i < papers.size(); ++i) {
+        const QList<double> &paper = papers.at(i);
+        addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 8"), QStringLiteral("A"),
+                QStringLiteral("Annual Exam"), QStringLiteral("P%1").arg(i), QStringLiteral("Paper %1").arg(i),
+                paper.at(0), paper.at(1), paper.at(2) < 0 ? std::nullopt : std::optional<double>(paper.at(2)));
+    }
 
     Screen screen;
     screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
     QCOMPARE(itemText(screen.table, 0, 5), shown);
+
+    reportcards console;
+    console.resetReportForm();
+    QVERIFY(choose(child<QComboBox>(&console, "cmbClass"), QStringLiteral("Class 8")));
+    QVERIFY(choose(child<QComboBox>(&console, "cmbStudent"), QStringLiteral("ADM-1 - Asha Rao [A]")));
+    QVERIFY(choose(child<QComboBox>(&console, "cmbExamType"), QStringLiteral("Annual Exam")));
+    child<QPushButton>(&console, "btnGenerateReportCard")->click();
+    QCOMPARE(child<QLabel>(&console, "lblResultStatus")->text(), status);
+
+    // The list passes the student whose card passes, whatever the percentage.
+    const bool passed = status.contains(QStringLiteral("PASSED"));
     QCOMPARE(screen.summary->text(),
              QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: %1 | Pass Ratio: %2%")
-                 .arg(passed)
+                 .arg(passed ? 1 : 0)
                  .arg(passed ? QStringLiteral("100.00") : QStringLiteral("0.00")));
 }
 
@@ -172,14 +199,15 @@ void TestToppersList::absencesCountTheirMaximum()
     screen.generate(QStringLiteral("Class 7"), QStringLiteral("Annual Exam"));
     // Anu, absent in two subjects, no longer tops the class at 80 %; Bela,
     // absent in Mathematics, stands with Chen, who scored 0 in it; Esha, with
-    // no mark at all, is not listed.
+    // no mark at all, is not listed. Only Dia's card passes: the others were
+    // absent from a paper or scored below its pass mark.
     QCOMPARE(screen.table->rowCount(), 4);
     QCOMPARE(rowTexts(screen.table, 0), (QStringList{"#1", "ADM-14", "Dia", "260", "230.0", "88.46%"}));
     QCOMPARE(rowTexts(screen.table, 1), (QStringList{"#2", "ADM-13", "Chen", "250", "111.0", "44.40%"}));
     QCOMPARE(rowTexts(screen.table, 2), (QStringList{"#3", "ADM-12", "Bela", "250", "110.0", "44.00%"}));
     QCOMPARE(rowTexts(screen.table, 3), (QStringList{"#4", "ADM-11", "Anu", "250", "80.0", "32.00%"}));
     QCOMPARE(screen.summary->text(),
-             QStringLiteral("Class Performance Summary → Total Students: 4 | Passed: 3 | Pass Ratio: 75.00%"));
+             QStringLiteral("Class Performance Summary → Total Students: 4 | Passed: 1 | Pass Ratio: 25.00%"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -251,20 +279,37 @@ void TestToppersList::placeholderClassRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select Class and Exam Type to generate Toppers List."));
 }
 
+void TestToppersList::failedQueryReported_data()
+{
+    QTest::addColumn<bool>("partWay");
+    QTest::newRow("the marks table gone") << false;
+    // A read that stops after its first row is no shorter list of the class.
+    QTest::newRow("the read breaks part way") << true;
+}
+
 void TestToppersList::failedQueryReported()
 {
+    QFETCH(bool, partWay);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addClass(fixture, QStringLiteral("Class 8"), QStringLiteral("C8"));
+    for (int i = 1; i <= 3; ++i)
+        addOneSubjectMark(fixture, QStringLiteral("ADM-%1").arg(i), QStringLiteral("A"), 100, 40 + i);
     Screen screen;
-    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE marks_entry")));
+    std::optional<SqliteReadBreak> readBreak;
+    if (partWay)
+        readBreak.emplace(fixture.db(), QStringLiteral("FROM marks_entry m LEFT JOIN student_admissions"), 1);
+    else
+        QVERIFY(fixture.exec(QStringLiteral("DROP TABLE marks_entry")));
     screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
+    if (readBreak)
+        QVERIFY(readBreak->broke());
     QCOMPARE(screen.table->rowCount(), 0);
     QCOMPARE(screen.summary->text(), ToppersData::kResetSummary);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Query Error"));
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to fetch toppers data:\n")));
-    QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("marks_entry")));
+    QVERIFY(prompts.lastMessage().text.contains(partWay ? QStringLiteral("interrupted") : QStringLiteral("marks_entry")));
 }
 
 void TestToppersList::refreshEmptiesTheList()

@@ -5,6 +5,7 @@
 #include "fees/dailyfeereport.h"
 #include "fees/feereceiptdocument.h"
 #include "feetestutil.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -79,6 +80,8 @@ private slots:
     void cancelledSaveWritesNothing();
     void unwritablePdfIsAnErrorNotSuccess();
     void rowExportWritesOneRowTable();
+    void rowExportKeepsFormulaLikeNamesText_data();
+    void rowExportKeepsFormulaLikeNamesText();
     void unwritableExportIsAFileError();
 };
 
@@ -311,6 +314,32 @@ void TestFeeReceiptDocument::rowExportWritesOneRowTable()
                  "<td align='right' style='font-weight:bold; color:#1e40af;'>1234.50</td></tr></table>"
                  "<p style='color:#64748b; font-size:11px; margin-top:15px;'>Exported from Quillmere</p>"
                  "</body></html>"));
+}
+
+void TestFeeReceiptDocument::rowExportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("name");
+}
+
+// A student named " =HYPERLINK(...)" (a blank first) was written as a live
+// link: the spreadsheet drops the blank and runs the rest. Each such name
+// goes out as text; the paid amount stays a number.
+void TestFeeReceiptDocument::rowExportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, name);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipt(fixture, name);
+    dailyfeereport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("record.xls"));
+    prompts.answerFile(path);
+
+    rowButton(screen, 0, "btnRowExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
+    const QStringList cells = FormulaTexts::htmlCellTexts(readAll(path));
+    QCOMPARE(cells.size(), 7);
+    QVERIFY2(FormulaTexts::keptAsText(cells.at(3), name), qPrintable(cells.at(3)));
+    QCOMPARE(cells.at(6), QStringLiteral("1234.50"));
 }
 
 void TestFeeReceiptDocument::unwritableExportIsAFileError()

@@ -4,6 +4,7 @@
 #include "core/documents.h"
 #include "services/transport.h"
 #include "services/transportdocuments.h"
+#include "support/formulatexts.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 #include "support/scriptedprompts.h"
@@ -66,6 +67,8 @@ private slots:
     void longRemarkNeverSplitsItsEntry();
     void entryPdfShowsOneEntry();
     void entryXlsIsTheEntryTable();
+    void entryXlsKeepsFormulaLikeRemarksText_data();
+    void entryXlsKeepsFormulaLikeRemarksText();
     void contextMenuOffersBothEntryDocuments();
     void refusalsCancelsAndUnwritableFiles();
 };
@@ -248,6 +251,30 @@ void TestTransportDocuments::entryXlsIsTheEntryTable()
         "<tr><th>Remarks</th><td></td></tr></table>"
         "<p style='margin-top:20px; color:#64748B;'>Exported from Quillmere</p></body></html>");
     QCOMPARE(readAll(path), expected);
+}
+
+void TestTransportDocuments::entryXlsKeepsFormulaLikeRemarksText_data()
+{
+    FormulaTexts::addRows("remarks");
+}
+
+// A remark a spreadsheet would run as a formula, a blank before the sign or
+// not, goes out as text; the readings stay numbers.
+void TestTransportDocuments::entryXlsKeepsFormulaLikeRemarksText()
+{
+    QFETCH(QString, remarks);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addEntry(fixture, "2026-03-12", "Van", "KA-02", 1000, 1042, remarks);
+    transport screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("entry.xls"));
+    prompts.answerFile(path);
+    screen.exportToExcel(0);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Excel file exported successfully!"));
+    const QStringList cells = FormulaTexts::htmlCellTexts(readAll(path));
+    QCOMPARE(cells.size(), 7);
+    QCOMPARE(cells.mid(3, 3), (QStringList{"1000", "1042", "42"}));
+    QVERIFY2(FormulaTexts::keptAsText(cells.at(6), remarks), qPrintable(cells.at(6)));
 }
 
 void TestTransportDocuments::contextMenuOffersBothEntryDocuments()

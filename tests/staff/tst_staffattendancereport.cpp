@@ -1,6 +1,8 @@
 // The attendance report tab: the staff-by-date matrix of a range and its CSV file.
 #include "staff/staffattendance.h"
 #include "stafftestutil.h"
+#include "support/csvfile.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -84,6 +86,8 @@ private slots:
     void rangeWithoutRecordsGivesEmptyGrid_data();
     void rangeWithoutRecordsGivesEmptyGrid();
     void exportWritesMatrixByteForByte();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void exportNeedsALoadedReport();
     void exportReadsTheRangeNowChosen();
     void exportOfRangeWithoutRecordsLeavesFileAlone_data();
@@ -206,6 +210,34 @@ void TestStaffAttendanceReport::exportWritesMatrixByteForByte()
                         "\"9\",\"Gone Person\",\"Leave\",\"Present\",\"On \"\"Duty\"\"\"\n"
                         "\"10\",\"Zed \"\"Z\"\" Khan\",\"-\",\"Absent\",\"Half Day\"\n"));
     QCOMPARE(report(&screen)->item(1, 1)->text(), QStringLiteral("Zed \"Z\" Khan")); // the grid shows it as stored
+}
+
+void TestStaffAttendanceReport::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("name");
+}
+
+// A staff name a spreadsheet would run as a formula, a blank before the
+// sign or not, goes out as text.
+void TestStaffAttendanceReport::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, name);
+    TestDatabase fixture;
+    freezeClock();
+    ScriptedPrompts prompts;
+    storeRow(fixture, QStringLiteral("2025-06-05"), QStringLiteral("10"), name, QStringLiteral("Present"));
+    const QString path = fixture.directory() + QStringLiteral("/week.csv");
+    staffattendance screen;
+    loadReport(&screen, QDate(2025, 6, 1), QDate(2025, 6, 8));
+    prompts.answerFile(path);
+    child<QPushButton>(&screen, "btnExportExcel")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Matrix Generated"));
+
+    const QList<QStringList> records = CsvFile::records(path);
+    QCOMPARE(records.size(), 2); // the header and the one member of staff
+    QCOMPARE(records.at(1).size(), 3);
+    QVERIFY2(FormulaTexts::keptAsText(records.at(1).at(1), name), qPrintable(records.at(1).at(1)));
+    QCOMPARE(records.at(1).at(2), QStringLiteral("Present"));
 }
 
 void TestStaffAttendanceReport::exportNeedsALoadedReport()

@@ -3,10 +3,17 @@
 
 #include "accounts/bookstestutil.h"
 #include "accounts/ledgerstore.h"
+#include "core/clock.h"
+#include "support/csvfile.h"
+#include "support/screentest.h"
+#include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
+#include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QStringList>
+#include <QtTest>
 
 namespace StatementsTest {
 
@@ -70,6 +77,54 @@ inline QStringList fileLines(const QString &path)
     if (text.endsWith(QLatin1Char('\n')))
         text.chop(1);
     return text.split(QLatin1Char('\n'));
+}
+
+// Whether a statement's CSV file gives a typed name as text: a cell of its
+// own begins with it after the apostrophe (the statement may add words after
+// it), and none holds it bare, as a spreadsheet would run it.
+inline bool nameKeptAsText(const QString &path, const QString &typed)
+{
+    bool kept = false;
+    for (const QStringList &record : CsvFile::records(path)) {
+        for (const QString &field : record) {
+            if (field.simplified() == typed.simplified())
+                return false;
+            kept = kept
+                || (field.startsWith(QLatin1Char('\'')) && field.mid(1).simplified().startsWith(typed.simplified()));
+        }
+    }
+    return kept;
+}
+
+// Where a name typed by the office stands in the worked school.
+enum class TypedName {
+    VoucherHead, // the head of a voucher paid from "Cash Account"
+    BankLedger,  // a bank ledger with an opening balance
+};
+
+// The worked school with one more name a spreadsheet would run as a
+// formula, exported through the statement's button (the screen built anew):
+// the file must give the name as text.
+template<typename Screen>
+void checkExportKeepsNameText(const QString &typed, TypedName where, const char *exportButton)
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2026, 5, 3), QTime(10, 0)));
+    buildWorkedSchool(fixture);
+    if (where == TypedName::VoucherHead) {
+        addEntryVoucher(fixture, QStringLiteral("VCH-9"), QStringLiteral("2026-04-09"), QStringLiteral("Payment"),
+                        QStringLiteral("Cash Account"), typed, 250);
+    } else {
+        addHead(fixture, typed, QStringLiteral("Bank Accounts"), 250, QStringLiteral("Asset/Receivable (+)"));
+        LedgerStore::rebuildAccountsMirror(fixture.db());
+    }
+    ScriptedPrompts prompts;
+    Screen screen;
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("statement.csv"));
+    prompts.answerFile(path);
+    QTest::mouseClick(ScreenTest::child<QPushButton>(&screen, exportButton), Qt::LeftButton);
+    QVERIFY2(QFile::exists(path), qPrintable(prompts.lastMessage().text));
+    QVERIFY2(nameKeptAsText(path, typed), qPrintable(fileLines(path).join(QLatin1Char('\n'))));
 }
 
 } // namespace StatementsTest

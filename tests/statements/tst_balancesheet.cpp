@@ -5,6 +5,7 @@
 #include "statements/balancesheetdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ private slots:
     void onePaisaIsMoney_data();
     void onePaisaIsMoney();
     void exportWritesBothSidesTotalsAndStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void emptySheetIsNotExported();
     void sheetIsAsOnTheDayItWasDrawnUp();
     void unreadPayingLedgersAreReportedAndChangeNothing();
@@ -284,6 +287,19 @@ void TestBalanceSheet::exportWritesBothSidesTotalsAndStatus()
                               }));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Balance Sheet exported successfully!"));
+}
+
+void TestBalanceSheet::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A ledger a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestBalanceSheet::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    checkExportKeepsNameText<balancesheet>(typed, TypedName::BankLedger, "btnPrintBS");
 }
 
 void TestBalanceSheet::emptySheetIsNotExported()

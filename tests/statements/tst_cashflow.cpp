@@ -5,6 +5,7 @@
 #include "statements/cashflowdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -53,6 +54,8 @@ private slots:
     void openingsComeFromEitherLedgerTable();
     void flowCellsKeepTheirThresholds();
     void exportWritesTheTableAndFinalStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
 };
 
 void TestCashFlow::workedSchoolClosesAtMinusThirtyThousand()
@@ -232,6 +235,19 @@ void TestCashFlow::exportWritesTheTableAndFinalStatus()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to create file. Ensure it is not open in Excel."));
+}
+
+void TestCashFlow::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestCashFlow::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    checkExportKeepsNameText<cashflow>(typed, TypedName::VoucherHead, "btnPrintCF");
 }
 
 QTEST_MAIN(TestCashFlow)

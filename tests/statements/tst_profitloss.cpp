@@ -4,6 +4,7 @@
 #include "statements/profitlossdata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -42,6 +43,8 @@ private slots:
     void onePaisaStandsOnItsOwnSide();
     void nothingOnRecordIsASurplusOfZeroAndNoExport();
     void exportWritesTitleBlocksAndResult();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void exportToAnUnwritablePlaceIsAnError();
 };
 
@@ -229,6 +232,19 @@ void TestProfitLoss::exportWritesTitleBlocksAndResult()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Profit & Loss statement successfully exported to Excel!\n\nSaved at:\n") + path);
+}
+
+void TestProfitLoss::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestProfitLoss::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    checkExportKeepsNameText<profitloss>(typed, TypedName::VoucherHead, "btnPrintPL");
 }
 
 void TestProfitLoss::exportToAnUnwritablePlaceIsAnError()

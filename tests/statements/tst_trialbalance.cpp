@@ -4,6 +4,7 @@
 #include "statements/trialbalancedata.h"
 #include "statementstestutil.h"
 #include "support/screentest.h"
+#include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -48,6 +49,8 @@ private slots:
     void openingsCountOnTheirSide();
     void voucherActivityShowsCounterpartLines();
     void exportWritesHeaderRowsTotalsAndStatus();
+    void exportKeepsFormulaLikeNamesText_data();
+    void exportKeepsFormulaLikeNamesText();
     void emptySummaryIsNotExported();
 };
 
@@ -161,6 +164,19 @@ void TestTrialBalance::exportWritesHeaderRowsTotalsAndStatus()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Export Error")});
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Failed to save the file. Please ensure it is not already open in Excel."));
+}
+
+void TestTrialBalance::exportKeepsFormulaLikeNamesText_data()
+{
+    FormulaTexts::addRows("typed");
+}
+
+// A head a spreadsheet would run as a formula, a blank before the sign or
+// not, reaches the file as text.
+void TestTrialBalance::exportKeepsFormulaLikeNamesText()
+{
+    QFETCH(QString, typed);
+    checkExportKeepsNameText<trialbalance>(typed, TypedName::VoucherHead, "btnPrintTrial");
 }
 
 void TestTrialBalance::emptySummaryIsNotExported()

@@ -97,6 +97,8 @@ private slots:
     void duplicateAdmissionNumberFailsAndFormKept();
     void unsafeAdmissionNumberRefused_data();
     void unsafeAdmissionNumberRefused();
+    void unfitCharactersAndOverlongNamesRefused_data();
+    void unfitCharactersAndOverlongNamesRefused();
     void controlSSaves();
     void searchMatchesAnyOfSixColumns_data();
     void searchMatchesAnyOfSixColumns();
@@ -474,6 +476,78 @@ void TestStudentAdmission::unsafeAdmissionNumberRefused()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Admission No must not contain \"/\", \"\\\" or \"..\"."));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), admissionNo);
+}
+
+void TestStudentAdmission::unfitCharactersAndOverlongNamesRefused_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString bad = QStringLiteral("Bad") + QChar(0xD800) + QStringLiteral("Half");
+    QTest::newRow("escape in the name") << QByteArray("txtStudentName") << QStringLiteral("Esc\x1bName")
+                                        << "The student name holds the control character U+001B.";
+    QTest::newRow("bell in the name") << QByteArray("txtStudentName") << QStringLiteral("Bell\x07")
+                                      << "The student name holds the control character U+0007.";
+    QTest::newRow("nothing in the name")
+        << QByteArray("txtStudentName") << (QStringLiteral("Nul") + QChar(0) + QStringLiteral("Name"))
+        << "The student name holds the control character U+0000.";
+    QTest::newRow("delete in the name") << QByteArray("txtStudentName") << QStringLiteral("Del\x7fName")
+                                        << "The student name holds the control character U+007F.";
+    QTest::newRow("half a character in the name")
+        << QByteArray("txtStudentName") << bad
+        << "The student name holds half of a character (U+D800) without its other half.";
+    QTest::newRow("line break in the father's name") << QByteArray("txtFatherName") << QStringLiteral("Sunil\nKumar")
+                                                     << "The father's name holds a line break.";
+    QTest::newRow("tab in the mobile") << QByteArray("txtEmergencyContact") << QStringLiteral("98450\t12345")
+                                       << "The mobile holds a tab.";
+    QTest::newRow("escape in the email") << QByteArray("txtEmailAddress") << QStringLiteral("a\x1b@example.org")
+                                         << "The email address holds the control character U+001B.";
+    QTest::newRow("escape in the address") << QByteArray("txtCurrentAddress") << QStringLiteral("12\x1b Mall Road")
+                                           << "The current address holds the control character U+001B.";
+    // The import takes a name of at most 100 letters; so does the form.
+    QTest::newRow("300 letters of name") << QByteArray("txtStudentName") << QString(300, QLatin1Char('a'))
+                                         << "The student name is 300 characters long; it may hold at most 100.";
+    QTest::newRow("101 letters of mother's name") << QByteArray("txtMotherName") << QString(101, QLatin1Char('a'))
+                                                  << "The mother's name is 101 characters long; it may hold at most 100.";
+    QTest::newRow("100 letters of name") << QByteArray("txtStudentName") << QString(100, QLatin1Char('a')) << QString();
+    QTest::newRow("a pair of halves") << QByteArray("txtStudentName") << QStringLiteral("Zoë \U0001F338 Dāsgupta")
+                                      << QString();
+    // An address keeps its line breaks.
+    QTest::newRow("address of two lines") << QByteArray("txtPermanentAddress") << QStringLiteral("12 Mall Road\nShimla")
+                                          << QString();
+}
+
+// Names and the other one-line fields took control characters and half a
+// character (stored, it ate the next letter), and a name of 300 letters the
+// import would refuse above 100. Each is refused in words, the form kept as
+// typed, nothing stored; the import refuses them in the same words.
+void TestStudentAdmission::unfitCharactersAndOverlongNamesRefused()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+
+    StudentAdmission screen;
+    edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
+    if (field != "txtStudentName")
+        edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha"));
+    edit(&screen, field.constData())->setText(typed);
+    QCOMPARE(edit(&screen, field.constData())->text(), typed);
+    button(&screen, "btnSaveAdmission")->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+        QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
+        return;
+    }
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(prompts.lastMessage().text, refusal + QStringLiteral("\n\nNothing was saved; correct it and save again."));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
+    QCOMPARE(edit(&screen, field.constData())->text(), typed);
 }
 
 void TestStudentAdmission::controlSSaves()

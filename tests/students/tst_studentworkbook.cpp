@@ -83,6 +83,12 @@ qint64 storedBytes(const QString &databasePath)
     return QFileInfo(databasePath).size() + QFileInfo(databasePath + QStringLiteral("-wal")).size();
 }
 
+// A cell of a sheet's XML holding its own text, blanks kept.
+QByteArray text(const char *cell, const char *value)
+{
+    return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t xml:space=\"preserve\">" + value + "</t></is></c>";
+}
+
 const QString kImported = QStringLiteral(
     "SELECT admission_no, student_name, father_name, class, section, mobile, admission_date, session, roll_no IS NULL, "
     "dob IS NULL, gender IS NULL, photo_path IS NULL, tc_number IS NULL FROM student_admissions ORDER BY id");
@@ -109,6 +115,8 @@ private slots:
     void sheetPastTheRowBoundRefusedBeforeStoring();
     void unreadableCellsSkipTheirRowsAndAreCounted();
     void wrongTypedCellsAndNamelessRowsCounted();
+    void datesImportAsTheSheetShowsThem();
+    void controlCharactersAndBrokenCharactersRefused();
     void overlongSharedTextRefusedRowByRow();
     void deepNestingRefusedInBoundedMemory_data();
     void deepNestingRefusedInBoundedMemory();
@@ -470,9 +478,6 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
     ScriptedPrompts prompts;
     StudentAdmission screen;
     screen.show();
-    const auto text = [](const char *cell, const char *value) {
-        return QByteArray("<c r=\"") + cell + "\" t=\"inlineStr\"><is><t>" + value + "</t></is></c>";
-    };
     // A tick box, a broken formula and a date where the name belongs were
     // once imported as students named "FALSE", "#REF!" and "45123"; rows
     // with data but no name vanished without a word. A link's formula whose
@@ -502,6 +507,93 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
                             "Row 8 (Click): the student name in A8 is a formula (Click), not a name."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, class, mobile FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Meera"), QStringLiteral("10"), QStringLiteral("9876543210")}}));
+}
+
+// A father's name typed 12/05/2026, which the spreadsheet made a date, was
+// stored as 46361, the count of days the sheet keeps. A date in a text
+// column is stored as the date the sheet shows, written as the program
+// writes dates; a date or a time where the name belongs, a time elsewhere
+// and a day count no sheet shows as a date are refused in words.
+void TestStudentWorkbook::datesImportAsTheSheetShowsThem()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    // Style 1: the format LibreOffice gives a date typed 12/05/2026; 2: a
+    // time of day; 3: the built-in date and time.
+    const QByteArray rows =
+        "<row r=\"1\">" + text("A1", "Name") + "</row>"
+        "<row r=\"2\">" + text("A2", "Asha") + "<c r=\"B2\" s=\"1\"><v>46361</v></c>" + text("C2", "Class 5")
+        + "<c r=\"D2\" s=\"1\"><v>45383</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\" s=\"1\"><v>46361</v></c>" + text("B3", "Ravi") + "</row>"
+        "<row r=\"4\"><c r=\"A4\" s=\"3\"><v>46361.5</v></c></row>"
+        "<row r=\"5\">" + text("A5", "Kabir") + "<c r=\"D5\" s=\"2\"><v>0.4375</v></c></row>"
+        "<row r=\"6\">" + text("A6", "Tara") + "<c r=\"B6\" s=\"1\"><v>60</v></c></row>"
+        "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"E7\"><v>9876543210</v></c></row>";
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("dates.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(
+        path, XlsxPackage::styledWorkbook(rows, "<xf numFmtId=\"0\"/><xf numFmtId=\"164\"/><xf numFmtId=\"20\"/>"
+                                                "<xf numFmtId=\"22\"/>",
+                                          "<numFmt numFmtId=\"164\" formatCode=\"MM/DD/YYYY\"/>")));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("2 students imported successfully!\n\n4 row(s) could not be imported and were skipped:\n"
+                            "Row 3 (2026-12-05): the student name in A3 is a date (2026-12-05), not a name.\n"
+                            "Row 4 (2026-12-05 12:00): the student name in A4 is a time (2026-12-05 12:00), not a "
+                            "name.\n"
+                            "Row 5 (Kabir): the section in D5 is a time (10:30); type it in the sheet as text.\n"
+                            "Row 6 (Tara): the father's name in B6 could not be read: it holds 60 in a date format, "
+                            "which no sheet shows as a date."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, father_name, class, section, mobile "
+                                         "FROM student_admissions ORDER BY id")),
+             (QList<QStringList>{{"Asha", "2026-12-05", "Class 5", "2024-04-01", ""},
+                                 {"Meera", "", "", "", "9876543210"}}));
+}
+
+// Control characters (ESC, BEL, NUL, DEL, a line break inside a name) and
+// half a character were stored from the import: "Bad" + U+D800 + "Half"
+// came back as "Bad" + U+10048 + "alf", its next letter eaten. Each such
+// row is refused in the words the form uses, with nothing of it stored.
+void TestStudentWorkbook::controlCharactersAndBrokenCharactersRefused()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    const QByteArray rows =
+        "<row r=\"1\">" + text("A1", "Name") + "</row>"
+        "<row r=\"2\">" + text("A2", "Esc_x001B_Name") + "</row>"
+        "<row r=\"3\">" + text("A3", "Bell_x0007_") + "</row>"
+        "<row r=\"4\">" + text("A4", "Nul_x0000_Name") + "</row>"
+        "<row r=\"5\">" + text("A5", "Del_x007F_Name") + "</row>"
+        "<row r=\"6\">" + text("A6", "Bad_xD800_Half") + "</row>"
+        "<row r=\"7\">" + text("A7", "Ravi") + text("B7", "Sunil&#10;Kumar") + "</row>"
+        "<row r=\"8\">" + text("A8", "Mira") + text("E8", "98450_x0009_12345") + "</row>"
+        // Blanks and line breaks around a name are trimmed away, as ever;
+        // letters of any script, a pair of halves among them, are kept.
+        "<row r=\"9\">" + text("A9", "&#10; Zoë \xf0\x9f\x8c\xb8 Dāsgupta&#10;") + "</row>";
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("control.xlsx"));
+    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
+
+    importFile(prompts, &screen, path);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("1 students imported successfully!\n\n7 row(s) could not be imported and were skipped:\n"
+                            "Row 2 (Esc Name): the student name in A2 holds the control character U+001B.\n"
+                            "Row 3 (Bell ): the student name in A3 holds the control character U+0007.\n"
+                            "Row 4 (Nul Name): the student name in A4 holds the control character U+0000.\n"
+                            "Row 5 (Del Name): the student name in A5 holds the control character U+007F.\n"
+                            "Row 6 (Bad")
+                 + QChar(0xD800)
+                 + QStringLiteral("Half): the student name in A6 holds half of a character (U+D800) without its other "
+                                  "half.\n"
+                                  "Row 7 (Ravi): the father's name in B7 holds a line break.\n"
+                                  "Row 8 (Mira): the mobile in E8 holds a tab."));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, length(student_name) FROM student_admissions")),
+             (QList<QStringList>{{QStringLiteral("Zoë \U0001F338 Dāsgupta"), "14"}}));
 }
 
 void TestStudentWorkbook::overlongSharedTextRefusedRowByRow()

@@ -214,4 +214,30 @@ inline QMap<QString, QByteArray> minimalWorkbook(const QByteArray &sheetData, co
     return parts;
 }
 
+// The parts of a minimal workbook with number formats: cellXfs (the <xf>
+// elements of its cell styles, the cells' "s" counting from 0) and numFmts
+// (its own <numFmt> codes) in a styles part; date1904 counts its days from
+// 1904, as older Mac workbooks do.
+inline QMap<QString, QByteArray> styledWorkbook(const QByteArray &sheetData, const QByteArray &cellXfs,
+                                                const QByteArray &numFmts = {}, bool date1904 = false)
+{
+    const QByteArray main = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    QMap<QString, QByteArray> parts = minimalWorkbook(sheetData);
+    parts.insert(QStringLiteral("xl/workbook.xml"),
+                 "<?xml version=\"1.0\"?><workbook xmlns=\"" + main + "\" xmlns:r=\"" + rel + "\">"
+                     + (date1904 ? QByteArray("<workbookPr date1904=\"1\"/>") : QByteArray("<workbookPr/>"))
+                     + "<sheets><sheet name=\"Data\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    QByteArray rels = parts.value(QStringLiteral("xl/_rels/workbook.xml.rels"));
+    rels.replace("</Relationships>", "<Relationship Id=\"rId3\" Type=\"" + rel
+                                         + "/styles\" Target=\"styles.xml\"/></Relationships>");
+    parts.insert(QStringLiteral("xl/_rels/workbook.xml.rels"), rels);
+    parts.insert(QStringLiteral("xl/styles.xml"),
+                 "<?xml version=\"1.0\"?><styleSheet xmlns=\"" + main + "\">"
+                     + (numFmts.isEmpty() ? QByteArray() : "<numFmts>" + numFmts + "</numFmts>")
+                     + "<cellStyleXfs count=\"1\"><xf numFmtId=\"14\"/></cellStyleXfs>"
+                     + "<cellXfs>" + cellXfs + "</cellXfs></styleSheet>");
+    return parts;
+}
+
 } // namespace XlsxPackage

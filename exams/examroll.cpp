@@ -1,0 +1,88 @@
+// The students of a class in an academic session, as every exam screen lists them.
+#include "exams/examroll.h"
+
+#include "core/masterlists.h"
+#include "exams/exammarks.h"
+#include "exams/examselection.h"
+
+namespace ExamRoll {
+
+namespace {
+
+// Admission number, section, roll number and name of the students recorded
+// in the class and session (%1: the section's condition).
+const char kRecorded[] =
+    "SELECT r.admission_no AS admission_no, r.section_name AS section, r.roll_no AS roll_no, "
+    "s.student_name AS student_name, 0 AS kind FROM student_sessions r "
+    "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+    "WHERE r.academic_session = :ses AND r.class_name = :cls%1";
+
+// The same of the students with a marks row of the class and session (%1:
+// the exam's condition) who are not recorded in the class that session. The
+// key's index gives each student once without reading a row.
+const char kMarked[] =
+    "SELECT x.student_id AS admission_no, (SELECT y.section_name FROM marks_entry y WHERE y.academic_session = :ses "
+    "AND y.class_name = :cls AND y.student_id = x.student_id ORDER BY y.id DESC LIMIT 1) AS section, "
+    "NULL AS roll_no, s.student_name AS student_name, 1 AS kind "
+    "FROM (SELECT DISTINCT m.student_id FROM marks_entry m WHERE m.academic_session = :ses AND m.class_name = :cls%1) x "
+    "LEFT JOIN student_admissions s ON s.admission_no = x.student_id "
+    "WHERE NOT EXISTS (SELECT 1 FROM student_sessions r WHERE r.admission_no = x.student_id "
+    "AND r.academic_session = :ses AND r.class_name = :cls)";
+
+Read readStudents(const QSqlDatabase &db, const QString &sql, const Bindings &values)
+{
+    Read result;
+    const RowsResult read = readTrimmedRows(db, sql, values);
+    result.ok = read.ok;
+    result.error = read.error;
+    result.students.reserve(read.rows.size());
+    for (const QStringList &row : read.rows) {
+        const QString name = row.value(3);
+        result.students.append({row.value(0), row.value(1), row.value(2),
+                                name.isEmpty() ? ExamMarks::kUnknownStudent : name});
+    }
+    return result;
+}
+
+} // namespace
+
+Read recordedStudents(const QSqlDatabase &db, const QString &session, const QString &className,
+                      const QString &sectionText)
+{
+    const bool allSections = ExamSelection::coversAllSections(sectionText);
+    Bindings values{{QStringLiteral(":ses"), session}, {QStringLiteral(":cls"), className}};
+    if (!allSections)
+        values.append({QStringLiteral(":sec"), sectionText});
+    return readStudents(
+        db,
+        QString::fromLatin1(kRecorded).arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"))
+            + (allSections ? QStringLiteral(" ORDER BY r.section_name ASC, CAST(r.roll_no AS INTEGER) ASC")
+                           : QStringLiteral(" ORDER BY CAST(r.roll_no AS INTEGER) ASC")),
+        values);
+}
+
+Read classStudents(const QSqlDatabase &db, const QString &session, const QString &className,
+                   const QString &sectionText, Order order, const QString &examType)
+{
+    const bool allSections = ExamSelection::coversAllSections(sectionText);
+    Bindings values{{QStringLiteral(":ses"), session}, {QStringLiteral(":cls"), className}};
+    if (!allSections)
+        values.append({QStringLiteral(":sec"), sectionText});
+    if (!examType.isEmpty())
+        values.append({QStringLiteral(":exam"), examType});
+    // By roll, the students recorded in the class come first, those only
+    // their marks place in it after them.
+    const QString byRoll = order == Order::ByRoll ? QStringLiteral("kind ASC, CAST(roll_no AS INTEGER) ASC, ")
+                                                  : QString();
+    const QString sql =
+        QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM (%1 UNION ALL %2)%3 ORDER BY %4%5"
+                       "student_name ASC")
+            .arg(QString::fromLatin1(kRecorded).arg(QString()),
+                 QString::fromLatin1(kMarked).arg(examType.isEmpty() ? QString()
+                                                                     : QStringLiteral(" AND m.exam_type = :exam")),
+                 allSections ? QString() : QStringLiteral(" WHERE section = :sec"),
+                 allSections ? QStringLiteral("section ASC, ") : QString(), byRoll);
+    return readStudents(db, sql, values);
+}
+
+} // namespace ExamRoll

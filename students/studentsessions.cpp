@@ -1,0 +1,166 @@
+// The class, section and roll number each student held in each academic session, recorded as they happen.
+#include "students/studentsessions.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace StudentSessions {
+
+namespace {
+
+// A student's current session is recorded when it names one: a record
+// without a session (an import of an earlier version, a console's table)
+// says nothing of a year.
+const char kHoldsSession[] = "%1.admission_no IS NOT NULL AND TRIM(IFNULL(%1.session, '')) <> ''";
+
+QString holdsSession(const char *row)
+{
+    return QString::fromLatin1(kHoldsSession).arg(QLatin1String(row));
+}
+
+// The student `row` (NEW) recorded in the session it holds: the session's
+// row made again with the class, section and roll number. (A delete and an
+// insert rather than an upsert: the conflict clause of an outer INSERT OR
+// REPLACE would override ours.)
+QString recordCurrent(const char *row)
+{
+    return QStringLiteral(
+               "DELETE FROM student_sessions WHERE admission_no = %1.admission_no AND academic_session = %1.session; "
+               "INSERT INTO student_sessions (admission_no, academic_session, class_name, section_name, roll_no) "
+               "SELECT %1.admission_no, %1.session, %1.class, %1.section, %1.roll_no WHERE %2;")
+        .arg(QLatin1String(row), holdsSession(row));
+}
+
+// The students whose current session is not recorded as they hold it.
+const char kUnrecorded[] =
+    "FROM student_admissions s WHERE s.admission_no IS NOT NULL AND TRIM(IFNULL(s.session, '')) <> '' "
+    "AND NOT EXISTS (SELECT 1 FROM student_sessions r WHERE r.admission_no = s.admission_no "
+    "AND r.academic_session = s.session AND r.class_name IS s.class AND r.section_name IS s.section "
+    "AND r.roll_no IS s.roll_no)";
+
+const char kOrphaned[] =
+    "FROM student_sessions r WHERE NOT EXISTS (SELECT 1 FROM student_admissions s "
+    "WHERE s.admission_no = r.admission_no)";
+
+// Records every student's current session as student_admissions holds it
+// and drops the rows of students that are gone.
+bool catchUp(const QSqlDatabase &db, QSqlError *error)
+{
+    QSqlQuery query(db);
+    const QStringList statements{
+        QStringLiteral("DELETE FROM student_sessions WHERE id IN (SELECT r.id %1)").arg(QLatin1String(kOrphaned)),
+        QStringLiteral("INSERT OR REPLACE INTO student_sessions (admission_no, academic_session, class_name, "
+                       "section_name, roll_no) SELECT s.admission_no, s.session, s.class, s.section, s.roll_no %1")
+            .arg(QLatin1String(kUnrecorded)),
+    };
+    for (const QString &statement : statements) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+QStringList schemaStatements()
+{
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                       "admission_no TEXT NOT NULL, academic_session TEXT NOT NULL, class_name TEXT, "
+                       "section_name TEXT, roll_no TEXT, UNIQUE (admission_no, academic_session))"),
+        // The students of a class (and section) in a session.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
+                       "ON student_sessions (academic_session, class_name, section_name)"),
+    };
+}
+
+QStringList triggerStatements()
+{
+    return {
+        QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN ")
+            + recordCurrent("NEW") + QStringLiteral(" END"),
+        // A new admission number takes the student's rows along (a row left
+        // under it by a student gone without a trigger makes room first).
+        QStringLiteral("CREATE TRIGGER student_sessions_after_update AFTER UPDATE OF admission_no, session, class, "
+                       "section, roll_no ON student_admissions BEGIN "
+                       "DELETE FROM student_sessions WHERE admission_no = NEW.admission_no "
+                       "AND NEW.admission_no IS NOT OLD.admission_no; "
+                       "UPDATE student_sessions SET admission_no = NEW.admission_no "
+                       "WHERE admission_no = OLD.admission_no AND NEW.admission_no IS NOT OLD.admission_no; ")
+            + recordCurrent("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_sessions_after_delete AFTER DELETE ON student_admissions "
+                       "BEGIN DELETE FROM student_sessions WHERE admission_no = OLD.admission_no; END"),
+    };
+}
+
+bool ensure(const QSqlDatabase &db, QSqlError *error)
+{
+    // name -> stored SQL of the triggers present: the record is complete
+    // while all of them stand as written here, since they see every write.
+    const QStringList statements = triggerStatements();
+    QHash<QString, QString> present;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                   "AND name LIKE 'student!_sessions!_%' ESCAPE '!'"))) {
+        if (error)
+            *error = query.lastError();
+        return false;
+    }
+    while (query.next())
+        present.insert(query.value(0).toString(), query.value(1).toString());
+    query.finish();
+    bool complete = present.size() == statements.size();
+    for (const QString &statement : statements)
+        complete = complete && present.value(statement.section(QLatin1Char(' '), 2, 2)) == statement;
+    if (complete)
+        return true;
+
+    // Students may have been written while the record was not kept: the
+    // triggers are made again and each student's current session caught up,
+    // in a savepoint of its own (inside the caller's transaction, if any).
+    auto run = [&](const QString &statement) {
+        if (query.exec(statement))
+            return true;
+        if (error)
+            *error = query.lastError();
+        return false;
+    };
+    if (!run(QStringLiteral("SAVEPOINT student_sessions")))
+        return false;
+    bool made = true;
+    for (auto it = present.cbegin(); made && it != present.cend(); ++it)
+        made = run(QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(it.key()));
+    for (const QString &statement : schemaStatements() + statements) {
+        if (made)
+            made = run(statement);
+    }
+    made = made && catchUp(db, error) && run(QStringLiteral("RELEASE student_sessions"));
+    if (!made) {
+        query.exec(QStringLiteral("ROLLBACK TO student_sessions"));
+        query.exec(QStringLiteral("RELEASE student_sessions"));
+    }
+    return made;
+}
+
+bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,
+                          QSqlError *error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = "
+                                 "(SELECT session FROM student_admissions WHERE admission_no = :adm2) "
+                                 "AND academic_session IS NOT :session"));
+    query.bindValue(QStringLiteral(":adm"), admissionNo);
+    query.bindValue(QStringLiteral(":adm2"), admissionNo);
+    query.bindValue(QStringLiteral(":session"), newSession);
+    if (query.exec())
+        return true;
+    if (error)
+        *error = query.lastError();
+    return false;
+}
+
+} // namespace StudentSessions

@@ -1,0 +1,48 @@
+// The class, section and roll number each student held in each academic session, recorded as they happen.
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+
+// student_admissions holds only where a student stands now: a promotion
+// overwrites the session, class and section. student_sessions keeps one row
+// per student and session, so the class a student sat in last year stays
+// known after the year's turn ("the students of a class in a session"):
+//
+// - Admitting a student (the form, the workbook import, any writer) records
+//   the student's session with the class, section and roll number.
+// - A change of class, section or roll number, or a promotion, records the
+//   session the student now holds; the rows of other sessions stay as they
+//   were, so a promotion (into the same class again too) keeps last year's.
+// - The admission form corrects a student: when it changes the session, the
+//   row of the session it leaves goes (see moveCorrectedSession), so a
+//   session typed by mistake leaves no year behind.
+// - Deleting a student deletes the student's rows.
+//
+// Triggers on student_admissions keep the rows for every writer. An older
+// file (or one written while the triggers were missing) starts with what it
+// knows: each student's current session, class and section (ensure()).
+namespace StudentSessions {
+
+// The table and its index (idempotent).
+QStringList schemaStatements();
+
+// Makes the record complete: when any of its triggers is missing or
+// differs (a new file, an older one, student_admissions made again by a
+// tool), they are made again and each student's current session is
+// recorded as student_admissions holds it, the rows of students that are
+// gone dropped, all in one savepoint (inside the caller's transaction, if
+// any). A file whose triggers stand is only looked at. False with *error
+// when it could not be made complete; nothing changes then.
+bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
+
+// Inside the admission form's save, before the student's row is updated:
+// when the form moves the student to another session, the row of the
+// session the student leaves is dropped (the trigger then records the new
+// one). A correction, not a promotion. False with *error when it failed.
+bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,
+                          QSqlError *error = nullptr);
+
+} // namespace StudentSessions

@@ -1,0 +1,618 @@
+// A school year kept as it was: a repeater's two years, a year read after the promotion, corrections of section, class and subject, and an older file's marks placed in their year.
+#include "examstestutil.h"
+#include "academic/subjectmaster.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "core/database.h"
+#include "core/restorecheck.h"
+#include "exams/marksentry.h"
+#include "exams/markssessions.h"
+#include "exams/reportcards.h"
+#include "exams/topperslist.h"
+#include "students/studentadmission.h"
+#include "students/studentpromotion.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+
+using namespace ExamsTest;
+
+namespace {
+
+using Rows = QList<QStringList>;
+
+const QString kExam = QStringLiteral("Annual Exam");
+const QString kOldYear = QStringLiteral("2025-2026");
+const QString kNewYear = QStringLiteral("2026-2027");
+
+// The last days of the old year and the first of the new one.
+void inOldYear()
+{
+    Clock::setNow(QDateTime(QDate(2026, 3, 20), QTime(10, 0)));
+}
+
+void inNewYear()
+{
+    Clock::setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+}
+
+// Class 6 and Class 7, sections A and B; Class 6 teaches English, Hindi,
+// Tamil and Mathematics. Om (ADM-61) and Asha (ADM-62) sit Class 6 A in
+// 2025-2026.
+void addSchool(const TestDatabase &fixture)
+{
+    inOldYear();
+    for (const QString &cls : {QStringLiteral("Class 6"), QStringLiteral("Class 7")}) {
+        addClass(fixture, cls, cls == QLatin1String("Class 6") ? QStringLiteral("C6") : QStringLiteral("C7"));
+        addSection(fixture, cls, QStringLiteral("A"));
+        addSection(fixture, cls, QStringLiteral("B"));
+    }
+    addSubject(fixture, QStringLiteral("Class 6"), QStringLiteral("E6"), QStringLiteral("English"));
+    addSubject(fixture, QStringLiteral("Class 6"), QStringLiteral("H6"), QStringLiteral("Hindi"));
+    addSubject(fixture, QStringLiteral("Class 6"), QStringLiteral("M6"), QStringLiteral("Mathematics"));
+    addSubject(fixture, QStringLiteral("Class 6"), QStringLiteral("T6"), QStringLiteral("Tamil"));
+    addStudent(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("1"),
+               QStringLiteral("Om"), kOldYear);
+    addStudent(fixture, QStringLiteral("ADM-62"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("2"),
+               QStringLiteral("Asha"), kOldYear);
+}
+
+// One sheet typed on the marks sheet and saved: the marks by admission
+// number. Returns the sheet's students, or nothing when it cannot be loaded.
+QStringList typeSheet(ScriptedPrompts &prompts, const QString &session, const QString &cls, const QString &section,
+                      const QString &subject, const QHash<QString, QString> &marks, QStringList *shownMarks = nullptr)
+{
+    marksentry sheet;
+    sheet.loadFilterCombos();
+    if (!choose(child<QComboBox>(&sheet, "cmbSession"), session) || !choose(child<QComboBox>(&sheet, "cmbClass"), cls)
+        || !choose(child<QComboBox>(&sheet, "cmbSection"), section)
+        || !choose(child<QComboBox>(&sheet, "cmbSubject"), subject)
+        || !choose(child<QComboBox>(&sheet, "cmbExamType"), kExam))
+        return {};
+    child<QPushButton>(&sheet, "btnLoadStudents")->click();
+    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
+    if (shownMarks)
+        *shownMarks = columnTexts(grid, 6);
+    const QStringList students = columnTexts(grid, 0);
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+        const int row = rowWith(grid, 0, it.key());
+        if (row < 0)
+            return {};
+        grid->item(row, 6)->setText(it.value());
+    }
+    if (!marks.isEmpty()) {
+        child<QPushButton>(&sheet, "btnSaveMarks")->click();
+        if (prompts.lastMessage().title != QLatin1String("Success"))
+            return {};
+    }
+    return students;
+}
+
+// Om fails 2025-2026 (English 20, Hindi 20, Mathematics 25: 21.67 %); Asha
+// passes (80, 75, 70).
+void typeTheOldYear(ScriptedPrompts &prompts)
+{
+    const QList<QPair<QString, QHash<QString, QString>>> sheets{
+        {QStringLiteral("E6 - English"), {{"ADM-61", "20"}, {"ADM-62", "80"}}},
+        {QStringLiteral("H6 - Hindi"), {{"ADM-61", "20"}, {"ADM-62", "75"}}},
+        {QStringLiteral("M6 - Mathematics"), {{"ADM-61", "25"}, {"ADM-62", "70"}}},
+    };
+    for (const auto &[subject, marks] : sheets)
+        QCOMPARE(typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), subject, marks).size(),
+                 2);
+}
+
+// The promotion screen moves the ticked students of Class 6 A of 2025-2026.
+void promote(ScriptedPrompts &prompts, const QStringList &students, const QString &toClass)
+{
+    studentpromotion promotion;
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbFromSession"), kOldYear));
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbFromClass"), QStringLiteral("Class 6")));
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbFromSection"), QStringLiteral("A")));
+    child<QPushButton>(&promotion, "btnFetch")->click();
+    QTableWidget *candidates = child<QTableWidget>(&promotion, "tableStudents");
+    for (int row = 0; row < candidates->rowCount(); ++row) {
+        if (!students.contains(itemText(candidates, row, 1)))
+            candidates->item(row, 0)->setCheckState(Qt::Unchecked);
+    }
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbToSession"), kNewYear));
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbToClass"), toClass));
+    QVERIFY(choose(child<QComboBox>(&promotion, "cmbToSection"), QStringLiteral("A")));
+    prompts.answerButton(QMessageBox::Yes);
+    child<QPushButton>(&promotion, "btnPromote")->click();
+    QVERIFY(prompts.messageTitles().contains(QStringLiteral("Success")));
+}
+
+struct Merit
+{
+    Rows rows;
+    QString summary;
+};
+
+Merit meritList(const QString &session, const QString &cls)
+{
+    topperslist screen;
+    screen.loadFilterCombos();
+    Merit merit;
+    if (!choose(child<QComboBox>(&screen, "cmbSession"), session) || !choose(child<QComboBox>(&screen, "cmbClass"), cls)
+        || !choose(child<QComboBox>(&screen, "cmbExamType"), kExam))
+        return merit;
+    child<QPushButton>(&screen, "btnGenerateToppers")->click();
+    QTableWidget *table = child<QTableWidget>(&screen, "tableToppers");
+    for (int row = 0; row < table->rowCount(); ++row)
+        merit.rows << rowTexts(table, row);
+    merit.summary = child<QLabel>(&screen, "lblAnalytics")->text();
+    return merit;
+}
+
+struct Card
+{
+    QStringList students;     // what the student box offers
+    Rows rows;
+    QString totals;
+    QString status;
+};
+
+// The console on a class's students of a session (all sections); the card
+// of the student whose entry starts with the admission number.
+Card reportCard(reportcards &console, const QString &session, const QString &cls, const QString &student)
+{
+    console.resetReportForm();
+    Card card;
+    if (!choose(child<QComboBox>(&console, "cmbSession"), session)
+        || !choose(child<QComboBox>(&console, "cmbClass"), cls))
+        return card;
+    QComboBox *students = child<QComboBox>(&console, "cmbStudent");
+    card.students = comboItems(students).mid(1);
+    int index = -1;
+    for (int i = 1; i < students->count(); ++i) {
+        if (students->itemData(i).toString() == student)
+            index = i;
+    }
+    if (index < 0 || !choose(child<QComboBox>(&console, "cmbExamType"), kExam))
+        return card;
+    students->setCurrentIndex(index);
+    child<QPushButton>(&console, "btnGenerateReportCard")->click();
+    QTableWidget *grid = child<QTableWidget>(&console, "tableMarks");
+    for (int row = 0; row < grid->rowCount(); ++row)
+        card.rows << rowTexts(grid, row);
+    card.totals = child<QLabel>(&console, "lblTotalSummary")->text();
+    card.status = child<QLabel>(&console, "lblResultStatus")->text();
+    return card;
+}
+
+// The master marksheet's export of a class (section or "All Sections") of
+// a session: its lines, the header first.
+QStringList masterMarksheet(const TestDatabase &fixture, ScriptedPrompts &prompts, const QString &session,
+                            const QString &cls, const QString &section)
+{
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("master.csv"));
+    QFile::remove(path);
+    prompts.answerFile(path);
+    marksentry sheet;
+    sheet.loadFilterCombos();
+    if (!choose(child<QComboBox>(&sheet, "cmbSession"), session) || !choose(child<QComboBox>(&sheet, "cmbClass"), cls)
+        || !choose(child<QComboBox>(&sheet, "cmbSection"), section)
+        || !choose(child<QComboBox>(&sheet, "cmbExamType"), kExam))
+        return {};
+    child<QPushButton>(&sheet, "btnExportExcel")->click();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QLatin1Char('\n'));
+    lines.removeAll(QString());
+    return lines;
+}
+
+// Corrects a student's class and section on the admission form, as the
+// office does: the profile's "Edit Record", the boxes, "Update Record".
+void correctOnTheForm(ScriptedPrompts &prompts, const QString &admissionNo, const QString &cls,
+                      const QString &section)
+{
+    StudentAdmission form;
+    form.show();
+    QTableWidget *table = child<QTableWidget>(&form, "Studenttable");
+    const int row = rowWith(table, 0, admissionNo);
+    QVERIFY(row >= 0);
+    prompts.answerDialog([](QDialog *profile) {
+        profile->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return profile->result();
+    });
+    table->cellWidget(row, 25)->findChild<QPushButton *>()->click();
+    QVERIFY(choose(child<QComboBox>(&form, "cmbClass"), cls));
+    QVERIFY(choose(child<QComboBox>(&form, "cmbSection"), section));
+    child<QPushButton>(&form, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+}
+
+QString marksheetHeader()
+{
+    return QStringLiteral("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Hindi\","
+                          "\"Mathematics\",\"Tamil\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"");
+}
+
+} // namespace
+
+class TestSchoolYears : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { Clock::reset(); }
+    void repeaterKeepsLastYear();
+    void earlierYearReadableAfterTheWholeClassMoved();
+    void correctedSectionCountsThePaperOnce();
+    void renamedSubjectTakesItsMarks_data();
+    void renamedSubjectTakesItsMarks();
+    void renameOntoAnotherPaperRefused();
+    void correctedClassListedAlikeByEveryReader();
+    void olderFilesMarksPlacedInTheirYear();
+};
+
+void TestSchoolYears::repeaterKeepsLastYear()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeTheOldYear(prompts);
+
+    // Om repeats Class 6; Asha moves up.
+    inNewYear();
+    promote(prompts, {QStringLiteral("ADM-61")}, QStringLiteral("Class 6"));
+    promote(prompts, {QStringLiteral("ADM-62")}, QStringLiteral("Class 7"));
+
+    // The new year's sheet lists Om alone, empty; his new papers are typed.
+    QStringList shown;
+    QCOMPARE(typeSheet(prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("A"),
+                       QStringLiteral("E6 - English"), {{"ADM-61", "65"}}, &shown),
+             QStringList{"ADM-61"});
+    QCOMPARE(shown, QStringList{QString()});
+    typeSheet(prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("T6 - Tamil"),
+              {{"ADM-61", "70"}});
+    typeSheet(prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("M6 - Mathematics"),
+              {{"ADM-61", "75"}});
+
+    // Last year's rows are as they were.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT subject_name, obtained_marks FROM marks_entry WHERE student_id = "
+                                         "'ADM-61' AND academic_session = ? ORDER BY subject_name"),
+                          {kOldYear}),
+             (Rows{{"English", "20"}, {"Hindi", "20"}, {"Mathematics", "25"}}));
+
+    // Each year's card is that year's alone.
+    reportcards console;
+    const Card now = reportCard(console, kNewYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61"));
+    QCOMPARE(now.students, QStringList{"ADM-61 - Om [A]"});
+    QCOMPARE(now.rows, (Rows{{"E6", "English", "100", "33", "65.0", "B2"},
+                             {"M6", "Mathematics", "100", "33", "75.0", "B1"},
+                             {"T6", "Tamil", "100", "33", "70.0", "B2"}}));
+    QCOMPARE(now.totals, QStringLiteral("Total → Max: 300 | Scored: 210.0 | Percentage: 70.00%"));
+    QCOMPARE(now.status, QStringLiteral("Status: PASSED (B2)"));
+    const Card before = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61"));
+    QCOMPARE(before.students, (QStringList{"ADM-62 - Asha [A]", "ADM-61 - Om [A]"}));
+    QCOMPARE(before.totals, QStringLiteral("Total → Max: 300 | Scored: 65.0 | Percentage: 21.67%"));
+    QCOMPARE(before.status, QStringLiteral("Status: DETAINED / FAILED"));
+
+    // The new year's merit list has none of last year's students.
+    const Merit newList = meritList(kNewYear, QStringLiteral("Class 6"));
+    QCOMPARE(newList.rows, (Rows{{"#1", "ADM-61", "Om", "300", "210.0", "70.00%"}}));
+    QCOMPARE(newList.summary,
+             QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 1 | Pass Ratio: 100.00%"));
+    const Merit oldList = meritList(kOldYear, QStringLiteral("Class 6"));
+    QCOMPARE(oldList.rows, (Rows{{"#1", "ADM-62", "Asha", "300", "225.0", "75.00%"},
+                                 {"#2", "ADM-61", "Om", "300", "65.0", "21.67%"}}));
+    QCOMPARE(oldList.summary,
+             QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 1 | Pass Ratio: 50.00%"));
+}
+
+void TestSchoolYears::earlierYearReadableAfterTheWholeClassMoved()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeTheOldYear(prompts);
+    inNewYear();
+    promote(prompts, {QStringLiteral("ADM-61"), QStringLiteral("ADM-62")}, QStringLiteral("Class 7"));
+
+    // The session proposed is the new one, whose Class 6 sat nothing.
+    QCOMPARE(currentSession(fixture), kNewYear);
+    QVERIFY(meritList(kNewYear, QStringLiteral("Class 6")).rows.isEmpty());
+    QCOMPARE(masterMarksheet(fixture, prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             QStringList{marksheetHeader()});
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Data"));
+
+    // The year before, chosen, is whole on every reader.
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).summary,
+             QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 1 | Pass Ratio: 50.00%"));
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             (QStringList{marksheetHeader(),
+                          "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\",\"300.0\",\"21.67%\"",
+                          "\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"75.0\",\"70.0\",\"-\",\"225.0\",\"300.0\","
+                          "\"75.00%\""}));
+    reportcards console;
+    const Card asha = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-62"));
+    QCOMPARE(asha.students, (QStringList{"ADM-62 - Asha [A]", "ADM-61 - Om [A]"}));
+    QCOMPARE(asha.totals, QStringLiteral("Total → Max: 300 | Scored: 225.0 | Percentage: 75.00%"));
+    QCOMPARE(asha.status, QStringLiteral("Status: PASSED (B1)"));
+
+    // Its document carries the year it was read for.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("asha.xls"));
+    prompts.answerDialog([](QDialog *dialog) {
+        for (QAbstractButton *button : qobject_cast<QMessageBox *>(dialog)->buttons()) {
+            if (button->text() == QLatin1String("Export to Excel"))
+                button->click();
+        }
+        return int(QDialog::Accepted);
+    });
+    prompts.answerFile(path);
+    child<QPushButton>(&console, "btnPrintReport")->click();
+    QFile card(path);
+    QVERIFY(card.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(card.readAll());
+    QVERIFY(html.contains(QStringLiteral("Academic Session 2025-2026 &nbsp;&nbsp;|")));
+    QVERIFY(!html.contains(kNewYear));
+}
+
+void TestSchoolYears::correctedSectionCountsThePaperOnce()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English"),
+              {{"ADM-61", "50"}});
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("H6 - Hindi"),
+              {{"ADM-61", "82"}});
+    correctOnTheForm(prompts, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("B"));
+
+    // Section B's sheet shows the paper typed under A, and saving it again
+    // updates the one row.
+    QStringList shown;
+    QCOMPARE(typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("B"),
+                       QStringLiteral("E6 - English"), {}, &shown),
+             QStringList{"ADM-61"});
+    QCOMPARE(shown, QStringList{"50.0"});
+    QCOMPARE(typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"),
+                       QStringLiteral("E6 - English"), {}),
+             QStringList{"ADM-62"});
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("B"), QStringLiteral("E6 - English"),
+              {{"ADM-61", "52"}});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT section_name, obtained_marks FROM marks_entry WHERE student_id = "
+                                         "'ADM-61' AND subject_name = 'English'")),
+             (Rows{{"B", "52"}}));
+
+    // Every reader counts it once: 134 of 200.
+    reportcards console;
+    QCOMPARE(reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61")).totals,
+             QStringLiteral("Total → Max: 200 | Scored: 134.0 | Percentage: 67.00%"));
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).rows,
+             (Rows{{"#1", "ADM-61", "Om", "200", "134.0", "67.00%"}}));
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("B")).value(1),
+             QStringLiteral("\"ADM-61\",\"1\",\"Om\",\"B\",\"52.0\",\"82.0\",\"-\",\"-\",\"134.0\",\"200.0\",\"67.00%\""));
+}
+
+void TestSchoolYears::renamedSubjectTakesItsMarks_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::newRow("renamed") << "Hindi Literature" << "H6";
+    QTest::newRow("code changed") << "Hindi" << "HN6";
+    QTest::newRow("both") << "Hindi Literature" << "HL6";
+}
+
+void TestSchoolYears::renamedSubjectTakesItsMarks()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeTheOldYear(prompts);
+    // A year before, and Class 7's own Hindi, which stays as it is.
+    addMark(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), kExam,
+            QStringLiteral("H6"), QStringLiteral("Hindi"), 100, 33, 44, QStringLiteral("2024-2025"));
+    addMark(fixture, QStringLiteral("ADM-71"), QStringLiteral("Class 7"), QStringLiteral("A"), kExam,
+            QStringLiteral("H7"), QStringLiteral("Hindi"), 100, 33, 91);
+
+    {
+        subjectmaster master;
+        master.show();
+        QTableWidget *subjects = child<QTableWidget>(&master, "tableSubjects");
+        const int row = rowWith(subjects, 3, QStringLiteral("H6"));
+        QVERIFY(row >= 0);
+        cellButton(subjects, row, 4)->click();
+        child<QLineEdit>(&master, "txtSubjectName")->setText(name);
+        child<QLineEdit>(&master, "txtSubjectCode")->setText(code);
+        child<QPushButton>(&master, "btnSaveSubject")->click();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Configuration Saved"));
+    }
+
+    // Every year's Hindi rows of Class 6 follow; Class 7's do not.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, student_id, subject_code, subject_name FROM "
+                                         "marks_entry WHERE obtained_marks IN (20, 75, 44, 91) AND exam_type = ? "
+                                         "AND (subject_code LIKE 'H%') ORDER BY academic_session, student_id"),
+                          {kExam}),
+             (Rows{{"2024-2025", "ADM-61", code, name},
+                   {kOldYear, "ADM-61", code, name},
+                   {kOldYear, "ADM-62", code, name},
+                   {kOldYear, "ADM-71", "H7", "Hindi"}}));
+
+    // The paper shows once, under its new name, and typed again it is the
+    // same row.
+    QStringList shown;
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), code + QStringLiteral(" - ") + name,
+              {{"ADM-62", "76"}}, &shown);
+    QCOMPARE(shown, (QStringList{"20.0", "75.0"}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE class_name = 'Class 6' AND "
+                                           "academic_session = ?"),
+                            {kOldYear})
+                 .toInt(),
+             6);
+    reportcards console;
+    const Card asha = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-62"));
+    QCOMPARE(asha.rows.size(), 3);
+    QVERIFY(asha.rows.contains(QStringList{code, name, "100", "33", "76.0", "B1"}));
+    QCOMPARE(asha.totals, QStringLiteral("Total → Max: 300 | Scored: 226.0 | Percentage: 75.33%"));
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).rows.value(0),
+             (QStringList{"#1", "ADM-62", "Asha", "300", "226.0", "75.33%"}));
+    const QStringList sheet =
+        masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"));
+    QVERIFY(sheet.value(0).contains(QStringLiteral("\"%1\"").arg(name)));
+    QVERIFY2(sheet.contains(QStringLiteral("\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"76.0\",\"70.0\",\"-\","
+                                           "\"226.0\",\"300.0\",\"75.33%\"")),
+             qPrintable(sheet.join(QLatin1Char('\n'))));
+}
+
+void TestSchoolYears::renameOntoAnotherPaperRefused()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeTheOldYear(prompts);
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("T6 - Tamil"),
+              {{"ADM-61", "66"}});
+    const Rows before = fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id"));
+
+    // Hindi renamed "Tamil": Om would hold the Tamil paper twice.
+    subjectmaster master;
+    master.show();
+    QTableWidget *subjects = child<QTableWidget>(&master, "tableSubjects");
+    cellButton(subjects, rowWith(subjects, 3, QStringLiteral("H6")), 4)->click();
+    child<QLineEdit>(&master, "txtSubjectName")->setText(QStringLiteral("Tamil"));
+    child<QPushButton>(&master, "btnSaveSubject")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Write Processing Error"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Database execution pipeline aborted: the marks of \"Class 6\" under \"Hindi\" cannot "
+                            "follow the subject: a student already has marks under \"Tamil\" in the same exam and "
+                            "session, and would have the paper twice. Nothing was changed."));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT subject_name FROM subjects WHERE subject_code = 'H6'")).toString(),
+             QStringLiteral("Hindi"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id")), before);
+}
+
+void TestSchoolYears::correctedClassListedAlikeByEveryReader()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    typeTheOldYear(prompts);
+    // After the exam Om's class is corrected to Class 7.
+    correctOnTheForm(prompts, QStringLiteral("ADM-61"), QStringLiteral("Class 7"), QStringLiteral("A"));
+
+    // Class 6's sheet lists the students recorded in it; every reader of its
+    // results lists Om with the papers he sat in it.
+    QCOMPARE(typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"),
+                       QStringLiteral("E6 - English"), {}),
+             QStringList{"ADM-62"});
+    const Merit merit = meritList(kOldYear, QStringLiteral("Class 6"));
+    QCOMPARE(merit.rows.size(), 2);
+    QCOMPARE(merit.summary,
+             QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 1 | Pass Ratio: 50.00%"));
+    reportcards console;
+    const Card om = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61"));
+    QCOMPARE(om.students, (QStringList{"ADM-62 - Asha [A]", "ADM-61 - Om [A]"}));
+    QCOMPARE(om.status, QStringLiteral("Status: DETAINED / FAILED"));
+    const QStringList sheet =
+        masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections"));
+    QCOMPARE(sheet.size(), 3);
+    QVERIFY(sheet.contains(
+        "\"ADM-61\",\"\",\"Om\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\",\"300.0\",\"21.67%\""));
+    QVERIFY(meritList(kOldYear, QStringLiteral("Class 7")).rows.isEmpty());
+}
+
+void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
+{
+    TestDatabase fixture;
+    addSchool(fixture);
+    // The file as an earlier version kept it: marks without a session, keyed
+    // by their section, and the school working in 2025-2026 in June.
+    for (const char *drop : {"DROP TABLE marks_entry", "DROP TABLE marks_entry_set_aside"})
+        QVERIFY(fixture.exec(QLatin1String(drop)));
+    QVERIFY(fixture.exec(MarksSessions::earlierTableStatement()));
+    QVERIFY(fixture.exec(MarksSessions::earlierClassIndexStatement()));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, 'Meridale', ?)"),
+                         {kOldYear}));
+    const auto oldMark = [&](int id, const char *student, const char *section, const char *subject, double obtained) {
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (id, student_id, class_name, section_name, "
+                                            "exam_type, subject_code, subject_name, max_marks, pass_marks, "
+                                            "obtained_marks) VALUES (?, ?, 'Class 6', ?, ?, ?, ?, 100, 33, ?)"),
+                             {id, QLatin1String(student), QLatin1String(section), kExam,
+                              QString::fromLatin1(subject).left(1) + QStringLiteral("6"), QLatin1String(subject),
+                              obtained}));
+    };
+    // Om's English twice: under his own section, then under "All Sections".
+    oldMark(1, "ADM-61", "A", "English", 20);
+    oldMark(2, "ADM-61", "All Sections", "English", 35);
+    // Asha's Hindi twice, neither under her own section: the later one.
+    oldMark(3, "ADM-62", "B", "Hindi", 60);
+    oldMark(4, "ADM-62", "All Sections", "Hindi", 65);
+    oldMark(7, "ADM-61", "A", "Mathematics", 25);
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM marks_entry WHERE id = 7")));
+    oldMark(5, "ADM-61", "A", "Mathematics", 25);
+    const int before = fixture.count(QStringLiteral("marks_entry"));
+
+    // A backup of that version restores: nothing in it is foreign.
+    bool read = false;
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db(), &read), QStringList());
+    QVERIFY(read);
+    QVERIFY(MarksSessions::recordsNeeded(fixture.db()));
+
+    inNewYear();
+    removeConnection();
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(*qobject_cast<QApplication *>(QCoreApplication::instance()), &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+
+    // Every row is in the year the file was on; of each pair the one the
+    // master marksheet took stays, the other is kept aside with every value.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT setting_value FROM app_settings WHERE setting_key = ?"),
+                            {QLatin1String(MarksSessions::kFirstSessionKey)})
+                 .toString(),
+             kOldYear);
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT id, student_id, section_name, subject_code, subject_name, "
+                                         "obtained_marks, academic_session FROM marks_entry ORDER BY id")),
+             (Rows{{"1", "ADM-61", "A", "E6", "English", "20", kOldYear},
+                   {"4", "ADM-62", "All Sections", "H6", "Hindi", "65", kOldYear},
+                   {"5", "ADM-61", "A", "M6", "Mathematics", "25", kOldYear}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT marks_id, student_id, class_name, section_name, exam_type, "
+                                         "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
+                                         "academic_session FROM marks_entry_set_aside ORDER BY marks_id")),
+             (Rows{{"2", "ADM-61", "Class 6", "All Sections", kExam, "E6", "English", "100", "33", "35", kOldYear},
+                   {"3", "ADM-62", "Class 6", "B", kExam, "H6", "Hindi", "100", "33", "60", kOldYear}}));
+    QCOMPARE(fixture.count(QStringLiteral("marks_entry")) + fixture.count(QStringLiteral("marks_entry_set_aside")),
+             before);
+    // The numbers given stay given.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, exam_type, subject_name, "
+                                        "academic_session) VALUES ('ADM-62', 'Class 6', ?, 'Tamil', ?)"),
+                         {kExam, kOldYear}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT MAX(id) FROM marks_entry")).toInt(), 8);
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM marks_entry WHERE id = 8")));
+
+    // The readers of that year show what the master marksheet showed.
+    ScriptedPrompts prompts;
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             (QStringList{marksheetHeader(),
+                          "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"-\",\"25.0\",\"-\",\"45.0\",\"200.0\",\"22.50%\"",
+                          "\"ADM-62\",\"2\",\"Asha\",\"A\",\"-\",\"65.0\",\"-\",\"-\",\"65.0\",\"100.0\",\"65.00%\""}));
+
+    // A row written without a session since belongs to the same year, and
+    // the next start finds nothing to do.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                        "subject_code, subject_name, max_marks, pass_marks, obtained_marks) VALUES "
+                                        "('ADM-62', 'Class 6', 'A', ?, 'T6', 'Tamil', 100, 33, 58)"),
+                         {kExam}));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM marks_entry WHERE subject_name = 'Tamil'"))
+                 .toString(),
+             kOldYear);
+    QVERIFY(!MarksSessions::recordsNeeded(fixture.db()));
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db()), QStringList());
+}
+
+QTEST_MAIN(TestSchoolYears)
+#include "tst_schoolyears.moc"

@@ -1,0 +1,231 @@
+// The class each student holds in each session, recorded by the admission form, the promotion, the import and every start.
+#include "studenttestutil.h"
+#include "app/mainwindow.h"
+#include "app/startup.h"
+#include "core/database.h"
+#include "students/studentadmission.h"
+#include "students/studentpromotion.h"
+#include "students/studentworkbook.h"
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+#include <QDialog>
+
+using namespace StudentTest;
+
+namespace {
+
+const QString kRecorded = QStringLiteral(
+    "SELECT admission_no, academic_session, class_name, IFNULL(section_name, 'NULL'), IFNULL(roll_no, 'NULL') "
+    "FROM student_sessions ORDER BY admission_no, academic_session");
+
+using Rows = QList<QStringList>;
+
+void addPupil(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
+              const QString &section, const QString &roll, const QString &session)
+{
+    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
+                         {QStringLiteral("student_name"), QStringLiteral("Pupil ") + admissionNo},
+                         {QStringLiteral("class"), className},
+                         {QStringLiteral("section"), section},
+                         {QStringLiteral("roll_no"), roll},
+                         {QStringLiteral("session"), session}});
+}
+
+void addClasses(const TestDatabase &fixture)
+{
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 9', 'C9'), "
+                                "('Class 10', 'C10')"));
+    fixture.exec(QStringLiteral("INSERT INTO sections_table (class_name, section_name) VALUES ('Class 9', 'A'), "
+                                "('Class 10', 'Rose')"));
+}
+
+// Opens the first student's card from the admission table and presses "Edit Record".
+void editFirstStudent(ScriptedPrompts &prompts, QWidget *screen)
+{
+    prompts.answerDialog([](QDialog *card) {
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return card->result();
+    });
+    QPushButton *view = profileButton(screen, 0);
+    QVERIFY(view);
+    view->click();
+    QCOMPARE(button(screen, "btnSaveAdmission")->text(), QStringLiteral("Update Record"));
+}
+
+} // namespace
+
+class TestStudentSessions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void admissionFormRecordsAndCorrects();
+    void promotionKeepsEveryEarlierYear_data();
+    void promotionKeepsEveryEarlierYear();
+    void deletedStudentLeavesNoYear();
+    void importRecordsTheSession();
+    void olderFileStartsWithEachStudentsCurrentSession();
+};
+
+void TestStudentSessions::admissionFormRecordsAndCorrects()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addClasses(fixture);
+    StudentAdmission screen;
+    screen.show();
+    edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-1"));
+    QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2026-2027")));
+    QVERIFY(choose(combo(&screen, "cmbClass"), QStringLiteral("Class 10")));
+    QVERIFY(choose(combo(&screen, "cmbSection"), QStringLiteral("Rose")));
+    edit(&screen, "txtRollNumber")->setText(QStringLiteral("4"));
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Om Das"));
+    QVERIFY(choose(combo(&screen, "cmbGender"), QStringLiteral("Male")));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(kRecorded),
+             (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
+                    QStringLiteral("Rose"), QStringLiteral("4")}}));
+
+    // The class, section and roll number corrected: the session's one row follows.
+    editFirstStudent(prompts, &screen);
+    QVERIFY(choose(combo(&screen, "cmbClass"), QStringLiteral("Class 9")));
+    QVERIFY(choose(combo(&screen, "cmbSection"), QStringLiteral("A")));
+    edit(&screen, "txtRollNumber")->setText(QStringLiteral("12"));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+    QCOMPARE(fixture.rows(kRecorded),
+             (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("A"),
+                    QStringLiteral("12")}}));
+
+    // A session typed by mistake and corrected on the form leaves no year behind.
+    editFirstStudent(prompts, &screen);
+    QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2027-2028")));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+    QCOMPARE(fixture.rows(kRecorded),
+             (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2027-2028"), QStringLiteral("Class 9"), QStringLiteral("A"),
+                    QStringLiteral("12")}}));
+}
+
+void TestStudentSessions::promotionKeepsEveryEarlierYear_data()
+{
+    QTest::addColumn<QString>("fromSession");
+    QTest::addColumn<QString>("toSession");
+    QTest::addColumn<QString>("toClass");
+    QTest::addColumn<Rows>("recorded");
+    const QStringList lastYear{QStringLiteral("ADM-1"), QStringLiteral("2025-2026"), QStringLiteral("Class 9"),
+                               QStringLiteral("A"), QStringLiteral("1")};
+    QTest::newRow("into the next class")
+        << "2025-2026" << "2026-2027" << "Class 10"
+        << Rows{lastYear, {QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
+                           QStringLiteral("Rose"), QString()}};
+    // A student who repeats the class sits it again in another year.
+    QTest::newRow("into the same class again")
+        << "2025-2026" << "2026-2027" << "Class 9"
+        << Rows{lastYear, {QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"),
+                           QStringLiteral("Rose"), QString()}};
+    // Another class in the same session corrects that session's class.
+    QTest::newRow("into another class of the same session")
+        << "2026-2027" << "2026-2027" << "Class 10"
+        << Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
+                 QStringLiteral("Rose"), QString()}};
+}
+
+void TestStudentSessions::promotionKeepsEveryEarlierYear()
+{
+    QFETCH(QString, fromSession);
+    QFETCH(QString, toSession);
+    QFETCH(QString, toClass);
+    QFETCH(Rows, recorded);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addClasses(fixture);
+    addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
+             fromSession);
+
+    studentpromotion screen;
+    QVERIFY(choose(combo(&screen, "cmbFromSession"), fromSession));
+    QVERIFY(choose(combo(&screen, "cmbFromClass"), QStringLiteral("Class 9")));
+    QVERIFY(choose(combo(&screen, "cmbFromSection"), QStringLiteral("A")));
+    button(&screen, "btnFetch")->click();
+    QVERIFY(choose(combo(&screen, "cmbToSession"), toSession));
+    QVERIFY(choose(combo(&screen, "cmbToClass"), toClass));
+    QVERIFY(choose(combo(&screen, "cmbToSection"), QStringLiteral("Rose")));
+    prompts.answerButton(QMessageBox::Yes);
+    button(&screen, "btnPromote")->click();
+    QCOMPARE(prompts.messageTitles().value(1), QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(kRecorded), recorded);
+}
+
+void TestStudentSessions::deletedStudentLeavesNoYear()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
+             QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2026-2027', class = 'Class 10'")));
+    QCOMPARE(fixture.count(QStringLiteral("student_sessions")), 2);
+
+    StudentAdmission screen;
+    screen.show();
+    editFirstStudent(prompts, &screen);
+    prompts.answerButton(QMessageBox::Yes);
+    button(&screen, "btnDeleteStudent")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Deleted"));
+    QCOMPARE(fixture.count(QStringLiteral("student_sessions")), 0);
+}
+
+void TestStudentSessions::importRecordsTheSession()
+{
+    StudentDatabase fixture;
+    StudentWorkbook::ImportRow row;
+    row.studentName = QStringLiteral("Uma Rao");
+    row.className = QStringLiteral("Class 9");
+    row.section = QStringLiteral("A");
+    const StudentWorkbook::ImportOutcome outcome =
+        StudentWorkbook::importStudents(fixture.db(), {row}, QStringLiteral("2026-2027"), QDate(2026, 6, 15));
+    QVERIFY(outcome.ok);
+    QCOMPARE(fixture.rows(kRecorded),
+             (Rows{{outcome.lastNumber, QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("A"),
+                    QStringLiteral("NULL")}}));
+}
+
+void TestStudentSessions::olderFileStartsWithEachStudentsCurrentSession()
+{
+    StudentDatabase fixture;
+    // A file of a version that kept no record of the years: its students as
+    // they stand now, one without a session, and the rows of a student that
+    // left while nothing recorded it.
+    addPupil(fixture, QStringLiteral("ADM-9"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
+             QStringLiteral("2024-2025"));
+    for (const char *trigger : {"student_sessions_after_insert", "student_sessions_after_update",
+                                "student_sessions_after_delete"})
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions")));
+    addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("Rose"), QString(),
+             QStringLiteral("2026-2027"));
+    addPupil(fixture, QStringLiteral("ADM-2"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("3"),
+             QStringLiteral("2026-2027"));
+    addStudent(fixture, QStringLiteral("ADM-3"), QStringLiteral("No Session"));
+    removeConnection();
+
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(*qobject_cast<QApplication *>(QCoreApplication::instance()), &exitCode);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QCOMPARE(fixture.rows(kRecorded),
+             (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
+                    QStringLiteral("Rose"), QStringLiteral("NULL")},
+                   {QStringLiteral("ADM-2"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("A"),
+                    QStringLiteral("3")}}));
+    // The triggers are back: the next promotion is recorded beside it.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028', class = 'Class 10' "
+                                        "WHERE admission_no = 'ADM-2'")));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM student_sessions WHERE admission_no = 'ADM-2'")).toInt(),
+             2);
+}
+
+QTEST_MAIN(TestStudentSessions)
+#include "tst_studentsessions.moc"
