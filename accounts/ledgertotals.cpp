@@ -48,26 +48,24 @@ QString monthOf(const QString &period)
     return QStringLiteral("(CASE WHEN typeof(%1) = 'text' THEN substr(%1, 1, 7) ELSE %1 END)").arg(period);
 }
 
-// The debit and the credit of a voucher line `row` in paise (NULL when no
-// whole number of paise).
-QString debitOf(const QString &row)
+// A voucher line's debit and credit in paise (NULL when no whole number of
+// paise), as the columns dp and cp of the rows a statement reads.
+QString linePaise(const QString &row)
 {
-    return DashboardTotals::paiseOf(row + QStringLiteral(".debit_amt"));
+    return QStringLiteral("%1 AS dp, %2 AS cp")
+        .arg(DashboardTotals::paiseOf(row + QStringLiteral(".debit_amt")),
+             DashboardTotals::paiseOf(row + QStringLiteral(".credit_amt")));
 }
 
-QString creditOf(const QString &row)
+// The four figures rows with dp and cp add, with the sign: "debit, credit,
+// inexact, entries" (`sum` wraps each, for a group). The paise are worked
+// out once per row, in the rows read, and named here: every file's schema is
+// read whole by each connection, and these texts are most of it.
+QString figures(const char *sign, const char *sum = "")
 {
-    return DashboardTotals::paiseOf(row + QStringLiteral(".credit_amt"));
-}
-
-// The four figures a row adds with the sign, the debit and credit given in
-// paise or NULL: "debit, credit, inexact, entries" (`sum` wraps each, for a
-// group).
-QString figures(const QString &debit, const QString &credit, const char *sign, const char *sum = "")
-{
-    return QStringLiteral("%3 * %4(IFNULL(%1, 0)) AS debit, %3 * %4(IFNULL(%2, 0)) AS credit, "
-                          "%3 * %4((%1 IS NULL) + (%2 IS NULL)) AS inexact, %3 * %4(1) AS entries")
-        .arg(debit, credit, QLatin1String(sign), QLatin1String(sum));
+    return QStringLiteral("%1 * %2(IFNULL(dp, 0)) AS debit, %1 * %2(IFNULL(cp, 0)) AS credit, "
+                          "%1 * %2((dp IS NULL) + (cp IS NULL)) AS inexact, %1 * %2(1) AS entries")
+        .arg(QLatin1String(sign), QLatin1String(sum));
 }
 
 const char kUpsert[] =
@@ -93,12 +91,12 @@ QString addRows(const QString &rows)
 QString lineRows(const QString &from, const QString &row, const QString &where, const char *sign)
 {
     return QStringLiteral(
-               "SELECT 0 AS source, CASE WHEN h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 "
-               "ELSE 2 END AS kind, %2.account_name AS account_name, CASE WHEN h.voucher_no IS NULL OR "
-               "h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
+               "SELECT source, kind, account_name, period, %5 FROM (SELECT 0 AS source, CASE WHEN h.voucher_no IS NULL "
+               "THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, %2.account_name AS account_name, "
+               "CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
                "FROM %1 LEFT JOIN voucher_headers h ON h.voucher_no = %2.voucher_no "
-               "WHERE %2.account_name IS NOT NULL AND %3")
-        .arg(from, row, where, figures(debitOf(row), creditOf(row), sign));
+               "WHERE %2.account_name IS NOT NULL AND %3)")
+        .arg(from, row, where, linePaise(row), figures(sign));
 }
 
 // Where a header puts its lines: `date` its date (an SQL expression), or no
@@ -121,40 +119,41 @@ HeaderState noHeader()
 }
 
 // The lines of the voucher numbered `number`, per ledger, as a header in
-// `state` puts them, with the sign; `from`, `where` and `group` give the
-// header (NEW or OLD, or the notes).
+// `state` puts them, with the sign; `from`, `where` and `key` give the
+// header (NEW or OLD, or the notes, each of its own by `key`).
 QString headerLineRows(const QString &from, const QString &number, const HeaderState &state, const char *sign,
-                       const QString &where, const QString &group)
+                       const QString &where, const QString &key)
 {
-    const QString d = QStringLiteral("d");
     return QStringLiteral(
-               "SELECT 0 AS source, %3 AS kind, d.account_name AS account_name, %4 AS period, %5 FROM %1 "
-               "JOIN voucher_details d ON d.voucher_no = %2 WHERE d.account_name IS NOT NULL AND %6 GROUP BY %7")
-        .arg(from, number, state.kind, state.period, figures(debitOf(d), creditOf(d), sign, "SUM"), where, group);
+               "SELECT 0 AS source, kind, account_name, period, %8 FROM (SELECT %7 AS header, %3 AS kind, "
+               "d.account_name AS account_name, %4 AS period, %5 FROM %1 JOIN voucher_details d ON d.voucher_no = %2 "
+               "WHERE d.account_name IS NOT NULL AND %6) GROUP BY header, account_name")
+        .arg(from, number, state.kind, state.period, linePaise(QStringLiteral("d")), where, key,
+             figures(sign, "SUM"));
 }
 
 // Moves the lines of the voucher numbered `number` from where the header
 // state `out` put them to where `in` puts them.
 QString moveLines(const QString &from, const QString &number, const HeaderState &out, const HeaderState &in,
-                  const QString &where, const QString &group)
+                  const QString &where, const QString &key)
 {
-    return addRows(headerLineRows(from, number, out, "-1", where, group)) + QLatin1Char(' ')
-        + addRows(headerLineRows(from, number, in, "1", where, group));
+    return addRows(headerLineRows(from, number, out, "-1", where, key)) + QLatin1Char(' ')
+        + addRows(headerLineRows(from, number, in, "1", where, key));
 }
 
 QString moveLinesOf(const char *row, const HeaderState &out, const HeaderState &in)
 {
     return moveLines(QStringLiteral("(SELECT 1)"), QStringLiteral("%1.voucher_no").arg(QLatin1String(row)), out, in,
-                     QStringLiteral("1"), QStringLiteral("d.account_name"));
+                     QStringLiteral("1"), QStringLiteral("0"));
 }
 
 // What the fee receipt `row` adds or takes off, at its date.
 QString feeRows(const QString &from, const QString &row, const QString &where, const char *sign)
 {
-    return QStringLiteral("SELECT 1 AS source, CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END AS kind, '' AS account_name, "
-                          "COALESCE(%2.date, '') AS period, %4 FROM %1 WHERE %3")
-        .arg(from, row, where,
-             figures(DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), QStringLiteral("0"), sign));
+    return QStringLiteral("SELECT source, kind, account_name, period, %5 FROM (SELECT 1 AS source, "
+                          "CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END AS kind, '' AS account_name, "
+                          "COALESCE(%2.date, '') AS period, %4 AS dp, 0 AS cp FROM %1 WHERE %3)")
+        .arg(from, row, where, DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), figures(sign));
 }
 
 // Notes in `note` the row of `table` holding the id NEW.id now, which a
@@ -250,7 +249,7 @@ QString takeOffReplacedHeaders(const QString &condition)
     };
     return moveLines(QStringLiteral("%1 r").arg(QLatin1String(kHeaderNote)), QStringLiteral("r.voucher_no"),
                      headerDated(QStringLiteral("r.voucher_date")), noHeader(), gone(QStringLiteral("r")),
-                     QStringLiteral("r.id, d.account_name"))
+                     QStringLiteral("r.id"))
         + QStringLiteral(" DELETE FROM %1 WHERE %2;").arg(QLatin1String(kHeaderNote), gone(QLatin1String(kHeaderNote)));
 }
 
@@ -409,21 +408,19 @@ DashboardTotals::Part part()
     // without the index every such write would read every line.
     part.indexes = {Schema::voucherLinesIndexStatement()};
     part.triggers = lineTriggers() + headerTriggers() + feeTriggers() + monthTriggers();
-    const QString d = QStringLiteral("d");
     part.fills = {
-        QStringLiteral("INSERT INTO %1 (%3) "
-                       "SELECT 0, 0, CASE WHEN h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END, "
-                       "d.account_name, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL THEN '' "
-                       "ELSE h.voucher_date END, %2 FROM voucher_details d "
-                       "LEFT JOIN voucher_headers h ON h.voucher_no = d.voucher_no WHERE d.account_name IS NOT NULL "
-                       "GROUP BY 3, 4, 5")
-            .arg(QLatin1String(kTotals), figures(debitOf(d), creditOf(d), "1", "SUM"), QLatin1String(kColumns)),
-        QStringLiteral("INSERT INTO %1 (%3) "
-                       "SELECT 1, 0, CASE WHEN date IS NULL THEN 1 ELSE 2 END, '', COALESCE(date, ''), %2 "
-                       "FROM fee_receipts GROUP BY 3, 5")
-            .arg(QLatin1String(kTotals),
-                 figures(DashboardTotals::paiseOf(QStringLiteral("paid_amount")), QStringLiteral("0"), "1", "SUM"),
-                 QLatin1String(kColumns)),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT 0, 0, kind, account_name, period, %4 FROM (SELECT CASE WHEN "
+                       "h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, "
+                       "d.account_name AS account_name, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL "
+                       "THEN '' ELSE h.voucher_date END AS period, %3 FROM voucher_details d "
+                       "LEFT JOIN voucher_headers h ON h.voucher_no = d.voucher_no WHERE d.account_name IS NOT NULL) "
+                       "GROUP BY kind, account_name, period")
+            .arg(QLatin1String(kTotals), QLatin1String(kColumns), linePaise(QStringLiteral("d")), figures("1", "SUM")),
+        QStringLiteral("INSERT INTO %1 (%2) SELECT 1, 0, kind, '', period, %4 FROM (SELECT CASE WHEN date IS NULL "
+                       "THEN 1 ELSE 2 END AS kind, COALESCE(date, '') AS period, %3 AS dp, 0 AS cp FROM fee_receipts) "
+                       "GROUP BY kind, period")
+            .arg(QLatin1String(kTotals), QLatin1String(kColumns),
+                 DashboardTotals::paiseOf(QStringLiteral("paid_amount")), figures("1", "SUM")),
     };
     // The fills write the days; the months follow through their triggers.
     return part;
