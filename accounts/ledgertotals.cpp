@@ -12,8 +12,9 @@
 #include <functional>
 
 // ledger_running_totals holds, per source, ledger, kind and period, what the
-// rows of that source add, in whole paise (debits less credits; a receipt's
-// paid amount), and how many of them are no whole number of paise:
+// rows of that source add in whole paise (the debits and the credits; a
+// receipt's paid amount is a debit), how many of the amounts are no whole
+// number of paise, and how many rows there are:
 //
 // - source 0: voucher lines, by their own ledger name (lines without one
 //   are in no ledger); source 1: fee receipts, under the name ''.
@@ -41,7 +42,7 @@ namespace LedgerTotals {
 namespace {
 
 const char kTotals[] = "ledger_running_totals";
-const char kColumns[] = "source, span, kind, account_name, period, debit_paise, credit_paise, inexact, entries";
+const char kColumns[] = "source, span, kind, ledger, period, debit, credit, inexact, entries";
 
 QString monthOf(const QString &period)
 {
@@ -57,32 +58,30 @@ QString linePaise(const QString &row)
              DashboardTotals::paiseOf(row + QStringLiteral(".credit_amt")));
 }
 
-// The four figures rows with dp and cp add, with the sign: "debit, credit,
-// inexact, entries" (`sum` wraps each, for a group). The paise are worked
-// out once per row, in the rows read, and named here: every file's schema is
-// read whole by each connection, and these texts are most of it.
+// The four figures rows with dp and cp add, with the sign: debit, credit,
+// inexact and entries (`sum` wraps each, for a group). The paise are worked
+// out once per row, in the rows read, and named here: every connection reads
+// the file's whole schema, these triggers' texts with it, and each write's
+// triggers are compiled again whenever the program prepares it, so the
+// texts are kept short.
 QString figures(const char *sign, const char *sum = "")
 {
-    return QStringLiteral("%1 * %2(IFNULL(dp, 0)) AS debit, %1 * %2(IFNULL(cp, 0)) AS credit, "
-                          "%1 * %2((dp IS NULL) + (cp IS NULL)) AS inexact, %1 * %2(1) AS entries")
+    return QStringLiteral("%1 * %2(IFNULL(dp, 0)), %1 * %2(IFNULL(cp, 0)), %1 * %2((dp IS NULL) + (cp IS NULL)), "
+                          "%1 * %2(1)")
         .arg(QLatin1String(sign), QLatin1String(sum));
 }
 
+// The key is the table's only constraint.
 const char kUpsert[] =
-    "ON CONFLICT (source, span, kind, account_name, period) DO UPDATE SET "
-    "debit_paise = debit_paise + excluded.debit_paise, credit_paise = credit_paise + excluded.credit_paise, "
+    "ON CONFLICT DO UPDATE SET debit = debit + excluded.debit, credit = credit + excluded.credit, "
     "inexact = inexact + excluded.inexact, entries = entries + excluded.entries;";
 
-// Adds the rows of `rows` (a SELECT of source, kind, account_name, period,
-// debit, credit, inexact, entries) to their days; the months follow the days
-// (monthTriggers). Every statement of a trigger is compiled again with each
-// statement that fires it, and the program prepares its writes afresh: the
-// fewer and the plainer they are, the cheaper every voucher and receipt.
+// Adds the rows of `rows` (a SELECT of every column, with a WHERE clause) to
+// their days; the months follow the days (monthTriggers).
 QString addRows(const QString &rows)
 {
-    return QStringLiteral("INSERT INTO %1 (%3) SELECT source, 0, kind, account_name, period, debit, credit, inexact, "
-                          "entries FROM (%2) WHERE 1 %4")
-        .arg(QLatin1String(kTotals), rows, QLatin1String(kColumns), QLatin1String(kUpsert));
+    return QStringLiteral("INSERT INTO %1 (%2) %3 %4")
+        .arg(QLatin1String(kTotals), QLatin1String(kColumns), rows, QLatin1String(kUpsert));
 }
 
 // What the voucher line `row` adds (sign 1) or takes off (-1), at its
@@ -91,11 +90,11 @@ QString addRows(const QString &rows)
 QString lineRows(const QString &from, const QString &row, const QString &where, const char *sign)
 {
     return QStringLiteral(
-               "SELECT source, kind, account_name, period, %5 FROM (SELECT 0 AS source, CASE WHEN h.voucher_no IS NULL "
-               "THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, %2.account_name AS account_name, "
-               "CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
+               "SELECT 0, 0, kind, ledger, period, %5 FROM (SELECT CASE WHEN h.voucher_no IS NULL THEN 0 WHEN "
+               "h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, %2.account_name AS ledger, CASE WHEN h.voucher_no "
+               "IS NULL OR h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
                "FROM %1 LEFT JOIN voucher_headers h ON h.voucher_no = %2.voucher_no "
-               "WHERE %2.account_name IS NOT NULL AND %3)")
+               "WHERE %2.account_name IS NOT NULL AND %3) WHERE 1")
         .arg(from, row, where, linePaise(row), figures(sign));
 }
 
@@ -125,9 +124,9 @@ QString headerLineRows(const QString &from, const QString &number, const HeaderS
                        const QString &where, const QString &key)
 {
     return QStringLiteral(
-               "SELECT 0 AS source, kind, account_name, period, %8 FROM (SELECT %7 AS header, %3 AS kind, "
-               "d.account_name AS account_name, %4 AS period, %5 FROM %1 JOIN voucher_details d ON d.voucher_no = %2 "
-               "WHERE d.account_name IS NOT NULL AND %6) GROUP BY header, account_name")
+               "SELECT 0, 0, kind, ledger, period, %8 FROM (SELECT %7 AS header, %3 AS kind, d.account_name AS ledger, "
+               "%4 AS period, %5 FROM %1 JOIN voucher_details d ON d.voucher_no = %2 "
+               "WHERE d.account_name IS NOT NULL AND %6) WHERE 1 GROUP BY header, ledger")
         .arg(from, number, state.kind, state.period, linePaise(QStringLiteral("d")), where, key,
              figures(sign, "SUM"));
 }
@@ -150,9 +149,8 @@ QString moveLinesOf(const char *row, const HeaderState &out, const HeaderState &
 // What the fee receipt `row` adds or takes off, at its date.
 QString feeRows(const QString &from, const QString &row, const QString &where, const char *sign)
 {
-    return QStringLiteral("SELECT source, kind, account_name, period, %5 FROM (SELECT 1 AS source, "
-                          "CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END AS kind, '' AS account_name, "
-                          "COALESCE(%2.date, '') AS period, %4 AS dp, 0 AS cp FROM %1 WHERE %3)")
+    return QStringLiteral("SELECT 1, 0, kind, '', period, %5 FROM (SELECT CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END "
+                          "AS kind, COALESCE(%2.date, '') AS period, %4 AS dp, 0 AS cp FROM %1 WHERE %3) WHERE 1")
         .arg(from, row, where, DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), figures(sign));
 }
 
@@ -282,13 +280,13 @@ QStringList monthTriggers()
 {
     const auto month = [](const char *event, const char *change) {
         return QStringLiteral("CREATE TRIGGER ledger_totals_months_%1 AFTER %2 ON %3 WHEN NEW.span = 0 AND NEW.kind = 2 "
-                              "BEGIN INSERT INTO %3 (%4) VALUES (NEW.source, 1, 2, NEW.account_name, %5, %6) %7 END")
+                              "BEGIN INSERT INTO %3 (%4) VALUES (NEW.source, 1, 2, NEW.ledger, %5, %6) %7 END")
             .arg(QString::fromLatin1(event).toLower(), QLatin1String(event), QLatin1String(kTotals), QLatin1String(kColumns),
                  monthOf(QStringLiteral("NEW.period")), QLatin1String(change), QLatin1String(kUpsert));
     };
-    return {month("INSERT", "NEW.debit_paise, NEW.credit_paise, NEW.inexact, NEW.entries"),
-            month("UPDATE", "NEW.debit_paise - OLD.debit_paise, NEW.credit_paise - OLD.credit_paise, "
-                            "NEW.inexact - OLD.inexact, NEW.entries - OLD.entries")};
+    return {month("INSERT", "NEW.debit, NEW.credit, NEW.inexact, NEW.entries"),
+            month("UPDATE", "NEW.debit - OLD.debit, NEW.credit - OLD.credit, NEW.inexact - OLD.inexact, "
+                            "NEW.entries - OLD.entries")};
 }
 
 QStringList feeTriggers()
@@ -311,20 +309,20 @@ const QString &liveColumn()
 QStringList upToParts(bool withLines, bool withUnheaded, bool withFees, Bound bound)
 {
     const QString last = bound == Bound::Before ? QStringLiteral("<") : QStringLiteral("<=");
-    const QString columns = QStringLiteral("t.source AS s, t.debit_paise AS d, t.credit_paise AS c, t.inexact AS i");
+    const QString columns = QStringLiteral("t.source AS s, t.debit AS d, t.credit AS c, t.inexact AS i");
     const QString month = QStringLiteral("t.span = 1 AND t.kind = 2 AND t.period < :month");
     const QString days = QStringLiteral("t.span = 0 AND t.kind = 2 AND t.period >= :month AND t.period %1 :day").arg(last);
     QStringList parts;
     if (withLines) {
         const QString lines = QStringLiteral("SELECT %1 FROM names CROSS JOIN %2 t ON t.source = 0 AND "
-                                             "t.account_name = names.n AND ")
+                                             "t.ledger = names.n AND ")
                                   .arg(columns, QLatin1String(kTotals));
         parts << lines + month << lines + days;
         if (withUnheaded)
             parts << lines + QStringLiteral("t.span = 0 AND t.kind = 0 AND t.period = ''");
     }
     if (withFees) {
-        const QString fees = QStringLiteral("SELECT %1 FROM %2 t WHERE t.source = 1 AND t.account_name = '' AND ")
+        const QString fees = QStringLiteral("SELECT %1 FROM %2 t WHERE t.source = 1 AND t.ledger = '' AND ")
                                  .arg(columns, QLatin1String(kTotals));
         parts << fees + month << fees + days;
     }
@@ -340,10 +338,10 @@ QString namesOf(Names names)
     // name.
     QStringList candidates;
     for (const char *rows : {"t.span = 1 AND t.kind = 2", "t.span = 0 AND t.kind = 0"}) {
-        for (const char *range : {"t.account_name >= :name AND t.account_name < :name || '!'",
-                                  "t.account_name >= ' ' AND t.account_name < '!'"}) {
-            candidates << QStringLiteral("SELECT t.account_name FROM %1 t WHERE t.source = 0 AND %2 AND %3 "
-                                         "AND TRIM(t.account_name) = :name")
+        for (const char *range : {"t.ledger >= :name AND t.ledger < :name || '!'",
+                                  "t.ledger >= ' ' AND t.ledger < '!'"}) {
+            candidates << QStringLiteral("SELECT t.ledger FROM %1 t WHERE t.source = 0 AND %2 AND %3 "
+                                         "AND TRIM(t.ledger) = :name")
                               .arg(QLatin1String(kTotals), QLatin1String(rows), QLatin1String(range));
         }
     }
@@ -394,9 +392,9 @@ DashboardTotals::Part part()
     part.triggerPrefix = QStringLiteral("ledger_totals_");
     part.tables = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_running_totals (source INTEGER NOT NULL, span INTEGER NOT NULL, "
-                       "kind INTEGER NOT NULL, account_name NOT NULL, period NOT NULL, "
-                       "debit_paise INTEGER NOT NULL DEFAULT 0, credit_paise INTEGER NOT NULL DEFAULT 0, "
-                       "inexact INTEGER NOT NULL DEFAULT 0, entries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (source, span, kind, account_name, period)) "
+                       "kind INTEGER NOT NULL, ledger NOT NULL, period NOT NULL, debit INTEGER NOT NULL DEFAULT 0, "
+                       "credit INTEGER NOT NULL DEFAULT 0, inexact INTEGER NOT NULL DEFAULT 0, "
+                       "entries INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (source, span, kind, ledger, period)) "
                        "WITHOUT ROWID"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS ledger_line_replaced (id INTEGER PRIMARY KEY, voucher_no, "
                        "account_name, debit_amt, credit_amt)"),
@@ -409,12 +407,12 @@ DashboardTotals::Part part()
     part.indexes = {Schema::voucherLinesIndexStatement()};
     part.triggers = lineTriggers() + headerTriggers() + feeTriggers() + monthTriggers();
     part.fills = {
-        QStringLiteral("INSERT INTO %1 (%2) SELECT 0, 0, kind, account_name, period, %4 FROM (SELECT CASE WHEN "
+        QStringLiteral("INSERT INTO %1 (%2) SELECT 0, 0, kind, ledger, period, %4 FROM (SELECT CASE WHEN "
                        "h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, "
-                       "d.account_name AS account_name, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL "
+                       "d.account_name AS ledger, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL "
                        "THEN '' ELSE h.voucher_date END AS period, %3 FROM voucher_details d "
                        "LEFT JOIN voucher_headers h ON h.voucher_no = d.voucher_no WHERE d.account_name IS NOT NULL) "
-                       "GROUP BY kind, account_name, period")
+                       "GROUP BY kind, ledger, period")
             .arg(QLatin1String(kTotals), QLatin1String(kColumns), linePaise(QStringLiteral("d")), figures("1", "SUM")),
         QStringLiteral("INSERT INTO %1 (%2) SELECT 1, 0, kind, '', period, %4 FROM (SELECT CASE WHEN date IS NULL "
                        "THEN 1 ELSE 2 END AS kind, COALESCE(date, '') AS period, %3 AS dp, 0 AS cp FROM fee_receipts) "
@@ -437,13 +435,13 @@ QString laterDaysStatement(const QString &names, bool withLines, bool withFees)
 {
     QStringList later;
     if (withLines)
-        later << QStringLiteral("SELECT t.period AS period, t.debit_paise - t.credit_paise AS p, t.inexact AS i, "
+        later << QStringLiteral("SELECT t.period AS period, t.debit - t.credit AS p, t.inexact AS i, "
                                 "t.entries AS e FROM names CROSS JOIN %1 t ON t.source = 0 AND t.span = 0 AND t.kind = 2 "
-                                "AND t.account_name = names.n AND t.period > :day")
+                                "AND t.ledger = names.n AND t.period > :day")
                      .arg(QLatin1String(kTotals));
     if (withFees)
-        later << QStringLiteral("SELECT t.period, t.debit_paise, t.inexact, t.entries FROM %1 t WHERE t.source = 1 "
-                                "AND t.span = 0 AND t.kind = 2 AND t.account_name = '' AND t.period > :day")
+        later << QStringLiteral("SELECT t.period, t.debit, t.inexact, t.entries FROM %1 t WHERE t.source = 1 "
+                                "AND t.span = 0 AND t.kind = 2 AND t.ledger = '' AND t.period > :day")
                      .arg(QLatin1String(kTotals));
     if (later.isEmpty())
         return QString();
@@ -510,7 +508,7 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
 std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound)
 {
     // The ledgers with dated lines are those with a month's row.
-    const QString names = QStringLiteral("SELECT n FROM (SELECT DISTINCT account_name AS n FROM %1 WHERE source = 0 "
+    const QString names = QStringLiteral("SELECT n FROM (SELECT DISTINCT ledger AS n FROM %1 WHERE source = 0 "
                                          "AND span = 1 AND kind = 2) WHERE %2")
                               .arg(QLatin1String(kTotals), cashOrBank);
     return runSums(db, sumStatement(names, upToParts(true, false, true, bound)), nullptr, day);

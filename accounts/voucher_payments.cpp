@@ -29,7 +29,6 @@
 #include <memory>
 
 #include <algorithm>
-#include <numeric>
 
 using VoucherRegister::Column;
 

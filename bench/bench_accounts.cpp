@@ -386,7 +386,7 @@ bool measureCashQuestion(Bench::Context &context)
         const qint64 laterDays = BareSql::scalar(
             context.floorDb,
             QStringLiteral("SELECT COUNT(DISTINCT period) FROM ledger_running_totals WHERE span = 0 AND kind = 2 "
-                           "AND period > '%1' AND ((source = 0 AND account_name = '%2') OR (source = 1 AND %3))")
+                           "AND period > '%1' AND ((source = 0 AND ledger = '%2') OR (source = 1 AND %3))")
                 .arg(QString::fromLatin1(dayText), QString::fromLatin1(name))
                 .arg(name == BookLedgers::kFeeCashLedger ? 1 : 0));
         const double rowsMs = rowsBalanceMs(context, name, dayText);

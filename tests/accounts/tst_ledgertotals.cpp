@@ -53,10 +53,10 @@ QList<QStringList> keptRows(const QSqlDatabase &db)
 {
     QList<QStringList> rows;
     QSqlQuery query(db);
-    query.exec(QStringLiteral("SELECT source, span, kind, account_name, typeof(period), period, debit_paise, "
-                              "credit_paise, inexact, entries FROM ledger_running_totals "
-                              "WHERE debit_paise <> 0 OR credit_paise <> 0 OR inexact <> 0 OR entries <> 0 "
-                              "ORDER BY source, span, kind, account_name, period"));
+    query.exec(QStringLiteral("SELECT source, span, kind, ledger, typeof(period), period, debit, "
+                              "credit, inexact, entries FROM ledger_running_totals "
+                              "WHERE debit <> 0 OR credit <> 0 OR inexact <> 0 OR entries <> 0 "
+                              "ORDER BY source, span, kind, ledger, period"));
     while (query.next()) {
         QStringList row;
         for (int column = 0; column < 10; ++column)
