@@ -135,6 +135,14 @@ QString nextVoucherNumber(const QSqlDatabase &db, const QDate &today)
     return voucherNumber(nextCounter(db), today);
 }
 
+QString voucherNumberOn(const QString &number, const QDate &date)
+{
+    if (!date.isValid())
+        return number;
+    return DocumentNumber::withPrefix(number, QStringLiteral("VCH-"),
+                                      QStringLiteral("VCH-") + date.toString(QStringLiteral("yyyyMM")) + QLatin1Char('-'));
+}
+
 // ---- Posting ------------------------------------------------------------------
 
 bool isBalanced(const Voucher &voucher)

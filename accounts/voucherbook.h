@@ -52,6 +52,11 @@ QString voucherNumber(qint64 counter, const QDate &month);
 // connection is closed.
 QString nextVoucherNumber(const QSqlDatabase &db, const QDate &today);
 
+// A voucher entry number with the month of the voucher's date, its counter
+// kept ("VCH-202604-0001" for 1 May 2026 gives "VCH-202605-0001"); any
+// other text as it is.
+QString voucherNumberOn(const QString &number, const QDate &date);
+
 // ---- Posting ------------------------------------------------------------------
 
 // One line of a voucher.

@@ -12,6 +12,7 @@
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 
+#include <QDateEdit>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QSignalBlocker>
@@ -40,6 +41,11 @@ voucherentry::voucherentry(QWidget *parent)
 
     generateVoucherNumber();
 
+    // The number takes the month of the voucher's date, whatever the day it
+    // was offered on: a date typed, or a proposal that moved on at midnight.
+    connect(ui->dateEditVoucher, &QDateEdit::dateChanged, this, [this](const QDate &date) {
+        ui->txtVoucherNo->setText(VoucherBook::voucherNumberOn(ui->txtVoucherNo->text(), date));
+    });
     connect(ui->cmbAccountHead, &QComboBox::currentTextChanged, this, &voucherentry::refreshBalanceLabel);
     connect(ui->txtAmount, &QLineEdit::returnPressed, this, &voucherentry::on_btnSaveVoucher_clicked);
 
@@ -121,7 +127,7 @@ void voucherentry::generateVoucherNumber()
 {
     if (!m_db.isOpen())
         return;
-    ui->txtVoucherNo->setText(VoucherBook::nextVoucherNumber(m_db, Clock::today()));
+    ui->txtVoucherNo->setText(VoucherBook::nextVoucherNumber(m_db, ui->dateEditVoucher->date()));
     ui->txtVoucherNo->setReadOnly(true);
 }
 
@@ -162,8 +168,10 @@ void voucherentry::on_btnSaveVoucher_clicked()
         return;
     }
 
-    const QString number = ui->txtVoucherNo->text().trimmed();
-    const QString date = toStoredDate(dateToSave(ui->dateEditVoucher));
+    const QDate voucherDate = dateToSave(ui->dateEditVoucher);
+    const QString number = VoucherBook::voucherNumberOn(ui->txtVoucherNo->text().trimmed(), voucherDate);
+    ui->txtVoucherNo->setText(number);
+    const QString date = toStoredDate(voucherDate);
     const QString party = ui->txtPaidTo->text().trimmed();
 
     // A payment out of cash in hand must find the cash there on its date,
@@ -173,7 +181,7 @@ void voucherentry::on_btnSaveVoucher_clicked()
         return;
 
     if (Prompts::question(this, QStringLiteral("Confirm Save"),
-                          VoucherEntryData::confirmationText(number, type, head, amount, category),
+                          VoucherEntryData::confirmationText(number, voucherDate, type, head, amount, category),
                           QMessageBox::Yes | QMessageBox::No)
         != QMessageBox::Yes)
         return;

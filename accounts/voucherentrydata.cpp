@@ -88,16 +88,16 @@ PartyField partyField(const QString &typeText)
     return {QStringLiteral("Paid To:"), QStringLiteral("e.g., Vendor / Staff")};
 }
 
-QString confirmationText(const QString &number, const QString &type, const QString &head, double amount,
-                         const QString &category)
+QString confirmationText(const QString &number, const QDate &date, const QString &type, const QString &head,
+                         double amount, const QString &category)
 {
     const bool receipt = VoucherBook::isReceiptType(type);
     const QString movement = QStringLiteral("%1: ₹ %2 %3 %4")
                                  .arg(receipt ? QStringLiteral("Receipt") : QStringLiteral("Payment"),
                                       formatMoney(amount),
                                       receipt ? QStringLiteral("into") : QStringLiteral("out of"), head);
-    return QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: %2\nAccount: %3\nAmount: ₹ %4\nRemarks: %5")
-        .arg(movement, number, head, formatMoney(amount), category);
+    return QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: %2\nDate: %3\nAccount: %4\nAmount: ₹ %5\nRemarks: %6")
+        .arg(movement, number, displayDate(date), head, formatMoney(amount), category);
 }
 
 } // namespace VoucherEntryData

@@ -1,6 +1,7 @@
 // Voucher entry's rules without widgets: the remarks categories, the checks in order, the texts it shows.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -47,8 +48,10 @@ PartyField partyField(const QString &typeText);
 // The confirmation's question. It opens with the type and which way the
 // money goes ("Receipt: ₹ 1250.00 into Cash Account", "Payment: ₹ 1250.00
 // out of Cash Account"): the screen opens on "Receipt", and a bill saved
-// without a look at the type was booked as money received.
-QString confirmationText(const QString &number, const QString &type, const QString &head, double amount,
-                         const QString &category);
+// without a look at the type was booked as money received. It names the
+// voucher's date under its number: the date stays from one voucher to the
+// next, and the next day's bill went in on a back date without a word.
+QString confirmationText(const QString &number, const QDate &date, const QString &type, const QString &head,
+                         double amount, const QString &category);
 
 } // namespace VoucherEntryData

@@ -2,7 +2,9 @@
 #include "bench/baresql.h"
 
 #include "core/dashboard.h"
+#include "core/academicsession.h"
 #include "core/dashboardtotals.h"
+#include "fees/feedues.h"
 #include "core/schema.h"
 
 #include <QHash>
@@ -29,6 +31,30 @@ void Statement::text(int index, const QString &value)
     sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
 
+StatementCache::~StatementCache()
+{
+    for (const auto &kept : std::as_const(m_statements))
+        sqlite3_finalize(kept.second);
+}
+
+sqlite3_stmt *StatementCache::statement(const QByteArray &sql)
+{
+    for (const auto &kept : std::as_const(m_statements)) {
+        if (kept.first == sql) {
+            sqlite3_reset(kept.second);
+            sqlite3_clear_bindings(kept.second);
+            return kept.second;
+        }
+    }
+    sqlite3_stmt *prepared = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), int(sql.size()), &prepared, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(prepared);
+        return nullptr;
+    }
+    m_statements.append({sql, prepared});
+    return prepared;
+}
+
 namespace {
 
 // The dashboard's statements, word for word as the program runs them.
@@ -37,9 +63,6 @@ const char *const kCountFemale = "SELECT COUNT(*) FROM student_admissions WHERE 
 const char *const kCountMale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
 const char *const kToday = DashboardSql::TodaysCollection;
 const char *const kTotal = DashboardSql::TotalCollection;
-const QByteArray kPendingText = DashboardSql::pendingDues().toUtf8();
-const char *const kPending = kPendingText.constData();
-const char *const kPendingOfLatest = DashboardSql::PendingDuesOfLatest;
 const char *const kBanner =
     "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1";
 const char *const kAccessCode = "SELECT access_code FROM institution_profile WHERE id = 1";
@@ -103,7 +126,69 @@ bool readAll(sqlite3 *db, const char *sql)
     return gotRow;
 }
 
+// The sessions that have not begun on the day, among those `sql` lists.
+QStringList unbegunAmong(sqlite3 *db, const char *sql, const QDate &today)
+{
+    QStringList unbegun;
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+            if (!AcademicSession::hasBegun(session, today))
+                unbegun << session;
+        }
+    }
+    sqlite3_finalize(statement);
+    return unbegun;
+}
+
+void bindUnbegun(sqlite3_stmt *statement, const QStringList &unbegun)
+{
+    for (int i = 0; i < unbegun.size(); ++i) {
+        const QByteArray name = QStringLiteral(":unbegun%1").arg(i).toUtf8();
+        const QByteArray value = unbegun.at(i).toUtf8();
+        sqlite3_bind_text(statement, sqlite3_bind_parameter_index(statement, name.constData()), value.constData(),
+                          int(value.size()), SQLITE_TRANSIENT);
+    }
+}
+
 } // namespace
+
+qint64 duesOverTheRows(sqlite3 *db, const QDate &today)
+{
+    const QStringList unbegun = unbegunAmong(
+        db, "SELECT academic_session FROM student_sessions UNION SELECT academic_session FROM fee_receipts", today);
+    const QByteArray sql =
+        QStringLiteral("SELECT SUM(due_paise) FROM (%1)").arg(FeeDues::duesByStudent(false, unbegun)).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    qint64 paise = -1;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        bindUnbegun(statement, unbegun);
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            paise = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return paise;
+}
+
+qint64 keptDues(sqlite3 *db, const QDate &today)
+{
+    // The running totals of each session beside the triggers' presence, as
+    // the program reads them: a handful of rows; the sessions not begun left
+    // out.
+    const QByteArray sql = FeeDues::runningTotalsStatement().toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    qint64 paise = 0;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(statement) == SQLITE_ROW) {
+            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
+            if (AcademicSession::hasBegun(session, today))
+                paise += sqlite3_column_int64(statement, 3);
+        }
+    }
+    sqlite3_finalize(statement);
+    return paise;
+}
 
 sqlite3 *open(const QString &path, QString *error)
 {
@@ -169,7 +254,7 @@ Figures dashboardOverEveryReceipt(sqlite3 *db, const QDate &today)
     figures.maleStudents = countOf(db, kCountMale);
     figures.todaysCollection = sumOf(db, kToday, &today);
     figures.totalCollection = sumOf(db, kTotal);
-    figures.pendingDues = sumOf(db, kPending);
+    figures.pendingDues = double(duesOverTheRows(db, today)) / 100.0;
     figures.bannerRowRead = readAll(db, kBanner);
     return figures;
 }
@@ -184,13 +269,13 @@ Figures dashboard(sqlite3 *db, const QDate &today)
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {
             figures.totalCollection = double(sqlite3_column_int64(statement, 3)) / 100.0;
-            figures.pendingDues = double(sqlite3_column_int64(statement, 7)) / 100.0;
-            figures.totalStudents = sqlite3_column_int64(statement, 11);
-            figures.femaleStudents = sqlite3_column_int64(statement, 12);
-            figures.maleStudents = sqlite3_column_int64(statement, 13);
+            figures.totalStudents = sqlite3_column_int64(statement, 7);
+            figures.femaleStudents = sqlite3_column_int64(statement, 8);
+            figures.maleStudents = sqlite3_column_int64(statement, 9);
         }
         sqlite3_finalize(statement);
     }
+    figures.pendingDues = double(keptDues(db, today)) / 100.0;
     figures.todaysCollection = sumOf(db, kToday, &today);
     figures.bannerRowRead = readAll(db, kBanner);
     return figures;
@@ -224,8 +309,9 @@ QStringList dashboardPlans(sqlite3 *db, const QDate &today)
 {
     QStringList blocks;
     const QByteArray running = DashboardTotals::readStatement().toUtf8();
-    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, kPending, running.constData(),
-                            kPendingOfLatest}) {
+    const QByteArray kept = FeeDues::duesByStudent(true, {}).toUtf8();
+    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, running.constData(),
+                            kept.constData()}) {
         QString block = QString::fromLatin1(sql);
         sqlite3_stmt *statement = nullptr;
         const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;

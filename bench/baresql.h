@@ -1,7 +1,10 @@
 // The floor the benchmarks compare with: the program's statements through the bare SQLite C API.
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +28,27 @@ struct Statement
     void text(int index, const QString &value);
 };
 
+// Statements prepared once on a handle and run again, as the program keeps
+// its hot statements prepared (PreparedStatements): the floor of such work
+// pays no compiling either. Each is reset, its bindings cleared, when handed
+// out; all are finalised when the cache goes.
+class StatementCache
+{
+public:
+    explicit StatementCache(sqlite3 *db) : m_db(db) {}
+    ~StatementCache();
+    StatementCache(const StatementCache &) = delete;
+    StatementCache &operator=(const StatementCache &) = delete;
+
+    sqlite3 *db() const { return m_db; }
+    // The statement of `sql`, ready for binding; nullptr when it does not prepare.
+    sqlite3_stmt *statement(const QByteArray &sql);
+
+private:
+    sqlite3 *m_db;
+    QList<QPair<QByteArray, sqlite3_stmt *>> m_statements;
+};
+
 // The dashboard's figures as the bare statements give them.
 struct Figures
 {
@@ -42,11 +66,17 @@ struct Figures
 sqlite3 *open(const QString &path, QString *error);
 void close(sqlite3 *db);
 
-// The dashboard's reload as it was read before the running figures: the
-// counts over every student, the all-time total and the pending dues over
-// every receipt. Each statement prepared, bound, stepped and finalised as
-// the program does.
+// The dashboard's reload as it is read without running figures: the counts
+// over every student, the all-time total over every receipt, and the
+// pending dues by one grouped statement that works the dues rule out from
+// the rows (FeeDues::duesByStudent over the rows). Each statement prepared,
+// bound, stepped and finalised as the program does.
 Figures dashboardOverEveryReceipt(sqlite3 *db, const QDate &today);
+
+// What every student owes on the day, in paise: by the one grouped statement
+// over the rows, and from the kept running totals of each session.
+qint64 duesOverTheRows(sqlite3 *db, const QDate &today);
+qint64 keptDues(sqlite3 *db, const QDate &today);
 
 // The program's reload of the dashboard: the same statements in the same
 // order as the program runs them while the running figures are live.

@@ -6,9 +6,12 @@
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/dashboardtotals.h"
+#include "fees/feedues.h"
 #include "core/database.h"
 #include "app/mainwindow.h"
+#include "app/programschema.h"
 #include "core/schema.h"
+#include "app/programschema.h"
 #include "app/startup.h"
 #include "core/textformat.h"
 
@@ -309,9 +312,9 @@ int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, i
     const double reloadFloorMs = median(reloadFloor);
     const double everyReceiptMs = median(everyReceiptFloor);
     const double ratio = reloadMs / reloadFloorMs;
-    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor of the new statements: %2 ms   "
-                             "of today's statements (over every row): %3 ms   ratio %4 to the new floor   "
-                             "(targets: within %5x of the floor: %6; under %7 ms: %8)")
+    printLine(QStringLiteral("dashboard reload: %1 ms   bare SQL floor of its statements (running figures): %2 ms   "
+                             "over the rows (counts, total, and the dues by one grouped statement): %3 ms   "
+                             "ratio %4 to the floor   (targets: within %5x of the floor: %6; under %7 ms: %8)")
                   .arg(reloadMs, 0, 'f', 2)
                   .arg(reloadFloorMs, 0, 'f', 2)
                   .arg(everyReceiptMs, 0, 'f', 2)
@@ -320,30 +323,30 @@ int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, i
                   .arg(verdict(ratio <= kDashboardTargetRatio))
                   .arg(kDashboardTargetMs, 0, 'f', 0)
                   .arg(verdict(reloadMs < kDashboardTargetMs)));
-    printLine(QStringLiteral("    the same in processor time: %1 ms   new floor: %2 ms   today's floor: %3 ms")
+    printLine(QStringLiteral("    the same in processor time: %1 ms   floor: %2 ms   over the rows: %3 ms")
                   .arg(median(reloadCpu), 0, 'f', 2)
                   .arg(median(reloadFloorCpu), 0, 'f', 2)
                   .arg(median(everyReceiptFloorCpu), 0, 'f', 2));
 
-    // The program must show what today's statements over every receipt show,
-    // or the new way measured something else.
+    // The program must show what the statements over every row show (the
+    // dues by the one grouped statement of their rule), or the running
+    // figures measured something else.
     const QSqlDatabase db = takeConnection();
     const DashboardFigures shown = loadDashboardFigures(db, Clock::today());
     const DashboardTotals::Reading running = DashboardTotals::read(db);
     QString difference;
-    if (!running.receiptsLive || !running.sessionsLive || !running.studentsLive || !running.totalCollection
-        || !running.pendingDues) {
+    if (!running.receiptsLive || !running.studentsLive || !running.totalCollection || !FeeDues::isLive(db)) {
         std::fprintf(stderr, "warning: the running figures are not live on this file\n");
         return 1;
     }
     if (!sameFigures(shown, everyReceipt, &difference)) {
-        std::fprintf(stderr, "warning: the program's figures differ from today's statements: %s\n",
+        std::fprintf(stderr, "warning: the program's figures differ from the statements over the rows: %s\n",
                      qPrintable(difference));
         return 1;
     }
-    printLine(QStringLiteral("dashboard figures equal to today's statements over every row: %1 students "
+    printLine(QStringLiteral("dashboard figures equal to the statements over every row: %1 students "
                              "(%2 female, %3 male), today %4, total %5 (double sum of the receipts %6), "
-                             "pending dues %7 (double sum %8)")
+                             "pending dues %7 (the grouped statement %8)")
                   .arg(shown.totalStudents)
                   .arg(shown.femaleStudents)
                   .arg(shown.maleStudents)
@@ -385,6 +388,10 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
+    // The program's areas from the start: the running figures they keep,
+    // for the floors that read them, and the file an earlier version wrote
+    // (below) lacks them too.
+    registerProgramSchema();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Times Quillmere's start-up (to the main window's first paint) and one dashboard reload on a copy of "

@@ -235,6 +235,45 @@ bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *
     return true;
 }
 
+// The range's receipts in bare SQL, as any reader must read them to list
+// them: the students on file once, then every receipt of the range in one
+// pass newest first (read backwards in number order, which needs no sort),
+// each receipt's number, date, admission number, payment mode and amount
+// taken.
+bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *rows, QString *error)
+{
+    {
+        Statement students(db, "SELECT admission_no, student_name, class, section FROM student_admissions");
+        while (sqlite3_step(students.handle) == SQLITE_ROW) {
+            for (int column = 0; column < 4; ++column)
+                sqlite3_column_text(students.handle, column);
+        }
+    }
+    Statement query(db, "SELECT id, date, admission_no, payment_mode, paid_amount FROM fee_receipts NOT INDEXED "
+                        "WHERE date BETWEEN ?1 AND ?2 ORDER BY id DESC");
+    if (query.prepared != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    query.text(1, from);
+    query.text(2, to);
+    int count = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
+        sqlite3_column_int64(query.handle, 0);
+        for (int column = 1; column <= 3; ++column)
+            sqlite3_column_text(query.handle, column);
+        sqlite3_column_double(query.handle, 4);
+        ++count;
+    }
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    *rows = count;
+    return true;
+}
+
 // The operator picks the whole ten years and types a student's name into
 // the search: each keystroke once read the range again (1.7, 1.0, 0.8 s per
 // letter). The range is read once; a keystroke narrows what was read. Timed:
@@ -293,11 +332,59 @@ bool dailyReportSearchCase(Bench::Context &context)
                          .arg(megabytes(heldListed), megabytes(oneRead.bytes))
                          .arg(oneRead.rows)
                          .arg(oneRead.ms, 0, 'f', 2));
+    // The read of the ten years itself: the range chosen with every receipt
+    // listed, beside the one-pass read of the same receipts.
+    bool ok = true;
+    {
+        int floorRows = 0;
+        QString error;
+        if (!floorRangeRead(context.floorDb, from, to, &floorRows, &error)) {
+            Bench::printLine(QStringLiteral("daily fee report, ten years: FAILED in the bare SQL: %1").arg(error));
+            return false;
+        }
+        Bench::Comparison read;
+        read.label = QStringLiteral("daily fee report, ten years, the range read (screen: every receipt listed, "
+                                    "totals)");
+        read.prepare = [&] {
+            screen->resetFilters();
+            toEdit->setDate(context.today);
+            QApplication::processEvents();
+        };
+        read.program = [&](QString *failure) {
+            fromEdit->setDate(dateFromStoredText(from));
+            QApplication::processEvents();
+            if (table->rowCount() != floorRows) {
+                *failure = QStringLiteral("the grid shows %1 rows, the bare read %2").arg(table->rowCount()).arg(floorRows);
+                return false;
+            }
+            return true;
+        };
+        read.floor = [&](QString *failure) {
+            int rows = 0;
+            return floorRangeRead(context.floorDb, from, to, &rows, failure);
+        };
+        read.targetRatio = 1.5;
+        read.note = QStringLiteral("%1 to %2: %3 receipts listed; the floor reads them in one pass newest first")
+                        .arg(from, to)
+                        .arg(floorRows);
+        ok = Bench::compare(context, read) && ok;
+        const double driverMs = Bench::driverReadMs(
+            QString::fromLatin1(kMainConnection),
+            {{DailyFeeReportData::studentsStatement(), {}},
+             {DailyFeeReportData::wideReceiptsStatement(),
+              {{QStringLiteral(":fromDate"), from}, {QStringLiteral(":toDate"), to}}}},
+            context.runs);
+        Bench::printLine(QStringLiteral("    the report's own reads through the program's connection, no row made: "
+                                        "%1 ms")
+                             .arg(driverMs, 0, 'f', 2));
+        fromEdit->setDate(dateFromStoredText(from));
+        QApplication::processEvents();
+    }
+
     // The list is empty before each timed letter.
     search->setText(nothing);
     QApplication::processEvents();
 
-    bool ok = true;
     const QList<QPair<QString, QString>> letters{{nothing, name.left(1)}, {name.left(3), name.left(4)}};
     for (const auto &[before, typed] : letters) {
         ReportFigures floorFigures;
@@ -349,57 +436,96 @@ bool dailyReportSearchCase(Bench::Context &context)
 
 // ---- The defaulters list ------------------------------------------------------------------
 
-// What each student still owes, in one statement: the sum of each session's
-// balance (its latest receipt's), with the paid amounts and discounts of
-// those sessions' receipts, or for a student without receipts the cart of
-// the student's class and session (global default when the class has none),
-// admission particulars left out. Returns admission number and outstanding
-// amount of every listed student, in list order. The sessions are gathered
-// once (left to itself SQLite would look them up again for every student),
-// from the sessions' dues the triggers keep, the admission numbers matched
-// in any letter case.
-bool floorDefaulters(sqlite3 *db, const QString &currentSession, QStringList *listed, QString *error)
+// The sessions of the kept dues not begun on the day, as the list leaves them out.
+QStringList unbegunSessions(sqlite3 *db, const QDate &today)
 {
-    Statement query(db, R"(
-WITH dues AS MATERIALIZED (
-    SELECT admission_key AS adm, SUM(balance) AS outstanding, SUM(paid) AS paid, SUM(discount) AS discount
-    FROM fee_session_dues GROUP BY admission_key),
-carts AS (
-    SELECT class_name, academic_session, SUM(amount) AS total FROM fee_structure_master
-    WHERE amount > 0 AND particular_name NOT LIKE '%admission%' GROUP BY class_name, academic_session),
-owed AS (
-    SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile,
-           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0)
-                ELSE d.outstanding + d.paid + d.discount END AS total_fee,
-           CASE WHEN d.adm IS NULL THEN 0 ELSE d.discount END AS discount,
-           CASE WHEN d.adm IS NULL THEN 0 ELSE d.paid END AS paid,
-           CASE WHEN d.adm IS NULL THEN COALESCE(c.total, g.total, 0) ELSE d.outstanding END AS outstanding
-    FROM student_admissions s
-    LEFT JOIN dues d ON d.adm = UPPER(s.admission_no)
-    LEFT JOIN carts c ON c.class_name = TRIM(s.class) AND c.academic_session = COALESCE(NULLIF(s.session, ''), ?1)
-    LEFT JOIN carts g ON g.class_name = 'College Default (Global)' AND g.academic_session = COALESCE(NULLIF(s.session, ''), ?1))
-SELECT admission_no, roll_no, student_name, class, mobile, total_fee, discount, paid, outstanding
-FROM owed WHERE outstanding > 0.5 ORDER BY admission_no)");
+    QStringList unbegun;
+    for (const QString &session : BareSql::column(db, QStringLiteral("SELECT session_key FROM fee_dues_totals"))) {
+        if (!AcademicSession::hasBegun(session, today))
+            unbegun << session;
+    }
+    return unbegun;
+}
+
+// What each student owes on the day, in one grouped statement over the
+// dues the triggers keep (a few rows per student, in the order of their
+// key), joined to the students who owe more than 0.50: the list's own
+// statement, for all classes or one. Returns admission number and
+// outstanding amount of every listed student, in list order.
+bool floorDefaulters(sqlite3 *db, const QDate &today, const QString &className, QStringList *listed, QString *error)
+{
+    const QStringList unbegun = unbegunSessions(db, today);
+    const QByteArray sql = FeeDefaultersData::defaultersStatement(true, unbegun, !className.isEmpty()).toUtf8();
+    Statement query(db, sql.constData());
     if (query.prepared != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
-    query.text(1, currentSession);
+    const auto bind = [&](const QString &name, const QString &value) {
+        const QByteArray key = name.toUtf8();
+        const QByteArray bytes = value.toUtf8();
+        sqlite3_bind_text(query.handle, sqlite3_bind_parameter_index(query.handle, key.constData()),
+                          bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    };
+    for (int i = 0; i < unbegun.size(); ++i)
+        bind(QStringLiteral(":unbegun%1").arg(i), unbegun.at(i));
+    sqlite3_bind_int64(query.handle, sqlite3_bind_parameter_index(query.handle, ":listed"),
+                       FeeDefaultersData::kListedAbovePaise);
+    if (!className.isEmpty()) {
+        bind(QStringLiteral(":cls"), className);
+        bind(QStringLiteral(":cls2"), className);
+    }
     listed->clear();
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
         for (int column = 1; column <= 4; ++column)
             sqlite3_column_text(query.handle, column);
-        for (int column = 5; column <= 7; ++column)
+        for (int column = 6; column <= 7; ++column)
             sqlite3_column_double(query.handle, column);
         *listed << columnText(query.handle, 0) + QLatin1Char(' ')
-                       + formatMoney(fromPaise(toPaise(sqlite3_column_double(query.handle, 8))));
+                       + formatMoney(fromPaise(sqlite3_column_int64(query.handle, 5)));
     }
     if (step != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
     return true;
+}
+
+// The same students and amounts worked out from the rows themselves, by the
+// one grouped statement of the dues rule (no running figures): the figures
+// the kept dues must equal. Returns its time in ms, or -1.
+double duesOverTheRows(sqlite3 *db, const QDate &today, QStringList *listed, QString *error)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QStringList unbegun;
+    for (const QString &session : BareSql::column(db, QStringLiteral("SELECT academic_session FROM student_sessions "
+                                                                     "UNION SELECT academic_session FROM "
+                                                                     "fee_receipts"))) {
+        if (!AcademicSession::hasBegun(session, today))
+            unbegun << session;
+    }
+    const QByteArray sql = FeeDefaultersData::defaultersStatement(false, unbegun, false).toUtf8();
+    Statement query(db, sql.constData());
+    for (int i = 0; i < unbegun.size(); ++i) {
+        const QByteArray key = QStringLiteral(":unbegun%1").arg(i).toUtf8();
+        const QByteArray bytes = unbegun.at(i).toUtf8();
+        sqlite3_bind_text(query.handle, sqlite3_bind_parameter_index(query.handle, key.constData()),
+                          bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    sqlite3_bind_int64(query.handle, sqlite3_bind_parameter_index(query.handle, ":listed"),
+                       FeeDefaultersData::kListedAbovePaise);
+    listed->clear();
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW)
+        *listed << columnText(query.handle, 0) + QLatin1Char(' ')
+                       + formatMoney(fromPaise(sqlite3_column_int64(query.handle, 5)));
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return -1.0;
+    }
+    return Bench::ms(clock.nsecsElapsed());
 }
 
 QStringList programListed(const FeeDefaultersData::DefaultersResult &result)
@@ -413,26 +539,40 @@ QStringList programListed(const FeeDefaultersData::DefaultersResult &result)
 bool defaultersCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
-    const QString currentSession = AcademicSession::current(context.today);
     QStringList floorListed;
     QString error;
-    if (!floorDefaulters(context.floorDb, currentSession, &floorListed, &error)) {
+    if (!floorDefaulters(context.floorDb, context.today, QString(), &floorListed, &error)) {
         Bench::printLine(QStringLiteral("fee defaulters: FAILED: %1").arg(error));
         return false;
     }
-    // The agreement check first: the same students owing the same amounts.
-    const QStringList listed = programListed(FeeDefaultersData::loadDefaulters(db, QString(), context.today));
-    if (listed != floorListed) {
+    // The agreement checks first: the same students owing the same amounts,
+    // and those the rule gives worked out over the rows themselves.
+    const auto differ = [](const QStringList &listed, const QStringList &other, const QString &what) {
+        if (listed == other)
+            return false;
         int first = 0;
-        while (first < listed.size() && first < floorListed.size() && listed.at(first) == floorListed.at(first))
+        while (first < listed.size() && first < other.size() && listed.at(first) == other.at(first))
             ++first;
-        Bench::printLine(QStringLiteral("fee defaulters: the program lists %1 students, the bare statement %2; "
-                                        "first difference: \"%3\" / \"%4\"")
-                             .arg(listed.size()).arg(floorListed.size())
-                             .arg(listed.value(first), floorListed.value(first)));
+        Bench::printLine(QStringLiteral("fee defaulters: the program lists %1 students, %2 %3; first difference: "
+                                        "\"%4\" / \"%5\"")
+                             .arg(listed.size()).arg(what).arg(other.size())
+                             .arg(listed.value(first), other.value(first)));
+        return true;
+    };
+    const QStringList listed = programListed(FeeDefaultersData::loadDefaulters(db, QString(), context.today));
+    QStringList overTheRows;
+    const double overTheRowsMs = duesOverTheRows(context.floorDb, context.today, &overTheRows, &error);
+    if (overTheRowsMs < 0) {
+        Bench::printLine(QStringLiteral("fee defaulters: FAILED over the rows: %1").arg(error));
         return false;
     }
+    if (differ(listed, floorListed, QStringLiteral("the bare statement")) ||
+        differ(listed, overTheRows, QStringLiteral("the rule over the rows")))
+        return false;
     const qint64 students = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM student_admissions"));
+    Bench::printLine(QStringLiteral("fee defaulters: what the kept dues list equals the one grouped statement of the "
+                                    "rule over the rows (%1 of %2 students owe; that statement takes %3 ms)")
+                         .arg(floorListed.size()).arg(students).arg(overTheRowsMs, 0, 'f', 1));
 
     Bench::Comparison functions;
     functions.label = QStringLiteral("fee defaulters of all classes (data functions)");
@@ -446,11 +586,41 @@ bool defaultersCase(Bench::Context &context)
     };
     functions.floor = [&](QString *failure) {
         QStringList rows;
-        return floorDefaulters(context.floorDb, currentSession, &rows, failure);
+        return floorDefaulters(context.floorDb, context.today, QString(), &rows, failure);
     };
     functions.targetRatio = kDefaultersTargetRatio;
-    functions.note = QStringLiteral("%1 of %2 students owe").arg(floorListed.size()).arg(students);
+    functions.note = QStringLiteral("%1 of %2 students owe; the floor is the grouped statement over the kept dues")
+                         .arg(floorListed.size()).arg(students);
     bool ok = Bench::compare(context, functions);
+
+    // One class: the class with the most students.
+    const QString className = BareSql::column(context.floorDb,
+                                              QStringLiteral("SELECT class FROM student_admissions GROUP BY class "
+                                                             "ORDER BY COUNT(*) DESC, class LIMIT 1"))
+                                  .value(0);
+    QStringList classListed;
+    if (!floorDefaulters(context.floorDb, context.today, className, &classListed, &error)
+        || programListed(FeeDefaultersData::loadDefaulters(db, className, context.today)) != classListed) {
+        Bench::printLine(QStringLiteral("fee defaulters of one class: FAILED or differs: %1").arg(error));
+        return false;
+    }
+    Bench::Comparison oneClass;
+    oneClass.label = QStringLiteral("fee defaulters of one class (data functions)");
+    oneClass.program = [&](QString *failure) {
+        const FeeDefaultersData::DefaultersResult result = FeeDefaultersData::loadDefaulters(db, className, context.today);
+        if (!result.ok || result.rows.size() != classListed.size()) {
+            *failure = QStringLiteral("%1 students listed").arg(result.rows.size());
+            return false;
+        }
+        return true;
+    };
+    oneClass.floor = [&](QString *failure) {
+        QStringList rows;
+        return floorDefaulters(context.floorDb, context.today, className, &rows, failure);
+    };
+    oneClass.targetRatio = kDefaultersTargetRatio;
+    oneClass.note = QStringLiteral("%1: %2 owe").arg(className).arg(classListed.size());
+    ok = Bench::compare(context, oneClass) && ok;
 
     // The screen's Submit: the list rebuilt with its reminder buttons.
     auto screen = std::make_unique<feedefaulters>(nullptr);
@@ -504,7 +674,7 @@ bool defaultersCase(Bench::Context &context)
         while (sqlite3_step(classes.handle) == SQLITE_ROW)
             sqlite3_column_text(classes.handle, 0);
         QStringList rows;
-        return floorDefaulters(context.floorDb, currentSession, &rows, failure);
+        return floorDefaulters(context.floorDb, context.today, QString(), &rows, failure);
     };
     opening.targetRatio = kDefaultersTargetRatio;
     opening.note = QStringLiteral("built, filled, laid out and painted; the floor is the SQL alone");

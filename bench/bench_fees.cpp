@@ -9,6 +9,7 @@
 #include "core/schema.h"
 #include "core/textformat.h"
 #include "fees/feecollection.h"
+#include "fees/feedues.h"
 #include "fees/feeledger.h"
 #include "fees/feereceipts.h"
 
@@ -22,6 +23,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,104 +40,202 @@ bool fail(sqlite3 *db, QString *error)
     return false;
 }
 
-// The fees a student's receipts of a session charged by hand, by the
-// counter's own rule on the lines read here: each line stored as charged,
-// and the lines of an earlier version's receipts (no kind stored) by the
-// structure's names. False when the read failed.
-bool floorCharges(sqlite3 *db, const QString &admissionNo, const QString &session, const QStringList &structureNames,
-                  QList<FeeLedger::CartLine> *charges)
+// A statement of the floor's cache, reset when its use is over (a statement
+// left on a row would hold a read on the file).
+struct Kept
 {
-    Statement lines(db, "SELECT i.receipt_id, i.fee_name, i.amount, i.line_kind FROM fee_receipts r "
-                        "JOIN fee_receipt_items i ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER(?) "
-                        "AND r.academic_session = ? ORDER BY r.id, i.id");
-    lines.text(1, admissionNo);
-    lines.text(2, session);
-    QList<QList<FeeLedger::CartLine>> earlierVersions;
-    QList<FeeLedger::CartLine> charged;
-    sqlite3_int64 receiptId = -1;
-    int step = SQLITE_ROW;
-    while ((step = sqlite3_step(lines.handle)) == SQLITE_ROW) {
-        const FeeLedger::CartLine line{
-            QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 1))),
-            toPaise(sqlite3_column_double(lines.handle, 2))};
-        if (sqlite3_column_type(lines.handle, 3) == SQLITE_NULL) {
-            if (earlierVersions.isEmpty() || sqlite3_column_int64(lines.handle, 0) != receiptId) {
-                receiptId = sqlite3_column_int64(lines.handle, 0);
-                earlierVersions.append(QList<FeeLedger::CartLine>());
-            }
-            earlierVersions.last() << line;
-        } else if (qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 3)), "charged") == 0) {
-            charged << line;
-        }
+    sqlite3_stmt *handle = nullptr;
+    Kept(BareSql::StatementCache &cache, const QByteArray &sql) : handle(cache.statement(sql)) {}
+    Kept(BareSql::StatementCache &cache, const QString &sql) : Kept(cache, sql.toUtf8()) {}
+    Kept(BareSql::StatementCache &cache, const char *sql) : Kept(cache, QByteArray(sql)) {}
+    ~Kept()
+    {
+        if (handle)
+            sqlite3_reset(handle);
     }
-    *charges = FeeLedger::chargesBeyondStructure(earlierVersions, structureNames) + charged;
+    Kept(const Kept &) = delete;
+    Kept &operator=(const Kept &) = delete;
+
+    bool step() const { return handle && sqlite3_step(handle) == SQLITE_ROW; }
+    // Binds a text by position, or to the named parameter.
+    void text(int index, const QString &value) const
+    {
+        const QByteArray bytes = value.toUtf8();
+        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    }
+    void text(const char *name, const QString &value) const
+    {
+        text(sqlite3_bind_parameter_index(handle, name), value);
+    }
+    QString textAt(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(handle, column)));
+    }
+};
+
+// The session of a student by the dues rule: recorded (with the class), and
+// the latest receipt's id. False when the read failed.
+bool floorBasis(BareSql::StatementCache &cache, const QString &admissionNo, const QString &session,
+                FeeDues::Basis *basis)
+{
+    const Kept read(cache, FeeDues::basisStatement());
+    read.text(":adm", admissionNo);
+    read.text(":sess", session);
+    if (!read.step())
+        return false;
+    basis->recorded = sqlite3_column_int(read.handle, 0) != 0;
+    basis->recordedClass = read.textAt(1);
+    basis->latestReceiptId = sqlite3_column_int64(read.handle, 2);
+    return true;
+}
+
+// The structure lines that enter the cart of a class (the global default's
+// when the class has none). False when the read failed.
+bool floorCart(BareSql::StatementCache &cache, const QString &className, const QString &session,
+               QList<FeeLedger::CartLine> *lines)
+{
+    const Kept read(cache, FeeDues::structureLinesStatement(true));
+    read.text(":cls", className);
+    read.text(":sess", session);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(read.handle)) == SQLITE_ROW)
+        *lines << FeeLedger::CartLine{read.textAt(0), toPaise(sqlite3_column_double(read.handle, 1))};
     return step == SQLITE_DONE;
 }
 
-bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString *error)
+// The fees the session's receipts charged by hand, by the rule's statement,
+// as carried lines. False when the read failed.
+bool floorCharges(BareSql::StatementCache &cache, const QString &admissionNo, const QString &session,
+                  const QString &className, QList<FeeLedger::CartLine> *charges)
 {
+    const Kept read(cache, FeeDues::chargedLinesStatement());
+    read.text(":adm", admissionNo);
+    read.text(":sess", session);
+    read.text(":cls", className);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(read.handle)) == SQLITE_ROW) {
+        const FeeLedger::CartLine line{read.textAt(0), sqlite3_column_int64(read.handle, 1),
+                                       FeeLedger::LineKind::Carried};
+        for (sqlite3_int64 n = sqlite3_column_int64(read.handle, 2); n > 0; --n)
+            *charges << line;
+    }
+    return step == SQLITE_DONE;
+}
+
+// A stored receipt's lines as a cart (the structure's as such, the others
+// carried). False when the read failed.
+bool floorReceiptCart(BareSql::StatementCache &cache, sqlite3_int64 receiptId, QList<FeeLedger::CartLine> *lines)
+{
+    const Kept read(cache, "SELECT fee_name, amount, line_kind FROM fee_receipt_items WHERE receipt_id = :id ORDER BY id");
+    sqlite3_bind_int64(read.handle, 1, receiptId);
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(read.handle)) == SQLITE_ROW) {
+        const bool structure = sqlite3_column_type(read.handle, 2) == SQLITE_TEXT
+            && qstrcmp(reinterpret_cast<const char *>(sqlite3_column_text(read.handle, 2)), "structure") == 0;
+        *lines << FeeLedger::CartLine{read.textAt(0), toPaise(sqlite3_column_double(read.handle, 1)),
+                                      structure ? FeeLedger::LineKind::Structure : FeeLedger::LineKind::Carried};
+    }
+    return step == SQLITE_DONE;
+}
+
+// What the student's receipts of the session settled. False when the read failed.
+bool floorSettled(BareSql::StatementCache &cache, const QString &admissionNo, const QString &session, qint64 *settled)
+{
+    const Kept paid(cache, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
+                           "WHERE UPPER(admission_no) = UPPER(:admNo) AND academic_session = :sess");
+    paid.text(1, admissionNo);
+    paid.text(2, session);
+    if (!paid.step())
+        return false;
+    *settled = toPaise(sqlite3_column_double(paid.handle, 0));
+    return true;
+}
+
+// The student's class and session stored, read as the program reads them:
+// the schema's version (by which it knows the student table's columns),
+// then the number, name, class, section and session. False when there is
+// no such student.
+bool floorStudent(BareSql::StatementCache &cache, const QString &admissionNo, QString *className, QString *session)
+{
+    {
+        const Kept version(cache, "SELECT schema_version FROM pragma_schema_version");
+        if (!version.step())
+            return false;
+    }
+    const Kept student(cache, "SELECT admission_no, student_name, class, section, session FROM student_admissions "
+                              "WHERE UPPER(admission_no) = UPPER(:admNo)");
+    student.text(1, admissionNo);
+    if (!student.step())
+        return false;
+    *className = student.textAt(2);
+    *session = student.textAt(4);
+    return true;
+}
+
+// The lines a session owes by the rule, read as the counter and the save
+// read them: the latest receipt's for an unrecorded session with receipts,
+// else the cart of the class held (or stored) with the fees charged by hand.
+bool floorOwed(BareSql::StatementCache &cache, const QString &admissionNo, const QString &session,
+               const QString &storedClass, QList<FeeLedger::CartLine> *lines)
+{
+    FeeDues::Basis basis;
+    if (!floorBasis(cache, admissionNo, session, &basis))
+        return false;
+    if (basis.fromLatestReceipt())
+        return floorReceiptCart(cache, basis.latestReceiptId, lines);
+    const QString className = basis.recorded ? basis.recordedClass : storedClass;
+    return floorCart(cache, className, session, lines)
+        && floorCharges(cache, admissionNo, session, className, lines);
+}
+
+bool floorSaveReceipt(BareSql::StatementCache &cache, const FeeReceipts::Receipt &receipt, QString *error)
+{
+    sqlite3 *db = cache.db();
+    const auto failed = [&](const QString &why) {
+        *error = why.isEmpty() ? QString::fromUtf8(sqlite3_errmsg(db)) : why;
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    };
     if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, error);
     {
         // The transaction number's look-up under the write lock (free here).
-        Statement look(db, "SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1");
+        const Kept look(cache, "SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1");
         look.text(1, receipt.refNo);
         const int rc = sqlite3_step(look.handle);
-        if (rc != SQLITE_DONE) {
-            if (rc == SQLITE_ROW)
-                *error = QStringLiteral("the bench receipt's number is taken");
-            else
-                fail(db, error);
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
+        if (rc != SQLITE_DONE)
+            return failed(rc == SQLITE_ROW ? QStringLiteral("the bench receipt's number is taken") : QString());
     }
-    {
-        // The student, read again under the lock.
-        Statement student(db, "SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(?)");
-        student.text(1, receipt.admissionNo);
-        if (sqlite3_step(student.handle) != SQLITE_ROW) {
-            *error = QStringLiteral("the bench receipt's student is not on the register");
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
+    // The student, read again under the lock.
+    QString storedClass, storedSession;
+    if (!floorStudent(cache, receipt.admissionNo, &storedClass, &storedSession))
+        return failed(QStringLiteral("the bench receipt's student is not on the register"));
+    // What the session's receipts already settled, and the lines it owes,
+    // read under the lock.
+    qint64 previous = 0;
+    QList<FeeLedger::CartLine> owed;
+    FeeDues::Basis basis;
+    if (!floorSettled(cache, receipt.admissionNo, receipt.session, &previous)
+        || !floorBasis(cache, receipt.admissionNo, receipt.session, &basis))
+        return failed(QString());
+    if (basis.fromLatestReceipt()) {
+        if (!floorReceiptCart(cache, basis.latestReceiptId, &owed))
+            return failed(QString());
+    } else {
+        owed = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure);
+        if (!floorCharges(cache, receipt.admissionNo, receipt.session,
+                          basis.recorded ? basis.recordedClass : storedClass, &owed))
+            return failed(QString());
     }
-    // The lines stored: the structure's and those charged by hand as given,
-    // the session's charges read under the lock as carried.
-    QList<FeeLedger::CartLine> charges;
-    if (!floorCharges(db, receipt.admissionNo, receipt.session, receipt.structureNames, &charges)) {
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(db, error);
-    }
-    for (FeeLedger::CartLine &charge : charges)
-        charge.kind = FeeLedger::LineKind::Carried;
-    const QList<FeeLedger::CartLine> stored =
-        FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure) + charges
-        + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
+    const QList<FeeLedger::CartLine> stored = owed + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
     const qint64 grandTotal = FeeLedger::cartTotal(stored);
-    qint64 balance = 0;
+    const qint64 balance = std::max<qint64>(0, grandTotal - previous) - receipt.discount - receipt.paid;
+    if (balance < 0)
+        return failed(QStringLiteral("the bench receipt pays more than is due"));
     {
-        // What the session's receipts already settled, read under the lock.
-        Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
-                           "WHERE UPPER(admission_no) = UPPER(?) AND academic_session = ?");
-        paid.text(1, receipt.admissionNo);
-        paid.text(2, receipt.session);
-        if (sqlite3_step(paid.handle) != SQLITE_ROW) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(db, error);
-        }
-        const qint64 previous = toPaise(sqlite3_column_double(paid.handle, 0));
-        balance = std::max<qint64>(0, grandTotal - previous) - receipt.discount - receipt.paid;
-        if (balance < 0) {
-            *error = QStringLiteral("the bench receipt pays more than is due");
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return false;
-        }
-    }
-    {
-        Statement insert(db, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                             "payment_mode, ref_no, date, academic_session, ref_numbered) "
-                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+        const Kept insert(cache, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                                 "payment_mode, ref_no, date, academic_session, ref_numbered) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
         insert.text(1, receipt.admissionNo);
         sqlite3_bind_double(insert.handle, 2, fromPaise(grandTotal));
         sqlite3_bind_double(insert.handle, 3, fromPaise(receipt.discount));
@@ -145,89 +245,42 @@ bool floorSaveReceipt(sqlite3 *db, const FeeReceipts::Receipt &receipt, QString 
         insert.text(7, receipt.refNo);
         insert.text(8, toStoredDate(receipt.date));
         insert.text(9, receipt.session);
-        if (sqlite3_step(insert.handle) != SQLITE_DONE) {
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            return fail(db, error);
-        }
-        const sqlite3_int64 receiptId = sqlite3_last_insert_rowid(db);
-        Statement item(db, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
-                           "VALUES (?, ?, ?, ?)");
-        for (const FeeLedger::CartLine &line : stored) {
-            sqlite3_reset(item.handle);
-            sqlite3_bind_int64(item.handle, 1, receiptId);
-            item.text(2, line.name);
-            sqlite3_bind_double(item.handle, 3, fromPaise(line.paise));
-            item.text(4, FeeLedger::storedLineKind(line.kind));
-            if (sqlite3_step(item.handle) != SQLITE_DONE) {
-                sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-                return fail(db, error);
-            }
-        }
+        if (sqlite3_step(insert.handle) != SQLITE_DONE)
+            return failed(QString());
+    }
+    const sqlite3_int64 receiptId = sqlite3_last_insert_rowid(db);
+    for (const FeeLedger::CartLine &line : stored) {
+        const Kept item(cache, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                               "VALUES (?, ?, ?, ?)");
+        sqlite3_bind_int64(item.handle, 1, receiptId);
+        item.text(2, line.name);
+        sqlite3_bind_double(item.handle, 3, fromPaise(line.paise));
+        item.text(4, FeeLedger::storedLineKind(line.kind));
+        if (sqlite3_step(item.handle) != SQLITE_DONE)
+            return failed(QString());
     }
     if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         return fail(db, error);
     return true;
 }
 
-// The counter's look-up: the student row (every column), the class's cart
-// lines (and the global default's when the class has none), the fees the
-// session's receipts charged by hand, and what those receipts already
-// settled. Returns the cart total and the previously-paid figure in paise.
-bool floorLookUp(sqlite3 *db, const QString &admissionNo, const QString &chosenSession, qint64 *cart,
-                 qint64 *previous, QString *error)
+// The counter's look-up: the student row (every column), the session's
+// basis, its cart and the fees its receipts charged by hand (or its latest
+// receipt's lines), and what those receipts already settled. Returns the
+// cart total and the previously-paid figure in paise.
+bool floorLookUp(BareSql::StatementCache &cache, const QString &admissionNo, const QString &chosenSession,
+                 qint64 *cart, qint64 *previous, QString *error)
 {
     QString className, session;
-    {
-        Statement student(db, "SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(?)");
-        student.text(1, admissionNo);
-        if (sqlite3_step(student.handle) != SQLITE_ROW)
-            return fail(db, error);
-        for (int column = 0; column < sqlite3_column_count(student.handle); ++column) {
-            const QByteArray name = sqlite3_column_name(student.handle, column);
-            const QString value = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(student.handle, column)));
-            if (name == "class")
-                className = value;
-            else if (name == "session")
-                session = value;
-        }
-    }
+    if (!floorStudent(cache, admissionNo, &className, &session))
+        return fail(cache.db(), error);
     if (session.isEmpty())
         session = chosenSession;
-
-    *cart = 0;
-    QStringList structureNames;
-    for (const QString &target : {className.trimmed(), QString::fromLatin1(FeeLedger::kGlobalClass)}) {
-        Statement lines(db, "SELECT particular_name, amount FROM fee_structure_master WHERE class_name = ? AND "
-                            "academic_session = ? AND amount > 0");
-        lines.text(1, target);
-        lines.text(2, session);
-        bool added = false;
-        while (sqlite3_step(lines.handle) == SQLITE_ROW) {
-            const QString name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(lines.handle, 0)));
-            if (name.contains(QLatin1String("Admission"), Qt::CaseInsensitive))
-                continue;
-            *cart += toPaise(sqlite3_column_double(lines.handle, 1));
-            structureNames << name;
-            added = true;
-        }
-        if (added)
-            break;
-    }
-
-    // The fees the session's receipts charged by hand, by the counter's own
-    // rule on the lines read here.
-    QList<FeeLedger::CartLine> charges;
-    if (!floorCharges(db, admissionNo, session, structureNames, &charges))
-        return fail(db, error);
-    *cart += FeeLedger::cartTotal(charges);
-
-    Statement paid(db, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts WHERE "
-                       "UPPER(admission_no) = UPPER(?) AND academic_session = ?");
-    paid.text(1, admissionNo);
-    paid.text(2, session);
-    if (sqlite3_step(paid.handle) != SQLITE_ROW)
-        return fail(db, error);
-    *previous = toPaise(sqlite3_column_double(paid.handle, 0));
+    QList<FeeLedger::CartLine> lines;
+    if (!floorOwed(cache, admissionNo, session, className, &lines)
+        || !floorSettled(cache, admissionNo, session, previous))
+        return fail(cache.db(), error);
+    *cart = FeeLedger::cartTotal(lines);
     return true;
 }
 
@@ -243,28 +296,34 @@ sqlite3 *floorWriter(const Bench::Context &context, QString *error)
     return db;
 }
 
-QString text(sqlite3 *db, const char *sql, const QString &value = QString())
+// A student who owes at least `paise` in the current session by the dues
+// rule, as the kept dues hold it: the newest such student (the office's
+// likeliest at the counter).
+QString studentOwing(const Bench::Context &context, qint64 paise)
 {
-    Statement statement(db, sql);
-    if (!value.isNull())
-        statement.text(1, value);
-    if (sqlite3_step(statement.handle) != SQLITE_ROW)
+    Statement find(context.floorDb, "SELECT s.admission_no FROM fee_student_dues d JOIN student_admissions s "
+                                    "ON UPPER(s.admission_no) = d.admission_key WHERE d.academic_session = ? "
+                                    "AND d.recorded AND d.due_paise >= ? ORDER BY s.id DESC LIMIT 1");
+    find.text(1, AcademicSession::current(context.today));
+    sqlite3_bind_int64(find.handle, 2, paise);
+    return sqlite3_step(find.handle) == SQLITE_ROW
+        ? QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(find.handle, 0)))
+        : QString();
+}
+
+// The student with the most receipts: ten years of them, over ten sessions.
+QString tenYearStudent(const Bench::Context &context, int *receipts)
+{
+    Statement find(context.floorDb, "SELECT s.admission_no, (SELECT COUNT(*) FROM fee_receipts r "
+                                    "WHERE UPPER(r.admission_no) = d.admission_key) AS n "
+                                    "FROM (SELECT admission_key FROM fee_student_dues GROUP BY admission_key "
+                                    "ORDER BY COUNT(*) DESC, admission_key LIMIT 1) d "
+                                    "JOIN student_admissions s ON UPPER(s.admission_no) = d.admission_key");
+    if (sqlite3_step(find.handle) != SQLITE_ROW)
         return QString();
-    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement.handle, 0)));
+    *receipts = sqlite3_column_int(find.handle, 1);
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(find.handle, 0)));
 }
-
-// The student the office would most likely have at the counter: the newest
-// one whose stored session is the current one, else the last one who paid.
-QString busyStudent(const Bench::Context &context)
-{
-    const QString current = AcademicSession::current(context.today);
-    QString admissionNo = text(context.floorDb, "SELECT admission_no FROM student_admissions WHERE session = ? "
-                                                "ORDER BY id DESC LIMIT 1", current);
-    if (admissionNo.isEmpty())
-        admissionNo = text(context.floorDb, "SELECT admission_no FROM fee_receipts ORDER BY id DESC LIMIT 1");
-    return admissionNo;
-}
-
 
 // ---- The cases ------------------------------------------------------------------------
 
@@ -277,7 +336,8 @@ bool saveReceiptCase(Bench::Context &context)
         return false;
     }
     const QSqlDatabase db = takeConnection();
-    const QString admissionNo = busyStudent(context);
+    // A rupee a save, both ways, each run: the student owes more than that.
+    const QString admissionNo = studentOwing(context, 100 * 2 * (context.runs + 1));
     const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, admissionNo);
     if (!student) {
         Bench::printLine(QStringLiteral("fee receipt save: FAILED: no student to pay for"));
@@ -285,22 +345,14 @@ bool saveReceiptCase(Bench::Context &context)
         return false;
     }
 
-    // Five lines, as the school's monthly receipts carry.
+    // The student's cart of the session, as the counter passes it.
     FeeReceipts::Receipt receipt;
     receipt.admissionNo = student->admissionNo;
     receipt.session = AcademicSession::current(context.today);
-    // As the counter passes it: the structure's lines on the earlier receipts
-    // are no fees of their own.
-    receipt.structureNames = FeeLedger::lineNames(FeeLedger::cartLines(db, student->className, receipt.session));
-    const QStringList names{QStringLiteral("Tuition Fee"), QStringLiteral("Development Fee"),
-                            QStringLiteral("Computer Fee"), QStringLiteral("Library Fee"), QStringLiteral("Activity Fee")};
-    for (int i = 0; i < names.size(); ++i)
-        receipt.lines << FeeLedger::CartLine{names.at(i), qint64(150000 + 2500 * i)};
-    // It records the cart and takes nothing: the busy student's session may
-    // be settled already, and a payment above the due is refused.
-    const FeeLedger::Totals totals = FeeLedger::computeTotals(FeeLedger::cartTotal(receipt.lines), 0, 0, 0);
-    receipt.discount = totals.discount;
-    receipt.paid = totals.paid;
+    const FeeLedger::Charge charge = FeeLedger::chargeFor(db, *student, receipt.session);
+    receipt.lines = FeeLedger::linesOfKind(charge.lines, FeeLedger::LineKind::Structure)
+        + FeeLedger::linesOfKind(charge.lines, FeeLedger::LineKind::Carried);
+    receipt.paid = 100;
     receipt.paymentMode = QStringLiteral("Cash");
     receipt.date = context.today;
     // Each save, the program's or the floor's, carries a number of its own,
@@ -315,27 +367,33 @@ bool saveReceiptCase(Bench::Context &context)
         next.offeredRefNo = next.refNo;
         return next;
     };
+    const qsizetype linesPerReceipt = charge.lines.size();
 
     const qint64 receiptsBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipts"));
     const qint64 highestIdBefore = BareSql::scalar(context.floorDb, QStringLiteral("SELECT MAX(id) FROM fee_receipts"));
     Bench::Comparison comparison;
-    comparison.label = QStringLiteral("fee receipt of five lines saved (one transaction)");
+    comparison.label = QStringLiteral("fee receipt of %1 lines saved (one transaction)").arg(linesPerReceipt);
     comparison.program = [&](QString *failure) {
         const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(db, nextReceipt());
         if (!saved.ok)
             *failure = saved.error;
         return saved.ok;
     };
-    comparison.floor = [&](QString *failure) { return floorSaveReceipt(floorDb, nextReceipt(), failure); };
+    // The floor keeps its statements prepared, as the program does.
+    auto floorCache = std::make_unique<BareSql::StatementCache>(floorDb);
+    comparison.floor = [&](QString *failure) { return floorSaveReceipt(*floorCache, nextReceipt(), failure); };
     comparison.targetRatio = kTargetRatio;
+    comparison.note = QStringLiteral("%1 pays 1.00 of %2 due in %3")
+                          .arg(student->admissionNo, formatMoney(fromPaise(charge.netPayable)), receipt.session);
     const bool ok = Bench::compare(context, comparison);
 
-    // Both ways wrote whole receipts: one receipt row and five lines each run.
+    // Both ways wrote whole receipts: one receipt row and its lines each run.
     const qint64 written = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipts")) - receiptsBefore;
     const qint64 lines = BareSql::scalar(context.floorDb, QStringLiteral("SELECT COUNT(*) FROM fee_receipt_items WHERE "
                                                                          "receipt_id > %1").arg(highestIdBefore));
+    floorCache.reset();
     BareSql::close(floorDb);
-    if (ok && (written != 2 * (context.runs + 1) || lines != 5 * written)) {
+    if (ok && (written != 2 * (context.runs + 1) || lines != linesPerReceipt * written)) {
         Bench::printLine(QStringLiteral("fee receipt save: the two ways wrote %1 receipts with %2 lines").arg(written).arg(lines));
         return false;
     }
@@ -345,14 +403,16 @@ bool saveReceiptCase(Bench::Context &context)
 bool lookUpCase(Bench::Context &context)
 {
     const QSqlDatabase db = takeConnection();
-    const QString admissionNo = busyStudent(context);
+    int receipts = 0;
+    const QString admissionNo = tenYearStudent(context, &receipts);
     const QString chosenSession = AcademicSession::current(context.today);
     QString error;
 
     // The agreement check first: the floor must compute what the counter shows.
     qint64 floorCart = 0, floorPrevious = 0;
     const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, admissionNo);
-    if (!student || !floorLookUp(context.floorDb, admissionNo, chosenSession, &floorCart, &floorPrevious, &error)) {
+    BareSql::StatementCache floorCache(context.floorDb);
+    if (!student || !floorLookUp(floorCache, admissionNo, chosenSession, &floorCart, &floorPrevious, &error)) {
         Bench::printLine(QStringLiteral("fee counter look-up: FAILED for %1: %2").arg(admissionNo, error));
         return false;
     }
@@ -361,9 +421,10 @@ bool lookUpCase(Bench::Context &context)
         Bench::printLine(QStringLiteral("fee counter look-up: the program's figures differ from the bare statements'"));
         return false;
     }
-    const QString figures = QStringLiteral("%1, session %2: cart %3, previously paid %4")
+    const QString figures = QStringLiteral("%1, %5 receipts in ten years; session %2: cart %3, previously paid %4")
                                 .arg(student->admissionNo, charge.session, formatMoney(fromPaise(charge.grandTotal)),
-                                     formatMoney(fromPaise(charge.previouslyPaid)));
+                                     formatMoney(fromPaise(charge.previouslyPaid)))
+                                .arg(receipts);
 
     Bench::Comparison functions;
     functions.label = QStringLiteral("student look-up at the fee counter (data functions)");
@@ -378,7 +439,7 @@ bool lookUpCase(Bench::Context &context)
     };
     functions.floor = [&](QString *failure) {
         qint64 cart = 0, previous = 0;
-        return floorLookUp(context.floorDb, admissionNo, chosenSession, &cart, &previous, failure);
+        return floorLookUp(floorCache, admissionNo, chosenSession, &cart, &previous, failure);
     };
     functions.targetRatio = kTargetRatio;
     functions.note = figures;
@@ -429,26 +490,29 @@ int readRows(sqlite3 *db, const char *sql, QString *error)
 // (number, name, class, section; left out when nothing was written since the
 // counter last read them), the fee heads, then one student looked up.
 // Returns the number of students read, or -1.
-int floorOpen(sqlite3 *db, bool readStudents, const QString &admissionNo, const QString &chosenSession,
-              QString *error)
+int floorOpen(BareSql::StatementCache &cache, bool readStudents, const QString &admissionNo,
+              const QString &chosenSession, QString *error)
 {
+    sqlite3 *db = cache.db();
     const int students = readStudents
         ? readRows(db, "SELECT admission_no, student_name, class, section FROM student_admissions", error)
         : 0;
     if (students < 0 || readRows(db, "SELECT fee_name, amount FROM fee_master ORDER BY fee_name ASC", error) < 0)
         return -1;
     qint64 cart = 0, previous = 0;
-    if (!floorLookUp(db, admissionNo, chosenSession, &cart, &previous, error))
+    if (!floorLookUp(cache, admissionNo, chosenSession, &cart, &previous, error))
         return -1;
     return students;
 }
 
 bool counterOpenCase(Bench::Context &context)
 {
-    const QString admissionNo = busyStudent(context);
+    int receipts = 0;
+    const QString admissionNo = tenYearStudent(context, &receipts);
     const QString chosenSession = AcademicSession::current(context.today);
     QString error;
-    const int students = floorOpen(context.floorDb, true, admissionNo, chosenSession, &error);
+    BareSql::StatementCache floorCache(context.floorDb);
+    const int students = floorOpen(floorCache, true, admissionNo, chosenSession, &error);
     if (students < 0) {
         Bench::printLine(QStringLiteral("fee counter open: FAILED: %1").arg(error));
         return false;
@@ -489,10 +553,11 @@ bool counterOpenCase(Bench::Context &context)
         return true;
     };
     comparison.floor = [&](QString *failure) {
-        return floorOpen(context.floorDb, true, admissionNo, chosenSession, failure) >= 0;
+        return floorOpen(floorCache, true, admissionNo, chosenSession, failure) >= 0;
     };
     comparison.targetRatio = 3.0;
-    comparison.note = QStringLiteral("%1 students; shown, laid out and painted; the floor is the SQL alone").arg(students);
+    comparison.note = QStringLiteral("%1 students; %2, %3 receipts in ten years; shown, laid out and painted; the floor "
+                                     "is the SQL alone").arg(students).arg(admissionNo).arg(receipts);
     bool ok = Bench::compare(context, comparison);
     context.mainWindow->triggerFeeCollection();
     admission->setText(admissionNo);
@@ -507,7 +572,7 @@ bool counterOpenCase(Bench::Context &context)
         QApplication::processEvents();
     };
     unchanged.floor = [&](QString *failure) {
-        return floorOpen(context.floorDb, false, admissionNo, chosenSession, failure) >= 0;
+        return floorOpen(floorCache, false, admissionNo, chosenSession, failure) >= 0;
     };
     unchanged.note = QStringLiteral("%1 students, not read again; shown, laid out and painted; the floor is the SQL "
                                     "alone").arg(students);

@@ -1,6 +1,8 @@
 // A deterministic school of benchmark size, written into the program's own tables.
 #include "bench/benchdata.h"
 
+#include "app/programschema.h"
+
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
@@ -8,6 +10,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -78,6 +81,17 @@ const char *const kStaffDesignations[] = {"Teacher", "Senior Teacher", "PGT Teac
                                           "Faculty", "Accountant", "Clerk", "Librarian", "Driver",
                                           "Peon"};
 
+// One student's session at the counter: the cart (the structure of the class
+// the session is charged for), what the receipts settled, and the balance.
+struct SessionAccount
+{
+    int classIndex = 0;
+    double grandTotal = 0.0;
+    double settled = 0.0;      // paid amounts and discounts of its receipts
+    double balance = 0.0;      // what remains due after the latest receipt
+    bool discountGiven = false;
+};
+
 struct Student
 {
     QString admissionNo;
@@ -89,10 +103,12 @@ struct Student
     int section = 0;
     bool siblingDiscount = false;
     bool paysLate = false;   // pays later in the month than most
-    double balance = 0.0;
-    // The balance of the student's latest receipt of each session, by the
-    // session's start year: what the program reads as still owed.
-    QMap<int, double> sessionBalances;
+    // The class recorded for each session the student holds (student_sessions),
+    // by the session's start year.
+    QMap<int, int> recordedClass;
+    // What each session charges and has settled, by its start year, as the
+    // counter works it out receipt by receipt.
+    QMap<int, SessionAccount> accounts;
 };
 
 QString sessionOf(const QDate &date)
@@ -111,7 +127,7 @@ QDate sessionStartDay(int startYear)
     return QDate(startYear, 4, 1);
 }
 
-// Fees rise about six per cent a session and with the class.
+// A month's fees: they rise about six per cent a session and with the class.
 double feeAmount(int particular, int classIndex, int sessionsFromFirst)
 {
     static const double base[] = {1200, 200, 150, 100, 150, 120, 180, 160};
@@ -124,6 +140,12 @@ double feeAmount(int particular, int classIndex, int sessionsFromFirst)
         amount -= 80;
     amount *= std::pow(1.06, sessionsFromFirst);
     return std::round(amount / 10.0) * 10.0;
+}
+
+// A session's fee of a particular in the class structure: twelve months'.
+double sessionFee(int particular, int classIndex, int sessionsFromFirst)
+{
+    return 12.0 * feeAmount(particular, classIndex, sessionsFromFirst);
 }
 
 // Writes the school step by step on one connection, inside the caller's
@@ -172,7 +194,7 @@ private:
     bool prepare(QSqlQuery &query, const char *sql);
     bool run(QSqlQuery &query, const QVariantList &values);
     bool writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
-                      const QDate &date);
+                      const QDate &date, bool settles);
     QList<QPair<int, int>> sessionClasses(const Student &s) const;
 
     QSqlDatabase m_db;
@@ -268,7 +290,7 @@ bool SchoolWriter::feeHeads()
             for (int p = 0; p < m_lines; ++p) {
                 if (!run(structureInsert, {QString::fromLatin1(kClassNames[c]), sessionText,
                                            QString::fromLatin1(kParticulars[p]),
-                                           feeAmount(p, c, session - m_firstSession)}))
+                                           sessionFee(p, c, session - m_firstSession)}))
                     return false;
             }
         }
@@ -433,7 +455,10 @@ bool SchoolWriter::students()
                                       QStringLiteral("%1-%2").arg(sessions.at(k).first).arg(sessions.at(k).first + 1),
                                       QString::fromLatin1(kClassNames[sessions.at(k).second]), section}))
                 return false;
+            s.recordedClass.insert(sessions.at(k).first, sessions.at(k).second);
         }
+        // The session held now is recorded with the class stored.
+        s.recordedClass.insert(lastSession, std::min(kClassCount - 1, reached));
         ++m_counts.students;
     }
     return true;
@@ -466,7 +491,8 @@ bool SchoolWriter::receipts()
     QSqlQuery receiptInsert, itemInsert;
     if (!prepare(receiptInsert, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
                                 "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
-        || !prepare(itemInsert, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (?, ?, ?)"))
+        || !prepare(itemInsert, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                                "VALUES (?, ?, ?, 'structure')"))
         return false;
 
     struct Payment
@@ -474,16 +500,24 @@ bool SchoolWriter::receipts()
         QDate date;
         int student;
         int classIndex;
+        bool settles;   // the student's last receipt before leaving part way through a session
     };
     // Month by month, each month's receipts in the order of their dates, as
     // the office would have entered them.
+    const auto onRoll = [](const Student &s, int year) {
+        return s.intakeYear <= year && classIn(s, year) < kClassCount;
+    };
     for (int year = 0; year < m_years; ++year) {
         QVector<QPair<int, int>> roll;   // student, class this year
+        QSet<int> leaving;               // not on next year's roll
         for (int index = 0; index < m_students.size(); ++index) {
             const Student &s = m_students.at(index);
             const int classIndex = classIn(s, year);
-            if (s.intakeYear <= year && classIndex < kClassCount)
+            if (s.intakeYear <= year && classIndex < kClassCount) {
                 roll << qMakePair(index, classIndex);
+                if (year + 1 < m_years && !onRoll(s, year + 1))
+                    leaving.insert(index);
+            }
         }
         if (year == 0)
             m_counts.enrolledPerYear = roll.size();
@@ -507,41 +541,82 @@ bool SchoolWriter::receipts()
                         offset += offset > 0 ? -1 : 1;
                     date = slotStart.addDays(offset);
                 }
-                payments << Payment{date, roll.at(k).first, roll.at(k).second};
+                // A student leaving takes the transfer certificate with the
+                // session settled.
+                const bool settles = slot == kSlotsPerYear - 1 && leaving.contains(roll.at(k).first);
+                payments << Payment{date, roll.at(k).first, roll.at(k).second, settles};
             }
             std::stable_sort(payments.begin(), payments.end(),
                              [](const Payment &a, const Payment &b) { return a.date < b.date; });
             for (const Payment &payment : payments) {
                 if (!writeReceipt(receiptInsert, itemInsert, m_students[payment.student], payment.classIndex,
-                                  payment.date))
+                                  payment.date, payment.settles))
                     return false;
             }
         }
     }
+    // What the school is owed, by the rule every reader of dues uses: each
+    // session's balance after its latest receipt, and a recorded session
+    // without a receipt its whole structure.
     for (const Student &s : m_students) {
-        for (double balance : s.sessionBalances)
-            m_counts.pendingDues += balance;
+        for (const SessionAccount &account : s.accounts)
+            m_counts.pendingDues += account.balance;
+        for (auto recorded = s.recordedClass.cbegin(); recorded != s.recordedClass.cend(); ++recorded) {
+            if (!s.accounts.contains(recorded.key()) && recorded.key() <= sessionStartYear(m_today)) {
+                for (int p = 0; p < m_lines; ++p)
+                    m_counts.pendingDues += sessionFee(p, recorded.value(), recorded.key() - m_firstSession);
+            }
+        }
     }
     return true;
 }
 
-// One month's receipt: the month's fee lines; most pay all they owe, some
-// half of it (in hundreds), carrying the rest as the balance.
+// One month's receipt, as the counter writes it. A session charges the
+// structure of the class recorded for it (the class held on its first day),
+// or, for a session the student joined or left part way (no class
+// recorded), of the class of its first receipt, which its later receipts
+// carry on; each receipt holds that cart, what the session's earlier
+// receipts settled counts against it, and its balance is what remains due.
+// The month's instalment spreads what remains over the months left to 31
+// March; most pay it, some half of it (in tens), carrying the rest, which
+// in March stays owed; a student leaving part way through a session pays
+// all of it. A sibling's discount comes off the session's first receipt. A
+// session settled already takes no receipt.
 bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert, Student &student, int classIndex,
-                                const QDate &date)
+                                const QDate &date, bool settles)
 {
-    const int sessionIndex = sessionStartYear(date) - m_firstSession;
-    double amounts[kParticularCount];
-    double grandTotal = 0.0;
-    for (int p = 0; p < m_lines; ++p) {
-        amounts[p] = feeAmount(p, classIndex, sessionIndex);
-        grandTotal += amounts[p];
+    const int start = sessionStartYear(date);
+    const int sessionIndex = start - m_firstSession;
+    if (!student.accounts.contains(start)) {
+        SessionAccount opened;
+        opened.classIndex = student.recordedClass.value(start, classIndex);
+        for (int p = 0; p < m_lines; ++p)
+            opened.grandTotal += sessionFee(p, opened.classIndex, sessionIndex);
+        student.accounts.insert(start, opened);
     }
-    const double discount = student.siblingDiscount ? std::round(amounts[0] * 0.1 / 10.0) * 10.0 : 0.0;
-    const double due = student.balance + grandTotal - discount;
-    const double paid = m_random.below(100) < 86 ? due : std::floor(due * 0.5 / 100.0) * 100.0;
-    student.balance = due - paid;
-    student.sessionBalances[sessionStartYear(date)] = student.balance;
+    SessionAccount &account = student.accounts[start];
+    const double due = std::max(0.0, account.grandTotal - account.settled);
+    if (due <= 0.0)
+        return true;
+
+    double amounts[kParticularCount];
+    for (int p = 0; p < m_lines; ++p)
+        amounts[p] = sessionFee(p, account.classIndex, sessionIndex);
+    const double discount = student.siblingDiscount && !account.discountGiven
+        ? std::min(due, std::round(amounts[0] * 0.1 / 10.0) * 10.0)
+        : 0.0;
+    account.discountGiven = true;
+    const double owed = due - discount;
+    const int monthsLeft = 12 - (date.month() + 8) % 12;   // April 12 ... March 1
+    const double instalment = monthsLeft <= 1 ? owed : std::min(owed, std::round(owed / monthsLeft / 10.0) * 10.0);
+    double paid = m_random.below(100) < 86 ? instalment : std::floor(instalment * 0.5 / 10.0) * 10.0;
+    if (settles)
+        paid = owed;
+    // Nothing paid and nothing given off would be no receipt at all.
+    if (paid <= 0.0 && discount <= 0.0)
+        paid = std::min(owed, 10.0);
+    account.settled += discount + paid;
+    account.balance = due - discount - paid;
 
     const int modeRoll = m_random.below(100);
     const QString mode = modeRoll < 55 ? QStringLiteral("Cash")
@@ -552,8 +627,8 @@ bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert,
         ? QString()
         : QStringLiteral("TXN-%1-%2").arg(date.toString(QStringLiteral("yyMMdd")))
               .arg(++m_transactionCounter % 10000, 4, 10, QLatin1Char('0'));
-    if (!run(receiptInsert, {student.admissionNo, grandTotal, discount, paid, student.balance, mode, reference,
-                             date.toString(Qt::ISODate), sessionOf(date)}))
+    if (!run(receiptInsert, {student.admissionNo, account.grandTotal, discount, paid, account.balance, mode,
+                             reference, date.toString(Qt::ISODate), sessionOf(date)}))
         return false;
     const QVariant receiptId = receiptInsert.lastInsertId();
     for (int p = 0; p < m_lines; ++p) {
@@ -662,6 +737,10 @@ SchoolShape shapeForScale(double scale, const QDate &today)
 
 bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *written, QString *error)
 {
+    // The program's own areas, with the running figures they keep (the
+    // ledgers' totals among them): dropped before the rows and built once
+    // over them at the end, as for the dashboard's.
+    registerProgramSchema();
     QString lastError;
     if (!Schema::createSharedTables(db, &lastError)) {
         *error = QStringLiteral("Creating the shared tables failed: ") + lastError;

@@ -17,7 +17,8 @@ namespace BenchData {
 // Fifteen classes (Nursery to Class 12) of four sections. Every year the top
 // class leaves and a new intake joins the bottom one, so the roll stays at
 // fifteen classes of `studentsPerClass`; every enrolled student pays one
-// receipt a month of `linesPerReceipt` fee lines. The last year ends on
+// receipt a month of `linesPerReceipt` fee lines, an instalment of the
+// session's structure, as the fee counter takes it. The last year ends on
 // `today`, and some of the last month's receipts are dated today.
 struct SchoolShape
 {
@@ -50,7 +51,7 @@ struct SchoolCounts
     int receiptsToday = 0;
     double paidToday = 0.0;
     double paidInTotal = 0.0;
-    double pendingDues = 0.0;  // balance of each student's latest receipt of each session
+    double pendingDues = 0.0;  // what every student owes by the dues rule (each session's balance)
 };
 
 // Creates the shared tables (the program's own start-up statements) on the

@@ -1,4 +1,5 @@
 // quillmere_benchgen: writes a school of benchmark size into a new database file.
+#include "app/programschema.h"
 #include "bench/benchdata.h"
 #include "core/schema.h"
 
@@ -14,6 +15,8 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // The running figures the areas keep are built with the core's.
+    registerProgramSchema();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Fills a new Quillmere database file with a school of 3,000 students and ten years of fee "

@@ -97,6 +97,20 @@ QString previous(const QString &session)
     return readStartYear(session, &year) ? text(year - 1) : QString();
 }
 
+std::optional<QDate> firstDay(const QString &session)
+{
+    int year = 0;
+    if (!readStartYear(session, &year))
+        return std::nullopt;
+    return QDate(year, 4, 1);
+}
+
+bool hasBegun(const QString &session, const QDate &day)
+{
+    const std::optional<QDate> first = firstDay(session);
+    return !first || *first <= day;
+}
+
 QString shortText(const QString &session)
 {
     int year = 0;

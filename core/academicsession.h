@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace AcademicSession {
 
 // The first year of the session the day falls in (the previous year from
@@ -56,6 +58,13 @@ Choice choice(const QSqlDatabase &db, const QDate &day, const QStringList &store
 // The session before a session ("2025-2026" for "2026-2027"); empty for a
 // text that is not two following years joined by "-".
 QString previous(const QString &session);
+// The first day of a session written as two following years joined by
+// "-" (1 April 2026 for "2026-2027"); nothing for any other text.
+std::optional<QDate> firstDay(const QString &session);
+// Whether the session has begun on the day: its first day has come, or its
+// text names no first day (such a session is taken as running).
+bool hasBegun(const QString &session, const QDate &day);
+
 // The short name a label gives a session: "26-27" for "2026-2027"; any other
 // text as it is.
 QString shortText(const QString &session);

@@ -2,6 +2,8 @@
 #include "core/dashboard.h"
 
 #include "core/dashboardtotals.h"
+#include "core/preparedstatements.h"
+#include "core/schema.h"
 #include "core/textformat.h"
 
 #include <QDebug>
@@ -30,6 +32,22 @@ double sumOf(QSqlQuery &query, const char *errorPrefix)
     return 0.0;
 }
 
+// The same with a statement kept prepared: the dashboard reloads each time
+// the main window comes forward.
+double keptSumOf(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &values,
+                 const char *errorPrefix)
+{
+    QString error;
+    QSqlQuery *query = PreparedStatements::run(db, sql, values, &error);
+    if (!query) {
+        qDebug().noquote() << errorPrefix << error;
+        return 0.0;
+    }
+    const double sum = query->next() ? query->value(0).toDouble() : 0.0;
+    query->finish();
+    return sum;
+}
+
 } // namespace
 
 namespace DashboardSql {
@@ -41,19 +59,6 @@ const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM 
 const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
 const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
 const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-QString pendingDues()
-{
-    // The latest receipt of each session alone, which the index of
-    // UPPER(admission_no) and academic_session holds with its id.
-    return QStringLiteral("SELECT SUM(CAST(balance AS REAL)) FROM fee_receipts WHERE id IN "
-                          "(SELECT MAX(id) FROM fee_receipts GROUP BY %1)")
-        .arg(DashboardTotals::sessionGroup());
-}
-// For when a latest balance is no whole number of paise. The table's rows are
-// in receipt-id order, the order in which the statement over every receipt
-// adds the same balances up, so the sums are equal to the last bit.
-const char *const PendingDuesOfLatest = "SELECT SUM(CAST(balance AS REAL)) FROM fee_session_dues";
-
 } // namespace DashboardSql
 
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today)
@@ -61,9 +66,9 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
     DashboardFigures figures;
     QSqlQuery query(db);
 
-    // The counts, the all-time total and the pending dues would read every
-    // student and every receipt ever written; the running figures hold them
-    // while their triggers are live.
+    // The counts and the all-time total would read every student and every
+    // receipt ever written; the running figures hold them while their
+    // triggers are live.
     const DashboardTotals::Reading running = DashboardTotals::read(db);
 
     if (running.studentsLive) {
@@ -76,11 +81,12 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         figures.maleStudents = countOf(query, QString::fromLatin1(DashboardSql::MaleStudents));
     }
 
-    query.prepare(QString::fromLatin1(DashboardSql::TodaysCollection));
-    query.bindValue(QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%'));
-    query.bindValue(QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%'));
-    query.bindValue(QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%'));
-    figures.todaysCollection = sumOf(query, "Today's Payment Query Error:");
+    figures.todaysCollection =
+        keptSumOf(db, QString::fromLatin1(DashboardSql::TodaysCollection),
+                  {{QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')},
+                   {QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%')},
+                   {QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%')}},
+                  "Today's Payment Query Error:");
 
     if (running.totalCollection) {
         figures.totalCollection = *running.totalCollection;
@@ -89,12 +95,14 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         figures.totalCollection = sumOf(query, "Total Collection Query Error:");
     }
 
-    if (running.pendingDues) {
-        figures.pendingDues = *running.pendingDues;
-    } else {
-        query.prepare(running.sessionsLive ? QString::fromLatin1(DashboardSql::PendingDuesOfLatest)
-                                           : DashboardSql::pendingDues());
-        figures.pendingDues = sumOf(query, "Pending Dues Query Error:");
+    for (const Schema::Area &area : Schema::programAreas()) {
+        if (!area.pendingDues)
+            continue;
+        const Schema::AreaFigure dues = area.pendingDues(db, today);
+        if (dues.ok)
+            figures.pendingDues += dues.value;
+        else
+            qDebug().noquote() << "Pending Dues Query Error:" << dues.error;
     }
 
     return figures;
@@ -118,18 +126,25 @@ std::optional<DashboardDataMark> dashboardDataMark(const QSqlDatabase &db, const
 
 std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral(
-            "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"))
-        || !query.next())
+    QSqlQuery *query = PreparedStatements::run(
+        db, QStringLiteral("SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1"),
+        {});
+    if (!query)
         return std::nullopt;
+    if (!query->next()) {
+        query->finish();
+        return std::nullopt;
+    }
+    const QStringList values{query->value(0).toString(), query->value(1).toString(), query->value(2).toString(),
+                             query->value(3).toString()};
+    query->finish();
     DashboardBanner banner;
-    banner.picturePath = query.value(3).toString();
+    banner.picturePath = values.at(3);
     // The profile promises that a blank banner text stands for the
     // institution's name and tagline.
-    banner.text = query.value(2).toString().trimmed();
+    banner.text = values.at(2).trimmed();
     if (banner.text.isEmpty()) {
-        const QStringList lines{query.value(0).toString().trimmed(), query.value(1).toString().trimmed()};
+        const QStringList lines{values.at(0).trimmed(), values.at(1).trimmed()};
         QStringList shown;
         for (const QString &line : lines) {
             if (!line.isEmpty())

@@ -17,9 +17,12 @@ struct DashboardFigures
 };
 
 // Reads every figure from the database; a failed count gives 0, a failed
-// sum gives 0 and a debug line naming the figure. The counts, the all-time
-// total and the pending dues come from the running figures when those are
-// live (DashboardTotals), otherwise from every student and every receipt.
+// sum gives 0 and a debug line naming the figure. The counts and the
+// all-time total come from the running figures when those are live
+// (DashboardTotals), otherwise from every student and every receipt. The
+// pending dues are what every student owes on the day by the fees area's
+// rule (Schema::Area::pendingDues), the sum the defaulters list's rows add
+// up to.
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
 
 // The statements the figures are read with when the running figures cannot
@@ -30,10 +33,6 @@ extern const char *const FemaleStudents;     // LOWER(TRIM(gender)) = 'female'
 extern const char *const MaleStudents;
 extern const char *const TodaysCollection;   // binds :t1, :t2, :t3
 extern const char *const TotalCollection;    // over every receipt
-// Over every receipt: each session's latest receipt (the one rule of
-// DashboardTotals::sessionDuesOfReceipts()).
-QString pendingDues();
-extern const char *const PendingDuesOfLatest; // over the kept sessions (same balances, same order)
 } // namespace DashboardSql
 
 // A mark of what the figures are read from: the connection, its own writes,

@@ -2,34 +2,32 @@
 #include "core/dashboardtotals.h"
 
 #include "core/database.h"
+#include "core/preparedstatements.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The dashboard once read every fee receipt ever written (the all-time total
-// and the pending dues) and every student (the three counts) at each return
-// to the main window. These figures are now kept up to date by triggers:
+// The dashboard once read every fee receipt ever written (the all-time total)
+// and every student (the three counts) at each return to the main window.
+// These figures are now kept up to date by triggers:
 //
 // - The all-time total: the sum of every receipt's paid amount, kept as a
 //   running total in whole paise.
-// - The pending dues: the balances of each session's latest receipt
-//   (highest id; the admission number in any letter case; receipts of
-//   deleted students count, NULL admission numbers and sessions group as in
-//   GROUP BY). The latest receipt of every session is kept with its balance
-//   in fee_session_dues, and its own triggers keep the dues as a running
-//   total in whole paise.
 // - The students, the female and the male students: running counts, with the
 //   same test of the gender as the counting statements.
+//
+// The machinery is shared: an area that keeps running figures of its own
+// rule (the fees area: what each student owes, which the dashboard's pending
+// dues and the defaulters list read) hands their definition over in its
+// Schema::Area, and they are built, checked and rebuilt here with the core's.
 //
 // Whole paise add up exactly in any order, so a running total is the exact
 // sum; the receipts' own double sums differ from it only by float rounding
 // far below half a paisa, so both show the same two decimals. An amount that
 // is no whole number of paise (more decimals than money has, or beyond 1e11)
 // cannot be kept exactly this way; it is counted instead, and while any such
-// amount exists the dashboard sums as before (the dues then over
-// fee_session_dues, whose rows are in receipt-id order: the same balances
-// added in the same order as over every receipt, so the very same double).
+// amount exists the dashboard sums as before.
 //
 // The triggers follow every insert, update and delete, whoever writes them
 // (an earlier version of the program or any other SQLite tool runs the
@@ -47,31 +45,8 @@
 
 namespace DashboardTotals {
 
-namespace {
+// ---- Builders for the triggers of any running figures ----------------------------
 
-// One set of running figures: its tables (made among start-up's extras), the
-// index and triggers made with it, and the statements that fill its tables
-// from scratch.
-struct Part
-{
-    QString triggerPrefix;
-    // A column of a watched table the part reads, which a file an earlier
-    // version wrote may lack (table, column, type); added before the part is
-    // built, as the screen that owns it would add it later in the start.
-    QStringList neededColumn;
-    QStringList tables;
-    QStringList indexes;
-    QStringList triggers;
-    QStringList fills;
-};
-
-// ---- Fee receipts -----------------------------------------------------------
-
-// The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL
-// when it is no whole number of paise. It is read as the dashboard reads it,
-// CAST(... AS REAL). round(v, 2) = v holds for the double nearest to a
-// two-decimal figure; an amount that fails it only sends the dashboard back
-// to summing.
 QString paiseOf(const QString &value)
 {
     const QString v = QStringLiteral("CAST(%1 AS REAL)").arg(value);
@@ -80,10 +55,7 @@ QString paiseOf(const QString &value)
         .arg(v);
 }
 
-// Adds an amount to a running total (sign 1) or takes it off (-1); `total`
-// is "paid" or "dues" of the table `table`. The row appears with the first
-// receipt, so an empty file has none.
-QString addToTotalOf(const char *table, const char *total, const QString &value, const char *sign)
+QString addToRunningTotal(const QString &table, const QString &total, const QString &value, const QString &sign)
 {
     const QString paise = paiseOf(value);
     return QStringLiteral(
@@ -91,12 +63,28 @@ QString addToTotalOf(const char *table, const char *total, const QString &value,
                "VALUES (1, %2 * IFNULL(%1, 0), %2 * (%1 IS NULL)) "
                "ON CONFLICT (id) DO UPDATE SET %3_paise = %3_paise + excluded.%3_paise, "
                "%3_inexact = %3_inexact + excluded.%3_inexact;")
-        .arg(paise, QLatin1String(sign), QLatin1String(total), QLatin1String(table));
+        .arg(paise, sign, total, table);
 }
+
+QString noteReplacedRow(const QString &noteTable, const QString &watchedTable, const QString &columns,
+                        const QString &values)
+{
+    return QStringLiteral(
+               "DELETE FROM %1 WHERE id = NEW.id; "
+               "INSERT INTO %1 (id, %3) "
+               "SELECT id, %4 FROM %2 WHERE id = NEW.id;")
+        .arg(noteTable, watchedTable, columns, values);
+}
+
+namespace {
+
+using Part = Schema::RunningFigures;
+
+// ---- Fee receipts -----------------------------------------------------------
 
 QString addToTotal(const char *total, const QString &value, const char *sign)
 {
-    return addToTotalOf("fee_receipt_totals", total, value, sign);
+    return addToRunningTotal(QStringLiteral("fee_receipt_totals"), QLatin1String(total), value, QLatin1String(sign));
 }
 
 // The receipt `id` of admission number `admissionNo` is gone (or moved):
@@ -124,21 +112,10 @@ QString addToLatest()
         "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
 }
 
-// Notes in `table` what a part needs of the receipt that holds the id NEW.id
-// now, which a REPLACE is about to delete without a delete trigger: its
-// `columns`, read from the receipt as `values`.
-QString noteReplaced(const char *table, const char *columns, const char *values)
-{
-    return QStringLiteral(
-               "DELETE FROM %1 WHERE id = NEW.id; "
-               "INSERT INTO %1 (id, %2) "
-               "SELECT id, %3 FROM fee_receipts WHERE id = NEW.id;")
-        .arg(QLatin1String(table), QLatin1String(columns), QLatin1String(values));
-}
-
 QString noteReplacedReceipt()
 {
-    return noteReplaced("fee_receipt_replaced", "admission_no, paid_amount", "admission_no, paid_amount");
+    return noteReplacedRow(QStringLiteral("fee_receipt_replaced"), QStringLiteral("fee_receipts"),
+                           QStringLiteral("admission_no, paid_amount"), QStringLiteral("admission_no, paid_amount"));
 }
 
 // Takes off the receipt a REPLACE deleted to make room for NEW.id, when one
@@ -215,127 +192,6 @@ Part receiptsPart()
                        "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
                        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"),
     };
-    return part;
-}
-
-// ---- Each session's dues --------------------------------------------------------
-//
-// What a student still owes is the sum of each session's balance, each the
-// balance of the session's latest receipt (see sessionDuesOfReceipts()). The
-// latest receipt of every session of every admission number (in any letter
-// case) is kept in fee_session_dues with the sums of the session's paid
-// amounts and discounts; the running dues of those balances in
-// fee_session_totals follow it.
-//
-// The receipts of the earlier part above (the latest receipt of each
-// admission number, over all sessions) are kept as they were: a backup
-// taken before this part existed holds those triggers and is still one of
-// this program's. Only the paid total is read from that part.
-
-// A session's kept row made again from its receipts: its latest receipt, and
-// the sums of all of them. `key` and `session` are SQL expressions (the
-// session's admission number in upper case and its academic session); the
-// work is done only where `condition` holds. Each receipt a session has is
-// found through the index of UPPER(admission_no) and academic_session, so a
-// write reads the few receipts of its own session. A session without
-// receipts keeps no row.
-QString refreshSession(const QString &key, const QString &session, const QString &condition)
-{
-    return QStringLiteral(
-               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
-               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
-               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
-               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
-               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
-               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
-        .arg(key, session, condition);
-}
-
-QString refreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
-{
-    return refreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
-                          QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
-}
-
-// The session of the receipt a REPLACE is about to delete (see noteReplaced()).
-QString noteReplacedSession()
-{
-    return noteReplaced("fee_session_replaced", "admission_key, academic_session",
-                        "UPPER(admission_no), academic_session");
-}
-
-// The session of a receipt a REPLACE deleted to make room for NEW.id, made
-// again when one was noted (`condition` limits it to the writes that can
-// replace). Run before the sessions of the row written: the deleted
-// receipt's kept row may still hold its id.
-QString refreshReplacedSession(const QString &condition)
-{
-    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
-                              .arg(condition);
-    return refreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
-                          QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
-                          noted)
-        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
-}
-
-Part sessionsPart()
-{
-    Part part;
-    part.triggerPrefix = QStringLiteral("fee_session_dues_");
-    // Receipts written before sessions were stored have none.
-    part.neededColumn = {QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT")};
-    part.tables = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
-        // Keyed by the latest receipt's id, so its rows are in receipt-id
-        // order, the order in which a sum over the receipts meets them.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session, balance, paid, discount)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-    };
-    // The triggers find a session's receipts by UPPER(admission_no) and
-    // academic_session: without the receipts' index on both, every receipt
-    // written would read every receipt before it. The index is made in the
-    // same step as the triggers, so no file holds them without it.
-    part.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
-                                   "ON fee_session_dues (admission_key, academic_session)"),
-                    receiptSessionIndexStatement()};
-    // When a receipt moves from one session to another (or its id moves), the
-    // session it left is made again before the one it joins: the row of the
-    // session it left may still hold its id.
-    const QString moved = QStringLiteral(
-        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
-        "OR OLD.id IS NOT NEW.id)");
-    part.triggers = {
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReplacedSession() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + refreshReplacedSession(QStringLiteral("1")) + QLatin1Char(' ') + refreshSessionOf("NEW")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReplacedSession() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
-                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
-            + refreshReplacedSession(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + refreshSessionOf("OLD", moved) + QLatin1Char(' ') + refreshSessionOf("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + refreshSessionOf("OLD")
-            + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
-        // The kept rows come and go only by the triggers above; the dues
-        // follow them.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
-            + addToTotalOf("fee_session_totals", "dues", QStringLiteral("NEW.balance"), "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
-            + addToTotalOf("fee_session_totals", "dues", QStringLiteral("OLD.balance"), "-1") + QStringLiteral(" END"),
-    };
-    // Filling the kept rows adds the dues through their trigger.
-    part.fills = {QStringLiteral("INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, "
-                                 "paid, discount) SELECT latest_id, admission_key, academic_session, balance, paid, "
-                                 "discount FROM (%1)")
-                      .arg(sessionDuesOfReceipts())};
     return part;
 }
 
@@ -428,26 +284,46 @@ Part studentsPart()
     return part;
 }
 
-const QList<Part> &parts()
+// The core's own figures: the receipts' first, the students' second.
+const QList<Part> &coreParts()
 {
-    static const QList<Part> all{receiptsPart(), studentsPart(), sessionsPart()};
+    static const QList<Part> core{receiptsPart(), studentsPart()};
+    return core;
+}
+
+// The core's figures, then those each area of the program keeps.
+QList<Part> parts()
+{
+    QList<Part> all = coreParts();
+    for (const Schema::Area &area : Schema::programAreas())
+        all << area.runningFigures;
     return all;
 }
 
 // ---- Keeping the parts complete --------------------------------------------
 
 // How SQLite keeps a CREATE ... IF NOT EXISTS statement in sqlite_master.
-QString storedForm(QString statement)
+// (Every start compares the parts' statements, triggers of thousands of
+// characters among them: only their heads are looked at.)
+QString storedForm(const QString &statement)
 {
-    statement.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
-    statement.replace(QStringLiteral("CREATE INDEX IF NOT EXISTS "), QStringLiteral("CREATE INDEX "));
+    for (const QLatin1StringView kind : {QLatin1StringView("CREATE TABLE "), QLatin1StringView("CREATE INDEX ")}) {
+        const QLatin1StringView ifNew("IF NOT EXISTS ");
+        if (statement.startsWith(kind) && QStringView(statement).mid(kind.size()).startsWith(ifNew))
+            return statement.left(kind.size()).append(QStringView(statement).mid(kind.size() + ifNew.size()));
+    }
     return statement;
 }
 
 QString nameOf(const QString &createStatement)
 {
     // "CREATE TABLE name (" / "CREATE INDEX name ON" / "CREATE TRIGGER name BEFORE"
-    return storedForm(createStatement).split(QLatin1Char(' ')).value(2);
+    QStringView rest(createStatement);
+    for (int word = 0; word < 2; ++word)
+        rest = rest.mid(rest.indexOf(QLatin1Char(' ')) + 1);
+    if (rest.startsWith(QLatin1StringView("IF NOT EXISTS ")))
+        rest = rest.mid(14);
+    return rest.left(rest.indexOf(QLatin1Char(' '))).toString();
 }
 
 // name -> sql of the bookkeeping objects present.
@@ -487,6 +363,19 @@ bool run(QSqlQuery &query, const QString &statement, QSqlError *error)
     return false;
 }
 
+// What the part's triggers watch that an area's own step makes, made first
+// where an older file lacks it; failures show when the part is built.
+void makeNeeded(const QSqlDatabase &db, const Part &part)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : part.neededTables)
+        query.exec(statement);
+    for (const QStringList &column : part.neededColumns) {
+        if (column.size() == 3)
+            ensureColumn(db, column.at(0), column.at(1), column.at(2));
+    }
+}
+
 // Makes the part's triggers again and fills its tables afresh.
 bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &present, QSqlError *error)
 {
@@ -495,6 +384,11 @@ bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &
     for (auto it = present.cbegin(); it != present.cend(); ++it) {
         if (it.key().startsWith(part.triggerPrefix)
             && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(it.key()), error))
+            return false;
+    }
+    // What an earlier definition kept goes with its triggers.
+    for (const QString &table : part.earlierTables) {
+        if (!run(query, QStringLiteral("DROP TABLE IF EXISTS %1").arg(table), error))
             return false;
     }
     // Tables and indexes of another definition are made again; the tables
@@ -540,12 +434,6 @@ QString quotedNames(const Part &part)
 
 } // namespace
 
-QString receiptSessionIndexStatement()
-{
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
-                          "ON fee_receipts (UPPER(admission_no), academic_session)");
-}
-
 QStringList tableStatements()
 {
     QStringList statements;
@@ -583,8 +471,9 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
     const QHash<QString, QString> present = presentObjects(db, &ok, error);
     if (!ok)
         return false;
+    const QList<Part> all = parts();
     QList<const Part *> incomplete;
-    for (const Part &part : parts()) {
+    for (const Part &part : all) {
         if (!partIsComplete(part, present))
             incomplete << &part;
     }
@@ -599,8 +488,8 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
     for (const Part *part : std::as_const(incomplete)) {
         QSqlError partError;
         bool built = run(query, QStringLiteral("SAVEPOINT dashboard_totals"), &partError);
-        if (built && part->neededColumn.size() == 3)
-            ensureColumn(db, part->neededColumn.at(0), part->neededColumn.at(1), part->neededColumn.at(2));
+        if (built)
+            makeNeeded(db, *part);
         built = built && rebuild(query, *part, present, &partError);
         query.finish();
         built = built && run(query, QStringLiteral("RELEASE dashboard_totals"), &partError);
@@ -641,67 +530,63 @@ QString presenceStatement()
         .arg(names.join(QLatin1String(", ")), prefixes.join(QLatin1String(" OR ")));
 }
 
+QString triggersPresentCount(const Schema::RunningFigures &figures)
+{
+    return QStringLiteral("(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1))")
+        .arg(quotedNames(figures));
+}
+
+QString liveTest(const Schema::RunningFigures &figures)
+{
+    return QStringLiteral("(%1 = %2)").arg(triggersPresentCount(figures)).arg(figures.triggers.size());
+}
+
+std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact)
+{
+    return fromRunningTotal(paise, type, inexact);
+}
+
 QString readStatement()
 {
     static const QString statement =
-        QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)), "
-                       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%2)), "
-                       "t.id, t.paid_paise, typeof(t.paid_paise), t.paid_inexact, "
-                       "d.id, d.dues_paise, typeof(d.dues_paise), d.dues_inexact, c.id, c.total, c.female, c.male, "
-                       "(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%3)) "
+        QStringLiteral("SELECT %1, %2, t.id, t.paid_paise, typeof(t.paid_paise), t.paid_inexact, "
+                       "c.id, c.total, c.female, c.male "
                        "FROM (SELECT 1) LEFT JOIN fee_receipt_totals t ON t.id = 1 "
-                       "LEFT JOIN fee_session_totals d ON d.id = 1 "
                        "LEFT JOIN student_counts c ON c.id = 1")
-            .arg(quotedNames(parts().at(0)), quotedNames(parts().at(1)), quotedNames(parts().at(2)));
+            .arg(triggersPresentCount(coreParts().at(0)), triggersPresentCount(coreParts().at(1)));
     return statement;
 }
 
 Reading read(const QSqlDatabase &db)
 {
     Reading reading;
-    QSqlQuery query(db);
-    if (!query.exec(readStatement()) || !query.next())
+    // Kept prepared: the dashboard reads it each time the main window comes
+    // forward.
+    QSqlQuery *query = PreparedStatements::run(db, readStatement(), {});
+    if (!query)
+        return reading;
+    QVariantList row;
+    if (query->next()) {
+        for (int column = 0; column < 10; ++column)
+            row << query->value(column);
+    }
+    query->finish();
+    if (row.isEmpty())
         return reading;
 
-    reading.receiptsLive = query.value(0).toInt() == parts().at(0).triggers.size();
+    reading.receiptsLive = row.value(0).toInt() == coreParts().at(0).triggers.size();
     if (reading.receiptsLive) {
         // No row: no receipt was ever written since the bookkeeping was made.
         reading.totalCollection =
-            query.value(2).isNull() ? 0.0 : fromRunningTotal(query.value(3), query.value(4), query.value(5));
+            row.value(2).isNull() ? 0.0 : fromRunningTotal(row.value(3), row.value(4), row.value(5));
     }
-    reading.sessionsLive = query.value(14).toInt() == parts().at(2).triggers.size();
-    if (reading.sessionsLive) {
-        reading.pendingDues =
-            query.value(6).isNull() ? 0.0 : fromRunningTotal(query.value(7), query.value(8), query.value(9));
-    }
-
-    reading.studentsLive = query.value(1).toInt() == parts().at(1).triggers.size();
-    if (reading.studentsLive && !query.value(10).isNull()) {
-        reading.totalStudents = query.value(11).toInt();
-        reading.femaleStudents = query.value(12).toInt();
-        reading.maleStudents = query.value(13).toInt();
+    reading.studentsLive = row.value(1).toInt() == coreParts().at(1).triggers.size();
+    if (reading.studentsLive && !row.value(6).isNull()) {
+        reading.totalStudents = row.value(7).toInt();
+        reading.femaleStudents = row.value(8).toInt();
+        reading.maleStudents = row.value(9).toInt();
     }
     return reading;
-}
-
-QString sessionGroup()
-{
-    return QStringLiteral("UPPER(admission_no), academic_session");
-}
-
-QString sessionDuesOfReceipts()
-{
-    return QStringLiteral("SELECT g.latest_id, g.admission_key, g.academic_session, r.balance, g.paid, g.discount "
-                          "FROM (SELECT MAX(id) AS latest_id, UPPER(admission_no) AS admission_key, academic_session, "
-                          "SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts GROUP BY %1) g "
-                          "JOIN fee_receipts r ON r.id = g.latest_id")
-        .arg(sessionGroup());
-}
-
-QString sessionDuesSource(const Reading &reading)
-{
-    return reading.sessionsLive ? QStringLiteral("fee_session_dues")
-                                : QStringLiteral("(%1)").arg(sessionDuesOfReceipts());
 }
 
 } // namespace DashboardTotals

@@ -1,9 +1,12 @@
-// Running figures of the fee receipts and the students kept by triggers, so the dashboard need not read every row.
+// Running figures kept by triggers, so the dashboard need not read every row: the core's (receipts, students) and the machinery for those an area keeps.
 #pragma once
+
+#include "core/schema.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <optional>
 
@@ -11,14 +14,10 @@ class QSqlError;
 
 namespace DashboardTotals {
 
-// The bookkeeping tables (CREATE TABLE IF NOT EXISTS). Start-up runs them
-// among its extras; ensure() adds their index and the triggers.
+// The bookkeeping tables of every running figures, the core's and those
+// the areas keep (CREATE TABLE IF NOT EXISTS). Start-up runs them among its
+// extras; ensure() adds their indexes and the triggers.
 QStringList tableStatements();
-
-// The receipts' index on UPPER(admission_no) and academic_session, by which
-// the triggers of the sessions' dues read a session's receipts; ensure()
-// makes it with those triggers.
-QString receiptSessionIndexStatement();
 
 // The names of the triggers that keep the tables in step.
 QStringList triggerNames();
@@ -27,8 +26,8 @@ QStringList triggerNames();
 // definitions, so the figures they hold are complete.
 bool isComplete(const QSqlDatabase &db);
 
-// Makes the bookkeeping complete: when anything of the receipts' or the
-// students' figures is missing or differs (a new file, a file an earlier
+// Makes the bookkeeping complete: when anything of one set of running
+// figures (the core's or an area's) is missing or differs (a new file, a file an earlier
 // version wrote, a table dropped and made again by a wipe, a reset or another
 // tool), its triggers are made again and its tables are filled afresh from
 // the rows, all in one savepoint (so it also works inside a caller's
@@ -37,23 +36,15 @@ bool isComplete(const QSqlDatabase &db);
 // nothing changes then.
 bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
-// What the dashboard can take from the bookkeeping.
+// What the dashboard can take from the core's bookkeeping.
 struct Reading
 {
     // Every trigger on the fee receipts is present, so their kept figures
-    // follow the receipts (the latest receipt of each admission number is in
-    // fee_receipt_latest).
+    // follow the receipts.
     bool receiptsLive = false;
     // The all-time sum of the paid amounts, when it is live and every paid
     // amount is a whole number of paise; otherwise the receipts are summed.
     std::optional<double> totalCollection;
-    // Every trigger of the sessions' dues is present, so fee_session_dues
-    // holds what sessionDuesOfReceipts() would read.
-    bool sessionsLive = false;
-    // The sum of the sessions' balances (see sessionDuesOfReceipts()), when
-    // it is live and every such balance is a whole number of paise;
-    // otherwise they are summed.
-    std::optional<double> pendingDues;
 
     // Every trigger on the students is present: the counts below are theirs.
     bool studentsLive = false;
@@ -65,26 +56,40 @@ struct Reading
 // One look at the triggers and the running figures. A failed read is not live.
 Reading read(const QSqlDatabase &db);
 
-// ---- What a student still owes ----------------------------------------------------
-// One rule, read by the dashboard's pending dues and the fee defaulters list:
-// each session a student has receipts in (the admission number matched in
-// any letter case, the academic session as stored) owes the balance of its
-// latest receipt, the one with the highest id. A receipt of a later session
-// leaves an earlier session's balance owed.
+// ---- Builders for an area's running figures -----------------------------------
 
-// The session of a receipt as the rule groups receipts (GROUP BY).
-QString sessionGroup();
+// The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL
+// when it is no whole number of paise. It is read as the dashboard reads it,
+// CAST(... AS REAL). round(v, 2) = v holds for the double nearest to a
+// two-decimal figure; an amount that fails it is counted as inexact, and a
+// reader of such a total sums the rows instead.
+QString paiseOf(const QString &value);
 
-// One row per such session, read from the receipts: latest_id,
-// admission_key (the admission number in upper case), academic_session,
-// balance (the latest receipt's), and paid and discount (the sums over the
-// session's receipts).
-QString sessionDuesOfReceipts();
+// A trigger statement that adds the amount `value` (an SQL expression) to
+// the running total `total` of the one-row table `table` (sign "1") or takes
+// it off ("-1"): its columns <total>_paise and <total>_inexact, the row (id
+// 1) made with the first amount.
+QString addToRunningTotal(const QString &table, const QString &total, const QString &value, const QString &sign);
 
-// A FROM source of the same rows: fee_session_dues, where the triggers keep
-// them, while they are live; the receipts read by sessionDuesOfReceipts()
-// otherwise.
-QString sessionDuesSource(const Reading &reading);
+// Trigger statements that note in `noteTable` what a part needs of the row
+// of `watchedTable` that holds the id NEW.id now, which a REPLACE is about to
+// delete without a delete trigger: its `columns`, read from the row as
+// `values`.
+QString noteReplacedRow(const QString &noteTable, const QString &watchedTable, const QString &columns,
+                        const QString &values);
+
+// How many of the figures' triggers are present, as an SQL scalar subquery:
+// all of them means the figures are live.
+QString triggersPresentCount(const Schema::RunningFigures &figures);
+
+// An SQL test that is true while every trigger of the figures is present,
+// so that what they keep follows the rows.
+QString liveTest(const Schema::RunningFigures &figures);
+
+// A running total in rupees from its paise, typeof(paise) and the count of
+// inexact amounts in it: nothing when it is not exact (an inexact amount, or
+// an overflow into REAL).
+std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact);
 
 // The statements behind read() and isComplete(), and those ensure() runs on
 // a file without any bookkeeping once the tables exist (index, triggers,

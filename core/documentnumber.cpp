@@ -1,6 +1,8 @@
 // Settling a proposed document number (receipt, voucher) inside the write transaction that stores it.
 #include "core/documentnumber.h"
 
+#include "core/preparedstatements.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -30,6 +32,16 @@ Parts split(const QString &number)
 QString withCounter(const Parts &parts, qint64 counter)
 {
     return parts.prefix + QStringLiteral("%1").arg(counter, parts.width, 10, QLatin1Char('0'));
+}
+
+QString withPrefix(const QString &number, const QString &ruleStart, const QString &prefix)
+{
+    Parts parts = split(number);
+    if (!parts.ok || !number.startsWith(ruleStart))
+        return number;
+    const qint64 counter = parts.counter;
+    parts.prefix = prefix;
+    return withCounter(parts, counter);
 }
 
 Settled settle(const QString &proposed, const std::function<qint64()> &ruleCounter, const TakenCheck &isTaken)
@@ -64,21 +76,23 @@ Settled settle(const QString &proposed, const std::function<qint64()> &ruleCount
 Settled settle(const QSqlDatabase &db, const QString &lookSql, const QString &proposed,
                const std::function<qint64()> &ruleCounter)
 {
-    QSqlQuery look(db);
-    look.setForwardOnly(true);
-    const bool prepared = look.prepare(lookSql);
-    Settled settled = settle(proposed, ruleCounter, [&look, prepared](const QString &number) -> std::optional<bool> {
-        if (!prepared)
+    // One look-up at every document saved: kept prepared.
+    QString error;
+    QSqlQuery *look = PreparedStatements::query(db, lookSql, &error);
+    Settled settled = settle(proposed, ruleCounter, [look, &error](const QString &number) -> std::optional<bool> {
+        if (!look)
             return std::nullopt;
-        look.bindValue(0, number);
-        if (!look.exec())
+        look->bindValue(0, number);
+        if (!look->exec()) {
+            error = look->lastError().text();
             return std::nullopt;
-        const bool taken = look.next();
-        look.finish();
+        }
+        const bool taken = look->next();
+        look->finish();
         return taken;
     });
     if (!settled.ok)
-        settled.error = look.lastError().text();
+        settled.error = error;
     return settled;
 }
 

@@ -33,6 +33,12 @@ Parts split(const QString &number);
 // The prefix with another counter, padded to the same width.
 QString withCounter(const Parts &parts, qint64 counter);
 
+// A number of the rule whose numbers begin with `ruleStart` ("TXN-") under
+// another prefix, its counter kept ("TXN-260430-0001" under "TXN-260501-"
+// gives "TXN-260501-0001"): a number offered for one day or month, stored
+// for another. Any other text as it is.
+QString withPrefix(const QString &number, const QString &ruleStart, const QString &prefix);
+
 // Whether a number is held by a stored row; nothing when the look-up failed.
 using TakenCheck = std::function<std::optional<bool>(const QString &number)>;
 

@@ -3,7 +3,9 @@
 
 #include "core/clock.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +40,11 @@ public:
             if (!m_proposing)
                 stopFollowing();
         });
+        // A date the operator types or picks stays even when it is the day
+        // proposed, which changes nothing the edit reports: 30-04-2026 typed
+        // at 23:59 over that day's proposal was stored as 1 May after
+        // midnight.
+        edit->installEventFilter(this);
         m_window->installEventFilter(this);
         m_midnight->setObjectName(kMidnightName);
         m_midnight->setSingleShot(true);
@@ -82,10 +89,50 @@ protected:
     {
         if (watched == m_window && (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate))
             followCalendar();
+        if (watched == m_edit) {
+            if (event->type() == QEvent::KeyPress && setsDate(*static_cast<QKeyEvent *>(event)))
+                stopFollowing();
+            else if (event->type() == QEvent::Wheel)
+                stopFollowing();
+            else if (event->type() == QEvent::MouseButtonPress)
+                watchCalendar();
+        }
         return false;
     }
 
 private:
+    // A key that writes a date into the edit or steps it: a digit or a
+    // separator typed, a character rubbed out, a part stepped up or down.
+    static bool setsDate(const QKeyEvent &key)
+    {
+        switch (key.key()) {
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            break;
+        }
+        const QString text = key.text();
+        return text.size() == 1 && (text.at(0).isDigit() || QStringLiteral("-/. ").contains(text.at(0)));
+    }
+
+    // The calendar a click opens: a day chosen in it is the operator's date,
+    // the day proposed included. (The calendar is made with the edit's first
+    // popup, not before.)
+    void watchCalendar()
+    {
+        if (m_calendarWatched || !m_edit->calendarPopup())
+            return;
+        m_calendarWatched = true;
+        QCalendarWidget *calendar = m_edit->calendarWidget();
+        connect(calendar, &QCalendarWidget::clicked, this, [this] { stopFollowing(); });
+        connect(calendar, &QCalendarWidget::activated, this, [this] { stopFollowing(); });
+    }
+
     void stopFollowing()
     {
         m_following = false;
@@ -107,6 +154,7 @@ private:
     QDate m_proposedOn;
     bool m_following = false;
     bool m_proposing = false;
+    bool m_calendarWatched = false;
     QTimer *m_midnight = new QTimer(this);
 };
 

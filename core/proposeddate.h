@@ -25,8 +25,9 @@ DateFromToday startOfThisMonth();
 // that day. A screen is built once and kept for the whole run, and an office
 // leaves the program open overnight: built on 6 April, the fee counter still
 // read 06 Apr on the 7th and stored that day's fees under the 6th.
-// A date the operator types or picks, or one the screen shows from a record,
-// stays as it is until the screen proposes again (its clear, say).
+// A date the operator types or picks (the day proposed itself included), or
+// one the screen shows from a record, stays as it is until the screen
+// proposes again (its clear, say).
 void proposeFromToday(QDateEdit *edit, const DateFromToday &fromToday = {});
 
 // The edit's date for a save or a report: a proposal made on an earlier day

@@ -1,6 +1,7 @@
 // The shared tables every start creates, as named statements.
 #pragma once
 
+#include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -42,6 +43,10 @@ QStringList sharedTables();
 // and the indexes the figures need. Each is idempotent (IF NOT EXISTS).
 QStringList startupExtras();
 
+// The index by which a voucher's lines are found by number, with their ledgers
+// and amounts read from the index alone (among startupExtras()).
+QString voucherLinesIndexStatement();
+
 // The connection settings start-up makes, in order.
 QStringList startupPragmas();
 
@@ -54,6 +59,41 @@ QStringList startupPragmas();
 bool createSharedTables(const QSqlDatabase &db, QString *lastError = nullptr);
 
 // ---- The whole file's schema, one area per subsystem -------------------------
+
+// A set of running figures kept by triggers, which the core's machinery
+// (DashboardTotals) builds, checks and rebuilds: made complete in one step
+// with its tables, the indexes its triggers read by and the triggers, then
+// filled from the rows. An area that keeps figures of its own rule gives
+// them as these.
+struct RunningFigures
+{
+    // Every trigger's name starts with it; a trigger of the prefix the
+    // definition lacks (an earlier version's) is dropped at the rebuild.
+    QString triggerPrefix;
+    // What the triggers watch that an area's own step makes and an older
+    // file may lack: tables (CREATE TABLE IF NOT EXISTS, run first) and
+    // columns (table, column, type), made before the figures are built, as
+    // their screens would make them later in the start.
+    QStringList neededTables;
+    QList<QStringList> neededColumns;
+    QStringList tables;
+    QStringList indexes;
+    QStringList triggers;
+    // Run after the triggers, over the rows as they are.
+    QStringList fills;
+    // Tables an earlier definition of the figures kept, dropped when the
+    // figures are built again (after the prefix's triggers that wrote them).
+    QStringList earlierTables;
+};
+
+// A figure an area works out by its own rule, for a reader in the core (the
+// dashboard): the value, or the driver's text of a read that failed.
+struct AreaFigure
+{
+    bool ok = false;
+    double value = 0.0;
+    QString error;
+};
 
 // One subsystem's share of the school file: the one place that lists what
 // its screens create, so that start-up, the screens and the restore check
@@ -89,6 +129,12 @@ struct Area
     // statements run in order inside the reset's transaction, the first that
     // fails undoing the reset. Empty when the area seeds none.
     QStringList resetSeeds;
+    // The running figures the area keeps by its own rule (the fees area:
+    // what each student owes).
+    QList<RunningFigures> runningFigures;
+    // The dashboard's pending dues, worked out by the area whose rule they
+    // are (the fees area), for the day given. Empty for the other areas.
+    std::function<AreaFigure(const QSqlDatabase &, const QDate &)> pendingDues;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

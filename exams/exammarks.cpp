@@ -1,8 +1,8 @@
 // The stored exam marks as every results screen reads them, and their totals.
 #include "exams/exammarks.h"
 
-#include "core/keptstatement.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/schema.h"
 
 #include <QSqlQuery>

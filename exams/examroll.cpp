@@ -1,8 +1,8 @@
 // The students of a class in an academic session, as every exam screen lists them.
 #include "exams/examroll.h"
 
-#include "core/keptstatement.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
 

@@ -2,8 +2,8 @@
 #include "exams/marksentrydata.h"
 
 #include "core/database.h"
-#include "core/keptstatement.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"

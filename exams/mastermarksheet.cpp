@@ -2,8 +2,8 @@
 #include "exams/mastermarksheet.h"
 
 #include "core/apppaths.h"
-#include "core/keptstatement.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examroll.h"

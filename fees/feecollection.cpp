@@ -127,6 +127,14 @@ QString studentGoneText(const QString &admissionNo)
         .arg(admissionNo);
 }
 
+// Why a receipt of nothing was not saved.
+QString nothingPaidText()
+{
+    return QStringLiteral("Nothing was paid: the Amount Paid Now is empty or 0, with no Current Discount and no fee "
+                          "added with \"+ Add Fee\", so there is no receipt to save and nothing was stored.\n\n"
+                          "Type the amount paid, or add the fee to charge with \"+ Add Fee\".");
+}
+
 // Where the receipt of a saved payment is printed: the save itself makes no
 // document.
 QString printingPointerText(qint64 receiptId, const QDate &date)
@@ -240,11 +248,7 @@ void feecollection::setupSearchWidgets()
         "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
     sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
     sessionCombo->setCurrentText(AcademicSession::institution(m_db, Clock::today()));
-    connect(sessionCombo, &QComboBox::currentTextChanged, this, [this] {
-        const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
-        if (!admissionNo.isEmpty())
-            fetchStudentDetails(admissionNo);
-    });
+    connect(sessionCombo, &QComboBox::currentTextChanged, this, &feecollection::onSessionChosen);
 
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
@@ -413,7 +417,7 @@ void feecollection::forgetStudent()
 {
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
-    m_structureNames.clear();
+    m_fromLatestReceipt = false;
     m_readFailure.clear();
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
@@ -468,7 +472,14 @@ void feecollection::fetchStudentDetails(QString admNo)
     ui->txtClass->setText(student->className);
     ui->txtSection->setText(student->section);
 
-    const QString session = FeeLedger::sessionForStudent(*student, sessionCombo->currentText());
+    // A student just picked is charged for the session stored with them; the
+    // student already on the counter keeps the session being worked on,
+    // which the operator may have chosen in the session box to take an
+    // earlier session's arrears.
+    const bool sameStudent = !m_cartSession.isEmpty()
+        && QString::compare(m_studentAdmissionNo, student->admissionNo, Qt::CaseInsensitive) == 0;
+    const QString session = sameStudent ? m_cartSession
+                                        : FeeLedger::sessionForStudent(*student, sessionCombo->currentText());
     const int sessionIndex = sessionCombo->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (sessionIndex >= 0) {
         const QSignalBlocker blocker(sessionCombo);
@@ -485,44 +496,50 @@ void feecollection::fetchStudentDetails(QString admNo)
 
     m_studentAdmissionNo = student->admissionNo;
     m_cartSession = session;
-    loadFeeCart(student->className, session);
-    if (m_readFailure.isEmpty())
-        loadPreviouslyPaid(student->admissionNo, session);
+    loadFeeCart(*student, session);
+}
+
+void feecollection::onSessionChosen()
+{
+    const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    if (admissionNo.isEmpty())
+        return;
+    // The session chosen is the one the counter works on from now on.
+    if (!m_studentAdmissionNo.isEmpty())
+        m_cartSession = sessionCombo->currentText();
+    fetchStudentDetails(admissionNo);
 }
 
 // ---- The cart and the figures -------------------------------------------------------
 
-void feecollection::loadFeeCart(const QString &className, const QString &session)
+void feecollection::loadFeeCart(const FeeLedger::Student &student, const QString &session)
 {
-    bool read = false;
+    // What the student owes for the session, by the rule every reader of
+    // dues uses: the structure of the class held in that session with the
+    // fees its receipts charged by hand (left out, what was paid towards
+    // them would count against the structure's fees), or an unrecorded
+    // session's latest receipt.
+    FeeLedger::ChargeFailure failure = FeeLedger::ChargeFailure::None;
     QString error;
-    const QList<FeeLedger::CartLine> lines = FeeLedger::cartLines(m_db, className, session, &read, &error);
-    if (!read) {
-        showReadFailure(structureNotReadText(className, session, error));
+    const std::optional<FeeLedger::Charge> charge = FeeLedger::readCharge(m_db, student, session, &failure, &error);
+    if (!charge) {
+        showReadFailure(failure == FeeLedger::ChargeFailure::Structure
+                            ? structureNotReadText(student.className, session, error)
+                            : receiptsNotReadText(session, error));
         return;
     }
-    // Besides the structure's lines, the student owes every fee the
-    // session's earlier receipts charged by hand (the admission fee, a
-    // fine): left out, what was paid towards them would count against the
-    // structure's fees.
-    const QStringList structureNames = FeeLedger::lineNames(lines);
-    const std::optional<QList<FeeLedger::CartLine>> charged =
-        FeeLedger::readEarlierCharges(m_db, m_studentAdmissionNo, session, structureNames, &error);
-    if (!charged) {
-        showReadFailure(receiptsNotReadText(session, error));
-        return;
-    }
-    m_structureNames = structureNames;
-    setCartNotice(lines.isEmpty() ? noStructureText(className, session) : QString());
+    m_fromLatestReceipt = charge->basis.fromLatestReceipt();
+    const qsizetype structureLines = charge->lines.size() - charge->earlierCharges.size();
+    setCartNotice(structureLines == 0 && !m_fromLatestReceipt ? noStructureText(charge->className, session)
+                                                              : QString());
     // The rows made at once, then filled: each row inserted on its own has
     // the view lay itself out again.
     ui->tableFees->setRowCount(0);
-    ui->tableFees->setRowCount(int(lines.size() + charged->size()));
+    ui->tableFees->setRowCount(int(charge->lines.size()));
     int row = 0;
-    for (const FeeLedger::CartLine &line : lines)
+    for (const FeeLedger::CartLine &line : charge->lines)
         fillFeeRow(row++, line);
-    for (const FeeLedger::CartLine &line : *charged)
-        fillFeeRow(row++, line);
+    ui->txtPreviouslyPaid->setText(formatMoney(fromPaise(charge->previouslyPaid)));
     calculateBalance();
 }
 
@@ -720,8 +737,9 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.refNo = ui->txtTransactionNo->text();
     receipt.offeredRefNo = m_offeredTransactionNo;
     receipt.date = dateToSave(ui->dateTransaction);
+    receipt.savedOn = Clock::today();
     receipt.session = m_cartSession;
-    receipt.structureNames = m_structureNames;
+    receipt.fromLatestReceipt = m_fromLatestReceipt;
     for (int row = 0; row < cart->rowCount(); ++row) {
         const QTableWidgetItem *fee = cart->item(row, 0);
         const auto kind = FeeLedger::LineKind(fee ? fee->data(kLineKindRole).toInt() : 0);
@@ -730,6 +748,10 @@ void feecollection::on_btnSaveReceipt_clicked()
     }
 
     const FeeReceipts::SaveResult saved = FeeReceipts::saveReceipt(m_db, receipt);
+    if (saved.failure == FeeReceipts::SaveResult::NothingPaid) {
+        Prompts::warning(this, QStringLiteral("Nothing Paid"), nothingPaidText());
+        return;
+    }
     if (saved.failure == FeeReceipts::SaveResult::Overpaid) {
         // The due is shown as it stands now, beside the figures typed.
         loadPreviouslyPaid(m_studentAdmissionNo, m_cartSession);

@@ -24,6 +24,7 @@ class QTableView;
 
 namespace FeeLedger {
 struct CartLine;
+struct Student;
 struct Totals;
 }
 namespace FeeCollectionData {
@@ -70,7 +71,11 @@ private:
     // A fee charged on an earlier receipt of the session (a carried line) is
     // filled without a delete button: it stays owed until paid.
     void fillFeeRow(int row, const FeeLedger::CartLine &line);
-    void loadFeeCart(const QString &className, const QString &session);
+    // Fills the cart and the previously-paid figure of the student's session.
+    void loadFeeCart(const FeeLedger::Student &student, const QString &session);
+    // The session box's choice: the session the counter works on for the
+    // student on it.
+    void onSessionChosen();
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
     // A read for the student failed: the words go where the cart would be,
@@ -102,9 +107,9 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
-    // The names of the structure's lines the cart was filled with, by which
-    // the lines of an earlier version's receipts are read.
-    QStringList m_structureNames;
+    // The cart holds the latest receipt's lines of a session whose class is
+    // not recorded (FeeDues::Basis).
+    bool m_fromLatestReceipt = false;
     // Why the figures of the number typed could not be read; empty while
     // every read for it succeeded.
     QString m_readFailure;

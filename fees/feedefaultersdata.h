@@ -38,22 +38,18 @@ struct DefaultersResult
 };
 
 // The students of a class (all students for an empty class) who owe more
-// than 0.50, in admission-number order (text order).
-// - A student with receipts (admission number matched in any letter case)
-//   owes the sum of each session's balance, the balance of the session's
-//   latest receipt (DashboardTotals: the dashboard's pending dues read the
-//   same); the discount and paid amount are the sums over those sessions'
-//   receipts, and the total fee what they stand for, so that Total -
-//   Discount - Paid = Outstanding.
-// - A student without receipts owes what the fee counter would charge: the
-//   cart of the student's class and stored session (today's session when
-//   none is stored), falling back to "College Default (Global)", admission
-//   particulars left out; discount and paid are 0.
-// Two set-based reads serve the whole list: the students with their
-// sessions' dues (kept by the triggers, see DashboardTotals), and the fee
-// structures. When the receipts cannot be read every student is judged by
-// the fee structure; when the structure cannot be read the students without
-// receipts are left out.
+// than 0.50 on the day, in admission-number order (text order). What a
+// student owes is the sum over every session the student is recorded in or
+// holds receipts in, from the session's first day, by the one rule of
+// FeeDues (the counter and the dashboard's pending dues read the same);
+// the discount and paid amount are the sums over those sessions' receipts,
+// and the total fee what they stand for, so that Total - Discount - Paid =
+// Outstanding. Not ok (no rows) when the read failed.
+// The statement loadDefaulters() runs: the kept rows while `live`, the
+// sessions not begun bound as FeeDues::bindUnbegun binds them, :listed the
+// threshold in paise, and for one class :cls and :cls2 the class.
+QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass);
+
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
 
 // The class filter's names: distinct class names in list order, trimmed;

@@ -2,12 +2,15 @@
 #include "fees/feeledger.h"
 
 #include "core/academicsession.h"
+#include "core/database.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
+#include <QHash>
 #include <QVariant>
 
 #include <algorithm>
@@ -17,16 +20,89 @@ namespace FeeLedger {
 
 namespace {
 
-// The value of the first of the named columns the record has; empty text
-// when it has none of them.
-QString columnText(const QSqlQuery &query, const QSqlRecord &record, std::initializer_list<const char *> names)
+// The first of the named columns a table has; empty when it has none.
+QString firstColumn(const QStringList &columns, std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
-        const int index = record.indexOf(QLatin1String(name));
-        if (index >= 0)
-            return query.value(index).toString();
+        if (columns.contains(QLatin1String(name)))
+            return QLatin1String(name);
     }
     return QString();
+}
+
+// The statement that reads a student as the counter finds one: the number,
+// the name, and the class, section and session under the first of their
+// names the student table has (class_name, else class; section_name, else
+// section; session, else academic_session), a column it lacks read as
+// empty text. Worked out from the table's columns once for each schema the
+// connection sees: reading every column of the row (SELECT *) cost most of a
+// look-up, which runs at every keystroke of a number and at every save.
+// Empty when the columns could not be read.
+QString studentStatement(const QSqlDatabase &db, QString *error)
+{
+    struct Known
+    {
+        qint64 schemaVersion = -1;
+        QString statement;
+    };
+    static QHash<QString, Known> known;   // by connection name
+    QSqlQuery *version = PreparedStatements::run(
+        db, QStringLiteral("SELECT schema_version FROM pragma_schema_version"), {}, error);
+    if (!version || !version->next()) {
+        if (version)
+            version->finish();
+        return QString();
+    }
+    const qint64 schemaVersion = version->value(0).toLongLong();
+    version->finish();
+    Known &kept = known[db.connectionName()];
+    if (kept.schemaVersion == schemaVersion && !kept.statement.isEmpty())
+        return kept.statement;
+
+    QSqlQuery columnsRead(db);
+    if (!columnsRead.exec(QStringLiteral("SELECT name FROM pragma_table_info('student_admissions')"))) {
+        if (error)
+            *error = columnsRead.lastError().text();
+        return QString();
+    }
+    QStringList columns;
+    while (columnsRead.next())
+        columns << columnsRead.value(0).toString();
+    if (columns.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no such table: student_admissions");
+        return QString();
+    }
+    // The names come from the table itself, never from input.
+    const auto column = [&](std::initializer_list<const char *> names) {
+        const QString name = firstColumn(columns, names);
+        return name.isEmpty() ? QStringLiteral("NULL") : quotedIdentifier(name);
+    };
+    kept.schemaVersion = schemaVersion;
+    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM student_admissions "
+                                    "WHERE UPPER(admission_no) = UPPER(:admNo)")
+                         .arg(column({"admission_no"}), column({"student_name"}), column({"class_name", "class"}),
+                              column({"section_name", "section"}), column({"session", "academic_session"}));
+    return kept.statement;
+}
+
+// The structure lines that enter a cart of the class and session (see
+// FeeDues::structureLinesStatement), in the order the table returns them.
+QList<CartLine> structureLines(const QSqlDatabase &db, bool withFallback, const QString &className,
+                               const QString &session, bool *ok, QString *error)
+{
+    QList<CartLine> lines;
+    QSqlQuery *query = PreparedStatements::run(db, FeeDues::structureLinesStatement(withFallback),
+                                               {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}},
+                                               error);
+    if (ok)
+        *ok = query != nullptr;
+    if (!query)
+        return lines;
+    while (query->next())
+        lines << CartLine{query->value(0).toString(), toPaise(query->value(1).toDouble())};
+    query->finish();
+    return lines;
 }
 
 } // namespace
@@ -89,50 +165,15 @@ qint64 paiseOrZero(const QString &text)
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
                                     bool *ok, QString *error)
 {
-    QList<CartLine> lines;
-    QSqlQuery query(db);
-    const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                                   "class_name = :cls AND academic_session = :sess AND amount > 0"),
-                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
-    if (ok)
-        *ok = ran;
-    if (!ran) {
-        if (error)
-            *error = query.lastError().text();
-        return lines;
-    }
-    while (query.next()) {
-        const QString name = query.value(0).toString();
-        if (isAdmissionParticular(name))
-            continue;
-        lines << CartLine{name, toPaise(query.value(1).toDouble())};
-    }
-    return lines;
-}
-
-bool isAdmissionParticular(const QString &particularName)
-{
-    return particularName.contains(QLatin1String("Admission"), Qt::CaseInsensitive);
-}
-
-QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<CartLine> &globalLines)
-{
-    return classLines.isEmpty() ? globalLines : classLines;
+    return structureLines(db, false, className, session, ok, error);
 }
 
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session, bool *ok,
                           QString *error)
 {
-    bool classRead = false;
-    const QList<CartLine> classLines = classStructureLines(db, className.trimmed(), session, &classRead, error);
-    // The global default is read only when it is needed.
-    bool globalRead = true;
-    const QList<CartLine> globalLines = classLines.isEmpty()
-        ? classStructureLines(db, QLatin1String(kGlobalClass), session, &globalRead, classRead ? error : nullptr)
-        : QList<CartLine>();
-    if (ok)
-        *ok = classRead && globalRead;
-    return cartWithFallback(classLines, globalLines);
+    // The class's own lines, or the global default's when it has none: the
+    // rule's own choice of the cart's class (FeeDues::cartClass).
+    return structureLines(db, true, className, session, ok, error);
 }
 
 qint64 cartTotal(const QList<CartLine> &lines)
@@ -152,84 +193,33 @@ QStringList lineNames(const QList<CartLine> &lines)
     return names;
 }
 
-QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames)
-{
-    // The fees in the order first met, and the most times one receipt holds each.
-    QList<CartLine> fees;
-    QList<int> mostOnOneReceipt;
-    for (const QList<CartLine> &lines : receipts) {
-        QList<int> onThisReceipt(fees.size(), 0);
-        // Each structure line stands once on a receipt, ahead of the fees
-        // added by hand: a second line of a structure line's name (arrears
-        // of tuition added as "Tuition Fee") is a fee of its own. Left out
-        // by its name, it dropped from every later cart while what was paid
-        // towards it still counted as paid.
-        QStringList structureLeft = structureNames;
-        for (const CartLine &line : lines) {
-            // A line of nothing charges nothing.
-            if (line.paise <= 0 || structureLeft.removeOne(line.name))
-                continue;
-            qsizetype at = fees.indexOf(line);
-            if (at < 0) {
-                at = fees.size();
-                fees << line;
-                mostOnOneReceipt << 0;
-                onThisReceipt << 0;
-            }
-            mostOnOneReceipt[at] = std::max(mostOnOneReceipt.at(at), ++onThisReceipt[at]);
-        }
-    }
-    QList<CartLine> charges;
-    for (qsizetype i = 0; i < fees.size(); ++i) {
-        for (int n = 0; n < mostOnOneReceipt.at(i); ++n)
-            charges << fees.at(i);
-    }
-    return charges;
-}
-
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
-                                                  const QString &session, const QStringList &structureNames,
+                                                  const QString &session, const QString &className,
                                                   QString *error)
 {
     if (admissionNo.isEmpty())
         return QList<CartLine>();
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, QStringLiteral("SELECT i.receipt_id, i.fee_name, i.amount, i.line_kind FROM fee_receipts r "
-                                        "JOIN fee_receipt_items i ON i.receipt_id = r.id "
-                                        "WHERE UPPER(r.admission_no) = UPPER(:admNo) AND r.academic_session = :sess "
-                                        "ORDER BY r.id, i.id"),
-                  {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}})) {
-        if (error)
-            *error = query.lastError().text();
+    QSqlQuery *query = PreparedStatements::run(db, FeeDues::chargedLinesStatement(),
+                                               {{QStringLiteral(":adm"), admissionNo},
+                                                {QStringLiteral(":sess"), session},
+                                                {QStringLiteral(":cls"), className}},
+                                               error);
+    if (!query)
         return std::nullopt;
-    }
-    // The lines stored as charged count as they are; the lines of an
-    // earlier version's receipts, which hold no kind, by its rule.
-    QList<CartLine> charged;
-    QList<QList<CartLine>> earlierVersions;
-    QVariant receiptId;
-    while (query.next()) {
-        const CartLine line{query.value(1).toString(), toPaise(query.value(2).toDouble())};
-        if (query.isNull(3)) {
-            if (earlierVersions.isEmpty() || query.value(0) != receiptId) {
-                receiptId = query.value(0);
-                earlierVersions.append(QList<CartLine>());
-            }
-            earlierVersions.last() << line;
-        } else if (lineKindFromStored(query.value(3)) == LineKind::Charged) {
-            charged << line;
-        }
+    QList<CartLine> charges;
+    while (query->next()) {
+        const CartLine line{query->value(0).toString(), query->value(1).toLongLong(), LineKind::Carried};
+        for (qint64 n = query->value(2).toLongLong(); n > 0; --n)
+            charges << line;
     }
     // A read that stopped part way is no read.
-    if (query.lastError().isValid()) {
+    const QSqlError stopped = query->lastError();
+    query->finish();
+    if (stopped.isValid()) {
         if (error)
-            *error = query.lastError().text();
+            *error = stopped.text();
         return std::nullopt;
     }
-    QList<CartLine> charges = chargesBeyondStructure(earlierVersions, structureNames) + charged;
-    for (CartLine &charge : charges)
-        charge.kind = LineKind::Carried;
     return charges;
 }
 
@@ -253,22 +243,21 @@ std::optional<qint64> readPreviouslyPaid(const QSqlDatabase &db, const QString &
 {
     if (admissionNo.isEmpty())
         return 0;
-    QSqlQuery query(db);
-    if (!query.prepare(QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM "
-                                      "fee_receipts WHERE UPPER(admission_no) = UPPER(:admNo) AND "
-                                      "academic_session = :sess"))) {
-        if (error)
-            *error = query.lastError().text();
+    QSqlQuery *query = PreparedStatements::run(
+        db,
+        QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
+                       "WHERE UPPER(admission_no) = UPPER(:admNo) AND academic_session = :sess"),
+        {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}}, error);
+    if (!query)
         return std::nullopt;
-    }
-    query.bindValue(QStringLiteral(":admNo"), admissionNo);
-    query.bindValue(QStringLiteral(":sess"), session);
-    if (!query.exec() || !query.next()) {
-        if (error)
-            *error = query.lastError().text();
+    const bool read = query->next();
+    const qint64 settled = read ? toPaise(query->value(0).toDouble()) : 0;
+    if (!read && error)
+        *error = query->lastError().text();
+    query->finish();
+    if (!read)
         return std::nullopt;
-    }
-    return toPaise(query.value(0).toDouble());
+    return settled;
 }
 
 Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, qint64 paid)
@@ -290,24 +279,29 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
     const QString typed = admissionNo.trimmed();
     if (typed.isEmpty())
         return std::nullopt;
-    QSqlQuery query(db);
-    if (!runBound(query, QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER(:admNo)"),
-                  {{QStringLiteral(":admNo"), typed}})
-        || !query.next()) {
+    // Looked up at every keystroke of the number and at every save.
+    QString runError;
+    const QString statement = studentStatement(db, &runError);
+    QSqlQuery *query = statement.isEmpty()
+        ? nullptr
+        : PreparedStatements::run(db, statement, {{QStringLiteral(":admNo"), typed}}, &runError);
+    if (!query || !query->next()) {
         // No row is no student; a statement that failed, or stopped on its
         // first row, is a read that failed.
-        if (error && query.lastError().isValid())
-            *error = query.lastError().text();
+        if (error)
+            *error = query ? query->lastError().text() : runError;
+        if (query)
+            query->finish();
         return std::nullopt;
     }
 
-    const QSqlRecord record = query.record();
     Student student;
-    student.admissionNo = columnText(query, record, {"admission_no"});
-    student.name = columnText(query, record, {"student_name"});
-    student.className = columnText(query, record, {"class_name", "class"});
-    student.section = columnText(query, record, {"section_name", "section"});
-    student.session = columnText(query, record, {"session", "academic_session"});
+    student.admissionNo = query->value(0).toString();
+    student.name = query->value(1).toString();
+    student.className = query->value(2).toString();
+    student.section = query->value(3).toString();
+    student.session = query->value(4).toString();
+    query->finish();
     return student;
 }
 
@@ -316,18 +310,86 @@ QString sessionForStudent(const Student &student, const QString &chosenSession)
     return student.session.isEmpty() ? chosenSession : student.session;
 }
 
-Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session)
+std::optional<QList<CartLine>> readReceiptCart(const QSqlDatabase &db, qint64 receiptId, QString *error)
 {
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT fee_name, amount, line_kind FROM fee_receipt_items WHERE receipt_id = :id "
+                                 "ORDER BY id"),
+                  {{QStringLiteral(":id"), receiptId}})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<CartLine> lines;
+    while (query.next()) {
+        const bool structure = lineKindFromStored(query.value(2)) == LineKind::Structure;
+        lines << CartLine{query.value(0).toString(), toPaise(query.value(1).toDouble()),
+                          structure ? LineKind::Structure : LineKind::Carried};
+    }
+    if (query.lastError().isValid()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return lines;
+}
+
+std::optional<Charge> readCharge(const QSqlDatabase &db, const Student &student, const QString &session,
+                                 ChargeFailure *failure, QString *error)
+{
+    const auto failed = [&](ChargeFailure what) -> std::optional<Charge> {
+        if (failure)
+            *failure = what;
+        return std::nullopt;
+    };
     Charge charge;
     charge.session = session;
-    charge.lines = cartLines(db, student.className, session);
-    charge.earlierCharges =
-        readEarlierCharges(db, student.admissionNo, session, lineNames(charge.lines)).value_or(QList<CartLine>());
-    charge.lines += charge.earlierCharges;
+    const std::optional<FeeDues::Basis> basis = FeeDues::readBasis(db, student.admissionNo, session, error);
+    if (!basis)
+        return failed(ChargeFailure::Receipts);
+    charge.basis = *basis;
+    if (basis->fromLatestReceipt()) {
+        // A session whose class is not recorded owes its latest receipt's
+        // balance: that receipt's lines are its cart, each to be paid
+        // towards, none to be taken out.
+        const std::optional<QList<CartLine>> lines = readReceiptCart(db, basis->latestReceiptId, error);
+        if (!lines)
+            return failed(ChargeFailure::Receipts);
+        for (CartLine line : *lines) {
+            line.kind = LineKind::Carried;
+            charge.lines << line;
+        }
+    } else {
+        charge.className = basis->recorded ? basis->recordedClass : student.className;
+        bool read = false;
+        charge.lines = cartLines(db, charge.className, session, &read, error);
+        if (!read)
+            return failed(ChargeFailure::Structure);
+        const std::optional<QList<CartLine>> charged =
+            readEarlierCharges(db, student.admissionNo, session, charge.className, error);
+        if (!charged)
+            return failed(ChargeFailure::Receipts);
+        charge.earlierCharges = *charged;
+        charge.lines += charge.earlierCharges;
+    }
+    const std::optional<qint64> settled = readPreviouslyPaid(db, student.admissionNo, session, error);
+    if (!settled)
+        return failed(ChargeFailure::Receipts);
     charge.grandTotal = cartTotal(charge.lines);
-    charge.previouslyPaid = previouslyPaid(db, student.admissionNo, session);
+    charge.previouslyPaid = *settled;
     charge.netPayable = computeTotals(charge.grandTotal, charge.previouslyPaid, 0, 0).netPayable;
+    if (failure)
+        *failure = ChargeFailure::None;
     return charge;
+}
+
+Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session)
+{
+    Charge empty;
+    empty.session = session;
+    return readCharge(db, student, session).value_or(empty);
 }
 
 } // namespace FeeLedger

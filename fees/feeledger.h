@@ -1,6 +1,8 @@
 // What a student owes at the fee counter: sessions, amounts in paise, the cart, previously paid and the balance.
 #pragma once
 
+#include "fees/feedues.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -83,26 +85,17 @@ struct CartLine
 // The fee structure lines of one class and session that enter a cart: the
 // particulars with an amount above 0, in the order the table returns them,
 // leaving out every particular whose name contains "Admission" in any letter
-// case (admission particulars are charged at admission, not at the counter).
-// *ok, when given, is false when the read failed (no lines then; the
-// driver's text in *error, when given).
+// case (admission particulars are charged at admission, not at the counter;
+// FeeDues::cartParticular). *ok, when given, is false when the read failed
+// (no lines then; the driver's text in *error, when given).
 QList<CartLine> classStructureLines(const QSqlDatabase &db, const QString &className, const QString &session,
                                     bool *ok = nullptr, QString *error = nullptr);
 
-// The name half of the rule above: true for a particular that never enters a
-// cart because it is charged at admission. Readers that fetch many classes'
-// structures at once (amount > 0 in their SQL, as above) apply this same test.
-bool isAdmissionParticular(const QString &particularName);
-
-// The fallback rule of the cart: the class's own lines, or, when the class
-// has none, the global default's lines of the same session.
-QList<CartLine> cartWithFallback(const QList<CartLine> &classLines, const QList<CartLine> &globalLines);
-
 // The cart the counter fills for a class and session: the class's own lines,
 // or, when the class yields none, those of "College Default (Global)" for the
-// same session; empty when neither has any. *ok, when given, is false when a
-// read failed (so that an empty cart says nothing about the structure; the
-// driver's text in *error, when given).
+// same session; empty when neither has any (FeeDues::cartClass). *ok, when
+// given, is false when a read failed (so that an empty cart says nothing
+// about the structure; the driver's text in *error, when given).
 QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, const QString &session,
                           bool *ok = nullptr, QString *error = nullptr);
 
@@ -118,32 +111,31 @@ QStringList lineNames(const QList<CartLine> &lines);
 //
 // Each receipt line stores what it was (LineKind), so the session's due is
 // the structure of the student's class as it stands now, plus every fee
-// charged by hand on the session's receipts, less what they settled. A
-// structure or a class corrected after receipts were written changes the due
-// by the correction alone, and a fee charged at two desks is two charges.
-
-// The fees the receipts of an earlier version (their lines hold no kind)
-// charged beyond the class structure's cart, given each receipt's lines in
-// receipt order. Those lines say nothing of what they were, so they are read
-// by the structure's names as it stands today (structureNames: on each
-// receipt the first line of each such name is the structure's, a further one
-// of that name a fee of its own). Since every such receipt carries the
-// earlier ones' fees, one fee stands on many receipts: each fee (name and
-// amount) counts as often as the receipt holding it most often has it. That
-// counts a fee once however many receipts carry it, and a fee of the same
-// name and amount added by hand beside a carried one as a charge of its own.
-// In the order first met.
-QList<CartLine> chargesBeyondStructure(const QList<QList<CartLine>> &receipts, const QStringList &structureNames);
+// charged by hand on the session's receipts, less what they settled (the
+// rule of FeeDues). A structure or a class corrected after receipts were
+// written changes the due by the correction alone, and a fee charged at two
+// desks is two charges.
 
 // Every fee charged by hand on a student's receipts of a session (the
 // admission number matched in any letter case), as lines to carry into the
-// cart (LineKind::Carried): each line stored as charged counts once, and
-// the lines of an earlier version's receipts count by chargesBeyondStructure
-// with the structure's names as they stand today. Nothing when the read
-// failed, with the driver's text in *error.
+// cart (LineKind::Carried), by the rule's own statement
+// (FeeDues::chargedLines): each line stored as charged counts once; the
+// lines of an earlier version's receipts, which hold no kind, are read by
+// the structure's names as they stand today for the class given (its cart's
+// names: on each receipt the first line of each such name is the
+// structure's, a further one of that name a fee of its own), and since each
+// such receipt carried the earlier ones' fees, each fee (name and amount)
+// counts as often as the receipt holding it most often has it. The earlier
+// version's fees first, in the order first met, then those charged. Nothing
+// when the read failed, with the driver's text in *error.
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
-                                                  const QString &session, const QStringList &structureNames,
+                                                  const QString &session, const QString &className,
                                                   QString *error = nullptr);
+
+// A stored receipt's lines as a cart: the structure's lines as such, every
+// other line (carried, charged, or an earlier version's) as carried.
+// Nothing when the read failed, with the driver's text in *error.
+std::optional<QList<CartLine>> readReceiptCart(const QSqlDatabase &db, qint64 receiptId, QString *error = nullptr);
 
 // The lines of one kind, in their order.
 QList<CartLine> linesOfKind(const QList<CartLine> &lines, LineKind kind);
@@ -192,13 +184,21 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
 // the stored session, or the one chosen on the screen when none is stored.
 QString sessionForStudent(const Student &student, const QString &chosenSession);
 
-// What the counter would charge a student: the cart of the student's class
-// (with the global fallback) for the session followed by the fees the
-// session's earlier receipts charged by hand, what those receipts already
-// settled, and the net payable before today's discount and payment.
+// What the counter would charge a student for a session, by the rule of
+// FeeDues: the cart of the class the student holds in the session (the
+// student's class as stored when the session records none and has no
+// receipt), with the global fallback, followed by the fees the session's
+// earlier receipts charged by hand; or, for a session with receipts whose
+// class is not recorded, the lines of its latest receipt, all carried. Then
+// what those receipts already settled, and the net payable before today's
+// discount and payment.
 struct Charge
 {
     QString session;
+    FeeDues::Basis basis;
+    // The class whose structure the cart holds; empty when the cart is the
+    // latest receipt's.
+    QString className;
     QList<CartLine> lines;          // the structure's lines, then the earlier charges
     QList<CartLine> earlierCharges;
     qint64 grandTotal = 0;
@@ -206,6 +206,14 @@ struct Charge
     qint64 netPayable = 0;
 };
 
+// Which read failed.
+enum class ChargeFailure { None, Structure, Receipts };
+
+// The charge, or nothing when a read failed (*failure tells which, and
+// *error the driver's text).
+std::optional<Charge> readCharge(const QSqlDatabase &db, const Student &student, const QString &session,
+                                 ChargeFailure *failure = nullptr, QString *error = nullptr);
+// The same, with nothing charged when a read failed.
 Charge chargeFor(const QSqlDatabase &db, const Student &student, const QString &session);
 
 } // namespace FeeLedger

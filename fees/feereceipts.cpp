@@ -1,11 +1,12 @@
 // Fee receipts: the counter's tables, the offered transaction number, and saving and reading one receipt.
 #include "fees/feereceipts.h"
 
-#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/preparedstatements.h"
 #include "core/schema.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -22,7 +23,7 @@ QStringList schemaStatements()
 void ensureIndexes(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
-    query.exec(DashboardTotals::receiptSessionIndexStatement());
+    query.exec(FeeDues::receiptSessionIndexStatement());
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
                               "ON student_admissions (UPPER(admission_no))"));
     // The lines of a student's receipts, for the fees they charged.
@@ -97,6 +98,14 @@ qint64 nextReceiptCounter(const QSqlDatabase &db)
 
 } // namespace
 
+QString transactionNumberOn(const QString &number, const QDate &day)
+{
+    if (!day.isValid())
+        return number;
+    return DocumentNumber::withPrefix(number, QStringLiteral("TXN-"),
+                                      QStringLiteral("TXN-") + day.toString(QStringLiteral("yyMMdd")) + QLatin1Char('-'));
+}
+
 QString transactionNumber(const QSqlDatabase &db, const QDate &day)
 {
     if (!db.isOpen())
@@ -109,6 +118,11 @@ QString transactionNumber(const QSqlDatabase &db, const QDate &day)
 SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
 {
     SaveResult result;
+    if (receipt.paid == 0 && receipt.discount == 0
+        && FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged).isEmpty()) {
+        result.failure = SaveResult::NothingPaid;
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.failure = SaveResult::Receipt;
@@ -122,6 +136,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     QString refNo = receipt.refNo;
     const bool numbered = !receipt.offeredRefNo.isEmpty() && refNo == receipt.offeredRefNo;
     if (numbered) {
+        // A number offered before midnight takes the day it is saved on.
+        refNo = transactionNumberOn(refNo, receipt.savedOn);
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             db, QStringLiteral("SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"), refNo,
             [&db] { return nextReceiptCounter(db); });
@@ -137,30 +153,52 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     // another desk (or every record cleared there) since the counter picked
     // them gets no receipt.
     QString readError;
-    if (!FeeLedger::findStudent(db, receipt.admissionNo, &readError)) {
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, receipt.admissionNo, &readError);
+    if (!student) {
         result.failure = readError.isEmpty() ? SaveResult::StudentGone : SaveResult::Receipt;
         result.error = readError;
         return result;
     }
+    const auto readFailed = [&] {
+        result.failure = SaveResult::Receipt;
+        result.error = readError;
+        return result;
+    };
 
     const std::optional<qint64> previouslyPaid =
         FeeLedger::readPreviouslyPaid(db, receipt.admissionNo, receipt.session, &readError);
-    if (!previouslyPaid) {
-        result.failure = SaveResult::Receipt;
-        result.error = readError;
-        return result;
+    if (!previouslyPaid)
+        return readFailed();
+    // The session as the rule takes it now, and the lines it owes.
+    const std::optional<FeeDues::Basis> basis =
+        FeeDues::readBasis(db, receipt.admissionNo, receipt.session, &readError);
+    if (!basis)
+        return readFailed();
+    QList<FeeLedger::CartLine> owed;
+    if (basis->fromLatestReceipt()) {
+        const std::optional<QList<FeeLedger::CartLine>> latest =
+            FeeLedger::readReceiptCart(db, basis->latestReceiptId, &readError);
+        if (!latest)
+            return readFailed();
+        owed = *latest;
+    } else {
+        const QString className = basis->recorded ? basis->recordedClass : student->className;
+        owed = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure);
+        if (receipt.fromLatestReceipt) {
+            bool read = false;
+            owed = FeeLedger::cartLines(db, className, receipt.session, &read, &readError);
+            if (!read)
+                return readFailed();
+        }
+        // The fees the session's receipts charged, as they stand now:
+        // another desk may have charged one since the cart was filled.
+        const std::optional<QList<FeeLedger::CartLine>> charges =
+            FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, className, &readError);
+        if (!charges)
+            return readFailed();
+        owed += *charges;
     }
-    // The fees the session's receipts charged, as they stand now: another
-    // desk may have charged one since the cart was filled.
-    const std::optional<QList<FeeLedger::CartLine>> charges =
-        FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, receipt.structureNames, &readError);
-    if (!charges) {
-        result.failure = SaveResult::Receipt;
-        result.error = readError;
-        return result;
-    }
-    const QList<FeeLedger::CartLine> lines = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure)
-        + *charges + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
+    const QList<FeeLedger::CartLine> lines = owed + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
     const qint64 grandTotal = FeeLedger::cartTotal(lines);
     const FeeLedger::Totals totals =
         FeeLedger::computeTotals(grandTotal, *previouslyPaid, receipt.discount, receipt.paid);
@@ -174,50 +212,50 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     }
 
     // A typed reference leaves the mark out (NULL), as earlier versions'
-    // saves do.
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
-                                       "balance, payment_mode, ref_no, date, academic_session%1) "
-                                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
-                            .arg(numbered ? QStringLiteral(", ref_numbered") : QString(),
-                                 numbered ? QStringLiteral(", 1") : QString()))) {
-        result.failure = SaveResult::Receipt;
-        result.error = insert.lastError().text();
+    // saves do. The two writes are kept prepared for the next receipt
+    // (PreparedStatements): they fire the triggers of every running figure.
+    const auto failed = [&](SaveResult::Failure failure, const QString &error) {
+        result.failure = failure;
+        result.error = error;
+        // A statement that failed is prepared afresh next time.
+        PreparedStatements::forget(db);
         return result;
-    }
-    insert.addBindValue(receipt.admissionNo);
-    insert.addBindValue(fromPaise(grandTotal));
-    insert.addBindValue(fromPaise(receipt.discount));
-    insert.addBindValue(fromPaise(receipt.paid));
-    insert.addBindValue(fromPaise(balance));
-    insert.addBindValue(receipt.paymentMode);
-    insert.addBindValue(refNo);
-    insert.addBindValue(toStoredDate(receipt.date));
-    insert.addBindValue(receipt.session);
-    if (!insert.exec()) {
-        result.failure = SaveResult::Receipt;
-        result.error = insert.lastError().text();
-        return result;
-    }
-    const qint64 receiptId = insert.lastInsertId().toLongLong();
+    };
+    QString prepareError;
+    QSqlQuery *insert = PreparedStatements::query(
+        db,
+        QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
+                       "payment_mode, ref_no, date, academic_session%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+            .arg(numbered ? QStringLiteral(", ref_numbered") : QString(), numbered ? QStringLiteral(", 1") : QString()),
+        &prepareError);
+    if (!insert)
+        return failed(SaveResult::Receipt, prepareError);
+    insert->bindValue(0, receipt.admissionNo);
+    insert->bindValue(1, fromPaise(grandTotal));
+    insert->bindValue(2, fromPaise(receipt.discount));
+    insert->bindValue(3, fromPaise(receipt.paid));
+    insert->bindValue(4, fromPaise(balance));
+    insert->bindValue(5, receipt.paymentMode);
+    insert->bindValue(6, refNo);
+    insert->bindValue(7, toStoredDate(receipt.date));
+    insert->bindValue(8, receipt.session);
+    if (!insert->exec())
+        return failed(SaveResult::Receipt, insert->lastError().text());
+    const qint64 receiptId = insert->lastInsertId().toLongLong();
 
-    QSqlQuery item(db);
-    if (!item.prepare(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
-                                     "VALUES (?, ?, ?, ?)"))) {
-        result.failure = SaveResult::Item;
-        result.error = item.lastError().text();
-        return result;
-    }
+    QSqlQuery *item = PreparedStatements::query(
+        db,
+        QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) VALUES (?, ?, ?, ?)"),
+        &prepareError);
+    if (!item)
+        return failed(SaveResult::Item, prepareError);
     for (const FeeLedger::CartLine &line : std::as_const(lines)) {
-        item.bindValue(0, receiptId);
-        item.bindValue(1, line.name);
-        item.bindValue(2, fromPaise(line.paise));
-        item.bindValue(3, FeeLedger::storedLineKind(line.kind));
-        if (!item.exec()) {
-            result.failure = SaveResult::Item;
-            result.error = item.lastError().text();
-            return result;   // the transaction rolls the receipt back
-        }
+        item->bindValue(0, receiptId);
+        item->bindValue(1, line.name);
+        item->bindValue(2, fromPaise(line.paise));
+        item->bindValue(3, FeeLedger::storedLineKind(line.kind));
+        if (!item->exec())
+            return failed(SaveResult::Item, item->lastError().text());   // the transaction rolls the receipt back
     }
 
     if (!transaction.commit()) {

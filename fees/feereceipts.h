@@ -37,6 +37,11 @@ void ensureCounterSchema(const QSqlDatabase &db);
 // place of the unique one where the marked numbers of a file already repeat.
 QString sharedNumberIndexStatement();
 
+// The program's transaction number `number` with the day part of `day`,
+// its counter kept ("TXN-260430-0001" on 1 May 2026 gives "TXN-260501-0001");
+// any other text as it is.
+QString transactionNumberOn(const QString &number, const QDate &day);
+
 // "TXN-" + the day as yyMMdd + "-" + the id the next receipt gets (one above
 // every receipt id ever given, see nextRowId), written with at least four
 // digits ("TXN-260314-0058" after id 57). Empty when the connection is not
@@ -77,11 +82,14 @@ struct Receipt
     // retyped elsewhere, nothing at all) is the operator's: stored as typed,
     // however often it recurs. Not stored; empty on a read.
     QString offeredRefNo;
-    // The names of the class structure's cart lines the counter filled the
-    // cart from (FeeLedger::cartLines), by which the lines of an earlier
-    // version's receipts are read (see FeeLedger::chargesBeyondStructure).
-    // Not stored; empty on a read.
-    QStringList structureNames;
+    // The counter showed the session's latest receipt's lines as the cart
+    // (a session whose class is not recorded, FeeDues::Basis). Not stored.
+    bool fromLatestReceipt = false;
+    // The day the receipt is saved on: the program's transaction number
+    // takes it as its day part (a number offered before midnight on a
+    // counter left open is stored with the day the receipt is saved on).
+    // Invalid keeps the day part offered. Not stored.
+    QDate savedOn;
 };
 
 struct SaveResult
@@ -92,6 +100,7 @@ struct SaveResult
         Item,      // a line failed; the receipt row went with it
         Overpaid,  // the payment and discount exceed what was due; nothing written
         StudentGone, // no student holds the admission number any more; nothing written
+        NothingPaid, // nothing paid, no discount and no fee charged by hand: no receipt to store
     };
     bool ok = false;
     qint64 receiptId = 0;
@@ -112,25 +121,33 @@ struct SaveResult
 };
 
 // Writes the receipt and its lines in one transaction: all of it, or (on any
-// failure, the commit's included) nothing. Under the write lock, before the
+// failure, the commit's included) nothing. A receipt of nothing (no payment,
+// no discount and no fee charged by hand) is refused (NothingPaid) before
+// anything is read: it would take a receipt and a transaction number and
+// stand in the day's books for no money. Under the write lock, before the
 // insert:
 // - the student is read again: when no student holds the admission number
 //   any more (deleted at another desk, or every record cleared there), the
 //   receipt is refused (StudentGone) with nothing written;
-// - the offered transaction number is settled: when another receipt holds
-//   it, the next free number of the same rule (the same day part, the
-//   highest id plus one, or higher until free) is stored instead;
+// - the offered transaction number is settled: it takes the day of
+//   savedOn, and when another receipt holds it, the next free number of the
+//   same rule (the same day part, the highest id plus one, or higher until
+//   free) is stored instead;
+// - the session is looked at by the rule of FeeDues. For a session whose
+//   class is not recorded and which has receipts, the receipt's lines are
+//   its latest receipt's as they stand now (the structure's kept as such,
+//   the others carried), then the fees charged by hand on this one.
+//   Otherwise they are the structure's lines the counter gave (or, when it
+//   gave the latest receipt's while the session has become recorded, the
+//   structure's as it stands now), then the fees the session's receipts
+//   charged by hand (FeeLedger::readEarlierCharges) as carried lines, in
+//   place of those the cart carried (another desk may have charged a fee
+//   since the cart was filled), then the fees charged by hand on this one;
+//   each stored with its kind;
 // - what the student's receipts of the session already settled is read
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
-//   the student was picked would miss a receipt another desk saved since.
-// - so are the fees those receipts charged by hand
-//   (FeeLedger::readEarlierCharges): they are stored as the receipt's
-//   carried lines, in place of those the cart carried (another desk may
-//   have charged a fee since the cart was filled), so that the receipt
-//   holds every fee of its session and its balance owes them all. The lines
-//   are stored structure first, then carried, then charged by hand, each
-//   with its kind;
+//   the student was picked would miss a receipt another desk saved since;
 // - a payment and discount that together exceed that net payable are
 //   refused (Overpaid) with nothing written: the receipt would store a
 //   negative balance, money taken that no fee of the cart asks for, and the

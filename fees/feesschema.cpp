@@ -1,6 +1,7 @@
 // The fee screens' tables: the fee structure and the counter's receipts, with their columns and indexes.
 #include "fees/feesschema.h"
 
+#include "fees/feedues.h"
 #include "fees/feereceipts.h"
 #include "fees/feestructuredata.h"
 
@@ -27,6 +28,13 @@ Schema::Area area()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts (ref_no) "
                        "WHERE ref_no GLOB 'TXN-*'"),
     };
+    // The tables, index and triggers an earlier version kept each
+    // session's latest balance by.
+    area.earlierObjects << FeeDues::earlierObjects();
+    // What each student owes, kept by the one rule the counter, the
+    // defaulters list and the dashboard read.
+    area.runningFigures = FeeDues::runningFigures();
+    area.pendingDues = &FeeDues::pendingDues;
     return area;
 }
 

@@ -224,7 +224,7 @@ void TestVoucherEntry::confirmedVoucherIsPostedAndTheFormReset()
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
     QCOMPARE(prompts.messages().at(0).text,
              QStringLiteral("Save Voucher?\n\nPayment: ₹ 500.00 out of Cash Account\n\nVoucher: VCH-202604-0001\n"
-                            "Account: Cash Account\nAmount: ₹ 500.00\nRemarks: Stationery"));
+                            "Date: 10-Apr-2026\nAccount: Cash Account\nAmount: ₹ 500.00\nRemarks: Stationery"));
     QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Voucher saved successfully."));
     QCOMPARE(updated.count(), 1);
 
@@ -347,8 +347,8 @@ void TestVoucherEntry::confirmationNamesTheTypeAndTheWay()
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Confirm Save"});
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: VCH-202604-0001\nAccount: %2\nAmount: ₹ 1250.00\n"
-                            "Remarks: Stationery")
+             QStringLiteral("Save Voucher?\n\n%1\n\nVoucher: VCH-202604-0001\nDate: 14-Apr-2026\nAccount: %2\n"
+                            "Amount: ₹ 1250.00\nRemarks: Stationery")
                  .arg(movement, head));
     QCOMPARE(fixture.count(QStringLiteral("voucher_headers")), 0);
 }

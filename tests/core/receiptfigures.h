@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "app/startup.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -49,17 +50,35 @@ inline QVariant valueOf(const QSqlDatabase &db, const QString &sql)
     return QVariant(QStringLiteral("query failed: %1").arg(query.lastError().text()));
 }
 
-// The figures as the statements over every receipt give them.
+// The day the dashboard is read on in these checks.
+inline QDate checkDay()
+{
+    return QDate(2026, 12, 14);
+}
+
+// The figures as the statements over every row give them: the all-time
+// total over every receipt, and what every student owes by the dues rule
+// worked out from the rows (not from what the triggers keep).
 struct EveryReceipt
 {
     double total = 0.0;
     double pending = 0.0;
 };
 
+inline double duesOverTheRows(const QSqlDatabase &db)
+{
+    const QStringList unbegun = FeeDues::unbegunSessions(db, checkDay(), false);
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("SELECT SUM(due_paise) FROM (%1)").arg(FeeDues::duesByStudent(false, unbegun)));
+    FeeDues::bindUnbegun(query, unbegun);
+    if (!query.exec() || !query.next())
+        return -1.0;
+    return fromPaise(query.value(0).toLongLong());
+}
+
 inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
 {
-    return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(),
-            valueOf(db, DashboardSql::pendingDues()).toDouble()};
+    return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(), duesOverTheRows(db)};
 }
 
 // The running figures against the rows themselves: the kept latest receipts
@@ -78,18 +97,39 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
     if (missing || extra)
         return QStringLiteral("latest receipts: %1 missing, %2 extra").arg(missing).arg(extra);
 
-    const QString sessions = DashboardTotals::sessionDuesOfReceipts();
-    const QString keptSessions = QStringLiteral(
-        "SELECT latest_id, admission_key, academic_session, balance, paid, discount FROM fee_session_dues");
-    const int sessionsMissing =
-        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(sessions, keptSessions)).toInt();
-    const int sessionsExtra =
-        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptSessions, sessions)).toInt();
-    const int sessionRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM fee_session_dues")).toInt();
-    const int sessionGroups = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(sessions)).toInt();
-    if (sessionsMissing || sessionsExtra || sessionRows != sessionGroups)
-        return QStringLiteral("sessions: %1 missing, %2 extra, %3 kept of %4")
-            .arg(sessionsMissing).arg(sessionsExtra).arg(sessionRows).arg(sessionGroups);
+    // Each student's dues of each session, and the carts of the structures,
+    // as the rule works them out from the rows.
+    const QString keptDues = QStringLiteral(
+        "SELECT admission_key, academic_session, class_name, recorded, latest_id, balance, paid, discount, "
+        "settled_paise, cart_paise, charged_paise, due_paise FROM fee_student_dues");
+    const QString fresh = FeeDues::duesOf(FeeDues::allPairs());
+    const int duesMissing =
+        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(fresh, keptDues)).toInt();
+    const int duesExtra =
+        valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptDues, fresh)).toInt();
+    const int duesRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM fee_student_dues")).toInt();
+    const int duesOwed = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(fresh)).toInt();
+    if (duesMissing || duesExtra || duesRows != duesOwed)
+        return QStringLiteral("students' dues: %1 missing, %2 extra, %3 kept of %4")
+            .arg(duesMissing).arg(duesExtra).arg(duesRows).arg(duesOwed);
+    const QString carts = QStringLiteral(
+        "SELECT class_name, academic_session, SUM(CAST(round(amount * 100) AS INTEGER)) FROM fee_structure_master m "
+        "WHERE class_name IS NOT NULL AND academic_session IS NOT NULL AND %1 GROUP BY class_name, academic_session")
+                              .arg(FeeDues::cartParticular(QStringLiteral("m")));
+    const QString keptCarts = QStringLiteral("SELECT class_name, academic_session, cart_paise FROM fee_structure_carts");
+    if (valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(carts, keptCarts)).toInt()
+        || valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptCarts, carts)).toInt())
+        return QStringLiteral("the structures' carts differ");
+    // Each session's running total is the sum of its kept rows.
+    const QString sums = QStringLiteral(
+        "SELECT IFNULL(academic_session, '') AS k, SUM(IFNULL(due_paise, 0)) AS p, SUM(due_paise IS NULL) AS n "
+        "FROM fee_student_dues GROUP BY IFNULL(academic_session, '')");
+    const QString sessionTotals = QStringLiteral(
+        "SELECT session_key, dues_paise, dues_inexact FROM fee_dues_totals WHERE dues_paise <> 0 OR dues_inexact <> 0");
+    const QString nonZeroSums = QStringLiteral("SELECT k, p, n FROM (%1) WHERE p <> 0 OR n <> 0").arg(sums);
+    if (valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(nonZeroSums, sessionTotals)).toInt()
+        || valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(sessionTotals, nonZeroSums)).toInt())
+        return QStringLiteral("the sessions' running totals differ from their rows");
 
     // Whole paise as the rule says: the double nearest to a two-decimal
     // figure below 1e11 in size counts in paise, anything else is inexact.
@@ -108,10 +148,6 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         {"fee_receipt_totals", "dues",
          inPaise.arg(QStringLiteral("balance"),
                      QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
-        {"fee_session_totals", "dues",
-         inPaise.arg(QStringLiteral("balance"),
-                     QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY UPPER(admission_no), "
-                                    "academic_session)"))},
     };
     for (const auto &total : totals) {
         QSqlQuery expected(db);
@@ -132,7 +168,10 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
 
     const int staleNotes = valueOf(db, QStringLiteral(
         "SELECT (SELECT COUNT(*) FROM fee_receipt_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
-        "+ (SELECT COUNT(*) FROM fee_session_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
+        "+ (SELECT COUNT(*) FROM fee_dues_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
+        "+ (SELECT COUNT(*) FROM fee_dues_replaced_lines WHERE id NOT IN (SELECT id FROM fee_receipt_items)) "
+        "+ (SELECT COUNT(*) FROM fee_dues_pending) "
+        "+ (SELECT COUNT(*) FROM fee_dues_replaced_students WHERE id NOT IN (SELECT id FROM student_admissions)) "
         "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
     if (staleNotes)
         return QStringLiteral("%1 notes of replaced rows for ids nobody holds").arg(staleNotes);
@@ -144,7 +183,7 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
 // than from a running total must even be the very same double.
 inline QString figuresDifference(const QSqlDatabase &db)
 {
-    const DashboardFigures shown = loadDashboardFigures(db, QDate(2026, 12, 14));
+    const DashboardFigures shown = loadDashboardFigures(db, checkDay());
     const DashboardTotals::Reading running = DashboardTotals::read(db);
     const EveryReceipt every = overEveryReceipt(db);
     QStringList differences;
@@ -157,7 +196,10 @@ inline QString figuresDifference(const QSqlDatabase &db)
             differences << QStringLiteral("%1 %2 / %3").arg(QLatin1String(name)).arg(shownValue, 0, 'g', 17).arg(everyValue, 0, 'g', 17);
     };
     compare("total", shown.totalCollection, every.total, bool(running.totalCollection));
-    compare("pending", shown.pendingDues, every.pending, bool(running.pendingDues));
+    // The dues to the paisa: the rows' rule counts an inexact balance to the
+    // nearest paisa, the dashboard sums such balances as they are.
+    if (formatMoney(shown.pendingDues) != formatMoney(every.pending))
+        differences << QStringLiteral("pending %1 / %2").arg(shown.pendingDues, 0, 'f', 6).arg(every.pending, 0, 'f', 6);
 
     const int students = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM student_admissions")).toInt();
     const int female = valueOf(db, QStringLiteral(
@@ -174,7 +216,7 @@ inline QString figuresDifference(const QSqlDatabase &db)
 inline void checkExact(const QSqlDatabase &db, const QString &step = QString())
 {
     const DashboardTotals::Reading running = DashboardTotals::read(db);
-    QVERIFY2(running.receiptsLive && running.sessionsLive && running.studentsLive, qPrintable(step));
+    QVERIFY2(running.receiptsLive && running.studentsLive && FeeDues::isLive(db), qPrintable(step));
     const QString bookkeeping = bookkeepingDifference(db);
     QVERIFY2(bookkeeping.isEmpty(), qPrintable(step + QStringLiteral(": ") + bookkeeping));
     const QString figures = figuresDifference(db);
@@ -182,25 +224,35 @@ inline void checkExact(const QSqlDatabase &db, const QString &step = QString())
 }
 
 
-// A few receipts of several students, with fractions that binary doubles
+// A few receipts of three students (admitted to 2026-2027 in Class 5 when
+// they are not on the register yet), with fractions that binary doubles
 // cannot hold exactly.
 inline void addSomeReceipts(const QSqlDatabase &db, int from)
 {
     const QStringList students{QStringLiteral("ADM-1"), QStringLiteral("ADM-2"), QStringLiteral("ADM-3")};
+    for (const QString &student : students) {
+        QSqlQuery admit(db);
+        admit.prepare(QStringLiteral("INSERT OR IGNORE INTO student_admissions (admission_no, class, session, gender) "
+                                     "VALUES (?, 'Class 5', '2026-2027', 'Female')"));
+        admit.addBindValue(student);
+        QVERIFY2(admit.exec(), qPrintable(admit.lastError().text()));
+    }
     for (int i = from; i < from + 9; ++i)
         QVERIFY(insertReceipt(db, {null(), students.at(i % 3), 100.1 * i + 0.07, 1000.3 - 111.1 * i}));
 }
 
-// Takes the sessions' dues out of a file, their triggers and tables, as a
-// file of the version before this bookkeeping holds the rest.
+// Takes the dues' running figures out of a file, their triggers and tables,
+// as a file of the version before them holds the rest.
 inline void dropSessionDues(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     for (const QString &trigger : DashboardTotals::triggerNames()) {
-        if (trigger.startsWith(QLatin1String("fee_session_dues_")))
+        if (trigger.startsWith(QLatin1String("fee_session_dues_"))
+            || trigger.startsWith(QLatin1String("fee_structure_carts_")))
             QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
     }
-    for (const char *table : {"fee_session_totals", "fee_session_dues", "fee_session_replaced"})
+    for (const char *table : {"fee_student_dues", "fee_dues_totals", "fee_dues_replaced", "fee_dues_replaced_lines",
+                              "fee_dues_pending", "fee_dues_replaced_students", "fee_structure_carts"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
 }
 

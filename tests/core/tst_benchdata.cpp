@@ -76,16 +76,17 @@ void TestBenchData::tinyScaleHoldsThePromisedCounts()
     TestDatabase fixture;
     const BenchData::SchoolCounts counts = fill(fixture, 0.01, kDay);
 
-    // Two students a class: 30 on the roll, 12 receipts each a year for ten
-    // years, 5 lines each; the first year's 30 and nine intakes of 2.
+    // Two students a class: 30 on the roll, a receipt a month for ten years
+    // (12 a year each, less the few months that found their session settled
+    // already), 5 lines each; the first year's 30 and nine intakes of 2.
     QCOMPARE(fixture.count(QStringLiteral("classes")), 15);
     QCOMPARE(fixture.count(QStringLiteral("sections_table")), 60);
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 2);
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 48);
-    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3600);
-    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 18000);
-    QCOMPARE(counts.receipts, qint64(3600));
-    QCOMPARE(counts.receiptLines, qint64(18000));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3596);
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 17980);
+    QCOMPARE(counts.receipts, qint64(3596));
+    QCOMPARE(counts.receiptLines, qint64(17980));
     QCOMPARE(counts.students, 48);
 
     // One student in twenty on the roll pays on the last day.
@@ -102,11 +103,33 @@ void TestBenchData::tinyScaleHoldsThePromisedCounts()
                  "SELECT COUNT(*) FROM fee_receipts WHERE date(date) IS NOT date OR length(date) <> 10")).toInt(), 0);
     QCOMPARE(fixture.scalar(QStringLiteral(
                  "SELECT COUNT(*) FROM fee_receipts a JOIN fee_receipts b ON b.id = a.id + 1 WHERE b.date < a.date")).toInt(), 0);
-    // Every receipt has its five lines, and they add up to its total.
+    // Every receipt has its five lines of the structure, and they add up to
+    // its total.
     QCOMPARE(fixture.scalar(QStringLiteral(
-                 "SELECT COUNT(*) FROM fee_receipts r LEFT JOIN (SELECT receipt_id, COUNT(*) AS n, SUM(amount) AS s "
-                 "FROM fee_receipt_items GROUP BY receipt_id) i ON i.receipt_id = r.id "
-                 "WHERE i.n IS NOT 5 OR i.s <> r.grand_total")).toInt(), 0);
+                 "SELECT COUNT(*) FROM fee_receipts r LEFT JOIN (SELECT receipt_id, COUNT(*) AS n, SUM(amount) AS s, "
+                 "SUM(line_kind IS NOT 'structure') AS other FROM fee_receipt_items GROUP BY receipt_id) i "
+                 "ON i.receipt_id = r.id WHERE i.n IS NOT 5 OR i.s <> r.grand_total OR i.other <> 0")).toInt(), 0);
+    // Each session's receipts as the counter writes them: one cart for the
+    // session, what the earlier receipts settled counting against it, the
+    // balance what remains (never below nothing), and something paid or
+    // given off on each.
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT grand_total, discount, paid_amount, balance, "
+                 "IFNULL(SUM(paid_amount + discount) OVER (PARTITION BY admission_no, academic_session ORDER BY id "
+                 "ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING), 0) AS settled, "
+                 "MIN(grand_total) OVER (PARTITION BY admission_no, academic_session) AS least, "
+                 "MAX(grand_total) OVER (PARTITION BY admission_no, academic_session) AS most FROM fee_receipts) "
+                 "WHERE balance <> max(0, grand_total - settled) - discount - paid_amount OR balance < 0 "
+                 "OR least <> most OR (paid_amount <= 0 AND discount <= 0)")).toInt(), 0);
+    // A recorded session is charged its recorded class's structure.
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts r JOIN student_sessions s ON s.admission_no = r.admission_no "
+                 "AND s.academic_session = r.academic_session WHERE r.grand_total <> (SELECT SUM(amount) FROM "
+                 "fee_structure_master m WHERE m.class_name = s.class_name AND m.academic_session = s.academic_session)"))
+                 .toInt(), 0);
+    QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipts r JOIN student_sessions s "
+                                          "ON s.admission_no = r.admission_no AND s.academic_session = "
+                                          "r.academic_session")).toInt() > 0);
     // Genders come in several spellings, as typed in an office.
     QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(DISTINCT gender) FROM student_admissions")).toInt() >= 5);
 }

@@ -133,6 +133,10 @@ void TestDashboard::todaysMoneyCountsEveryDateShape()
 void TestDashboard::pendingDuesTakeEachStudentsLatestBalance()
 {
     TestDatabase fixture;
+    // Students of an older file: receipts without a session, no class
+    // recorded for it, so the latest receipt's balance is what is owed.
+    for (const char *student : {"A", "B", "C"})
+        addStudent(fixture, QString::fromLatin1(student), QVariant());
     addReceipt(fixture, "A", 100, 500, "2025-04-01");
     addReceipt(fixture, "A", 500, 0, "2025-05-01");   // A has paid up
     addReceipt(fixture, "B", 100, 300, "2025-04-01");

@@ -4,6 +4,7 @@
 #include "accounts/ledgerstore.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
+#include "fees/feedues.h"
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
@@ -85,10 +86,10 @@ void TestDashboardIndexes::dashboardStatementsReadNoWholeTable_data()
     QTest::newRow("male students") << QString::fromLatin1(DashboardSql::MaleStudents) << "USING INDEX";
     QTest::newRow("today's payments") << QString::fromLatin1(DashboardSql::TodaysCollection) << "MULTI-INDEX OR";
     QTest::newRow("total collection") << QString::fromLatin1(DashboardSql::TotalCollection) << "COVERING INDEX";
-    // Each session's latest receipt, from the index of the sessions (an
-    // index on an expression, which the planner does not call covering).
-    QTest::newRow("pending dues") << DashboardSql::pendingDues()
-                                  << "USING INDEX idx_fee_receipts_upper_admission_session";
+    // What each student owes, from the kept rows in the order of their key:
+    // no sort of every student's sessions.
+    QTest::newRow("pending dues of every student") << FeeDues::duesByStudent(true, {})
+                                                   << "USING INDEX sqlite_autoindex_fee_student_dues_1";
 }
 
 void TestDashboardIndexes::dashboardStatementsReadNoWholeTable()
@@ -254,6 +255,11 @@ void TestDashboardIndexes::gendersCountInAnySpelling()
 void TestDashboardIndexes::pendingDuesTakeEachSessionsLatestReceipt()
 {
     TestDatabase fixture;
+    // Students of an older file, their sessions' classes not recorded: each
+    // session owes the balance of its latest receipt.
+    for (const char *student : {"ADM-1", "ADM-2", "ADM-3"})
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no) VALUES (?)"),
+                             {QString::fromLatin1(student)}));
     // Receipts of several students interleaved, so that the index order
     // (by admission number) differs from the order they were written in.
     QVERIFY(addReceipt(fixture, QStringLiteral("ADM-2"), 100, 400, QStringLiteral("2026-04-01")));

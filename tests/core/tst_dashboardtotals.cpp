@@ -3,6 +3,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "fees/feedues.h"
 #include "receiptfigures.h"
 #include "support/testdatabase.h"
 
@@ -34,7 +35,9 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt_data()
 {
     QTest::addColumn<Receipts>("receipts");
     // Whether the all-time total and the pending dues can come from the
-    // running totals (every amount in them a whole number of paise).
+    // running totals (every amount in them a whole number of paise). The
+    // receipts hold no session: each student's are one session whose class
+    // is not recorded, owing its latest balance.
     QTest::addColumn<bool>("runningTotal");
     QTest::addColumn<bool>("runningDues");
     QTest::newRow("no receipts") << Receipts{} << true << true;
@@ -84,7 +87,7 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt_data()
                     {null(), "ADM-4", 1, 0.1}, {null(), "ADM-5", 1, 0.2}}
         << true << false;
     QTest::newRow("balance worked out in binary fractions")
-        << Receipts{{null(), "ADM-1", 1, 0.1 + 0.2}, {null(), "ADM-2", 1, 1000.3 - 0.1}, {null(), "ADM-2", 1, 7.7 * 3}}
+        << Receipts{{null(), "ADM-2", 1, 0.1 + 0.2}, {null(), "ADM-3", 1, 1000.3 - 0.1}, {null(), "ADM-3", 1, 7.7 * 3}}
         << true << false;
     QTest::newRow("paid amount with more decimals than money")
         << Receipts{{null(), "ADM-1", 0.125, 0}, {null(), "ADM-2", 1.0 / 3.0, 0}, {null(), "ADM-3", 0.1, 0}} << false << true;
@@ -98,20 +101,28 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt()
     QFETCH(bool, runningTotal);
     QFETCH(bool, runningDues);
     TestDatabase fixture;
-    // A student who has left: the receipts stay and still count.
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES ('ADM-1', 'Male')")));
+    for (int i = 0; i < 8; ++i) {
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, gender) VALUES (?, 'Male')"),
+                             {QStringLiteral("ADM-%1").arg(i)}));
+    }
+    // A student who has left: the receipts stay in the total, and what they
+    // left owing leaves the dues.
     for (const QVariantList &receipt : receipts)
         QVERIFY(insertReceipt(fixture.db(), receipt));
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions WHERE admission_no = 'ADM-1'")));
 
+    const auto duesKeptExactly = [&] {
+        return fixture.scalar(QStringLiteral("SELECT IFNULL(SUM(dues_inexact), 0) FROM fee_dues_totals")).toInt() == 0;
+    };
     checkExact(fixture.db());
     QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
-    QCOMPARE(bool(DashboardTotals::read(fixture.db()).pendingDues), runningDues);
+    QCOMPARE(duesKeptExactly(), runningDues);
     // The same after a start that builds everything afresh from the receipts.
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert")));
     startAgainAndCheck(fixture, QStringLiteral("rebuilt"));
     QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
-    QCOMPARE(bool(DashboardTotals::read(fixture.db()).pendingDues), runningDues);
+    QCOMPARE(duesKeptExactly(), runningDues);
 }
 
 void TestDashboardTotals::writesOfEveryKindKeepTheFiguresExact_data()
@@ -165,6 +176,73 @@ void TestDashboardTotals::writesOfEveryKindKeepTheFiguresExact_data()
         << QStringList{"UPDATE fee_receipts SET admission_no = 'adm-1' WHERE id = 6"} << false;
     QTest::newRow("a column the figures do not read")
         << QStringList{"UPDATE fee_receipts SET payment_mode = 'Cheque / DD'"} << false;
+    // The students ADM-1 to ADM-3 hold 2026-2027 in Class 5; receipts 3 and 6
+    // (ADM-1's) are put in that session.
+    const QString inSession = QStringLiteral("UPDATE fee_receipts SET academic_session = '2026-2027' WHERE id IN (3, 6)");
+    QTest::newRow("structure raised, lowered, replaced and taken away")
+        << QStringList{inSession,
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('Class 5', '2026-2027', 'Tuition Fee', 12000)",
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('Class 5', '2026-2027', 'Admission / Readmission Fee', 5000)",
+                       "UPDATE fee_structure_master SET amount = 13500 WHERE particular_name = 'Tuition Fee'",
+                       "UPDATE fee_structure_master SET amount = 100 WHERE particular_name = 'Tuition Fee'",
+                       "INSERT OR REPLACE INTO fee_structure_master (class_name, academic_session, particular_name, "
+                       "amount) VALUES ('Class 5', '2026-2027', 'Tuition Fee', 11000)",
+                       "DELETE FROM fee_structure_master WHERE particular_name = 'Tuition Fee'"}
+        << false;
+    QTest::newRow("the global default, then a class's own")
+        << QStringList{inSession,
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('College Default (Global)', '2026-2027', 'Tuition Fee', 9000)",
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('Class 5', '2026-2027', 'Library Fee', 700)",
+                       "UPDATE fee_structure_master SET amount = 0 WHERE class_name = 'Class 5'",
+                       "UPDATE fee_structure_master SET amount = 9500 WHERE class_name LIKE 'College%'"}
+        << false;
+    QTest::newRow("class corrected, promoted, the record moved")
+        << QStringList{inSession,
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('Class 6', '2026-2027', 'Tuition Fee', 13000), "
+                       "('Class 6', '2027-2028', 'Tuition Fee', 14000), ('Class 5', '2026-2027', 'Tuition Fee', 12000)",
+                       "UPDATE student_admissions SET class = 'Class 6' WHERE admission_no = 'ADM-1'",
+                       "UPDATE student_admissions SET class = 'Class 6', session = '2027-2028' WHERE admission_no = 'ADM-2'",
+                       "UPDATE student_sessions SET class_name = ' Class 5 ' WHERE admission_no = 'ADM-3'",
+                       "DELETE FROM student_sessions WHERE admission_no = 'ADM-1'"}
+        << false;
+    QTest::newRow("fees charged by hand, and an earlier version's lines")
+        << QStringList{inSession,
+                       "INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "VALUES ('Class 5', '2026-2027', 'Tuition Fee', 12000)",
+                       "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) VALUES "
+                       "(3, 'Tuition Fee', 12000, 'structure'), (3, 'Late Fine', 200, 'charged'), "
+                       "(6, 'Late Fine', 200, 'carried')",
+                       "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount) VALUES (6, 'Tuition Fee', 12000), "
+                       "(6, 'Tuition Fee', 2500), (6, 'Bus Fee', 600)",
+                       "UPDATE fee_receipt_items SET line_kind = 'charged' WHERE fee_name = 'Bus Fee'",
+                       "UPDATE fee_structure_master SET particular_name = 'Bus Fee'",
+                       "INSERT OR REPLACE INTO fee_receipt_items (id, receipt_id, fee_name, amount, line_kind) "
+                       "VALUES (2, 3, 'Picnic', 400, 'structure')",
+                       "DELETE FROM fee_receipt_items WHERE fee_name = 'Tuition Fee'"}
+        << false;
+    // A write that replaces a student deletes the row it replaces without
+    // its trigger: that student's dues go all the same.
+    QTest::newRow("student replaced under another number")
+        << QStringList{inSession, "INSERT OR REPLACE INTO student_admissions (id, admission_no) VALUES (1, 'ADM-9')"}
+        << false;
+    QTest::newRow("student renumbered onto another's number")
+        << QStringList{inSession, "UPDATE OR REPLACE student_admissions SET admission_no = 'ADM-1' "
+                                  "WHERE admission_no = 'ADM-2'"}
+        << false;
+    QTest::newRow("student replaced, recursive triggers")
+        << QStringList{inSession, "INSERT OR REPLACE INTO student_admissions (id, admission_no) VALUES (1, 'ADM-9')"}
+        << true;
+    QTest::newRow("student deleted and admitted again")
+        << QStringList{inSession, "DELETE FROM student_admissions WHERE admission_no = 'ADM-1'",
+                       "INSERT INTO student_admissions (admission_no, class, session) VALUES ('adm-1', 'Class 5', "
+                       "'2026-2027')",
+                       "UPDATE student_admissions SET admission_no = 'ADM-7' WHERE admission_no = 'adm-1'"}
+        << false;
 }
 
 void TestDashboardTotals::writesOfEveryKindKeepTheFiguresExact()
@@ -276,7 +354,7 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
 
     std::mt19937 random(seed);
     auto below = [&](int bound) { return int(random() % unsigned(bound)); };
-    const QVariantList students{"A", "B", "C", "a", null(), QByteArray("A")};
+    const QVariantList students{"N1", "N2", "N3", "n1", null(), QByteArray("N1"), "N11"};
     const QVariantList amounts{100, 250.5, 0.1, 0.2, 0.7, 1234.56, 99.99, -50, null(), "300", "abc", 0.3, 17.05};
     const QVariantList rareAmounts{0.125, 1e12, 1.0 / 3.0};
     auto amount = [&] { return below(25) == 0 ? rareAmounts.at(below(rareAmounts.size())) : amounts.at(below(amounts.size())); };
@@ -286,6 +364,12 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
     auto someId = [&] { return below(40) + 1; };
     const QVariantList genders{"Female", "male", " MALE ", "f", null(), "Other"};
     auto gender = [&] { return genders.at(below(genders.size())); };
+    const QVariantList classes{"One", "Two", " One", "College Default (Global)", null()};
+    auto className = [&] { return classes.at(below(classes.size())); };
+    const QVariantList particulars{"Tuition Fee", "Bus Fee", "Admission Fee", "Late Fine", null()};
+    auto particular = [&] { return particulars.at(below(particulars.size())); };
+    const QVariantList kinds{"structure", "charged", "carried", null(), null()};
+    auto kind = [&] { return kinds.at(below(kinds.size())); };
     auto run = [&](const QString &sql, const QVariantList &values) {
         QSqlQuery query(db);
         query.prepare(sql);
@@ -302,7 +386,7 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
         if (inTransaction)
             QVERIFY(fixture.exec(QStringLiteral("SAVEPOINT writer")));
         QString done;
-        switch (below(15)) {
+        switch (below(20)) {
         case 0:
         case 1:
             done = QStringLiteral("insert");
@@ -358,10 +442,50 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
         case 12: {
             const QString verb = below(2) ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
             done = verb + QStringLiteral(" student");
-            run(QStringLiteral("%1 INTO student_admissions (id, admission_no, gender) VALUES (?, ?, ?)").arg(verb),
-                {below(2) ? QVariant() : QVariant(below(12) + 1), QStringLiteral("N%1").arg(below(12)), gender()});
+            run(QStringLiteral("%1 INTO student_admissions (id, admission_no, gender, class, session) "
+                               "VALUES (?, ?, ?, ?, ?)").arg(verb),
+                {below(2) ? QVariant() : QVariant(below(12) + 1), QStringLiteral("N%1").arg(below(12)), gender(),
+                 className(), session()});
             break;
         }
+        case 15:
+        case 16: {
+            const QString verb = below(3) ? QStringLiteral("INSERT OR REPLACE") : QStringLiteral("INSERT");
+            done = verb + QStringLiteral(" structure");
+            run(QStringLiteral("%1 INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                               "VALUES (?, ?, ?, ?)").arg(verb),
+                {className(), session(), particular(), amount()});
+            break;
+        }
+        case 17:
+            if (below(2)) {
+                done = QStringLiteral("update structure");
+                run(QStringLiteral("UPDATE OR IGNORE fee_structure_master SET amount = ?, particular_name = ? "
+                                   "WHERE id = ?"),
+                    {amount(), particular(), below(8) + 1});
+            } else {
+                done = QStringLiteral("delete structure");
+                run(QStringLiteral("DELETE FROM fee_structure_master WHERE class_name IS ?"), {className()});
+            }
+            break;
+        case 18:
+            done = QStringLiteral("receipt line");
+            if (below(3)) {
+                run(QStringLiteral("INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {someId(), particular(), amount(), kind()});
+            } else if (below(2)) {
+                run(QStringLiteral("UPDATE fee_receipt_items SET line_kind = ?, receipt_id = ? WHERE id = ?"),
+                    {kind(), someId(), below(20) + 1});
+            } else {
+                run(QStringLiteral("DELETE FROM fee_receipt_items WHERE id = ?"), {below(20) + 1});
+            }
+            break;
+        case 19:
+            done = QStringLiteral("class of a year corrected");
+            run(QStringLiteral("UPDATE student_admissions SET class = ?, session = ? WHERE id = ?"),
+                {className(), session(), below(12) + 1});
+            break;
         case 13: {
             const QString conflict = below(2) ? QStringLiteral("OR REPLACE") : QStringLiteral("OR IGNORE");
             done = QStringLiteral("update student ") + conflict;
@@ -370,7 +494,7 @@ void TestDashboardTotals::randomWritesKeepTheFiguresExact()
                 {gender(), QStringLiteral("N%1").arg(below(12)), below(12) + 1, below(12) + 1});
             break;
         }
-        default:
+        case 14:
             done = QStringLiteral("delete student");
             run(QStringLiteral("DELETE FROM student_admissions WHERE id = ?"), {below(12) + 1});
             break;
@@ -401,6 +525,9 @@ void TestDashboardTotals::fullDiskInACallersTransactionKeepsNoPart()
     QSqlQuery query(db);
     QVERIFY(query.exec(QString::fromLatin1(Schema::FeeReceipts)));
     QVERIFY(query.exec(QString::fromLatin1(Schema::StudentAdmissions)));
+    // The ledgers' running figures watch the vouchers as well.
+    QVERIFY(query.exec(QString::fromLatin1(Schema::VoucherHeaders)));
+    QVERIFY(query.exec(QString::fromLatin1(Schema::VoucherDetails)));
     QVERIFY(db.transaction());
     for (int i = 0; i < 3000; ++i) {
         QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance) "

@@ -9,6 +9,7 @@
 #include "core/schema.h"
 #include "app/startup.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 #include "receiptfigures.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
@@ -40,12 +41,19 @@ int exitCodeWhile(const std::function<void()> &step)
     return QCoreApplication::exec();
 }
 
-// The running figures of the sessions' dues read a session's receipts by
+// The running figures of the dues read a session's receipts by
 // UPPER(admission_no) and academic_session; without the receipts' index on
 // both, every receipt written reads every one before it. Wherever their
-// triggers stand, the index stands too, and SQLite answers that read from it.
+// triggers stand, the indexes they read by stand too (a receipt's lines, a
+// student and a student's record by the admission number in upper case),
+// and SQLite answers that read from it.
 void checkSessionIndexBesideTriggers(const QSqlDatabase &db, const QString &step)
 {
+    for (const char *index : {"idx_fee_receipts_upper_admission_session", "idx_fee_receipt_items_receipt_id",
+                              "idx_student_admissions_upper_admission_no",
+                              "idx_student_sessions_upper_admission_session", "idx_student_sessions_class"})
+        QVERIFY2(schemaObjectExists(db, QStringLiteral("index"), QLatin1String(index)),
+                 qPrintable(step + QStringLiteral(": the triggers stand without ") + QLatin1String(index)));
     QSqlQuery query(db);
     QVERIFY(query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
                                       "AND name LIKE 'fee!_session!_dues!_%' ESCAPE '!'")));
@@ -135,7 +143,9 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
         for (const QString &name : DashboardTotals::triggerNames())
             QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
         for (const char *table : {"fee_receipt_totals", "fee_receipt_latest", "fee_receipt_replaced",
-                                  "fee_session_totals", "fee_session_dues", "fee_session_replaced", "student_counts",
+                                  "fee_student_dues", "fee_dues_totals", "fee_dues_replaced",
+                                  "fee_dues_replaced_lines", "fee_dues_pending", "fee_dues_replaced_students",
+                                  "fee_structure_carts", "student_counts",
                                   "student_replaced"})
             QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
         if (damage == QLatin1String("before sessions")) {
@@ -198,17 +208,21 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore_data()
 {
     QTest::addColumn<bool>("earlierVersion");
     QTest::addColumn<bool>("beforeSessionsDues");
-    QTest::newRow("a backup of this version") << false << false;
-    QTest::newRow("a file an earlier version wrote") << true << false;
-    // The running figures of the version before, whose triggers it holds
-    // word for word, without the sessions' dues.
-    QTest::newRow("a backup taken before the sessions' dues were kept") << false << true;
+    QTest::addColumn<bool>("eachSessionsLatestBalance");
+    QTest::newRow("a backup of this version") << false << false << false;
+    QTest::newRow("a file an earlier version wrote") << true << false << false;
+    // The running figures of the versions before, whose triggers it holds
+    // word for word: without any dues kept, and with each session's latest
+    // balance kept.
+    QTest::newRow("a backup taken before the sessions' dues were kept") << false << true << false;
+    QTest::newRow("a backup that kept each session's latest balance") << false << true << true;
 }
 
 void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
 {
     QFETCH(bool, earlierVersion);
     QFETCH(bool, beforeSessionsDues);
+    QFETCH(bool, eachSessionsLatestBalance);
     TestDatabase fixture;
     addSomeReceipts(fixture.db(), 1);
     addSomeStudents(fixture.db(), 1);
@@ -225,6 +239,11 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             before.setDatabaseName(backup);
             QVERIFY(before.open());
             dropSessionDues(before);
+            if (eachSessionsLatestBalance) {
+                QSqlQuery earlier(before);
+                for (const QString &statement : FeeDues::earlierObjects())
+                    QVERIFY2(earlier.exec(statement), qPrintable(statement));
+            }
             addSomeReceipts(before, 60);
             before.close();
         }
@@ -277,7 +296,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
     checkSessionIndexBesideTriggers(fixture.db(), QStringLiteral("restored"));
     const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
     QCOMPARE(formatMoney(shown.totalCollection), formatMoney(inBackup.total));
-    QVERIFY(shown.pendingDues == inBackup.pending);
+    QCOMPARE(formatMoney(shown.pendingDues), formatMoney(inBackup.pending));
     addSomeReceipts(fixture.db(), 90);
     checkExact(fixture.db(), QStringLiteral("written after the restore"));
 }
@@ -323,6 +342,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterTheResetConsole()
     const DashboardTotals::Reading afterReset = DashboardTotals::read(fixture.db());
     QVERIFY(afterReset.receiptsLive);
     QVERIFY(afterReset.studentsLive);
+    QVERIFY(FeeDues::isLive(fixture.db()));
     QCOMPARE(figuresDifference(fixture.db()), QString());
     const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
     QCOMPARE(formatMoney(shown.totalCollection), formatMoney(0));

@@ -14,6 +14,8 @@ private slots:
     void settlesOnTheNextFreeNumber_data();
     void settlesOnTheNextFreeNumber();
     void failedLookUpSettlesNothing();
+    void anotherPrefixKeepsTheCounter_data();
+    void anotherPrefixKeepsTheCounter();
 };
 
 void TestDocumentNumber::splitsAtTheTrailingCounter_data()
@@ -109,6 +111,27 @@ void TestDocumentNumber::failedLookUpSettlesNothing()
     QVERIFY(!result.ok);
     QVERIFY(result.number.isEmpty());
     QCOMPARE(looks, 2);
+}
+
+void TestDocumentNumber::anotherPrefixKeepsTheCounter_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("a receipt's number, the next day") << "TXN-260430-0001" << "TXN-260501-" << "TXN-260501-0001";
+    QTest::newRow("a voucher's number, the next month") << "VCH-202604-12345" << "VCH-202605-" << "VCH-202605-12345";
+    QTest::newRow("a reference of another rule") << "UPI 42" << "TXN-260501-" << "UPI 42";
+    QTest::newRow("a number of another rule") << "PRL-MAR26-0001" << "TXN-260501-" << "PRL-MAR26-0001";
+}
+
+// A number offered for one day, stored for another: the same counter under
+// the other day's prefix; what is no number of the rule stays as it is.
+void TestDocumentNumber::anotherPrefixKeepsTheCounter()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, prefix);
+    QFETCH(QString, expected);
+    QCOMPARE(DocumentNumber::withPrefix(number, prefix.left(4), prefix), expected);
 }
 
 QTEST_GUILESS_MAIN(TestDocumentNumber)

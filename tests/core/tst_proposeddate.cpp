@@ -27,6 +27,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QTimer>
@@ -191,6 +192,19 @@ QVariant storedDate(const TestDatabase &fixture, Desk desk)
     return {};
 }
 
+// Types over the first part of the edit (the day, or the month, as its
+// format has it) what it shows, as an operator who keys in the date a
+// voucher should have and finds it already there: the date does not change.
+void typeTheDayShown(QDateEdit *edit)
+{
+    const QDate shown = edit->date();
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClicks(edit, edit->sectionText(edit->sectionAt(0)));
+    QCOMPARE(edit->date(), shown);
+    QVERIFY(!holdsProposal(edit));
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Desk)
@@ -209,6 +223,9 @@ private slots:
     void savedAfterMidnightOnAScreenLeftOpen_data();
     void savedAfterMidnightOnAScreenLeftOpen();
     void clearProposesAgainAfterAnOperatorsDate();
+    void theProposedDayTypedOrPickedStays_data();
+    void theProposedDayTypedOrPickedStays();
+    void numbersFollowTheDateAfterMidnight();
     void midnightOnAScreenOnShowProposesTheNewDay_data();
     void midnightOnAScreenOnShowProposesTheNewDay();
 };
@@ -299,20 +316,23 @@ void TestProposedDate::openedFromTheMenuNextMorning()
 void TestProposedDate::savedAfterMidnightOnAScreenLeftOpen_data()
 {
     QTest::addColumn<Desk>("desk");
-    QTest::addColumn<bool>("operatorsDate");
+    QTest::addColumn<QString>("operatorsDate");   // none, another day, or the day proposed typed over it
     QTest::addColumn<QString>("stored");
-    QTest::newRow("fee counter, proposed") << Desk::Counter << false << "2026-04-07";
-    QTest::newRow("fee counter, picked") << Desk::Counter << true << "2026-04-02";
-    QTest::newRow("voucher entry, proposed") << Desk::Voucher << false << "2026-04-07";
-    QTest::newRow("voucher entry, picked") << Desk::Voucher << true << "2026-04-02";
-    QTest::newRow("staff advance, proposed") << Desk::Advance << false << "2026-04-07";
-    QTest::newRow("staff advance, picked") << Desk::Advance << true << "2026-04-02";
+    QTest::newRow("fee counter, proposed") << Desk::Counter << "none" << "2026-04-07";
+    QTest::newRow("fee counter, picked") << Desk::Counter << "another day" << "2026-04-02";
+    QTest::newRow("fee counter, the day proposed typed") << Desk::Counter << "typed" << "2026-04-06";
+    QTest::newRow("voucher entry, proposed") << Desk::Voucher << "none" << "2026-04-07";
+    QTest::newRow("voucher entry, picked") << Desk::Voucher << "another day" << "2026-04-02";
+    QTest::newRow("voucher entry, the day proposed typed") << Desk::Voucher << "typed" << "2026-04-06";
+    QTest::newRow("staff advance, proposed") << Desk::Advance << "none" << "2026-04-07";
+    QTest::newRow("staff advance, picked") << Desk::Advance << "another day" << "2026-04-02";
+    QTest::newRow("staff advance, the day proposed typed") << Desk::Advance << "typed" << "2026-04-06";
 }
 
 void TestProposedDate::savedAfterMidnightOnAScreenLeftOpen()
 {
     QFETCH(Desk, desk);
-    QFETCH(bool, operatorsDate);
+    QFETCH(QString, operatorsDate);
     QFETCH(QString, stored);
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -322,8 +342,10 @@ void TestProposedDate::savedAfterMidnightOnAScreenLeftOpen()
     screen->show();
     fillDesk(screen, desk);
     QDateEdit *date = deskDate(screen, desk);
-    if (operatorsDate)
+    if (operatorsDate == QLatin1String("another day"))
         date->setDate(kOperatorsDate);
+    else if (operatorsDate == QLatin1String("typed"))
+        typeTheDayShown(date);
 
     // Midnight passes while the screen stays open and in front.
     Clock::setNow(kSeventhAfterMidnight);
@@ -335,7 +357,7 @@ void TestProposedDate::savedAfterMidnightOnAScreenLeftOpen()
     if (desk == Desk::Counter) {
         // The dashboard counts the fee taken after midnight as today's.
         const DashboardFigures figures = loadDashboardFigures(fixture.db(), Clock::today());
-        QCOMPARE(figures.todaysCollection, operatorsDate ? 0.0 : 5000.0);
+        QCOMPARE(figures.todaysCollection, operatorsDate == QLatin1String("none") ? 5000.0 : 0.0);
     }
 }
 
@@ -357,6 +379,110 @@ void TestProposedDate::clearProposesAgainAfterAnOperatorsDate()
     QVERIFY(holdsProposal(date));
     Clock::setNow(kSeventhMorning.addDays(1));
     QCOMPARE(dateToSave(date), kSeventhMorning.date().addDays(1));
+}
+
+void TestProposedDate::theProposedDayTypedOrPickedStays_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<bool>("picked");
+    for (int i = 0; i < proposingFields().size(); ++i) {
+        const QString row = QString::fromLatin1(proposingFields().at(i).row);
+        QTest::newRow(qPrintable(row + QStringLiteral(", typed"))) << i << false;
+        QTest::newRow(qPrintable(row + QStringLiteral(", picked in the calendar"))) << i << true;
+    }
+}
+
+// The day proposed, typed over or picked in the calendar, is the operator's
+// date: it stays past midnight, where the untouched proposal moves on.
+void TestProposedDate::theProposedDayTypedOrPickedStays()
+{
+    QFETCH(int, field);
+    QFETCH(bool, picked);
+    const ProposingField &proposing = proposingFields().at(field);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(kSixthLate);
+    QWidget *screen = proposing.build();
+    auto *edit = child<QDateEdit>(screen, proposing.edit);
+    screen->show();
+    const QDate proposed = proposing.expected(kSixthLate.date());
+    QCOMPARE(edit->date(), proposed);
+    if (picked) {
+        if (!edit->calendarPopup())
+            QSKIP("this date field has no calendar");
+        QTest::mousePress(edit, Qt::LeftButton);
+        QTest::mouseRelease(edit, Qt::LeftButton);
+        emit edit->calendarWidget()->clicked(proposed);
+        QVERIFY(!holdsProposal(edit));
+    } else {
+        typeTheDayShown(edit);
+    }
+
+    Clock::setNow(kSeventhAfterMidnight);
+    QCOMPARE(dateToSave(edit), proposed);
+    screen->close();
+    screen->show();
+    QCOMPARE(edit->date(), proposed);
+}
+
+// A voucher's number takes the month of its date, and a receipt's
+// transaction number the day it is saved on, when the screen was left open
+// over midnight into a new month: the numbers offered before midnight are
+// not stored. Two desks still never store one number twice.
+void TestProposedDate::numbersFollowTheDateAfterMidnight()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QDateTime lastEvening(QDate(2026, 4, 30), QTime(23, 50));
+    const QDateTime firstMorning(QDate(2026, 5, 1), QTime(0, 10));
+    Clock::setNow(lastEvening);
+    seedDesk(fixture, Desk::Counter);
+    seedDesk(fixture, Desk::Voucher);
+    voucherentry voucher;
+    feecollection counter;
+    voucher.show();
+    counter.show();
+    fillDesk(&voucher, Desk::Voucher);
+    fillDesk(&counter, Desk::Counter);
+    QCOMPARE(child<QLineEdit>(&voucher, "txtVoucherNo")->text(), QStringLiteral("VCH-202604-0001"));
+    QCOMPARE(child<QLineEdit>(&counter, "txtTransactionNo")->text(), QStringLiteral("TXN-260430-0001"));
+
+    // Another desk, started after midnight, saves its receipt under the
+    // number the day gives it first.
+    Clock::setNow(firstMorning);
+    {
+        feecollection other;
+        other.show();
+        QCOMPARE(child<QLineEdit>(&other, "txtTransactionNo")->text(), QStringLiteral("TXN-260501-0001"));
+        fillDesk(&other, Desk::Counter);
+        child<QLineEdit>(&other, "txtPaidAmount")->setText(QStringLiteral("1000"));
+        saveDesk(&other, Desk::Counter);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+
+    prompts.answerButton(QMessageBox::Yes);
+    saveDesk(&voucher, Desk::Voucher);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    // The confirmation named the voucher's date and number.
+    QVERIFY2(prompts.messages().at(prompts.messages().size() - 2).text.contains(
+                 QStringLiteral("Voucher: VCH-202605-0001\nDate: 01-May-2026\n")),
+             qPrintable(prompts.messages().at(prompts.messages().size() - 2).text));
+    saveDesk(&counter, Desk::Counter);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date FROM voucher_headers")),
+             (QList<QStringList>{{QStringLiteral("VCH-202605-0001"), QStringLiteral("2026-05-01")}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, date FROM fee_receipts ORDER BY id")),
+             (QList<QStringList>{{QStringLiteral("TXN-260501-0001"), QStringLiteral("2026-05-01")},
+                                 {QStringLiteral("TXN-260501-0002"), QStringLiteral("2026-05-01")}}));
+
+    // A voucher back-dated to April is numbered in April.
+    fillDesk(&voucher, Desk::Voucher);
+    child<QDateEdit>(&voucher, "dateEditVoucher")->setDate(QDate(2026, 4, 28));
+    prompts.answerButton(QMessageBox::Yes);
+    saveDesk(&voucher, Desk::Voucher);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT voucher_no FROM voucher_headers WHERE voucher_date = "
+                                           "'2026-04-28'")).toString(),
+             QStringLiteral("VCH-202604-0002"));
 }
 
 void TestProposedDate::midnightOnAScreenOnShowProposesTheNewDay_data()
@@ -412,3 +538,4 @@ void TestProposedDate::midnightOnAScreenOnShowProposesTheNewDay()
 
 QTEST_MAIN(TestProposedDate)
 #include "tst_proposeddate.moc"
+

@@ -1,10 +1,16 @@
 // Small helpers the fee screens' tests share: widgets by name, students, structures and receipts in the fixture.
 #pragma once
 
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 
 #include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
 #include <QMap>
 #include <QTableWidget>
 #include <QtTest>
@@ -60,5 +66,77 @@ inline void failReceiptCommit(const TestDatabase &fixture)
     QVERIFY(fixture.exec(QStringLiteral("CREATE TRIGGER break_commit AFTER INSERT ON fee_receipts BEGIN "
                                         "INSERT INTO dangling (ref) VALUES (999); END")));
 }
+
+// Sets particulars of a class's structure of a session on the fee structure
+// screen, as the office does: loads it, writes each amount given (empty text
+// for none) and saves.
+inline void saveStructureOnScreen(const QString &className, const QString &session,
+                                  const QList<QPair<QString, QString>> &amounts)
+{
+    feestructuremaster structure;
+    auto *classes = child<QComboBox>(&structure, "cmbClass");
+    auto *sessions = child<QComboBox>(&structure, "cmbSession");
+    classes->setCurrentIndex(classes->findText(className));
+    sessions->setCurrentIndex(sessions->findText(session));
+    child<QPushButton>(&structure, "btnLoad")->click();
+    auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
+    for (const auto &[particular, amount] : amounts) {
+        const int row = rowWith(grid, 0, particular);
+        QVERIFY2(row >= 0, qPrintable(particular));
+        grid->item(row, 1)->setText(amount);
+    }
+    child<QPushButton>(&structure, "btnSave")->click();
+}
+
+// The fee counter and its fields by name.
+struct Counter
+{
+    feecollection window;
+    QLineEdit *admission = child<QLineEdit>(&window, "txtAdmissionNo");
+    QComboBox *students = child<QComboBox>(&window, "cmbStudentName");
+    QLineEdit *className = child<QLineEdit>(&window, "txtClass");
+    QLineEdit *section = child<QLineEdit>(&window, "txtSection");
+    QTableWidget *cart = child<QTableWidget>(&window, "tableFees");
+    QComboBox *feeTerm = child<QComboBox>(&window, "cmbFeeTerm");
+    QLineEdit *feeAmount = child<QLineEdit>(&window, "txtFeeAmount");
+    QLineEdit *grandTotal = child<QLineEdit>(&window, "txtGrandTotal");
+    QLineEdit *previouslyPaid = child<QLineEdit>(&window, "txtPreviouslyPaid");
+    QLineEdit *netPayable = child<QLineEdit>(&window, "txtNetPayable");
+    QLineEdit *discount = child<QLineEdit>(&window, "txtDiscount");
+    QLineEdit *paid = child<QLineEdit>(&window, "txtPaidAmount");
+    QLineEdit *balance = child<QLineEdit>(&window, "txtBalanceDue");
+    QComboBox *paymentMode = child<QComboBox>(&window, "cmbPaymentMode");
+    QLineEdit *reference = child<QLineEdit>(&window, "txtTransactionNo");
+    QDateEdit *date = child<QDateEdit>(&window, "dateTransaction");
+    QComboBox *sessions = child<QComboBox>(&window, "sessionCombo");
+    QLineEdit *search = child<QLineEdit>(&window, "searchEdit");
+    QTableView *list = child<QTableView>(&window, "studentView");
+
+    void save() { child<QPushButton>(&window, "btnSaveReceipt")->click(); }
+    void addFee(const QString &name, const QString &amount)
+    {
+        feeTerm->setEditText(name);
+        feeAmount->setText(amount);
+        child<QPushButton>(&window, "btnAddFee")->click();
+    }
+    QStringList figures() const
+    {
+        return {grandTotal->text(), previouslyPaid->text(), netPayable->text(), balance->text()};
+    }
+    QList<QStringList> cartLines() const
+    {
+        QList<QStringList> lines;
+        for (int row = 0; row < cart->rowCount(); ++row)
+            lines << QStringList{cart->item(row, 0)->text(), cart->item(row, 1)->text()};
+        return lines;
+    }
+    QStringList listedNumbers() const
+    {
+        QStringList numbers;
+        for (int row = 0; row < list->model()->rowCount(); ++row)
+            numbers << list->model()->index(row, 0).data().toString();
+        return numbers;
+    }
+};
 
 } // namespace FeeTest

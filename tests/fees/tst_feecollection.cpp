@@ -53,56 +53,6 @@ void fillSchool(const TestDatabase &fixture)
     fixture.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Bus Fee', 600), ('Annual Day', 250)"));
 }
 
-struct Counter
-{
-    feecollection window;
-    QLineEdit *admission = child<QLineEdit>(&window, "txtAdmissionNo");
-    QComboBox *students = child<QComboBox>(&window, "cmbStudentName");
-    QLineEdit *className = child<QLineEdit>(&window, "txtClass");
-    QLineEdit *section = child<QLineEdit>(&window, "txtSection");
-    QTableWidget *cart = child<QTableWidget>(&window, "tableFees");
-    QComboBox *feeTerm = child<QComboBox>(&window, "cmbFeeTerm");
-    QLineEdit *feeAmount = child<QLineEdit>(&window, "txtFeeAmount");
-    QLineEdit *grandTotal = child<QLineEdit>(&window, "txtGrandTotal");
-    QLineEdit *previouslyPaid = child<QLineEdit>(&window, "txtPreviouslyPaid");
-    QLineEdit *netPayable = child<QLineEdit>(&window, "txtNetPayable");
-    QLineEdit *discount = child<QLineEdit>(&window, "txtDiscount");
-    QLineEdit *paid = child<QLineEdit>(&window, "txtPaidAmount");
-    QLineEdit *balance = child<QLineEdit>(&window, "txtBalanceDue");
-    QComboBox *paymentMode = child<QComboBox>(&window, "cmbPaymentMode");
-    QLineEdit *reference = child<QLineEdit>(&window, "txtTransactionNo");
-    QDateEdit *date = child<QDateEdit>(&window, "dateTransaction");
-    QComboBox *sessions = child<QComboBox>(&window, "sessionCombo");
-    QLineEdit *search = child<QLineEdit>(&window, "searchEdit");
-    QTableView *list = child<QTableView>(&window, "studentView");
-
-    void save() { child<QPushButton>(&window, "btnSaveReceipt")->click(); }
-    void addFee(const QString &name, const QString &amount)
-    {
-        feeTerm->setEditText(name);
-        feeAmount->setText(amount);
-        child<QPushButton>(&window, "btnAddFee")->click();
-    }
-    QStringList figures() const
-    {
-        return {grandTotal->text(), previouslyPaid->text(), netPayable->text(), balance->text()};
-    }
-    QList<QStringList> cartLines() const
-    {
-        QList<QStringList> lines;
-        for (int row = 0; row < cart->rowCount(); ++row)
-            lines << QStringList{cart->item(row, 0)->text(), cart->item(row, 1)->text()};
-        return lines;
-    }
-    QStringList listedNumbers() const
-    {
-        QStringList numbers;
-        for (int row = 0; row < list->model()->rowCount(); ++row)
-            numbers << list->model()->index(row, 0).data().toString();
-        return numbers;
-    }
-};
-
 // A receipt the other desk saves on 6 October 2025 for the 2025-2026
 // session, in cash, without discount, its grand total the sum of its lines;
 // offered is the transaction number its counter offered and kept (none: no
@@ -195,7 +145,7 @@ private slots:
     void boxInTheDatabasesNameOrder();
     void boxFindsTheFirstOfNumbersDifferingInCase();
     void unknownNumberClearsCartAndRefusesSave();
-    void storedSessionDecidesCartAndReceipt();
+    void storedSessionFirstThenTheSessionChosen();
     void storedSessionOutsideTheBoxStillDecides();
     void emptyStoredSessionFollowsTheBox();
     void classWithoutStructureGetsGlobalDefault();
@@ -603,21 +553,29 @@ void TestFeeCollection::unknownNumberClearsCartAndRefusesSave()
     QCOMPARE(counter.cart->rowCount(), 1);
 }
 
-void TestFeeCollection::storedSessionDecidesCartAndReceipt()
+void TestFeeCollection::storedSessionFirstThenTheSessionChosen()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     fillSchool(fixture);
     Counter counter;
 
+    // A student picked is charged for the session stored with them.
     counter.admission->setText(QStringLiteral("ADM-2024-014"));
     QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
 
+    // Another session chosen in the box is the one the counter works on.
     counter.sessions->setCurrentText(QStringLiteral("2025-2026"));
-    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2024-2025"));
-    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11500.00")}}));
+    // And stays so while the counter is shown again.
+    counter.window.hide();
+    counter.window.show();
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
 
+    counter.sessions->setCurrentText(QStringLiteral("2024-2025"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("11000.00")}}));
     counter.paid->setText(QStringLiteral("11000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
@@ -875,7 +833,6 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
                                                  10000);
     fine.session = QStringLiteral("2026-2027");
     fine.date = Clock::today();
-    fine.structureNames = {QStringLiteral("Tuition Fee")};
     QVERIFY(FeeReceipts::saveReceipt(other.db(), fine).ok);
 
     // This receipt holds the fine as well, and owes it.
@@ -945,21 +902,9 @@ void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
     if (correction == QLatin1String("class")) {
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6'")));
     } else {
-        feestructuremaster structure;
-        auto *classes = child<QComboBox>(&structure, "cmbClass");
-        auto *sessions = child<QComboBox>(&structure, "cmbSession");
-        classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
-        sessions->setCurrentIndex(sessions->findText(QStringLiteral("2026-2027")));
-        child<QPushButton>(&structure, "btnLoad")->click();
-        auto *grid = child<QTableWidget>(&structure, "tableFeeStructure");
-        for (int row = 0; row < grid->rowCount(); ++row) {
-            const QString particular = grid->item(row, 0)->text();
-            if (particular == QLatin1String("School / College Dues"))
-                grid->item(row, 1)->setText(QString());
-            else if (particular == QLatin1String("Tuition Fee"))
-                grid->item(row, 1)->setText(QStringLiteral("12000"));
-        }
-        child<QPushButton>(&structure, "btnSave")->click();
+        saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                              {{QStringLiteral("School / College Dues"), QString()},
+                               {QStringLiteral("Tuition Fee"), QStringLiteral("12000")}});
         QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Saved Successfully"));
     }
 
@@ -976,10 +921,16 @@ void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
              qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
 
-    // What is owed is taken, and settles the session.
+    // What is owed is taken, and settles the session; with nothing owed,
+    // nothing is paid and no receipt is stored.
     prompts.clear();
     counter.paid->setText(netPayable);
     counter.save();
+    if (netPayable == QLatin1String("0.00")) {
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Nothing Paid")});
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+        return;
+    }
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 0.0);
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
@@ -1249,18 +1200,18 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue_data()
         << QStringLiteral("13,500") << QString() << qint64(0)
         << QStringLiteral("The Amount Paid Now (₹ 13500.00) is more than the Net Payable of ₹ 8500.00 for Session: "
                           "2025-2026, so the receipt was not saved.\n\nThe Net Payable is")
-        << QStringLiteral("8500.00") << 9000.0;
+        << QStringLiteral("8500.00") << 20200.0;
     QTest::newRow("payment and discount together")
         << QStringLiteral("8,000") << QStringLiteral("500.01") << qint64(0)
         << QStringLiteral("The Amount Paid Now and the Current Discount together (₹ 8500.01) are more than the Net "
                           "Payable of ₹ 8500.00 for Session: 2025-2026, so the receipt was not saved.\n\n")
-        << QStringLiteral("8500.00") << 9000.0;
+        << QStringLiteral("8500.00") << 20200.0;
     QTest::newRow("the due paid at another desk meanwhile")
         << QStringLiteral("8500") << QString() << qint64(100000)
         << QStringLiteral("The Amount Paid Now (₹ 8500.00) is more than the Net Payable of ₹ 7500.00 for Session: "
                           "2025-2026, so the receipt was not saved.\n\n(₹ 8500.00 was shown; this student's "
                           "receipts of the session changed meanwhile.)\n\n")
-        << QStringLiteral("7500.00") << 7500.0;
+        << QStringLiteral("7500.00") << 19200.0;
 }
 
 void TestFeeCollection::overpaymentRefusedNamingTheDue()
@@ -1275,7 +1226,8 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     ScriptedPrompts prompts;
     fillSchool(fixture);
     // Her earlier receipt under her number as stored, as the counter writes
-    // it: the dashboard takes each number's latest receipt.
+    // it. The school owes 11,700 besides her 8,500 (less what another desk
+    // takes meanwhile): 11,000 of Bharat's 2024-2025 and 700 of Esha's.
     QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET admission_no = 'ADM-2025-001' WHERE id = 1")));
     Counter counter;
     counter.admission->setText(QStringLiteral("ADM-2025-001"));
@@ -1309,7 +1261,7 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     const QDate today = Clock::today();
     QCOMPARE(loadDashboardFigures(fixture.db(), today).pendingDues, duesBefore);
 
-    // The due itself is taken, and nothing remains due anywhere.
+    // The due itself is taken, and nothing of hers remains due anywhere.
     counter.discount->clear();
     counter.paid->setText(due);
     counter.save();
@@ -1317,7 +1269,7 @@ void TestFeeCollection::overpaymentRefusedNamingTheDue()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(),
              0.0);
     const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
-    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 0.00")),
+    QVERIFY2(paymentTileText(figures).endsWith(QStringLiteral("Pending Dues: ₹ 11700.00")),
              qPrintable(paymentTileText(figures)));
 }
 
@@ -1634,7 +1586,7 @@ void TestFeeCollection::returnKeys()
     QTest::keyClick(counter.discount, Qt::Key_Return);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     counter.admission->setText(QStringLiteral("ADM-2025-030"));
-    counter.paid->setText(QStringLiteral("0"));
+    counter.paid->setText(QStringLiteral("50"));
     QTest::keyClick(counter.paid, Qt::Key_Return);
     QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success"), QStringLiteral("Success")}));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3);

@@ -115,10 +115,10 @@ private slots:
     void initTestCase();
     void init();
 
-    void latestReceiptBalanceDecides_data();
-    void latestReceiptBalanceDecides();
-    void latestReceiptOfAnySessionAndLetterCase_data();
-    void latestReceiptOfAnySessionAndLetterCase();
+    void dueOfTheSessionDecides_data();
+    void dueOfTheSessionDecides();
+    void sessionsOfAnyLetterCaseAddUp_data();
+    void sessionsOfAnyLetterCaseAddUp();
     void arrearsOfAnEarlierSessionStayOwed();
     void withoutReceiptsOwesWhatTheCounterCharges_data();
     void withoutReceiptsOwesWhatTheCounterCharges();
@@ -154,8 +154,11 @@ void TestFeeDefaulters::init()
     QSettings(QStringLiteral("Quillmere"), QStringLiteral("FeeReminder")).clear();
 }
 
-void TestFeeDefaulters::latestReceiptBalanceDecides_data()
+void TestFeeDefaulters::dueOfTheSessionDecides_data()
 {
+    // The session's due is its structure (5,000) less what its receipts
+    // settled; written as the counter writes them, each receipt's balance
+    // is that due after it.
     QTest::addColumn<QList<double>>("balances");   // the student's receipts of one session, oldest first
     QTest::addColumn<QString>("outstanding");      // empty: not listed
     QTest::newRow("0.50 is not listed") << QList<double>{0.50} << "";
@@ -165,7 +168,7 @@ void TestFeeDefaulters::latestReceiptBalanceDecides_data()
     QTest::newRow("overpaid") << QList<double>{-40} << "";
 }
 
-void TestFeeDefaulters::latestReceiptBalanceDecides()
+void TestFeeDefaulters::dueOfTheSessionDecides()
 {
     QFETCH(QList<double>, balances);
     QFETCH(QString, outstanding);
@@ -200,35 +203,36 @@ void TestFeeDefaulters::latestReceiptBalanceDecides()
     QCOMPARE(table->item(0, 5)->text(), formatMoney(4900 - balances.last()));
 }
 
-void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase_data()
+void TestFeeDefaulters::sessionsOfAnyLetterCaseAddUp_data()
 {
     QTest::addColumn<bool>("keptByTriggers");
-    QTest::newRow("latest receipts kept by the triggers") << true;
-    // A file whose triggers another tool dropped: the kept table falls
-    // behind, and the receipts themselves are read instead.
-    QTest::newRow("triggers missing, kept table behind") << false;
+    QTest::newRow("dues kept by the triggers") << true;
+    // A file whose triggers another tool dropped: the kept rows fall
+    // behind, and the rule is worked out from the rows themselves instead.
+    QTest::newRow("triggers missing, kept rows behind") << false;
 }
 
-void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
+void TestFeeDefaulters::sessionsOfAnyLetterCaseAddUp()
 {
     QFETCH(bool, keptByTriggers);
     Fixture fixture;
     if (!keptByTriggers)
-        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_after_insert")));
-    // The counter would charge 8000 for this session, but the latest receipt,
-    // of the session before, says 300 is owed.
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_receipt_after_insert")));
+    // Asha owes the 8,000 of her session, which has no receipt, and the 300
+    // the latest receipt of the session before left (its class is not
+    // recorded: an older file's session).
     FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
                           {{QStringLiteral("Tuition Fee"), 8000}});
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
     receipt(fixture, QStringLiteral("ADM-1"), 7000, 0, 6700, 300, QStringLiteral("2024-2025"));
-    // Receipts typed in other letter case count for the student.
+    // Receipts typed in other letter case count for the student: paid up.
     student(fixture, QStringLiteral("Adm-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
     receipt(fixture, QStringLiteral("ADM-2"), 8000, 0, 1000, 7000);
     receipt(fixture, QStringLiteral("adm-2"), 8000, 0, 8000, 0);
     // Two students whose numbers differ only in letter case: each is judged
-    // by the latest receipt of either spelling, as the counter matches them.
+    // by the receipts of either spelling, as the counter matches them.
     student(fixture, QStringLiteral("ADM-3"), QStringLiteral("Meera Pillai"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
     student(fixture, QStringLiteral("adm-3"), QStringLiteral("Meera Pillay"), QStringLiteral("Class 5"),
@@ -241,7 +245,7 @@ void TestFeeDefaulters::latestReceiptOfAnySessionAndLetterCase()
     QStringList listed;
     for (const FeeDefaultersData::Defaulter &row : rows)
         listed << QStringLiteral("%1 %2 %3").arg(row.admissionNo).arg(row.totalFee).arg(row.outstanding);
-    QCOMPARE(listed, (QStringList{QStringLiteral("ADM-1 700000 30000"), QStringLiteral("ADM-3 800000 290000"),
+    QCOMPARE(listed, (QStringList{QStringLiteral("ADM-1 1500000 830000"), QStringLiteral("ADM-3 800000 290000"),
                                   QStringLiteral("adm-3 800000 290000")}));
     // The class filter matches the same way.
     QCOMPARE(FeeDefaultersData::loadDefaulters(fixture.db(), QStringLiteral("Class 5"), kToday).rows.size(), 3);
@@ -301,13 +305,19 @@ void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("owed");   // empty: not listed
-    QTest::newRow("own class and session, admission particulars left out") << "Class 5" << "2025-2026" << "1250.00";
-    QTest::newRow("stored earlier session") << "Class 5" << "2024-2025" << "900.00";
-    QTest::newRow("class stored with blanks") << " Class 5 " << "2025-2026" << "1250.00";
-    QTest::newRow("no stored session: today's") << "Class 5" << "" << "1250.00";
-    QTest::newRow("only admission particulars: global default") << "Class 6" << "2025-2026" << "750.00";
-    QTest::newRow("class without structure: global default") << "Class 9" << "2025-2026" << "750.00";
-    QTest::newRow("nothing for the session") << "Class 9" << "2023-2024" << "";
+    QTest::addColumn<QString>("counter"); // what the counter asks for the session
+    QTest::newRow("own class and session, admission particulars left out")
+        << "Class 5" << "2025-2026" << "1250.00" << "1250.00";
+    QTest::newRow("stored earlier session") << "Class 5" << "2024-2025" << "900.00" << "900.00";
+    QTest::newRow("class stored with blanks") << " Class 5 " << "2025-2026" << "1250.00" << "1250.00";
+    // A student recorded in no session holds no session's fees: the
+    // counter offers today's cart to charge, and nothing is owed until then.
+    QTest::newRow("no stored session") << "Class 5" << "" << "" << "1250.00";
+    QTest::newRow("only admission particulars: global default") << "Class 6" << "2025-2026" << "750.00" << "750.00";
+    QTest::newRow("class without structure: global default") << "Class 9" << "2025-2026" << "750.00" << "750.00";
+    QTest::newRow("nothing for the session") << "Class 9" << "2023-2024" << "" << "0.00";
+    // A session not begun yet is owed from its first day.
+    QTest::newRow("next session") << "Class 9" << "2026-2027" << "" << "9999.00";
 }
 
 void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
@@ -315,6 +325,7 @@ void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
     QFETCH(QString, className);
     QFETCH(QString, session);
     QFETCH(QString, owed);
+    QFETCH(QString, counter);
     Fixture fixture;
     ScriptedPrompts prompts;
     FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
@@ -336,16 +347,19 @@ void TestFeeDefaulters::withoutReceiptsOwesWhatTheCounterCharges()
     QVERIFY(found);
     const FeeLedger::Charge charge = FeeLedger::chargeFor(
         fixture.db(), *found, FeeLedger::sessionForStudent(*found, AcademicSession::current(kToday)));
-    QCOMPARE(formatMoney(fromPaise(charge.netPayable)), owed.isEmpty() ? QStringLiteral("0.00") : owed);
+    QCOMPARE(formatMoney(fromPaise(charge.netPayable)), counter);
 
     feedefaulters screen;
     auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    const double dashboard = loadDashboardFigures(fixture.db(), kToday).pendingDues;
     if (owed.isEmpty()) {
         QCOMPARE(table->rowCount(), 0);
+        QCOMPARE(dashboard, 0.0);
         return;
     }
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(dataCells(table, 0).mid(3), (QStringList{owed, "0.00", "0.00", owed}));
+    QCOMPARE(formatMoney(dashboard), owed);
 }
 
 void TestFeeDefaulters::rowsShowStudentAndAmounts()
@@ -356,6 +370,10 @@ void TestFeeDefaulters::rowsShowStudentAndAmounts()
             QStringLiteral("2025-2026"));
     student(fixture, QStringLiteral("ADM-10"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
+    FeeTest::addStructure(fixture, QStringLiteral("Class 7"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 12000}});
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 900}});
     receipt(fixture, QStringLiteral("ADM-2"), 12000, 500.5, 3000, 8499.5);
     receipt(fixture, QStringLiteral("ADM-10"), 900, 0, 100, 800);
     feedefaulters screen;
@@ -396,7 +414,9 @@ void TestFeeDefaulters::classFilterNarrowsAndReopenKeepsRows()
             QStringLiteral("2025-2026"));
     student(fixture, QStringLiteral("ADM-3"), QStringLiteral("Meera Iyer"), QStringLiteral("Class 7"),
             QStringLiteral("2025-2026"));
-    receipt(fixture, QStringLiteral("ADM-1"), 1000, 0, 0, 1000);
+    for (const char *className : {"Class 5", "Class 6", "Class 7"})
+        FeeTest::addStructure(fixture, QString::fromLatin1(className), QStringLiteral("2025-2026"),
+                              {{QStringLiteral("Tuition Fee"), 1000}});
     receipt(fixture, QStringLiteral("ADM-2"), 1000, 0, 400, 600);
     receipt(fixture, QStringLiteral("ADM-3"), 1000, 0, 1000, 0);
     feedefaulters screen;
@@ -431,16 +451,22 @@ void TestFeeDefaulters::failedReadsFollowTheirRules()
     receipt(fixture, QStringLiteral("ADM-1"), 1000, 0, 1000, 0);
     student(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
+    const auto listed = [&] {
+        QStringList admissions;
+        for (const FeeDefaultersData::Defaulter &row :
+             FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows)
+            admissions << row.admissionNo;
+        return admissions;
+    };
+    QCOMPARE(listed(), QStringList{QStringLiteral("ADM-2")});
 
-    // Without readable receipts (nor the sessions' dues the triggers keep)
-    // every student is judged by the structure.
+    // Without the triggers that keep the dues, the same rule over the rows.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert")));
+    QCOMPARE(listed(), QStringList{QStringLiteral("ADM-2")});
+    // What cannot be read is no list: not a list of nobody owing.
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts RENAME TO receipts_elsewhere")));
-    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_session_dues RENAME TO dues_elsewhere")));
-    auto rows = FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows;
-    QCOMPARE(rows.size(), 2);
-    // Without a readable structure as well, no student can be judged.
-    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_structure_master RENAME TO structure_elsewhere")));
-    QVERIFY(FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).rows.isEmpty());
+    QVERIFY(!FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).ok);
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE receipts_elsewhere RENAME TO fee_receipts")));
     QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
     QVERIFY(!FeeDefaultersData::loadDefaulters(fixture.db(), QString(), kToday).ok);
 }
@@ -491,6 +517,8 @@ void TestFeeDefaulters::reminderSendsOneExactRequest()
                                         "VALUES (1, 'Green Valley', 'Dr. Mehta')")));
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"), QStringLiteral("+91 98765 43210"));
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
     receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 3765.5, 1234.5);
     feedefaulters screen;
 
@@ -543,7 +571,9 @@ void TestFeeDefaulters::reminderWithoutMobileIsNotSent()
     QVERIFY(saveGatewaySettings(fixture.db(), QStringLiteral("tok-42"), server.baseUrl()));
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"), mobile);
-    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    // Owes the session's 5,000: no receipt is needed for that.
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
     feedefaulters screen;
     QDialog::DialogCode result = QDialog::Rejected;
     prompts.answerDialog([&](QDialog *dialog) {
@@ -567,7 +597,9 @@ void TestFeeDefaulters::unconfiguredGatewayWarnsAndDialogCloses()
     ScriptedPrompts prompts;
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
-    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    // Owes the session's 5,000: no receipt is needed for that.
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
     feedefaulters screen;
     QDialog::DialogCode result = QDialog::Rejected;
     prompts.answerDialog([&](QDialog *dialog) {
@@ -601,7 +633,9 @@ void TestFeeDefaulters::defaultMessageStoredOnlyWhenTickedAndSent()
     ScriptedPrompts prompts;
     student(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
             QStringLiteral("2025-2026"));
-    receipt(fixture, QStringLiteral("ADM-1"), 5000, 0, 0, 5000);
+    // Owes the session's 5,000: no receipt is needed for that.
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
     feedefaulters screen;
     const QString edited = QStringLiteral("Dear Parent,\nPlease pay.\n");
     answerReminder(prompts, button, tick, edited);

@@ -282,17 +282,23 @@ void TestFeeLedger::feesBeyondTheStructureCountOnceEach()
 {
     QFETCH(QString, receipts);
     QFETCH(QString, charges);
-    QList<QList<CartLine>> lines;
+    TestDatabase fixture;
+    // An earlier version's receipts (their lines hold no kind) of a session
+    // whose class, Class 5, has these two lines in its cart today.
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                 {{QStringLiteral("Tuition Fee"), 12000}, {QStringLiteral("Examination Fees"), 1500}});
     for (const QString &receipt : receipts.split(QLatin1Char('|'), Qt::SkipEmptyParts))
-        lines << linesOf(receipt);
-    QCOMPARE(chargesBeyondStructure(lines, {QStringLiteral("Tuition Fee"), QStringLiteral("Examination Fees")}),
-             linesOf(charges));
+        addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), receipt);
+    QCOMPARE(readEarlierCharges(fixture.db(), QStringLiteral("ADM-7"), QStringLiteral("2025-2026"),
+                                QStringLiteral("Class 5")),
+             std::optional<QList<CartLine>>(carried(linesOf(charges))));
 }
 
 void TestFeeLedger::earlierChargesReadFromTheSessionsReceipts()
 {
     TestDatabase fixture;
-    const QStringList structure{QStringLiteral("Tuition Fee")};
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 12000}});
+    const QString structure = QStringLiteral("Class 5");
     addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"),
                         QStringLiteral("Tuition Fee:12000,Admission Fee:5000"));
     addReceiptWithLines(fixture, QStringLiteral("adm-7"), QStringLiteral("2025-2026"),
@@ -310,7 +316,6 @@ void TestFeeLedger::earlierChargesReadFromTheSessionsReceipts()
     // The charge is what the counter asks for besides the structure's cart.
     addStudent(fixture, QStringLiteral("ADM-7"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
                QStringLiteral("A"), QStringLiteral("2025-2026"));
-    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 12000}});
     const Charge charge = chargeFor(db, *findStudent(db, QStringLiteral("ADM-7")), QStringLiteral("2025-2026"));
     QCOMPARE(charge.earlierCharges, carried(linesOf(QStringLiteral("Admission Fee:5000,Late Fine:200"))));
     QCOMPARE(charge.grandTotal, toPaise(17200));
@@ -348,10 +353,11 @@ void TestFeeLedger::earlierChargesReadByTheKindStored()
     QFETCH(QString, receipts);
     QFETCH(QString, charges);
     TestDatabase fixture;
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 12000}});
     for (const QString &receipt : receipts.split(QLatin1Char('|'), Qt::SkipEmptyParts))
         addReceiptWithLines(fixture, QStringLiteral("ADM-7"), QStringLiteral("2025-2026"), receipt);
     QCOMPARE(readEarlierCharges(fixture.db(), QStringLiteral("ADM-7"), QStringLiteral("2025-2026"),
-                                {QStringLiteral("Tuition Fee")}),
+                                QStringLiteral("Class 5")),
              std::optional<QList<CartLine>>(carried(linesOf(charges))));
 }
 

@@ -259,7 +259,8 @@ void TestFeeReceipts::olderFilesOpenAndTheirReceiptsStayReadable()
     // The number an old receipt holds: typed, it is stored as typed; offered,
     // it moves on to one no receipt holds.
     Receipt receipt = sampleReceipt(1);
-    receipt.discount = receipt.paid = 0;   // saved twice, for the numbers alone
+    receipt.discount = 0;
+    receipt.paid = 100;   // a rupee each time, saved twice for the numbers
     receipt.refNo = QStringLiteral("TXN-251006-0001");
     SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
     QVERIFY2(saved.ok, qPrintable(saved.error));

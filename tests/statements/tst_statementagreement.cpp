@@ -4,6 +4,8 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerimport.h"
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstore.h"
+#include "accounts/ledgertotals.h"
 #include "accounts/paymentreportsdata.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
@@ -30,10 +32,12 @@
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -52,7 +56,10 @@ private slots:
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
     void olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt();
+    void sevenReadersAgreeFromTheRunningTotalsAcrossYears_data();
+    void sevenReadersAgreeFromTheRunningTotalsAcrossYears();
     void aTermOfTheCountersAndTheResetAgreesToThePaisa();
+    void theSessionsTurnAgreesToThePaisa();
 
     void cleanup() { Clock::reset(); }
 };
@@ -360,6 +367,68 @@ void TestStatementAgreement::postDatedEntriesCountFromTheirDay()
     QVERIFY(prompts.messages().isEmpty());
 }
 
+void TestStatementAgreement::sevenReadersAgreeFromTheRunningTotalsAcrossYears_data()
+{
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<bool>("wiped");
+    // (The readers' statements run from 1 April 2026; what comes before is
+    // their opening, ten years of it.)
+    for (const QDate &day : {QDate(2026, 4, 1), QDate(2026, 4, 30), QDate(2026, 5, 10), QDate(2026, 12, 15),
+                             QDate(2027, 1, 31)}) {
+        for (bool wiped : {false, true})
+            QTest::addRow("%s%s", qPrintable(day.toString(Qt::ISODate)), wiped ? ", vouchers wiped" : "")
+                << day << wiped;
+    }
+}
+
+void TestStatementAgreement::sevenReadersAgreeFromTheRunningTotalsAcrossYears()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(bool, wiped);
+    // Years of the school with misleading names: fees and bank receipts in
+    // every year, a back-dated fee and voucher, post-dated ones.
+    TestDatabase fixture;
+    buildMisleadingNames(fixture);
+    int fee = 10;
+    for (int year = 2017; year <= 2025; ++year) {
+        const QString day = QDate(year, 6, 15).toString(Qt::ISODate);
+        addFee(fixture, ++fee, day, 1000 + year, QStringLiteral("Cash"));
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1-0001").arg(year), day, QStringLiteral("Receipt"),
+                        QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 500.25);
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1-0002").arg(year), day, QStringLiteral("Payment"),
+                        QStringLiteral("Fee Counter Cash"), QStringLiteral("Bank Charges"), 75.5);
+    }
+    addFee(fixture, 100, QStringLiteral("2016-02-02"), 333);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2016-0001"), QStringLiteral("2016-03-01"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Bank Charges"), 30);
+    addFee(fixture, 101, QStringLiteral("2026-05-10"), 500);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2026-0009"), QStringLiteral("2026-12-01"), QStringLiteral("Receipt"),
+                    QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 8000);
+    const QSqlDatabase db = fixture.db();
+    if (wiped)
+        QVERIFY(LedgerStore::wipeAllTransactions(db).ok);
+    ScriptedPrompts prompts;
+
+    // The books read their balances from the running totals here.
+    LedgerTotals::Reading reading;
+    reading.name = QStringLiteral("Cash Account");
+    reading.day = asOn;
+    reading.withFees = true;
+    QVERIFY(LedgerTotals::sums(db, reading).has_value());
+    // What the day book states summed from the rows themselves, the totals
+    // set aside for the moment.
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SAVEPOINT rows_only")));
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER ledger_totals_fees_after_delete")));
+    QVERIFY(!LedgerTotals::sums(db, reading).has_value());
+    const qint64 fromRows = DayBookData::load(db, asOn).closingPaise;
+    QVERIFY(query.exec(QStringLiteral("ROLLBACK TO rows_only")));
+    QVERIFY(query.exec(QStringLiteral("RELEASE rows_only")));
+
+    verifyEveryReaderStates(cashAndBankAsOn(db, asOn), fromRows);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
 void TestStatementAgreement::olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt()
 {
     // An older file knows its ledgers from the ledger accounts table alone:
@@ -615,6 +684,105 @@ void TestStatementAgreement::aTermOfTheCountersAndTheResetAgreesToThePaisa()
     payVoucher(QStringLiteral("School Main Bank A/c"), QStringLiteral("Maintenance"), QStringLiteral("800"));
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), day), toPaise(53850));
+    QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
+}
+
+// The session's turn, every step on its screen. "Cash Account" opens with
+// 10,000. Class 5 owes 12,000 in 2026-2027: in March Asha pays 7,000 and
+// Vikram all of it; the office then adds Examination Fees of 1,500 to the
+// structure and Vikram pays those too. Both are promoted to Class 6 for
+// 2027-2028 (13,000). On 1 May, before any receipt of the new session, the
+// defaulters list and the dashboard owe 6,500 of 2026-2027 and 26,000 of the
+// new session; at the counter Asha's earlier session is chosen and its
+// 6,500 taken. A receipt of nothing is refused and moves no money; a
+// voucher entered on a screen opened on 30 April and saved after midnight
+// is dated and numbered in May. Every reader of cash and bank agrees to the
+// paisa on each day, and every voucher balances.
+void TestStatementAgreement::theSessionsTurnAgreesToThePaisa()
+{
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    setOpening(fixture, QStringLiteral("Cash Account"), 10000, kAsset);
+    for (const char *name : {"Class 5", "Class 6"})
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, ?)"),
+                             {QString::fromLatin1(name), QString::fromLatin1(name).right(1)}));
+    FeeTest::addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+                        QStringLiteral("A"), QStringLiteral("2026-2027"));
+    FeeTest::addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Vikram Sethi"), QStringLiteral("Class 5"),
+                        QStringLiteral("A"), QStringLiteral("2026-2027"));
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                          {{QStringLiteral("Tuition Fee"), 12000}});
+    FeeTest::addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2027-2028"),
+                          {{QStringLiteral("Tuition Fee"), 13000}});
+    ScriptedPrompts prompts;
+
+    Clock::setNow(QDateTime(QDate(2027, 3, 10), QTime(10, 0)));
+    takeFee(QStringLiteral("ADM-1"), {}, QStringLiteral("7000"));
+    takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("12000"));
+    FeeTest::saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                                   {{QStringLiteral("Examination Fees"), QStringLiteral("1500")}});
+    takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("1500"));
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Saved Successfully", "Success"}));
+    const QDate march(2027, 3, 31);
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), march), toPaise(10000 + 7000 + 12000 + 1500));
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-1", "13500.00", "0.00", "7000.00", "6500.00"}}));
+
+    // Promoted for 2027-2028, before any receipt of it.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028'")));
+    const QDate may(2027, 5, 1);
+    Clock::setNow(QDateTime(may, QTime(9, 0)));
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-1", "26500.00", "0.00", "7000.00", "19500.00"},
+                                                  {"ADM-2", "26500.00", "0.00", "13500.00", "13000.00"}}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), may).pendingDues), toPaise(32500));
+
+    // The counter opens on the new session; Asha's earlier one is chosen and
+    // its arrears taken. Paying nothing stores nothing.
+    prompts.clear();
+    {
+        feecollection counter;
+        child<QLineEdit>(&counter, "txtAdmissionNo")->setText(QStringLiteral("ADM-1"));
+        auto *sessions = child<QComboBox>(&counter, "sessionCombo");
+        QCOMPARE(sessions->currentText(), QStringLiteral("2027-2028"));
+        QCOMPARE(child<QLineEdit>(&counter, "txtNetPayable")->text(), QStringLiteral("13000.00"));
+        child<QPushButton>(&counter, "btnSaveReceipt")->click();
+        QCOMPARE(prompts.messageTitles(), QStringList{"Nothing Paid"});
+        sessions->setCurrentText(QStringLiteral("2026-2027"));
+        QCOMPARE(child<QLineEdit>(&counter, "txtGrandTotal")->text(), QStringLiteral("13500.00"));
+        QCOMPARE(child<QLineEdit>(&counter, "txtNetPayable")->text(), QStringLiteral("6500.00"));
+        child<QLineEdit>(&counter, "txtPaidAmount")->setText(QStringLiteral("6500"));
+        child<QPushButton>(&counter, "btnSaveReceipt")->click();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, paid_amount, balance FROM fee_receipts "
+                                         "ORDER BY id DESC LIMIT 1")),
+             (QList<QStringList>{{"2026-2027", "6500", "0"}}));
+    QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-1", "26500.00", "0.00", "13500.00", "13000.00"},
+                                                  {"ADM-2", "26500.00", "0.00", "13500.00", "13000.00"}}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), may).pendingDues), toPaise(26000));
+
+    // A bill entered on a screen opened on the last evening of April and
+    // saved after midnight.
+    Clock::setNow(QDateTime(QDate(2027, 4, 30), QTime(23, 55)));
+    prompts.clear();
+    {
+        voucherentry entry;
+        entry.show();
+        QVERIFY(choose(child<QComboBox>(&entry, "cmbVoucherType"), QStringLiteral("Payment")));
+        QVERIFY(choose(child<QComboBox>(&entry, "cmbAccountHead"), QStringLiteral("Cash Account")));
+        child<QLineEdit>(&entry, "txtPaidTo")->setText(QStringLiteral("Vendor"));
+        child<QLineEdit>(&entry, "txtAmount")->setText(QStringLiteral("750.50"));
+        QVERIFY(choose(child<QComboBox>(&entry, "cmbRemarks"), QStringLiteral("Stationery")));
+        Clock::setNow(QDateTime(may, QTime(0, 10)));
+        prompts.answerButton(QMessageBox::Yes);   // "Confirm Save"
+        child<QPushButton>(&entry, "btnSaveVoucher")->click();
+    }
+    QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success"}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date FROM voucher_headers WHERE voucher_no LIKE "
+                                         "'VCH-%'")),
+             (QList<QStringList>{{"VCH-202705-0001", "2027-05-01"}}));
+    Clock::setNow(QDateTime(may, QTime(9, 0)));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), QDate(2027, 4, 30)), toPaise(30500));
+    verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), may), toPaise(30500 + 6500) - toPaise(750.50));
     QCOMPARE(unbalancedVouchers(fixture), QList<QStringList>());
 }
 

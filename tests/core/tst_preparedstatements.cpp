@@ -1,14 +1,14 @@
 // Statements kept prepared on their connection: run again with other values, prepared again after the connection was closed, never holding a read open, gone with their connection.
 #include "core/database.h"
 #include "core/databasemaintenance.h"
-#include "core/keptstatement.h"
+#include "core/preparedstatements.h"
 #include "support/sqlitehandle.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
 #include <QtTest>
 
-class TestKeptStatement : public QObject
+class TestPreparedStatements : public QObject
 {
     Q_OBJECT
 
@@ -50,9 +50,9 @@ private:
     }
 };
 
-const QString TestKeptStatement::kRead = QStringLiteral("SELECT v FROM kept_rows WHERE k = :k ORDER BY v");
+const QString TestPreparedStatements::kRead = QStringLiteral("SELECT v FROM kept_rows WHERE k = :k ORDER BY v");
 
-void TestKeptStatement::runsAgainWithOtherValuesOnOneStatement()
+void TestPreparedStatements::runsAgainWithOtherValuesOnOneStatement()
 {
     TestDatabase fixture;
     addRows(fixture);
@@ -67,7 +67,7 @@ void TestKeptStatement::runsAgainWithOtherValuesOnOneStatement()
     QCOMPARE(preparedStatements(db), before + 1);
 }
 
-void TestKeptStatement::statementInUseLeavesTheOtherItsOwn()
+void TestPreparedStatements::statementInUseLeavesTheOtherItsOwn()
 {
     TestDatabase fixture;
     addRows(fixture);
@@ -85,7 +85,7 @@ void TestKeptStatement::statementInUseLeavesTheOtherItsOwn()
     QVERIFY(!outer.query().next());
 }
 
-void TestKeptStatement::closedAndOpenedConnectionPreparesAgain()
+void TestPreparedStatements::closedAndOpenedConnectionPreparesAgain()
 {
     TestDatabase fixture;
     addRows(fixture);
@@ -100,7 +100,7 @@ void TestKeptStatement::closedAndOpenedConnectionPreparesAgain()
     QCOMPARE(read(fixture.db(), 2), (QList<QStringList>{{"2-0"}, {"2-1"}}));
 }
 
-void TestKeptStatement::readLeftPartWayHoldsNothingOpen()
+void TestPreparedStatements::readLeftPartWayHoldsNothingOpen()
 {
     TestDatabase fixture;
     addRows(fixture);
@@ -123,7 +123,7 @@ void TestKeptStatement::readLeftPartWayHoldsNothingOpen()
     QCOMPARE(read(fixture.db(), 1), (QList<QStringList>{{"1-0"}, {"x"}}));
 }
 
-void TestKeptStatement::failedPrepareSaysWhyAndLaterRunsPrepare()
+void TestPreparedStatements::failedPrepareSaysWhyAndLaterRunsPrepare()
 {
     TestDatabase fixture;
     const QSqlDatabase db = fixture.db();
@@ -140,7 +140,7 @@ void TestKeptStatement::failedPrepareSaysWhyAndLaterRunsPrepare()
     QCOMPARE(read(db, 1), QList<QStringList>{{"1-0"}});
 }
 
-void TestKeptStatement::statementsGoWithTheirConnection()
+void TestPreparedStatements::statementsGoWithTheirConnection()
 {
     TestDatabase fixture;
     addRows(fixture);
@@ -152,5 +152,5 @@ void TestKeptStatement::statementsGoWithTheirConnection()
     QCOMPARE(read(db, 3).size(), 3);
 }
 
-QTEST_MAIN(TestKeptStatement)
-#include "tst_keptstatement.moc"
+QTEST_MAIN(TestPreparedStatements)
+#include "tst_preparedstatements.moc"

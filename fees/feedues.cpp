@@ -1,0 +1,800 @@
+// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it.
+#include "fees/feedues.h"
+
+#include "core/academicsession.h"
+#include "core/dashboardtotals.h"
+#include "core/preparedstatements.h"
+#include "core/textformat.h"
+#include "fees/feeledger.h"
+#include "students/studentsessions.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace FeeDues {
+
+namespace {
+
+// The global default's name as an SQL literal.
+QString globalClass()
+{
+    return QLatin1Char('\'') + QLatin1String(FeeLedger::kGlobalClass) + QLatin1Char('\'');
+}
+
+// A class as stored, trimmed as the counter trims it.
+QString trimmedClass(const QString &classExpr)
+{
+    return QStringLiteral("TRIM(IFNULL(%1, ''))").arg(classExpr);
+}
+
+// An amount in whole paise, rounded as the counter rounds it.
+QString inPaise(const QString &amount)
+{
+    return QStringLiteral("CAST(round(%1 * 100) AS INTEGER)").arg(amount);
+}
+
+// The cart's total of class `classExpr` in session `sessionExpr`.
+QString cartPaise(const QString &classExpr, const QString &sessionExpr)
+{
+    return QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = %1 "
+                          "AND sm.academic_session = %2 AND %4)")
+        .arg(cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
+             cartParticular(QStringLiteral("sm")));
+}
+
+QString chargedPaise(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
+{
+    return QStringLiteral("(SELECT IFNULL(SUM(paise * times), 0) FROM (%1))")
+        .arg(chargedLines(keyExpr, sessionExpr, cartClassExpr));
+}
+
+// The kept rows' columns, in duesOf()'s order.
+const char kDuesColumns[] = "admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
+                            "discount, settled_paise, cart_paise, charged_paise, due_paise";
+
+// The kept rows of `pairs` (a SELECT of k and s) made again from the rows:
+// each pair is queued in fee_dues_pending, whose one trigger makes its row
+// again (see pendingRefresh()). The rule is written out in that trigger
+// alone: every statement that writes a watched row compiles the triggers it
+// may fire, and a copy of the rule in each would cost every receipt saved
+// the compiling of all of them.
+QString refreshPair(const QString &pairs)
+{
+    return QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) SELECT k, s FROM (%1);")
+        .arg(pairs);
+}
+
+// The pending pair's row goes, and comes back when the rule owes it.
+QString pendingRefresh()
+{
+    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
+                          "AND academic_session IS NEW.academic_session; "
+                          "INSERT INTO fee_student_dues (%1) %2; "
+                          "DELETE FROM fee_dues_pending WHERE id = NEW.id;")
+        .arg(QLatin1String(kDuesColumns),
+             duesOf(QStringLiteral("SELECT NEW.admission_key AS k, NEW.academic_session AS s")));
+}
+
+QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString &condition = QStringLiteral("1"))
+{
+    return QStringLiteral("SELECT %1 AS k, %2 AS s WHERE %3").arg(keyExpr, sessionExpr, condition);
+}
+
+// The pair of the receipt `receiptId` (an expression), when `condition` holds.
+QString receiptPair(const QString &receiptId, const QString &condition)
+{
+    return QStringLiteral("SELECT UPPER(pr.admission_no) AS k, pr.academic_session AS s FROM fee_receipts pr "
+                          "WHERE pr.id = %1 AND %2")
+        .arg(receiptId, condition);
+}
+
+// Every kept row of the admission key `keyExpr` made again: a student
+// admitted, deleted or renumbered owes (or no longer owes) every session at
+// once.
+QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
+{
+    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
+                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
+                                      "SELECT admission_key, academic_session FROM fee_student_dues "
+                                      "WHERE admission_key = %1 AND %2")
+                           .arg(keyExpr, condition));
+}
+
+// The students a REPLACE is about to delete without a delete trigger (the
+// one holding the new row's id, or its admission number; `others` leaves
+// out the row being updated) are noted with their admission key.
+QString noteReplacedStudents(const QString &others)
+{
+    const QString match = QStringLiteral("%1 (id = NEW.id OR admission_no = NEW.admission_no)").arg(others);
+    return QStringLiteral("DELETE FROM fee_dues_replaced_students WHERE id IN (SELECT id FROM student_admissions "
+                          "WHERE %1); "
+                          "INSERT INTO fee_dues_replaced_students (id, admission_key) "
+                          "SELECT id, UPPER(admission_no) FROM student_admissions WHERE %1;")
+        .arg(match);
+}
+
+// The noted students a REPLACE deleted (no row holds their id under their
+// number any more) owe nothing any more: their keys are made again, and
+// their notes dropped.
+QString refreshReplacedStudents()
+{
+    const QString gone = QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
+                                        "AND UPPER(a.admission_no) = %1.admission_key)");
+    const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
+                             .arg(gone.arg(QStringLiteral("r")));
+    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE UPPER(admission_no) IN (%1) UNION "
+                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) IN (%1) UNION "
+                                      "SELECT admission_key, academic_session FROM fee_student_dues "
+                                      "WHERE admission_key IN (%1)")
+                           .arg(keys))
+        + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
+              .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
+}
+
+// The students of a session whose cart the cart row `row` (NEW or OLD of
+// fee_structure_carts) is: those recorded in its class, and, for the global
+// default's, those whose class has no cart of its own.
+QString cartStudents(const char *row, const QString &columns)
+{
+    const QString r = QLatin1String(row);
+    return QStringLiteral("SELECT %1 FROM student_sessions x WHERE x.academic_session = %2.academic_session "
+                          "AND (%3 = %2.class_name OR (%2.class_name = %4 AND NOT EXISTS (SELECT 1 FROM "
+                          "fee_structure_carts oc WHERE oc.class_name = %3 AND oc.academic_session = "
+                          "x.academic_session)))")
+        .arg(columns, r, trimmedClass(QStringLiteral("x.class_name")), globalClass());
+}
+
+QString refreshCartStudents(const char *row)
+{
+    return refreshPair(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s")));
+}
+
+// The running total of a kept row's session takes its due (sign 1) or gives
+// it back (-1). Sessions without a name count under ''.
+QString addToSessionTotal(const char *row, const char *sign)
+{
+    return QStringLiteral("INSERT INTO fee_dues_totals (session_key, dues_paise, dues_inexact) "
+                          "VALUES (IFNULL(%1.academic_session, ''), %2 * IFNULL(%1.due_paise, 0), "
+                          "%2 * (%1.due_paise IS NULL)) "
+                          "ON CONFLICT (session_key) DO UPDATE SET dues_paise = dues_paise + excluded.dues_paise, "
+                          "dues_inexact = dues_inexact + excluded.dues_inexact;")
+        .arg(QLatin1String(row), QLatin1String(sign));
+}
+
+// A line that moves what is owed: one charged by hand, or an earlier
+// version's (which holds no kind).
+QString movesDues(const char *row)
+{
+    return QStringLiteral("(%1.line_kind IS NULL OR %1.line_kind = 'charged')").arg(QLatin1String(row));
+}
+
+// The pair a REPLACE is about to delete a row of (noted in `noteTable` by
+// the BEFORE trigger), made again when `condition` holds, and the note
+// dropped.
+QString refreshNoted(const char *noteTable, const QString &condition)
+{
+    const QString table = QLatin1String(noteTable);
+    return refreshPair(QStringLiteral("SELECT admission_key AS k, academic_session AS s FROM %1 "
+                                      "WHERE id = NEW.id AND %2")
+                           .arg(table, condition))
+        + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id;").arg(table);
+}
+
+// ---- The cart of each class structure ------------------------------------------------
+
+QString cartsTableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS fee_structure_carts (class_name TEXT, academic_session TEXT, "
+                          "cart_paise INTEGER, names TEXT, PRIMARY KEY (class_name, academic_session))");
+}
+
+// The cart row of a class and session made again from the structure: gone
+// when no line enters a cart, and written only when its total or its names
+// changed (its triggers move the students' dues).
+QString refreshCart(const char *row)
+{
+    const QString r = QLatin1String(row);
+    // A structure without a class or a session is no cart of anyone's.
+    const QString lines = QStringLiteral("fee_structure_master m WHERE m.class_name = %1.class_name "
+                                         "AND m.academic_session = %1.academic_session AND %2")
+                              .arg(r, cartParticular(QStringLiteral("m")));
+    return QStringLiteral(
+               "DELETE FROM fee_structure_carts WHERE class_name = %1.class_name AND academic_session = "
+               "%1.academic_session AND NOT EXISTS (SELECT 1 FROM %2); "
+               "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
+               "SELECT %1.class_name, %1.academic_session, SUM(%3), (SELECT group_concat(particular_name, char(10)) "
+               "FROM (SELECT m.particular_name FROM %2 ORDER BY m.particular_name)) FROM %2 HAVING COUNT(*) > 0 "
+               "ON CONFLICT (class_name, academic_session) DO UPDATE SET cart_paise = excluded.cart_paise, "
+               "names = excluded.names WHERE cart_paise IS NOT excluded.cart_paise OR names IS NOT excluded.names;")
+        .arg(r, lines, inPaise(QStringLiteral("m.amount")));
+}
+
+Schema::RunningFigures cartsFigures()
+{
+    Schema::RunningFigures figures;
+    figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
+    figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
+    figures.tables = {cartsTableStatement()};
+    figures.triggers = {
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_insert AFTER INSERT ON fee_structure_master "
+                       "BEGIN ")
+            + refreshCart("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_update AFTER UPDATE OF class_name, "
+                       "academic_session, particular_name, amount ON fee_structure_master BEGIN ")
+            + refreshCart("OLD") + QLatin1Char(' ') + refreshCart("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_delete AFTER DELETE ON fee_structure_master "
+                       "BEGIN ")
+            + refreshCart("OLD") + QStringLiteral(" END"),
+    };
+    figures.fills = {QStringLiteral(
+                         "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
+                         "SELECT class_name, academic_session, SUM(paise), group_concat(particular_name, char(10)) "
+                         "FROM (SELECT m.class_name, m.academic_session, m.particular_name, %1 AS paise FROM "
+                         "fee_structure_master m WHERE m.class_name IS NOT NULL AND m.academic_session IS NOT NULL "
+                         "AND %2 ORDER BY m.class_name, m.academic_session, "
+                         "m.particular_name) GROUP BY class_name, academic_session")
+                         .arg(inPaise(QStringLiteral("m.amount")), cartParticular(QStringLiteral("m")))};
+    return figures;
+}
+
+// ---- Each student's dues of each session -----------------------------------------------
+
+QString studentSessionsKeyIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_upper_admission_session "
+                          "ON student_sessions (UPPER(admission_no), academic_session)");
+}
+
+Schema::RunningFigures duesFigures()
+{
+    Schema::RunningFigures figures;
+    figures.triggerPrefix = QStringLiteral("fee_session_dues_");
+    // Every table the triggers are on, the carts of the structures among
+    // them: the dues are kept whatever else a file holds.
+    figures.neededTables = {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
+                            QString::fromLatin1(Schema::StudentAdmissions), cartsTableStatement(),
+                            StudentSessions::schemaStatements().constFirst()};
+    // Receipts written before sessions were stored have none; lines written
+    // before they kept their kind have none.
+    figures.neededColumns = {
+        {QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT")},
+        {QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT")},
+    };
+    figures.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_student_dues (admission_key TEXT, academic_session TEXT, "
+                       "class_name TEXT, recorded INTEGER, latest_id INTEGER, balance, paid, discount, "
+                       "settled_paise INTEGER, cart_paise INTEGER, charged_paise INTEGER, due_paise INTEGER, "
+                       "PRIMARY KEY (admission_key, academic_session))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_totals (session_key TEXT PRIMARY KEY, "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_lines (id INTEGER PRIMARY KEY, "
+                       "admission_key, academic_session)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_students (id INTEGER PRIMARY KEY, "
+                       "admission_key)"),
+        // The pairs whose rows are being made again, each for the moment
+        // its trigger runs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+    };
+    // Every look-up of the triggers goes through an index made in this same
+    // step: without them each receipt written would read every receipt, each
+    // line every line, each structure change every student.
+    figures.indexes = {
+        receiptSessionIndexStatement(),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id ON fee_receipt_items "
+                       "(receipt_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
+                       "ON student_admissions (UPPER(admission_no))"),
+        studentSessionsKeyIndexStatement(),
+        StudentSessions::schemaStatements().at(1),   // the students of a class in a session
+    };
+
+    const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
+    const QString newPair = pairOf(QStringLiteral("UPPER(NEW.admission_no)"), QStringLiteral("NEW.academic_session"));
+    const QString oldPair = pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"));
+    // A receipt that moves to another student, session or id leaves the
+    // pair it left to be made again first.
+    const QString moved = QStringLiteral(
+        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
+        "OR OLD.id IS NOT NEW.id)");
+    const QString noteReceipt = DashboardTotals::noteReplacedRow(
+        QStringLiteral("fee_dues_replaced"), QStringLiteral("fee_receipts"),
+        QStringLiteral("admission_key, academic_session"), QStringLiteral("UPPER(admission_no), academic_session"));
+    const QString noteLine = QStringLiteral(
+        "DELETE FROM fee_dues_replaced_lines WHERE id = NEW.id; "
+        "INSERT INTO fee_dues_replaced_lines (id, admission_key, academic_session) "
+        "SELECT i.id, UPPER(r.admission_no), r.academic_session FROM fee_receipt_items i "
+        "JOIN fee_receipts r ON r.id = i.receipt_id WHERE i.id = NEW.id AND %1;")
+                                 .arg(movesDues("i"));
+    figures.triggers = {
+        // The receipts: what was paid, given and charged, and the latest balance.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReceipt + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + refreshNoted("fee_dues_replaced", QStringLiteral("1")) + QLatin1Char(' ') + refreshPair(newPair)
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReceipt + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_update AFTER UPDATE OF id, admission_no, "
+                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
+            + refreshNoted("fee_dues_replaced", QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_dues_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + refreshPair(pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"),
+                                 moved))
+            + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + refreshPair(oldPair) + QStringLiteral(" DELETE FROM fee_dues_replaced WHERE id = OLD.id; END"),
+
+        // The receipts' lines: only a fee charged by hand (or an earlier
+        // version's line) moves the dues; the structure's and the carried
+        // lines of a receipt, most of what is written, cost nothing here.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_before_insert BEFORE INSERT ON fee_receipt_items "
+                       "BEGIN ")
+            + noteLine + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_insert AFTER INSERT ON fee_receipt_items "
+                       "WHEN %1 OR EXISTS (SELECT 1 FROM fee_dues_replaced_lines WHERE id = NEW.id) BEGIN ")
+                .arg(movesDues("NEW"))
+            + refreshNoted("fee_dues_replaced_lines", QStringLiteral("1")) + QLatin1Char(' ')
+            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), movesDues("NEW"))) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_update AFTER UPDATE OF id, receipt_id, fee_name, "
+                       "amount, line_kind ON fee_receipt_items WHEN %1 OR %2 BEGIN ")
+                .arg(movesDues("OLD"), movesDues("NEW"))
+            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), QStringLiteral("1"))) + QLatin1Char(' ')
+            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), QStringLiteral("1"))) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_delete AFTER DELETE ON fee_receipt_items BEGIN ")
+            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), movesDues("OLD")))
+            + QStringLiteral(" DELETE FROM fee_dues_replaced_lines WHERE id = OLD.id; END"),
+
+        // The record of each year's class: the class whose structure is owed.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_insert AFTER INSERT ON student_sessions BEGIN ")
+            + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_update AFTER UPDATE OF admission_no, "
+                       "academic_session, class_name ON student_sessions BEGIN ")
+            + refreshPair(oldPair) + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_delete AFTER DELETE ON student_sessions BEGIN ")
+            + refreshPair(oldPair) + QStringLiteral(" END"),
+
+        // The students: a student who is gone owes nothing on any reader,
+        // the one a REPLACE deleted too.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_insert BEFORE INSERT ON student_admissions "
+                       "BEGIN ")
+            + noteReplacedStudents(QString()) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_insert AFTER INSERT ON student_admissions "
+                       "BEGIN ")
+            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"))
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_update BEFORE UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + noteReplacedStudents(QStringLiteral("id <> OLD.id AND")) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + refreshReplacedStudents() + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"), renumbered) + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"), renumbered) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_delete AFTER DELETE ON student_admissions "
+                       "BEGIN ")
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"))
+            + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE id = OLD.id; END"),
+
+        // A class's cart that changed moves its students' dues.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_insert AFTER INSERT ON fee_structure_carts BEGIN ")
+            + refreshCartStudents("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_update AFTER UPDATE ON fee_structure_carts "
+                       "BEGIN ")
+            + refreshCartStudents("OLD") + QLatin1Char(' ') + refreshCartStudents("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_delete AFTER DELETE ON fee_structure_carts BEGIN ")
+            + refreshCartStudents("OLD") + QStringLiteral(" END"),
+
+        // The pairs queued by the triggers above are made again here.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
+                       "BEGIN ")
+            + pendingRefresh() + QStringLiteral(" END"),
+        // The kept rows come and go only by the triggers above; each
+        // session's running total follows them.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
+            + addToSessionTotal("NEW", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_delete AFTER DELETE ON fee_student_dues BEGIN ")
+            + addToSessionTotal("OLD", "-1") + QStringLiteral(" END"),
+    };
+    // Filling the kept rows fills the running totals through their trigger.
+    figures.fills = {QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
+                         .arg(QLatin1String(kDuesColumns), duesOf(allPairs()))};
+    // What the earlier definition kept (each session's latest balance).
+    figures.earlierTables = {QStringLiteral("fee_session_dues"), QStringLiteral("fee_session_totals"),
+                             QStringLiteral("fee_session_replaced")};
+    return figures;
+}
+
+// ---- The earlier definition -------------------------------------------------------------
+// An earlier version kept each session's latest receipt with its balance
+// (fee_session_dues) and their running total (fee_session_totals). A backup
+// it took holds those tables, their index and their triggers: they are the
+// program's own, and the next start drops them (earlierTables, and the
+// triggers of the same prefix) and builds the dues above.
+
+QString earlierRefreshSession(const QString &key, const QString &session, const QString &condition)
+{
+    return QStringLiteral(
+               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
+               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
+               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
+               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
+               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
+               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
+        .arg(key, session, condition);
+}
+
+QString earlierRefreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
+{
+    return earlierRefreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
+                                 QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
+}
+
+QString earlierNote()
+{
+    return DashboardTotals::noteReplacedRow(QStringLiteral("fee_session_replaced"), QStringLiteral("fee_receipts"),
+                                            QStringLiteral("admission_key, academic_session"),
+                                            QStringLiteral("UPPER(admission_no), academic_session"));
+}
+
+QString earlierRefreshReplaced(const QString &condition)
+{
+    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
+                              .arg(condition);
+    return earlierRefreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
+                                 QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
+                                 noted)
+        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
+}
+
+} // namespace
+
+QStringList earlierObjects()
+{
+    const QString moved = QStringLiteral(
+        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
+        "OR OLD.id IS NOT NEW.id)");
+    const auto total = [](const char *value, const char *sign) {
+        return DashboardTotals::addToRunningTotal(QStringLiteral("fee_session_totals"), QStringLiteral("dues"),
+                                                  QLatin1String(value), QLatin1String(sign));
+    };
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session, balance, paid, discount)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
+                       "ON fee_session_dues (admission_key, academic_session)"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + earlierNote() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + earlierRefreshReplaced(QStringLiteral("1")) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + earlierNote() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
+                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
+            + earlierRefreshReplaced(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + earlierRefreshSessionOf("OLD", moved) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + earlierRefreshSessionOf("OLD") + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
+            + total("NEW.balance", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
+            + total("OLD.balance", "-1") + QStringLiteral(" END"),
+    };
+}
+
+namespace {
+
+// ---- Reading -------------------------------------------------------------------------------
+
+const Schema::RunningFigures &keptCarts()
+{
+    static const Schema::RunningFigures figures = cartsFigures();
+    return figures;
+}
+
+const Schema::RunningFigures &keptDues()
+{
+    static const Schema::RunningFigures figures = duesFigures();
+    return figures;
+}
+
+// The condition on a kept row that its session has begun: none of the
+// sessions not begun (bound as :unbegun0, :unbegun1, ...).
+QString begunCondition(const QStringList &unbegun)
+{
+    if (unbegun.isEmpty())
+        return QStringLiteral("1");
+    QStringList names;
+    for (int i = 0; i < unbegun.size(); ++i)
+        names << QStringLiteral(":unbegun%1").arg(i);
+    return QStringLiteral("IFNULL(academic_session, '') NOT IN (%1)").arg(names.join(QLatin1String(", ")));
+}
+
+// What a kept row owes in whole paise: an unrecorded session's balance that
+// is no whole number of paise counted to the nearest paisa.
+QString owedPaise()
+{
+    return QStringLiteral("IFNULL(due_paise, CAST(round(CAST(balance AS REAL) * 100) AS INTEGER))");
+}
+
+// Where the rows of every student's dues are read: the kept rows while the
+// triggers keep them, else the rule over the rows themselves.
+QString duesSource(bool live)
+{
+    return live ? QStringLiteral("fee_student_dues") : QStringLiteral("(%1)").arg(duesOf(allPairs()));
+}
+
+} // namespace
+
+QString cartParticular(const QString &row)
+{
+    return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%'").arg(row);
+}
+
+QString cartClass(const QString &classExpr, const QString &sessionExpr)
+{
+    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM fee_structure_master cm WHERE cm.class_name = %1 "
+                          "AND cm.academic_session = %2 AND %3) THEN %1 ELSE %4 END)")
+        .arg(trimmedClass(classExpr), sessionExpr, cartParticular(QStringLiteral("cm")), globalClass());
+}
+
+QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
+{
+    // An earlier version's receipt carries the structure's lines and the
+    // fees charged by hand without saying which is which: on each receipt
+    // the first line (above 0) of each of the structure's names is the
+    // structure's, any further one a fee of its own. Each receipt of that
+    // version carried the earlier ones' fees, so a fee (its name and
+    // amount) is owed as often as the receipt holding it most often has it.
+    const QString receiptsLines = QStringLiteral(
+                                      "fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
+                                      "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2")
+                                      .arg(keyExpr, sessionExpr);
+    return QStringLiteral(
+               "SELECT 0 AS part, MIN(receipt_id) AS first_receipt, MIN(first_id) AS first_id, fee_name, paise, "
+               "MAX(on_receipt) AS times FROM ("
+               "SELECT receipt_id, fee_name, paise, COUNT(*) AS on_receipt, MIN(id) AS first_id FROM ("
+               "SELECT ci.id, ci.receipt_id, ci.fee_name, %3 AS paise, "
+               "ROW_NUMBER() OVER (PARTITION BY ci.receipt_id, ci.fee_name ORDER BY ci.id) AS n "
+               "FROM %1 AND ci.line_kind IS NULL AND %3 > 0) "
+               "WHERE n > 1 OR fee_name IS NULL OR fee_name NOT IN (SELECT nm.particular_name FROM "
+               "fee_structure_master nm WHERE nm.class_name = %4 AND nm.academic_session = %2 "
+               "AND nm.particular_name IS NOT NULL AND %5) "
+               "GROUP BY receipt_id, fee_name, paise) GROUP BY fee_name, paise "
+               "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %3, 1 FROM %1 AND ci.line_kind = 'charged'")
+        .arg(receiptsLines, sessionExpr, inPaise(QStringLiteral("ci.amount")), cartClassExpr,
+             cartParticular(QStringLiteral("nm")));
+}
+
+QString duesOf(const QString &pairs)
+{
+    // Three steps, each worked out once a row: the pair's record and
+    // receipts; its cart and charges (only for a recorded session); its due.
+    // (OFFSET keeps the middle step from being folded into the last, which
+    // would work the cart and the charges out again for each use.)
+    const QString settled = inPaise(QStringLiteral("(IFNULL(SUM(f.paid_amount), 0) + IFNULL(SUM(f.discount), 0))"));
+    const QString grouped = QStringLiteral(
+                                "SELECT p.k, p.s, r.class_name, r.id IS NOT NULL AS recorded, MAX(f.id) AS latest_id, "
+                                "SUM(f.paid_amount) AS paid, SUM(f.discount) AS discount, %2 AS settled_paise "
+                                "FROM (SELECT DISTINCT k, s FROM (%1)) p "
+                                "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x "
+                                "WHERE UPPER(x.admission_no) = p.k AND x.academic_session IS p.s ORDER BY x.id "
+                                "LIMIT 1) "
+                                "LEFT JOIN fee_receipts f ON UPPER(f.admission_no) = p.k AND f.academic_session IS p.s "
+                                "WHERE EXISTS (SELECT 1 FROM student_admissions a WHERE UPPER(a.admission_no) = p.k) "
+                                "GROUP BY p.k, p.s")
+                                .arg(pairs, settled);
+    const QString owed = QStringLiteral(
+                             "SELECT g.k, g.s, g.class_name, g.recorded, g.latest_id, "
+                             "(SELECT lf.balance FROM fee_receipts lf WHERE lf.id = g.latest_id) AS balance, "
+                             "g.paid, g.discount, g.settled_paise, "
+                             "CASE WHEN g.recorded THEN %2 ELSE 0 END AS cart_paise, "
+                             "CASE WHEN g.recorded THEN %3 ELSE 0 END AS charged_paise "
+                             "FROM (%1) g WHERE g.recorded OR g.latest_id IS NOT NULL LIMIT -1 OFFSET 0")
+                             .arg(grouped, cartPaise(QStringLiteral("g.class_name"), QStringLiteral("g.s")),
+                                  chargedPaise(QStringLiteral("g.k"), QStringLiteral("g.s"),
+                                               cartClass(QStringLiteral("g.class_name"), QStringLiteral("g.s"))));
+    return QStringLiteral("SELECT k AS admission_key, s AS academic_session, class_name, recorded, latest_id, "
+                          "balance, paid, discount, settled_paise, cart_paise, charged_paise, CASE WHEN recorded "
+                          "THEN max(0, cart_paise + charged_paise - settled_paise) ELSE %2 END AS due_paise FROM (%1)")
+        .arg(owed, DashboardTotals::paiseOf(QStringLiteral("balance")));
+}
+
+QString allPairs()
+{
+    return QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions UNION "
+                          "SELECT UPPER(admission_no), academic_session FROM fee_receipts");
+}
+
+QString receiptSessionIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
+                          "ON fee_receipts (UPPER(admission_no), academic_session)");
+}
+
+QString basisStatement()
+{
+    return QStringLiteral(
+        "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
+        "= p.k AND f.academic_session IS p.s) FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
+        "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
+        "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
+}
+
+QString structureLinesStatement(bool withFallback)
+{
+    // The class and the session bound once each, read where the rule needs them.
+    const QString cls = QStringLiteral("(SELECT c FROM p)");
+    const QString session = QStringLiteral("(SELECT s FROM p)");
+    return QStringLiteral("WITH p AS (SELECT :cls AS c, :sess AS s) "
+                          "SELECT m.particular_name, m.amount FROM fee_structure_master m WHERE "
+                          "m.class_name = %1 AND m.academic_session = %2 AND %3")
+        .arg(withFallback ? cartClass(cls, session) : cls, session, cartParticular(QStringLiteral("m")));
+}
+
+QString chargedLinesStatement()
+{
+    // The student's number, session and class bound once each, read where
+    // the rule needs them.
+    return QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s, :cls AS c) "
+                          "SELECT fee_name, paise, times FROM (%1) ORDER BY part, first_receipt, first_id")
+        .arg(chargedLines(QStringLiteral("(SELECT k FROM p)"), QStringLiteral("(SELECT s FROM p)"),
+                          cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)"))));
+}
+
+std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                               QString *error)
+{
+    QSqlQuery *query = PreparedStatements::run(
+        db, basisStatement(), {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}}, error);
+    if (!query)
+        return std::nullopt;
+    if (!query->next()) {
+        if (error)
+            *error = query->lastError().text();
+        query->finish();
+        return std::nullopt;
+    }
+    Basis basis;
+    basis.recorded = query->value(0).toBool();
+    basis.recordedClass = query->value(1).toString();
+    basis.latestReceiptId = query->value(2).toLongLong();
+    query->finish();
+    return basis;
+}
+
+bool isLive(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT %1, %2").arg(DashboardTotals::triggersPresentCount(keptCarts()),
+                                                       DashboardTotals::triggersPresentCount(keptDues())))
+        || !query.next())
+        return false;
+    return query.value(0).toInt() == keptCarts().triggers.size()
+        && query.value(1).toInt() == keptDues().triggers.size();
+}
+
+QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // The kept totals hold one row per session; without them every session
+    // the file holds is looked at.
+    const QString sql = live ? QStringLiteral("SELECT session_key FROM fee_dues_totals")
+                             : QStringLiteral("SELECT academic_session FROM student_sessions UNION "
+                                              "SELECT academic_session FROM fee_receipts");
+    QStringList unbegun;
+    if (!query.exec(sql))
+        return unbegun;
+    while (query.next()) {
+        const QString session = query.value(0).toString();
+        if (!AcademicSession::hasBegun(session, today))
+            unbegun << session;
+    }
+    return unbegun;
+}
+
+QString duesByStudent(bool live, const QStringList &unbegun, const QString &keyCondition)
+{
+    return QStringLiteral("SELECT admission_key, SUM(%1) AS due_paise, SUM(paid) AS paid, SUM(discount) AS discount, "
+                          "SUM(due_paise IS NULL) AS inexact FROM %2 WHERE %3 AND %4 GROUP BY admission_key")
+        .arg(owedPaise(), duesSource(live), begunCondition(unbegun),
+             keyCondition.isEmpty() ? QStringLiteral("1") : keyCondition);
+}
+
+void bindUnbegun(QSqlQuery &query, const QStringList &unbegun)
+{
+    for (int i = 0; i < unbegun.size(); ++i)
+        query.bindValue(QStringLiteral(":unbegun%1").arg(i), unbegun.at(i));
+}
+
+QString runningTotalsStatement()
+{
+    static const QString statement =
+        QStringLiteral("SELECT %1, %2, t.session_key, t.dues_paise, typeof(t.dues_paise), t.dues_inexact "
+                       "FROM (SELECT 1) LEFT JOIN fee_dues_totals t")
+            .arg(DashboardTotals::triggersPresentCount(keptCarts()), DashboardTotals::triggersPresentCount(keptDues()));
+    return statement;
+}
+
+Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
+{
+    Schema::AreaFigure figure;
+    // The running totals of each session beside the triggers' presence: a
+    // handful of rows, kept prepared (the dashboard reads them each time the
+    // main window comes forward). Without even the totals' table the rows
+    // are summed below.
+    QSqlQuery *query = PreparedStatements::run(db, runningTotalsStatement(), {});
+    bool live = false;
+    bool exact = true;
+    qint64 paise = 0;
+    QStringList unbegun;
+    while (query && query->next()) {
+        live = query->value(0).toInt() == keptCarts().triggers.size()
+            && query->value(1).toInt() == keptDues().triggers.size();
+        if (!live || query->isNull(2))
+            continue;
+        const QString session = query->value(2).toString();
+        if (!AcademicSession::hasBegun(session, today)) {
+            unbegun << session;
+            continue;
+        }
+        const std::optional<double> total =
+            DashboardTotals::exactTotal(query->value(3), query->value(4), query->value(5));
+        if (!total)
+            exact = false;
+        else
+            paise += toPaise(*total);
+    }
+    if (query)
+        query->finish();
+    if (live && exact) {
+        figure.ok = true;
+        figure.value = fromPaise(paise);
+        return figure;
+    }
+    // An amount that is no whole number of paise (or no running totals):
+    // the students' dues are added up as the defaulters list adds them.
+    if (!live)
+        unbegun = unbegunSessions(db, today, false);
+    QSqlQuery sum(db);
+    // (Each counted to the nearest paisa, as the defaulters list counts it.)
+    const QString sql = QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3")
+                            .arg(owedPaise(), duesSource(live), begunCondition(unbegun));
+    if (!sum.prepare(sql)) {
+        figure.error = sum.lastError().text();
+        return figure;
+    }
+    bindUnbegun(sum, unbegun);
+    if (!sum.exec()) {
+        figure.error = sum.lastError().text();
+        return figure;
+    }
+    figure.ok = true;
+    figure.value = sum.next() ? fromPaise(sum.value(0).toLongLong()) : 0.0;
+    return figure;
+}
+
+QList<Schema::RunningFigures> runningFigures()
+{
+    return {keptCarts(), keptDues()};
+}
+
+} // namespace FeeDues

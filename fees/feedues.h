@@ -1,0 +1,142 @@
+// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it.
+#pragma once
+
+#include "core/schema.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// What a student owes for a session is the structure of the class the
+// student holds in that session (student_sessions), as the structure stands
+// now (the class's own lines, or "College Default (Global)"'s when the class
+// has none; amounts above 0, admission particulars left out), plus every fee
+// charged by hand on that session's receipts, less that session's payments
+// and concessions, and never below 0 (the counter's net payable). No receipt
+// is needed for a session to be owed. A session whose class is not recorded
+// (an older file's earlier sessions, or one a student joined or left part
+// way) owes the balance of its latest receipt, as the counter wrote it.
+//
+// A student owes the sum over every session the student is recorded in or
+// holds receipts in, from the session's first day (a session not yet begun
+// is not owed yet). A deleted student owes nothing on any reader; receipts
+// are matched to students by the admission number in any letter case.
+//
+// The rule is written once, as SQL: the counter reads one student's session
+// by it, the triggers keep every student's sessions by it in
+// fee_student_dues (a few rows per student), and the defaulters list and the
+// dashboard add those rows up, or, while the triggers are missing (a file
+// another tool changed, until the next start builds them), work them out by
+// the same statement over the rows themselves.
+namespace FeeDues {
+
+// ---- The rule, as SQL every reader and the triggers share -----------------------
+// The arguments are SQL expressions (columns of the statement they go into).
+
+// A structure row of the table alias `row` that enters a cart.
+QString cartParticular(const QString &row);
+
+// The class whose structure fills the cart of class `classExpr` (as stored:
+// trimmed here) in session `sessionExpr`: the class itself when it has a
+// line that enters a cart, else the global default.
+QString cartClass(const QString &classExpr, const QString &sessionExpr);
+
+// The fees charged by hand on the receipts of admission key `keyExpr` (the
+// number in upper case) and session `sessionExpr`, the structure of cart
+// class `cartClassExpr` telling which lines of an earlier version's receipts
+// were the structure's (see FeeLedger::readEarlierCharges). Rows: part (0 for
+// an earlier version's fees, 1 for those stored as charged), first_receipt,
+// first_id, fee_name, paise, times (how often the fee is owed).
+QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr);
+
+// Each (student, session) of `pairs` (a SELECT of columns k, the admission
+// key, and s, the session) that is owed by the rule, worked out from the
+// rows: admission_key, academic_session, class_name (the recorded class),
+// recorded, latest_id, balance (the latest receipt's), paid, discount,
+// settled_paise, cart_paise, charged_paise and due_paise (NULL when an
+// unrecorded session's balance is no whole number of paise). Pairs of a
+// student who is gone, and sessions neither recorded nor with a receipt,
+// give no row.
+QString duesOf(const QString &pairs);
+
+// Every (student, session) pair recorded or with a receipt, as duesOf takes it.
+QString allPairs();
+
+// The receipts' index by which the rule finds a session's receipts.
+QString receiptSessionIndexStatement();
+
+// ---- One student's session, for the counter ---------------------------------------
+
+// How the counter fills the cart of a student's session by the rule.
+struct Basis
+{
+    // The class the student holds in the session is recorded: the cart is
+    // its structure, with the fees charged by hand.
+    bool recorded = false;
+    QString recordedClass;
+    // The session is not recorded but has receipts: its latest receipt's
+    // lines stand as the cart (its balance is what is owed).
+    qint64 latestReceiptId = 0;
+
+    bool fromLatestReceipt() const { return !recorded && latestReceiptId > 0; }
+};
+
+// The statements the counter reads one student's session with, bound by
+// name: the basis (:adm, :sess; columns recorded, recorded class, latest
+// receipt id), the structure lines that enter a cart (:cls, :sess; columns
+// particular name, amount; with the global fallback, or the class's own
+// alone), and the fees charged by hand (:adm, :sess, :cls; columns fee
+// name, paise, times, in the cart's order).
+QString basisStatement();
+QString structureLinesStatement(bool withFallback);
+QString chargedLinesStatement();
+
+// The basis of a student's session; nothing when the read failed (the
+// driver's text in *error).
+std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                               QString *error = nullptr);
+
+// ---- Every student -------------------------------------------------------------------
+
+// Whether the triggers that keep the dues are all present.
+bool isLive(const QSqlDatabase &db);
+
+// The sessions of the file that have not begun on the day (their first day
+// is later), which no reader counts yet.
+QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live);
+
+// What each student owes, one row per admission key over the begun
+// sessions: admission_key, due_paise (the sum), paid, discount, and
+// inexact (the sessions whose balance is no whole number of paise), read from
+// the kept rows while `live`, else worked out from the rows; limited to the
+// keys `keyCondition` (on admission_key) allows when one is given. The
+// sessions not begun are bound as :unbegun0, :unbegun1, ... (bindUnbegun).
+QString duesByStudent(bool live, const QStringList &unbegun, const QString &keyCondition = QString());
+// Binds the sessions not begun to a statement of duesByStudent.
+void bindUnbegun(class QSqlQuery &query, const QStringList &unbegun);
+
+// The statement the dashboard's pending dues are read with while the
+// running figures are live: the triggers present (carts', dues'), then each
+// session's key, total in paise, its type and its count of inexact amounts.
+QString runningTotalsStatement();
+
+// The dashboard's pending dues: what every student owes on the day, the sum
+// the defaulters list's rows of all classes add up to.
+Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
+
+// ---- The running figures ----------------------------------------------------------
+
+// The carts of the class structures (the change of a class's cart is what
+// moves its students' dues), then each student's dues of each session and
+// their running total per session.
+QList<Schema::RunningFigures> runningFigures();
+
+// What earlier versions made to keep the dues (each session's latest
+// balance) that a backup of theirs still holds.
+QStringList earlierObjects();
+
+} // namespace FeeDues
