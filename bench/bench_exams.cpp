@@ -65,18 +65,10 @@ void bindValues(sqlite3_stmt *statement, const QVariantList &values)
     }
 }
 
-// Runs a read and touches every column of every row, as the screen's query
-// does; returns the rows as text (or -1 rows with *error).
-int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *error,
-             QList<QStringList> *rows = nullptr)
+// Steps a bound read to its end, touching every column of every row as the
+// screen's query does; returns the rows as text (or -1 rows with *error).
+int stepRows(sqlite3 *db, sqlite3_stmt *statement, QString *error, QList<QStringList> *rows)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(statement);
-        return -1;
-    }
-    bindValues(statement, values);
     int count = 0;
     int step = SQLITE_ROW;
     const int columns = sqlite3_column_count(statement);
@@ -91,11 +83,43 @@ int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *
             *rows << row;
         ++count;
     }
-    sqlite3_finalize(statement);
     if (step != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return -1;
     }
+    return count;
+}
+
+// Runs a read prepared for this run alone (as the screen's statement that is
+// not kept).
+int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *error,
+             QList<QStringList> *rows = nullptr)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return -1;
+    }
+    bindValues(statement, values);
+    const int count = stepRows(db, statement, error, rows);
+    sqlite3_finalize(statement);
+    return count;
+}
+
+// Runs a read kept prepared in the cache, as the screen keeps its statement
+// prepared on the connection: the floor pays no compiling either.
+int readRows(BareSql::StatementCache &cache, const char *sql, const QVariantList &values, QString *error,
+             QList<QStringList> *rows = nullptr)
+{
+    sqlite3_stmt *statement = cache.statement(QByteArray(sql));
+    if (!statement) {
+        *error = QString::fromUtf8(sqlite3_errmsg(cache.db()));
+        return -1;
+    }
+    bindValues(statement, values);
+    const int count = stepRows(cache.db(), statement, error, rows);
+    sqlite3_reset(statement);
     return count;
 }
 
@@ -117,9 +141,9 @@ const char kMarksSql[] = "SELECT CAST(student_id AS BLOB), obtained_marks, max_m
 
 // The sheet's read in bare SQL: the section's students of the session with
 // the subject's marks.
-int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullptr)
+int floorLoad(BareSql::StatementCache &cache, QString *error, QList<QStringList> *students = nullptr)
 {
-    return readRows(db, kSheetSql,
+    return readRows(cache, kSheetSql,
                     {session(), QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
                      QString::fromLatin1(kSection)},
                     error, students);
@@ -128,28 +152,28 @@ int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullpt
 // The sheet's save in bare SQL, as the program's: one transaction, the read
 // of what the sheet's keys hold, and the upsert prepared once and run for
 // every student.
-bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &subjectCode, QString *error)
+bool floorSave(BareSql::StatementCache &cache, const QList<QStringList> &students, const QString &subjectCode,
+               QString *error)
 {
+    sqlite3 *db = cache.db();
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
     const QString year = session();
-    sqlite3_stmt *upsert = nullptr;
-    bool ok = readRows(db, kMarksSql,
+    bool ok = readRows(cache, kMarksSql,
                        {year, QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
                         QString::fromLatin1(kSection)},
                        error)
-            >= 0
-        && sqlite3_prepare_v2(
-               db,
-               "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
-               "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
-               "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
-               "section_name = excluded.section_name, subject_code = excluded.subject_code, "
-               "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
-               "obtained_marks = excluded.obtained_marks",
-               -1, &upsert, nullptr)
-            == SQLITE_OK;
+            >= 0;
+    sqlite3_stmt *upsert = ok ? cache.statement(QByteArrayLiteral(
+                                    "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
+                                    "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+                                    "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+                                    "section_name = excluded.section_name, subject_code = excluded.subject_code, "
+                                    "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
+                                    "obtained_marks = excluded.obtained_marks"))
+                              : nullptr;
+    ok = ok && upsert;
     for (int i = 0; ok && i < students.size(); ++i) {
         const QStringList &student = students.at(i);
         bindValues(upsert, {student.value(0), QString::fromLatin1(kClass), student.value(1), QString::fromLatin1(kExam),
@@ -159,7 +183,6 @@ bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &s
     }
     if (!ok && error->isEmpty())
         *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(upsert);
     if (!ok) {
         BareSql::exec(db, QStringLiteral("ROLLBACK"));
         return false;
@@ -189,6 +212,8 @@ bool chooseSheet(marksentry *screen, QString *error)
 
 bool marksSheet(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
@@ -211,7 +236,7 @@ bool marksSheet(Bench::Context &context)
                                     .section(QStringLiteral(" - "), 0, 0);
 
     QList<QStringList> students;
-    const int sheetSize = floorLoad(context.floorDb, &error, &students);
+    const int sheetSize = floorLoad(floorCache, &error, &students);
     if (sheetSize <= 0) {
         Bench::printLine(QStringLiteral("exams: no students in %1 %2: %3")
                              .arg(QLatin1String(kClass), QLatin1String(kSection), error));
@@ -237,7 +262,7 @@ bool marksSheet(Bench::Context &context)
                 }
                 return true;
             },
-            [&](QString *failure) { return floorLoad(context.floorDb, failure) == sheetSize; },
+            [&](QString *failure) { return floorLoad(floorCache, failure) == sheetSize; },
             [] {
                 // The screen's paint of the run before, untimed: the
                 // comparison is of the click's own work.
@@ -265,7 +290,7 @@ bool marksSheet(Bench::Context &context)
                      }
                      return true;
                  },
-                 [&](QString *failure) { return floorSave(context.floorDb, students, subjectCode, failure); },
+                 [&](QString *failure) { return floorSave(floorCache, students, subjectCode, failure); },
                  [&] {
                      // The bare save writes the same file as another desk
                      // would: the sheet is loaded again before the marks are
@@ -310,13 +335,13 @@ const char kClassMarksSql[] =
     "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
 
 // The master marksheet's reads in bare SQL: the subjects, the students, the marks.
-bool floorMarksheet(sqlite3 *db, QString *error)
+bool floorMarksheet(BareSql::StatementCache &cache, QString *error)
 {
     const QString cls = QString::fromLatin1(kClass);
     const QVariantList values{session(), cls, QString::fromLatin1(kExam)};
-    return readRows(db, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
+    return readRows(cache, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
                     error) > 0
-        && readRows(db, kClassStudentsSql, values, error) > 0 && readRows(db, kClassMarksSql, values, error) > 0;
+        && readRows(cache, kClassStudentsSql, values, error) > 0 && readRows(cache, kClassMarksSql, values, error) > 0;
 }
 
 // A file written as a safe save writes it, in bare POSIX calls: the bytes
@@ -338,6 +363,8 @@ bool floorWriteFile(const QString &path, const QByteArray &bytes, QString *error
 
 bool masterMarksheet(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     const QSqlDatabase db = takeConnection();
     const QString path = QDir(context.dataFolder).filePath(QStringLiteral("bench_master_marksheet.csv"));
     const auto build = [&](QString *failure) {
@@ -370,7 +397,7 @@ bool masterMarksheet(Bench::Context &context)
                 .arg(written.count('\n')),
             build,
             [&](QString *failure) {
-                return floorMarksheet(context.floorDb, failure) && floorWriteFile(path, written, failure);
+                return floorMarksheet(floorCache, failure) && floorWriteFile(path, written, failure);
             },
             {}, 1.5, 100.0,
             QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is"), true});
@@ -537,13 +564,13 @@ const char kCardSql[] =
     "AND m.exam_type = ?4 ORDER BY m.subject_code ASC";
 
 // The report cards of the given students in bare SQL: the one read each.
-int floorCards(sqlite3 *db, const QStringList &students, QString *error)
+int floorCards(BareSql::StatementCache &cache, const QStringList &students, QString *error)
 {
     int rows = 0;
     const QString year = session();
     for (const QString &student : students) {
         const int count = readRows(
-            db, kCardSql, {year, QString::fromLatin1(kClass), student, QString::fromLatin1(kToppersExam)}, error);
+            cache, kCardSql, {year, QString::fromLatin1(kClass), student, QString::fromLatin1(kToppersExam)}, error);
         if (count < 0)
             return -1;
         rows += count;
@@ -553,6 +580,8 @@ int floorCards(sqlite3 *db, const QStringList &students, QString *error)
 
 bool reportCards(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
@@ -582,7 +611,7 @@ bool reportCards(Bench::Context &context)
     const qint64 classMarks = classExamMarks(context.floorDb);
 
     QString error;
-    const int cardRows = floorCards(context.floorDb, {students.first()}, &error);
+    const int cardRows = floorCards(floorCache, {students.first()}, &error);
     if (cardRows <= 0) {
         Bench::printLine(QStringLiteral("exams: no marks of %1: %2").arg(students.first(), error));
         return false;
@@ -604,7 +633,7 @@ bool reportCards(Bench::Context &context)
                 }
                 return true;
             },
-            [&](QString *failure) { return floorCards(context.floorDb, {students.first()}, failure) == cardRows; },
+            [&](QString *failure) { return floorCards(floorCache, {students.first()}, failure) == cardRows; },
             [] {
                 // The screen's paint of the run before, untimed: the
                 // comparison is of the click's own work.
@@ -615,7 +644,7 @@ bool reportCards(Bench::Context &context)
                 .arg(classMarks), true});
     Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"), false);
 
-    const int sectionRows = floorCards(context.floorDb, students, &error);
+    const int sectionRows = floorCards(floorCache, students, &error);
     ok = Bench::compare(
              context,
              Bench::Comparison{
@@ -637,7 +666,7 @@ bool reportCards(Bench::Context &context)
                      }
                      return true;
                  },
-                 [&](QString *failure) { return floorCards(context.floorDb, students, failure) == sectionRows; },
+                 [&](QString *failure) { return floorCards(floorCache, students, failure) == sectionRows; },
                  [] { QApplication::processEvents(); }, 1.5, 0.0,
                  QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked"), true})
         && ok;
