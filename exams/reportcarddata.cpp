@@ -94,15 +94,15 @@ Status statusOf(const Transcript &transcript)
 {
     if (!transcript.ok)
         return {QStringLiteral("Status: Marks could not be read"),
-                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
+                QColor(0xdc2626)};
     if (transcript.subjects.isEmpty())
         return {QStringLiteral("No marks found for this student/exam."),
-                QStringLiteral("color: #b45309; font-weight: bold; font-size: 14px;")};
+                QColor(0xb45309)};
     if (!transcript.passed)
         return {QStringLiteral("Status: DETAINED / FAILED"),
-                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
+                QColor(0xdc2626)};
     return {QStringLiteral("Status: PASSED (%1)").arg(transcript.overallGrade()),
-            QStringLiteral("color: #16a34a; font-weight: bold; font-size: 14px;")};
+            QColor(0x16a34a)};
 }
 
 StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,

@@ -242,11 +242,22 @@ void reportcards::on_btnGenerateReportCard_clicked()
 
     ui->lblTotalSummary->setText(ReportCardData::totalsText(transcript));
     const ReportCardData::Status status = ReportCardData::statusOf(transcript);
-    ui->lblResultStatus->setText(status.text);
-    // A style sheet set again restyles the label even when it is the same:
-    // a section's cards printed one after another mostly keep their colour.
-    if (ui->lblResultStatus->styleSheet() != status.styleSheet)
-        ui->lblResultStatus->setStyleSheet(status.styleSheet);
+    QLabel *statusLabel = ui->lblResultStatus;
+    statusLabel->setText(status.text);
+    // The colour and font go in as palette and font, each only when it
+    // changes: a style sheet set on the label restyles it whole, which cost
+    // more than the card's read whenever a section's cards printed one after
+    // another turned from passed to detained.
+    QFont statusFont = statusLabel->font();
+    statusFont.setBold(true);
+    statusFont.setPixelSize(14);
+    if (statusLabel->font() != statusFont)
+        statusLabel->setFont(statusFont);
+    if (statusLabel->palette().color(QPalette::WindowText) != status.colour) {
+        QPalette palette = statusLabel->palette();
+        palette.setColor(QPalette::WindowText, status.colour);
+        statusLabel->setPalette(palette);
+    }
     // A read that failed is not "No marks found": it is said, with the
     // driver's words, and the card shows no figures.
     if (!transcript.ok)
