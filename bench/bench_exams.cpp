@@ -36,10 +36,12 @@ const char kSection[] = "A";
 const char kSubject[] = "Mathematics";
 const char kExam[] = "Half Yearly Exam";
 
-// The session every exam screen proposes: the institution's.
+// The session every exam screen proposes: the institution's. Read once: a
+// screen's click takes it from its session box, so no timed run reads it.
 QString session()
 {
-    return AcademicSession::institution(takeConnection(), Clock::today());
+    static const QString proposed = AcademicSession::institution(takeConnection(), Clock::today());
+    return proposed;
 }
 
 // The marks of the whole session.
@@ -63,18 +65,10 @@ void bindValues(sqlite3_stmt *statement, const QVariantList &values)
     }
 }
 
-// Runs a read and touches every column of every row, as the screen's query
-// does; returns the rows as text (or -1 rows with *error).
-int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *error,
-             QList<QStringList> *rows = nullptr)
+// Steps a bound read to its end, touching every column of every row as the
+// screen's query does; returns the rows as text (or -1 rows with *error).
+int stepRows(sqlite3 *db, sqlite3_stmt *statement, QString *error, QList<QStringList> *rows)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(statement);
-        return -1;
-    }
-    bindValues(statement, values);
     int count = 0;
     int step = SQLITE_ROW;
     const int columns = sqlite3_column_count(statement);
@@ -89,7 +83,6 @@ int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *
             *rows << row;
         ++count;
     }
-    sqlite3_finalize(statement);
     if (step != SQLITE_DONE) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return -1;
@@ -97,26 +90,60 @@ int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *
     return count;
 }
 
+// Runs a read prepared for this run alone (as the screen's statement that is
+// not kept).
+int readRows(sqlite3 *db, const char *sql, const QVariantList &values, QString *error,
+             QList<QStringList> *rows = nullptr)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return -1;
+    }
+    bindValues(statement, values);
+    const int count = stepRows(db, statement, error, rows);
+    sqlite3_finalize(statement);
+    return count;
+}
+
+// Runs a read kept prepared in the cache, as the screen keeps its statement
+// prepared on the connection: the floor pays no compiling either.
+int readRows(BareSql::StatementCache &cache, const char *sql, const QVariantList &values, QString *error,
+             QList<QStringList> *rows = nullptr)
+{
+    sqlite3_stmt *statement = cache.statement(QByteArray(sql));
+    if (!statement) {
+        *error = QString::fromUtf8(sqlite3_errmsg(cache.db()));
+        return -1;
+    }
+    bindValues(statement, values);
+    const int count = stepRows(cache.db(), statement, error, rows);
+    sqlite3_reset(statement);
+    return count;
+}
+
 // The sheet's read: the students recorded in the class and section that
 // session, each with the row the key finds of the paper.
 const char kSheetSql[] =
-    "SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, m.obtained_marks, m.max_marks, "
+    "SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), CAST(r.roll_no AS BLOB), "
+    "CAST(s.student_name AS BLOB), m.id, m.obtained_marks, m.max_marks, "
     "m.pass_marks FROM student_sessions r LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
     "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session AND m.class_name = r.class_name "
     "AND m.student_id = r.admission_no AND m.exam_type = ?3 AND m.subject_name = ?4 "
     "WHERE r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5 "
     "ORDER BY CAST(r.roll_no AS INTEGER) ASC";
 // The save's read of what the sheet's keys hold.
-const char kMarksSql[] = "SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
+const char kMarksSql[] = "SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
                          "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3 AND subject_name = ?4 "
                          "AND student_id IN (SELECT r.admission_no FROM student_sessions r WHERE "
                          "r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5)";
 
 // The sheet's read in bare SQL: the section's students of the session with
 // the subject's marks.
-int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullptr)
+int floorLoad(BareSql::StatementCache &cache, QString *error, QList<QStringList> *students = nullptr)
 {
-    return readRows(db, kSheetSql,
+    return readRows(cache, kSheetSql,
                     {session(), QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
                      QString::fromLatin1(kSection)},
                     error, students);
@@ -125,26 +152,28 @@ int floorLoad(sqlite3 *db, QString *error, QList<QStringList> *students = nullpt
 // The sheet's save in bare SQL, as the program's: one transaction, the read
 // of what the sheet's keys hold, and the upsert prepared once and run for
 // every student.
-bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &subjectCode, QString *error)
+bool floorSave(BareSql::StatementCache &cache, const QList<QStringList> &students, const QString &subjectCode,
+               QString *error)
 {
+    sqlite3 *db = cache.db();
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
     const QString year = session();
-    sqlite3_stmt *upsert = nullptr;
-    bool ok = readRows(db, kMarksSql,
+    bool ok = readRows(cache, kMarksSql,
                        {year, QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
                         QString::fromLatin1(kSection)},
                        error)
-            >= 0
-        && sqlite3_prepare_v2(
-               db,
-               "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
-               "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
-               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
-               "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
-               "section_name = ?3, subject_code = ?5, max_marks = ?7, pass_marks = ?8, obtained_marks = ?9",
-               -1, &upsert, nullptr)
-            == SQLITE_OK;
+            >= 0;
+    sqlite3_stmt *upsert = ok ? cache.statement(QByteArrayLiteral(
+                                    "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
+                                    "subject_name, max_marks, pass_marks, obtained_marks, academic_session) "
+                                    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10) "
+                                    "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+                                    "section_name = excluded.section_name, subject_code = excluded.subject_code, "
+                                    "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
+                                    "obtained_marks = excluded.obtained_marks"))
+                              : nullptr;
+    ok = ok && upsert;
     for (int i = 0; ok && i < students.size(); ++i) {
         const QStringList &student = students.at(i);
         bindValues(upsert, {student.value(0), QString::fromLatin1(kClass), student.value(1), QString::fromLatin1(kExam),
@@ -154,7 +183,6 @@ bool floorSave(sqlite3 *db, const QList<QStringList> &students, const QString &s
     }
     if (!ok && error->isEmpty())
         *error = QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_finalize(upsert);
     if (!ok) {
         BareSql::exec(db, QStringLiteral("ROLLBACK"));
         return false;
@@ -184,6 +212,8 @@ bool chooseSheet(marksentry *screen, QString *error)
 
 bool marksSheet(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
@@ -206,7 +236,7 @@ bool marksSheet(Bench::Context &context)
                                     .section(QStringLiteral(" - "), 0, 0);
 
     QList<QStringList> students;
-    const int sheetSize = floorLoad(context.floorDb, &error, &students);
+    const int sheetSize = floorLoad(floorCache, &error, &students);
     if (sheetSize <= 0) {
         Bench::printLine(QStringLiteral("exams: no students in %1 %2: %3")
                              .arg(QLatin1String(kClass), QLatin1String(kSection), error));
@@ -232,14 +262,14 @@ bool marksSheet(Bench::Context &context)
                 }
                 return true;
             },
-            [&](QString *failure) { return floorLoad(context.floorDb, failure) == sheetSize; },
+            [&](QString *failure) { return floorLoad(floorCache, failure) == sheetSize; },
             [] {
                 // The screen's paint of the run before, untimed: the
                 // comparison is of the click's own work.
                 QApplication::processEvents();
             },
             1.5, 50.0,
-            QStringLiteral("%1 marks stored, %2 of the session; Submit clicked, grid filled").arg(marks).arg(sessionMarks)});
+            QStringLiteral("%1 marks stored, %2 of the session; Submit clicked, grid filled").arg(marks).arg(sessionMarks), true});
 
     // Saving: the loaded sheet with every mark typed anew.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
@@ -260,7 +290,7 @@ bool marksSheet(Bench::Context &context)
                      }
                      return true;
                  },
-                 [&](QString *failure) { return floorSave(context.floorDb, students, subjectCode, failure); },
+                 [&](QString *failure) { return floorSave(floorCache, students, subjectCode, failure); },
                  [&] {
                      // The bare save writes the same file as another desk
                      // would: the sheet is loaded again before the marks are
@@ -272,7 +302,7 @@ bool marksSheet(Bench::Context &context)
                      for (int row = 0; row < grid->rowCount(); ++row)
                          grid->item(row, 6)->setText(QString::number(40 + (row + round) % 60));
                  },
-                 1.5, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place")})
+                 1.5, 100.0, QStringLiteral("sheet loaded and typed untimed, Save clicked; stored marks updated in place"), true})
         && ok;
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = %1").arg(synchronous));
     screen.reset();
@@ -284,7 +314,8 @@ bool marksSheet(Bench::Context &context)
 // recorded in the class, and those with marks of its exam recorded
 // elsewhere (ExamRoll::classStudents, by roll).
 const char kClassStudentsSql[] =
-    "SELECT admission_no, section, roll_no, student_name FROM ("
+    "SELECT CAST(admission_no AS BLOB), CAST(section AS BLOB), CAST(roll_no AS BLOB), CAST(student_name AS BLOB) "
+    "FROM ("
     "SELECT r.admission_no AS admission_no, r.section_name AS section, r.roll_no AS roll_no, "
     "s.student_name AS student_name, 0 AS kind FROM student_sessions r "
     "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
@@ -300,17 +331,17 @@ const char kClassStudentsSql[] =
 
 // Every mark of a class, session and exam, as the master marksheet reads them.
 const char kClassMarksSql[] =
-    "SELECT id, student_id, subject_name, max_marks, obtained_marks FROM marks_entry "
+    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks FROM marks_entry "
     "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
 
 // The master marksheet's reads in bare SQL: the subjects, the students, the marks.
-bool floorMarksheet(sqlite3 *db, QString *error)
+bool floorMarksheet(BareSql::StatementCache &cache, QString *error)
 {
     const QString cls = QString::fromLatin1(kClass);
     const QVariantList values{session(), cls, QString::fromLatin1(kExam)};
-    return readRows(db, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
+    return readRows(cache, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
                     error) > 0
-        && readRows(db, kClassStudentsSql, values, error) > 0 && readRows(db, kClassMarksSql, values, error) > 0;
+        && readRows(cache, kClassStudentsSql, values, error) > 0 && readRows(cache, kClassMarksSql, values, error) > 0;
 }
 
 // A file written as a safe save writes it, in bare POSIX calls: the bytes
@@ -332,6 +363,8 @@ bool floorWriteFile(const QString &path, const QByteArray &bytes, QString *error
 
 bool masterMarksheet(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     const QSqlDatabase db = takeConnection();
     const QString path = QDir(context.dataFolder).filePath(QStringLiteral("bench_master_marksheet.csv"));
     const auto build = [&](QString *failure) {
@@ -364,10 +397,10 @@ bool masterMarksheet(Bench::Context &context)
                 .arg(written.count('\n')),
             build,
             [&](QString *failure) {
-                return floorMarksheet(context.floorDb, failure) && floorWriteFile(path, written, failure);
+                return floorMarksheet(floorCache, failure) && floorWriteFile(path, written, failure);
             },
             {}, 1.5, 100.0,
-            QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is")});
+            QStringLiteral("built and written; the floor reads and writes the same file, synced as a safe save is"), true});
     QFile::remove(path);
     return ok;
 }
@@ -483,7 +516,7 @@ bool toppersList(Bench::Context &context)
             },
             1.5, 0.0,
             QStringLiteral("%1 marks of the class and exam in the session; GENERATE MERIT RANKS clicked")
-                .arg(classMarks)});
+                .arg(classMarks), true});
     Bench::printPaintLine(screen.get(), context, QStringLiteral("The merit list"), false);
 
     const int expected = floorToppers(context.floorDb, classes, &error);
@@ -515,7 +548,7 @@ bool toppersList(Bench::Context &context)
                  [&](QString *failure) { return floorToppers(context.floorDb, classes, failure) == expected; },
                  [] { QApplication::processEvents(); }, 1.5, 0.0,
                  QStringLiteral("%1 marks of the session; each class chosen and GENERATE MERIT RANKS clicked")
-                     .arg(marks)})
+                     .arg(marks), true})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -525,19 +558,19 @@ bool toppersList(Bench::Context &context)
 // One student's marks of the class, session and exam, as the report card
 // reads them.
 const char kCardSql[] =
-    "SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, m.obtained_marks, "
+    "SELECT CAST(m.subject_code AS BLOB), CAST(m.subject_name AS BLOB), m.max_marks, m.pass_marks, m.obtained_marks, "
     "(CASE WHEN m.obtained_marks IS NULL OR m.obtained_marks < IFNULL(m.pass_marks, 0) THEN 1 ELSE 0 END) "
     "FROM marks_entry m WHERE m.academic_session = ?1 AND m.class_name = ?2 AND m.student_id = ?3 "
     "AND m.exam_type = ?4 ORDER BY m.subject_code ASC";
 
 // The report cards of the given students in bare SQL: the one read each.
-int floorCards(sqlite3 *db, const QStringList &students, QString *error)
+int floorCards(BareSql::StatementCache &cache, const QStringList &students, QString *error)
 {
     int rows = 0;
     const QString year = session();
     for (const QString &student : students) {
         const int count = readRows(
-            db, kCardSql, {year, QString::fromLatin1(kClass), student, QString::fromLatin1(kToppersExam)}, error);
+            cache, kCardSql, {year, QString::fromLatin1(kClass), student, QString::fromLatin1(kToppersExam)}, error);
         if (count < 0)
             return -1;
         rows += count;
@@ -547,6 +580,8 @@ int floorCards(sqlite3 *db, const QStringList &students, QString *error)
 
 bool reportCards(Bench::Context &context)
 {
+    // The floor keeps its statements prepared as the screen keeps its own.
+    BareSql::StatementCache floorCache(context.floorDb);
     Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
@@ -576,7 +611,7 @@ bool reportCards(Bench::Context &context)
     const qint64 classMarks = classExamMarks(context.floorDb);
 
     QString error;
-    const int cardRows = floorCards(context.floorDb, {students.first()}, &error);
+    const int cardRows = floorCards(floorCache, {students.first()}, &error);
     if (cardRows <= 0) {
         Bench::printLine(QStringLiteral("exams: no marks of %1: %2").arg(students.first(), error));
         return false;
@@ -598,7 +633,7 @@ bool reportCards(Bench::Context &context)
                 }
                 return true;
             },
-            [&](QString *failure) { return floorCards(context.floorDb, {students.first()}, failure) == cardRows; },
+            [&](QString *failure) { return floorCards(floorCache, {students.first()}, failure) == cardRows; },
             [] {
                 // The screen's paint of the run before, untimed: the
                 // comparison is of the click's own work.
@@ -606,10 +641,10 @@ bool reportCards(Bench::Context &context)
             },
             1.5, 0.0,
             QStringLiteral("%1 marks of the class and exam in the session; GENERATE TRANSCRIPT clicked")
-                .arg(classMarks)});
+                .arg(classMarks), true});
     Bench::printPaintLine(screen.get(), context, QStringLiteral("The report card console"), false);
 
-    const int sectionRows = floorCards(context.floorDb, students, &error);
+    const int sectionRows = floorCards(floorCache, students, &error);
     ok = Bench::compare(
              context,
              Bench::Comparison{
@@ -631,9 +666,9 @@ bool reportCards(Bench::Context &context)
                      }
                      return true;
                  },
-                 [&](QString *failure) { return floorCards(context.floorDb, students, failure) == sectionRows; },
+                 [&](QString *failure) { return floorCards(floorCache, students, failure) == sectionRows; },
                  [] { QApplication::processEvents(); }, 1.5, 0.0,
-                 QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked")})
+                 QStringLiteral("each student chosen and GENERATE TRANSCRIPT clicked"), true})
         && ok;
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

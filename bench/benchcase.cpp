@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 
 namespace Bench {
@@ -72,9 +73,21 @@ void printPaintLine(QWidget *screen, const Context &context, const QString &what
                               : QStringLiteral("painted after each run above, outside its time")));
 }
 
+namespace {
+
+// The processor time the calling thread has used so far, in milliseconds.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+} // namespace
+
 bool compare(Context &context, const Comparison &comparison)
 {
-    std::vector<double> program, floor;
+    std::vector<double> program, floor, programCpu, floorCpu;
     QString error;
     const int runs = std::max(1, context.runs);
     // One untimed round of each warms the caches the way a second use of the screen finds them.
@@ -83,24 +96,30 @@ bool compare(Context &context, const Comparison &comparison)
         if (comparison.prepare)
             comparison.prepare();
         QElapsedTimer clock;
+        double cpuBefore = threadCpuMs();
         clock.start();
         if (!comparison.program(&error)) {
             printLine(QStringLiteral("%1: FAILED in the program: %2").arg(comparison.label, error));
             return false;
         }
         const double programMs = ms(clock.nsecsElapsed());
+        const double programCpuMs = threadCpuMs() - cpuBefore;
 
         if (comparison.prepare)
             comparison.prepare();
+        cpuBefore = threadCpuMs();
         clock.restart();
         if (!comparison.floor(&error)) {
             printLine(QStringLiteral("%1: FAILED in the bare SQL: %2").arg(comparison.label, error));
             return false;
         }
         const double floorMs = ms(clock.nsecsElapsed());
+        const double floorCpuMs = threadCpuMs() - cpuBefore;
         if (run >= 0) {
             program.push_back(programMs);
             floor.push_back(floorMs);
+            programCpu.push_back(programCpuMs);
+            floorCpu.push_back(floorCpuMs);
         }
     }
     const double programMs = median(program);
@@ -123,6 +142,14 @@ bool compare(Context &context, const Comparison &comparison)
                   .arg(floorMs, 0, 'f', 2)
                   .arg(ratio, 0, 'f', 2)
                   .arg(targets.isEmpty() ? QString() : QStringLiteral("   (") + targets.join(QStringLiteral("; ")) + QLatin1Char(')')));
+    if (comparison.processorTime) {
+        const double programCpuMs = median(programCpu);
+        const double floorCpuMs = median(floorCpu);
+        printLine(QStringLiteral("    the same in processor time: %1 ms   bare SQL floor: %2 ms   ratio %3")
+                      .arg(programCpuMs, 0, 'f', 2)
+                      .arg(floorCpuMs, 0, 'f', 2)
+                      .arg(floorCpuMs > 0.0 ? programCpuMs / floorCpuMs : 0.0, 0, 'f', 2));
+    }
     return true;
 }
 

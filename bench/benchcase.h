@@ -47,6 +47,9 @@ struct Comparison
     double targetRatio = 0.0;    // 0: no ratio target
     double targetMs = 0.0;       // 0: no time target
     QString note;                // printed in brackets after the figures
+    // Also print both sides' processor time (of the thread that runs them),
+    // which other work on a shared machine sways far less than the clock.
+    bool processorTime = false;
 };
 
 // Times and prints one comparison. False when either side failed.

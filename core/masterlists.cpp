@@ -36,14 +36,20 @@ WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings
 
 RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bindings &values)
 {
-    RowsResult result;
     QSqlQuery query(db);
     // Read once, front to back: the driver need not keep every row for going back.
     query.setForwardOnly(true);
     if (!runBound(query, sql, values)) {
+        RowsResult result;
         result.error = query.lastError().text();
         return result;
     }
+    return readTrimmedRowsOf(query);
+}
+
+RowsResult readTrimmedRowsOf(QSqlQuery &query)
+{
+    RowsResult result;
     const int columns = query.record().count();
     while (query.next()) {
         QStringList row;

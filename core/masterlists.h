@@ -44,6 +44,8 @@ struct RowsResult
 // Runs a read with its bound values and returns its rows as trimmed text;
 // not ok, and no rows, when it fails (part way too).
 RowsResult readTrimmedRows(const QSqlDatabase &db, const QString &sql, const Bindings &values = {});
+// The same of a query already run: every row it gives, as trimmed text.
+RowsResult readTrimmedRowsOf(QSqlQuery &query);
 
 // The first column of a read, each value trimmed; empty when the query
 // failed (*ok, when given, tells which).

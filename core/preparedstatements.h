@@ -1,13 +1,17 @@
 // Statements a hot path runs again and again, prepared once per open connection and kept.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 
-class QSqlDatabase;
-class QSqlQuery;
+#include <functional>
+#include <memory>
 
 // Preparing a statement compiles every trigger it may fire, the triggers
 // those fire included. The fee receipt's rows fire the triggers that keep
@@ -34,3 +38,57 @@ QSqlQuery *run(const QSqlDatabase &db, const QString &sql, const QList<QPair<QSt
 void forget(const QSqlDatabase &db);
 
 } // namespace PreparedStatements
+
+// One run of a kept statement by a screen that runs it on every click with
+// other values (the marks sheet of a subject, a student's report card, the
+// class's marks): on a read of a few dozen rows, preparing the statement
+// costs as much as running it. It takes the connection's kept statement
+// (PreparedStatements::query) and finishes it when it goes, so that no read
+// is held open between runs. While one KeptStatement holds it, another of
+// the same text runs a statement of its own; so does one whose statement
+// cannot be prepared (query().lastError() then says why).
+class KeptStatement
+{
+public:
+    KeptStatement(const QSqlDatabase &db, const QString &sql);
+    ~KeptStatement();
+
+    KeptStatement(const KeptStatement &) = delete;
+    KeptStatement &operator=(const KeptStatement &) = delete;
+
+    // Whether the statement is prepared, preparing it if need be; false when
+    // it cannot be (query().lastError() says why). A statement prepared here
+    // is run by binding its values on query() and running query().exec().
+    bool prepare();
+
+    // Binds the named values and runs the statement, forward only; false
+    // when it could not be prepared or run (query().lastError() says which).
+    bool run(const Bindings &values);
+
+    // The statement's rows after run(); finished when this object goes.
+    QSqlQuery &query() { return *m_query; }
+
+    // Runs the statement and hands each row to `row` (the query stands on
+    // it). Returns the driver's text when the statement could not be run or
+    // stopped part way (the rows handed on then stand for nothing: a read
+    // cut short is no list), else an empty text.
+    QString eachRow(const Bindings &values, const std::function<void(const QSqlQuery &)> &row);
+
+    // Runs the statement and reads every row as trimmed text (as
+    // readTrimmedRows does with a statement of its own).
+    RowsResult trimmedRows(const Bindings &values);
+
+private:
+    QString m_sql;
+    QSqlQuery *m_query = nullptr;
+    std::shared_ptr<QSqlQuery> m_kept; // the connection's, held for this run
+    std::unique_ptr<QSqlQuery> m_own;  // when the connection's is held or cannot be prepared
+    bool m_ownPrepared = false;
+};
+
+// A text column a statement reads as "CAST(column AS BLOB)": its stored
+// bytes (UTF-8), made into text here; a NULL gives an empty text. The
+// driver's own way with a text column (SQLite turns it into UTF-16 first,
+// then the driver copies that) costs more than all the rest of a row of a
+// sheet, and the text comes out the same.
+QString storedText(const QVariant &bytes);

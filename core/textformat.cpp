@@ -63,10 +63,46 @@ std::optional<QString> ungroupedAmountText(const QString &text)
     return text.trimmed().remove(QLatin1Char(','));
 }
 
+// A plain figure ("100", "19.5", "007.25"): digits and at most one point,
+// nothing else, at most fifteen digits of which at most nine whole ones. Such
+// a text is an amount parseMoneyText takes, and its value is read straight:
+// its digits make a whole number below 2^53 and one division by a power of
+// ten rounds once, to the very double the general reading gives. Nothing
+// for any other text.
+std::optional<double> plainFigure(QStringView text)
+{
+    static constexpr double kPowerOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    qint64 digits = 0;
+    int count = 0;
+    int significantWhole = 0;
+    int decimals = -1; // no point yet
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.') && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9') || ++count > 15)
+            return std::nullopt;
+        digits = digits * 10 + (c.unicode() - '0');
+        if (decimals >= 0)
+            ++decimals;
+        else if (digits > 0)
+            ++significantWhole;
+    }
+    if (count == 0 || significantWhole > 9)
+        return std::nullopt;
+    return decimals > 0 ? double(digits) / kPowerOfTen[decimals] : double(digits);
+}
+
 } // namespace
 
 std::optional<double> readTypedNumber(const QString &text)
 {
+    // Most figures typed or shown are plain; only the others need the
+    // general reading.
+    if (const std::optional<double> plain = plainFigure(text))
+        return plain;
     const std::optional<QString> number = ungroupedAmountText(text);
     if (!number)
         return std::nullopt;
@@ -204,6 +240,54 @@ std::optional<qint64> parseMoneyText(const QString &text)
     if (!read.isAmount())
         return std::nullopt;
     return read.paise;
+}
+
+namespace {
+
+// A whole number that prints as its digits alone, below 10^15 (both forms
+// give every digit of it there) and not the negative zero ("-0").
+bool plainWholeNumber(double value)
+{
+    return std::fabs(value) < 1e15 && value == std::trunc(value) && !(value == 0.0 && std::signbit(value));
+}
+
+} // namespace
+
+QString fixedNumber(double value, int decimals)
+{
+    // The value in units of its last decimal. When that is a whole number
+    // well inside a double's exact range, the value lies so close to it
+    // that rounding to the decimals can only give it: its digits, with the
+    // point put in, are the text. (0.1 is 1 unit of 0.1 so; 66.666... is no
+    // whole number of hundredths and takes the general conversion.)
+    static constexpr double kScale[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9 || (value == 0.0 && std::signbit(value)))
+        return QString::number(value, 'f', decimals);
+    const double units = value * kScale[decimals];
+    if (!(std::fabs(units) < 1e15) || units != std::trunc(units))
+        return QString::number(value, 'f', decimals);
+    // The digits from the last, the point after `decimals` of them, and at
+    // least one digit before it.
+    char text[32];
+    char *const end = text + sizeof text;
+    char *first = end;
+    quint64 rest = quint64(std::fabs(units));
+    int digits = 0;
+    do {
+        if (digits == decimals && decimals > 0)
+            *--first = '.';
+        *--first = char('0' + rest % 10);
+        rest /= 10;
+        ++digits;
+    } while (rest > 0 || digits <= decimals);
+    if (value < 0.0)
+        *--first = '-';
+    return QString::fromLatin1(first, end - first);
+}
+
+QString shortestNumber(double value)
+{
+    return plainWholeNumber(value) ? QString::number(qint64(value)) : QString::number(value, 'g', 15);
 }
 
 QString formatMoney(double amount)

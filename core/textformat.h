@@ -69,6 +69,13 @@ bool isMinusAmount(const QString &text);
 // gives nothing.
 std::optional<double> readTypedNumber(const QString &text);
 
+// What QString::number(value, 'f', decimals) and QString::number(value,
+// 'g', 15) give, the same text, made without the general conversion when
+// the value is a whole number (as marks mostly are): the exam screens write
+// thousands of them on one click.
+QString fixedNumber(double value, int decimals);
+QString shortestNumber(double value);
+
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);
 // The same text for an amount already in paise ("-1250.50"); what lists of

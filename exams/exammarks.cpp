@@ -2,9 +2,9 @@
 #include "exams/exammarks.h"
 
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/schema.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -14,33 +14,23 @@ namespace {
 
 // The values a read can take of a row, in the order its statement names
 // them; each read names the ones it needs.
-enum class Field { Id, StudentId, SubjectCode, SubjectName, MaxMarks, PassMarks, ObtainedMarks, Detains };
+enum class Field { SubjectCode, SubjectName, MaxMarks, PassMarks, ObtainedMarks, Detains };
 
 MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Field> &fields, const Bindings &values)
 {
     MarksRead result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query, sql, values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
+    // Run on every card of a section: kept prepared.
+    result.error = KeptStatement(db, sql).eachRow(values, [&](const QSqlQuery &query) {
         StoredMark mark;
         for (int i = 0; i < fields.size(); ++i) {
             const QVariant value = query.value(i);
             switch (fields.at(i)) {
-            case Field::Id:
-                mark.id = value.toLongLong();
-                break;
-            case Field::StudentId:
-                mark.studentId = value.toString().trimmed();
-                break;
+            // Texts are read as their stored bytes (storedText).
             case Field::SubjectCode:
-                mark.subjectCode = value.toString().trimmed();
+                mark.subjectCode = storedText(value).trimmed();
                 break;
             case Field::SubjectName:
-                mark.subjectName = value.toString().trimmed();
+                mark.subjectName = storedText(value).trimmed();
                 break;
             case Field::MaxMarks:
                 mark.maxMarks = value.toDouble();
@@ -61,15 +51,12 @@ MarksRead readMarks(const QSqlDatabase &db, const QString &sql, const QList<Fiel
             }
         }
         result.marks.append(std::move(mark));
-    }
+    });
     // A read that fails part way ends as the last row would: the marks read
     // so far would stand as a result that is short of papers.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
         result.marks.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 
@@ -98,29 +85,19 @@ QString detainsSql(const QString &row)
         .arg(row);
 }
 
-MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
-                         const QString &examType)
-{
-    return readMarks(db,
-                     QStringLiteral("SELECT id, student_id, subject_name, max_marks, obtained_marks FROM marks_entry "
-                                    "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam"),
-                     {Field::Id, Field::StudentId, Field::SubjectName, Field::MaxMarks, Field::ObtainedMarks},
-                     {{QStringLiteral(":ses"), session},
-                      {QStringLiteral(":cls"), className},
-                      {QStringLiteral(":exam"), examType}});
-}
-
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
                            const QString &session, const QString &examType)
 {
     // The key (session, class, student, exam, subject) reads the student's
-    // own rows and no one else's.
-    return readMarks(db,
-                     QStringLiteral("SELECT m.subject_code, m.subject_name, m.max_marks, m.pass_marks, "
-                                    "m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
-                                    "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
-                                    "ORDER BY m.subject_code ASC")
-                         .arg(detainsSql(QStringLiteral("m"))),
+    // own rows and no one else's. (Made once: a section's cards run it for
+    // every student.)
+    static const QString sql =
+        QStringLiteral("SELECT CAST(m.subject_code AS BLOB), CAST(m.subject_name AS BLOB), m.max_marks, "
+                       "m.pass_marks, m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
+                       "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
+                       "ORDER BY m.subject_code ASC")
+            .arg(detainsSql(QStringLiteral("m")));
+    return readMarks(db, sql,
                      {Field::SubjectCode, Field::SubjectName, Field::MaxMarks, Field::PassMarks, Field::ObtainedMarks,
                       Field::Detains},
                      {{QStringLiteral(":ses"), session},

@@ -34,8 +34,6 @@ inline const QString kUnknownStudent = QStringLiteral("Unknown Student");
 // reads below); the other fields stay empty.
 struct StoredMark
 {
-    qint64 id = 0;
-    QString studentId;     // the student's admission number
     QString subjectCode;
     QString subjectName;
     double maxMarks = 0.0;
@@ -69,13 +67,6 @@ struct MarksRead
 // when it has a paper and no paper detains, whatever the overall
 // percentage.
 QString detainsSql(const QString &row);
-
-// Every stored mark and absence of one class, session and exam type, of
-// every student and section, in no particular order: id, student, subject
-// name, maximum and obtained marks. Texts are trimmed; a NULL maximum reads
-// as 0. A read that fails, part way too, is not ok and holds no marks.
-MarksRead loadClassMarks(const QSqlDatabase &db, const QString &className, const QString &session,
-                         const QString &examType);
 
 // One student's stored marks and absences of one class, session and exam
 // type, by subject code (as text): subject code and name, maximum, pass and

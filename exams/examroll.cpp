@@ -2,8 +2,12 @@
 #include "exams/examroll.h"
 
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "exams/exammarks.h"
 #include "exams/examselection.h"
+
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace ExamRoll {
 
@@ -32,15 +36,19 @@ const char kMarked[] =
 Read readStudents(const QSqlDatabase &db, const QString &sql, const Bindings &values)
 {
     Read result;
-    const RowsResult read = readTrimmedRows(db, sql, values);
-    result.ok = read.ok;
-    result.error = read.error;
-    result.students.reserve(read.rows.size());
-    for (const QStringList &row : read.rows) {
-        const QString name = row.value(3);
-        result.students.append({row.value(0), row.value(1), row.value(2),
+    // Run on every marksheet and every change of a console's class: kept
+    // prepared, and read straight into the list.
+    result.error = KeptStatement(db, sql).eachRow(values, [&](const QSqlQuery &query) {
+        // The class's list reads its texts as their stored bytes (storedText).
+        const QString name = storedText(query.value(3)).trimmed();
+        result.students.append({storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
+                                storedText(query.value(2)).trimmed(),
                                 name.isEmpty() ? ExamMarks::kUnknownStudent : name});
-    }
+    });
+    // A list that stopped part way is no class.
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
+        result.students.clear();
     return result;
 }
 
@@ -75,8 +83,8 @@ Read classStudents(const QSqlDatabase &db, const QString &session, const QString
     const QString byRoll = order == Order::ByRoll ? QStringLiteral("kind ASC, CAST(roll_no AS INTEGER) ASC, ")
                                                   : QString();
     const QString sql =
-        QStringLiteral("SELECT admission_no, section, roll_no, student_name FROM (%1 UNION ALL %2)%3 ORDER BY %4%5"
-                       "student_name ASC")
+        QStringLiteral("SELECT CAST(admission_no AS BLOB), CAST(section AS BLOB), CAST(roll_no AS BLOB), "
+                       "CAST(student_name AS BLOB) FROM (%1 UNION ALL %2)%3 ORDER BY %4%5student_name ASC")
             .arg(QString::fromLatin1(kRecorded).arg(QString()),
                  QString::fromLatin1(kMarked).arg(examType.isEmpty() ? QString()
                                                                      : QStringLiteral(" AND m.exam_type = :exam")),

@@ -24,6 +24,8 @@
 #include <QSignalBlocker>
 #include <QTableWidgetItem>
 
+#include <algorithm>
+
 using MarksEntryData::Selection;
 
 namespace {
@@ -45,13 +47,6 @@ const QString kInputRequiredText =
 // and the mark it showed for it.
 constexpr int kStoredMarkRole = Qt::UserRole + 1;
 constexpr int kLoadedTextRole = Qt::UserRole + 2;
-
-QTableWidgetItem *alignedItem(const QString &text, Qt::Alignment alignment)
-{
-    QTableWidgetItem *item = readOnlyItem(text);
-    item->setTextAlignment(alignment);
-    return item;
-}
 
 } // namespace
 
@@ -253,42 +248,80 @@ void marksentry::setRow(int row, const QString &admissionNo, const QString &sect
                         const QString &obtained, const MarksEntryData::StoredMark &stored)
 {
     QTableWidget *table = ui->tableMarks;
+    // A row the grid has already keeps its items and is written over (an
+    // item told a value it holds already does nothing): a sheet loaded again
+    // changes only what changed rather than making hundreds of items anew.
+    // A new row's items are whole before they enter the grid. Every row's
+    // items carry the same data, so an item written over holds exactly what
+    // a new one would.
+    constexpr int kColumns = 7;
+    QTableWidgetItem *items[kColumns];
+    bool made[kColumns];
+    for (int column = 0; column < kColumns; ++column) {
+        items[column] = table->item(row, column);
+        made[column] = !items[column];
+        if (made[column])
+            items[column] = new QTableWidgetItem;
+    }
+    items[0]->setText(admissionNo);
+    setLoadedState(items[0], stored);
+    items[1]->setText(section);
+    items[2]->setText(rollNo);
+    items[3]->setText(name);
+    items[4]->setText(maxMarks);
+    items[5]->setText(passMarks);
+    items[6]->setText(obtained);
+    // What a column's items always carry is given to new ones; the grid's
+    // own items have it from when they were made (nothing changes it).
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    // Each item is whole before it enters the grid: a change to an item in
-    // the grid is a change the view hears of.
-    QTableWidgetItem *number = readOnlyItem(admissionNo);
-    setLoadedState(number, stored);
-    table->setItem(row, 0, number);
-    table->setItem(row, 1, alignedItem(section, Qt::AlignCenter));
-    table->setItem(row, 2, alignedItem(rollNo, Qt::AlignCenter));
-    table->setItem(row, 3, readOnlyItem(name));
-    table->setItem(row, 4, alignedItem(maxMarks, right));
-    table->setItem(row, 5, alignedItem(passMarks, right));
-    auto *marks = new QTableWidgetItem(obtained);
-    marks->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled);
-    marks->setTextAlignment(right);
-    // The one column that takes input.
     static const QBrush kInputBackground(QColor(0xFD, 0xFD, 0xF0));
-    marks->setBackground(kInputBackground);
-    table->setItem(row, 6, marks);
+    for (int column = 0; column < kColumns; ++column) {
+        if (!made[column])
+            continue;
+        QTableWidgetItem *item = items[column];
+        // Every column is read only but the last, which takes the marks.
+        item->setFlags(column == kColumns - 1 ? Qt::ItemIsSelectable | Qt::ItemIsEditable | Qt::ItemIsEnabled
+                                              : Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        if (column == 1 || column == 2)
+            item->setTextAlignment(Qt::AlignCenter);
+        else if (column >= 4)
+            item->setTextAlignment(right);
+        if (column == kColumns - 1)
+            item->setBackground(kInputBackground);
+        table->setItem(row, column, item);
+    }
 }
 
 void marksentry::fillGrid(int rows, const std::function<void(int)> &fillRow)
 {
     QTableWidget *table = ui->tableMarks;
+    if (table->rowCount() > 0) {
+        // The rows are filled in place, but stand as an emptied grid's
+        // would: no cell current or chosen, scrolled to the top, every row
+        // of the standard height.
+        table->selectionModel()->clear();
+        table->scrollToTop();
+        QHeaderView *rowHeader = table->verticalHeader();
+        const int standard = rowHeader->defaultSectionSize();
+        for (int row = 0; row < std::min(rows, table->rowCount()); ++row) {
+            if (rowHeader->sectionSize(row) != standard)
+                rowHeader->resizeSection(row, standard);
+        }
+    }
     const QSignalBlocker blockGrid(table);
     table->setRowCount(rows);
+    // The view is told the rows changed, as when they were made anew: it
+    // lays them out and sizes its columns once, when it next shows them.
+    QAbstractItemModel *model = table->model();
+    emit model->layoutAboutToBeChanged();
     {
-        // The items go in unheard and the view hears of them all at once:
+        // The cells go in unheard and the view hears of them all at once:
         // told of each, it would place each cell anew.
-        const QSignalBlocker quietModel(table->model());
+        const QSignalBlocker quietModel(model);
         for (int row = 0; row < rows; ++row)
             fillRow(row);
     }
-    if (rows > 0) {
-        QAbstractItemModel *model = table->model();
-        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, table->columnCount() - 1));
-    }
+    emit model->layoutChanged();
 }
 
 void marksentry::setLoadedState(QTableWidgetItem *number, const MarksEntryData::StoredMark &stored)
@@ -301,16 +334,22 @@ void marksentry::on_btnLoadStudents_clicked()
 {
     if (!mayDiscardTypedMarks(QStringLiteral("load the sheet")))
         return;
-    clearSheet();
+    // No sheet stands loaded now; its rows give way to the new sheet's, or
+    // to an empty grid when none can be loaded.
+    m_loaded.reset();
+    m_mayHoldTyped = false;
     const Selection selection = currentSelection();
     if (!MarksEntryData::selectionComplete(selection, ui->cmbSubject->currentIndex())) {
+        clearSheet();
         Prompts::warning(this, QStringLiteral("Input Required"), kInputRequiredText);
         return;
     }
 
     const MarksEntryData::SheetRead sheet = MarksEntryData::loadSheet(m_db, selection);
-    if (!sheet.ok)
+    if (!sheet.ok) {
+        clearSheet();
         return;
+    }
     fillGrid(int(sheet.rows.size()), [&](int i) {
         const MarksEntryData::SheetRow &row = sheet.rows.at(i);
         setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,

@@ -61,7 +61,8 @@ private:
     bool mayDiscardTypedMarks(const QString &then);
     // Puts the four boxes back on the choice the grid was loaded under.
     void showLoadedSelection();
-    // Makes the grid `rows` rows long and fills each row by fillRow(row).
+    // Makes the grid `rows` rows long, standing as an emptied grid filled
+    // afresh would, and fills each row by fillRow(row).
     void fillGrid(int rows, const std::function<void(int row)> &fillRow);
     // Fills grid row `row` (the grid already has it); `stored` is what
     // marks_entry held for it when it was read, kept with the row (and the

@@ -1,8 +1,9 @@
 // The marks sheet's SQL and rules: the students of a sheet with their stored marks, reading typed marks, and saving a sheet.
 #include "exams/marksentrydata.h"
 
-#include "core/masterlists.h"
 #include "core/database.h"
+#include "core/masterlists.h"
+#include "core/preparedstatements.h"
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "exams/exammarks.h"
@@ -137,28 +138,20 @@ StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
     StoredMarks result;
     bool allSections = false;
     const Bindings values = sheetBindings(selection, &allSections);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query,
-                  QStringLiteral("SELECT student_id, obtained_marks, max_marks, pass_marks FROM marks_entry "
-                                 "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
-                                 "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
-                                 "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
-                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")),
-                  values)) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next())
-        result.marks.insert(query.value(0).toString(), storedMark(query.value(1), query.value(2), query.value(3)));
+    KeptStatement statement(
+        db, QStringLiteral("SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
+                           "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
+                           "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
+                           "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
+                .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")));
+    result.error = statement.eachRow(values, [&](const QSqlQuery &query) {
+        result.marks.insert(storedText(query.value(0)), storedMark(query.value(1), query.value(2), query.value(3)));
+    });
     // Marks that stopped part way would offer empty cells whose save
     // overwrites what could not be read.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
         result.marks.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 
@@ -174,36 +167,32 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     SheetRead result;
     bool allSections = false;
     const Bindings values = sheetBindings(selection, &allSections);
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!runBound(query,
-                  QStringLiteral("SELECT r.admission_no, r.section_name, r.roll_no, s.student_name, m.id, "
-                                 "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
-                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
-                                 "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
-                                 "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
-                                 "AND m.exam_type = :exam AND m.subject_name = :sub "
-                                 "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
-                                 "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
-                      .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
-                           allSections ? QStringLiteral("r.section_name ASC, ") : QString()),
-                  values))
-        return result;
-    while (query.next()) {
+    KeptStatement statement(
+        db, QStringLiteral("SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), "
+                           "CAST(r.roll_no AS BLOB), CAST(s.student_name AS BLOB), m.id, "
+                           "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
+                           "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+                           "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
+                           "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
+                           "AND m.exam_type = :exam AND m.subject_name = :sub "
+                           "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
+                           "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
+                .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
+                     allSections ? QStringLiteral("r.section_name ASC, ") : QString()));
+    const QString error = statement.eachRow(values, [&](const QSqlQuery &query) {
         SheetRow row;
-        row.student = {query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
-                       query.value(2).toString().trimmed(), query.value(3).toString().trimmed()};
+        // The texts come as their stored bytes (storedText).
+        row.student = {storedText(query.value(0)).trimmed(), storedText(query.value(1)).trimmed(),
+                       storedText(query.value(2)).trimmed(), storedText(query.value(3)).trimmed()};
         if (!query.value(4).isNull())
             row.stored = storedMark(query.value(5), query.value(6), query.value(7));
-        result.rows << row;
-    }
+        result.rows.append(std::move(row));
+    });
     // Offering empty cells for marks that could not be read would let the
     // next save overwrite them: nothing is offered.
-    if (query.lastError().isValid()) {
+    result.ok = error.isEmpty();
+    if (!result.ok)
         result.rows.clear();
-        return result;
-    }
-    result.ok = true;
     return result;
 }
 
@@ -230,12 +219,12 @@ CellMark readCellMark(const QString &text, double *value)
 
 QString shortNumber(double value)
 {
-    return QString::number(value, 'g', 15);
+    return shortestNumber(value);
 }
 
 QString obtainedText(double value)
 {
-    return QString::number(value, 'f', 1);
+    return fixedNumber(value, 1);
 }
 
 RowChange changeOf(const EntryRow &row)
@@ -249,8 +238,12 @@ RowChange changeOf(const EntryRow &row)
 
     // Only an import can bring other maximum or pass marks; compared in the
     // form the grid shows them, as the loaded row's cells were written.
-    if (shortNumber(row.maxMarks) != shortNumber(loaded.maxMarks())
-        || shortNumber(row.passMarks) != shortNumber(loaded.passMarks()))
+    // (Equal numbers of one sign are shown alike; only others need their
+    // texts.)
+    const auto shownDiffers = [](double a, double b) {
+        return (a != b || std::signbit(a) != std::signbit(b)) && shortNumber(a) != shortNumber(b);
+    };
+    if (shownDiffers(row.maxMarks, loaded.maxMarks()) || shownDiffers(row.passMarks, loaded.passMarks()))
         return RowChange::Store;
     // The text as shown: a stored 33.33 shows as "33.3", which is no mark
     // typed and must not replace the stored one.
@@ -326,24 +319,29 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         result.outcome = SaveResult::Outcome::WriteFailed;
         return result;
     }
-    QSqlQuery upsert(db);
-    QSqlQuery remove(db);
+    // Both statements are kept prepared for the next save; the removal is
+    // prepared only for a sheet that clears a row. (The update takes the
+    // row's values as proposed, so that each value is bound once: a name
+    // that stands twice makes the driver look every value up by name.)
+    KeptStatement upsertStatement(
+        db, QStringLiteral(
+                "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
+                "max_marks, pass_marks, obtained_marks, academic_session) "
+                "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
+                "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
+                "section_name = excluded.section_name, subject_code = excluded.subject_code, "
+                "max_marks = excluded.max_marks, pass_marks = excluded.pass_marks, "
+                "obtained_marks = excluded.obtained_marks"));
     // The key: a student's paper of the session, whatever section it was
     // typed under.
-    const QString keyClause = QStringLiteral("academic_session = :ses AND class_name = :cls AND student_id = :sid AND "
-                                             "exam_type = :exam AND subject_name = :sname");
-    if (!upsert.prepare(QStringLiteral(
-            "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, subject_name, "
-            "max_marks, pass_marks, obtained_marks, academic_session) "
-            "VALUES (:sid, :cls, :sec, :exam, :scode, :sname, :max, :pass, :obt, :ses) "
-            "ON CONFLICT(academic_session, class_name, student_id, exam_type, subject_name) DO UPDATE SET "
-            "section_name = :sec, subject_code = :scode, max_marks = :max, pass_marks = :pass, obtained_marks = :obt"))
-        || !remove.prepare(QStringLiteral("DELETE FROM marks_entry WHERE ") + keyClause)) {
-        QString why;
-        for (const QSqlQuery *query : {&upsert, &remove}) {
-            if (why.isEmpty() && query->lastError().isValid())
-                why = query->lastError().text();
-        }
+    KeptStatement removeStatement(db, QStringLiteral("DELETE FROM marks_entry WHERE academic_session = :ses AND "
+                                                     "class_name = :cls AND student_id = :sid AND exam_type = :exam "
+                                                     "AND subject_name = :sname"));
+    QSqlQuery &upsert = upsertStatement.query();
+    QSqlQuery &remove = removeStatement.query();
+    const bool upsertReady = upsertStatement.prepare();
+    if (!upsertReady || (changes.contains(RowChange::Clear) && !removeStatement.prepare())) {
+        const QString why = (upsertReady ? remove : upsert).lastError().text();
         qDebug() << "Save Error at row" << 0 << ":" << why;
         result.failedRows.add(QStringLiteral("Every row: %1").arg(why));
         result.outcome = SaveResult::Outcome::WriteFailed;
@@ -358,7 +356,10 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             continue;
         const QString admissionNo = row.admissionNo.trimmed();
         const QString section = storedSection(row.section, selection.sectionText);
-        const QString named = QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
+        // Only a row that is left or fails is named.
+        const auto named = [&] {
+            return QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
+        };
         // The row's key, as every statement names it.
         const auto bindKey = [&](QSqlQuery &query) {
             query.bindValue(QStringLiteral(":ses"), selection.session);
@@ -373,7 +374,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         // this desk's grid never showed it, so writing or clearing the
         // grid's value would silently replace it.
         if (now != row.loaded) {
-            result.changedElsewhere.add(QStringLiteral("%1: now %2").arg(named, storedText(now)));
+            result.changedElsewhere.add(QStringLiteral("%1: now %2").arg(named(), storedText(now)));
             continue;
         }
 
@@ -405,7 +406,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             } else {
                 why = saveFailureText(write.lastError());
             }
-            result.failedRows.add(QStringLiteral("%1: %2").arg(named, why));
+            result.failedRows.add(QStringLiteral("%1: %2").arg(named(), why));
             failed = true;
         }
     }

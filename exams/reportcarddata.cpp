@@ -3,6 +3,7 @@
 
 #include "core/apppaths.h"
 #include "core/masterlists.h"
+#include "core/textformat.h"
 #include "exams/exammarks.h"
 #include "exams/examroll.h"
 #include "exams/examselection.h"
@@ -30,7 +31,7 @@ QString gradeFor(double percentage)
 
 QString SubjectLine::obtainedText() const
 {
-    return absent ? ExamMarks::kAbsentMark : QString::number(obtainedMarks, 'f', 1);
+    return absent ? ExamMarks::kAbsentMark : fixedNumber(obtainedMarks, 1);
 }
 
 QString SubjectLine::gradeText() const
@@ -85,23 +86,23 @@ QString totalsText(const Transcript &transcript)
     if (!transcript.ok)
         return QStringLiteral("Total → Max: - | Scored: - | Percentage: -");
     return QStringLiteral("Total → Max: %1 | Scored: %2 | Percentage: %3%")
-        .arg(QString::number(transcript.totalMax, 'f', 0), QString::number(transcript.totalScored, 'f', 1),
-             QString::number(transcript.percentage(), 'f', 2));
+        .arg(fixedNumber(transcript.totalMax, 0), fixedNumber(transcript.totalScored, 1),
+             fixedNumber(transcript.percentage(), 2));
 }
 
 Status statusOf(const Transcript &transcript)
 {
     if (!transcript.ok)
         return {QStringLiteral("Status: Marks could not be read"),
-                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
+                QColor(0xdc2626)};
     if (transcript.subjects.isEmpty())
         return {QStringLiteral("No marks found for this student/exam."),
-                QStringLiteral("color: #b45309; font-weight: bold; font-size: 14px;")};
+                QColor(0xb45309)};
     if (!transcript.passed)
         return {QStringLiteral("Status: DETAINED / FAILED"),
-                QStringLiteral("color: #dc2626; font-weight: bold; font-size: 14px;")};
+                QColor(0xdc2626)};
     return {QStringLiteral("Status: PASSED (%1)").arg(transcript.overallGrade()),
-            QStringLiteral("color: #16a34a; font-weight: bold; font-size: 14px;")};
+            QColor(0x16a34a)};
 }
 
 StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,

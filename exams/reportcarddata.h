@@ -1,6 +1,7 @@
 // The report card's rules: the grade scale, detained subjects, one student's transcript of an exam, the student list and the suggested file names.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -63,11 +64,12 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
 // the figures when the marks could not be read.
 QString totalsText(const Transcript &transcript);
 
-// The status line and its style sheet.
+// The status line and its colour (shown bold, 14 pixels high, whatever the
+// result).
 struct Status
 {
     QString text;
-    QString styleSheet;
+    QColor colour;
 };
 Status statusOf(const Transcript &transcript);
 

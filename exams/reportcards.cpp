@@ -34,13 +34,6 @@ const char kGridStyle[] =
     "QHeaderView::section { background-color: #f8fafc; color: #334155; font-weight: 700; padding: 12px; "
     "border: none; border-bottom: 2px solid #107c41; }";
 
-QTableWidgetItem *centredItem(const QString &text)
-{
-    QTableWidgetItem *item = readOnlyItem(text);
-    item->setTextAlignment(Qt::AlignCenter);
-    return item;
-}
-
 } // namespace
 
 reportcards::reportcards(QWidget *parent)
@@ -52,7 +45,7 @@ reportcards::reportcards(QWidget *parent)
     initDatabase();
 
     QTableWidget *table = ui->tableMarks;
-    table->setColumnCount(6);
+    table->setColumnCount(kColumns);
     table->setHorizontalHeaderLabels({QStringLiteral("Subject Code"), QStringLiteral("Subject Name"),
                                       QStringLiteral("Max Marks"), QStringLiteral("Pass Marks"),
                                       QStringLiteral("Obtained Marks"), QStringLiteral("Grade")});
@@ -73,8 +66,8 @@ reportcards::reportcards(QWidget *parent)
     // The documents name the student and exam the boxes show when they are
     // written: a compiled transcript must not outlive a change of either, or
     // one student's card would carry another's marks.
-    connect(ui->cmbStudent, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
-    connect(ui->cmbExamType, &QComboBox::currentIndexChanged, this, [this] { ui->tableMarks->setRowCount(0); });
+    connect(ui->cmbStudent, &QComboBox::currentIndexChanged, this, &reportcards::clearTranscript);
+    connect(ui->cmbExamType, &QComboBox::currentIndexChanged, this, &reportcards::clearTranscript);
     // The students of a class are those of the chosen session: another
     // session lists its own.
     connect(ui->cmbSession, &QComboBox::currentIndexChanged, this,
@@ -84,6 +77,40 @@ reportcards::reportcards(QWidget *parent)
 reportcards::~reportcards()
 {
     delete ui;
+    for (const QList<QTableWidgetItem *> &items : m_keptItems)
+        qDeleteAll(items);
+}
+
+void reportcards::clearTranscript()
+{
+    QTableWidget *table = ui->tableMarks;
+    {
+        // Taken out unheard: the rows go next, and the view hears of that.
+        const QSignalBlocker quietModel(table->model());
+        for (int row = 0; row < table->rowCount(); ++row) {
+            for (int column = 0; column < kColumns; ++column) {
+                if (QTableWidgetItem *item = table->takeItem(row, column))
+                    m_keptItems[column].append(item);
+            }
+        }
+    }
+    table->setRowCount(0);
+}
+
+QTableWidgetItem *reportcards::transcriptItem(int column, const QString &text)
+{
+    QList<QTableWidgetItem *> &kept = m_keptItems[column];
+    if (!kept.isEmpty()) {
+        // A kept item of the column has its flags and alignment already.
+        QTableWidgetItem *item = kept.takeLast();
+        item->setText(text);
+        return item;
+    }
+    QTableWidgetItem *item = readOnlyItem(text);
+    // The subject's name reads from the left; every other cell is centred.
+    if (column != 1)
+        item->setTextAlignment(Qt::AlignCenter);
+    return item;
 }
 
 void reportcards::initDatabase()
@@ -106,7 +133,7 @@ void reportcards::clearStudents()
 {
     ui->cmbStudent->clear();
     ui->cmbStudent->addItem(ReportCardData::kStudentPlaceholder);
-    ui->tableMarks->setRowCount(0);
+    clearTranscript();
 }
 
 void reportcards::resetReportForm()
@@ -168,7 +195,7 @@ void reportcards::on_cmbSection_currentTextChanged(QString sectionName)
 void reportcards::on_btnGenerateReportCard_clicked()
 {
     QTableWidget *table = ui->tableMarks;
-    table->setRowCount(0);
+    clearTranscript();
 
     if (ui->cmbStudent->currentIndex() < 1) {
         Prompts::warning(this, QStringLiteral("Input Required"), QStringLiteral("Please select a student."));
@@ -187,27 +214,50 @@ void reportcards::on_btnGenerateReportCard_clicked()
     QFont gradeFont = table->font();
     gradeFont.setFamily(QStringLiteral("Segoe UI"));
     gradeFont.setBold(true);
-    table->setRowCount(int(transcript.subjects.size()));
-    for (int row = 0; row < transcript.subjects.size(); ++row) {
-        const ReportCardData::SubjectLine &line = transcript.subjects.at(row);
-        table->setItem(row, 0, centredItem(line.code));
-        table->setItem(row, 1, readOnlyItem(line.name));
-        table->setItem(row, 2, centredItem(QString::number(line.maxMarks, 'f', 0)));
-        table->setItem(row, 3, centredItem(QString::number(line.passMarks, 'f', 0)));
-        table->setItem(row, 4, centredItem(line.obtainedText()));
-        QTableWidgetItem *grade = centredItem(line.gradeText());
-        grade->setFont(gradeFont);
-        grade->setForeground(QColor(line.detained ? QStringLiteral("#dc2626") : QStringLiteral("#16a34a")));
-        table->setItem(row, 5, grade);
+    static const QColor kDetainedColour(QStringLiteral("#dc2626"));
+    static const QColor kPassedColour(QStringLiteral("#16a34a"));
+    const int rows = int(transcript.subjects.size());
+    table->setRowCount(rows);
+    {
+        // The items go in unheard and the view hears of them all at once:
+        // told of each, it would look up each cell's place anew.
+        const QSignalBlocker quietModel(table->model());
+        for (int row = 0; row < rows; ++row) {
+            const ReportCardData::SubjectLine &line = transcript.subjects.at(row);
+            table->setItem(row, 0, transcriptItem(0, line.code));
+            table->setItem(row, 1, transcriptItem(1, line.name));
+            table->setItem(row, 2, transcriptItem(2, fixedNumber(line.maxMarks, 0)));
+            table->setItem(row, 3, transcriptItem(3, fixedNumber(line.passMarks, 0)));
+            table->setItem(row, 4, transcriptItem(4, line.obtainedText()));
+            QTableWidgetItem *grade = transcriptItem(5, line.gradeText());
+            grade->setFont(gradeFont);
+            grade->setForeground(line.detained ? kDetainedColour : kPassedColour);
+            table->setItem(row, 5, grade);
+        }
+    }
+    if (rows > 0) {
+        QAbstractItemModel *model = table->model();
+        emit model->dataChanged(model->index(0, 0), model->index(rows - 1, table->columnCount() - 1));
     }
 
     ui->lblTotalSummary->setText(ReportCardData::totalsText(transcript));
     const ReportCardData::Status status = ReportCardData::statusOf(transcript);
-    ui->lblResultStatus->setText(status.text);
-    // A style sheet set again restyles the label even when it is the same:
-    // a section's cards printed one after another mostly keep their colour.
-    if (ui->lblResultStatus->styleSheet() != status.styleSheet)
-        ui->lblResultStatus->setStyleSheet(status.styleSheet);
+    QLabel *statusLabel = ui->lblResultStatus;
+    statusLabel->setText(status.text);
+    // The colour and font go in as palette and font, each only when it
+    // changes: a style sheet set on the label restyles it whole, which cost
+    // more than the card's read whenever a section's cards printed one after
+    // another turned from passed to detained.
+    QFont statusFont = statusLabel->font();
+    statusFont.setBold(true);
+    statusFont.setPixelSize(14);
+    if (statusLabel->font() != statusFont)
+        statusLabel->setFont(statusFont);
+    if (statusLabel->palette().color(QPalette::WindowText) != status.colour) {
+        QPalette palette = statusLabel->palette();
+        palette.setColor(QPalette::WindowText, status.colour);
+        statusLabel->setPalette(palette);
+    }
     // A read that failed is not "No marks found": it is said, with the
     // driver's words, and the card shows no figures.
     if (!transcript.ok)

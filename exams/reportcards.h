@@ -1,11 +1,13 @@
 // The report card console: one student's transcript of an exam compiled with grades, detained subjects, totals and result, and its two documents.
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
 
 class QShowEvent;
+class QTableWidgetItem;
 
 QT_BEGIN_NAMESPACE
 namespace Ui {
@@ -46,9 +48,19 @@ protected:
 private:
     void initDatabase();
     void clearStudents();
+    // Empties the grid. Its items are kept, by column, for the next
+    // transcript rather than made anew for every student of a section.
+    void clearTranscript();
+    // An item for the grid's column with the text, as a new one would be:
+    // a kept one (a column's items all carry the same flags and alignment,
+    // and whatever else a transcript gives them it gives every one of them
+    // again) or a new one; read only.
+    QTableWidgetItem *transcriptItem(int column, const QString &text);
     // False (after the warning) when no student is chosen or nothing is compiled.
     bool transcriptReady(const QString &warningText);
 
     Ui::reportcards *ui;
     QSqlDatabase m_db;
+    static constexpr int kColumns = 6;
+    QList<QTableWidgetItem *> m_keptItems[kColumns];
 };

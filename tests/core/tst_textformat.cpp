@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 class TestTextFormat : public QObject
 {
     Q_OBJECT
@@ -23,6 +25,9 @@ private slots:
     void fieldAmountsTakeRupeesAndPaiseOnly();
     void typedNumbersKeepTheirDecimals_data();
     void typedNumbersKeepTheirDecimals();
+    void plainFiguresReadAsTheGeneralReadingReadsThem();
+    void numbersWrittenAsTheGeneralConversionWritesThem_data();
+    void numbersWrittenAsTheGeneralConversionWritesThem();
     void minusAmountsToldApart_data();
     void minusAmountsToldApart();
     void storedDatesParseBothShapes_data();
@@ -234,6 +239,60 @@ void TestTextFormat::typedNumbersKeepTheirDecimals()
     QCOMPARE(typed.has_value(), read);
     if (read)
         QCOMPARE(*typed, number);
+}
+
+// A plain figure (digits and a point) is read straight, to the very number
+// the general reading gives, and refused alike: whole numbers, marks with
+// decimals, leading zeros, fifteen digits, the bound of whole digits.
+void TestTextFormat::plainFiguresReadAsTheGeneralReadingReadsThem()
+{
+    QStringList texts{"0", "00", "5.", ".5", "007.25", "0.000000000000001", "123456789.123456",
+                      "999999999.999999", "1000000000", "9999999999", "12345678901", "1234567890123456",
+                      "0.1", "0.2", "0.3", "2.675", "1.005", "33.333333333333", "100", "33", "19.5", "."};
+    for (int i = 0; i <= 1500; ++i) {
+        texts << QString::number(i) << QStringLiteral("%1.%2").arg(i / 10).arg(i % 10)
+              << QStringLiteral("%1.%2").arg(i / 100).arg(i % 100, 2, 10, QLatin1Char('0'))
+              << QStringLiteral("%1.%2").arg(i * 7).arg(i * 13 % 1000, 3, 10, QLatin1Char('0'));
+    }
+    for (const QString &text : std::as_const(texts)) {
+        // The general reading: an amount parseMoneyText takes, as a double.
+        const std::optional<double> general = parseMoneyText(text)
+            ? std::optional<double>(text.trimmed().remove(QLatin1Char(',')).toDouble())
+            : std::nullopt;
+        const std::optional<double> read = readTypedNumber(text);
+        QVERIFY2(read.has_value() == general.has_value(), qPrintable(text));
+        if (read)
+            QVERIFY2(*read == *general && std::signbit(*read) == std::signbit(*general), qPrintable(text));
+    }
+}
+
+// The quick forms of fixed and shortest numbers give the very text of the
+// general conversion: whole numbers, halves and quarters of marks, tenths
+// that are no exact binary fraction, long fractions, ties, negatives,
+// negative zero and the edges of the quick forms' range.
+void TestTextFormat::numbersWrittenAsTheGeneralConversionWritesThem_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::newRow("marks") << QList<double>{0, 1, 33, 40.5, 19.25, 99.75, 100, 450, 1250, 66.25, 0.5, 0.05};
+    QTest::newRow("tenths and hundredths") << QList<double>{0.1, 0.2, 0.3, 1.1, 2.675, 1.005, 0.15, 0.25, 0.35, 1.45};
+    QTest::newRow("fractions") << QList<double>{1.0 / 3, 2.0 / 3, 200.0 / 3, 0.0001, 1e-7, 123456.789};
+    QTest::newRow("negatives") << QList<double>{-0.0, -1, -0.04, -0.05, -2.5, -33.333, -1e14};
+    QTest::newRow("range edges") << QList<double>{999999999999999.0, 1e15, 1e15 + 2, 123456789012.34, 9.99e14,
+                                                  4503599627370495.5, 1e300, std::nan(""), HUGE_VAL};
+    QList<double> sweep;
+    for (int i = -2000; i <= 2000; ++i)
+        sweep << i / 8.0 << i / 100.0 << i * 0.07 << i / 3.0;
+    QTest::newRow("sweep") << sweep;
+}
+
+void TestTextFormat::numbersWrittenAsTheGeneralConversionWritesThem()
+{
+    QFETCH(QList<double>, values);
+    for (const double value : values) {
+        for (int decimals = 0; decimals <= 3; ++decimals)
+            QCOMPARE(fixedNumber(value, decimals), QString::number(value, 'f', decimals));
+        QCOMPARE(shortestNumber(value), QString::number(value, 'g', 15));
+    }
 }
 
 // What a screen refusing negative figures in its own words refuses as one:

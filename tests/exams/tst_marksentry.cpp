@@ -10,6 +10,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSqlQuery>
 
 using namespace ExamsTest;
@@ -26,6 +27,7 @@ private slots:
     void loadNeedsEveryChoice();
     void loadListsSectionByRollWithStoredMarks();
     void allSectionsListsEverySectionUnderItsOwn();
+    void sheetLoadedOverAnotherIsAsFresh();
     void saveStoresTheTypedRowsUnderTheSheet();
     void savingTwiceKeepsOneRowPerStudent();
     void studentWithoutSectionKeepsMarkUnderAllSections();
@@ -278,6 +280,64 @@ void TestMarksEntry::allSectionsListsEverySectionUnderItsOwn()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT section_name, obtained_marks FROM marks_entry "
                                          "WHERE student_id = 'ADM-3'")),
              (QList<QStringList>{{QStringLiteral("B"), QStringLiteral("44")}}));
+}
+
+void TestMarksEntry::sheetLoadedOverAnotherIsAsFresh()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 5"), QStringLiteral("A"),
+            QStringLiteral("Quarterly Exam"), QStringLiteral("ENG5"), QStringLiteral("English"), 25, 8, 19.5);
+    addAbsence(fixture, QStringLiteral("ADM-3"), QStringLiteral("Class 5"), QStringLiteral("B"),
+               QStringLiteral("Quarterly Exam"), QStringLiteral("MAT5"), QStringLiteral("Mathematics"), 50, 17);
+    // Every item's data and flags, and how the grid stands.
+    const auto shown = [](QTableWidget *grid) {
+        QStringList states = itemStates(grid, Qt::UserRole + 4);
+        for (int row = 0; row < grid->rowCount(); ++row)
+            states << QString::number(grid->rowHeight(row));
+        return states << QString::number(grid->currentIndex().isValid())
+                      << QString::number(grid->selectedItems().size());
+    };
+    const auto loadAll = [](Screen &screen, const QString &section, const QString &subject) {
+        screen.load(QStringLiteral("Class 5"), section, subject);
+    };
+
+    // One screen goes from sheet to sheet, typed on, chosen in and resized
+    // between them; each sheet is then what a screen of its own shows.
+    Screen screen;
+    screen.window.show();
+    struct Sheet
+    {
+        QString section;
+        QString subject;
+    };
+    const QList<Sheet> sheets{{QStringLiteral("All Sections"), QStringLiteral("MAT5 - Mathematics")},
+                              {QStringLiteral("A"), QStringLiteral("ENG5 - English")},
+                              {QStringLiteral("All Sections"), QStringLiteral("ENG5 - English")},
+                              {QStringLiteral("All Sections"), QStringLiteral("MAT5 - Mathematics")}};
+    for (const Sheet &sheet : sheets) {
+        // The mark typed on the sheet before is discarded.
+        if (screen.grid->rowCount() > 0)
+            prompts.answerButton(QMessageBox::Yes);
+        loadAll(screen, sheet.section, sheet.subject);
+        Screen fresh;
+        fresh.window.show();
+        loadAll(fresh, sheet.section, sheet.subject);
+        QCOMPARE(screen.grid->rowCount(), fresh.grid->rowCount());
+        QCOMPARE(shown(screen.grid), shown(fresh.grid));
+        QCOMPARE(screen.grid->verticalScrollBar()->value(), 0);
+
+        screen.type(0, QStringLiteral("12"));
+        screen.grid->setCurrentCell(screen.grid->rowCount() - 1, 6);
+        screen.grid->verticalHeader()->resizeSection(0, 77);
+    }
+    // What the last sheet shows is saved as it would be from a screen of its own.
+    screen.type(0, QStringLiteral("AB"));
+    screen.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(storedMarks(fixture).filter(QStringLiteral("ADM-2")),
+             QStringList{"ADM-2|Class 5|A|Quarterly Exam|MAT5|Mathematics|100|33|"});
 }
 
 void TestMarksEntry::saveStoresTheTypedRowsUnderTheSheet()

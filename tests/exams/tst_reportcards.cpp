@@ -30,6 +30,7 @@ private slots:
     void compilingNeedsAStudentAndAnExam();
     void changingStudentOrExamClearsTheTranscript_data();
     void changingStudentOrExamClearsTheTranscript();
+    void cardAfterOtherCardsIsAsFresh();
     void showingTheWindowStartsAfresh();
 
 private:
@@ -53,6 +54,15 @@ private:
             child<QPushButton>(&window, "btnGenerateReportCard")->click();
         }
     };
+
+    // The status line's colour, as long as it is shown bold, 14 pixels high.
+    static QString statusColour(const Screen &screen)
+    {
+        const QFont font = screen.status->font();
+        if (!font.bold() || font.pixelSize() != 14)
+            return QStringLiteral("not bold at 14 px");
+        return screen.status->palette().color(QPalette::WindowText).name();
+    }
 
     // Class 10 with sections A and B, two students in A and one in B.
     static void addSchool(const TestDatabase &fixture)
@@ -129,7 +139,7 @@ void TestReportCards::transcriptListsGradesTotalsAndStatus()
     // 135.5 of 150 = 90.33 %
     QCOMPARE(screen.totals->text(), QStringLiteral("Total → Max: 150 | Scored: 135.5 | Percentage: 90.33%"));
     QCOMPARE(screen.status->text(), QStringLiteral("Status: PASSED (A2)"));
-    QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#16a34a")));
+    QCOMPARE(statusColour(screen), QStringLiteral("#16a34a"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -167,7 +177,7 @@ void TestReportCards::detainedSubjectDecidesTheStatus()
     QCOMPARE(itemText(screen.table, 0, 5), grade);
     QCOMPARE(screen.table->item(0, 5)->foreground().color().name(), colour);
     QCOMPARE(screen.status->text(), status);
-    QVERIFY(screen.status->styleSheet().contains(colour));
+    QCOMPARE(statusColour(screen), colour);
 }
 
 void TestReportCards::zeroMaximumAndSubjectOrder()
@@ -220,7 +230,7 @@ void TestReportCards::studentWithoutMarksSaysSo()
     QCOMPARE(screen.table->rowCount(), 0);
     QCOMPARE(screen.totals->text(), QStringLiteral("Total → Max: 0 | Scored: 0.0 | Percentage: 0.00%"));
     QCOMPARE(screen.status->text(), QStringLiteral("No marks found for this student/exam."));
-    QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#b45309")));
+    QCOMPARE(statusColour(screen), QStringLiteral("#b45309"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -247,7 +257,7 @@ void TestReportCards::failedReadSaysSoAndShowsNoFigures()
     QCOMPARE(screen.table->rowCount(), 0);
     QCOMPARE(screen.totals->text(), QStringLiteral("Total → Max: - | Scored: - | Percentage: -"));
     QCOMPARE(screen.status->text(), QStringLiteral("Status: Marks could not be read"));
-    QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#dc2626")));
+    QCOMPARE(statusColour(screen), QStringLiteral("#dc2626"));
     child<QPushButton>(&screen.window, "btnPrintReport")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Action Required"));
 }
@@ -428,6 +438,38 @@ void TestReportCards::changingStudentOrExamClearsTheTranscript()
     QVERIFY(prompts.prompts().size() == 1);
 }
 
+void TestReportCards::cardAfterOtherCardsIsAsFresh()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    // Three papers for Meera (the last below its pass mark), one for Ravi,
+    // none for Zoya.
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("ENG"), QStringLiteral("English"), 100, 33, 72.5);
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("MAT"), QStringLiteral("Mathematics"), 100, 33, 60);
+    addAnnual(fixture, QStringLiteral("ADM-1"), QStringLiteral("SCI"), QStringLiteral("Science"), 50, 17, 10);
+    addAnnual(fixture, QStringLiteral("ADM-2"), QStringLiteral("ENG"), QStringLiteral("English"), 100, 33, 91);
+    // Every item's data and flags, and the two labels.
+    const auto shown = [](const Screen &screen) {
+        return itemStates(screen.table, Qt::UserRole + 2) << screen.status->text() << statusColour(screen)
+                                                          << screen.totals->text();
+    };
+
+    // One console compiles card after card; each card is what a console of
+    // its own shows.
+    Screen screen;
+    const QStringList students{QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("ADM-2 - Ravi Menon [A]"),
+                               QStringLiteral("ADM-3 - Zoya Ali [B]"), QStringLiteral("ADM-1 - Meera Iyer [A]"),
+                               QStringLiteral("ADM-2 - Ravi Menon [A]")};
+    for (const QString &student : students) {
+        screen.compile(QStringLiteral("Class 10"), student, QStringLiteral("Annual Exam"));
+        Screen fresh;
+        fresh.compile(QStringLiteral("Class 10"), student, QStringLiteral("Annual Exam"));
+        QCOMPARE(shown(screen), shown(fresh));
+    }
+    QCOMPARE(screen.table->rowCount(), 1);
+}
+
 void TestReportCards::showingTheWindowStartsAfresh()
 {
     TestDatabase fixture;
@@ -446,7 +488,7 @@ void TestReportCards::showingTheWindowStartsAfresh()
     QCOMPARE(screen.status->text(), QStringLiteral("Final Status: Pending Compilation"));
     QCOMPARE(screen.totals->text(), QStringLiteral("Total Aggregates -> Max: 0 | Scored: 0 | Percentage: 0.00%"));
     // The pending text keeps the last result's colour.
-    QVERIFY(screen.status->styleSheet().contains(QStringLiteral("#dc2626")));
+    QCOMPARE(statusColour(screen), QStringLiteral("#dc2626"));
 }
 
 QTEST_MAIN(TestReportCards)

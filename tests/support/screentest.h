@@ -67,6 +67,31 @@ inline QStringList headerTexts(const QTableWidget *table)
     return texts;
 }
 
+// Everything a grid's items hold, item by item: the flags and every data
+// role up to `lastRole`, as text. Two grids that give the same list show
+// and keep the same.
+inline QStringList itemStates(const QTableWidget *table, int lastRole)
+{
+    QStringList states;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            const QTableWidgetItem *item = table->item(row, column);
+            if (!item) {
+                states << QStringLiteral("no item");
+                continue;
+            }
+            QStringList roles{QString::number(int(item->flags()))};
+            for (int role = 0; role <= lastRole; ++role) {
+                QString text;
+                QDebug(&text) << item->data(role);
+                roles << text;
+            }
+            states << roles.join(QLatin1Char('|'));
+        }
+    }
+    return states;
+}
+
 // The row of the list whose column holds the text; -1 when none does.
 inline int rowWith(const QTableWidget *table, int column, const QString &text)
 {
