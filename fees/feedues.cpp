@@ -682,13 +682,17 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
 
 bool isLive(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT %1, %2").arg(DashboardTotals::triggersPresentCount(keptCarts()),
-                                                       DashboardTotals::triggersPresentCount(keptDues())))
-        || !query.next())
+    // Asked before every read of the dues: the statement is worked out once
+    // from the triggers' texts and kept prepared.
+    static const QString sql = QStringLiteral("SELECT %1, %2").arg(DashboardTotals::triggersPresentCount(keptCarts()),
+                                                                   DashboardTotals::triggersPresentCount(keptDues()));
+    QSqlQuery *query = PreparedStatements::run(db, sql, {});
+    if (!query)
         return false;
-    return query.value(0).toInt() == keptCarts().triggers.size()
-        && query.value(1).toInt() == keptDues().triggers.size();
+    const bool live = query->next() && query->value(0).toInt() == keptCarts().triggers.size()
+        && query->value(1).toInt() == keptDues().triggers.size();
+    query->finish();
+    return live;
 }
 
 QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live)
