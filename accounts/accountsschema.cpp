@@ -4,6 +4,7 @@
 #include "accounts/bankreconciliationdata.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
+#include "accounts/ledgertotals.h"
 #include "accounts/openingbalancedata.h"
 #include "accounts/paymentreportsdata.h"
 #include "accounts/voucherbook.h"
@@ -35,6 +36,9 @@ Schema::Area area()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
                        "ON voucher_details (account_name, debit_amt, credit_amt)"),
     };
+    // The ledgers' running totals per day and month, from which every balance
+    // as on a date is read.
+    area.runningFigures = {LedgerTotals::part()};
     // The ledger accounts the reset console writes again once it has made the
     // accounts table anew; the area's records then take them in as heads.
     area.resetSeeds = {

@@ -2,6 +2,7 @@
 #include "accounts/daybookdata.h"
 
 #include "accounts/cashbankledgers.h"
+#include "accounts/ledgertotals.h"
 #include "core/textformat.h"
 
 #include <QSqlQuery>
@@ -46,6 +47,16 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
         }
     }
 
+    // The running totals of the days before, when they can say; otherwise
+    // the rows themselves.
+    if (const auto kept = LedgerTotals::cashAndBank(db, CashBankLedgers::sqlCondition(QStringLiteral("n"), heads),
+                                                     day.addDays(-1), LedgerTotals::Bound::OnOrBefore)) {
+        result.historyOk = true;
+        result.voucherInPaise = kept->debitPaise;
+        result.voucherOutPaise = kept->creditPaise;
+        result.feesPaise = kept->feesPaise;
+        return result;
+    }
     QSqlQuery history(db);
     history.setForwardOnly(true);
     if (history.prepare(historyStatement(heads))) {

@@ -3,6 +3,7 @@
 
 #include "accounts/bookledgers.h"
 #include "accounts/ledgerstore.h"
+#include "accounts/ledgertotals.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/textformat.h"
@@ -110,34 +111,54 @@ double allFeeCollections(const QSqlDatabase &db, bool *ok)
     return query.value(0).toDouble();
 }
 
+namespace {
+
+// What the running totals read for a ledger as on a day: every voucher line
+// on it dated up to the day or without a header, and on the cash ledger the
+// receipts dated up to the day.
+LedgerTotals::Reading totalsReading(const QString &ledgerName, NameMatch match, const QDate &asOn)
+{
+    LedgerTotals::Reading reading;
+    reading.name = ledgerName;
+    reading.names = match == NameMatch::Exact ? LedgerTotals::Names::Exact : LedgerTotals::Names::Trimmed;
+    reading.day = asOn.isValid() ? asOn : Clock::today();
+    reading.withUnheaded = true;
+    reading.withFees = receivesFees(ledgerName);
+    return reading;
+}
+
+} // namespace
+
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
                    NameMatch match, const QDate &asOn)
 {
     if (!db.isOpen())
         return 0.0;
+    qint64 paise = toPaise(signedOpening(openingAmount, side));
+    // The running totals, flat however long the history; the rows
+    // themselves while the totals cannot say.
+    if (const auto kept = LedgerTotals::sums(db, totalsReading(ledgerName, match, asOn)))
+        return fromPaise(paise + kept->netPaise());
     const Movement movement = voucherMovement(db, ledgerName, match, asOn);
-    qint64 paise = toPaise(signedOpening(openingAmount, side)) + toPaise(movement.debits) - toPaise(movement.credits);
+    paise += toPaise(movement.debits) - toPaise(movement.credits);
     if (receivesFees(ledgerName))
         paise += toPaise(feeCollections(db, asOn));
     return fromPaise(paise);
 }
 
-Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                       const QDate &asOn)
+namespace {
+
+// The balance as on the day and what each later day moves it by, summed
+// from the rows: one statement reads the ledger's lines all told, then what
+// of them is dated after the day, day by day (in the date index's order),
+// and what has no date at all; on the cash ledger the fee receipts likewise.
+// The balance as on the day is the whole less what comes later or never, so
+// the ledger's lines are read once from their index with no test per line,
+// and what lies ahead is read once for both figures. A line whose voucher
+// has no header counts from the start, as in liveBalance.
+bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fees, const QDate &asOn, qint64 *held,
+                     QMap<QString, qint64> *later, QString *error)
 {
-    Outlook outlook;
-    if (!db.isOpen()) {
-        outlook.error = QStringLiteral("The database is not open.");
-        return outlook;
-    }
-    const bool fees = receivesFees(ledgerName) && hasTable(db, QStringLiteral("fee_receipts"));
-    // One statement: the ledger's lines all told, then what of them is dated
-    // after the day, day by day (in the date index's order), and what has no
-    // date at all; on the cash ledger the fee receipts likewise. The balance
-    // as on the day is the whole less what comes later or never, so the
-    // ledger's lines are read once from their index with no test per line,
-    // and what lies ahead is read once for both figures. A line whose voucher
-    // has no header counts from the start, as in liveBalance.
     QString sql = QStringLiteral(
         "SELECT 0, NULL, (SELECT COALESCE(SUM(debit_amt), 0) - COALESCE(SUM(credit_amt), 0) FROM voucher_details "
         "WHERE account_name = :head)");
@@ -157,41 +178,64 @@ Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql)) {
-        outlook.error = query.lastError().text();
-        return outlook;
+        *error = query.lastError().text();
+        return false;
     }
     query.bindValue(QStringLiteral(":head"), ledgerName);
     query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
     if (!query.exec()) {
-        outlook.error = query.lastError().text();
-        return outlook;
+        *error = query.lastError().text();
+        return false;
     }
-
-    qint64 held = toPaise(signedOpening(openingAmount, side));
-    QMap<QString, qint64> later; // day -> what the day moves
     while (query.next()) {
         const int part = query.value(0).toInt();
         const qint64 amount = toPaise(query.value(2).toDouble());
         if (part == 0) {
-            held += amount + toPaise(query.value(3).toDouble()) - toPaise(query.value(4).toDouble());
+            *held += amount + toPaise(query.value(3).toDouble()) - toPaise(query.value(4).toDouble());
             continue;
         }
-        held -= amount;   // later, or never: not yet held on the day
+        *held -= amount;   // later, or never: not yet held on the day
         if (!query.value(1).isNull())
-            later[query.value(1).toString()] += amount;
+            (*later)[query.value(1).toString()] += amount;
     }
     if (query.lastError().isValid()) {
-        outlook.error = query.lastError().text();
+        *error = query.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
+                       const QDate &asOn)
+{
+    Outlook outlook;
+    if (!db.isOpen()) {
+        outlook.error = QStringLiteral("The database is not open.");
         return outlook;
+    }
+    qint64 held = toPaise(signedOpening(openingAmount, side));
+    QList<std::pair<QString, qint64>> later; // day -> what the day moves, in day order
+    if (const auto kept = LedgerTotals::outlook(db, totalsReading(ledgerName, NameMatch::Exact, asOn))) {
+        held += kept->asOnPaise;
+        later = kept->laterDays;
+    } else {
+        const bool fees = receivesFees(ledgerName) && hasTable(db, QStringLiteral("fee_receipts"));
+        QMap<QString, qint64> days;
+        if (!outlookFromRows(db, ledgerName, fees, asOn, &held, &days, &outlook.error))
+            return outlook;
+        for (auto day = days.cbegin(); day != days.cend(); ++day)
+            later.append({day.key(), day.value()});
     }
 
     outlook.ok = true;
     outlook.asOnPaise = held;
     qint64 running = held;
-    for (auto day = later.cbegin(); day != later.cend(); ++day) {
-        running += day.value();
+    for (const auto &[day, moves] : std::as_const(later)) {
+        running += moves;
         if (outlook.lowestDay.isEmpty() || running < outlook.lowestPaise) {
-            outlook.lowestDay = day.key();
+            outlook.lowestDay = day;
             outlook.lowestPaise = running;
         }
     }

@@ -16,6 +16,11 @@
 // after it (a post-dated cheque) or a fee receipt dated after it is not yet
 // money held, as the day book, the ledger statements and the statements
 // count it. Dates are compared as stored "yyyy-MM-dd" text, as those do.
+//
+// The figures come from the ledgers' running totals (LedgerTotals), which
+// hold them per day and month, so a balance costs the same however long the
+// school's history; the voucher lines and receipts are summed only while the
+// totals cannot say exactly.
 namespace LedgerBalance {
 
 // The two side texts the ledger heads store.

@@ -2,14 +2,20 @@
 #include "accounts/ledgerstatementdata.h"
 
 #include "accounts/bookledgers.h"
+#include "accounts/ledgertotals.h"
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
+#include <QHash>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringDecoder>
 #include <QVariant>
 
 #include <algorithm>
+#include <optional>
+#include <numeric>
 
 namespace LedgerStatementData {
 
@@ -81,8 +87,22 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
     if (!db.isOpen())
         return opening;
     opening.account = readAccount(db, ledgerName);
-    const QString fromText = toStoredDate(from);
+    const FeeSide side = feeSide(ledgerName);
 
+    // The running totals of the days before the first date, when they can
+    // say; otherwise the rows themselves.
+    LedgerTotals::Reading reading;
+    reading.name = ledgerName;
+    reading.day = from;
+    reading.bound = LedgerTotals::Bound::Before;
+    reading.withFees = side != FeeSide::None;
+    if (const auto kept = LedgerTotals::sums(db, reading)) {
+        opening.vouchersPaise = kept->debitPaise - kept->creditPaise;
+        opening.feesPaise = signedFees(side, kept->feesPaise);
+        return opening;
+    }
+
+    const QString fromText = toStoredDate(from);
     QSqlQuery vouchers(db);
     vouchers.setForwardOnly(true);
     if (runBound(vouchers,
@@ -93,7 +113,6 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
         && vouchers.next())
         opening.vouchersPaise = toPaise(vouchers.value(0).toDouble()) - toPaise(vouchers.value(1).toDouble());
 
-    const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None) {
         QSqlQuery fees(db);
         fees.setForwardOnly(true);
@@ -105,78 +124,343 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
     return opening;
 }
 
-void sortRows(QList<Row> *rows)
+
+// ---- The rows -----------------------------------------------------------------------
+
+namespace {
+
+const char kReceiptPrefix[] = "FEE-";
+const char kAdmissionPrefix[] = "Admission No: ";
+
+// A receipt's number as its reference writes it, in Latin-1.
+QByteArray receiptNumber(qint64 id)
 {
-    std::stable_sort(rows->begin(), rows->end(), [](const Row &a, const Row &b) {
-        const int byDate = QString::compare(a.date, b.date, Qt::CaseSensitive);
-        if (byDate != 0)
-            return byDate < 0;
-        return QString::compare(a.reference, b.reference, Qt::CaseSensitive) < 0;
-    });
+    return QByteArray::number(id);
 }
 
-QList<Row> periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to)
+// How a text compares with the reference "FEE-" + id, as the texts compare
+// (respecting case); the reference is made only for a text that begins as
+// it does.
+int compareWithReceipt(const QString &text, qint64 id)
 {
-    QList<Row> rows;
-    if (!db.isOpen())
-        return rows;
-    const QString fromText = toStoredDate(from);
-    const QString toText = toStoredDate(to);
+    const QLatin1StringView prefix(kReceiptPrefix);
+    if (!text.startsWith(prefix))
+        return QString::compare(text, prefix, Qt::CaseSensitive);
+    const QByteArray reference = QByteArray(kReceiptPrefix) + receiptNumber(id);
+    return QString::compare(text, QLatin1StringView(reference), Qt::CaseSensitive);
+}
 
-    QSqlQuery lines(db);
-    lines.setForwardOnly(true);
-    if (lines.prepare(QStringLiteral("SELECT h.voucher_date, h.voucher_no, d.narration, d.debit_amt, d.credit_amt "
-                                     "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                     "WHERE d.account_name = :name AND h.voucher_date BETWEEN :fDate AND :tDate"))) {
+int decimalDigits(qint64 value)
+{
+    int digits = 1;
+    for (; value >= 10; value /= 10)
+        ++digits;
+    return digits;
+}
+
+// Whether receipt a's reference comes before receipt b's.
+bool receiptBefore(qint64 a, qint64 b)
+{
+    // Numbers of as many digits (and the same sign) sort as their texts do.
+    if (a >= 0 && b >= 0 && decimalDigits(a) == decimalDigits(b))
+        return a < b;
+    return receiptNumber(a) < receiptNumber(b);
+}
+
+} // namespace
+
+const QString &Rows::date(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? m_lines.at(at).date : m_days.at(m_receipts.at(-1 - at).day);
+}
+
+QString Rows::reference(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? m_lines.at(at).reference
+                   : QLatin1String(kReceiptPrefix) + QString::number(m_receipts.at(-1 - at).id);
+}
+
+qint64 Rows::receiptId(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? 0 : m_receipts.at(-1 - at).id;
+}
+
+QString Rows::lineNarration(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? m_lines.at(at).narration : QString();
+}
+
+qint32 Rows::receiptDayEnd(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? 0 : m_dayEnds.at(m_receipts.at(-1 - at).day);
+}
+
+qint64 Rows::amountPaise(qsizetype row) const
+{
+    const qint32 at = m_order.at(row);
+    return at >= 0 ? m_lines.at(at).amountPaise : m_receipts.at(-1 - at).amountPaise;
+}
+
+Row Rows::row(qsizetype row, const QString &receiptNarration) const
+{
+    return Row{date(row), reference(row), isReceipt(row) ? receiptNarration : lineNarration(row), amountPaise(row)};
+}
+
+// Reads a statement's rows, each source in the order shown, and merges them.
+struct RowsReader
+{
+    const QSqlDatabase &db;
+    QString fromText;
+    QString toText;
+    Rows rows;
+
+    // The ledger's voucher lines of the period, in the order of their dates
+    // and numbers as the headers' index gives them. False when that order is
+    // not the order of their texts (a date stored as a number, letters beyond
+    // the common ones).
+    bool readLines(const QString &ledgerName)
+    {
+        QSqlQuery lines(db);
+        lines.setForwardOnly(true);
+        if (!lines.prepare(voucherLinesStatement()))
+            return true;
         lines.bindValue(QStringLiteral(":name"), ledgerName);
         lines.bindValue(QStringLiteral(":fDate"), fromText);
         lines.bindValue(QStringLiteral(":tDate"), toText);
-        if (lines.exec()) {
-            while (lines.next()) {
-                const qint64 amount = toPaise(lines.value(3).toDouble()) - toPaise(lines.value(4).toDouble());
-                if (amount == 0)
-                    continue;
-                rows << Row{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), amount};
+        if (!lines.exec())
+            return true;
+        bool ordered = true;
+        while (lines.next()) {
+            const qint64 amount = toPaise(lines.value(3).toDouble()) - toPaise(lines.value(4).toDouble());
+            if (amount == 0)
+                continue;
+            Row row{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), amount};
+            if (!rows.m_lines.isEmpty()) {
+                const Row &last = rows.m_lines.constLast();
+                const int byDate = QString::compare(last.date, row.date, Qt::CaseSensitive);
+                ordered = ordered && (byDate < 0 || (byDate == 0 && QString::compare(last.reference, row.reference,
+                                                                                     Qt::CaseSensitive) <= 0));
             }
+            rows.m_lines.append(std::move(row));
         }
+        return ordered;
     }
 
-    const FeeSide side = feeSide(ledgerName);
-    if (side != FeeSide::None) {
-        QSqlQuery fees(db);
-        fees.setForwardOnly(true);
-        if (fees.prepare(QStringLiteral("SELECT date, id, admission_no, paid_amount FROM fee_receipts "
-                                        "WHERE date BETWEEN :fDate AND :tDate"))) {
-            fees.bindValue(QStringLiteral(":fDate"), fromText);
-            fees.bindValue(QStringLiteral(":tDate"), toText);
-            if (fees.exec()) {
-                while (fees.next()) {
-                    rows << Row{fees.value(0).toString(), QStringLiteral("FEE-") + fees.value(1).toString(),
-                                QStringLiteral("Admission No: ") + fees.value(2).toString(),
-                                signedFees(side, toPaise(fees.value(3).toDouble()))};
+    // The receipts of the period: their days (each date once, with how many
+    // receipts it has), then their numbers and amounts day by day, both read
+    // from the receipts' index of dates and amounts alone, in one read
+    // transaction (reading the date with every receipt, or each receipt from
+    // its table, cost more than the rest of the read). Each day's receipts
+    // are put in the order of their references. False when the days' order
+    // is not that of their texts.
+    bool readReceipts(FeeSide side)
+    {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("SAVEPOINT ledger_statement_receipts")))
+            return true;
+        QList<qint64> counts;
+        bool ordered = true;
+        if (query.prepare(feeDaysStatement())) {
+            query.bindValue(QStringLiteral(":fDate"), fromText);
+            query.bindValue(QStringLiteral(":tDate"), toText);
+            if (query.exec()) {
+                while (query.next()) {
+                    const QString day = query.value(0).toString();
+                    ordered = ordered
+                        && (rows.m_days.isEmpty()
+                            || QString::compare(rows.m_days.constLast(), day, Qt::CaseSensitive) < 0);
+                    rows.m_days << day;
+                    counts << query.value(1).toLongLong();
                 }
             }
         }
+        if (!counts.isEmpty() && query.prepare(feeRowsStatement())) {
+            query.bindValue(QStringLiteral(":fDate"), fromText);
+            query.bindValue(QStringLiteral(":tDate"), toText);
+            if (query.exec()) {
+                rows.m_receipts.reserve(std::accumulate(counts.cbegin(), counts.cend(), qint64(0)));
+                qint32 day = 0;
+                qint64 left = counts.first();
+                while (query.next()) {
+                    while (left == 0 && day + 1 < counts.size()) {
+                        closeDay();
+                        left = counts.at(++day);
+                    }
+                    --left;
+                    const qint64 paid = toPaise(query.value(1).toDouble());
+                    rows.m_receipts.append(
+                        Rows::Receipt{query.value(0).toLongLong(), side == FeeSide::Credit ? -paid : paid, day});
+                }
+                closeDay();
+            }
+        }
+        query.finish();
+        query.exec(QStringLiteral("RELEASE ledger_statement_receipts"));
+        return ordered;
     }
 
-    sortRows(&rows);
-    return rows;
+    // The receipts of the day just read in the order of their references
+    // ("FEE-10" before "FEE-9").
+    void closeDay()
+    {
+        const auto first = rows.m_receipts.begin() + (rows.m_dayEnds.isEmpty() ? 0 : rows.m_dayEnds.constLast());
+        const auto last = rows.m_receipts.end();
+        const auto before = [](const Rows::Receipt &a, const Rows::Receipt &b) { return receiptBefore(a.id, b.id); };
+        if (!std::is_sorted(first, last, before))
+            std::sort(first, last, before);
+        rows.m_dayEnds << qint32(rows.m_receipts.size());
+    }
+
+    // Whether the receipt comes before the voucher line.
+    bool receiptBeforeLine(qint32 receipt, const Row &line) const
+    {
+        const Rows::Receipt &values = rows.m_receipts.at(receipt);
+        const int byDate = QString::compare(rows.m_days.at(values.day), line.date, Qt::CaseSensitive);
+        if (byDate != 0)
+            return byDate < 0;
+        return compareWithReceipt(line.reference, values.id) > 0;
+    }
+
+    // Merges the two sources; on equal dates and references a voucher line
+    // comes first, as read.
+    void merge(bool ordered)
+    {
+        rows.m_order.reserve(rows.m_lines.size() + rows.m_receipts.size());
+        qint32 line = 0;
+        for (qint32 receipt = 0; receipt < rows.m_receipts.size(); ++receipt) {
+            while (line < rows.m_lines.size() && !receiptBeforeLine(receipt, rows.m_lines.at(line)))
+                rows.m_order.append(line++);
+            rows.m_order.append(-1 - receipt);
+        }
+        while (line < rows.m_lines.size())
+            rows.m_order.append(line++);
+        if (ordered)
+            return;
+        // The database's order was not that of the texts: the rows are put
+        // in order here, equal ones keeping their places.
+        const Rows &all = rows;
+        std::stable_sort(rows.m_order.begin(), rows.m_order.end(), [&all](qint32 a, qint32 b) {
+            const auto dateOf = [&all](qint32 at) -> const QString & {
+                return at >= 0 ? all.m_lines.at(at).date : all.m_days.at(all.m_receipts.at(-1 - at).day);
+            };
+            const auto referenceOf = [&all](qint32 at) {
+                return at >= 0 ? all.m_lines.at(at).reference
+                               : QLatin1String(kReceiptPrefix) + QString::number(all.m_receipts.at(-1 - at).id);
+            };
+            const int byDate = QString::compare(dateOf(a), dateOf(b), Qt::CaseSensitive);
+            if (byDate != 0)
+                return byDate < 0;
+            return QString::compare(referenceOf(a), referenceOf(b), Qt::CaseSensitive) < 0;
+        });
+    }
+};
+
+QString voucherLinesStatement()
+{
+    return QStringLiteral("SELECT h.voucher_date, h.voucher_no, d.narration, d.debit_amt, d.credit_amt "
+                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                          "WHERE d.account_name = :name AND h.voucher_date BETWEEN :fDate AND :tDate "
+                          "ORDER BY h.voucher_date, h.voucher_no");
+}
+
+QString feeDaysStatement()
+{
+    return QStringLiteral("SELECT date, COUNT(*) FROM fee_receipts WHERE date BETWEEN :fDate AND :tDate "
+                          "GROUP BY date ORDER BY date");
+}
+
+QString feeRowsStatement()
+{
+    return QStringLiteral("SELECT id, paid_amount FROM fee_receipts WHERE date BETWEEN :fDate AND :tDate "
+                          "ORDER BY date, paid_amount, id");
+}
+
+Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to)
+{
+    if (!db.isOpen())
+        return Rows();
+    // Each source is read in the order shown and the two are merged: ten
+    // years of the cash ledger are hundreds of thousands of rows, which a
+    // sort of the whole list kept waiting several times as long as the read.
+    RowsReader reader{db, toStoredDate(from), toStoredDate(to), Rows()};
+    bool ordered = reader.readLines(ledgerName);
+    const FeeSide side = feeSide(ledgerName);
+    if (side != FeeSide::None)
+        ordered = reader.readReceipts(side) && ordered;
+    reader.merge(ordered);
+    return std::move(reader.rows);
 }
 
 Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to)
 {
     Statement statement;
     statement.ledgerName = ledgerName;
+    statement.from = from;
+    statement.to = to;
     statement.opening = openingBalance(db, ledgerName, from);
     statement.rows = periodRows(db, ledgerName, from, to);
     qint64 running = statement.opening.balancePaise();
     statement.runningPaise.reserve(statement.rows.size());
-    for (const Row &row : std::as_const(statement.rows)) {
-        running += row.amountPaise;
+    for (qsizetype row = 0; row < statement.rows.size(); ++row) {
+        running += statement.rows.amountPaise(row);
         statement.runningPaise << running;
     }
     statement.closingPaise = running;
     return statement;
+}
+
+namespace {
+
+// "Admission No: " and the admission number, into a line of its own.
+QString admissionNarration(const QVariant &admissionNo)
+{
+    return QLatin1String(kAdmissionPrefix) + admissionNo.toString();
+}
+
+} // namespace
+
+Narrations narrations(const QSqlDatabase &db, const Statement &statement, const QList<qint64> &positions)
+{
+    Narrations result;
+    QList<qint64> receipts;
+    for (qint64 position : positions) {
+        if (statement.rows.isReceipt(position))
+            receipts << statement.rows.receiptId(position);
+    }
+    QHash<qint64, QString> byId;
+    if (!receipts.isEmpty()) {
+        QSqlQuery query(db);
+        query.setForwardOnly(true);
+        QStringList marks(receipts.size(), QStringLiteral("?"));
+        if (!query.prepare(QStringLiteral("SELECT id, admission_no FROM fee_receipts WHERE id IN (%1)")
+                               .arg(marks.join(QLatin1Char(','))))) {
+            result.error = query.lastError().text();
+            return result;
+        }
+        for (qint64 id : std::as_const(receipts))
+            query.addBindValue(id);
+        if (!query.exec()) {
+            result.error = query.lastError().text();
+            return result;
+        }
+        while (query.next())
+            byId.insert(query.value(0).toLongLong(), admissionNarration(query.value(1)));
+    }
+    result.ok = true;
+    result.texts.reserve(positions.size());
+    for (qint64 position : positions) {
+        // A receipt deleted since the statement was read shows its prefix alone.
+        result.texts << (statement.rows.isReceipt(position)
+                             ? byId.value(statement.rows.receiptId(position), QLatin1String(kAdmissionPrefix))
+                             : statement.rows.lineNarration(position));
+    }
+    return result;
 }
 
 double closingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &day)
@@ -200,18 +484,48 @@ QString balanceSuffix(double balance, const QString &accountName, const QString 
 
 QString balanceText(qint64 paise, const QString &accountName, const QString &accountType)
 {
-    return formatMoney(fromPaise(paise < 0 ? -paise : paise))
-        + balanceSuffix(fromPaise(paise), accountName, accountType);
+    return balanceText(paise, sideWords(accountName, accountType));
+}
+
+SideWords sideWords(const QString &accountName, const QString &accountType)
+{
+    return {balanceSuffix(-1, accountName, accountType), balanceSuffix(0, accountName, accountType),
+            balanceSuffix(1, accountName, accountType)};
+}
+
+QString balanceText(qint64 paise, const SideWords &words)
+{
+    QString text;
+    appendBalanceText(&text, paise, words);
+    return text;
+}
+
+void appendBalanceText(QString *text, qint64 paise, const SideWords &words)
+{
+    appendMoneyPaise(text, paise < 0 ? -paise : paise);
+    text->append(paise < 0 ? words.below : paise > 0 ? words.above : words.zero);
+}
+
+QStringList rowTexts(const Statement &statement, qsizetype row, const QString &narration, const SideWords &words)
+{
+    return {displayDate(statement.rows.date(row)), statement.rows.reference(row), narration,
+            amountText(statement.rows.amountPaise(row)), balanceText(statement.runningPaise.at(row), words)};
 }
 
 QString amountText(qint64 paise)
 {
-    const QString magnitude = formatMoney(fromPaise(paise < 0 ? -paise : paise));
+    QString text;
+    appendAmountText(&text, paise);
+    return text;
+}
+
+void appendAmountText(QString *text, qint64 paise)
+{
     if (paise > 0)
-        return QStringLiteral("+ ") + magnitude;
-    if (paise < 0)
-        return QStringLiteral("- ") + magnitude;
-    return magnitude;
+        text->append(QLatin1String("+ "));
+    else if (paise < 0)
+        text->append(QLatin1String("- "));
+    appendMoneyPaise(text, paise < 0 ? -paise : paise);
 }
 
 QString displayDate(const QString &stored)
@@ -251,23 +565,188 @@ QString exportFileName(const QString &accountText, const QDate &from, const QDat
         .arg(AppPaths::fileNamePart(accountText), from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
 }
 
-QList<SpreadsheetRow> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
-                                 const QString &openingText, const QList<QStringList> &tableRows,
-                                 const QString &closingText)
+namespace {
+
+// The receipts' admission numbers as the file needs them: one read of the
+// period's receipts in the order the statement read them, each taken as it
+// comes (a day whose references differ in length is taken a little ahead).
+// A receipt the read does not bring where it is expected (the receipts
+// changed since the statement was read) is looked up by its number.
+class AdmissionNumbers
 {
-    QList<SpreadsheetRow> records;
-    records.reserve(tableRows.size() + 8);
-    records << SpreadsheetRow{QStringLiteral("LEDGER ACCOUNT STATEMENT")};
-    records << SpreadsheetRow{QStringLiteral("Account:"), accountText};
-    records << SpreadsheetRow{QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)};
-    records << SpreadsheetRow{QStringLiteral("Opening Balance:"), SpreadsheetCell::figure(openingText)};
-    records << SpreadsheetRow();
-    records << spreadsheetRow(columnHeaders());
-    records << spreadsheetRows(tableRows, {ColAmount, ColBalance});
-    records << SpreadsheetRow();
-    records << SpreadsheetRow{QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"),
-                              SpreadsheetCell::figure(closingText)};
-    return records;
+public:
+    AdmissionNumbers(const QSqlDatabase &db, const Statement &statement)
+        : m_db(db)
+        , m_read(db)
+    {
+        m_read.setForwardOnly(true);
+        // The numbers as stored bytes: a text would be turned into another
+        // encoding and back for each of hundreds of thousands of receipts.
+        m_ok = m_read.prepare(QStringLiteral("SELECT id, CAST(admission_no AS BLOB) FROM fee_receipts "
+                                             "WHERE date BETWEEN :fDate AND :tDate ORDER BY date, id"));
+        if (m_ok) {
+            m_read.bindValue(QStringLiteral(":fDate"), toStoredDate(statement.from));
+            m_read.bindValue(QStringLiteral(":tDate"), toStoredDate(statement.to));
+            m_ok = m_read.exec();
+        }
+        if (!m_ok)
+            m_error = m_read.lastError().text();
+    }
+
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+
+    // Puts "Admission No: " and the admission number of the receipt with
+    // this number in *narration; the read goes no further than the end of
+    // the receipt's day (dayEnd, an index among the receipts in order).
+    void narrationOf(qint64 id, qint32 dayEnd, QString *narration)
+    {
+        narration->resize(0);
+        narration->append(QLatin1String(kAdmissionPrefix));
+        // The next receipt read is mostly the one wanted.
+        if (m_ok && m_ahead.isEmpty() && m_next < dayEnd && m_read.next()) {
+            ++m_next;
+            if (m_read.value(0).toLongLong() == id) {
+                appendUtf8(narration, m_read.value(1).toByteArray());
+                return;
+            }
+            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
+        }
+        while (m_ok && !m_ahead.contains(id) && m_next < dayEnd && m_read.next()) {
+            ++m_next;
+            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
+        }
+        const auto found = m_ahead.constFind(id);
+        if (found != m_ahead.constEnd()) {
+            appendUtf8(narration, found.value());
+            m_ahead.erase(found);
+            return;
+        }
+        QSqlQuery single(m_db);
+        single.setForwardOnly(true);
+        if (single.prepare(QStringLiteral("SELECT admission_no FROM fee_receipts WHERE id = ?"))) {
+            single.addBindValue(id);
+            if (single.exec() && single.next())
+                narration->append(single.value(0).toString());
+            else if (single.lastError().isValid())
+                fail(single.lastError().text());
+        }
+    }
+
+    void fail(const QString &error)
+    {
+        m_ok = false;
+        m_error = error;
+    }
+
+    bool readWhole() const { return m_ok && !m_read.lastError().isValid(); }
+
+private:
+    void appendUtf8(QString *text, const QByteArray &bytes)
+    {
+        const qsizetype start = text->size();
+        text->resize(start + bytes.size());
+        QChar *end = m_utf8.appendToBuffer(text->data() + start, bytes);
+        text->resize(end - text->constData());
+    }
+
+    QSqlDatabase m_db;
+    QSqlQuery m_read;
+    bool m_ok = false;
+    QString m_error;
+    qint32 m_next = 0;
+    // Receipts read before they are written (a day not in the order of
+    // their numbers), by number.
+    QHash<qint64, QByteArray> m_ahead;
+    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+};
+
+// "FEE-" and the receipt's number.
+void appendReceiptReference(QString *text, qint64 id)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
+    quint64 magnitude = id < 0 ? 0 - quint64(id) : quint64(id);
+    do {
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    if (id < 0)
+        *--at = '-';
+    text->append(QLatin1String(kReceiptPrefix)).append(QLatin1StringView(at, end - at));
+}
+
+} // namespace
+
+bool writeCsv(const QSqlDatabase &db, const QString &path, const QString &accountText, const QDate &from,
+              const QDate &to, const QString &openingText, const Statement &statement, const SideWords &words,
+              const QString &closingText, QString *error)
+{
+    std::optional<AdmissionNumbers> admissions;
+    bool anyReceipt = false;
+    for (qsizetype row = 0; row < statement.rows.size() && !anyReceipt; ++row)
+        anyReceipt = statement.rows.isReceipt(row);
+    if (anyReceipt) {
+        admissions.emplace(db, statement);
+        if (!admissions->ok()) {
+            if (error)
+                *error = admissions->error();
+            return false;
+        }
+    }
+
+    CsvFileWriter file(path);
+    file.record({QStringLiteral("LEDGER ACCOUNT STATEMENT")});
+    file.record({QStringLiteral("Account:"), accountText});
+    file.record({QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)});
+    file.record({QStringLiteral("Opening Balance:"), SpreadsheetCell::figure(openingText)});
+    file.endRecord();
+    file.record(spreadsheetRow(columnHeaders()));
+    // Each row's texts are made into the same few texts, row after row, as
+    // the table makes them; the days' shown dates once per day.
+    QString storedDay;
+    QString shownDay;
+    QString reference;
+    QString narration;
+    QString amount;
+    QString balance;
+    const Rows &rows = statement.rows;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        const QString &date = rows.date(row);
+        if (date != storedDay || date.isNull() != storedDay.isNull()) {
+            storedDay = date;
+            shownDay = displayDate(date);
+        }
+        file.field(shownDay);
+        if (rows.isReceipt(row)) {
+            const qint64 id = rows.receiptId(row);
+            reference.resize(0);
+            appendReceiptReference(&reference, id);
+            admissions->narrationOf(id, rows.receiptDayEnd(row), &narration);
+            file.field(reference);
+            file.field(narration);
+        } else {
+            file.field(rows.reference(row));
+            file.field(rows.lineNarration(row));
+        }
+        amount.resize(0);
+        appendAmountText(&amount, rows.amountPaise(row));
+        file.field(SpreadsheetCell::figure(amount));
+        balance.resize(0);
+        appendBalanceText(&balance, statement.runningPaise.at(row), words);
+        file.field(SpreadsheetCell::figure(balance));
+        file.endRecord();
+    }
+    if (admissions && !admissions->readWhole()) {
+        if (error)
+            *error = admissions->error();
+        return false;
+    }
+    file.endRecord();
+    file.record({QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"),
+                 SpreadsheetCell::figure(closingText)});
+    return file.commit(error);
 }
 
 } // namespace LedgerStatementData

@@ -73,22 +73,86 @@ struct Row
 };
 
 // Source 2 and 3 rows dated from..to (both included): voucher lines whose
-// amount is exactly 0 are left out, fee rows never. Sorted by date text,
-// then reference text (respecting case; "FEE-10" before "FEE-9"); rows
-// equal in both keep the order read.
-QList<Row> periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
-void sortRows(QList<Row> *rows);
+// amount is exactly 0 are left out, fee rows never. In the order of the date
+// text, then the reference text (respecting case; "FEE-10" before "FEE-9");
+// rows equal in both keep the order read, voucher lines before receipts.
+//
+// Ten years of the cash ledger are hundreds of thousands of rows. They are
+// kept compactly: each voucher line whole, each receipt by its number, its
+// day and its amount; a receipt's narration is read by its number when it is
+// shown or written (narrations, writeCsv).
+class Rows
+{
+public:
+    qsizetype size() const { return m_order.size(); }
+    bool isEmpty() const { return m_order.isEmpty(); }
+
+    const QString &date(qsizetype row) const;
+    QString reference(qsizetype row) const;
+    bool isReceipt(qsizetype row) const { return m_order.at(row) < 0; }
+    // A receipt's number (0 for a voucher line).
+    qint64 receiptId(qsizetype row) const;
+    // A voucher line's narration (empty for a receipt).
+    QString lineNarration(qsizetype row) const;
+    // Where the day of a receipt's row ends among the receipts in order, by
+    // date and reference (one past its last receipt; 0 for a voucher line).
+    qint32 receiptDayEnd(qsizetype row) const;
+    qint64 amountPaise(qsizetype row) const;
+
+    // The row whole, the narration as given for a receipt.
+    Row row(qsizetype row, const QString &receiptNarration = QString()) const;
+
+private:
+    friend struct RowsReader;
+
+    struct Receipt
+    {
+        qint64 id = 0;
+        qint64 amountPaise = 0;
+        qint32 day = 0;   // in m_days
+    };
+    QList<Row> m_lines;        // in their order
+    QStringList m_days;        // the receipts' dates, in order
+    QList<Receipt> m_receipts; // in order: by date, then reference
+    QList<qint32> m_dayEnds;   // per day: one past its last receipt
+    // The rows in order: a line's index, or -1 - a receipt's index.
+    QList<qint32> m_order;
+};
+
+Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+
+// The reads of periodRows, each in the order shown (":name", ":fDate",
+// ":tDate"): the ledger's voucher lines by date and number; the receipts'
+// days with their counts, and the receipts (number and amount) by date and
+// number.
+QString voucherLinesStatement();
+QString feeDaysStatement();
+QString feeRowsStatement();
 
 // A whole statement.
 struct Statement
 {
     QString ledgerName;
+    QDate from;
+    QDate to;
     Opening opening;
-    QList<Row> rows;
+    Rows rows;
     QList<qint64> runningPaise;   // the balance after each row
     qint64 closingPaise = 0;      // opening + every row (the opening when there are none)
 };
 Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+
+// The narrations of the statement's rows at these positions: a voucher
+// line's own, a receipt's "Admission No: " and its admission number, read by
+// the receipts' numbers. ok is false (with the driver's text) when the read
+// failed.
+struct Narrations
+{
+    bool ok = false;
+    QString error;
+    QStringList texts;
+};
+Narrations narrations(const QSqlDatabase &db, const Statement &statement, const QList<qint64> &positions);
 
 // The ledger's balance at the end of a day: a statement's closing.
 double closingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &day);
@@ -106,8 +170,26 @@ QString balanceSuffix(double balance, const QString &accountName, const QString 
 // "1500.00 (Dr)": the magnitude with two decimals and the side word.
 QString balanceText(qint64 paise, const QString &accountName, const QString &accountType);
 
+// The side words of one account's balances below, at and above 0, worked out
+// once for a statement's thousands of balances.
+struct SideWords
+{
+    QString below;
+    QString zero;
+    QString above;
+};
+SideWords sideWords(const QString &accountName, const QString &accountType);
+QString balanceText(qint64 paise, const SideWords &words);
+void appendBalanceText(QString *text, qint64 paise, const SideWords &words);
+
+// The five texts of a statement's row as the table shows it: the date
+// (displayDate), the reference, the narration (as read by narrations()), the
+// amount (amountText) and the running balance (balanceText).
+QStringList rowTexts(const Statement &statement, qsizetype row, const QString &narration, const SideWords &words);
+
 // "+ 500.00", "- 30.00", "0.00".
 QString amountText(qint64 paise);
+void appendAmountText(QString *text, qint64 paise);
 
 // "2026-04-03" -> "03-04-2026"; a text that does not read so stays as stored.
 QString displayDate(const QString &stored);
@@ -121,14 +203,17 @@ QString readoutFigure(const QString &readout, const char *prefix);
 // turned into "_", the dates as "yyyyMMdd".
 QString exportFileName(const QString &accountText, const QDate &from, const QDate &to);
 
-// The CSV file's records: the title, "Account:", "Period:" ("01-Apr-2026 to
-// 30-Apr-2026") and "Opening Balance:" lines, an empty line, the header, one
-// record per table row (cells as shown), an empty line and the closing
-// record (three empty fields, "CLOSING BALANCE:", the closing text). The
-// opening and closing balances, amounts and running balances are figures; the
-// account, the narrations and the rest are text.
-QList<SpreadsheetRow> csvRecords(const QString &accountText, const QDate &from, const QDate &to,
-                              const QString &openingText, const QList<QStringList> &tableRows,
-                              const QString &closingText);
+// Writes the statement's CSV file, each record as it is made: the title,
+// "Account:", "Period:" ("01-Apr-2026 to 30-Apr-2026") and "Opening
+// Balance:" lines, an empty line, the header, one record per row of the
+// statement (its texts as the table shows them, rowTexts), an empty line and
+// the closing record (three empty fields, "CLOSING BALANCE:", the closing
+// text). The opening and closing balances, amounts and running balances are
+// figures; the account, the narrations and the rest are text. The receipts'
+// admission numbers are read in one pass in the rows' order. False (with the
+// reason) when the file cannot be written or the receipts not read.
+bool writeCsv(const QSqlDatabase &db, const QString &path, const QString &accountText, const QDate &from,
+              const QDate &to, const QString &openingText, const Statement &statement, const SideWords &words,
+              const QString &closingText, QString *error = nullptr);
 
 } // namespace LedgerStatementData

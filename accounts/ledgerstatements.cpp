@@ -5,6 +5,8 @@
 #include "accounts/ledgerstatementdata.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
+#include "core/busycursor.h"
+#include "core/rowsinview.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/prompts.h"
@@ -16,16 +18,15 @@
 #include <QTableWidgetItem>
 
 #include <memory>
+#include <numeric>
 
 namespace {
 
 const QColor kCreditColour(QStringLiteral("#b71c1c"));
 
-QTableWidgetItem *cell(const QString &text)
+void readOnly(QTableWidgetItem *item)
 {
-    auto *item = new QTableWidgetItem(text);
     item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-    return item;
 }
 
 } // namespace
@@ -51,6 +52,39 @@ ledgerstatements::ledgerstatements(QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    // The patterns the cells are copied from.
+    for (QTableWidgetItem *pattern : {&m_plain, &m_debitAmount, &m_creditAmount, &m_balance, &m_overdrawn})
+        readOnly(pattern);
+    m_debitAmount.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_debitAmount.setForeground(QColor(QStringLiteral("#1b5e20")));
+    m_creditAmount.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_creditAmount.setForeground(kCreditColour);
+    QFont balanceFont = table->font();
+    balanceFont.setFamilies({QStringLiteral("Segoe UI")});
+    balanceFont.setWeight(QFont::Bold);
+    for (QTableWidgetItem *pattern : {&m_balance, &m_overdrawn}) {
+        pattern->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        pattern->setFont(balanceFont);
+    }
+    m_overdrawn.setForeground(kCreditColour);
+    // Ten years of the cash ledger are hundreds of thousands of rows: the
+    // cells of a row are made as it comes into view, from the statement kept.
+    m_rows = new RowsInView(
+        table,
+        [this](const QList<qint64> &keys) {
+            RowsResult texts;
+            const LedgerStatementData::Narrations narrations = LedgerStatementData::narrations(m_db, *m_statement, keys);
+            texts.ok = narrations.ok;
+            texts.error = narrations.error;
+            if (!texts.ok)
+                return texts;
+            texts.rows.reserve(keys.size());
+            for (int i = 0; i < keys.size(); ++i)
+                texts.rows << LedgerStatementData::rowTexts(*m_statement, keys.at(i), narrations.texts.at(i), m_words);
+            return texts;
+        },
+        [this](int row, const QStringList &texts) { makeRow(row, texts); });
 
     loadLedgerCombo();
     // Heads saved, renamed or deleted on the head master since are listed
@@ -83,8 +117,8 @@ void ledgerstatements::on_btnSearch_clicked()
 
 void ledgerstatements::buildStatement()
 {
-    QTableWidget *table = ui->tableLedgerGrid;
-    table->setRowCount(0);
+    m_rows->setKeys({});
+    m_statement.reset();
     const QString name = ui->cmbLedgerFilter->currentText().trimmed();
     if (ui->cmbLedgerFilter->currentIndex() <= 0 || ui->cmbLedgerFilter->currentText().isEmpty()) {
         ui->lblOpeningReadout->setText(QStringLiteral("Opening Bal: ₹ 0.00"));
@@ -92,58 +126,38 @@ void ledgerstatements::buildStatement()
         return;
     }
 
-    const LedgerStatementData::Statement statement =
-        LedgerStatementData::build(m_db, name, ui->dateFrom->date(), ui->dateTo->date());
-    const QString &type = statement.opening.account.type;
-    ui->lblOpeningReadout->setText(
-        QString::fromUtf8(LedgerStatementData::kOpeningPrefix)
-        + LedgerStatementData::balanceText(statement.opening.balancePaise(), name, type));
-
-    // Each cell starts as a copy of a styled pattern and only its text is set:
-    // a year holds tens of thousands of rows, and styling every item afresh
-    // costs more than the copy.
-    QFont balanceFont = table->font();
-    balanceFont.setFamilies({QStringLiteral("Segoe UI")});
-    balanceFont.setWeight(QFont::Bold);
-    const std::unique_ptr<QTableWidgetItem> plain(cell(QString()));
-    const std::unique_ptr<QTableWidgetItem> debitAmount(cell(QString()));
-    debitAmount->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    debitAmount->setForeground(QColor(QStringLiteral("#1b5e20")));
-    const std::unique_ptr<QTableWidgetItem> creditAmount(debitAmount->clone());
-    creditAmount->setForeground(kCreditColour);
-    const std::unique_ptr<QTableWidgetItem> balanceShown(cell(QString()));
-    balanceShown->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    balanceShown->setFont(balanceFont);
-    const std::unique_ptr<QTableWidgetItem> overdrawnShown(balanceShown->clone());
-    overdrawnShown->setForeground(kCreditColour);
-
-    // A year of the cash ledger holds tens of thousands of rows: they are set
-    // quietly, and the columns fitted to their contents are measured once,
-    // after the fill, on the rows in view.
-    table->setRowCount(statement.rows.size());
-    QuietTableFill fill(table);
-    for (int row = 0; row < statement.rows.size(); ++row) {
-        const LedgerStatementData::Row &values = statement.rows.at(row);
-        table->setItem(row, LedgerStatementData::ColDate, copyWithText(*plain, LedgerStatementData::displayDate(values.date)));
-        table->setItem(row, LedgerStatementData::ColReference, copyWithText(*plain, values.reference));
-        table->setItem(row, LedgerStatementData::ColNarration, copyWithText(*plain, values.narration));
-        table->setItem(row, LedgerStatementData::ColAmount,
-                       copyWithText(values.amountPaise > 0 ? *debitAmount : *creditAmount,
-                                    LedgerStatementData::amountText(values.amountPaise)));
-        const qint64 running = statement.runningPaise.at(row);
-        table->setItem(row, LedgerStatementData::ColBalance,
-                       copyWithText(running < 0 ? *overdrawnShown : *balanceShown,
-                                    LedgerStatementData::balanceText(running, name, type)));
-    }
-
+    m_statement = std::make_shared<const LedgerStatementData::Statement>(
+        LedgerStatementData::build(m_db, name, ui->dateFrom->date(), ui->dateTo->date()));
+    m_words = LedgerStatementData::sideWords(name, m_statement->opening.account.type);
+    ui->lblOpeningReadout->setText(QString::fromUtf8(LedgerStatementData::kOpeningPrefix)
+                                   + LedgerStatementData::balanceText(m_statement->opening.balancePaise(), m_words));
+    QList<qint64> rows(m_statement->rows.size());
+    std::iota(rows.begin(), rows.end(), qint64(0));
+    m_rows->setKeys(rows);
     ui->lblClosingReadout->setText(QString::fromUtf8(LedgerStatementData::kClosingPrefix)
-                                   + LedgerStatementData::balanceText(statement.closingPaise, name, type));
+                                   + LedgerStatementData::balanceText(m_statement->closingPaise, m_words));
+}
+
+void ledgerstatements::makeRow(int row, const QStringList &texts)
+{
+    QTableWidget *table = ui->tableLedgerGrid;
+    table->setItem(row, LedgerStatementData::ColDate, copyWithText(m_plain, texts.value(LedgerStatementData::ColDate)));
+    table->setItem(row, LedgerStatementData::ColReference,
+                   copyWithText(m_plain, texts.value(LedgerStatementData::ColReference)));
+    table->setItem(row, LedgerStatementData::ColNarration,
+                   copyWithText(m_plain, texts.value(LedgerStatementData::ColNarration)));
+    table->setItem(row, LedgerStatementData::ColAmount,
+                   copyWithText(m_statement->rows.amountPaise(row) > 0 ? m_debitAmount : m_creditAmount,
+                                texts.value(LedgerStatementData::ColAmount)));
+    table->setItem(row, LedgerStatementData::ColBalance,
+                   copyWithText(m_statement->runningPaise.at(row) < 0 ? m_overdrawn : m_balance,
+                                texts.value(LedgerStatementData::ColBalance)));
 }
 
 void ledgerstatements::on_btnPrint_clicked()
 {
     const QTableWidget *table = ui->tableLedgerGrid;
-    if (table->rowCount() == 0) {
+    if (table->rowCount() == 0 || !m_statement) {
         Prompts::warning(this, QStringLiteral("Empty Ledger"),
                          QStringLiteral("There is no ledger data to export for this period."));
         return;
@@ -158,12 +172,15 @@ void ledgerstatements::on_btnPrint_clicked()
     if (fileName.isEmpty())
         return;
 
-    const QList<QStringList> rows = tableTexts(table);
-    const QList<SpreadsheetRow> records = LedgerStatementData::csvRecords(
-        account, from, to,
-        LedgerStatementData::readoutFigure(ui->lblOpeningReadout->text(), LedgerStatementData::kOpeningPrefix), rows,
+    // The statement as shown, written row by row as each is made.
+    BusyCursor busy;
+    const bool written = LedgerStatementData::writeCsv(
+        m_db, fileName, account, from, to,
+        LedgerStatementData::readoutFigure(ui->lblOpeningReadout->text(), LedgerStatementData::kOpeningPrefix),
+        *m_statement, m_words,
         LedgerStatementData::readoutFigure(ui->lblClosingReadout->text(), LedgerStatementData::kClosingPrefix));
-    if (!writeCsvFile(fileName, records)) {
+    busy.release();
+    if (!written) {
         Prompts::critical(this, QStringLiteral("Export Error"),
                           QStringLiteral("Failed to create the file. Ensure the file is not currently open in Excel "
                                          "or another program."));

@@ -29,7 +29,6 @@
 #include <memory>
 
 #include <algorithm>
-#include <numeric>
 
 using VoucherRegister::Column;
 
@@ -163,13 +162,13 @@ void voucher_payments::setupTable()
     m_tableRows = new RowsInView(
         table,
         [this](const QList<qint64> &keys) {
-            RowsResult rows; // read already, with the load
-            rows.ok = true;
-            rows.rows.reserve(keys.size());
-            for (qint64 key : keys) {
-                const VoucherRegister::Row &row = m_shown.at(int(key));
+            RowsResult rows;
+            const VoucherRegister::RowsOf read = VoucherRegister::rowsOf(m_db, keys);
+            rows.ok = read.ok;
+            rows.error = read.error;
+            rows.rows.reserve(read.rows.size());
+            for (const VoucherRegister::Row &row : read.rows)
                 rows.rows << QStringList{row.number, row.date, row.type, row.head, row.party, row.amount, row.remarks};
-            }
             return rows;
         },
         [table, plain, amount](int row, const QStringList &values) {
@@ -210,19 +209,20 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
         return;
     m_shown.clear();
 
-    const VoucherRegister::Result result = VoucherRegister::load(m_db, fromDate, toDate, search);
+    // Years of vouchers are tens of thousands of rows: the list keeps each
+    // row's key and the sums, and the texts of the rows in view are read as
+    // they come into view.
+    const VoucherRegister::Result result = VoucherRegister::loadList(m_db, fromDate, toDate, search);
     if (!result.ok) {
         m_tableRows->setKeys({});
         Prompts::critical(this, QStringLiteral("Query Error"), result.error);
         return;
     }
 
-    m_shown = result.rows;
-    QList<qint64> rows(m_shown.size());
-    std::iota(rows.begin(), rows.end(), qint64(0));
+    m_shown = result.keys;
     // Each row's buttons look up their row when clicked, so those of the
     // rows that stay serve the new rows too.
-    m_tableRows->setKeys(rows, RowsInView::CellWidgets::KeepForRowsThatStay);
+    m_tableRows->setKeys(m_shown, RowsInView::CellWidgets::KeepForRowsThatStay);
     addVisibleActionButtons();
 
     const qint64 net = result.receiptsPaise - result.paymentsPaise;
@@ -300,7 +300,9 @@ QWidget *voucher_payments::createActionButtons(int row)
 VoucherRegister::Row voucher_payments::displayedRow(int row) const
 {
     // The row as the list shows it, whether or not its cells are made yet.
-    return m_shown.value(row);
+    if (row < 0 || row >= m_shown.size())
+        return VoucherRegister::Row();
+    return VoucherRegister::rowsOf(m_db, {m_shown.at(row)}).rows.value(0);
 }
 
 void voucher_payments::exportCashVoucherPdf(int row)

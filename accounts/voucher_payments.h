@@ -52,8 +52,9 @@ private:
     // Loaded once; every row's buttons share them.
     QIcon m_pdfIcon;
     QIcon m_excelIcon;
-    // The rows of the last load, in list order; the table makes the cells of
-    // those in view (RowsInView), the buttons and documents take them from here.
-    QList<VoucherRegister::Row> m_shown;
+    // The keys of the last load's rows, in list order; the table makes the
+    // cells of those in view (RowsInView), the buttons and documents read
+    // their rows by them.
+    QList<qint64> m_shown;
     RowsInView *m_tableRows = nullptr;
 };

@@ -29,7 +29,8 @@ struct Result
 {
     bool ok = false;
     QString error;       // the driver's text when the read failed
-    QList<Row> rows;
+    QList<qint64> keys;  // each row's own key, in the rows' order
+    QList<Row> rows;     // load() alone reads the rows' texts
     qint64 receiptsPaise = 0;
     qint64 paymentsPaise = 0;
 };
@@ -44,6 +45,21 @@ struct Result
 // whose number, party, line-1 ledger (any ledger of a payroll voucher) or
 // remarks contain it, any letter case.
 Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
+
+// The register's list as the screen keeps it: the keys of load()'s rows, in
+// its order, and the sums of receipts and payments, without the rows' texts;
+// those are read by key as the rows are shown (rowsOf).
+Result loadList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search);
+
+// The rows of these keys, in their order; a key whose voucher is gone meanwhile
+// gives an empty row.
+struct RowsOf
+{
+    bool ok = false;
+    QString error;
+    QList<Row> rows;
+};
+RowsOf rowsOf(const QSqlDatabase &db, const QList<qint64> &keys);
 
 // A row counts as a receipt when its type contains "Receipt" in any letter
 // case; every other row, one without a type included, as a payment.

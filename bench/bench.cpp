@@ -9,6 +9,7 @@
 #include "fees/feedues.h"
 #include "core/database.h"
 #include "app/mainwindow.h"
+#include "app/programschema.h"
 #include "core/schema.h"
 #include "app/programschema.h"
 #include "app/startup.h"
@@ -387,7 +388,9 @@ int main(int argc, char *argv[])
     }
 
     QApplication app(argc, argv);
-    // The running figures the areas keep, for the floors that read them.
+    // The program's areas from the start: the running figures they keep,
+    // for the floors that read them, and the file an earlier version wrote
+    // (below) lacks them too.
     registerProgramSchema();
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(

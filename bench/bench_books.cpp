@@ -7,6 +7,7 @@
 #include "accounts/daybookdata.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/ledgerstatements.h"
+#include "accounts/ledgertotals.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "app/mainwindow.h"
@@ -15,12 +16,19 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -437,7 +445,211 @@ bool ledgerStatementCase(Bench::Context &context)
     return ok;
 }
 
+// ---- The ledger statement over ten years ---------------------------------------------
+
+void bindNamed(sqlite3_stmt *statement, const char *name, const QByteArray &text)
+{
+    const int index = sqlite3_bind_parameter_index(statement, name);
+    if (index > 0)
+        bindText(statement, index, text);
+}
+
+// The statement's read in bare SQL: the account's row, the opening from the
+// running totals, then every row of the period in one pass in the order
+// shown, with every value a row shows taken: the ledger's voucher lines by
+// date and number, the receipts by date and number (date, number, admission
+// number, amount).
+bool floorStatementRead(sqlite3 *db, const QByteArray &name, const QDate &from, const QDate &to, int *rows,
+                        QString *error)
+{
+    const QByteArray fromText = toStoredDate(from).toUtf8();
+    const QByteArray toText = toStoredDate(to).toUtf8();
+    {
+        Statement account;
+        if (!prepare(db, "SELECT COALESCE(opening_balance, 0.00), COALESCE(opening_type, 'Dr'), account_type "
+                         "FROM accounts WHERE account_name = :name", &account, error))
+            return false;
+        bindNamed(account.handle, ":name", name);
+        if (sqlite3_step(account.handle) == SQLITE_ROW)
+            readTexts(account.handle, {0, 1, 2});
+    }
+    {
+        Statement opening;
+        if (!prepare(db, LedgerTotals::sumsStatement(LedgerTotals::Bound::Before, false, true).toUtf8(), &opening, error))
+            return false;
+        bindNamed(opening.handle, ":name", name);
+        bindNamed(opening.handle, ":day", fromText);
+        bindNamed(opening.handle, ":month", fromText.left(7));
+        if (sqlite3_step(opening.handle) != SQLITE_ROW)
+            return failed(db, error);
+    }
+    int count = 0;
+    for (const QString &sql : {LedgerStatementData::voucherLinesStatement(),
+                               QStringLiteral("SELECT date, id, admission_no, paid_amount FROM fee_receipts "
+                                              "WHERE date BETWEEN :fDate AND :tDate ORDER BY date, id")}) {
+        Statement read;
+        if (!prepare(db, sql.toUtf8(), &read, error))
+            return false;
+        bindNamed(read.handle, ":name", name);
+        bindNamed(read.handle, ":fDate", fromText);
+        bindNamed(read.handle, ":tDate", toText);
+        int step;
+        while ((step = sqlite3_step(read.handle)) == SQLITE_ROW) {
+            readTexts(read.handle, {0, 1, 2});
+            sqlite3_column_double(read.handle, 3);
+            if (sqlite3_column_count(read.handle) > 4)
+                sqlite3_column_double(read.handle, 4);
+            ++count;
+        }
+        if (step != SQLITE_DONE)
+            return failed(db, error);
+    }
+    *rows = count;
+    return true;
+}
+
+// The whole ten years of "Cash Account" on the screen: "View Ledger" beside
+// the one-pass read of the same rows, and "Print Passbook" writing the file
+// beside that read plus writing the file's bytes bare.
+bool tenYearStatementCase(Bench::Context &context)
+{
+    const QDate first = QDate::fromString(
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MIN(date) FROM fee_receipts")).value(0), Qt::ISODate);
+    if (!first.isValid()) {
+        Bench::printLine(QStringLiteral("books: ledger statement over ten years: FAILED: the file holds no receipts"));
+        return false;
+    }
+    const QDate from = first.addDays(-1);
+    const QDate to = context.today;
+    const QString cash = QStringLiteral("Cash Account");
+    const QString period = QStringLiteral("%1 to %2").arg(toStoredDate(from), toStoredDate(to));
+    int floorRows = 0;
+    QString error;
+    if (!floorStatementRead(context.floorDb, cash.toUtf8(), from, to, &floorRows, &error)) {
+        Bench::printLine(QStringLiteral("books: ledger statement over ten years: FAILED in the bare SQL: %1").arg(error));
+        return false;
+    }
+
+    Bench::QuietPrompts prompts;
+    Prompts::setHandler(&prompts);
+    const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
+    auto screen = std::make_unique<ledgerstatements>(nullptr);
+    auto *combo = screen->findChild<QComboBox *>(QStringLiteral("cmbLedgerFilter"));
+    combo->setCurrentIndex(combo->findText(cash));
+    screen->findChild<QDateEdit *>(QStringLiteral("dateFrom"))->setDate(from);
+    screen->findChild<QDateEdit *>(QStringLiteral("dateTo"))->setDate(to);
+    auto *search = screen->findChild<QPushButton *>(QStringLiteral("btnSearch"));
+    auto *print = screen->findChild<QPushButton *>(QStringLiteral("btnPrint"));
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableLedgerGrid"));
+    screen->resize(1150, 650);
+    screen->show();
+    QApplication::processEvents();
+
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("books: ledger statement of Cash Account over ten years, %1 (screen: View Ledger)")
+                         .arg(period);
+    onScreen.program = [&](QString *failure) {
+        search->click();
+        QApplication::processEvents();
+        if (table->rowCount() != floorRows) {
+            *failure = QStringLiteral("the table lists %1 rows, the bare SQL %2").arg(table->rowCount()).arg(floorRows);
+            return false;
+        }
+        return true;
+    };
+    onScreen.floor = [&](QString *failure) {
+        int rows = 0;
+        return floorStatementRead(context.floorDb, cash.toUtf8(), from, to, &rows, failure);
+    };
+    onScreen.targetRatio = 1.5;
+    onScreen.note = QStringLiteral("%1 rows, read, listed and painted; the floor reads them in one pass in the order "
+                                   "shown")
+                        .arg(floorRows);
+    bool ok = Bench::compare(context, onScreen);
+    Bench::printPaintLine(screen.get(), context, QStringLiteral("the statement with these rows"));
+    {
+        const QString fromText = toStoredDate(from);
+        const QString toText = toStoredDate(to);
+        const QList<std::pair<QString, QVariant>> range{
+            {QStringLiteral(":name"), cash}, {QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}};
+        const double driverMs = Bench::driverReadMs(
+            QString::fromLatin1(kMainConnection),
+            {{LedgerStatementData::voucherLinesStatement(), range},
+             {LedgerStatementData::feeDaysStatement(), range},
+             {LedgerStatementData::feeRowsStatement(), range}},
+            context.runs);
+        Bench::printLine(QStringLiteral("    the statement's own reads through the program's connection, no row made: "
+                                        "%1 ms")
+                             .arg(driverMs, 0, 'f', 2));
+    }
+
+    // The export of what is shown. Its bytes, written bare, are the second
+    // half of the floor.
+    const QString path = QDir(context.dataFolder).filePath(QStringLiteral("ledger-ten-years.csv"));
+    const QString barePath = QDir(context.dataFolder).filePath(QStringLiteral("ledger-ten-years-bare.csv"));
+    prompts.saveAnswer = path;
+    search->click();
+    print->click();
+    QFile written(path);
+    const QByteArray bytes = written.open(QIODevice::ReadOnly) ? written.readAll() : QByteArray();
+    written.close();
+    if (prompts.lastTitle != QLatin1String("Export Successful") || bytes.count('\n') != floorRows + 8) {
+        Bench::printLine(QStringLiteral("books: ledger statement export: FAILED: \"%1\", %2 lines written for %3 rows")
+                             .arg(prompts.lastTitle)
+                             .arg(bytes.count('\n'))
+                             .arg(floorRows));
+        return false;
+    }
+    Bench::Comparison exported;
+    exported.label = QStringLiteral("books: ledger statement of Cash Account over ten years, CSV export "
+                                    "(screen: Print Passbook)");
+    exported.program = [&](QString *failure) {
+        prompts.lastTitle.clear();
+        print->click();
+        if (prompts.lastTitle != QLatin1String("Export Successful")) {
+            *failure = QStringLiteral("the export ended with \"%1\"").arg(prompts.lastTitle);
+            return false;
+        }
+        return true;
+    };
+    exported.floor = [&](QString *failure) {
+        int rows = 0;
+        if (!floorStatementRead(context.floorDb, cash.toUtf8(), from, to, &rows, failure))
+            return false;
+        QFile bare(barePath);
+        if (!bare.open(QIODevice::WriteOnly) || bare.write(bytes) != bytes.size()) {
+            *failure = bare.errorString();
+            return false;
+        }
+        return true;
+    };
+    exported.targetRatio = 1.5;
+    double writeMs = 0;
+    {
+        std::vector<double> times;
+        for (int run = 0; run < std::max(1, context.runs); ++run) {
+            QElapsedTimer clock;
+            clock.start();
+            QFile bare(barePath);
+            if (bare.open(QIODevice::WriteOnly))
+                bare.write(bytes);
+            bare.close();
+            times.push_back(Bench::ms(clock.nsecsElapsed()));
+        }
+        writeMs = Bench::median(times);
+    }
+    exported.note = QStringLiteral("%1 MB written; the floor is the list's own read plus writing those bytes bare "
+                                   "(%2 ms of it)")
+                        .arg(bytes.size() / 1048576.0, 0, 'f', 1)
+                        .arg(writeMs, 0, 'f', 2);
+    ok = Bench::compare(context, exported) && ok;
+    QFile::remove(path);
+    QFile::remove(barePath);
+    return ok;
+}
+
 const Bench::CaseRegistrar dayBook(620, "books: day book", dayBookCase);
+const Bench::CaseRegistrar tenYearStatement(622, "books: ledger statement over ten years", tenYearStatementCase);
 const Bench::CaseRegistrar ledgerStatement(621, "books: ledger statement", ledgerStatementCase);
 
 } // namespace

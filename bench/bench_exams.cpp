@@ -49,48 +49,6 @@ qint64 sessionRows(sqlite3 *db)
         db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE academic_session = '%1'").arg(session()));
 }
 
-// Answers every box with its first button and remembers the last title, so
-// the screen's own messages neither block nor go unseen.
-class QuietPrompts : public PromptHandler
-{
-public:
-    QString lastTitle;
-
-    QMessageBox::StandardButton message(QMessageBox::Icon, QWidget *, const QString &title, const QString &,
-                                        QMessageBox::StandardButtons buttons, QMessageBox::StandardButton) override
-    {
-        lastTitle = title;
-        // The first button is the lowest of the standard ones offered: Ok,
-        // or Yes of a Yes/No question (the marks sheet's "Unsaved Marks",
-        // asked when the floor's save has left the typed sheet behind).
-        for (quint32 button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
-            if (buttons.testFlag(QMessageBox::StandardButton(button)))
-                return QMessageBox::StandardButton(button);
-        }
-        return QMessageBox::Ok;
-    }
-    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString existingDirectory(QWidget *, const QString &, const QString &, QFileDialog::Options) override
-    {
-        return {};
-    }
-    QString text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok) override
-    {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    QString item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok) override
-    {
-        if (ok)
-            *ok = false;
-        return {};
-    }
-    bool print(QPrinter *, QWidget *) override { return false; }
-    int dialog(QDialog *) override { return 0; }
-};
-
 // Binds texts and numbers by position.
 void bindValues(sqlite3_stmt *statement, const QVariantList &values)
 {
@@ -226,7 +184,7 @@ bool chooseSheet(marksentry *screen, QString *error)
 
 bool marksSheet(Bench::Context &context)
 {
-    QuietPrompts prompts;
+    Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
 
@@ -454,7 +412,7 @@ int floorToppers(sqlite3 *db, const QStringList &classes, QString *error, QList<
 
 bool toppersList(Bench::Context &context)
 {
-    QuietPrompts prompts;
+    Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
 
@@ -589,7 +547,7 @@ int floorCards(sqlite3 *db, const QStringList &students, QString *error)
 
 bool reportCards(Bench::Context &context)
 {
-    QuietPrompts prompts;
+    Bench::QuietPrompts prompts;
     Prompts::setHandler(&prompts);
     const auto restore = qScopeGuard([] { Prompts::setHandler(nullptr); });
 

@@ -235,6 +235,45 @@ bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *
     return true;
 }
 
+// The range's receipts in bare SQL, as any reader must read them to list
+// them: the students on file once, then every receipt of the range in one
+// pass newest first (read backwards in number order, which needs no sort),
+// each receipt's number, date, admission number, payment mode and amount
+// taken.
+bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *rows, QString *error)
+{
+    {
+        Statement students(db, "SELECT admission_no, student_name, class, section FROM student_admissions");
+        while (sqlite3_step(students.handle) == SQLITE_ROW) {
+            for (int column = 0; column < 4; ++column)
+                sqlite3_column_text(students.handle, column);
+        }
+    }
+    Statement query(db, "SELECT id, date, admission_no, payment_mode, paid_amount FROM fee_receipts NOT INDEXED "
+                        "WHERE date BETWEEN ?1 AND ?2 ORDER BY id DESC");
+    if (query.prepared != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    query.text(1, from);
+    query.text(2, to);
+    int count = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
+        sqlite3_column_int64(query.handle, 0);
+        for (int column = 1; column <= 3; ++column)
+            sqlite3_column_text(query.handle, column);
+        sqlite3_column_double(query.handle, 4);
+        ++count;
+    }
+    if (step != SQLITE_DONE) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        return false;
+    }
+    *rows = count;
+    return true;
+}
+
 // The operator picks the whole ten years and types a student's name into
 // the search: each keystroke once read the range again (1.7, 1.0, 0.8 s per
 // letter). The range is read once; a keystroke narrows what was read. Timed:
@@ -293,11 +332,59 @@ bool dailyReportSearchCase(Bench::Context &context)
                          .arg(megabytes(heldListed), megabytes(oneRead.bytes))
                          .arg(oneRead.rows)
                          .arg(oneRead.ms, 0, 'f', 2));
+    // The read of the ten years itself: the range chosen with every receipt
+    // listed, beside the one-pass read of the same receipts.
+    bool ok = true;
+    {
+        int floorRows = 0;
+        QString error;
+        if (!floorRangeRead(context.floorDb, from, to, &floorRows, &error)) {
+            Bench::printLine(QStringLiteral("daily fee report, ten years: FAILED in the bare SQL: %1").arg(error));
+            return false;
+        }
+        Bench::Comparison read;
+        read.label = QStringLiteral("daily fee report, ten years, the range read (screen: every receipt listed, "
+                                    "totals)");
+        read.prepare = [&] {
+            screen->resetFilters();
+            toEdit->setDate(context.today);
+            QApplication::processEvents();
+        };
+        read.program = [&](QString *failure) {
+            fromEdit->setDate(dateFromStoredText(from));
+            QApplication::processEvents();
+            if (table->rowCount() != floorRows) {
+                *failure = QStringLiteral("the grid shows %1 rows, the bare read %2").arg(table->rowCount()).arg(floorRows);
+                return false;
+            }
+            return true;
+        };
+        read.floor = [&](QString *failure) {
+            int rows = 0;
+            return floorRangeRead(context.floorDb, from, to, &rows, failure);
+        };
+        read.targetRatio = 1.5;
+        read.note = QStringLiteral("%1 to %2: %3 receipts listed; the floor reads them in one pass newest first")
+                        .arg(from, to)
+                        .arg(floorRows);
+        ok = Bench::compare(context, read) && ok;
+        const double driverMs = Bench::driverReadMs(
+            QString::fromLatin1(kMainConnection),
+            {{DailyFeeReportData::studentsStatement(), {}},
+             {DailyFeeReportData::wideReceiptsStatement(),
+              {{QStringLiteral(":fromDate"), from}, {QStringLiteral(":toDate"), to}}}},
+            context.runs);
+        Bench::printLine(QStringLiteral("    the report's own reads through the program's connection, no row made: "
+                                        "%1 ms")
+                             .arg(driverMs, 0, 'f', 2));
+        fromEdit->setDate(dateFromStoredText(from));
+        QApplication::processEvents();
+    }
+
     // The list is empty before each timed letter.
     search->setText(nothing);
     QApplication::processEvents();
 
-    bool ok = true;
     const QList<QPair<QString, QString>> letters{{nothing, name.left(1)}, {name.left(3), name.left(4)}};
     for (const auto &[before, typed] : letters) {
         ReportFigures floorFigures;

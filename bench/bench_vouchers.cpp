@@ -278,7 +278,48 @@ bool measureRegister(Bench::Context &context)
     return ok;
 }
 
+// The register over the book's whole ten years: every voucher listed, beside
+// the same read in bare SQL (each row's values taken, the amounts summed).
+bool measureTenYearRegister(Bench::Context &context)
+{
+    voucher_payments *screen = context.mainWindow->voucherPaymentsScreen();
+    auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableReport"));
+    screen->resize(1280, 900);
+    screen->show();
+    QCoreApplication::processEvents();
+    const QString from =
+        BareSql::column(context.floorDb, QStringLiteral("SELECT MIN(voucher_date) FROM voucher_headers")).value(0);
+    const QString to = context.today.toString(Qt::ISODate);
+    int expectedRows = 0;
+    QString error;
+    if (from.isEmpty() || !floorRegister(context.floorDb, from, to, QString(), &expectedRows, &error)) {
+        Bench::printLine(QStringLiteral("vouchers: register over ten years: FAILED: %1").arg(error));
+        return false;
+    }
+    int floorRows = 0;
+    const bool ok = Bench::compare(
+        context,
+        Bench::Comparison{
+            QStringLiteral("vouchers: register over ten years, %1 to %2").arg(from, to),
+            [&](QString *failure) {
+                screen->loadVoucherRegister(from, to, QString());
+                QApplication::processEvents();
+                if (table->rowCount() != expectedRows) {
+                    *failure = QStringLiteral("%1 rows listed, %2 in the bare SQL").arg(table->rowCount()).arg(expectedRows);
+                    return false;
+                }
+                return true;
+            },
+            [&](QString *failure) { return floorRegister(context.floorDb, from, to, QString(), &floorRows, failure); },
+            {}, 1.5, 0.0,
+            QStringLiteral("%1 vouchers listed, laid out and painted; the floor reads them in the order shown")
+                .arg(expectedRows)});
+    screen->hide();
+    return ok;
+}
+
 const Bench::CaseRegistrar posting(610, "vouchers: posting", measurePosting);
+const Bench::CaseRegistrar tenYearRegister(612, "vouchers: register over ten years", measureTenYearRegister);
 const Bench::CaseRegistrar voucherRegister(611, "vouchers: register", measureRegister);
 
 } // namespace

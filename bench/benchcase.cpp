@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QWidget>
 
 #include <algorithm>
@@ -121,6 +124,61 @@ bool compare(Context &context, const Comparison &comparison)
                   .arg(ratio, 0, 'f', 2)
                   .arg(targets.isEmpty() ? QString() : QStringLiteral("   (") + targets.join(QStringLiteral("; ")) + QLatin1Char(')')));
     return true;
+}
+
+QMessageBox::StandardButton QuietPrompts::message(QMessageBox::Icon, QWidget *, const QString &title,
+                                                  const QString &, QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton)
+{
+    lastTitle = title;
+    // The first button is the lowest of the standard ones offered: Ok, or Yes
+    // of a Yes/No question (the marks sheet's "Unsaved Marks", asked when the
+    // floor's save has left the typed sheet behind).
+    for (quint32 button = QMessageBox::FirstButton; button <= QMessageBox::LastButton; button <<= 1) {
+        if (buttons.testFlag(QMessageBox::StandardButton(button)))
+            return QMessageBox::StandardButton(button);
+    }
+    return QMessageBox::Ok;
+}
+
+QString QuietPrompts::text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    return {};
+}
+
+QString QuietPrompts::item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok)
+{
+    if (ok)
+        *ok = false;
+    return {};
+}
+
+double driverReadMs(const QString &connectionName, const QList<DriverRead> &reads, int runs)
+{
+    const QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+    std::vector<double> times;
+    for (int run = -1; run < std::max(1, runs); ++run) {
+        QElapsedTimer clock;
+        clock.start();
+        for (const DriverRead &read : reads) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            query.prepare(read.statement);
+            for (const auto &[name, value] : read.values)
+                query.bindValue(name, value);
+            query.exec();
+            const int columns = query.record().count();
+            while (query.next()) {
+                for (int column = 0; column < columns; ++column)
+                    query.value(column);
+            }
+        }
+        if (run >= 0)
+            times.push_back(ms(clock.nsecsElapsed()));
+    }
+    return median(times);
 }
 
 CaseRegistrar::CaseRegistrar(int order, const char *name, CaseFunction run)

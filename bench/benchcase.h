@@ -1,10 +1,14 @@
 // Benchmark cases of the program's screens and reports, each beside the bare-SQL floor of the same work.
 #pragma once
 
+#include "core/prompts.h"
+
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 class MainWindow;
@@ -75,6 +79,43 @@ struct CaseRegistrar
 };
 
 std::vector<Case> registeredCases();
+
+// Answers every box with its first button and remembers the last title, so
+// the screens' own messages neither block nor go unseen; a save dialog is
+// answered with saveAnswer (nothing: the work is given up), every other
+// dialog is declined. Installed with Prompts::setHandler for a case.
+class QuietPrompts : public PromptHandler
+{
+public:
+    QString lastTitle;
+    QString saveAnswer;
+
+    QMessageBox::StandardButton message(QMessageBox::Icon, QWidget *, const QString &title, const QString &,
+                                        QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton) override;
+    QString openFileName(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(QWidget *, const QString &, const QString &, const QString &) override { return saveAnswer; }
+    QString existingDirectory(QWidget *, const QString &, const QString &, QFileDialog::Options) override
+    {
+        return {};
+    }
+    QString text(QWidget *, const QString &, const QString &, QLineEdit::EchoMode, const QString &, bool *ok) override;
+    QString item(QWidget *, const QString &, const QString &, const QStringList &, int, bool *ok) override;
+    bool print(QPrinter *, QWidget *) override { return false; }
+    int dialog(QDialog *) override { return 0; }
+};
+
+// How long the statements take through the program's own connection (Qt's
+// SQLite driver), every row stepped and every value taken, nothing else done
+// with them: the median of `runs`. Printed under a list's line, it tells what
+// the driver itself adds to the bare read. Each statement comes with its
+// named values.
+struct DriverRead
+{
+    QString statement;
+    QList<std::pair<QString, QVariant>> values;
+};
+double driverReadMs(const QString &connectionName, const QList<DriverRead> &reads, int runs);
 
 // Shared bits of the benchmark's output.
 double ms(qint64 nanoseconds);

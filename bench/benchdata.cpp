@@ -1,6 +1,8 @@
 // A deterministic school of benchmark size, written into the program's own tables.
 #include "bench/benchdata.h"
 
+#include "app/programschema.h"
+
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
@@ -735,6 +737,10 @@ SchoolShape shapeForScale(double scale, const QDate &today)
 
 bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *written, QString *error)
 {
+    // The program's own areas, with the running figures they keep (the
+    // ledgers' totals among them): dropped before the rows and built once
+    // over them at the end, as for the dashboard's.
+    registerProgramSchema();
     QString lastError;
     if (!Schema::createSharedTables(db, &lastError)) {
         *error = QStringLiteral("Creating the shared tables failed: ") + lastError;

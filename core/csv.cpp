@@ -3,21 +3,34 @@
 
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringEncoder>
+
+#include <algorithm>
 
 namespace {
 
-bool writeBytes(const QString &path, const QByteArray &bytes, QString *error)
+// What is gathered before it goes to the file, in characters.
+constexpr qsizetype kBlock = 64 * 1024;
+
+// Opens the file to replace and writes the byte-order mark; nullptr with the
+// reason when it cannot be made.
+std::unique_ptr<QSaveFile> openSpreadsheetFile(const QString &path, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    auto file = std::make_unique<QSaveFile>(path);
+    if (!file->open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
-        return false;
+            *error = file->errorString();
+        return nullptr;
     }
-    file.write(bytes);
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
+    file->write(kUtf8ByteOrderMark);
+    return file;
+}
+
+bool commitFile(QSaveFile *file, QString *error)
+{
+    if (!file || !file->commit()) {
+        if (error && file)
+            *error = file->errorString();
         return false;
     }
     return true;
@@ -128,35 +141,139 @@ QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QLis
     return sheet;
 }
 
+namespace {
+
+// A field's text in double quotes, inner quotes doubled, written at `out`
+// (room for the text, its quotes and two more is made by the caller); the
+// end written is returned. One rule for the UTF-16 lines and the ASCII bytes
+// the file writer puts down directly.
+template <typename Char>
+Char *writeQuoted(Char *out, QStringView text)
+{
+    *out++ = Char('"');
+    for (const QChar c : text) {
+        *out++ = Char(c.unicode());
+        if (c == QLatin1Char('"'))
+            *out++ = Char('"');
+    }
+    *out++ = Char('"');
+    return out;
+}
+
+} // namespace
+
+void appendCsvField(QString *line, const SpreadsheetCell &cell)
+{
+    // Written into the line in place: a list of years writes millions of
+    // fields, and an append per quote and per text cost more than the rest.
+    const QString written = cell.written();
+    const qsizetype start = line->size();
+    line->resize(start + written.size() + written.count(QLatin1Char('"')) + 2);
+    writeQuoted(reinterpret_cast<char16_t *>(line->data()) + start, written);
+}
+
 QString csvField(const SpreadsheetCell &cell)
 {
-    QString escaped = cell.written();
-    escaped.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + escaped + QLatin1Char('"');
+    QString field;
+    appendCsvField(&field, cell);
+    return field;
 }
 
 QString csvRecord(const SpreadsheetRow &cells)
 {
-    QStringList quoted;
-    quoted.reserve(cells.size());
-    for (const SpreadsheetCell &cell : cells)
-        quoted << csvField(cell);
-    return quoted.join(QLatin1Char(','));
+    QString line;
+    for (const SpreadsheetCell &cell : cells) {
+        if (!line.isEmpty())
+            line.append(QLatin1Char(','));
+        appendCsvField(&line, cell);
+    }
+    return line;
 }
 
 bool writeSpreadsheetFile(const QString &path, const QString &text, QString *error)
 {
-    return writeBytes(path, kUtf8ByteOrderMark + text.toUtf8(), error);
+    const std::unique_ptr<QSaveFile> file = openSpreadsheetFile(path, error);
+    if (!file)
+        return false;
+    // One encoder for the whole text: a character split across two blocks
+    // is written whole.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    for (qsizetype from = 0; from < text.size(); from += kBlock)
+        file->write(utf8.encode(QStringView(text).mid(from, kBlock)));
+    return commitFile(file.get(), error);
+}
+
+CsvFileWriter::CsvFileWriter(const QString &path)
+    : m_file(openSpreadsheetFile(path, &m_openError))
+{
+    m_pending.reserve(kBlock + 1024);
+}
+
+CsvFileWriter::~CsvFileWriter() = default;
+
+void CsvFileWriter::field(const SpreadsheetCell &cell)
+{
+    const QString written = cell.written();
+    const qsizetype start = m_pending.size();
+    // Room for a comma, the quotes and every character doubled.
+    m_pending.resize(start + 2 * written.size() + 3);
+    char *out = m_pending.data() + start;
+    if (!m_firstField)
+        *out++ = ',';
+    m_firstField = false;
+    // Most fields are plain ASCII and go down as bytes as they are quoted;
+    // any other text is quoted, then encoded.
+    const bool ascii = std::all_of(written.cbegin(), written.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        out = writeQuoted(out, written);
+        m_pending.resize(out - m_pending.constData());
+    } else {
+        m_pending.resize(out - m_pending.constData());
+        QString quoted;
+        appendCsvField(&quoted, SpreadsheetCell::figure(written));
+        m_pending.append(quoted.toUtf8());
+    }
+}
+
+void CsvFileWriter::endRecord()
+{
+    m_pending.append('\n');
+    m_firstField = true;
+    if (m_pending.size() >= kBlock)
+        flush();
+}
+
+void CsvFileWriter::record(const SpreadsheetRow &cells)
+{
+    for (const SpreadsheetCell &cell : cells)
+        field(cell);
+    endRecord();
+}
+
+void CsvFileWriter::flush()
+{
+    if (m_file)
+        m_file->write(m_pending);
+    m_pending.resize(0);
+}
+
+bool CsvFileWriter::commit(QString *error)
+{
+    if (!m_file) {
+        if (error)
+            *error = m_openError;
+        return false;
+    }
+    flush();
+    return commitFile(m_file.get(), error);
 }
 
 bool writeCsvFile(const QString &path, const QList<SpreadsheetRow> &records, QString *error)
 {
-    QString text;
-    for (const SpreadsheetRow &record : records) {
-        text += csvRecord(record);
-        text += QLatin1Char('\n');
-    }
-    return writeSpreadsheetFile(path, text, error);
+    CsvFileWriter writer(path);
+    for (const SpreadsheetRow &record : records)
+        writer.record(record);
+    return writer.commit(error);
 }
 
 CsvReader::CsvReader(QIODevice *device, int maxLineBytes)

@@ -6,7 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QIODevice;
+class QSaveFile;
 
 // The UTF-8 byte-order mark. Spreadsheet programs read a CSV file without it
 // in the system's own code page, turning Devanagari names and "₹" into
@@ -68,17 +71,52 @@ QList<SpreadsheetRow> spreadsheetRows(const QList<QStringList> &rows, const QLis
 // A cell as the file holds it, in double quotes with inner quotes doubled:
 // a"b -> "a""b"; a text cell marked as spreadsheetText marks it.
 QString csvField(const SpreadsheetCell &cell);
+// The same field added at the end of a line being written.
+void appendCsvField(QString *line, const SpreadsheetCell &cell);
 // One line of quoted fields joined by commas (no line end).
 QString csvRecord(const SpreadsheetRow &cells);
 
-// Writes the records as UTF-8 after the byte-order mark, one per line, every
-// field quoted. Returns false (with the reason) when the file cannot be
-// written; the file is replaced only once all of it is written.
+// A CSV file written record by record as the records are made: UTF-8 after
+// the byte-order mark, one record per line, every field quoted (csvField).
+// A list of years holds hundreds of thousands of records; they go to the
+// file in blocks as they come, never held whole. The file is replaced only
+// by commit(), once all of it is written; a writer that goes without a
+// commit leaves the file as it was.
+class CsvFileWriter
+{
+public:
+    explicit CsvFileWriter(const QString &path);
+    ~CsvFileWriter();
+    CsvFileWriter(const CsvFileWriter &) = delete;
+    CsvFileWriter &operator=(const CsvFileWriter &) = delete;
+
+    // The next field of the record being written.
+    void field(const SpreadsheetCell &cell);
+    // Ends the record being written (an empty record is an empty line).
+    void endRecord();
+    // A whole record.
+    void record(const SpreadsheetRow &cells);
+    // False (with the reason) when the file could not be written whole.
+    bool commit(QString *error = nullptr);
+
+private:
+    void flush();
+
+    QString m_openError;
+    std::unique_ptr<QSaveFile> m_file;
+    QByteArray m_pending;   // UTF-8, as the file holds it
+    bool m_firstField = true;
+};
+
+// Writes the records with a CsvFileWriter. Returns false (with the reason)
+// when the file cannot be written; the file is replaced only once all of it
+// is written.
 bool writeCsvFile(const QString &path, const QList<SpreadsheetRow> &records, QString *error = nullptr);
 // Writes the text as it stands after the byte-order mark: the HTML tables
 // saved as ".xls", which a spreadsheet opens the same way as a CSV file. Their
 // makers put every cell through SpreadsheetCell::written (or spreadsheetText)
-// before escaping it for HTML.
+// before escaping it for HTML. The text goes to the file in blocks, without a
+// second copy of it whole.
 bool writeSpreadsheetFile(const QString &path, const QString &text, QString *error = nullptr);
 
 // One record read from a CSV file and the file line it is on (counted from 1).

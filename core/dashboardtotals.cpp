@@ -303,17 +303,27 @@ QList<Part> parts()
 // ---- Keeping the parts complete --------------------------------------------
 
 // How SQLite keeps a CREATE ... IF NOT EXISTS statement in sqlite_master.
-QString storedForm(QString statement)
+// (Every start compares the parts' statements, triggers of thousands of
+// characters among them: only their heads are looked at.)
+QString storedForm(const QString &statement)
 {
-    statement.replace(QStringLiteral("CREATE TABLE IF NOT EXISTS "), QStringLiteral("CREATE TABLE "));
-    statement.replace(QStringLiteral("CREATE INDEX IF NOT EXISTS "), QStringLiteral("CREATE INDEX "));
+    for (const QLatin1StringView kind : {QLatin1StringView("CREATE TABLE "), QLatin1StringView("CREATE INDEX ")}) {
+        const QLatin1StringView ifNew("IF NOT EXISTS ");
+        if (statement.startsWith(kind) && QStringView(statement).mid(kind.size()).startsWith(ifNew))
+            return statement.left(kind.size()).append(QStringView(statement).mid(kind.size() + ifNew.size()));
+    }
     return statement;
 }
 
 QString nameOf(const QString &createStatement)
 {
     // "CREATE TABLE name (" / "CREATE INDEX name ON" / "CREATE TRIGGER name BEFORE"
-    return storedForm(createStatement).split(QLatin1Char(' ')).value(2);
+    QStringView rest(createStatement);
+    for (int word = 0; word < 2; ++word)
+        rest = rest.mid(rest.indexOf(QLatin1Char(' ')) + 1);
+    if (rest.startsWith(QLatin1StringView("IF NOT EXISTS ")))
+        rest = rest.mid(14);
+    return rest.left(rest.indexOf(QLatin1Char(' '))).toString();
 }
 
 // name -> sql of the bookkeeping objects present.
@@ -524,6 +534,11 @@ QString triggersPresentCount(const Schema::RunningFigures &figures)
 {
     return QStringLiteral("(SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1))")
         .arg(quotedNames(figures));
+}
+
+QString liveTest(const Schema::RunningFigures &figures)
+{
+    return QStringLiteral("(%1 = %2)").arg(triggersPresentCount(figures)).arg(figures.triggers.size());
 }
 
 std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact)

@@ -82,6 +82,10 @@ QString noteReplacedRow(const QString &noteTable, const QString &watchedTable, c
 // all of them means the figures are live.
 QString triggersPresentCount(const Schema::RunningFigures &figures);
 
+// An SQL test that is true while every trigger of the figures is present,
+// so that what they keep follows the rows.
+QString liveTest(const Schema::RunningFigures &figures);
+
 // A running total in rupees from its paise, typeof(paise) and the count of
 // inexact amounts in it: nothing when it is not exact (an inexact amount, or
 // an overflow into REAL).

@@ -118,8 +118,7 @@ QStringList startupExtras()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_date_paid ON fee_receipts (date, paid_amount)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_date_number "
                        "ON voucher_headers (voucher_date, voucher_no)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_amounts "
-                       "ON voucher_details (voucher_no, account_name, debit_amt, credit_amt)"),
+        voucherLinesIndexStatement(),
         // The statements keep the vouchers dated up to their day by joining
         // each line to its header by number; with the date beside the number
         // that join reads this index alone, not every header from its table.
@@ -130,6 +129,12 @@ QStringList startupExtras()
     // which spare it reading every row (their triggers are made with them
     // afterwards, see createSharedTables).
     + DashboardTotals::tableStatements();
+}
+
+QString voucherLinesIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_amounts "
+                          "ON voucher_details (voucher_no, account_name, debit_amt, credit_amt)");
 }
 
 QStringList startupPragmas()

@@ -43,6 +43,10 @@ QStringList sharedTables();
 // and the indexes the figures need. Each is idempotent (IF NOT EXISTS).
 QStringList startupExtras();
 
+// The index by which a voucher's lines are found by number, with their ledgers
+// and amounts read from the index alone (among startupExtras()).
+QString voucherLinesIndexStatement();
+
 // The connection settings start-up makes, in order.
 QStringList startupPragmas();
 

@@ -209,8 +209,39 @@ std::optional<qint64> parseMoneyText(const QString &text)
 QString formatMoney(double amount)
 {
     // Round through paise so that 0.005 steps and -0.00 come out as people expect.
-    const qint64 paise = toPaise(amount);
-    return QString::number(fromPaise(paise), 'f', 2);
+    return formatMoneyPaise(toPaise(amount));
+}
+
+void appendMoneyPaise(QString *text, qint64 paise)
+{
+    // Written from the whole paise digit by digit: the same text as the
+    // rupees written with two decimals, without a float's formatting. Beyond
+    // what a double holds to the paisa the float's text is kept.
+    constexpr qint64 kExact = qint64(1) << 52;
+    if (paise >= kExact || paise <= -kExact) {
+        text->append(QString::number(fromPaise(paise), 'f', 2));
+        return;
+    }
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *at = end;
+    quint64 magnitude = paise < 0 ? quint64(-paise) : quint64(paise);
+    for (int place = 0; place < 3 || magnitude > 0; ++place) {
+        if (place == 2)
+            *--at = '.';
+        *--at = char('0' + magnitude % 10);
+        magnitude /= 10;
+    }
+    if (paise < 0)
+        *--at = '-';
+    text->append(QLatin1StringView(at, end - at));
+}
+
+QString formatMoneyPaise(qint64 paise)
+{
+    QString text;
+    appendMoneyPaise(&text, paise);
+    return text;
 }
 
 QString formatRupees(double amount)

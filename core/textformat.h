@@ -71,6 +71,11 @@ std::optional<double> readTypedNumber(const QString &text);
 
 // 250.5 -> "250.50": two decimals, a point, no grouping of thousands.
 QString formatMoney(double amount);
+// The same text for an amount already in paise ("-1250.50"); what lists of
+// years of rows write hundreds of thousands of times, added to the end of a
+// text being made or made afresh.
+void appendMoneyPaise(QString *text, qint64 paise);
+QString formatMoneyPaise(qint64 paise);
 // 250.5 -> "₹ 250.50", for totals, labels and documents.
 QString formatRupees(double amount);
 

@@ -13,13 +13,20 @@ namespace DailyFeeReportData {
 
 QString receiptsStatement()
 {
-    return QStringLiteral("SELECT r.id, r.date, r.admission_no, "
-                          "COALESCE(s.student_name, 'Unknown / Deleted'), "
-                          "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), "
-                          "r.payment_mode, r.paid_amount, s.student_name "
-                          "FROM fee_receipts r "
-                          "LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-                          "WHERE r.date BETWEEN :fromDate AND :toDate ORDER BY r.id DESC");
+    return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
+                          "paid_amount FROM fee_receipts WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC");
+}
+
+QString wideReceiptsStatement()
+{
+    return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
+                          "paid_amount FROM fee_receipts NOT INDEXED WHERE date BETWEEN :fromDate AND :toDate "
+                          "ORDER BY id DESC");
+}
+
+QString studentsStatement()
+{
+    return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section FROM student_admissions");
 }
 
 ReceiptRow ReceiptList::row(qsizetype position) const
@@ -79,61 +86,78 @@ Totals ReceiptList::totals(const QList<qint64> &positions) const
     return totals;
 }
 
-quint32 ReceiptList::studentIndex(const QVariant &admissionNo) const
-{
-    if (admissionNo.isNull())
-        return m_nullStudent < 0 ? quint32(m_students.size()) : quint32(m_nullStudent);
-    return m_studentIndex.value(admissionNo.toString(), quint32(m_students.size()));
-}
-
-bool ReceiptList::knowsStudent(const QVariant &admissionNo) const
-{
-    return studentIndex(admissionNo) < quint32(m_students.size());
-}
-
 namespace {
 
-// The index of a text in a list of distinct texts, added when new.
-template <typename List, typename Make>
-quint32 interned(QHash<QString, quint32> &index, List &list, const QString &text, Make make)
+std::string keyOf(const QByteArray &bytes)
 {
-    const auto found = index.constFind(text);
-    if (found != index.constEnd())
-        return found.value();
-    const quint32 added = quint32(list.size());
-    list << make();
-    index.insert(text, added);
-    return added;
+    return std::string(bytes.constData(), size_t(bytes.size()));
+}
+
+// The index of a text in a list of distinct texts, made and added when new.
+template <typename List, typename Make>
+quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, const QByteArray &bytes, Make make)
+{
+    const auto [at, added] = index.try_emplace(keyOf(bytes), quint32(list.size()));
+    if (added)
+        list << make();
+    return at->second;
 }
 
 } // namespace
 
-void ReceiptList::append(qint64 id, const QString &storedDate, const QVariant &admissionNo,
-                         const QString &studentName, const QString &classSection, const QString &paymentMode,
-                         double paidAmount, const QString &nameOnFile)
+void ReceiptList::append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo,
+                         const QByteArray &paymentMode, double paidAmount, const StudentsOnFile &students)
 {
     Receipt receipt;
     receipt.id = id;
     receipt.paidAmount = paidAmount;
     // The receipts come newest first, mostly a day's together.
-    receipt.date = !m_receipts.isEmpty() && m_dates.at(m_receipts.constLast().date) == storedDate
-        ? m_receipts.constLast().date
-        : interned(m_dateIndex, m_dates, storedDate, [&] { return storedDate; });
-    receipt.student = studentIndex(admissionNo);
-    if (receipt.student == quint32(m_students.size())) {
-        m_students << Student{admissionNo.toString(), studentName, nameOnFile, classSection};
-        if (admissionNo.isNull())
-            m_nullStudent = receipt.student;
-        else
-            m_studentIndex.insert(admissionNo.toString(), receipt.student);
+    if (!m_receipts.isEmpty() && storedDate == m_lastDate) {
+        receipt.date = m_receipts.constLast().date;
+    } else {
+        receipt.date = interned(m_dateIndex, m_dates, storedDate, [&] { return QString::fromUtf8(storedDate); });
+        m_lastDate = storedDate;
     }
-    receipt.mode = interned(m_modeIndex, m_modes, paymentMode, [&] { return Mode{paymentMode, modeGroup(paymentMode)}; });
+    // The student's texts as the report shows them: the name and class on
+    // file, "Unknown / Deleted" and "N/A" for an admission number no student
+    // holds (a NULL one never matches).
+    const auto makeStudent = [&] {
+        const QByteArray number = admissionNo.toByteArray();
+        const auto onFile = admissionNo.isNull() ? students.cend() : students.find(keyOf(number));
+        Student student;
+        student.admissionNo = QString::fromUtf8(number);
+        if (onFile == students.cend()) {
+            student.studentName = QStringLiteral("Unknown / Deleted");
+            student.classSection = QStringLiteral("N/A - ");
+        } else {
+            const ReceiptList::StudentOnFile &texts = onFile->second;
+            student.nameOnFile = texts.studentName;
+            student.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
+            student.classSection = (texts.className.isNull() ? QStringLiteral("N/A") : texts.className)
+                + QStringLiteral(" - ") + texts.section;
+        }
+        return student;
+    };
+    if (admissionNo.isNull()) {
+        if (m_nullStudent < 0) {
+            m_nullStudent = m_students.size();
+            m_students << makeStudent();
+        }
+        receipt.student = quint32(m_nullStudent);
+    } else {
+        receipt.student = interned(m_studentIndex, m_students, admissionNo.toByteArray(), makeStudent);
+    }
+    receipt.mode = interned(m_modeIndex, m_modes, paymentMode, [&] {
+        const QString text = QString::fromUtf8(paymentMode);
+        return Mode{text, modeGroup(text)};
+    });
     m_receipts << receipt;
 }
 
 void ReceiptList::finishReading()
 {
     m_dateIndex = {};
+    m_lastDate = {};
     m_studentIndex = {};
     m_modeIndex = {};
     m_receipts.squeeze();
@@ -141,25 +165,63 @@ void ReceiptList::finishReading()
     m_students.squeeze();
 }
 
+namespace {
+
+// Whether the range holds much of the receipts: a quarter of them or more
+// (counted no further than that, through the date index). Such a range is
+// read backwards through every receipt in number order; a smaller one
+// through the date index, its few receipts then put newest first.
+bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) || !query.next())
+        return false;
+    const qint64 quarter = query.value(0).toLongLong() / 4;
+    if (quarter <= 0)
+        return false;
+    if (!runBound(query,
+                  QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM fee_receipts WHERE date BETWEEN :fromDate "
+                                 "AND :toDate LIMIT :quarter)"),
+                  {{QStringLiteral(":fromDate"), fromDate},
+                   {QStringLiteral(":toDate"), toDate},
+                   {QStringLiteral(":quarter"), quarter}})
+        || !query.next())
+        return false;
+    return query.value(0).toLongLong() >= quarter;
+}
+
+} // namespace
+
 ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate)
 {
     ReceiptListResult result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!runBound(query, receiptsStatement(),
-                  {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
+    // The students on file once, rather than looked up for every receipt.
+    ReceiptList::StudentsOnFile students;
+    if (!query.exec(studentsStatement())) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        if (!query.value(0).isNull())
+            students.emplace(keyOf(query.value(0).toByteArray()),
+                             ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
+                                                        query.value(3).toString()});
+    }
+    // The texts come as their stored bytes: each distinct one is made a text
+    // once, not once per receipt.
+    const QString statement =
+        holdsMuchOfTheReceipts(db, fromDate, toDate) ? wideReceiptsStatement() : receiptsStatement();
+    if (!runBound(query, statement, {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
         result.error = query.lastError().text();
         return result;
     }
     ReceiptList &receipts = result.receipts;
     while (query.next()) {
-        const QVariant admissionNo = query.value(2);
-        // A student's texts are read with the first of the student's receipts.
-        const bool known = receipts.knowsStudent(admissionNo);
-        receipts.append(query.value(0).toLongLong(), query.value(1).toString(), admissionNo,
-                        known ? QString() : query.value(3).toString(), known ? QString() : query.value(4).toString(),
-                        query.value(5).toString(), query.value(6).toDouble(),
-                        known ? QString() : query.value(7).toString());
+        receipts.append(query.value(0).toLongLong(), query.value(1).toByteArray(), query.value(2),
+                        query.value(3).toByteArray(), query.value(4).toDouble(), students);
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {

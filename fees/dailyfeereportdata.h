@@ -8,6 +8,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <string>
+#include <unordered_map>
+
 namespace DailyFeeReportData {
 
 // Which collection total a payment mode counts in, by the first test that
@@ -59,13 +62,23 @@ public:
     // The teller summary of the receipts at these positions.
     Totals totals(const QList<qint64> &positions) const;
 
-    // Adds a receipt as the report's query gives it, newest first.
-    void append(qint64 id, const QString &storedDate, const QVariant &admissionNo, const QString &studentName,
-                const QString &classSection, const QString &paymentMode, double paidAmount,
-                const QString &nameOnFile);
-    // Whether the texts of this admission number are held already: the
-    // student's columns need not be read again.
-    bool knowsStudent(const QVariant &admissionNo) const;
+    // The texts of a student on file, by the admission number as stored.
+    struct StudentOnFile
+    {
+        QString studentName;   // NULL when the row holds none
+        QString className;     // NULL when the row holds none
+        QString section;       // NULL when the row holds none
+    };
+    // (Looked up once per receipt: a standard map hashes short keys several
+    // times faster than QHash does.)
+    using StudentsOnFile = std::unordered_map<std::string, StudentOnFile>;
+
+    // Adds a receipt as the report's read gives it, newest first: its texts
+    // as the stored bytes (UTF-8), an admission number that is NULL apart
+    // from an empty one; the student's texts come from the students on file
+    // (read once for the whole list).
+    void append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo, const QByteArray &paymentMode,
+                double paidAmount, const StudentsOnFile &students);
     // Read whole: the look-ups that adding needs are let go.
     void finishReading();
 
@@ -91,18 +104,18 @@ private:
         ModeGroup group = ModeGroup::Other;
     };
 
-    quint32 studentIndex(const QVariant &admissionNo) const;
-
     QList<Receipt> m_receipts;
     QStringList m_dates;
     QList<Student> m_students;
     QList<Mode> m_modes;
-    // Text -> index, while the list is read. A NULL admission number (no
-    // student can hold it) is a student of its own, apart from "".
-    QHash<QString, quint32> m_dateIndex;
-    QHash<QString, quint32> m_studentIndex;
+    // Stored bytes -> index, while the list is read: each text is made once.
+    // A NULL admission number (no student can hold it) is a student of its
+    // own, apart from "".
+    std::unordered_map<std::string, quint32> m_dateIndex;
+    QByteArray m_lastDate;
+    std::unordered_map<std::string, quint32> m_studentIndex;
     qint64 m_nullStudent = -1;
-    QHash<QString, quint32> m_modeIndex;
+    std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
 struct ReceiptListResult
@@ -128,8 +141,15 @@ struct ReceiptsResult
 ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
                             const QString &search = QString());
 
-// The statement loadReceipts runs (":fromDate", ":toDate").
+// The reads of a range (":fromDate", ":toDate"), each giving number, date,
+// admission number, payment mode (the texts as stored bytes) and paid
+// amount, newest first: through the date index for a range of a part of the
+// receipts, and for a range holding much of them backwards through every
+// receipt in the order of their numbers, which needs no sort. The students
+// on file are read once, by the second statement.
 QString receiptsStatement();
+QString wideReceiptsStatement();
+QString studentsStatement();
 
 // A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
 QString displayedDate(const QString &storedDate);

@@ -138,7 +138,7 @@ void TestLedgerRename::renamedCashAccountKeepsItsMovements()
 
     const LedgerStatementData::Statement cash = LedgerStatementData::build(db, QStringLiteral("Main Cash"), kFrom, kTo);
     QCOMPARE(cash.rows.size(), 1);
-    QCOMPARE(cash.rows.first().reference, QStringLiteral("VCH-202604-0001"));
+    QCOMPARE(cash.rows.reference(0), QStringLiteral("VCH-202604-0001"));
     QCOMPARE(cash.closingPaise, toPaise(379.5));
     // Fees stand on the fixed cash ledger, which is a head again at once.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance FROM account_heads "

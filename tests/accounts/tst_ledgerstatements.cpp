@@ -3,16 +3,22 @@
 #include "accounts/ledgerstatements.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
+#include "core/csv.h"
+#include "core/textformat.h"
 #include "support/screentest.h"
 #include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
+#include <numeric>
 
 using namespace BooksTest;
 using namespace ScreenTest;
@@ -127,6 +133,8 @@ private slots:
     void csvKeepsFormulaLikeNamesAndNarrationsText_data();
     void csvKeepsFormulaLikeNamesAndNarrationsText();
     void exportRefusedOrFailedIsReported();
+    void longStatementListsAndExportsTheRowsInTheirOrder_data();
+    void longStatementListsAndExportsTheRowsInTheirOrder();
 };
 
 void TestLedgerStatements::placeholderResetsReadouts()
@@ -500,6 +508,186 @@ void TestLedgerStatements::exportRefusedOrFailedIsReported()
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Failed to create the file. Ensure the file is not currently open in Excel or another program."));
+}
+
+namespace {
+
+// Years of a cash ledger with what orders its rows: many receipts a day
+// (numbers 9 and 10, 99 and 100 on one day), a voucher numbered like a
+// receipt on that receipt's day, vouchers whose numbers the database orders
+// otherwise than their texts, post-dated and back-dated entries, receipts
+// without an admission number or with one in quotes and other letters, a
+// narration a spreadsheet would take for a formula, and lines netting to 0.
+void writeLongLedger(const TestDatabase &fixture)
+{
+    addAccount(fixture, QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"), 5000, QStringLiteral("Dr"));
+    addAccount(fixture, QStringLiteral("Tuition Fee Revenue"), QStringLiteral("Income"), 0, QStringLiteral("Cr"));
+    addAccount(fixture, QStringLiteral("HDFC Bank Account"), QStringLiteral("Bank Accounts"), 0, QStringLiteral("Dr"));
+    int receipt = 0;
+    for (int year = 2017; year <= 2026; ++year) {
+        for (int month = 1; month <= 12; month += 3) {
+            const QString day = QDate(year, month, 1 + year % 5).toString(Qt::ISODate);
+            const int count = year == 2017 && month == 1 ? 12 : year == 2018 && month == 1 ? 5 : 2;
+            for (int i = 0; i < count; ++i) {
+                ++receipt;
+                addFee(fixture, receipt, day, 100 + receipt * 1.25, QStringLiteral("Cash"),
+                       QStringLiteral("ADM-%1").arg(receipt % 7));
+            }
+            addEntryVoucher(fixture, QStringLiteral("VCH-%1-%2").arg(year).arg(month), day, QStringLiteral("Payment"),
+                            QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 40 + month);
+            addEntryVoucher(fixture, QStringLiteral("VCH-%1-%2-B").arg(year).arg(month), day,
+                            QStringLiteral("Receipt"), QStringLiteral("HDFC Bank Account"), QStringLiteral("Grant"), 900);
+        }
+    }
+    // Receipts 99 and 100 on one day.
+    for (int id : {99, 100, 101})
+        addFee(fixture, id, QStringLiteral("2024-06-06"), 10 * id, QStringLiteral("UPI"), QStringLiteral("ADM-9"));
+    addFee(fixture, 102, QStringLiteral("2024-06-06"), 5, QStringLiteral("Cash"), QVariant());
+    addFee(fixture, 103, QStringLiteral("2024-06-06"), 7, QStringLiteral("Cash"), QStringLiteral("ADM-\"Ü\"-7"));
+    addEntryVoucher(fixture, QStringLiteral("FEE-100"), QStringLiteral("2024-06-06"), QStringLiteral("Receipt"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Canteen"), 33);
+    // Numbers the database orders as their bytes, the texts otherwise.
+    addEntryVoucher(fixture, QStringLiteral("VCH-\uFF01"), QStringLiteral("2025-02-02"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Misc"), 11);
+    addEntryVoucher(fixture, QStringLiteral("VCH-\U0001F600"), QStringLiteral("2025-02-02"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Misc"), 12);
+    addHeader(fixture, QStringLiteral("VCH-FORMULA"), QStringLiteral("2026-02-02"));
+    addLine(fixture, QStringLiteral("VCH-FORMULA"), QStringLiteral("Cash Account"), QStringLiteral("=SUM(A1:A9)"), 0, 3);
+    addLine(fixture, QStringLiteral("VCH-FORMULA"), QStringLiteral("Cash Account"), QStringLiteral("nets to nothing"), 8, 8);
+    addFee(fixture, 500, QStringLiteral("2016-05-05"), 55);   // back-dated
+    addFee(fixture, 501, QStringLiteral("2027-08-08"), 66);   // post-dated
+}
+
+// The statement's rows as they were always made: each source read as it
+// comes, then every row sorted by date and reference text, equal rows in the
+// order read (voucher lines first).
+QList<LedgerStatementData::Row> rowsSortedWhole(const TestDatabase &fixture, const QString &ledger, const QDate &from,
+                                                const QDate &to)
+{
+    QList<LedgerStatementData::Row> rows;
+    for (const QStringList &line :
+         fixture.rows(QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(d.narration, ''), "
+                                     "CAST(round(d.debit_amt * 100) - round(d.credit_amt * 100) AS INTEGER) "
+                                     "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
+                                     "WHERE d.account_name = ? AND h.voucher_date BETWEEN ? AND ? ORDER BY d.id"),
+                      {ledger, toStoredDate(from), toStoredDate(to)})) {
+        if (line.at(3).toLongLong() != 0)
+            rows << LedgerStatementData::Row{line.at(0), line.at(1), line.at(2), line.at(3).toLongLong()};
+    }
+    const LedgerStatementData::FeeSide side = LedgerStatementData::feeSide(ledger);
+    if (side != LedgerStatementData::FeeSide::None) {
+        for (const QStringList &fee :
+             fixture.rows(QStringLiteral("SELECT date, 'FEE-' || id, 'Admission No: ' || COALESCE(admission_no, ''), "
+                                         "CAST(round(paid_amount * 100) AS INTEGER) FROM fee_receipts "
+                                         "WHERE date BETWEEN ? AND ? ORDER BY id"),
+                          {toStoredDate(from), toStoredDate(to)})) {
+            const qint64 paid = fee.at(3).toLongLong();
+            rows << LedgerStatementData::Row{fee.at(0), fee.at(1), fee.at(2),
+                                             side == LedgerStatementData::FeeSide::Credit ? -paid : paid};
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const LedgerStatementData::Row &a, const LedgerStatementData::Row &b) {
+        const int byDate = QString::compare(a.date, b.date, Qt::CaseSensitive);
+        return byDate != 0 ? byDate < 0 : QString::compare(a.reference, b.reference, Qt::CaseSensitive) < 0;
+    });
+    return rows;
+}
+
+} // namespace
+
+void TestLedgerStatements::longStatementListsAndExportsTheRowsInTheirOrder_data()
+{
+    QTest::addColumn<QString>("ledger");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::newRow("cash, every year") << QStringLiteral("Cash Account") << QDate(2015, 1, 1) << QDate(2028, 1, 1);
+    QTest::newRow("cash, the busy days' years") << QStringLiteral("Cash Account") << QDate(2017, 1, 1)
+                                                 << QDate(2024, 12, 31);
+    QTest::newRow("cash, one day") << QStringLiteral("Cash Account") << QDate(2024, 6, 6) << QDate(2024, 6, 6);
+    QTest::newRow("revenue, every year") << QStringLiteral("Tuition Fee Revenue") << QDate(2015, 1, 1)
+                                         << QDate(2028, 1, 1);
+    QTest::newRow("bank, every year") << QStringLiteral("HDFC Bank Account") << QDate(2015, 1, 1) << QDate(2028, 1, 1);
+}
+
+void TestLedgerStatements::longStatementListsAndExportsTheRowsInTheirOrder()
+{
+    QFETCH(QString, ledger);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    writeLongLedger(fixture);
+    const QList<LedgerStatementData::Row> expected = rowsSortedWhole(fixture, ledger, from, to);
+    QVERIFY(expected.size() > 2);
+
+    const LedgerStatementData::Statement statement = LedgerStatementData::build(fixture.db(), ledger, from, to);
+    QList<qint64> everyRow(statement.rows.size());
+    std::iota(everyRow.begin(), everyRow.end(), qint64(0));
+    const LedgerStatementData::Narrations narrations =
+        LedgerStatementData::narrations(fixture.db(), statement, everyRow);
+    QVERIFY(narrations.ok);
+    QCOMPARE(statement.rows.size(), expected.size());
+    qint64 running = statement.opening.balancePaise();
+    for (int row = 0; row < expected.size(); ++row) {
+        const LedgerStatementData::Row made = statement.rows.row(row, narrations.texts.at(row));
+        const LedgerStatementData::Row &wanted = expected.at(row);
+        QCOMPARE(QStringList({made.date, made.reference, made.narration}),
+                 QStringList({wanted.date, wanted.reference, wanted.narration}));
+        QCOMPARE(made.amountPaise, wanted.amountPaise);
+        running += wanted.amountPaise;
+        QCOMPARE(statement.runningPaise.at(row), running);
+    }
+    QCOMPARE(statement.closingPaise, running);
+
+    // On the screen: the rows in view are made as the list is scrolled, and
+    // the file holds every row as the table shows it.
+    ledgerstatements screen;
+    Form form(&screen);
+    screen.resize(1150, 650);
+    screen.show();
+    form.show(ledger, from, to);
+    QCOMPARE(form.table->rowCount(), expected.size());
+    form.table->scrollToBottom();
+    QApplication::processEvents();
+    const int last = form.table->rowCount() - 1;
+    const QString type = statement.opening.account.type;
+    const auto shown = [&](int row) {
+        return QStringList{LedgerStatementData::displayDate(expected.at(row).date), expected.at(row).reference,
+                           expected.at(row).narration, LedgerStatementData::amountText(expected.at(row).amountPaise),
+                           LedgerStatementData::balanceText(statement.runningPaise.at(row), ledger, type)};
+    };
+    QCOMPARE(rowTexts(form.table, last), shown(last));
+    QCOMPARE(rowTexts(form.table, 0), shown(0));
+
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("long.csv"));
+    prompts.answerFile(path);
+    form.print->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
+    // The file as it was always written: the table's texts, every cell quoted,
+    // the amounts and balances as figures and the rest as text.
+    QList<QStringList> table;
+    for (int row = 0; row < expected.size(); ++row)
+        table << shown(row);
+    QList<SpreadsheetRow> records{
+        {QStringLiteral("LEDGER ACCOUNT STATEMENT")},
+        {QStringLiteral("Account:"), ledger},
+        {QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)},
+        {QStringLiteral("Opening Balance:"),
+         SpreadsheetCell::figure(LedgerStatementData::balanceText(statement.opening.balancePaise(), ledger, type))},
+        {},
+        spreadsheetRow(LedgerStatementData::columnHeaders())};
+    records << spreadsheetRows(table, {LedgerStatementData::ColAmount, LedgerStatementData::ColBalance});
+    records << SpreadsheetRow() << SpreadsheetRow{QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"),
+                                                  SpreadsheetCell::figure(LedgerStatementData::balanceText(
+                                                      statement.closingPaise, ledger, type))};
+    QString text;
+    for (const SpreadsheetRow &record : std::as_const(records))
+        text += csvRecord(record) + QLatin1Char('\n');
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    QCOMPARE(QString::fromUtf8(written.mid(3)).split(QLatin1Char('\n')), text.split(QLatin1Char('\n')));
+    QCOMPARE(written, kUtf8ByteOrderMark + text.toUtf8());
 }
 
 QTEST_MAIN(TestLedgerStatements)

@@ -2,6 +2,7 @@
 #include "accounts/voucher_payments.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
+#include "accounts/voucherregister.h"
 #include "accountstestutil.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
@@ -10,6 +11,7 @@
 #include "payroll/staffadvance.h"
 #include "support/scriptedprompts.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -116,6 +118,8 @@ private slots:
     void storedDateInAnotherFormShowsEmpty();
     void failedReadIsReportedAndKeepsTheSums();
     void unopenableDatabaseIsReportedOnce();
+    void longRegisterListsByKeyWhatTheWholeReadGives_data();
+    void longRegisterListsByKeyWhatTheWholeReadGives();
 };
 
 void TestVoucherRegister::opensOnTheLastThirtyDaysWithEveryKindOfVoucher()
@@ -387,6 +391,72 @@ void TestVoucherRegister::unopenableDatabaseIsReportedOnce()
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Unable to open database."));
     QCOMPARE(view.table->rowCount(), 0);
+}
+
+void TestVoucherRegister::longRegisterListsByKeyWhatTheWholeReadGives_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("every voucher") << QString();
+    QTest::newRow("searched by a ledger") << QStringLiteral("Cash");
+    QTest::newRow("searched by a payroll ledger") << QStringLiteral("Staff Advances");
+}
+
+// Years of vouchers: the screen keeps each row's key and the sums and reads
+// the texts of the rows it shows by key; what it shows, and its sums, are
+// what the register's whole read gives, row for row in the same order.
+void TestVoucherRegister::longRegisterListsByKeyWhatTheWholeReadGives()
+{
+    QFETCH(QString, search);
+    Clock::setNow(kNow);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    seedBook(fixture);
+    for (int year = 2017; year <= 2025; ++year) {
+        const QString day = QDate(year, 3, 3).toString(Qt::ISODate);
+        postEntry(fixture, QStringLiteral("VCH-%1-0001").arg(year), day, "Receipt", "Cash Account", "Parent",
+                  "Tuition Fees", 1000 + year);
+        postEntry(fixture, QStringLiteral("VCH-%1-0002").arg(year), day, "Payment", "SBI Bank Account", "Board",
+                  "Electricity", 44.5);
+    }
+    // A voucher with two lines numbered 1 shows once per line.
+    fixture.exec(QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, total_amount) "
+                                "VALUES ('VCH-2020-0009', '2020-05-05', 'Payment', 70)"));
+    addSystemLine(fixture, "VCH-2020-0009", "Cash Account", 0, 70);
+    addSystemLine(fixture, "VCH-2020-0009", "Misc", 70, 0);
+    const QString from = QStringLiteral("2016-01-01");
+    const QString to = QStringLiteral("2026-12-31");
+
+    const VoucherRegister::Result whole = VoucherRegister::load(fixture.db(), from, to, search);
+    const VoucherRegister::Result list = VoucherRegister::loadList(fixture.db(), from, to, search);
+    QVERIFY(whole.ok && list.ok);
+    QVERIFY(whole.rows.size() > 10 || !search.isEmpty());
+    QCOMPARE(list.keys, whole.keys);
+    QVERIFY(list.rows.isEmpty());
+    QCOMPARE(list.receiptsPaise, whole.receiptsPaise);
+    QCOMPARE(list.paymentsPaise, whole.paymentsPaise);
+    const VoucherRegister::RowsOf rows = VoucherRegister::rowsOf(fixture.db(), list.keys);
+    QVERIFY(rows.ok);
+    for (int row = 0; row < whole.rows.size(); ++row) {
+        const VoucherRegister::Row &a = rows.rows.at(row);
+        const VoucherRegister::Row &b = whole.rows.at(row);
+        QCOMPARE(QStringList({a.number, a.date, a.type, a.head, a.party, a.amount, a.remarks}),
+                 QStringList({b.number, b.date, b.type, b.head, b.party, b.amount, b.remarks}));
+    }
+
+    // The screen over the same range: the rows in view, scrolled to the end.
+    voucher_payments screen;
+    screen.resize(1280, 900);
+    screen.show();
+    screen.loadVoucherRegister(from, to, search);
+    auto *table = screen.findChild<QTableWidget *>(QStringLiteral("tableReport"));
+    QCOMPARE(table->rowCount(), whole.rows.size());
+    table->scrollToBottom();
+    QApplication::processEvents();
+    const QList<QStringList> shown = tableRows(table);
+    const VoucherRegister::Row &last = whole.rows.constLast();
+    QCOMPARE(shown.constLast(),
+             (QStringList{last.number, last.date, last.type, last.head, last.party, last.amount, last.remarks}));
+    QVERIFY(prompts.messages().isEmpty());
 }
 
 QTEST_MAIN(TestVoucherRegister)

@@ -172,7 +172,7 @@ void TestBusyCursor::longWorkReadsUnderTheBusyCursor_data()
     QTest::addColumn<QString>("told");      // the message that ends it, if any
 
     QTest::newRow("daily fee report over ten years")
-        << Work{dailyFeeReport, tenYearsBack} << QStringLiteral("FROM fee_receipts r") << QString();
+        << Work{dailyFeeReport, tenYearsBack} << QStringLiteral("CAST(payment_mode AS BLOB)") << QString();
     QTest::newRow("payment report over ten years")
         << Work{paymentReport, fetchTenYears} << QStringLiteral("FROM voucher_headers h JOIN voucher_details d")
         << QString();

@@ -525,6 +525,9 @@ void TestDashboardTotals::fullDiskInACallersTransactionKeepsNoPart()
     QSqlQuery query(db);
     QVERIFY(query.exec(QString::fromLatin1(Schema::FeeReceipts)));
     QVERIFY(query.exec(QString::fromLatin1(Schema::StudentAdmissions)));
+    // The ledgers' running figures watch the vouchers as well.
+    QVERIFY(query.exec(QString::fromLatin1(Schema::VoucherHeaders)));
+    QVERIFY(query.exec(QString::fromLatin1(Schema::VoucherDetails)));
     QVERIFY(db.transaction());
     for (int i = 0; i < 3000; ++i) {
         QVERIFY(query.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance) "

@@ -4,6 +4,7 @@
 #include "support/formulatexts.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,6 +34,9 @@ private slots:
     void csvQuotesEveryFieldAndDoublesQuotes();
     void csvFileIsUtf8AfterByteOrderMark();
     void csvFileReportsUnwritablePath();
+    void longFilesAreWrittenWholeAcrossTheirBlocks();
+    void moneyFromPaiseReadsAsTheFloatText_data();
+    void moneyFromPaiseReadsAsTheFloatText();
     void textThatLooksLikeAFormulaIsKeptText_data();
     void textThatLooksLikeAFormulaIsKeptText();
     void csvFileKeepsNamesTextAndFiguresNumbers();
@@ -338,6 +342,56 @@ void TestTextFormat::csvFileReportsUnwritablePath()
     QString error;
     QVERIFY(!writeCsvFile(dir.filePath(QStringLiteral("missing/folder/out.csv")), {{"a"}}, &error));
     QVERIFY(!error.isEmpty());
+}
+
+// Lists of years are written in blocks as their records come: the file is
+// every record as csvRecord writes it, a character falling across a block's
+// end written whole.
+void TestTextFormat::longFilesAreWrittenWholeAcrossTheirBlocks()
+{
+    QTemporaryDir dir;
+    QList<SpreadsheetRow> records;
+    QString expected;
+    for (int i = 0; i < 20000; ++i) {
+        const SpreadsheetRow record{QStringLiteral("Śrī \"%1\"").arg(i), QStringLiteral("=HYPERLINK(%1)").arg(i),
+                                    SpreadsheetCell::figure(QStringLiteral("-%1.50").arg(i)), QString(),
+                                    QStringLiteral("😀 %1").arg(i)};
+        records << record;
+        expected += csvRecord(record) + QLatin1Char('\n');
+    }
+    const QString csv = dir.filePath(QStringLiteral("long.csv"));
+    QVERIFY(writeCsvFile(csv, records));
+    QFile file(csv);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kUtf8ByteOrderMark + expected.toUtf8());
+    file.close();
+
+    // A character of two halves across the first block's end.
+    QString text(64 * 1024 - 1, QLatin1Char('x'));
+    text += QStringLiteral("😀₹") + QString(70 * 1024, QLatin1Char('y'));
+    const QString xls = dir.filePath(QStringLiteral("long.xls"));
+    QVERIFY(writeSpreadsheetFile(xls, text));
+    QFile sheet(xls);
+    QVERIFY(sheet.open(QIODevice::ReadOnly));
+    QCOMPARE(sheet.readAll(), kUtf8ByteOrderMark + text.toUtf8());
+}
+
+void TestTextFormat::moneyFromPaiseReadsAsTheFloatText_data()
+{
+    QTest::addColumn<qint64>("paise");
+    for (qint64 paise : {qint64(0), qint64(5), qint64(-5), qint64(99), qint64(100), qint64(-12345),
+                         qint64(84724475988), qint64(-84724475988), (qint64(1) << 52) - 1, -(qint64(1) << 52) + 1,
+                         qint64(1) << 52, -(qint64(1) << 53)})
+        QTest::addRow("%lld", static_cast<long long>(paise)) << paise;
+}
+
+void TestTextFormat::moneyFromPaiseReadsAsTheFloatText()
+{
+    QFETCH(qint64, paise);
+    QCOMPARE(formatMoneyPaise(paise), QString::number(fromPaise(paise), 'f', 2));
+    // An amount is rounded to the paisa first, then written the same way.
+    const double amount = fromPaise(paise);
+    QCOMPARE(formatMoney(amount), QString::number(fromPaise(toPaise(amount)), 'f', 2));
 }
 
 void TestTextFormat::textThatLooksLikeAFormulaIsKeptText_data()

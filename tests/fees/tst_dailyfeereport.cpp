@@ -1,5 +1,6 @@
 // The daily fee report: the listed receipts of a date range, the live search, the totals per payment mode.
 #include "core/clock.h"
+#include "core/textformat.h"
 #include "fees/dailyfeereport.h"
 #include "fees/dailyfeereportdata.h"
 #include "feetestutil.h"
@@ -92,6 +93,8 @@ private slots:
     void typedDateIsReadOnceComplete();
     void closingLetsGoOfWhatWasReadAndReopeningReadsAgain();
     void receiptsKeepTheirOwnStudentsTexts();
+    void longAndShortRangesListWhatTheJoinedReadGave_data();
+    void longAndShortRangesListWhatTheJoinedReadGave();
 };
 
 void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
@@ -226,7 +229,7 @@ void TestDailyFeeReport::searchNarrowsWhatWasRead()
     auto *search = child<QLineEdit>(&screen, "txtStudentSearch");
     auto *table = child<QTableWidget>(&screen, "tableReport");
     SqlWatch watch(fixture.db());
-    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+    const auto reads = [&watch] { return watch.containing(DailyFeeReportData::studentsStatement()).size(); };
 
     for (const QString &typed : {QStringLiteral("V"), QStringLiteral("Vi"), QStringLiteral("Vik")}) {
         search->setText(typed);
@@ -379,7 +382,7 @@ void TestDailyFeeReport::typedDateIsReadOnceComplete()
     auto *from = child<QDateEdit>(&screen, "dateFrom");
     auto *table = child<QTableWidget>(&screen, "tableReport");
     SqlWatch watch(fixture.db());
-    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_receipts r")).size(); };
+    const auto reads = [&watch] { return watch.containing(DailyFeeReportData::studentsStatement()).size(); };
 
     // The year, digit by digit, then the day: nothing is read while a
     // part of the date is being typed.
@@ -496,6 +499,67 @@ void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
                                               QStringLiteral("blank")).rows.size(), 1);
     QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
                                               QStringLiteral("unknown")).rows.size(), 0);
+}
+
+void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("backwards");
+    QTest::newRow("every year") << QStringLiteral("2010-01-01") << QStringLiteral("2030-12-31") << true;
+    QTest::newRow("most years") << QStringLiteral("2018-01-01") << QStringLiteral("2026-03-18") << true;
+    QTest::newRow("one month") << QStringLiteral("2026-03-01") << QStringLiteral("2026-03-31") << false;
+    QTest::newRow("one day") << QStringLiteral("2024-06-15") << QStringLiteral("2024-06-15") << false;
+}
+
+// A range holding most receipts is read backwards through every receipt, a
+// short one through the date index, and the students once: each lists what
+// the report's one joined read gave, newest first, with the same texts.
+void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, backwards);
+    Fixture fixture;
+    seedReceipts(fixture);
+    addStudent(fixture, QStringLiteral("ADM-3"), QString(), QString(), QString(), QStringLiteral("2025-2026"));
+    fixture.exec(QStringLiteral("UPDATE student_admissions SET student_name = NULL, class = NULL, section = NULL "
+                                "WHERE admission_no = 'ADM-3'"));
+    const QStringList numbers{QStringLiteral("ADM-1"), QStringLiteral("ADM-2"), QStringLiteral("ADM-3"),
+                              QStringLiteral("GONE-9"), QStringLiteral("Adm-2")};
+    const QStringList modes{QStringLiteral("Cash"), QStringLiteral("Online / UPI"), QStringLiteral("Cheque / DD"),
+                            QStringLiteral("Card"), QString()};
+    for (int year = 2017; year <= 2025; ++year) {
+        for (int i = 0; i < 6; ++i) {
+            // Receipts typed in out of their days' order, now and then.
+            const QDate day = QDate(year, 1 + (i * 5) % 12, 1 + (i * 7) % 28).addDays(i % 2 ? -40 : 0);
+            receipt(fixture, numbers.at((year + i) % numbers.size()), day.toString(Qt::ISODate),
+                    modes.at((year * i) % modes.size()), 10 * year + i + 0.25);
+        }
+    }
+    receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2024-06-15"), QStringLiteral("Cash"), 7);
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date) "
+                                "VALUES (NULL, 3, 'Cash', '2024-06-15')"));
+
+    QList<QStringList> joined;
+    for (const QStringList &row : fixture.rows(
+             QStringLiteral("SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
+                            "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, "
+                            "r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
+                            "ON r.admission_no = s.admission_no WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC"),
+             {from, to})) {
+        joined << QStringList{row.at(0), DailyFeeReportData::displayedDate(row.at(1)), row.at(2), row.at(3), row.at(4),
+                              row.at(5), formatMoney(row.at(6).toDouble())};
+    }
+    QVERIFY(!joined.isEmpty());
+    SqlWatch watch(fixture.db());
+    const DailyFeeReportData::ReceiptListResult read = DailyFeeReportData::readReceiptList(fixture.db(), from, to);
+    QVERIFY(read.ok);
+    QCOMPARE(watch.containing(DailyFeeReportData::wideReceiptsStatement()).size(), backwards ? 1 : 0);
+    QList<QStringList> listed;
+    for (qsizetype position = 0; position < read.receipts.size(); ++position)
+        listed << read.receipts.cells(position);
+    QCOMPARE(listed, joined);
 }
 
 QTEST_MAIN(TestDailyFeeReport)

@@ -4,6 +4,8 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerimport.h"
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstore.h"
+#include "accounts/ledgertotals.h"
 #include "accounts/paymentreportsdata.h"
 #include "accounts/voucher_payments.h"
 #include "accounts/voucherentry.h"
@@ -35,6 +37,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -53,6 +56,8 @@ private slots:
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
     void olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt();
+    void sevenReadersAgreeFromTheRunningTotalsAcrossYears_data();
+    void sevenReadersAgreeFromTheRunningTotalsAcrossYears();
     void aTermOfTheCountersAndTheResetAgreesToThePaisa();
     void theSessionsTurnAgreesToThePaisa();
 
@@ -359,6 +364,68 @@ void TestStatementAgreement::postDatedEntriesCountFromTheirDay()
     QVERIFY(sheet.tallied());
     QCOMPARE(sheet.liabilities.last().label, QStringLiteral("✨ Net Profit (Transferred)"));
     QCOMPARE(sheet.liabilities.last().amountPaise, surplus);
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStatementAgreement::sevenReadersAgreeFromTheRunningTotalsAcrossYears_data()
+{
+    QTest::addColumn<QDate>("asOn");
+    QTest::addColumn<bool>("wiped");
+    // (The readers' statements run from 1 April 2026; what comes before is
+    // their opening, ten years of it.)
+    for (const QDate &day : {QDate(2026, 4, 1), QDate(2026, 4, 30), QDate(2026, 5, 10), QDate(2026, 12, 15),
+                             QDate(2027, 1, 31)}) {
+        for (bool wiped : {false, true})
+            QTest::addRow("%s%s", qPrintable(day.toString(Qt::ISODate)), wiped ? ", vouchers wiped" : "")
+                << day << wiped;
+    }
+}
+
+void TestStatementAgreement::sevenReadersAgreeFromTheRunningTotalsAcrossYears()
+{
+    QFETCH(QDate, asOn);
+    QFETCH(bool, wiped);
+    // Years of the school with misleading names: fees and bank receipts in
+    // every year, a back-dated fee and voucher, post-dated ones.
+    TestDatabase fixture;
+    buildMisleadingNames(fixture);
+    int fee = 10;
+    for (int year = 2017; year <= 2025; ++year) {
+        const QString day = QDate(year, 6, 15).toString(Qt::ISODate);
+        addFee(fixture, ++fee, day, 1000 + year, QStringLiteral("Cash"));
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1-0001").arg(year), day, QStringLiteral("Receipt"),
+                        QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 500.25);
+        addEntryVoucher(fixture, QStringLiteral("VCH-%1-0002").arg(year), day, QStringLiteral("Payment"),
+                        QStringLiteral("Fee Counter Cash"), QStringLiteral("Bank Charges"), 75.5);
+    }
+    addFee(fixture, 100, QStringLiteral("2016-02-02"), 333);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2016-0001"), QStringLiteral("2016-03-01"), QStringLiteral("Payment"),
+                    QStringLiteral("Cash Account"), QStringLiteral("Bank Charges"), 30);
+    addFee(fixture, 101, QStringLiteral("2026-05-10"), 500);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2026-0009"), QStringLiteral("2026-12-01"), QStringLiteral("Receipt"),
+                    QStringLiteral("SBI Fee Collection A/c"), QStringLiteral("Tuition Fees"), 8000);
+    const QSqlDatabase db = fixture.db();
+    if (wiped)
+        QVERIFY(LedgerStore::wipeAllTransactions(db).ok);
+    ScriptedPrompts prompts;
+
+    // The books read their balances from the running totals here.
+    LedgerTotals::Reading reading;
+    reading.name = QStringLiteral("Cash Account");
+    reading.day = asOn;
+    reading.withFees = true;
+    QVERIFY(LedgerTotals::sums(db, reading).has_value());
+    // What the day book states summed from the rows themselves, the totals
+    // set aside for the moment.
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SAVEPOINT rows_only")));
+    QVERIFY(query.exec(QStringLiteral("DROP TRIGGER ledger_totals_fees_after_delete")));
+    QVERIFY(!LedgerTotals::sums(db, reading).has_value());
+    const qint64 fromRows = DayBookData::load(db, asOn).closingPaise;
+    QVERIFY(query.exec(QStringLiteral("ROLLBACK TO rows_only")));
+    QVERIFY(query.exec(QStringLiteral("RELEASE rows_only")));
+
+    verifyEveryReaderStates(cashAndBankAsOn(db, asOn), fromRows);
     QVERIFY(prompts.messages().isEmpty());
 }
 
