@@ -9,6 +9,7 @@
 #include "fees/feedefaultersdata.h"
 #include "fees/feeledger.h"
 #include "feetestutil.h"
+#include "support/rowsnotread.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
@@ -546,12 +547,8 @@ void TestFeeDefaulters::rowsThatCannotBeReadInViewAreSaid()
     table->scrollToBottom();
     table->scrollTo(table->model()->index(40, 0));
     QApplication::processEvents();
-    QCOMPARE(prompts.messages().size(), 1);
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Load Error"));
-    QVERIFY2(prompts.lastMessage().text.startsWith(
-                 QStringLiteral("Some rows of the list could not be read and are shown blank.\n\n")),
-             qPrintable(prompts.lastMessage().text));
+    const QString told = rowsNotReadToldOnce(prompts);
+    QVERIFY2(told.isEmpty(), qPrintable(told));
     QVERIFY(!table->item(59, 0));
     QVERIFY(!table->item(40, 0));
 
