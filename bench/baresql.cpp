@@ -181,9 +181,9 @@ qint64 keptDues(sqlite3 *db, const QDate &today)
     qint64 paise = 0;
     if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK) {
         while (sqlite3_step(statement) == SQLITE_ROW) {
-            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 2)));
+            const QString session = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 1)));
             if (AcademicSession::hasBegun(session, today))
-                paise += sqlite3_column_int64(statement, 3);
+                paise += sqlite3_column_int64(statement, 2);
         }
     }
     sqlite3_finalize(statement);

@@ -622,13 +622,14 @@ bool defaultersCase(Bench::Context &context)
     oneClass.note = QStringLiteral("%1: %2 owe").arg(className).arg(classListed.size());
     ok = Bench::compare(context, oneClass) && ok;
 
-    // The screen's Submit: the list rebuilt with its reminder buttons.
+    // The screen's Submit: the list read again, the rows in view made with
+    // their reminder buttons.
     auto screen = std::make_unique<feedefaulters>(nullptr);
     auto *table = screen->findChild<QTableWidget *>(QStringLiteral("tableDefaulters"));
     screen->show();
     QApplication::processEvents();
     Bench::Comparison onScreen;
-    onScreen.label = QStringLiteral("fee defaulters of all classes (screen: Submit, rows with buttons)");
+    onScreen.label = QStringLiteral("fee defaulters of all classes (screen: Submit, the rows in view with buttons)");
     onScreen.program = [&](QString *failure) {
         if (!QMetaObject::invokeMethod(screen.get(), "on_btnFetchDefaulters_clicked")) {
             *failure = QStringLiteral("the search could not be called");

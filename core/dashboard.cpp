@@ -110,17 +110,25 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
 
 std::optional<DashboardDataMark> dashboardDataMark(const QSqlDatabase &db, const QDate &today)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
-                                   "(SELECT schema_version FROM pragma_schema_version)"))
-        || !query.next())
+    // Asked at every showing of a screen that keeps its lists, and at every
+    // keystroke of some searches: kept prepared.
+    QSqlQuery *query = PreparedStatements::run(
+        db, QStringLiteral("SELECT total_changes(), (SELECT data_version FROM pragma_data_version), "
+                           "(SELECT schema_version FROM pragma_schema_version)"),
+        {});
+    if (!query)
         return std::nullopt;
+    if (!query->next()) {
+        query->finish();
+        return std::nullopt;
+    }
     DashboardDataMark mark;
     mark.connection = db.driver();
-    mark.ownChanges = query.value(0).toLongLong();
-    mark.dataVersion = query.value(1).toLongLong();
-    mark.schemaVersion = query.value(2).toLongLong();
+    mark.ownChanges = query->value(0).toLongLong();
+    mark.dataVersion = query->value(1).toLongLong();
+    mark.schemaVersion = query->value(2).toLongLong();
     mark.day = today;
+    query->finish();
     return mark;
 }
 

@@ -115,9 +115,9 @@ void fixColumnForFigures(QTableView *table, int column, const QString &widestFig
     header->resizeSection(column, std::max(header->sectionSizeHint(column), figureWidth));
 }
 
-void sizeColumnsFromRowsInView(QHeaderView *header)
+void sizeColumnsFromRowsInView(QHeaderView *header, int rows)
 {
-    header->setResizeContentsPrecision(kSizingRows);
+    header->setResizeContentsPrecision(rows);
 }
 
 namespace {

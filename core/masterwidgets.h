@@ -89,10 +89,12 @@ void keepNamesReadable(QTableView *table, const QList<int> &nameColumns, ColumnR
 void saveOnEnterKeys(QWidget *screen, const std::function<void()> &save);
 
 // Columns sized to their contents are measured on the rows from the top of
-// the view (as many as a tall window shows), not on every row: measuring
-// every row of a long list on each fill and layout was most of a grid's time.
+// the view (as many as a tall window shows: `rows`, for a list whose rows
+// are so tall that fewer than kSizingRows fill one), not on every row:
+// measuring every row of a long list on each fill and layout was most of a
+// grid's time.
 constexpr int kSizingRows = 50;
-void sizeColumnsFromRowsInView(QHeaderView *header);
+void sizeColumnsFromRowsInView(QHeaderView *header, int rows = kSizingRows);
 
 // While it lives, a list's cells are set without repainting and without the
 // view, its header or anyone else hearing of each cell; at its end the view

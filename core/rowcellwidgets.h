@@ -9,8 +9,9 @@ class QTableWidget;
 class QWidget;
 
 // The rows of a list that stand in its view, first to last; -1, -1 for an
-// empty list. A window not laid out yet reports a view that ends below the
-// list: at most kMostRowsInView rows stand for it then.
+// empty list. A list not laid out yet (no height) has its first row for a
+// view; a view that ends below the list holds its rows to the last, and at
+// most kMostRowsInView rows stand for any view.
 struct RowSpan
 {
     int first = -1;
@@ -28,14 +29,18 @@ class RowCellWidgets : public QObject
 public:
     using Factory = std::function<QWidget *(int row)>;
 
-    // Lives as long as the table (its child); cells go into the given column.
-    RowCellWidgets(QTableWidget *table, int column, Factory factory);
+    // Lives as long as the table (its child); cells go into the given
+    // column. The first `firstRows` rows get their cell at once, whatever
+    // is in view (kFirstRows unless the list's rows are so tall that fewer
+    // fill a window).
+    RowCellWidgets(QTableWidget *table, int column, Factory factory, int firstRows = kFirstRows);
 
     // Makes the missing cells of the first rows and of the rows in view;
     // run after each fill of the list.
     void place();
 
-    // Rows that get their cell at once, whatever is in view.
+    // Rows that get their cell at once, whatever is in view, unless told
+    // otherwise.
     static constexpr int kFirstRows = 20;
 
 protected:
@@ -45,4 +50,5 @@ private:
     QTableWidget *m_table;
     int m_column;
     Factory m_factory;
+    int m_firstRows;
 };

@@ -10,11 +10,12 @@
 
 #include <algorithm>
 
-RowsInView::RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow)
+RowsInView::RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow, int firstRows)
     : QObject(table)
     , m_table(table)
     , m_readRows(std::move(readRows))
     , m_makeRow(std::move(makeRow))
+    , m_firstRows(firstRows)
 {
     connect(table->verticalScrollBar(), &QScrollBar::valueChanged, this, &RowsInView::place);
     table->viewport()->installEventFilter(this);
@@ -48,7 +49,7 @@ void RowsInView::place()
     const int rows = rowCount();
     if (rows == 0)
         return;
-    makeRows(0, std::min(rows, kFirstRows) - 1);
+    makeRows(0, std::min(rows, m_firstRows) - 1);
     const RowSpan inView = rowsInView(m_table);
     makeRows(inView.first, inView.last);
 }

@@ -28,8 +28,10 @@ public:
     // Told of a failed read of rows coming into view, with the driver's text.
     using ReadFailed = std::function<void(const QString &error)>;
 
-    // Lives as long as the table (its child).
-    RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow);
+    // Lives as long as the table (its child). The first `firstRows` rows
+    // are made at once, whatever is in view (kFirstRows unless the list's
+    // rows are so tall that fewer fill a window).
+    RowsInView(QTableWidget *table, ReadRows readRows, MakeRow makeRow, int firstRows = kFirstRows);
 
     // Fills the list afresh: one row per key, every earlier row's cells
     // gone, the first rows and those in view made at once. The widgets of
@@ -57,7 +59,7 @@ public:
     // what an export of the whole list writes. A failed read is no list.
     RowsResult allRows();
 
-    // Rows that are made at once, whatever is in view.
+    // Rows that are made at once, whatever is in view, unless told otherwise.
     static constexpr int kFirstRows = 20;
 
 protected:
@@ -70,6 +72,7 @@ private:
     ReadRows m_readRows;
     MakeRow m_makeRow;
     ReadFailed m_readFailed;
+    int m_firstRows;
     QList<qint64> m_keys;
     QList<bool> m_made;
     bool m_failureTold = false;

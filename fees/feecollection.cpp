@@ -361,10 +361,21 @@ void feecollection::onSearchTextChanged(QString text)
 void feecollection::loadFeeHeads()
 {
     const QSignalBlocker blocker(ui->cmbFeeTerm);
+    const std::optional<DashboardDataMark> mark = dataMark();
+    if (unchangedSince(m_feeHeadsMark, mark) && ui->cmbFeeTerm->count() == m_feeHeadsCount) {
+        // Nothing was written since the heads were read, and no name typed
+        // with Return was put in the box since: it holds what a read would
+        // give. It is left as a refill leaves it: no head chosen.
+        ui->cmbFeeTerm->setCurrentIndex(-1);
+        return;
+    }
     ui->cmbFeeTerm->clear();
     ui->cmbFeeTerm->addItem(QStringLiteral("--- Type New Fee or Select ---"), 0.0);
-    for (const FeeCollectionData::FeeHead &head : FeeCollectionData::feeHeads(m_db))
+    bool read = false;
+    for (const FeeCollectionData::FeeHead &head : FeeCollectionData::feeHeads(m_db, &read))
         ui->cmbFeeTerm->addItem(head.name, head.amount);
+    m_feeHeadsMark = read ? mark : std::nullopt;
+    m_feeHeadsCount = ui->cmbFeeTerm->count();
 }
 
 void feecollection::onFeeGroupSelected(int index)

@@ -127,6 +127,9 @@ private:
     // shows every student.
     std::optional<DashboardDataMark> m_comboMark;
     std::optional<DashboardDataMark> m_listMark;
+    // The fee heads alike: read again only when the file has changed since.
+    std::optional<DashboardDataMark> m_feeHeadsMark;
+    int m_feeHeadsCount = 0;   // the box's items after that read
     QString m_listText;   // the search text the list was filled for, trimmed
     // The student box's items.
     FeeCollectionData::StudentChoiceModel *m_studentChoices = nullptr;

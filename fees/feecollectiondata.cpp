@@ -128,12 +128,15 @@ QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)
     return query;
 }
 
-QList<FeeHead> feeHeads(const QSqlDatabase &db)
+QList<FeeHead> feeHeads(const QSqlDatabase &db, bool *ok)
 {
     QList<FeeHead> heads;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    if (!query.exec(QStringLiteral("SELECT fee_name, amount FROM fee_master ORDER BY fee_name ASC")))
+    const bool ran = query.exec(QStringLiteral("SELECT fee_name, amount FROM fee_master ORDER BY fee_name ASC"));
+    if (ok)
+        *ok = ran;
+    if (!ran)
         return heads;
     while (query.next())
         heads << FeeHead{query.value(0).toString(), query.value(1).toDouble()};

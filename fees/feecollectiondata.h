@@ -68,8 +68,9 @@ struct FeeHead
     double amount = 0.0;
 };
 
-// The fee heads by name; empty when the read failed.
-QList<FeeHead> feeHeads(const QSqlDatabase &db);
+// The fee heads by name; empty when the read failed (*ok, when given,
+// tells which).
+QList<FeeHead> feeHeads(const QSqlDatabase &db, bool *ok = nullptr);
 
 // Adds a fee head unless one of that name exists in any letter case; an
 // existing head keeps its amount. *added, when given, tells whether a head

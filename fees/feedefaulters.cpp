@@ -11,6 +11,7 @@
 #include "fees/feereceipts.h"
 #include "core/masterwidgets.h"
 #include "core/rowcellwidgets.h"
+#include "core/rowsinview.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -24,12 +25,26 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 namespace {
 
 enum Column { ColAdmissionNo, ColRollNo, ColStudentName, ColTotalFee, ColDiscount, ColPaid, ColOutstanding, ColAction,
               ColumnCount };
 
 constexpr int kRowHeight = 80;
+// Rows of that height that a tall window shows: those made before the
+// window is first laid out (the rest are made as they come into view), and
+// those the columns sized to their contents are measured on.
+constexpr int kRowsATallWindowShows = 10;
+
+// Whether a row's particulars, read by the student's id, found no student
+// (deleted since the list was read): every one of them empty.
+bool isGone(const QStringList &particulars)
+{
+    return std::all_of(particulars.cbegin(), particulars.cend(), [](const QString &text) { return text.isEmpty(); });
+}
 
 } // namespace
 
@@ -43,6 +58,8 @@ feedefaulters::feedefaulters(QWidget *parent)
 
     initDatabase();
     setupTable();
+    m_outstandingFont = QFont(QStringLiteral("Segoe UI"));
+    m_outstandingFont.setBold(true);
 
     connect(ui->cmbClass, &QComboBox::currentTextChanged, this, &feedefaulters::on_btnFetchDefaulters_clicked);
 
@@ -84,8 +101,22 @@ void feedefaulters::setupTable()
     table->setAlternatingRowColors(true);
     table->verticalHeader()->setMinimumSectionSize(kRowHeight);
     table->verticalHeader()->setDefaultSectionSize(kRowHeight);
-    sizeColumnsFromRowsInView(header);
-    m_reminderCells = new RowCellWidgets(table, ColAction, [this](int row) { return createReminderCell(row); });
+    // Thousands of students owe in a large school: the items of a row and
+    // its reminder button are made as the row comes into view, and the
+    // widths are taken from the rows in view, so that the list costs little
+    // more than its read.
+    sizeColumnsFromRowsInView(header, kRowsATallWindowShows);
+    m_rows = new RowsInView(
+        table, [this](const QList<qint64> &keys) { return listedCells(keys); },
+        [this](int row, const QStringList &cells) { makeRow(row, cells); }, kRowsATallWindowShows);
+    // The particulars are read as the rows come into view, long after the
+    // list was filled: a read that fails then is said, not left as blank
+    // rows.
+    m_rows->setReadFailedHandler([this](const QString &error) {
+        Prompts::critical(this, QStringLiteral("Load Error"), rowsNotReadText(error));
+    });
+    m_reminderCells = new RowCellWidgets(
+        table, ColAction, [this](int row) { return createReminderCell(row); }, kRowsATallWindowShows);
     table->setStyleSheet(QStringLiteral(
         "QTableWidget#tableDefaulters { background-color: white; border: 1px solid #e5e7eb; border-radius: 8px; "
         "font-size: 13px; }"
@@ -110,52 +141,80 @@ void feedefaulters::loadClassFilter()
 
 void feedefaulters::on_btnFetchDefaulters_clicked()
 {
-    QTableWidget *table = ui->tableDefaulters;
-    table->setRowCount(0);
-    m_listed.clear();
-
     const QString className = ui->cmbClass->currentData().toString().trimmed();
-    const FeeDefaultersData::DefaultersResult result =
-        FeeDefaultersData::loadDefaulters(m_db, className, Clock::today());
-    if (!result.ok)
+    FeeDefaultersData::ListedDuesResult result =
+        FeeDefaultersData::loadListedDues(m_db, className, Clock::today());
+    if (!result.ok) {
+        m_rows->setKeys({});
+        m_listed.clear();
+        m_particulars.clear();
         return;
-    m_listed = result.rows;
-
-    table->setRowCount(int(result.rows.size()));
-    {
-        // Each cell is a copy of a pattern with its own text (default item
-        // flags: an edit in place changes only the text shown); styling
-        // every cell afresh costs more than the copy.
-        const QTableWidgetItem plain;
-        QTableWidgetItem amount;
-        amount.setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        QTableWidgetItem outstanding(amount);
-        QFont outstandingFont(QStringLiteral("Segoe UI"));
-        outstandingFont.setBold(true);
-        outstanding.setFont(outstandingFont);
-        outstanding.setForeground(QColor(220, 38, 38));
-        const auto money = [](qint64 paise) { return formatMoney(fromPaise(paise)); };
-
-        const QuietTableFill fill(table);
-        for (int row = 0; row < result.rows.size(); ++row) {
-            const FeeDefaultersData::Defaulter &student = result.rows.at(row);
-            table->setItem(row, ColAdmissionNo, copyWithText(plain, student.admissionNo));
-            table->setItem(row, ColRollNo, copyWithText(plain, student.rollNo));
-            table->setItem(row, ColStudentName,
-                           copyWithText(plain, student.studentName + QStringLiteral(" (") + student.className
-                                                   + QLatin1Char(')')));
-            table->setItem(row, ColTotalFee, copyWithText(amount, money(student.totalFee)));
-            table->setItem(row, ColDiscount, copyWithText(amount, money(student.discount)));
-            table->setItem(row, ColPaid, copyWithText(amount, money(student.paid)));
-            table->setItem(row, ColOutstanding, copyWithText(outstanding, money(student.outstanding)));
-        }
     }
+    m_listed = std::move(result.rows);
+    m_particulars = QList<QStringList>(m_listed.size());
+
+    QList<qint64> keys(m_listed.size());
+    std::iota(keys.begin(), keys.end(), qint64(0));
+    // A reminder button takes its row's values from the list when clicked,
+    // so the buttons of the rows that stay serve the new rows too.
+    m_rows->setKeys(keys, RowsInView::CellWidgets::KeepForRowsThatStay);
     m_reminderCells->place();
+}
+
+RowsResult feedefaulters::listedCells(const QList<qint64> &keys)
+{
+    QList<qint64> ids;
+    ids.reserve(keys.size());
+    for (const qint64 key : keys)
+        ids << m_listed.at(key).studentId;
+    RowsResult cells = FeeDefaultersData::readParticulars(m_db, ids);
+    if (!cells.ok)
+        return cells;
+    const auto money = [](qint64 paise) { return formatMoney(fromPaise(paise)); };
+    for (int i = 0; i < keys.size(); ++i) {
+        QStringList &texts = cells.rows[i];
+        m_particulars[keys.at(i)] = texts;
+        // A student deleted at another desk since the list was read: the
+        // row stays, blank, until the next search.
+        if (isGone(texts)) {
+            texts = QStringList(ColOutstanding + 1);
+            continue;
+        }
+        const FeeDefaultersData::ListedDues &dues = m_listed.at(keys.at(i));
+        texts = QStringList{texts.at(FeeDefaultersData::AdmissionNo),
+                            texts.at(FeeDefaultersData::RollNo),
+                            texts.at(FeeDefaultersData::StudentName) + QStringLiteral(" (")
+                                + texts.at(FeeDefaultersData::ClassName) + QLatin1Char(')'),
+                            money(dues.totalFee),
+                            money(dues.discount),
+                            money(dues.paid),
+                            money(dues.outstanding)};
+    }
+    return cells;
+}
+
+void feedefaulters::makeRow(int row, const QStringList &cells)
+{
+    // Items keep the default flags: an edit in place changes only the text
+    // shown.
+    QTableWidget *table = ui->tableDefaulters;
+    for (int column = ColAdmissionNo; column <= ColOutstanding; ++column) {
+        auto *item = new QTableWidgetItem(cells.value(column));
+        if (column >= ColTotalFee)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (column == ColOutstanding) {
+            item->setFont(m_outstandingFont);
+            item->setForeground(QColor(220, 38, 38));
+        }
+        table->setItem(row, column, item);
+    }
 }
 
 QWidget *feedefaulters::createReminderCell(int row)
 {
-    auto *cell = new QWidget;
+    // Built on the list itself: taken in later, it would be dressed by the
+    // style sheets once more.
+    auto *cell = new QWidget(ui->tableDefaulters->viewport());
     auto *layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setAlignment(Qt::AlignCenter);
@@ -163,15 +222,30 @@ QWidget *feedefaulters::createReminderCell(int row)
     remind->setObjectName(QStringLiteral("btnRemind"));
     remind->setCursor(Qt::PointingHandCursor);
     layout->addWidget(remind);
-    // The values are those the search listed; an edit of the row's cells
-    // changes only the text shown.
-    const FeeDefaultersData::Defaulter &student = m_listed.at(row);
-    const QString name = student.studentName;
-    const QString mobile = student.mobile;
-    const double amount = fromPaise(student.outstanding);
-    const QString admissionNo = student.admissionNo;
-    connect(remind, &QPushButton::clicked, this,
-            [this, name, mobile, amount, admissionNo] { showReminderDialog(name, mobile, amount, admissionNo); });
+    // The values are those of the student the last search listed in this
+    // row (each search lists its rows afresh, so the row names the student
+    // shown there), as read when the row was made; an edit of the row's
+    // cells changes only the text shown.
+    connect(remind, &QPushButton::clicked, this, [this, row] {
+        if (row >= m_listed.size())
+            return;
+        // The row made, its particulars are known; not read (the read
+        // failed, and was told), they are read now.
+        m_rows->ensureRow(row);
+        const QStringList particulars = m_particulars.at(row);
+        if (particulars.isEmpty())
+            return;
+        if (isGone(particulars)) {
+            Prompts::warning(this, QStringLiteral("Student Not Found"),
+                             QStringLiteral("This student is no longer on the register: the record was deleted at "
+                                            "another desk after the list was read.\n\nPress Submit to list the "
+                                            "defaulters again."));
+            return;
+        }
+        showReminderDialog(particulars.at(FeeDefaultersData::StudentName),
+                           particulars.at(FeeDefaultersData::Mobile), fromPaise(m_listed.at(row).outstanding),
+                           particulars.at(FeeDefaultersData::AdmissionNo));
+    });
     return cell;
 }
 

@@ -3,6 +3,7 @@
 
 #include "fees/feedefaultersdata.h"
 
+#include <QFont>
 #include <QList>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -14,6 +15,8 @@ class feedefaulters;
 QT_END_NAMESPACE
 
 class RowCellWidgets;
+class RowsInView;
+struct RowsResult;
 
 class feedefaulters : public QWidget
 {
@@ -32,6 +35,10 @@ private slots:
 private:
     void initDatabase();
     void setupTable();
+    // The texts of the listed rows with these keys (their places in the
+    // list), their particulars read now, and one row's items made from them.
+    RowsResult listedCells(const QList<qint64> &keys);
+    void makeRow(int row, const QStringList &cells);
     QWidget *createReminderCell(int row);
     void showReminderDialog(const QString &studentName, const QString &mobile, double outstanding,
                             const QString &admissionNo);
@@ -41,8 +48,13 @@ private:
 
     Ui::feedefaulters *ui;
     QSqlDatabase m_db;
-    // The students listed by the last search, row by row; each row's
-    // reminder button takes its values from here when it is made.
-    QList<FeeDefaultersData::Defaulter> m_listed;
+    // The students listed by the last search, row by row: their ids and
+    // dues, and the particulars of the rows made so far. A school's list
+    // runs to thousands: a row's particulars are read, and its items and
+    // reminder button made, as the row comes into view.
+    QList<FeeDefaultersData::ListedDues> m_listed;
+    QList<QStringList> m_particulars;
+    RowsInView *m_rows = nullptr;
+    QFont m_outstandingFont;   // the outstanding amount's, bold
     RowCellWidgets *m_reminderCells = nullptr;
 };

@@ -1,6 +1,7 @@
 // The fee defaulters' rules and SQL: what each student still owes, the class filter, the reminder text and its setting.
 #include "fees/feedefaultersdata.h"
 
+#include "core/keyedrows.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
 
@@ -10,17 +11,64 @@
 
 namespace FeeDefaultersData {
 
-QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass)
+namespace {
+
+// The particulars the list shows, in the order of FeeDefaultersData::Particular.
+const QStringList &particularColumns()
+{
+    static const QStringList columns{QStringLiteral("admission_no"), QStringLiteral("roll_no"),
+                                     QStringLiteral("student_name"), QStringLiteral("class"),
+                                     QStringLiteral("mobile")};
+    return columns;
+}
+
+// Runs the list's statement for a class (all classes when empty).
+bool runDefaulters(const QSqlDatabase &db, QSqlQuery &query, const QString &className, const QDate &today,
+                   bool keysOnly)
+{
+    const bool live = FeeDues::isLive(db);
+    const QStringList unbegun = FeeDues::unbegunSessions(db, today, live);
+    query.setForwardOnly(true);
+    if (!query.prepare(defaultersStatement(live, unbegun, !className.isEmpty(), keysOnly)))
+        return false;
+    FeeDues::bindUnbegun(query, unbegun);
+    query.bindValue(QStringLiteral(":listed"), kListedAbovePaise);
+    if (!className.isEmpty()) {
+        query.bindValue(QStringLiteral(":cls"), className);
+        query.bindValue(QStringLiteral(":cls2"), className);
+    }
+    return query.exec();
+}
+
+// The dues of the row the query is on, from its column `first` on: the
+// outstanding amount in paise, the paid amount and the discount.
+Dues duesAt(const QSqlQuery &query, int first)
+{
+    Dues dues;
+    dues.outstanding = query.value(first).toLongLong();
+    dues.paid = toPaise(query.value(first + 1).toDouble());
+    dues.discount = toPaise(query.value(first + 2).toDouble());
+    // The fees those sessions stand for, so that the row adds up:
+    // Total - Discount - Paid = Outstanding.
+    dues.totalFee = dues.outstanding + dues.discount + dues.paid;
+    return dues;
+}
+
+} // namespace
+
+QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass, bool keysOnly)
 {
     // What each student owes by the one rule (FeeDues), a few kept rows per
     // student, and the students who owe more than 0.50 with their details.
     // Most students of a school have paid: they are left out by the
     // statement already (the amount in paise above 50 is above 0.50 as a
     // number too). One class reads its own students' rows alone.
-    QString sql = QStringLiteral("SELECT s.admission_no, s.roll_no, s.student_name, s.class, s.mobile, o.due_paise, "
-                                 "o.paid, o.discount FROM (%1) o JOIN student_admissions s "
+    const QString student = keysOnly ? QStringLiteral("s.id")
+                                     : QStringLiteral("s.") + particularColumns().join(QStringLiteral(", s."));
+    QString sql = QStringLiteral("SELECT %1, o.due_paise, o.paid, o.discount FROM (%2) o JOIN student_admissions s "
                                  "ON UPPER(s.admission_no) = o.admission_key WHERE o.due_paise > :listed")
-                      .arg(FeeDues::duesByStudent(live, unbegun,
+                      .arg(student,
+                           FeeDues::duesByStudent(live, unbegun,
                                                   oneClass ? QStringLiteral("admission_key IN (SELECT "
                                                                             "UPPER(admission_no) FROM "
                                                                             "student_admissions WHERE class = :cls)")
@@ -33,38 +81,43 @@ QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today)
 {
     DefaultersResult result;
-    const bool live = FeeDues::isLive(db);
-    const QStringList unbegun = FeeDues::unbegunSessions(db, today, live);
-    const QString sql = defaultersStatement(live, unbegun, !className.isEmpty());
     QSqlQuery query(db);
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return result;
-    FeeDues::bindUnbegun(query, unbegun);
-    query.bindValue(QStringLiteral(":listed"), kListedAbovePaise);
-    if (!className.isEmpty()) {
-        query.bindValue(QStringLiteral(":cls"), className);
-        query.bindValue(QStringLiteral(":cls2"), className);
-    }
-    if (!query.exec())
+    if (!runDefaulters(db, query, className, today, false))
         return result;
     result.ok = true;
     while (query.next()) {
         Defaulter row;
-        row.admissionNo = query.value(0).toString();
-        row.rollNo = query.value(1).toString();
-        row.studentName = query.value(2).toString();
-        row.className = query.value(3).toString();
-        row.mobile = query.value(4).toString();
-        row.outstanding = query.value(5).toLongLong();
-        row.paid = toPaise(query.value(6).toDouble());
-        row.discount = toPaise(query.value(7).toDouble());
-        // The fees those sessions stand for, so that the row adds up:
-        // Total - Discount - Paid = Outstanding.
-        row.totalFee = row.outstanding + row.discount + row.paid;
+        static_cast<Dues &>(row) = duesAt(query, Mobile + 1);
+        row.admissionNo = query.value(AdmissionNo).toString();
+        row.rollNo = query.value(RollNo).toString();
+        row.studentName = query.value(StudentName).toString();
+        row.className = query.value(ClassName).toString();
+        row.mobile = query.value(Mobile).toString();
         result.rows << row;
     }
     return result;
+}
+
+ListedDuesResult loadListedDues(const QSqlDatabase &db, const QString &className, const QDate &today)
+{
+    ListedDuesResult result;
+    QSqlQuery query(db);
+    if (!runDefaulters(db, query, className, today, true))
+        return result;
+    result.ok = true;
+    while (query.next()) {
+        ListedDues row;
+        static_cast<Dues &>(row) = duesAt(query, 1);
+        row.studentId = query.value(0).toLongLong();
+        result.rows << row;
+    }
+    return result;
+}
+
+RowsResult readParticulars(const QSqlDatabase &db, const QList<qint64> &studentIds)
+{
+    return readRowsOfKeys(db, QStringLiteral("student_admissions"), QStringLiteral("id"), particularColumns(),
+                          studentIds, RowText::AsStored);
 }
 
 QStringList classNames(const QSqlDatabase &db)

@@ -1,6 +1,8 @@
 // The fee defaulters' rules and SQL: what each student still owes, the class filter, the reminder text and its setting.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -17,18 +19,24 @@ inline constexpr char kSettingsOrganisation[] = "Quillmere";
 inline constexpr char kSettingsApplication[] = "FeeReminder";
 inline constexpr char kDefaultMessageKey[] = "defaultMessage";
 
-// One listed student; money in paise.
-struct Defaulter
+// What a listed student owes over the sessions counted; money in paise.
+// Total fee - Discount - Paid = Outstanding.
+struct Dues
+{
+    qint64 totalFee = 0;
+    qint64 discount = 0;
+    qint64 paid = 0;
+    qint64 outstanding = 0;
+};
+
+// One listed student with the particulars the list shows.
+struct Defaulter : Dues
 {
     QString admissionNo;
     QString rollNo;
     QString studentName;
     QString className;
     QString mobile;        // as stored, not trimmed
-    qint64 totalFee = 0;
-    qint64 discount = 0;
-    qint64 paid = 0;
-    qint64 outstanding = 0;
 };
 
 struct DefaultersResult
@@ -45,12 +53,35 @@ struct DefaultersResult
 // the discount and paid amount are the sums over those sessions' receipts,
 // and the total fee what they stand for, so that Total - Discount - Paid =
 // Outstanding. Not ok (no rows) when the read failed.
-// The statement loadDefaulters() runs: the kept rows while `live`, the
-// sessions not begun bound as FeeDues::bindUnbegun binds them, :listed the
-// threshold in paise, and for one class :cls and :cls2 the class.
-QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass);
-
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
+
+// The same list as the key of each student (the student's id) with the
+// dues, the particulars left to be read for the rows in view
+// (readParticulars): a large school's list runs to thousands of students.
+struct ListedDues : Dues
+{
+    qint64 studentId = 0;
+};
+struct ListedDuesResult
+{
+    bool ok = false;
+    QList<ListedDues> rows;
+};
+ListedDuesResult loadListedDues(const QSqlDatabase &db, const QString &className, const QDate &today);
+
+// The particulars of the students with these ids, in the order of the ids,
+// as stored (NULL as empty): admission number, roll number, name, class and
+// mobile number. A student deleted since the ids were read gives empty
+// texts.
+enum Particular { AdmissionNo, RollNo, StudentName, ClassName, Mobile };
+RowsResult readParticulars(const QSqlDatabase &db, const QList<qint64> &studentIds);
+
+// The statement the lists run: the kept rows while `live`, the sessions not
+// begun bound as FeeDues::bindUnbegun binds them, :listed the threshold in
+// paise, and for one class :cls and :cls2 the class. Its columns are the
+// particulars (as readParticulars gives them) and the dues (outstanding in
+// paise, paid, discount), or with `keysOnly` the student's id and the dues.
+QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass, bool keysOnly = false);
 
 // The class filter's names: distinct class names in list order, trimmed;
 // empty when the read fails.

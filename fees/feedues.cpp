@@ -515,6 +515,15 @@ const Schema::RunningFigures &keptDues()
     return figures;
 }
 
+// An SQL test that is true while the triggers of the kept carts and the kept
+// dues are all present, so that what they keep follows the rows.
+const QString &keptFiguresLive()
+{
+    static const QString test = QStringLiteral("(%1 AND %2)").arg(DashboardTotals::liveTest(keptCarts()),
+                                                                  DashboardTotals::liveTest(keptDues()));
+    return test;
+}
+
 // The condition on a kept row that its session has begun: none of the
 // sessions not begun (bound as :unbegun0, :unbegun1, ...).
 QString begunCondition(const QStringList &unbegun)
@@ -682,13 +691,15 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
 
 bool isLive(const QSqlDatabase &db)
 {
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT %1, %2").arg(DashboardTotals::triggersPresentCount(keptCarts()),
-                                                       DashboardTotals::triggersPresentCount(keptDues())))
-        || !query.next())
+    // Asked before every read of the dues: the statement is worked out once
+    // from the triggers' texts and kept prepared.
+    static const QString sql = QStringLiteral("SELECT ") + keptFiguresLive();
+    QSqlQuery *query = PreparedStatements::run(db, sql, {});
+    if (!query)
         return false;
-    return query.value(0).toInt() == keptCarts().triggers.size()
-        && query.value(1).toInt() == keptDues().triggers.size();
+    const bool live = query->next() && query->value(0).toBool();
+    query->finish();
+    return live;
 }
 
 QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live)
@@ -728,9 +739,9 @@ void bindUnbegun(QSqlQuery &query, const QStringList &unbegun)
 QString runningTotalsStatement()
 {
     static const QString statement =
-        QStringLiteral("SELECT %1, %2, t.session_key, t.dues_paise, typeof(t.dues_paise), t.dues_inexact "
+        QStringLiteral("SELECT %1, t.session_key, t.dues_paise, typeof(t.dues_paise), t.dues_inexact "
                        "FROM (SELECT 1) LEFT JOIN fee_dues_totals t")
-            .arg(DashboardTotals::triggersPresentCount(keptCarts()), DashboardTotals::triggersPresentCount(keptDues()));
+            .arg(keptFiguresLive());
     return statement;
 }
 
@@ -747,17 +758,16 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
     qint64 paise = 0;
     QStringList unbegun;
     while (query && query->next()) {
-        live = query->value(0).toInt() == keptCarts().triggers.size()
-            && query->value(1).toInt() == keptDues().triggers.size();
-        if (!live || query->isNull(2))
+        live = query->value(0).toBool();
+        if (!live || query->isNull(1))
             continue;
-        const QString session = query->value(2).toString();
+        const QString session = query->value(1).toString();
         if (!AcademicSession::hasBegun(session, today)) {
             unbegun << session;
             continue;
         }
         const std::optional<double> total =
-            DashboardTotals::exactTotal(query->value(3), query->value(4), query->value(5));
+            DashboardTotals::exactTotal(query->value(2), query->value(3), query->value(4));
         if (!total)
             exact = false;
         else

@@ -120,8 +120,9 @@ QString duesByStudent(bool live, const QStringList &unbegun, const QString &keyC
 void bindUnbegun(class QSqlQuery &query, const QStringList &unbegun);
 
 // The statement the dashboard's pending dues are read with while the
-// running figures are live: the triggers present (carts', dues'), then each
-// session's key, total in paise, its type and its count of inexact amounts.
+// running figures are live: whether the carts' and the dues' triggers are
+// all present, then each session's key, total in paise, its type and its
+// count of inexact amounts.
 QString runningTotalsStatement();
 
 // The dashboard's pending dues: what every student owes on the day, the sum

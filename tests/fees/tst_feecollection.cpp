@@ -11,6 +11,7 @@
 #include "statements/sevenreaders.h"
 #include "statements/statementstestutil.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlwatch.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -177,6 +178,7 @@ private slots:
     void failedSaveWritesNothingAndKeepsForm_data();
     void failedSaveWritesNothingAndKeepsForm();
     void refreshesReloadLists();
+    void feeHeadsReadAgainOnlyAfterAWrite();
     void longStudentListLeavesSavesFree();
     void returnKeys();
 };
@@ -1538,6 +1540,59 @@ void TestFeeCollection::refreshesReloadLists()
     QVERIFY(comboItems(counter.feeTerm).contains(QStringLiteral("Picnic")));
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Development Fund"), QStringLiteral("700.00")}}));
     QCOMPARE(counter.students->currentText(), QStringLiteral("Esha Bose (ADM-2025-030)"));
+}
+
+// Every showing of the counter read the fee heads again, though as a rule
+// nothing is written between two showings: they are read again only when
+// the file changed, and either way no head is chosen at the next showing.
+void TestFeeCollection::feeHeadsReadAgainOnlyAfterAWrite()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    counter.window.show();
+    SqlWatch watch(fixture.db());
+    const auto reads = [&watch] { return watch.containing(QStringLiteral("FROM fee_master")).size(); };
+    const QStringList heads = comboItems(counter.feeTerm);
+    QVERIFY(heads.contains(QStringLiteral("Bus Fee")));
+
+    counter.feeTerm->setCurrentIndex(counter.feeTerm->findText(QStringLiteral("Bus Fee")));
+    QCOMPARE(counter.feeAmount->text(), QStringLiteral("600.00"));
+    counter.window.close();
+    counter.window.show();
+    QCOMPARE(reads(), 0);
+    QCOMPARE(comboItems(counter.feeTerm), heads);
+    QCOMPARE(counter.feeTerm->currentIndex(), -1);
+    QCOMPARE(counter.feeTerm->currentText(), QString());
+
+    // A name typed with Return goes into the box, not into the file: the
+    // next showing reads the heads again and the name is gone.
+    counter.feeTerm->setFocus();
+    counter.feeTerm->lineEdit()->setText(QStringLiteral("Typed Only"));
+    QTest::keyClick(counter.feeTerm->lineEdit(), Qt::Key_Return);
+    QVERIFY(comboItems(counter.feeTerm).contains(QStringLiteral("Typed Only")));
+    counter.window.close();
+    counter.window.show();
+    QCOMPARE(reads(), 1);
+    QCOMPARE(comboItems(counter.feeTerm), heads);
+
+    // Another desk adds a head: the next showing reads the heads again.
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other_desk"));
+        other.setDatabaseName(fixture.filePath());
+        QVERIFY(other.open());
+        QSqlQuery write(other);
+        QVERIFY(write.exec(QStringLiteral("INSERT INTO fee_master (fee_name, amount) VALUES ('Picnic', 400)")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other_desk"));
+    counter.feeTerm->setCurrentIndex(counter.feeTerm->findText(QStringLiteral("Bus Fee")));
+    counter.window.close();
+    counter.window.show();
+    QCOMPARE(reads(), 2);
+    QVERIFY(comboItems(counter.feeTerm).contains(QStringLiteral("Picnic")));
+    QCOMPARE(counter.feeTerm->currentIndex(), -1);
+    QCOMPARE(counter.feeTerm->currentText(), QString());
 }
 
 void TestFeeCollection::longStudentListLeavesSavesFree()

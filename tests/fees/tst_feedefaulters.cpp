@@ -9,9 +9,11 @@
 #include "fees/feedefaultersdata.h"
 #include "fees/feeledger.h"
 #include "feetestutil.h"
+#include "support/rowsnotread.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QHeaderView>
@@ -105,6 +107,31 @@ void answerReminder(ScriptedPrompts &prompts, const QString &button, bool tick =
     });
 }
 
+
+// Sixty students of Class 5 who owe the session's 5,000, ADM-100 to ADM-159.
+void sixtyWhoOwe(const TestDatabase &fixture)
+{
+    FeeTest::addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"),
+                          {{QStringLiteral("Tuition Fee"), 5000}});
+    for (int serial = 100; serial < 160; ++serial)
+        student(fixture, QStringLiteral("ADM-%1").arg(serial), QStringLiteral("Student %1").arg(serial),
+                QStringLiteral("Class 5"), QStringLiteral("2025-2026"), QStringLiteral("90000%1").arg(serial));
+}
+
+// The reminder text shown for the button of a row, the dialog cancelled.
+QString reminderShown(ScriptedPrompts &prompts, feedefaulters &screen, int row)
+{
+    QString shown;
+    answerReminder(prompts, QStringLiteral("btnCancel"), false, QString(), &shown);
+    remindButton(screen, row)->click();
+    return shown;
+}
+
+QString owesText(int serial)
+{
+    return QStringLiteral("Student %1 (Adm No: ADM-%1) has an outstanding fee of ₹5000.00.").arg(serial);
+}
+
 } // namespace
 
 class TestFeeDefaulters : public QObject
@@ -124,6 +151,8 @@ private slots:
     void withoutReceiptsOwesWhatTheCounterCharges();
     void rowsShowStudentAndAmounts();
     void classFilterNarrowsAndReopenKeepsRows();
+    void longListMakesTheRowsInView();
+    void rowsThatCannotBeReadInViewAreSaid();
     void failedReadsFollowTheirRules();
     void signatureFallbacks_data();
     void signatureFallbacks();
@@ -439,6 +468,96 @@ void TestFeeDefaulters::classFilterNarrowsAndReopenKeepsRows()
     QCOMPARE(columnTexts(table, 0), QStringList{"ADM-2"});
     child<QPushButton>(&screen, "btnFetchDefaulters")->click();
     QCOMPARE(columnTexts(table, 0), (QStringList{"ADM-1", "ADM-2"}));
+}
+
+// A large school's list runs to thousands: it has a row for every student
+// who owes, but reads and makes the particulars, items and reminder button
+// of a row as it comes into view. A row scrolled into view reminds its own
+// student; after another search each button reminds the student then in
+// its row, and a student deleted at another desk meanwhile is not reminded.
+void TestFeeDefaulters::longListMakesTheRowsInView()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    sixtyWhoOwe(fixture);
+
+    feedefaulters screen;
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QCOMPARE(table->rowCount(), 60);
+    QCOMPARE(dataCells(table, 0), (QStringList{"ADM-100", "R-ADM-100", "Student 100 (Class 5)", "5000.00", "0.00",
+                                              "0.00", "5000.00"}));
+    // Built and not shown yet: nothing beyond the first rows is made.
+    QVERIFY(!table->item(59, 0));
+    QVERIFY(!table->cellWidget(59, 7));
+
+    screen.resize(1100, 720);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const int lastInView = table->rowAt(table->viewport()->height() - 1);
+    QVERIFY2(lastInView > 0 && lastInView < 20, qPrintable(QString::number(lastInView)));
+    QVERIFY(!table->item(59, 0));
+
+    table->scrollToBottom();
+    QApplication::processEvents();
+    QCOMPARE(dataCells(table, 59), (QStringList{"ADM-159", "R-ADM-159", "Student 159 (Class 5)", "5000.00", "0.00",
+                                               "0.00", "5000.00"}));
+    QVERIFY(reminderShown(prompts, screen, 59).contains(owesText(159)));
+    QVERIFY(reminderShown(prompts, screen, 0).contains(owesText(100)));
+
+    // ADM-100 pays in full: every row moves up one, and the buttons that
+    // stay remind the students now in their rows.
+    payAtTheCounter(QStringLiteral("ADM-100"), QStringLiteral("5000"));
+    child<QPushButton>(&screen, "btnFetchDefaulters")->click();
+    QApplication::processEvents();
+    QCOMPARE(table->rowCount(), 59);
+    QCOMPARE(dataCells(table, 0).first(), QStringLiteral("ADM-101"));
+    QCOMPARE(dataCells(table, 58).first(), QStringLiteral("ADM-159"));
+    QVERIFY(reminderShown(prompts, screen, 0).contains(owesText(101)));
+    QVERIFY(reminderShown(prompts, screen, 58).contains(owesText(159)));
+
+    // ADM-130 (row 29, not in view yet) is deleted at another desk.
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions WHERE admission_no = 'ADM-130'")));
+    table->scrollTo(table->model()->index(29, 0));
+    QApplication::processEvents();
+    QCOMPARE(dataCells(table, 29), QStringList(7));
+    QCOMPARE(dataCells(table, 30).first(), QStringLiteral("ADM-131"));
+    const int asked = prompts.prompts().size();
+    remindButton(screen, 29)->click();
+    QCOMPARE(prompts.prompts().size(), asked + 1);   // a box, and no reminder
+    QCOMPARE(prompts.prompts().last().kind, QStringLiteral("message"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Student Not Found"));
+}
+
+// The particulars of the rows scrolled into view are read then, long after
+// the list was filled: a read that fails then is said once, the rows stay
+// blank, and they are read when next in view.
+void TestFeeDefaulters::rowsThatCannotBeReadInViewAreSaid()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    sixtyWhoOwe(fixture);
+    feedefaulters screen;
+    screen.resize(1100, 720);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QCOMPARE(table->rowCount(), 60);
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE student_admissions RENAME TO students_elsewhere")));
+    table->scrollToBottom();
+    table->scrollTo(table->model()->index(40, 0));
+    QApplication::processEvents();
+    const QString told = rowsNotReadToldOnce(prompts);
+    QVERIFY2(told.isEmpty(), qPrintable(told));
+    QVERIFY(!table->item(59, 0));
+    QVERIFY(!table->item(40, 0));
+
+    QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE students_elsewhere RENAME TO student_admissions")));
+    table->scrollToBottom();
+    QApplication::processEvents();
+    QCOMPARE(dataCells(table, 59).first(), QStringLiteral("ADM-159"));
+    QVERIFY(reminderShown(prompts, screen, 59).contains(owesText(159)));
+    QCOMPARE(prompts.messages().size(), 1);
 }
 
 void TestFeeDefaulters::failedReadsFollowTheirRules()

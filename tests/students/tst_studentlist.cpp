@@ -5,6 +5,7 @@
 #include "students/studentadmission.h"
 #include "students/studentlist.h"
 #include "students/studentnumbering.h"
+#include "support/rowsnotread.h"
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
@@ -389,12 +390,8 @@ void TestStudentList::rowsThatCannotBeReadInViewAreSaid()
     table->scrollToBottom();
     table->scrollTo(table->model()->index(200, 0));
     QCoreApplication::processEvents();
-    QCOMPARE(prompts.messages().size(), 1);
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Load Error"));
-    QVERIFY2(prompts.lastMessage().text.startsWith(
-                 QStringLiteral("Some rows of the list could not be read and are shown blank.\n\n")),
-             qPrintable(prompts.lastMessage().text));
+    const QString told = rowsNotReadToldOnce(prompts);
+    QVERIFY2(told.isEmpty(), qPrintable(told));
     QVERIFY(prompts.lastMessage().text.contains(QStringLiteral("student_admissions")));
     QVERIFY(!table->item(299, 0));
 
