@@ -5,6 +5,7 @@
 #include "accounts/ledgerstore.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -202,12 +203,6 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
         line.account = head.name;
     }
 
-    QSqlQuery query(db);
-    const auto failed = [&] {
-        outcome.error = query.lastError().text();
-        return outcome;
-    };
-
     QString number = voucher.number;
     if (voucher.withHeader) {
         // One look-up in the unique number's index while the number is free.
@@ -224,41 +219,59 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
         number = settled.number;
     }
 
+    // Both inserts are kept prepared on the connection (PreparedStatements):
+    // preparing one compiles every trigger it fires (the dashboard's figures
+    // and the ledgers' running totals), which cost more than the write itself
+    // at every voucher posted, and a payroll run posts one voucher a person.
+    QString error;
+    const auto failed = [&](QSqlQuery *query) {
+        outcome.error = query ? query->lastError().text() : error;
+        // A statement that failed is prepared afresh next time.
+        PreparedStatements::forget(db);
+        return outcome;
+    };
+
     if (voucher.withHeader) {
         // A voucher without a stated time takes the database's own, as the
         // column's default would give it.
-        if (!query.prepare(QStringLiteral(
-                               "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, "
-                               "total_amount, created_at) VALUES (:vno, :vdate, :vtype, :party_name, :remarks, "
-                               ":total_amount, COALESCE(:created_at, CURRENT_TIMESTAMP))")))
-            return failed();
-        query.bindValue(QStringLiteral(":vno"), number);
-        query.bindValue(QStringLiteral(":vdate"), voucher.date);
-        query.bindValue(QStringLiteral(":vtype"), voucher.type);
-        query.bindValue(QStringLiteral(":party_name"), voucher.party);
-        query.bindValue(QStringLiteral(":remarks"), voucher.remarks);
-        query.bindValue(QStringLiteral(":total_amount"), fromPaise(toPaise(voucher.total)));
-        query.bindValue(QStringLiteral(":created_at"), voucher.createdAt);
-        if (!query.exec())
-            return failed();
+        QSqlQuery *header = PreparedStatements::query(
+            db,
+            QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, remarks, "
+                           "total_amount, created_at) VALUES (:vno, :vdate, :vtype, :party_name, :remarks, "
+                           ":total_amount, COALESCE(:created_at, CURRENT_TIMESTAMP))"),
+            &error);
+        if (!header)
+            return failed(nullptr);
+        header->bindValue(QStringLiteral(":vno"), number);
+        header->bindValue(QStringLiteral(":vdate"), voucher.date);
+        header->bindValue(QStringLiteral(":vtype"), voucher.type);
+        header->bindValue(QStringLiteral(":party_name"), voucher.party);
+        header->bindValue(QStringLiteral(":remarks"), voucher.remarks);
+        header->bindValue(QStringLiteral(":total_amount"), fromPaise(toPaise(voucher.total)));
+        header->bindValue(QStringLiteral(":created_at"), voucher.createdAt);
+        if (!header->exec())
+            return failed(header);
     }
 
-    if (!query.prepare(QStringLiteral(
-            "INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, credit_amt, "
-            "paid_to, received_from) VALUES (:vno, :line_no, :account_name, :narration, :debit_amt, :credit_amt, "
-            ":paid_to, :received_from)")))
-        return failed();
+    QSqlQuery *insertLine = PreparedStatements::query(
+        db,
+        QStringLiteral("INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, "
+                       "credit_amt, paid_to, received_from) VALUES (:vno, :line_no, :account_name, :narration, "
+                       ":debit_amt, :credit_amt, :paid_to, :received_from)"),
+        &error);
+    if (!insertLine)
+        return failed(nullptr);
     for (const Line &line : lines) {
-        query.bindValue(QStringLiteral(":vno"), number);
-        query.bindValue(QStringLiteral(":line_no"), line.lineNo);
-        query.bindValue(QStringLiteral(":account_name"), line.account);
-        query.bindValue(QStringLiteral(":narration"), line.narration);
-        query.bindValue(QStringLiteral(":debit_amt"), fromPaise(toPaise(line.debit)));
-        query.bindValue(QStringLiteral(":credit_amt"), fromPaise(toPaise(line.credit)));
-        query.bindValue(QStringLiteral(":paid_to"), line.paidTo);
-        query.bindValue(QStringLiteral(":received_from"), line.receivedFrom);
-        if (!query.exec())
-            return failed();
+        insertLine->bindValue(QStringLiteral(":vno"), number);
+        insertLine->bindValue(QStringLiteral(":line_no"), line.lineNo);
+        insertLine->bindValue(QStringLiteral(":account_name"), line.account);
+        insertLine->bindValue(QStringLiteral(":narration"), line.narration);
+        insertLine->bindValue(QStringLiteral(":debit_amt"), fromPaise(toPaise(line.debit)));
+        insertLine->bindValue(QStringLiteral(":credit_amt"), fromPaise(toPaise(line.credit)));
+        insertLine->bindValue(QStringLiteral(":paid_to"), line.paidTo);
+        insertLine->bindValue(QStringLiteral(":received_from"), line.receivedFrom);
+        if (!insertLine->exec())
+            return failed(insertLine);
     }
     outcome.ok = true;
     outcome.number = number;

@@ -55,6 +55,33 @@ sqlite3_stmt *StatementCache::statement(const QByteArray &sql)
     return prepared;
 }
 
+Kept::~Kept()
+{
+    if (handle)
+        sqlite3_reset(handle);
+}
+
+bool Kept::step() const
+{
+    return handle && sqlite3_step(handle) == SQLITE_ROW;
+}
+
+void Kept::text(int index, const QString &value) const
+{
+    const QByteArray bytes = value.toUtf8();
+    sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+}
+
+void Kept::text(const char *name, const QString &value) const
+{
+    text(sqlite3_bind_parameter_index(handle, name), value);
+}
+
+QString Kept::textAt(int column) const
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(handle, column)));
+}
+
 namespace {
 
 // The dashboard's statements, word for word as the program runs them.

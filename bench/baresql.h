@@ -49,6 +49,25 @@ private:
     QList<QPair<QByteArray, sqlite3_stmt *>> m_statements;
 };
 
+// A statement of a cache, reset when its use is over (a statement left on a
+// row would hold a read on the file).
+struct Kept
+{
+    sqlite3_stmt *handle = nullptr;
+    Kept(StatementCache &cache, const QByteArray &sql) : handle(cache.statement(sql)) {}
+    Kept(StatementCache &cache, const QString &sql) : Kept(cache, sql.toUtf8()) {}
+    Kept(StatementCache &cache, const char *sql) : Kept(cache, QByteArray(sql)) {}
+    ~Kept();
+    Kept(const Kept &) = delete;
+    Kept &operator=(const Kept &) = delete;
+
+    bool step() const;
+    // Binds a text by position, or to the named parameter.
+    void text(int index, const QString &value) const;
+    void text(const char *name, const QString &value) const;
+    QString textAt(int column) const;
+};
+
 // The dashboard's figures as the bare statements give them.
 struct Figures
 {

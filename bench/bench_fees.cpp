@@ -32,6 +32,7 @@ constexpr double kScreenTargetMs = 16.0;
 
 // ---- The floor: the program's statements through the C API ---------------------------
 
+using BareSql::Kept;
 using BareSql::Statement;
 
 bool fail(sqlite3 *db, QString *error)
@@ -39,39 +40,6 @@ bool fail(sqlite3 *db, QString *error)
     *error = QString::fromUtf8(sqlite3_errmsg(db));
     return false;
 }
-
-// A statement of the floor's cache, reset when its use is over (a statement
-// left on a row would hold a read on the file).
-struct Kept
-{
-    sqlite3_stmt *handle = nullptr;
-    Kept(BareSql::StatementCache &cache, const QByteArray &sql) : handle(cache.statement(sql)) {}
-    Kept(BareSql::StatementCache &cache, const QString &sql) : Kept(cache, sql.toUtf8()) {}
-    Kept(BareSql::StatementCache &cache, const char *sql) : Kept(cache, QByteArray(sql)) {}
-    ~Kept()
-    {
-        if (handle)
-            sqlite3_reset(handle);
-    }
-    Kept(const Kept &) = delete;
-    Kept &operator=(const Kept &) = delete;
-
-    bool step() const { return handle && sqlite3_step(handle) == SQLITE_ROW; }
-    // Binds a text by position, or to the named parameter.
-    void text(int index, const QString &value) const
-    {
-        const QByteArray bytes = value.toUtf8();
-        sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
-    }
-    void text(const char *name, const QString &value) const
-    {
-        text(sqlite3_bind_parameter_index(handle, name), value);
-    }
-    QString textAt(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(handle, column)));
-    }
-};
 
 // The session of a student by the dues rule: recorded (with the class), and
 // the latest receipt's id. False when the read failed.

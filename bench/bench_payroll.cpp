@@ -20,16 +20,10 @@ using SalaryProcessing::SalaryPayment;
 
 const char kPayingLedger[] = "Cash Account";
 
-// One statement prepared, bound, stepped to the end and finalised, as the
-// program's query does; *found tells whether it returned a row.
-bool runStatement(sqlite3 *db, const char *sql, const QVariantList &values, QString *error, bool *found = nullptr)
+// A prepared statement bound and stepped to the end; *found tells whether it
+// returned a row.
+bool stepStatement(sqlite3 *db, sqlite3_stmt *statement, const QVariantList &values, QString *error, bool *found)
 {
-    sqlite3_stmt *statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(statement);
-        return false;
-    }
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
         if (value.typeId() == QMetaType::Double)
@@ -45,7 +39,6 @@ bool runStatement(sqlite3 *db, const char *sql, const QVariantList &values, QStr
     bool row = false;
     while ((rc = sqlite3_step(statement)) == SQLITE_ROW)
         row = true;
-    sqlite3_finalize(statement);
     if (found)
         *found = row;
     if (rc != SQLITE_DONE) {
@@ -53,6 +46,34 @@ bool runStatement(sqlite3 *db, const char *sql, const QVariantList &values, QStr
         return false;
     }
     return true;
+}
+
+// One statement prepared, bound, stepped to the end and finalised, as the
+// program's query does; *found tells whether it returned a row.
+bool runStatement(sqlite3 *db, const char *sql, const QVariantList &values, QString *error, bool *found = nullptr)
+{
+    sqlite3_stmt *statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(statement);
+        return false;
+    }
+    const bool ok = stepStatement(db, statement, values, error, found);
+    sqlite3_finalize(statement);
+    return ok;
+}
+
+// The same with a statement kept prepared from one payment to the next, as
+// the program keeps the voucher's inserts (they fire the triggers of every
+// running figure).
+bool runKept(BareSql::StatementCache &cache, const char *sql, const QVariantList &values, QString *error)
+{
+    const BareSql::Kept kept(cache, sql);
+    if (!kept.handle) {
+        *error = QString::fromUtf8(sqlite3_errmsg(cache.db()));
+        return false;
+    }
+    return stepStatement(cache.db(), kept.handle, values, error, nullptr);
 }
 
 // One name's outstanding advance in bare SQL: the program's statement, its
@@ -80,8 +101,10 @@ bool outstandingAdvance(sqlite3 *db, const QString &name, qint64 *owed, QString 
 }
 
 // One payment in bare SQL: the same transaction, look-ups and inserts.
-bool floorPayment(sqlite3 *db, const SalaryPayment &payment, const QDateTime &moment, QString *error)
+bool floorPayment(BareSql::StatementCache &inserts, const SalaryPayment &payment, const QDateTime &moment,
+                  QString *error)
 {
+    sqlite3 *db = inserts.db();
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
     const QString today = toStoredDate(moment.date());
@@ -101,17 +124,17 @@ bool floorPayment(sqlite3 *db, const SalaryPayment &payment, const QDateTime &mo
     if (ok && SalaryVoucher::needsVoucher(payment.netPaise, payment.loanPaise)) {
         const QString number =
             SalaryVoucher::voucherNumber(payment.month, payment.year, moment.time().msecsSinceStartOfDay());
-        ok = runStatement(db, "INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES (?, ?)", {number, today},
-                          error);
+        ok = runKept(inserts, "INSERT INTO voucher_headers (voucher_no, voucher_date) VALUES (?, ?)", {number, today},
+                     error);
         for (const SalaryVoucher::Line &line :
              SalaryVoucher::voucherLines(payment.staffName, payment.month, payment.year, payment.paymentAccount,
                                          payment.netPaise, payment.loanPaise)) {
             ok = ok
-                && runStatement(db, "INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
-                                    "credit_amt) VALUES (?, ?, ?, ?, ?)",
-                                {number, line.accountName, line.narration, fromPaise(line.debitPaise),
-                                 fromPaise(line.creditPaise)},
-                                error);
+                && runKept(inserts, "INSERT INTO voucher_details (voucher_no, account_name, narration, debit_amt, "
+                                        "credit_amt) VALUES (?, ?, ?, ?, ?)",
+                           {number, line.accountName, line.narration, fromPaise(line.debitPaise),
+                            fromPaise(line.creditPaise)},
+                           error);
         }
     }
     if (!ok) {
@@ -175,6 +198,7 @@ bool measureMonthProcessing(Bench::Context &context)
     // handle does the same for this case, so both commit alike.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    BareSql::StatementCache inserts(context.floorDb);
 
     const bool ok = Bench::compare(
         context,
@@ -195,7 +219,7 @@ bool measureMonthProcessing(Bench::Context &context)
             },
             [&](QString *error) {
                 for (size_t i = 0; i < payments.size(); ++i) {
-                    if (!floorPayment(context.floorDb, payments[i], moment(i), error))
+                    if (!floorPayment(inserts, payments[i], moment(i), error))
                         return false;
                 }
                 return true;

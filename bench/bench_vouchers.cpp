@@ -18,6 +18,7 @@
 
 namespace {
 
+using BareSql::Kept;
 using BareSql::Statement;
 
 bool failed(sqlite3 *db, QString *error)
@@ -36,10 +37,13 @@ void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
     sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
 }
 
-// The statements of one post, each prepared, bound, stepped and finalised
-// as the program's query does, in one transaction.
-bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
+// The statements of one post in one transaction: the look-ups prepared,
+// bound, stepped and finalised as the program's query does; the header's and
+// the lines' inserts kept prepared from one post to the next, as the
+// program keeps them (they fire the triggers of every running figure).
+bool floorPost(BareSql::StatementCache &inserts, const VoucherBook::Voucher &voucher, QString *error)
 {
+    sqlite3 *db = inserts.db();
     if (!BareSql::exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
         return false;
     const auto rollback = [&] {
@@ -85,11 +89,10 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
             return failed(db, error) || rollback();
     }
     {
-        Statement header;
-        if (!prepare(db, "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
-                         "remarks, total_amount, created_at) VALUES (?, ?, ?, ?, ?, ?, COALESCE(?, CURRENT_TIMESTAMP))",
-                     &header, error))
-            return rollback();
+        Kept header(inserts, "INSERT INTO voucher_headers (voucher_no, voucher_date, voucher_type, party_name, "
+                             "remarks, total_amount, created_at) VALUES (?, ?, ?, ?, ?, ?, COALESCE(?, CURRENT_TIMESTAMP))");
+        if (!header.handle)
+            return failed(db, error) || rollback();
         bindText(header.handle, 1, number);
         bindText(header.handle, 2, voucher.date.toUtf8());
         bindText(header.handle, 3, voucher.type.toString().toUtf8());
@@ -101,11 +104,10 @@ bool floorPost(sqlite3 *db, const VoucherBook::Voucher &voucher, QString *error)
             return failed(db, error) || rollback();
     }
     {
-        Statement line;
-        if (!prepare(db, "INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, "
-                         "credit_amt, paid_to, received_from) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                     &line, error))
-            return rollback();
+        Kept line(inserts, "INSERT INTO voucher_details (voucher_no, line_no, account_name, narration, debit_amt, "
+                           "credit_amt, paid_to, received_from) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        if (!line.handle)
+            return failed(db, error) || rollback();
         for (const VoucherBook::Line &values : voucher.lines) {
             sqlite3_reset(line.handle);
             bindText(line.handle, 1, number);
@@ -196,6 +198,7 @@ bool measurePosting(Bench::Context &context)
     // synchronous NORMAL there), so both wait for the same disk work.
     const qint64 synchronous = BareSql::scalar(context.floorDb, QStringLiteral("PRAGMA synchronous"));
     BareSql::exec(context.floorDb, QStringLiteral("PRAGMA synchronous = NORMAL"));
+    BareSql::StatementCache inserts(context.floorDb);
     const bool ok = Bench::compare(
         context,
         Bench::Comparison{
@@ -206,7 +209,7 @@ bool measurePosting(Bench::Context &context)
                 *error = posted.error;
                 return posted.ok;
             },
-            [&](QString *error) { return floorPost(context.floorDb, voucher, error); },
+            [&](QString *error) { return floorPost(inserts, voucher, error); },
             removeBenchVoucher, 0.0, 50.0,
             QStringLiteral("one transaction: the head and the number looked up, header, two lines; a write this short is "
                            "mostly the fixed cost of each statement")});

@@ -63,6 +63,7 @@ private slots:
     void postedVoucherHasItsHeaderAndTwoBalancedLines_data();
     void postedVoucherHasItsHeaderAndTwoBalancedLines();
     void emptyPartyLeavesBareNarrations();
+    void postsAgainAfterTheFileIsOpenedAgain();
     void takenNumberMovesOnByTheCallersRule();
     void failedLineLeavesNothingBehind();
     void failedCommitLeavesNothingBehind();
@@ -169,6 +170,39 @@ void TestVoucherBook::emptyPartyLeavesBareNarrations()
     QVERIFY(VoucherBook::postVoucher(fixture.db(), voucher, SameNumber::NextByHighestId).ok);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT narration, debit_amt, credit_amt FROM voucher_details ORDER BY line_no")),
              (QList<QStringList>{{" - Stationery", "0", "120.25"}, {"Cash Account Trans. To ", "120.25", "0"}}));
+}
+
+// The inserts stay prepared on the connection from one post to the next; a
+// connection closed and opened again (as a restore does) prepares them
+// afresh, and each post writes its own values.
+void TestVoucherBook::postsAgainAfterTheFileIsOpenedAgain()
+{
+    TestDatabase fixture;
+    seedHeads(fixture);
+    QSqlDatabase db = fixture.db();
+    const double opening = VoucherBook::liveBalance(db, kCash);
+    QVERIFY(VoucherBook::postVoucher(db, receiptOf500(), SameNumber::NextByHighestId).ok);
+    db.close();
+    QVERIFY(db.open());
+    const VoucherBook::Voucher payment = VoucherBook::entryVoucher(
+        QStringLiteral("VCH-202604-0002"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"), kCash,
+        QStringLiteral("Sharma Stationers"), QStringLiteral("Stationery"), 120.25, QString());
+    const VoucherBook::Outcome posted = VoucherBook::postVoucher(db, payment, SameNumber::NextByHighestId);
+    QVERIFY2(posted.ok, qPrintable(posted.error));
+    QVERIFY(VoucherBook::postVoucher(db, receiptOf500(QStringLiteral("VCH-202604-0003")), SameNumber::NextByHighestId).ok);
+
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date, voucher_type, party_name, total_amount, "
+                                         "created_at IS NOT NULL FROM voucher_headers ORDER BY id")),
+             (QList<QStringList>{{"VCH-202604-0001", "2026-04-03", "Receipt", "Parent", "500", "1"},
+                                 {"VCH-202604-0002", "2026-04-04", "Payment", "Sharma Stationers", "120.25", "1"},
+                                 {"VCH-202604-0003", "2026-04-03", "Receipt", "Parent", "500", "1"}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, SUM(debit_amt), SUM(credit_amt), COUNT(*) "
+                                         "FROM voucher_details GROUP BY voucher_no ORDER BY voucher_no")),
+             (QList<QStringList>{{"VCH-202604-0001", "500", "500", "2"},
+                                 {"VCH-202604-0002", "120.25", "120.25", "2"},
+                                 {"VCH-202604-0003", "500", "500", "2"}}));
+    // The cash balance moved by the three posts alone.
+    QCOMPARE(qRound64(VoucherBook::liveBalance(db, kCash) * 100), qRound64(opening * 100) + 87975);
 }
 
 void TestVoucherBook::takenNumberMovesOnByTheCallersRule()
