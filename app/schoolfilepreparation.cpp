@@ -21,6 +21,12 @@ StartFailure failureOf(const QSqlError &error, const QString &databasePath)
     return {error.text(), StartupPreparation::troubleOf(error, databasePath)};
 }
 
+StartFailure resetShapedRowsFailure(const QStringList &tablesWithRows)
+{
+    return {QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(tablesWithRows)),
+            Trouble::ResetShapedRows};
+}
+
 StartFailure foldFailure(const QSqlError &error, const QString &databasePath)
 {
     const bool full = StartupPreparation::troubleOf(error, databasePath) == Trouble::DiskFull;
@@ -133,8 +139,7 @@ std::optional<StartFailure> dropEmptyResetShapedTables(const QSqlDatabase &db)
         return failureOf(error, db.databaseName());
     const QStringList withRows = SchoolFile::resetShapedTablesWithRows(found);
     if (!withRows.isEmpty())
-        return StartFailure{QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(withRows)),
-                            Trouble::ResetShapedRows};
+        return resetShapedRowsFailure(withRows);
     const bool counters = hasTable(db, QStringLiteral("sqlite_sequence"));
     QSqlQuery query(db);
     for (const SchoolFile::ResetShapedTable &table : std::as_const(found)) {

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -21,6 +22,10 @@ struct StartFailure
 };
 
 StartFailure failureOf(const QSqlError &error, const QString &databasePath);
+
+// A file with rows in tables the reset console of earlier versions made
+// (their names given): the start refuses it in words of its own.
+StartFailure resetShapedRowsFailure(const QStringList &tablesWithRows);
 
 // A fold of the log back into the file that failed: the log with its
 // records stays beside the file, and the words say so.

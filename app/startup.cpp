@@ -178,8 +178,7 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
     if (missing.isEmpty() && withRows.isEmpty())
         return outcome;
     if (missing.isEmpty()) {
-        *failure = StartFailure{QStringLiteral("In the file, %1.").arg(SchoolFile::resetShapedRowsText(withRows)),
-                                Trouble::ResetShapedRows};
+        *failure = SchoolFilePreparation::resetShapedRowsFailure(withRows);
         return Outcome::Failed;
     }
     *failure = StartFailure{missing.holdsNone()

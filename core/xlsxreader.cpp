@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace XlsxReader {
 
@@ -337,6 +338,17 @@ bool readRelationships(Reading &reading, const QString &ownerPart, QHash<QString
         }
     }
     return xml.finish();
+}
+
+// The part named by the first of the relationships whose type ends so
+// ("/styles"); none when no relationship has that type.
+std::optional<QString> partOfType(const QHash<QString, Relationship> &relations, QLatin1String type)
+{
+    for (const Relationship &relationship : relations) {
+        if (relationship.type.endsWith(type))
+            return relationship.target;
+    }
+    return std::nullopt;
 }
 
 // The relationship id of a sheet element: the "id" attribute in the
@@ -847,13 +859,8 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
     QHash<QString, Relationship> packageRelations;
     if (!readRelationships(reading, QString(), &packageRelations))
         return failed();
-    QString workbookPart = QStringLiteral("xl/workbook.xml");
-    for (const Relationship &relationship : std::as_const(packageRelations)) {
-        if (relationship.type.endsWith(QLatin1String("/officeDocument"))) {
-            workbookPart = relationship.target;
-            break;
-        }
-    }
+    const QString workbookPart =
+        partOfType(packageRelations, QLatin1String("/officeDocument")).value_or(QStringLiteral("xl/workbook.xml"));
     if (!package.contains(workbookPart)) {
         reading.error = QStringLiteral("it holds no workbook");
         return failed();
@@ -890,20 +897,12 @@ Sheet readFirstSheet(const QString &path, const Limits &limits)
     sheet.name = sheet.sheetNames.first();
 
     QStringList sharedStrings;
-    for (const Relationship &relationship : std::as_const(workbookRelations)) {
-        if (relationship.type.endsWith(QLatin1String("/sharedStrings"))) {
-            if (!readSharedStrings(reading, relationship.target, &sharedStrings))
-                return failed();
-            break;
-        }
-    }
-    for (const Relationship &relationship : std::as_const(workbookRelations)) {
-        if (relationship.type.endsWith(QLatin1String("/styles"))) {
-            if (!readStyles(reading, relationship.target, &styles))
-                return failed();
-            break;
-        }
-    }
+    if (const std::optional<QString> part = partOfType(workbookRelations, QLatin1String("/sharedStrings"));
+        part && !readSharedStrings(reading, *part, &sharedStrings))
+        return failed();
+    if (const std::optional<QString> part = partOfType(workbookRelations, QLatin1String("/styles"));
+        part && !readStyles(reading, *part, &styles))
+        return failed();
 
     const Relationship first = workbookRelations.value(sheetIds.first());
     if (first.target.isEmpty()) {
