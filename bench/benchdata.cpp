@@ -512,9 +512,8 @@ bool SchoolWriter::receipts()
         QSet<int> leaving;               // not on next year's roll
         for (int index = 0; index < m_students.size(); ++index) {
             const Student &s = m_students.at(index);
-            const int classIndex = classIn(s, year);
-            if (s.intakeYear <= year && classIndex < kClassCount) {
-                roll << qMakePair(index, classIndex);
+            if (onRoll(s, year)) {
+                roll << qMakePair(index, classIn(s, year));
                 if (year + 1 < m_years && !onRoll(s, year + 1))
                     leaving.insert(index);
             }

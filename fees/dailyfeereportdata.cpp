@@ -11,17 +11,27 @@
 
 namespace DailyFeeReportData {
 
-QString receiptsStatement()
+namespace {
+
+// The read of a range, the receipts reached as `access` says (nothing: as
+// SQLite chooses); both reads give the same columns.
+QString rangeRead(const QString &access)
 {
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount FROM fee_receipts WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC");
+                          "paid_amount FROM fee_receipts %1WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
+        .arg(access);
+}
+
+} // namespace
+
+QString receiptsStatement()
+{
+    return rangeRead(QString());
 }
 
 QString wideReceiptsStatement()
 {
-    return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount FROM fee_receipts NOT INDEXED WHERE date BETWEEN :fromDate AND :toDate "
-                          "ORDER BY id DESC");
+    return rangeRead(QStringLiteral("NOT INDEXED "));
 }
 
 QString studentsStatement()

@@ -90,18 +90,24 @@ QString receiptPair(const QString &receiptId, const QString &condition)
         .arg(receiptId, condition);
 }
 
-// Every kept row of the admission key `keyExpr` made again: a student
-// admitted, deleted or renumbered owes (or no longer owes) every session at
-// once.
-QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
+// Every kept row of the admission keys that pass `keyTest` (the rest of a
+// test on a key: "= ...", "IN (...)") made again: a student admitted,
+// deleted or renumbered owes (or no longer owes) every session at once.
+QString refreshKeys(const QString &keyTest)
 {
     return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
+                                      "WHERE UPPER(admission_no) %1 UNION "
                                       "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) = %1 AND %2 UNION "
+                                      "WHERE UPPER(admission_no) %1 UNION "
                                       "SELECT admission_key, academic_session FROM fee_student_dues "
-                                      "WHERE admission_key = %1 AND %2")
-                           .arg(keyExpr, condition));
+                                      "WHERE admission_key %1")
+                           .arg(keyTest));
+}
+
+// The same for the admission key `keyExpr`, when `condition` holds.
+QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
+{
+    return refreshKeys(QStringLiteral("= %1 AND %2").arg(keyExpr, condition));
 }
 
 // The students a REPLACE is about to delete without a delete trigger (the
@@ -126,13 +132,7 @@ QString refreshReplacedStudents()
                                         "AND UPPER(a.admission_no) = %1.admission_key)");
     const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
                              .arg(gone.arg(QStringLiteral("r")));
-    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                      "WHERE UPPER(admission_no) IN (%1) UNION "
-                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) IN (%1) UNION "
-                                      "SELECT admission_key, academic_session FROM fee_student_dues "
-                                      "WHERE admission_key IN (%1)")
-                           .arg(keys))
+    return refreshKeys(QStringLiteral("IN (%1)").arg(keys))
         + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
               .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
 }
