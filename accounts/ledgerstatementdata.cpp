@@ -169,17 +169,25 @@ bool receiptBefore(qint64 a, qint64 b)
 
 } // namespace
 
+const QString &Rows::dateAt(qint32 at) const
+{
+    return at >= 0 ? m_lines.at(at).date : m_days.at(m_receipts.at(-1 - at).day);
+}
+
+QString Rows::referenceAt(qint32 at) const
+{
+    return at >= 0 ? m_lines.at(at).reference
+                   : QLatin1String(kReceiptPrefix) + QString::number(m_receipts.at(-1 - at).id);
+}
+
 const QString &Rows::date(qsizetype row) const
 {
-    const qint32 at = m_order.at(row);
-    return at >= 0 ? m_lines.at(at).date : m_days.at(m_receipts.at(-1 - at).day);
+    return dateAt(m_order.at(row));
 }
 
 QString Rows::reference(qsizetype row) const
 {
-    const qint32 at = m_order.at(row);
-    return at >= 0 ? m_lines.at(at).reference
-                   : QLatin1String(kReceiptPrefix) + QString::number(m_receipts.at(-1 - at).id);
+    return referenceAt(m_order.at(row));
 }
 
 qint64 Rows::receiptId(qsizetype row) const
@@ -346,17 +354,10 @@ struct RowsReader
         // in order here, equal ones keeping their places.
         const Rows &all = rows;
         std::stable_sort(rows.m_order.begin(), rows.m_order.end(), [&all](qint32 a, qint32 b) {
-            const auto dateOf = [&all](qint32 at) -> const QString & {
-                return at >= 0 ? all.m_lines.at(at).date : all.m_days.at(all.m_receipts.at(-1 - at).day);
-            };
-            const auto referenceOf = [&all](qint32 at) {
-                return at >= 0 ? all.m_lines.at(at).reference
-                               : QLatin1String(kReceiptPrefix) + QString::number(all.m_receipts.at(-1 - at).id);
-            };
-            const int byDate = QString::compare(dateOf(a), dateOf(b), Qt::CaseSensitive);
+            const int byDate = QString::compare(all.dateAt(a), all.dateAt(b), Qt::CaseSensitive);
             if (byDate != 0)
                 return byDate < 0;
-            return QString::compare(referenceOf(a), referenceOf(b), Qt::CaseSensitive) < 0;
+            return QString::compare(all.referenceAt(a), all.referenceAt(b), Qt::CaseSensitive) < 0;
         });
     }
 };

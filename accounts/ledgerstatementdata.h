@@ -105,6 +105,10 @@ public:
 private:
     friend struct RowsReader;
 
+    // The date and reference of an entry of m_order.
+    const QString &dateAt(qint32 at) const;
+    QString referenceAt(qint32 at) const;
+
     struct Receipt
     {
         qint64 id = 0;

@@ -86,16 +86,18 @@ QString addRows(const QString &rows)
 
 // What the voucher line `row` adds (sign 1) or takes off (-1), at its
 // header's date; `from` and `where` give the row (NEW or OLD: "(SELECT 1)"
-// and "1"; a note: its table and condition).
-QString lineRows(const QString &from, const QString &row, const QString &where, const char *sign)
+// and "1"; a note: its table and condition). The fill reads every line the
+// same way, `sum` and `tail` grouping them by day.
+QString lineRows(const QString &from, const QString &row, const QString &where, const char *sign,
+                 const char *sum = "", const char *tail = "WHERE 1")
 {
     return QStringLiteral(
                "SELECT 0, 0, kind, ledger, period, %5 FROM (SELECT CASE WHEN h.voucher_no IS NULL THEN 0 WHEN "
                "h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, %2.account_name AS ledger, CASE WHEN h.voucher_no "
                "IS NULL OR h.voucher_date IS NULL THEN '' ELSE h.voucher_date END AS period, %4 "
                "FROM %1 LEFT JOIN voucher_headers h ON h.voucher_no = %2.voucher_no "
-               "WHERE %2.account_name IS NOT NULL AND %3) WHERE 1")
-        .arg(from, row, where, linePaise(row), figures(sign));
+               "WHERE %2.account_name IS NOT NULL AND %3) %6")
+        .arg(from, row, where, linePaise(row), figures(sign, sum), QLatin1String(tail));
 }
 
 // Where a header puts its lines: `date` its date (an SQL expression), or no
@@ -146,12 +148,15 @@ QString moveLinesOf(const char *row, const HeaderState &out, const HeaderState &
                      QStringLiteral("1"), QStringLiteral("0"));
 }
 
-// What the fee receipt `row` adds or takes off, at its date.
-QString feeRows(const QString &from, const QString &row, const QString &where, const char *sign)
+// What the fee receipt `row` adds or takes off, at its date (`sum` and
+// `tail` as for lineRows).
+QString feeRows(const QString &from, const QString &row, const QString &where, const char *sign,
+                const char *sum = "", const char *tail = "WHERE 1")
 {
     return QStringLiteral("SELECT 1, 0, kind, '', period, %5 FROM (SELECT CASE WHEN %2.date IS NULL THEN 1 ELSE 2 END "
-                          "AS kind, COALESCE(%2.date, '') AS period, %4 AS dp, 0 AS cp FROM %1 WHERE %3) WHERE 1")
-        .arg(from, row, where, DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), figures(sign));
+                          "AS kind, COALESCE(%2.date, '') AS period, %4 AS dp, 0 AS cp FROM %1 WHERE %3) %6")
+        .arg(from, row, where, DashboardTotals::paiseOf(row + QStringLiteral(".paid_amount")), figures(sign, sum),
+             QLatin1String(tail));
 }
 
 // Notes in `note` the row of `table` holding the id NEW.id now, which a
@@ -221,7 +226,10 @@ QStringList idKeyedTriggers(const IdKeyedTable &t)
 QStringList lineTriggers()
 {
     return idKeyedTriggers({"lines", "voucher_details", kLineNote, kLineColumns,
-                            "voucher_no, account_name, debit_amt, credit_amt", &lineRows});
+                            "voucher_no, account_name, debit_amt, credit_amt",
+                            [](const QString &from, const QString &row, const QString &where, const char *sign) {
+                                return lineRows(from, row, where, sign);
+                            }});
 }
 
 // The headers a REPLACE is about to delete: the one holding NEW.id and the
@@ -291,7 +299,10 @@ QStringList monthTriggers()
 
 QStringList feeTriggers()
 {
-    return idKeyedTriggers({"fees", "fee_receipts", kFeeNote, kFeeColumns, "date, paid_amount", &feeRows});
+    return idKeyedTriggers({"fees", "fee_receipts", kFeeNote, kFeeColumns, "date, paid_amount",
+                            [](const QString &from, const QString &row, const QString &where, const char *sign) {
+                                return feeRows(from, row, where, sign);
+                            }});
 }
 
 // ---- Reading -------------------------------------------------------------------------
@@ -406,19 +417,12 @@ Schema::RunningFigures part()
     // without the index every such write would read every line.
     part.indexes = {Schema::voucherLinesIndexStatement()};
     part.triggers = lineTriggers() + headerTriggers() + feeTriggers() + monthTriggers();
+    const QString fill = QStringLiteral("INSERT INTO %1 (%2) ").arg(QLatin1String(kTotals), QLatin1String(kColumns));
     part.fills = {
-        QStringLiteral("INSERT INTO %1 (%2) SELECT 0, 0, kind, ledger, period, %4 FROM (SELECT CASE WHEN "
-                       "h.voucher_no IS NULL THEN 0 WHEN h.voucher_date IS NULL THEN 1 ELSE 2 END AS kind, "
-                       "d.account_name AS ledger, CASE WHEN h.voucher_no IS NULL OR h.voucher_date IS NULL "
-                       "THEN '' ELSE h.voucher_date END AS period, %3 FROM voucher_details d "
-                       "LEFT JOIN voucher_headers h ON h.voucher_no = d.voucher_no WHERE d.account_name IS NOT NULL) "
-                       "GROUP BY kind, ledger, period")
-            .arg(QLatin1String(kTotals), QLatin1String(kColumns), linePaise(QStringLiteral("d")), figures("1", "SUM")),
-        QStringLiteral("INSERT INTO %1 (%2) SELECT 1, 0, kind, '', period, %4 FROM (SELECT CASE WHEN date IS NULL "
-                       "THEN 1 ELSE 2 END AS kind, COALESCE(date, '') AS period, %3 AS dp, 0 AS cp FROM fee_receipts) "
-                       "GROUP BY kind, period")
-            .arg(QLatin1String(kTotals), QLatin1String(kColumns),
-                 DashboardTotals::paiseOf(QStringLiteral("paid_amount")), figures("1", "SUM")),
+        fill + lineRows(QStringLiteral("voucher_details d"), QStringLiteral("d"), QStringLiteral("1"), "1", "SUM",
+                        "GROUP BY kind, ledger, period"),
+        fill + feeRows(QStringLiteral("fee_receipts"), QStringLiteral("fee_receipts"), QStringLiteral("1"), "1", "SUM",
+                       "GROUP BY kind, period"),
     };
     // The fills write the days; the months follow through their triggers.
     return part;
