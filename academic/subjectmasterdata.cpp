@@ -4,11 +4,10 @@
 #include "core/boundedtext.h"
 #include "core/database.h"
 #include "core/refusalwords.h"
+#include "core/schema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include "core/schema.h"
-
 
 namespace SubjectMasterData {
 
@@ -114,7 +113,6 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
     if (oldClass == className && (oldName != name || oldCode != storedCode)) {
         // Where another subject of the class shares the old name, the rows
         // of this one are told apart by its code.
-        bool shared = false;
         if (!runBound(query,
                       QStringLiteral("SELECT EXISTS (SELECT 1 FROM subjects WHERE class_name = :cls AND "
                                      "subject_name = :old AND id <> :id)"),
@@ -124,7 +122,7 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
             result.error = saveFailureText(query.lastError());
             return result;
         }
-        shared = query.next() && query.value(0).toBool();
+        const bool shared = query.next() && query.value(0).toBool();
         query.finish();
         Bindings values{{QStringLiteral(":cls"), className},
                         {QStringLiteral(":old"), oldName},

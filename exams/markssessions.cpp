@@ -46,6 +46,19 @@ bool run(QSqlQuery &query, const QString &sql, const Bindings &values, QSqlError
     return false;
 }
 
+// Whether the table holds rows without a session; false with *error when
+// the look fails.
+bool lookForUnplaced(const QSqlDatabase &db, bool *unplaced, QSqlError *error)
+{
+    QSqlQuery query(db);
+    if (!run(query, QStringLiteral("SELECT EXISTS (SELECT 1 FROM marks_entry WHERE academic_session IS NULL)"), {},
+             error))
+        return false;
+    // EXISTS gives one row.
+    *unplaced = query.next() && query.value(0).toBool();
+    return true;
+}
+
 // The table made again: a new table, every row copied with its session (the
 // first session where it has none), the rows that lose their place kept
 // aside, the old table dropped and the new one renamed, then its index and
@@ -173,12 +186,9 @@ bool recordsNeeded(const QSqlDatabase &db)
 {
     if (firstSession(db).isEmpty() || !holdsSessions(db))
         return true;
-    QSqlQuery query(db);
     // A failed look counts as needed: the work then runs and reports.
-    if (!query.exec(QStringLiteral("SELECT EXISTS (SELECT 1 FROM marks_entry WHERE academic_session IS NULL)"))
-        || !query.next())
-        return true;
-    return query.value(0).toBool();
+    bool unplaced = true;
+    return !lookForUnplaced(db, &unplaced, nullptr) || unplaced;
 }
 
 bool makeRecords(const QSqlDatabase &db, QSqlError *error)
@@ -193,12 +203,9 @@ bool makeRecords(const QSqlDatabase &db, QSqlError *error)
             return false;
     }
     if (holdsSessions(db)) {
-        QSqlQuery query(db);
-        if (!run(query, QStringLiteral("SELECT EXISTS (SELECT 1 FROM marks_entry WHERE academic_session IS NULL)"), {},
-                 error))
+        bool unplaced = false;
+        if (!lookForUnplaced(db, &unplaced, error))
             return false;
-        const bool unplaced = query.next() && query.value(0).toBool();
-        query.finish();
         if (!unplaced)
             return true;
     }
