@@ -25,10 +25,21 @@ Statement::~Statement()
     sqlite3_finalize(handle);
 }
 
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
+{
+    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void bindNamed(sqlite3_stmt *statement, const char *name, const QByteArray &text)
+{
+    const int index = sqlite3_bind_parameter_index(statement, name);
+    if (index > 0)
+        bindText(statement, index, text);
+}
+
 void Statement::text(int index, const QString &value)
 {
-    const QByteArray bytes = value.toUtf8();
-    sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    bindText(handle, index, value.toUtf8());
 }
 
 StatementCache::~StatementCache()
@@ -68,8 +79,7 @@ bool Kept::step() const
 
 void Kept::text(int index, const QString &value) const
 {
-    const QByteArray bytes = value.toUtf8();
-    sqlite3_bind_text(handle, index, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+    bindText(handle, index, value.toUtf8());
 }
 
 void Kept::text(const char *name, const QString &value) const

@@ -13,6 +13,11 @@ struct sqlite3_stmt;
 
 namespace BareSql {
 
+// Binds text bytes (copied) to the 1-based parameter; by name, only when
+// the statement has that parameter.
+void bindText(sqlite3_stmt *statement, int index, const QByteArray &text);
+void bindNamed(sqlite3_stmt *statement, const char *name, const QByteArray &text);
+
 // One prepared statement, finalised when it goes. prepared holds the result
 // of preparing it (SQLite's own code; 0 is success).
 struct Statement

@@ -49,10 +49,7 @@ bool stepStatement(sqlite3 *db, const QByteArray &sql, const std::function<void(
     return true;
 }
 
-void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
-{
-    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
+using BareSql::bindText;
 
 // With text values by position.
 bool runStatement(sqlite3 *db, const char *sql, const QList<QByteArray> &texts,

@@ -47,10 +47,8 @@ bool prepare(sqlite3 *db, const QByteArray &sql, Statement *statement, QString *
     return sqlite3_prepare_v2(db, sql.constData(), -1, &statement->handle, nullptr) == SQLITE_OK || failed(db, error);
 }
 
-void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
-{
-    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
+using BareSql::bindNamed;
+using BareSql::bindText;
 
 void readTexts(sqlite3_stmt *statement, std::initializer_list<int> columns)
 {
@@ -446,13 +444,6 @@ bool ledgerStatementCase(Bench::Context &context)
 }
 
 // ---- The ledger statement over ten years ---------------------------------------------
-
-void bindNamed(sqlite3_stmt *statement, const char *name, const QByteArray &text)
-{
-    const int index = sqlite3_bind_parameter_index(statement, name);
-    if (index > 0)
-        bindText(statement, index, text);
-}
 
 // The statement's read in bare SQL: the account's row, the opening from the
 // running totals, then every row of the period in one pass in the order

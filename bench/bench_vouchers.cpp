@@ -32,10 +32,7 @@ bool prepare(sqlite3 *db, const char *sql, Statement *statement, QString *error)
     return sqlite3_prepare_v2(db, sql, -1, &statement->handle, nullptr) == SQLITE_OK || failed(db, error);
 }
 
-void bindText(sqlite3_stmt *statement, int index, const QByteArray &text)
-{
-    sqlite3_bind_text(statement, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-}
+using BareSql::bindText;
 
 // The statements of one post in one transaction: the look-ups prepared,
 // bound, stepped and finalised as the program's query does; the header's and
