@@ -214,8 +214,8 @@ bool makeTableAgain(const QSqlDatabase &db, const QString &firstSession, const Q
     if (heldSessions)
         sessionOrder << QStringLiteral("m.academic_session");
     if (!placed.isEmpty())
-        sessionOrder << QStringLiteral("(SELECT p.academic_session FROM temp.%1 p WHERE p.student_id IS m.student_id "
-                                       "AND p.class_name IS m.class_name)")
+        sessionOrder << QStringLiteral("(SELECT p.academic_session FROM temp.%1 p WHERE p.student_id = m.student_id "
+                                       "AND p.class_name = m.class_name)")
                             .arg(QLatin1String(kPlacedSessions));
     sessionOrder << QStringLiteral(":first");
     const QString session = sessionOrder.size() == 1
@@ -249,20 +249,29 @@ bool makeTableAgain(const QSqlDatabase &db, const QString &firstSession, const Q
     if (!placed.isEmpty()) {
         if (!run(query, QStringLiteral("DROP TABLE IF EXISTS temp.%1").arg(QLatin1String(kPlacedSessions)), {}, error)
             || !run(query,
-                    QStringLiteral("CREATE TEMP TABLE %1 (student_id, class_name, academic_session TEXT)")
+                    // Keyed as the copy looks a row's student and class up in it.
+                    QStringLiteral("CREATE TEMP TABLE %1 (student_id TEXT, class_name TEXT, academic_session TEXT, "
+                                   "PRIMARY KEY (student_id, class_name))")
                         .arg(QLatin1String(kPlacedSessions)),
                     {}, error))
             return false;
+        QSqlQuery insert(db);
+        if (!insert.prepare(QStringLiteral("INSERT OR REPLACE INTO temp.%1 (student_id, class_name, academic_session) "
+                                           "VALUES (?, ?, ?)")
+                                .arg(QLatin1String(kPlacedSessions)))) {
+            if (error)
+                *error = insert.lastError();
+            return false;
+        }
         for (const Placing &one : placed) {
-            if (!run(query,
-                     QStringLiteral("INSERT INTO temp.%1 (student_id, class_name, academic_session) "
-                                    "VALUES (:sid, :cls, :ses)")
-                         .arg(QLatin1String(kPlacedSessions)),
-                     {{QStringLiteral(":sid"), one.studentId},
-                      {QStringLiteral(":cls"), one.className},
-                      {QStringLiteral(":ses"), one.session}},
-                     error))
+            insert.bindValue(0, one.studentId);
+            insert.bindValue(1, one.className);
+            insert.bindValue(2, one.session);
+            if (!insert.exec()) {
+                if (error)
+                    *error = insert.lastError();
                 return false;
+            }
         }
     }
     const Bindings first{{QStringLiteral(":first"), firstSession}};

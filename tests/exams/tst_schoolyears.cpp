@@ -65,20 +65,30 @@ void addSchool(const TestDatabase &fixture)
                QStringLiteral("Asha"), kOldYear);
 }
 
+// The Annual Exam's sheet of a session, class, section and subject loaded
+// on the marks sheet: its grid, or nothing when it cannot be chosen.
+QTableWidget *loadSheet(marksentry *sheet, const QString &session, const QString &cls, const QString &section,
+                        const QString &subject)
+{
+    sheet->loadFilterCombos();
+    if (!choose(child<QComboBox>(sheet, "cmbSession"), session) || !choose(child<QComboBox>(sheet, "cmbClass"), cls)
+        || !choose(child<QComboBox>(sheet, "cmbSection"), section)
+        || !choose(child<QComboBox>(sheet, "cmbSubject"), subject)
+        || !choose(child<QComboBox>(sheet, "cmbExamType"), kExam))
+        return nullptr;
+    child<QPushButton>(sheet, "btnLoadStudents")->click();
+    return child<QTableWidget>(sheet, "tableMarks");
+}
+
 // One sheet typed on the marks sheet and saved: the marks by admission
 // number. Returns the sheet's students, or nothing when it cannot be loaded.
 QStringList typeSheet(ScriptedPrompts &prompts, const QString &session, const QString &cls, const QString &section,
                       const QString &subject, const QHash<QString, QString> &marks, QStringList *shownMarks = nullptr)
 {
     marksentry sheet;
-    sheet.loadFilterCombos();
-    if (!choose(child<QComboBox>(&sheet, "cmbSession"), session) || !choose(child<QComboBox>(&sheet, "cmbClass"), cls)
-        || !choose(child<QComboBox>(&sheet, "cmbSection"), section)
-        || !choose(child<QComboBox>(&sheet, "cmbSubject"), subject)
-        || !choose(child<QComboBox>(&sheet, "cmbExamType"), kExam))
+    QTableWidget *grid = loadSheet(&sheet, session, cls, section, subject);
+    if (!grid)
         return {};
-    child<QPushButton>(&sheet, "btnLoadStudents")->click();
-    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
     if (shownMarks)
         *shownMarks = columnTexts(grid, 6);
     const QStringList students = columnTexts(grid, 0);
@@ -853,14 +863,9 @@ void TestSchoolYears::studentMovedOutWhileTheSheetIsOpen()
 
     // The English sheet of Class 6 A is open at one desk...
     marksentry sheet;
-    sheet.loadFilterCombos();
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSession"), kOldYear));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbClass"), QStringLiteral("Class 6")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSection"), QStringLiteral("A")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSubject"), QStringLiteral("E6 - English")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbExamType"), kExam));
-    child<QPushButton>(&sheet, "btnLoadStudents")->click();
-    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
+    QTableWidget *grid =
+        loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English"));
+    QVERIFY(grid);
     QCOMPARE(columnTexts(grid, 0), (QStringList{"ADM-61", "ADM-62", "ADM-63"}));
 
     sheet.show();
@@ -915,14 +920,9 @@ void TestSchoolYears::studentMovedOutSaysWhereNow()
     addMark(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), kExam,
             QStringLiteral("E6"), QStringLiteral("English"), 100, 33, 20, kOldYear);
     marksentry sheet;
-    sheet.loadFilterCombos();
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSession"), kOldYear));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbClass"), QStringLiteral("Class 6")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSection"), QStringLiteral("All Sections")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSubject"), QStringLiteral("E6 - English")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbExamType"), kExam));
-    child<QPushButton>(&sheet, "btnLoadStudents")->click();
-    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
+    QTableWidget *grid = loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections"),
+                                   QStringLiteral("E6 - English"));
+    QVERIFY(grid);
     QCOMPARE(columnTexts(grid, 0), (QStringList{"ADM-61", "ADM-62"}));
     QVERIFY(fixture.exec(change));
 
@@ -974,14 +974,9 @@ void TestSchoolYears::subjectChangedWhileTheSheetIsOpen()
 
     // One desk has the Hindi sheet open: Om's 61 on file, Asha's empty.
     marksentry sheet;
-    sheet.loadFilterCombos();
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSession"), kOldYear));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbClass"), QStringLiteral("Class 6")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSection"), QStringLiteral("A")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbSubject"), QStringLiteral("H6 - Hindi")));
-    QVERIFY(choose(child<QComboBox>(&sheet, "cmbExamType"), kExam));
-    child<QPushButton>(&sheet, "btnLoadStudents")->click();
-    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
+    QTableWidget *grid =
+        loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("H6 - Hindi"));
+    QVERIFY(grid);
     QCOMPARE(columnTexts(grid, 6), (QStringList{"61.0", QString()}));
 
     // Another desk changes the subject.
