@@ -500,18 +500,7 @@ void TestSchoolYears::renamedSubjectTakesItsMarks()
     addMark(fixture, QStringLiteral("ADM-71"), QStringLiteral("Class 7"), QStringLiteral("A"), kExam,
             QStringLiteral("H7"), QStringLiteral("Hindi"), 100, 33, 91);
 
-    {
-        subjectmaster master;
-        master.show();
-        QTableWidget *subjects = child<QTableWidget>(&master, "tableSubjects");
-        const int row = rowWith(subjects, 3, QStringLiteral("H6"));
-        QVERIFY(row >= 0);
-        cellButton(subjects, row, 4)->click();
-        child<QLineEdit>(&master, "txtSubjectName")->setText(name);
-        child<QLineEdit>(&master, "txtSubjectCode")->setText(code);
-        child<QPushButton>(&master, "btnSaveSubject")->click();
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Configuration Saved"));
-    }
+    changeSubject(prompts, QStringLiteral("H6"), QStringLiteral("Class 6"), name, code);
 
     // Every year's Hindi rows of Class 6 follow; Class 7's do not.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, student_id, subject_code, subject_name FROM "
