@@ -14,6 +14,7 @@
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
 #include "core/startuppreparation.h"
+#include "exams/markssessions.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -383,9 +384,10 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
         *exitCode = 0;
         return nullptr;
     }
-    // What the preparation of the ledger heads noted for the operator, said
-    // once the access code has let the operator in.
+    // What the preparation of the ledger heads and of an older file's marks
+    // noted for the operator, said once the access code has let the operator in.
     tellLedgerHeadNotices(window, takeConnection());
+    MarksSessions::tellPlacement(window, takeConnection());
     *exitCode = 0;
     return window;
 }

@@ -133,11 +133,13 @@ const char kSheetSql[] =
     "AND m.student_id = r.admission_no AND m.exam_type = ?3 AND m.subject_name = ?4 "
     "WHERE r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5 "
     "ORDER BY CAST(r.roll_no AS INTEGER) ASC";
-// The save's read of what the sheet's keys hold.
+// The save's reads: the subject as it stands, the class's students of the
+// session with their sections, and what the paper's keys hold.
+const char kSubjectSql[] = "SELECT class_name, subject_code, subject_name FROM subjects WHERE id = ?1";
+const char kRollSql[] = "SELECT CAST(admission_no AS BLOB), CAST(section_name AS BLOB) FROM student_sessions "
+                        "WHERE academic_session = ?1 AND class_name = ?2";
 const char kMarksSql[] = "SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
-                         "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3 AND subject_name = ?4 "
-                         "AND student_id IN (SELECT r.admission_no FROM student_sessions r WHERE "
-                         "r.academic_session = ?1 AND r.class_name = ?2 AND r.section_name = ?5)";
+                         "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3 AND subject_name = ?4";
 
 // The sheet's read in bare SQL: the section's students of the session with
 // the subject's marks.
@@ -153,16 +155,17 @@ int floorLoad(BareSql::StatementCache &cache, QString *error, QList<QStringList>
 // of what the sheet's keys hold, and the upsert prepared once and run for
 // every student.
 bool floorSave(BareSql::StatementCache &cache, const QList<QStringList> &students, const QString &subjectCode,
-               QString *error)
+               qint64 subjectId, QString *error)
 {
     sqlite3 *db = cache.db();
     if (!BareSql::exec(db, QStringLiteral("BEGIN"), error))
         return false;
     const QString year = session();
-    bool ok = readRows(cache, kMarksSql,
-                       {year, QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject),
-                        QString::fromLatin1(kSection)},
-                       error)
+    bool ok = readRows(cache, kSubjectSql, {QString::number(subjectId)}, error) == 1
+        && readRows(cache, kRollSql, {year, QString::fromLatin1(kClass)}, error) >= 0
+        && readRows(cache, kMarksSql,
+                    {year, QString::fromLatin1(kClass), QString::fromLatin1(kExam), QString::fromLatin1(kSubject)},
+                    error)
             >= 0;
     sqlite3_stmt *upsert = ok ? cache.statement(QByteArrayLiteral(
                                     "INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, subject_code, "
@@ -234,6 +237,10 @@ bool marksSheet(Bench::Context &context)
     const QString subjectCode = screen->findChild<QComboBox *>(QStringLiteral("cmbSubject"))
                                     ->currentText()
                                     .section(QStringLiteral(" - "), 0, 0);
+    const qint64 subjectId = BareSql::scalar(
+        context.floorDb,
+        QStringLiteral("SELECT id FROM subjects WHERE class_name = '%1' AND subject_code = '%2'")
+            .arg(QLatin1String(kClass), subjectCode));
 
     QList<QStringList> students;
     const int sheetSize = floorLoad(floorCache, &error, &students);
@@ -290,7 +297,7 @@ bool marksSheet(Bench::Context &context)
                      }
                      return true;
                  },
-                 [&](QString *failure) { return floorSave(floorCache, students, subjectCode, failure); },
+                 [&](QString *failure) { return floorSave(floorCache, students, subjectCode, subjectId, failure); },
                  [&] {
                      // The bare save writes the same file as another desk
                      // would: the sheet is loaded again before the marks are
@@ -331,16 +338,20 @@ const char kClassStudentsSql[] =
 
 // Every mark of a class, session and exam, as the master marksheet reads them.
 const char kClassMarksSql[] =
-    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks FROM marks_entry "
-    "WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
+    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks, "
+    "CAST(subject_code AS BLOB) FROM marks_entry WHERE academic_session = ?1 AND class_name = ?2 AND exam_type = ?3";
 
-// The master marksheet's reads in bare SQL: the subjects, the students, the marks.
+// The master marksheet's reads in bare SQL: the subjects, the students, the
+// marks (with each paper's code, which places a paper no longer among the
+// subjects).
 bool floorMarksheet(BareSql::StatementCache &cache, QString *error)
 {
     const QString cls = QString::fromLatin1(kClass);
     const QVariantList values{session(), cls, QString::fromLatin1(kExam)};
-    return readRows(cache, "SELECT subject_name FROM subjects WHERE class_name = ? ORDER BY subject_code ASC", {cls},
-                    error) > 0
+    return readRows(cache, "SELECT subject_code, subject_name FROM subjects WHERE class_name = ? "
+                           "ORDER BY subject_code ASC",
+                    {cls}, error)
+            > 0
         && readRows(cache, kClassStudentsSql, values, error) > 0 && readRows(cache, kClassMarksSql, values, error) > 0;
 }
 
@@ -392,7 +403,7 @@ bool masterMarksheet(Bench::Context &context)
     const bool ok = Bench::compare(
         context,
         Bench::Comparison{
-            QStringLiteral("exams: master marksheet of %1, %2, %3, whole class (%4 lines)")
+            QStringLiteral("exams: master marksheet by the session's papers of %1, %2, %3, whole class (%4 lines)")
                 .arg(QLatin1String(kClass), QLatin1String(kExam), session())
                 .arg(written.count('\n')),
             build,

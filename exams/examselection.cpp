@@ -92,12 +92,13 @@ QStringList loadSectionsOfClass(const QSqlDatabase &db, const QString &className
 QList<Subject> loadSubjectsOfClass(const QSqlDatabase &db, const QString &className)
 {
     const RowsResult read = readTrimmedRows(
-        db, QStringLiteral("SELECT subject_code, subject_name FROM subjects WHERE class_name = :cls ORDER BY subject_code ASC"),
+        db, QStringLiteral("SELECT subject_code, subject_name, id FROM subjects WHERE class_name = :cls "
+                           "ORDER BY subject_code ASC"),
         {{QStringLiteral(":cls"), className.trimmed()}});
     QList<Subject> subjects;
     subjects.reserve(read.rows.size());
     for (const QStringList &row : read.rows)
-        subjects.append({row.value(0), row.value(1)});
+        subjects.append({row.value(0), row.value(1), row.value(2).toLongLong()});
     return subjects;
 }
 

@@ -47,6 +47,7 @@ struct Subject
 {
     QString code;
     QString name;
+    qint64 id = 0;    // its subjects row: a sheet finds the subject again by it
 };
 
 // The subjects of one class, in code order (as text), code and name trimmed.

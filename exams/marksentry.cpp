@@ -2,6 +2,7 @@
 #include "exams/marksentry.h"
 #include "ui_marksentry.h"
 
+#include "core/boundedtext.h"
 #include "core/busycursor.h"
 #include "core/clock.h"
 #include "core/csv.h"
@@ -47,6 +48,43 @@ const QString kInputRequiredText =
 // and the mark it showed for it.
 constexpr int kStoredMarkRole = Qt::UserRole + 1;
 constexpr int kLoadedTextRole = Qt::UserRole + 2;
+// Where a subject item keeps its subjects row (its data is the subject's name).
+constexpr int kSubjectIdRole = Qt::UserRole + 1;
+
+// The title of a save's report: what kept rows from being stored, if anything.
+QString savedTitle(const MarksEntryData::SaveResult &saved)
+{
+    if (!saved.movedStudents.isEmpty() && !saved.changedElsewhere.isEmpty())
+        return QStringLiteral("Marks Not Stored");
+    if (!saved.movedStudents.isEmpty())
+        return QStringLiteral("Students Moved");
+    if (!saved.changedElsewhere.isEmpty())
+        return QStringLiteral("Marks Changed Elsewhere");
+    return QStringLiteral("Success");
+}
+
+// What a save did, in words: how many rows it stored, the subject's name
+// now when it was renamed meanwhile, and each row it did not store, with why.
+QString savedText(const MarksEntryData::SaveResult &saved, const QString &className)
+{
+    QString text = QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved);
+    if (saved.subjectRenamed)
+        text += QStringLiteral("\n\nThe subject was renamed after this sheet was loaded; the marks were stored under "
+                               "its name now, \"%1\".")
+                    .arg(BoundedText::quoted(ExamSelection::subjectText({saved.subjectCode, saved.subjectName})));
+    if (!saved.movedStudents.isEmpty())
+        text += QStringLiteral("\n\n%1 rows were not stored: the student was moved out of %2 after this sheet was "
+                               "loaded, and a mark of the class is stored only for a student of it. The marks on file "
+                               "stay as they were; the typed marks stay on the sheet.\n%3")
+                    .arg(saved.movedStudents.count())
+                    .arg(BoundedText::quoted(className), saved.movedStudents.lines());
+    if (!saved.changedElsewhere.isEmpty())
+        text += QStringLiteral("\n\n%1 rows were left as they are: another desk changed their marks after this sheet "
+                               "was loaded. Click Submit to load the sheet again and see them.\n%2")
+                    .arg(saved.changedElsewhere.count())
+                    .arg(saved.changedElsewhere.lines());
+    return text;
+}
 
 } // namespace
 
@@ -178,6 +216,17 @@ void marksentry::showLoadedSelection()
     selectTextOrPlaceholder(ui->cmbExamType, sheet.examType);
 }
 
+void marksentry::showSubjectAsItStands(const QString &code, const QString &name)
+{
+    const QString text = ExamSelection::subjectText({code, name});
+    ui->cmbSubject->setItemText(ui->cmbSubject->currentIndex(), text);
+    ui->cmbSubject->setItemData(ui->cmbSubject->currentIndex(), name);
+    if (m_loaded) {
+        m_loaded->subjectCode = code;
+        m_loaded->subjectName = name;
+    }
+}
+
 void marksentry::closeEvent(QCloseEvent *event)
 {
     if (!mayDiscardTypedMarks(QStringLiteral("close the window"))) {
@@ -198,6 +247,7 @@ Selection marksentry::currentSelection() const
     selection.subjectCode = ExamSelection::subjectCodeFromText(ui->cmbSubject->currentText());
     selection.subjectName = ui->cmbSubject->currentData().toString().trimmed();
     selection.examType = ui->cmbExamType->currentText().trimmed();
+    selection.subjectId = ui->cmbSubject->currentData(kSubjectIdRole).toLongLong();
     return selection;
 }
 
@@ -239,8 +289,10 @@ void marksentry::on_cmbClass_currentTextChanged(QString className)
     const QString trimmed = className.trimmed();
     ui->cmbSection->addItems(ExamSelection::loadSectionsOfClass(m_db, trimmed));
     ui->cmbSection->addItem(ExamSelection::kAllSections);
-    for (const ExamSelection::Subject &subject : ExamSelection::loadSubjectsOfClass(m_db, trimmed))
+    for (const ExamSelection::Subject &subject : ExamSelection::loadSubjectsOfClass(m_db, trimmed)) {
         ui->cmbSubject->addItem(ExamSelection::subjectText(subject), subject.name);
+        ui->cmbSubject->setItemData(ui->cmbSubject->count() - 1, subject.id, kSubjectIdRole);
+    }
 }
 
 void marksentry::setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
@@ -391,21 +443,33 @@ void marksentry::on_btnSaveMarks_clicked()
                 table->item(it.key(), 0)->setData(kLoadedTextRole, trimmedCellText(table, it.key(), 6));
             }
         }
-        // Rows another desk changed meanwhile keep what was typed in them.
-        m_mayHoldTyped = !saved.changedElsewhere.isEmpty();
-        if (saved.changedElsewhere.isEmpty()) {
-            Prompts::information(this, QStringLiteral("Success"),
-                                 QStringLiteral("Marks saved successfully for %1 students.").arg(saved.saved));
-        } else {
-            Prompts::warning(this, QStringLiteral("Marks Changed Elsewhere"),
-                             QStringLiteral("Marks saved successfully for %1 students.\n\n"
-                                            "%2 rows were left as they are: another desk stored their marks after "
-                                            "this sheet was loaded. Click Submit to load the sheet again and see "
-                                            "them.\n%3")
-                                 .arg(saved.saved)
-                                 .arg(saved.changedElsewhere.count())
-                                 .arg(saved.changedElsewhere.lines()));
-        }
+        // A subject renamed meanwhile: the sheet now stands under its name
+        // now, in the box as in what a save writes under.
+        if (saved.subjectRenamed)
+            showSubjectAsItStands(saved.subjectCode, saved.subjectName);
+        // Rows another desk changed meanwhile, and rows of students moved out
+        // of the class, keep what was typed in them.
+        m_mayHoldTyped = !saved.changedElsewhere.isEmpty() || !saved.movedStudents.isEmpty();
+        if (saved.changedElsewhere.isEmpty() && saved.movedStudents.isEmpty())
+            Prompts::information(this, savedTitle(saved), savedText(saved, m_loaded->className));
+        else
+            Prompts::warning(this, savedTitle(saved), savedText(saved, m_loaded->className));
+        break;
+    case Outcome::SubjectChanged:
+        // Nothing stored: the typed marks stay for the clerk to see.
+        Prompts::warning(
+            this, QStringLiteral("Subject Changed"),
+            (saved.subjectClassNow.isEmpty()
+                 ? QStringLiteral("The subject \"%1\" is no longer in the subject list of %2: it was deleted after "
+                                  "this sheet was loaded.")
+                       .arg(BoundedText::quoted(ui->cmbSubject->currentText().trimmed()),
+                            BoundedText::quoted(m_loaded->className))
+                 : QStringLiteral("The subject \"%1\" was moved to %2 after this sheet was loaded.")
+                       .arg(BoundedText::quoted(ui->cmbSubject->currentText().trimmed()),
+                            BoundedText::quoted(saved.subjectClassNow)))
+                + QStringLiteral("\n\nNo mark was stored: the marks of %1 are stored only under one of its subjects. "
+                                 "The typed marks stay on the sheet.")
+                      .arg(BoundedText::quoted(m_loaded->className)));
         break;
     case Outcome::InvalidMarks:
         Prompts::critical(this, QStringLiteral("Invalid Marks"),
@@ -453,7 +517,7 @@ void marksentry::on_btnExportExcel_clicked()
     }
 
     const QString path = Prompts::getSaveFileName(this, QStringLiteral("Export Master Marksheet"),
-                                                  MasterMarksheet::suggestedFileName(className, examType),
+                                                  MasterMarksheet::suggestedFileName(className, examType, session),
                                                   QStringLiteral("CSV Files (*.csv)"));
     if (path.isEmpty())
         return;

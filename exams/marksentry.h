@@ -61,6 +61,9 @@ private:
     bool mayDiscardTypedMarks(const QString &then);
     // Puts the four boxes back on the choice the grid was loaded under.
     void showLoadedSelection();
+    // The loaded subject renamed meanwhile: its item and the sheet's choice
+    // take its code and name now.
+    void showSubjectAsItStands(const QString &code, const QString &name);
     // Makes the grid `rows` rows long, standing as an emptied grid filled
     // afresh would, and fills each row by fillRow(row).
     void fillGrid(int rows, const std::function<void(int row)> &fillRow);

@@ -63,6 +63,98 @@ QString storedText(const StoredMark &mark)
     return QStringLiteral("%1 of %2").arg(shownMark(mark), shortNumber(mark.maximum.toDouble()));
 }
 
+// The sheet's subject as the subject list holds it now.
+struct SubjectNow
+{
+    bool ok = false;
+    QString error;        // the driver's text when the look failed
+    bool exists = false;
+    QString className;
+    QString code;
+    QString name;
+};
+
+SubjectNow subjectNow(const QSqlDatabase &db, const Selection &selection)
+{
+    SubjectNow now;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // By its row where the sheet knows it (a rename or a new code keeps the
+    // row), else by the class and name.
+    const bool byId = selection.subjectId > 0;
+    const bool read = byId
+        ? runBound(query, QStringLiteral("SELECT class_name, subject_code, subject_name FROM subjects WHERE id = :id"),
+                   {{QStringLiteral(":id"), selection.subjectId}})
+        : runBound(query,
+                   QStringLiteral("SELECT class_name, subject_code, subject_name FROM subjects WHERE class_name = :cls "
+                                  "AND TRIM(subject_name) = :name ORDER BY TRIM(subject_code) = :code DESC LIMIT 1"),
+                   {{QStringLiteral(":cls"), selection.className},
+                    {QStringLiteral(":name"), selection.subjectName},
+                    {QStringLiteral(":code"), selection.subjectCode}});
+    if (!read) {
+        now.error = query.lastError().text();
+        return now;
+    }
+    now.ok = true;
+    if (query.next()) {
+        now.exists = true;
+        now.className = query.value(0).toString().trimmed();
+        now.code = query.value(1).toString().trimmed();
+        now.name = query.value(2).toString().trimmed();
+    }
+    return now;
+}
+
+// The students recorded in the class in the session, each with the section
+// recorded, by admission number.
+struct ClassRoll
+{
+    bool ok = false;
+    QString error;
+    QHash<QString, QString> sectionOf;
+};
+
+ClassRoll classRoll(const QSqlDatabase &db, const Selection &selection)
+{
+    ClassRoll roll;
+    roll.error = KeptStatement(db, QStringLiteral("SELECT CAST(admission_no AS BLOB), CAST(section_name AS BLOB) "
+                                                  "FROM student_sessions WHERE academic_session = :ses "
+                                                  "AND class_name = :cls"))
+                     .eachRow({{QStringLiteral(":ses"), selection.session},
+                               {QStringLiteral(":cls"), selection.className}},
+                              [&](const QSqlQuery &query) {
+                                  roll.sectionOf.insert(storedText(query.value(0)).trimmed(),
+                                                        storedText(query.value(1)).trimmed());
+                              });
+    roll.ok = roll.error.isEmpty();
+    return roll;
+}
+
+// Where a student no longer recorded in the sheet's class stands in the
+// session now: "now in Class 7 - A", "no longer recorded in any class of
+// 2026-2027", or "no longer on the school's roll" for a student deleted.
+QString placeNow(const QSqlDatabase &db, const QString &session, const QString &admissionNo)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT r.class_name, r.section_name, (SELECT COUNT(*) FROM student_admissions s "
+                                 "WHERE s.admission_no = :adm) FROM (SELECT 1) LEFT JOIN student_sessions r "
+                                 "ON r.admission_no = :adm AND r.academic_session = :ses"),
+                  {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":ses"), session}})
+        || !query.next())
+        return QStringLiteral("moved out of the class");
+    const QString className = query.value(0).toString().trimmed();
+    const QString section = query.value(1).toString().trimmed();
+    if (query.value(0).isNull())
+        return query.value(2).toInt() > 0
+            ? QStringLiteral("no longer recorded in any class of %1").arg(BoundedText::quoted(session))
+            : QStringLiteral("no longer on the school's roll");
+    return section.isEmpty() ? QStringLiteral("now in %1").arg(BoundedText::quoted(className))
+                             : QStringLiteral("now in %1 - %2")
+                                   .arg(BoundedText::quoted(className), BoundedText::quoted(section));
+}
+
 } // namespace
 
 bool StoredMark::operator==(const StoredMark &other) const
@@ -113,8 +205,9 @@ QStringList schemaStatements()
 
 bool Selection::operator==(const Selection &other) const
 {
-    return session == other.session && className == other.className && sectionText == other.sectionText && subjectCode == other.subjectCode
-        && subjectName == other.subjectName && examType == other.examType;
+    return session == other.session && className == other.className && sectionText == other.sectionText
+        && subjectCode == other.subjectCode && subjectName == other.subjectName && examType == other.examType
+        && subjectId == other.subjectId;
 }
 
 bool selectionComplete(const Selection &selection, int subjectIndex)
@@ -132,21 +225,25 @@ QString storedSection(const QString &rowSection, const QString &sectionText)
 
 StoredMarks loadStoredMarks(const QSqlDatabase &db, const Selection &selection)
 {
-    // The subject's stored marks of the sheet's students, read at once
-    // rather than one statement per student: the key finds each student's
-    // row of the paper.
+    // The subject's stored marks of the class, read at once rather than one
+    // statement per student. By the key alone: a student moved to another
+    // section or class since still has the marks on file that a sheet
+    // loaded before showed (read through the students' record, they would
+    // stand as "no mark").
     StoredMarks result;
-    bool allSections = false;
-    const Bindings values = sheetBindings(selection, &allSections);
     KeptStatement statement(
         db, QStringLiteral("SELECT CAST(student_id AS BLOB), obtained_marks, max_marks, pass_marks FROM marks_entry "
                            "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam "
-                           "AND subject_name = :sub AND student_id IN (SELECT r.admission_no FROM "
-                           "student_sessions r WHERE r.academic_session = :ses AND r.class_name = :cls%1)")
-                .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec")));
-    result.error = statement.eachRow(values, [&](const QSqlQuery &query) {
-        result.marks.insert(storedText(query.value(0)), storedMark(query.value(1), query.value(2), query.value(3)));
-    });
+                           "AND subject_name = :sub"));
+    result.error = statement.eachRow({{QStringLiteral(":ses"), selection.session},
+                                      {QStringLiteral(":cls"), selection.className},
+                                      {QStringLiteral(":exam"), selection.examType},
+                                      {QStringLiteral(":sub"), selection.subjectName}},
+                                     [&](const QSqlQuery &query) {
+                                         result.marks.insert(storedText(query.value(0)),
+                                                             storedMark(query.value(1), query.value(2),
+                                                                        query.value(3)));
+                                     });
     // Marks that stopped part way would offer empty cells whose save
     // overwrites what could not be read.
     result.ok = result.error.isEmpty();
@@ -309,16 +406,39 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         result.error = transaction.errorText();
         return result;
     }
-    // What each row's key holds now, read at once inside the transaction,
-    // which holds the write lock from its start: no other desk can store a
-    // mark between this look and the write.
-    const StoredMarks current = loadStoredMarks(db, selection);
-    if (!current.ok) {
-        qDebug() << "Save Error at row" << 0 << ":" << current.error;
-        result.failedRows.add(QStringLiteral("Every row: the marks on file could not be read: %1").arg(current.error));
+    // Everything below is read inside the transaction, which holds the write
+    // lock from its start: no other desk can change the subject, a student's
+    // class or a mark between these looks and the write.
+    const auto readFailed = [&](const QString &what, const QString &why) {
+        qDebug() << "Save Error at row" << 0 << ":" << why;
+        result.failedRows.add(QStringLiteral("Every row: %1 could not be read: %2").arg(what, why));
         result.outcome = SaveResult::Outcome::WriteFailed;
         return result;
+    };
+    // The subject as it stands now: a mark is stored only under a subject of
+    // the class, by its name now.
+    const SubjectNow subject = subjectNow(db, selection);
+    if (!subject.ok)
+        return readFailed(QStringLiteral("the subject list"), subject.error);
+    if (!subject.exists || subject.className != selection.className) {
+        result.outcome = SaveResult::Outcome::SubjectChanged;
+        result.subjectClassNow = subject.exists ? subject.className : QString();
+        return result;
     }
+    Selection sheet = selection;
+    sheet.subjectCode = subject.code;
+    sheet.subjectName = subject.name;
+    result.subjectCode = subject.code;
+    result.subjectName = subject.name;
+    result.subjectRenamed = subject.code != selection.subjectCode || subject.name != selection.subjectName;
+    // The class's students that session, with their sections now.
+    const ClassRoll roll = classRoll(db, sheet);
+    if (!roll.ok)
+        return readFailed(QStringLiteral("the students of the class"), roll.error);
+    // What each row's key holds now.
+    const StoredMarks current = loadStoredMarks(db, sheet);
+    if (!current.ok)
+        return readFailed(QStringLiteral("the marks on file"), current.error);
     // Both statements are kept prepared for the next save; the removal is
     // prepared only for a sheet that clears a row. (The update takes the
     // row's values as proposed, so that each value is bound once: a name
@@ -355,7 +475,6 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         if (change == RowChange::None)
             continue;
         const QString admissionNo = row.admissionNo.trimmed();
-        const QString section = storedSection(row.section, selection.sectionText);
         // Only a row that is left or fails is named.
         const auto named = [&] {
             return QStringLiteral("Row %1 (%2)").arg(row.gridRow + 1).arg(BoundedText::quoted(admissionNo));
@@ -366,8 +485,20 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
             query.bindValue(QStringLiteral(":sid"), admissionNo);
             query.bindValue(QStringLiteral(":cls"), selection.className);
             query.bindValue(QStringLiteral(":exam"), selection.examType);
-            query.bindValue(QStringLiteral(":sname"), selection.subjectName);
+            query.bindValue(QStringLiteral(":sname"), sheet.subjectName);
         };
+
+        // Moved out of the class since the sheet was loaded: the mark typed
+        // is not stored, and the row says where the student is now.
+        const auto recorded = roll.sectionOf.constFind(admissionNo);
+        if (recorded == roll.sectionOf.constEnd()) {
+            result.movedStudents.add(
+                QStringLiteral("%1: %2").arg(named(), placeNow(db, selection.session, admissionNo)));
+            continue;
+        }
+        // Under the section the student holds now (moved within the class
+        // meanwhile), else as the row had it.
+        const QString section = storedSection(recorded->isEmpty() ? row.section : *recorded, selection.sectionText);
 
         const StoredMark now = storedMarkOf(current, admissionNo);
         // Another desk saved this student's mark after the sheet was loaded:
@@ -382,7 +513,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         bindKey(write);
         if (change == RowChange::Store) {
             upsert.bindValue(QStringLiteral(":sec"), section);
-            upsert.bindValue(QStringLiteral(":scode"), selection.subjectCode);
+            upsert.bindValue(QStringLiteral(":scode"), sheet.subjectCode);
             upsert.bindValue(QStringLiteral(":max"), row.maxMarks);
             upsert.bindValue(QStringLiteral(":pass"), row.passMarks);
             upsert.bindValue(QStringLiteral(":obt"), obtained.at(i));
@@ -401,7 +532,7 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
                                                     {QStringLiteral("class_name"), selection.className},
                                                     {QStringLiteral("student_id"), admissionNo},
                                                     {QStringLiteral("exam_type"), selection.examType},
-                                                    {QStringLiteral("subject_name"), selection.subjectName}});
+                                                    {QStringLiteral("subject_name"), sheet.subjectName}});
                 why = RefusalWords::explain(db, write.lastError(), subject);
             } else {
                 why = saveFailureText(write.lastError());

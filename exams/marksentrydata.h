@@ -30,6 +30,10 @@ struct Selection
     QString subjectCode;
     QString subjectName;
     QString examType;
+    // The subject's subjects row, by which a save finds it as it stands
+    // (renamed, moved or deleted meanwhile); 0 when not known, when the save
+    // finds it by the class and name.
+    qint64 subjectId = 0;
 
     bool operator==(const Selection &other) const;
     bool operator!=(const Selection &other) const { return !(*this == other); }
@@ -146,16 +150,30 @@ int unsavedRows(const QList<EntryRow> &rows);
 
 struct SaveResult
 {
-    enum class Outcome { Saved, InvalidMarks, WriteFailed, CommitFailed };
+    // SubjectChanged: the sheet's subject is no longer a subject of its class
+    // (moved to another class or deleted since the sheet was loaded).
+    enum class Outcome { Saved, InvalidMarks, WriteFailed, CommitFailed, SubjectChanged };
     Outcome outcome = Outcome::WriteFailed;
     int saved = 0;            // rows stored or cleared (Saved only)
     int invalidRow = -1;      // grid row (from 0) of the refused mark
     double invalidMaximum = 0.0;
     bool invalidNotNumber = false;
     QString error;            // the commit's or begin's text
-    // Rows left alone because another desk stored their marks after the
+    // Rows left alone because another desk changed their marks after the
     // sheet was loaded: "Row 3 (ADM-3): now 70.0 of 100".
     BoundedText::ItemList changedElsewhere;
+    // Typed rows not stored because the student is no longer recorded in the
+    // sheet's class that session (moved to another class, or out of the
+    // session): "Row 3 (ADM-3): now in Class 7 - A".
+    BoundedText::ItemList movedStudents;
+    // The subject as it stood at the save (Saved), and whether it had been
+    // renamed (name or code) since the sheet was loaded: the marks were then
+    // stored under its name now.
+    QString subjectCode;
+    QString subjectName;
+    bool subjectRenamed = false;
+    // SubjectChanged: the class the subject is in now, empty when deleted.
+    QString subjectClassNow;
     // Rows whose write failed (WriteFailed): "Row 3 (ADM-3): why".
     BoundedText::ItemList failedRows;
     // What each written row now holds (by grid row; nothing for a cleared
@@ -168,19 +186,32 @@ struct SaveResult
 // not touched, so two desks typing different rows of one sheet both keep
 // their marks. Every typed mark is checked first (a number from 0 to the
 // row's maximum, or "AB", stored as the row without obtained marks). Then,
-// in one transaction, what the sheet's keys hold now is read: a row
-// whose stored marks are no longer those it was loaded with was saved by
-// another desk meanwhile, and is left alone and named, never overwritten. A
-// typed row is written as an insert-or-update on the session, class,
-// student, exam type and subject name (under the row's section); a cleared
-// one is removed. Only the sheet's session is touched: a repeater's
-// earlier year keeps its rows. A row that fails is named with the reason and the rest tried;
-// any failure, a refused mark or a failed commit leaves the table as it was.
+// in one transaction:
+// - the subject is found as it stands now: renamed meanwhile, the marks are
+//   stored under its name now (the subject master carried the stored ones
+//   along); moved to another class or deleted, nothing is stored
+//   (SubjectChanged), so that no mark is ever filed under a name no subject
+//   of the class has;
+// - a typed row of a student no longer recorded in the sheet's class that
+//   session is not stored, and named with where the student is now (the
+//   readers of the class list a student by the marks of it: a new mark would
+//   give the student papers in two classes of one year); one moved to
+//   another section of the class is stored under that section;
+// - what the sheet's keys hold now is read: a row whose stored marks are no
+//   longer those it was loaded with was saved by another desk meanwhile, and
+//   is left alone and named, never overwritten.
+// A typed row is written as an insert-or-update on the session, class,
+// student, exam type and subject name (under the student's section); a
+// cleared one is removed. Only the sheet's session is touched: a repeater's
+// earlier year keeps its rows. A row that fails is named with the reason
+// and the rest tried; any failure, a refused mark or a failed commit leaves
+// the table as it was.
 SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const QList<EntryRow> &rows);
 
-// The stored marks of the subject, session, class and exam of the students
-// recorded in the sheet's class and section that session, by admission
-// number (the rows loadSheet finds for them); ok false when the read failed.
+// The stored marks of the subject, session, class and exam, by admission
+// number: each student's row by the key, whatever section it was typed under
+// and wherever the student is recorded now (the rows loadSheet finds for
+// the sheet's students); ok false when the read failed.
 struct StoredMarks
 {
     bool ok = false;

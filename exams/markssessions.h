@@ -6,22 +6,43 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 // Every marks row records the academic session it was typed for, and the
 // key is (session, class, student, exam type, subject): a student sits a
 // paper once a session, whatever section it was typed under, and a
 // repeater's second year in a class is a row of its own.
 //
-// Earlier versions kept no session and keyed a row by its section. Their
-// rows belong to the session the file was on when this version first
-// started it (the institution's session then), which the file keeps in
-// app_settings ("marks_first_session"); so does any row written without a
-// session since. At that first start the table is made again (a new table,
-// the rows copied, the old one dropped, the new one renamed), inside the
-// start's one transaction. Where the old table held one paper of a student
-// twice under two sections, the row every reader takes is the one the
-// master marksheet took: the one under the student's own section, else the
-// later one. The other is kept in marks_entry_set_aside, which no reader
-// reads.
+// Earlier versions kept no session and keyed a row by its section. The
+// session the file was on when this version first started it (the
+// institution's session then) is the first session, which the file keeps in
+// app_settings ("marks_first_session"). At that first start the table is
+// made again (a new table, the rows copied, the old one dropped, the new one
+// renamed), inside the start's one transaction, and each older row is
+// placed in a session by its student and class:
+// - a row of the class the student sits now (student_admissions), a row
+//   that names no class, and a row of a student no longer on the roll stay
+//   in the first session (a repeater's two years of one class cannot be
+//   told apart);
+// - a row of another class goes to the latest session before the first in
+//   which the record of the student's years (student_sessions) holds the
+//   student in that class;
+// - else, where the classes' order (classes, by id) puts the row's class k
+//   classes before the student's present one, to the session k years before
+//   the first;
+// - else (a class after the present one, or one not in the list) to the
+//   session before the first.
+// No class is recorded for the student from the placed rows: a recorded
+// class makes the session owe its fee structure, and an older file's earlier
+// sessions owe only what their receipts say; the results screens list the
+// student by the marks. The start leaves a note of how many rows it placed
+// in each session, told once (tellPlacement). A row written without a
+// session since belongs to the first session, as the trigger puts it.
+//
+// Where the old table held one paper of a student twice under two sections,
+// the row every reader takes is the one the master marksheet took: the one
+// under the student's own section, else the later one. The other is kept in
+// marks_entry_set_aside, which no reader reads.
 namespace MarksSessions {
 
 inline constexpr char kFirstSessionKey[] = "marks_first_session";
@@ -48,8 +69,17 @@ QString firstSession(const QSqlDatabase &db);
 bool recordsNeeded(const QSqlDatabase &db);
 // Records the session (the institution's on today's date) when missing,
 // and makes the table again when it is an earlier version's or holds rows
-// without a session, inside the caller's transaction. False with *error at
-// the first statement that fails; the caller undoes all of it.
+// without a session, inside the caller's transaction; at the first start
+// the older rows are placed by their classes and the note for the operator
+// kept. False with *error at the first statement that fails; the caller
+// undoes all of it.
 bool makeRecords(const QSqlDatabase &db, QSqlError *error = nullptr);
+
+// The first start's note of where it placed an older file's rows, until it
+// has been told; empty when there is none.
+QString untoldPlacement(const QSqlDatabase &db);
+// Tells the note once (an information box, "Marks Placed in Their Years"),
+// then removes it; the program's start calls it once its main window is up.
+void tellPlacement(QWidget *parent, const QSqlDatabase &db);
 
 } // namespace MarksSessions

@@ -1,4 +1,4 @@
-// The class master marksheet of one exam: every student against every subject of the class, with totals, as CSV records.
+// The class master marksheet of one exam of a session: every student against every paper of the class, with totals, as CSV records.
 #include "exams/mastermarksheet.h"
 
 #include "core/apppaths.h"
@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
 #include <vector>
 
 namespace MasterMarksheet {
@@ -22,8 +23,9 @@ namespace {
 // Every mark of a class, session and exam, its texts as their stored bytes
 // (storedText).
 const char kClassMarks[] =
-    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks FROM marks_entry "
-    "WHERE academic_session = :ses AND class_name = :cls AND exam_type = :exam";
+    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks, "
+    "CAST(subject_code AS BLOB) FROM marks_entry WHERE academic_session = :ses AND class_name = :cls "
+    "AND exam_type = :exam";
 
 // Stored bytes that are their own trimmed text: plain ASCII without a blank
 // at either end. Such bytes stand for the text, byte for byte.
@@ -45,10 +47,11 @@ bool coversWholeClass(const QString &sectionText)
         || sectionText.contains(QStringLiteral("---"));
 }
 
-QString suggestedFileName(const QString &className, const QString &examType)
+QString suggestedFileName(const QString &className, const QString &examType, const QString &session)
 {
-    QString name = QStringLiteral("Master_Marksheet_%1_%2.csv")
-                       .arg(AppPaths::fileNamePart(className), AppPaths::fileNamePart(examType));
+    QString name = QStringLiteral("Master_Marksheet_%1_%2_%3.csv")
+                       .arg(AppPaths::fileNamePart(className), AppPaths::fileNamePart(examType),
+                            AppPaths::fileNamePart(session));
     name.replace(QLatin1Char(' '), QLatin1Char('_'));
     return name;
 }
@@ -66,44 +69,60 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
             const QString &sectionText)
 {
     Sheet sheet;
-    const RowsResult subjects =
-        KeptStatement(db, QStringLiteral("SELECT subject_name FROM subjects WHERE class_name = :cls "
-                                         "ORDER BY subject_code ASC"))
-            .trimmedRows({{QStringLiteral(":cls"), className}});
-    for (const QStringList &subject : subjects.rows)
-        sheet.subjectNames << subject.value(0);
-    if (sheet.subjectNames.isEmpty())
-        return sheet;
-    sheet.records << header(sheet.subjectNames);
-
-    const QString section = coversWholeClass(sectionText) ? ExamSelection::kAllSections : sectionText;
+    sheet.session = session;
+    sheet.className = className;
+    sheet.examType = examType;
+    sheet.scope = coversWholeClass(sectionText) ? ExamSelection::kAllSections : sectionText;
     const ExamRoll::Read students =
-        ExamRoll::classStudents(db, session, className, section, ExamRoll::Order::ByRoll, examType);
+        ExamRoll::classStudents(db, session, className, sheet.scope, ExamRoll::Order::ByRoll, examType);
     if (!students.ok) {
         sheet.error = students.error;
         return sheet;
     }
-    // One cell per student and subject name: two subjects of the class that
-    // share a name show the same stored mark, which counts once.
+
+    // The columns: the class's subjects as they stand, then every other
+    // paper its marks hold, found as the marks are read. One slot per
+    // subject name: two subjects of the class that share a name show the
+    // same stored mark, which counts once.
+    struct Column
+    {
+        QString code;
+        QString name;
+        int slot = 0;
+    };
+    QList<Column> columns;
     QHash<QString, int> slotOfName;
-    QList<int> slotOfColumn;
-    for (const QString &subject : std::as_const(sheet.subjectNames)) {
-        if (!slotOfName.contains(subject))
-            slotOfName.insert(subject, int(slotOfName.size()));
-        slotOfColumn << slotOfName.value(subject);
+    const RowsResult subjects =
+        KeptStatement(db, QStringLiteral("SELECT subject_code, subject_name FROM subjects WHERE class_name = :cls "
+                                         "ORDER BY subject_code ASC"))
+            .trimmedRows({{QStringLiteral(":cls"), className}});
+    for (const QStringList &subject : subjects.rows) {
+        const QString name = subject.value(1);
+        if (!slotOfName.contains(name))
+            slotOfName.insert(name, int(slotOfName.size()));
+        columns.append({subject.value(0), name, slotOfName.value(name)});
     }
-    const qsizetype slotCount = slotOfName.size();
+    // A paper no longer among the class's subjects: its column, and the id
+    // of the row whose code it takes (the latest).
+    struct Paper
+    {
+        int column = 0;
+        qint64 codeId = 0;
+    };
+    QHash<int, Paper> paperOfSlot;
+    const int subjectSlots = int(slotOfName.size());
+
     // The students by the bytes of their admission numbers: a mark's
     // student is looked up by the bytes read, with no text made of them.
+    const qsizetype studentCount = students.students.size();
     QHash<QByteArray, qsizetype> rowOfStudent;
-    rowOfStudent.reserve(students.students.size());
-    for (qsizetype row = 0; row < students.students.size(); ++row)
+    rowOfStudent.reserve(studentCount);
+    for (qsizetype row = 0; row < studentCount; ++row)
         rowOfStudent.insert(students.students.at(row).admissionNo.toUtf8(), row);
     // A student has one row of a paper; should two rows read alike once
-    // trimmed, the later one counts. A paper no longer among the class's
-    // subjects shows nowhere. The marks go into their cells as they are
-    // read (the rows of one subject mostly come together, so its cell
-    // column is looked up once for them).
+    // trimmed, the later one counts. The marks go into their cells as they
+    // are read (the rows of one paper mostly come together, so its slot is
+    // looked up once for them).
     struct Cell
     {
         bool stored = false;
@@ -112,28 +131,43 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         double obtained = 0.0;
         double maximum = 0.0;
     };
-    std::vector<Cell> cells(size_t(students.students.size() * slotCount));
+    // The cells of each slot, one per student.
+    std::vector<std::vector<Cell>> cells(size_t(slotOfName.size()), std::vector<Cell>(size_t(studentCount)));
     QByteArray lastSubject;
     int lastSlot = -1;
     bool anySubject = false;
     const auto place = [&](const QSqlQuery &query) {
         const QVariant subject = query.value(2);
         const QByteArray subjectBytes = subject.toByteArray();
+        const qint64 id = query.value(0).toLongLong();
         if (!anySubject || subjectBytes != lastSubject) {
             anySubject = true;
             lastSubject = subjectBytes;
-            lastSlot = slotOfName.value(storedText(subject).trimmed(), -1);
+            const QString name = storedText(subject).trimmed();
+            lastSlot = slotOfName.value(name, -1);
+            if (lastSlot < 0) {
+                // A paper of the year that the subject list no longer holds.
+                lastSlot = int(slotOfName.size());
+                slotOfName.insert(name, lastSlot);
+                paperOfSlot.insert(lastSlot, Paper{int(columns.size()), 0});
+                columns.append({QString(), name, lastSlot});
+                cells.emplace_back(size_t(studentCount));
+            }
         }
-        if (lastSlot < 0)
-            return;
+        if (lastSlot >= subjectSlots) {
+            Paper &paper = paperOfSlot[lastSlot];
+            if (paper.codeId == 0 || id > paper.codeId) {
+                paper.codeId = id;
+                columns[paper.column].code = storedText(query.value(5)).trimmed();
+            }
+        }
         const QVariant student = query.value(1);
         const QByteArray studentBytes = student.toByteArray();
         const qsizetype row = rowOfStudent.value(
             plainTrimmedAscii(studentBytes) ? studentBytes : storedText(student).trimmed().toUtf8(), -1);
         if (row < 0)
             return;
-        Cell &cell = cells[size_t(row * slotCount + lastSlot)];
-        const qint64 id = query.value(0).toLongLong();
+        Cell &cell = cells[size_t(lastSlot)][size_t(row)];
         if (cell.stored && id <= cell.id)
             return;
         // A row without obtained marks is the student's absence from the
@@ -152,17 +186,30 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         sheet.error = readError;
         return sheet;
     }
+    if (columns.isEmpty())
+        return sheet;
+    // By code as text, as the subject list orders them (its bytes, as SQLite
+    // compares text); the class's own subjects keep their order among equals.
+    std::stable_sort(columns.begin(), columns.end(), [](const Column &a, const Column &b) {
+        return a.code.toUtf8() < b.code.toUtf8();
+    });
+    QList<int> slotOfColumn;
+    for (const Column &column : std::as_const(columns)) {
+        sheet.subjectNames << column.name;
+        slotOfColumn << column.slot;
+    }
+    sheet.records << header(sheet.subjectNames);
 
-    for (qsizetype row = 0; row < students.students.size(); ++row) {
+    const qsizetype slotCount = qsizetype(cells.size());
+    for (qsizetype row = 0; row < studentCount; ++row) {
         const ExamRoll::Student &student = students.students.at(row);
-        const Cell *own = cells.data() + row * slotCount;
         QStringList record;
         record.reserve(4 + sheet.subjectNames.size() + 3);
         record << student.admissionNo << student.rollNo << student.name << student.section;
         // An absence shows "AB"; a paper without a row of the student's (one
         // the student does not take) shows "-" and adds nothing.
         for (const int slot : std::as_const(slotOfColumn)) {
-            const Cell &found = own[slot];
+            const Cell &found = cells[size_t(slot)][size_t(row)];
             if (!found.stored)
                 record << QStringLiteral("-");
             else if (found.absent)
@@ -174,9 +221,10 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         // obtained.
         ExamMarks::MarkTotals totals;
         for (qsizetype slot = 0; slot < slotCount; ++slot) {
-            if (own[slot].stored) {
-                totals.obtained += own[slot].obtained;
-                totals.maximum += own[slot].maximum;
+            const Cell &found = cells[size_t(slot)][size_t(row)];
+            if (found.stored) {
+                totals.obtained += found.obtained;
+                totals.maximum += found.maximum;
                 ++totals.marks;
             }
         }
@@ -192,6 +240,12 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
     return sheet;
 }
 
+QStringList titleLine(const Sheet &sheet)
+{
+    return {QStringLiteral("Academic Session"), sheet.session, QStringLiteral("Class"), sheet.className,
+            QStringLiteral("Section"), sheet.scope, QStringLiteral("Exam"), sheet.examType};
+}
+
 QList<SpreadsheetRow> fileRows(const Sheet &sheet)
 {
     if (sheet.records.isEmpty())
@@ -204,7 +258,7 @@ QList<SpreadsheetRow> fileRows(const Sheet &sheet)
     for (int column = kStudentColumns; column < header.size(); ++column)
         figures << column;
     QList<SpreadsheetRow> rows;
-    rows << spreadsheetRow(header);
+    rows << spreadsheetRow(titleLine(sheet)) << spreadsheetRow(header);
     rows << spreadsheetRows(sheet.records.mid(1), figures);
     return rows;
 }

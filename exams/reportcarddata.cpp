@@ -148,14 +148,14 @@ QString examPart(const QString &examText)
     return part.replace(QLatin1Char(' '), QLatin1Char('_'));
 }
 
-QString excelFileName(const QString &studentText, const QString &examText)
+QString excelFileName(const QString &studentText, const QString &examText, const QString &session)
 {
-    return QStringLiteral("%1_ReportCard_%2.xls").arg(namePart(studentText), examPart(examText));
+    return QStringLiteral("%1_ReportCard_%2_%3.xls").arg(namePart(studentText), examPart(examText), examPart(session));
 }
 
-QString pdfFileName(const QString &studentText, const QString &examText)
+QString pdfFileName(const QString &studentText, const QString &examText, const QString &session)
 {
-    return QStringLiteral("%1_GradeReport_%2.pdf").arg(namePart(studentText), examPart(examText));
+    return QStringLiteral("%1_GradeReport_%2_%3.pdf").arg(namePart(studentText), examPart(examText), examPart(session));
 }
 
 } // namespace ReportCardData

@@ -98,10 +98,12 @@ StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const 
 
 // File names the exports suggest: the part of the student text after its last
 // hyphen, trimmed, every character but a letter of any script (with its
-// marks), a digit or "_" made "_"; the exam with its spaces made "_".
+// marks), a digit or "_" made "_"; the exam with its spaces made "_"; then
+// the session the card was read for, so that each year's card of a student
+// has a name of its own ("Asha_ReportCard_Annual_Exam_2026-2027.xls").
 QString namePart(const QString &studentText);
 QString examPart(const QString &examText);
-QString excelFileName(const QString &studentText, const QString &examText);
-QString pdfFileName(const QString &studentText, const QString &examText);
+QString excelFileName(const QString &studentText, const QString &examText, const QString &session);
+QString pdfFileName(const QString &studentText, const QString &examText, const QString &session);
 
 } // namespace ReportCardData

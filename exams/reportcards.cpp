@@ -328,13 +328,16 @@ void reportcards::on_btnExportSingleExcel_clicked()
         gatherInputs(ui->cmbStudent->currentText().trimmed(), ui->cmbClass->currentText().trimmed(),
                      ui->cmbExamType->currentText().trimmed(), ui->tableMarks, ui->lblTotalSummary->text(),
                      ui->lblResultStatus->text());
+    // The session the card was read for; a change of session empties the
+    // card, so it is the one the box shows.
+    inputs.session = ui->cmbSession->currentText().trimmed();
     const QString path = Prompts::getSaveFileName(
         this, QStringLiteral("Export Selected Student Report Card to Excel"),
-        ReportCardData::excelFileName(inputs.studentText, inputs.examText), QStringLiteral("Excel Files (*.xls *.xlsx)"));
+        ReportCardData::excelFileName(inputs.studentText, inputs.examText, inputs.session),
+        QStringLiteral("Excel Files (*.xls *.xlsx)"));
     if (path.isEmpty())
         return;
 
-    inputs.session = ui->cmbSession->currentText().trimmed();
     if (!writeSpreadsheetFile(path, ReportCardDocuments::excelHtml(inputs))) {
         Prompts::critical(this, QStringLiteral("File Error"),
                           QStringLiteral("Cannot create the file. Make sure it is not open in Excel."));
@@ -354,18 +357,19 @@ void reportcards::on_btnExportSingleReport_clicked()
         gatherInputs(ui->cmbStudent->currentText().trimmed(), ui->cmbClass->currentText().trimmed(),
                      ui->cmbExamType->currentText().trimmed(), ui->tableMarks, ui->lblTotalSummary->text(),
                      ui->lblResultStatus->text());
-    const QString path = Prompts::getSaveFileName(this, QStringLiteral("Save College Grade Report (PDF)"),
-                                                  ReportCardData::pdfFileName(inputs.studentText, inputs.examText),
-                                                  QStringLiteral("PDF Files (*.pdf)"));
+    // The session the card was read for; a change of session empties the
+    // card, so it is the one the box shows.
+    inputs.session = ui->cmbSession->currentText().trimmed();
+    const QString path = Prompts::getSaveFileName(
+        this, QStringLiteral("Save College Grade Report (PDF)"),
+        ReportCardData::pdfFileName(inputs.studentText, inputs.examText, inputs.session),
+        QStringLiteral("PDF Files (*.pdf)"));
     if (path.isEmpty())
         return;
 
     const ReportCardDocuments::Heading heading = ReportCardDocuments::loadHeading(m_db);
     inputs.institutionName = heading.institutionName;
     inputs.tagline = heading.tagline;
-    // The session the card was read for; a change of session empties the
-    // card, so it is the one the box shows.
-    inputs.session = ui->cmbSession->currentText().trimmed();
 
     if (!writeHtmlPdf(ReportCardDocuments::pdfHtml(inputs), path, ReportCardDocuments::pdfPageSetup())) {
         Prompts::critical(this, QStringLiteral("File Error"),

@@ -65,12 +65,14 @@ void TestSuggestedFileNames::everySuggestionStaysAFileName_data()
     QTest::newRow("staff dossier") << StaffDossier::suggestedFileName(hostile) << "____x_y_Profile.pdf";
     QTest::newRow("transfer certificate") << TransferCertificateData::suggestedPdfName(hostile, hostile)
                                           << "TC_____x_y_____x_y.pdf";
-    QTest::newRow("master marksheet") << MasterMarksheet::suggestedFileName(hostile, hostile)
-                                      << "Master_Marksheet_____x_y_____x_y.csv";
-    QTest::newRow("report card xls") << ReportCardData::excelFileName(QStringLiteral("ADM-1 - Asha"), hostile)
-                                     << "Asha_ReportCard_____x_y.xls";
-    QTest::newRow("report card PDF") << ReportCardData::pdfFileName(QStringLiteral("ADM-1 - ") + hostile, hostile)
-                                     << "______x_y_GradeReport_____x_y.pdf";
+    QTest::newRow("master marksheet") << MasterMarksheet::suggestedFileName(hostile, hostile, hostile)
+                                      << "Master_Marksheet_____x_y_____x_y_____x_y.csv";
+    QTest::newRow("report card xls")
+        << ReportCardData::excelFileName(QStringLiteral("ADM-1 - Asha"), hostile, QStringLiteral("2026-2027"))
+        << "Asha_ReportCard_____x_y_2026-2027.xls";
+    QTest::newRow("report card PDF")
+        << ReportCardData::pdfFileName(QStringLiteral("ADM-1 - ") + hostile, QStringLiteral("Annual Exam"), hostile)
+        << "______x_y_GradeReport_Annual_Exam_____x_y.pdf";
     QTest::newRow("class timetable") << TimetableGrid::suggestedName(QStringLiteral("Timetable_%1_%2"), {hostile, hostile})
                                      << "Timetable_____x_y_____x_y";
     QTest::newRow("teacher timetable")

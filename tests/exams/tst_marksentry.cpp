@@ -574,7 +574,7 @@ void TestMarksEntry::otherDesksMarksSurviveAndAreNamed()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Marks saved successfully for 1 students.\n\n1 rows were left as they are: another desk "
-                            "stored their marks after this sheet was loaded. Click Submit to load the sheet again and "
+                            "changed their marks after this sheet was loaded. Click Submit to load the sheet again and "
                             "see them.\nRow 1 (ADM-2): now 70.0 of 100"));
     QCOMPARE(storedMarks(fixture),
              (QStringList{"ADM-1|Class 5|A|Quarterly Exam|ENG5|English|100|33|65",
@@ -643,7 +643,7 @@ void TestMarksEntry::twoDesksTypingHalvesOfOneSheetBothKept()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Marks Changed Elsewhere"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Marks saved successfully for 1 students.\n\n1 rows were left as they are: another desk "
-                            "stored their marks after this sheet was loaded. Click Submit to load the sheet again and "
+                            "changed their marks after this sheet was loaded. Click Submit to load the sheet again and "
                             "see them.\nRow 2 (ADM-32): now 71.0 of 100"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, obtained_marks FROM marks_entry ORDER BY student_id")),
              (QList<QStringList>{{"ADM-3", "70"}, {"ADM-32", "71"}, {"ADM-33", "72"}, {"ADM-34", "66"},

@@ -49,6 +49,15 @@ private:
         }
     };
 
+    // The file's first line: the session proposed, the class, the scope and the exam.
+    static QByteArray titleLine(const TestDatabase &fixture, const QString &className, const QString &section,
+                                const QString &exam)
+    {
+        return QStringLiteral("\"Academic Session\",\"%1\",\"Class\",\"%2\",\"Section\",\"%3\",\"Exam\",\"%4\"\n")
+            .arg(currentSession(fixture), className, section, exam)
+            .toUtf8();
+    }
+
     static QByteArray readFile(const QString &path)
     {
         QFile file(path);
@@ -85,11 +94,12 @@ private:
                 QStringLiteral("S2"), QStringLiteral("Mathematics"), 50, 17, 30);
         addMark(fixture, QStringLiteral("ADM-7"), QStringLiteral("Class 10"), QStringLiteral("B"), exam,
                 QStringLiteral("S3"), QStringLiteral("Science"), 80, 26, 62);
-        // Neither another exam, another class nor a subject no longer taught
-        // shows in the file; a student who left (no admission row) keeps his
-        // row of the class and exam, as on the merit list. Each student's
-        // totals are over the papers they have a row in: a paper without one
-        // shows "-" and adds nothing, so ADM-5 has no totals.
+        // Neither another exam nor another class shows in the file; a paper
+        // no longer among the class's subjects (Drawing, S9) does, as on the
+        // card and the merit list; a student who left (no admission row)
+        // keeps his row of the class and exam. Each student's totals are over
+        // the papers they have a row in: a paper without one shows "-" and
+        // adds nothing.
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 10"), QStringLiteral("A"),
                 QStringLiteral("Quarterly Exam"), QStringLiteral("S1"), QStringLiteral("English"), 100, 33, 99);
         addMark(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 9"), QStringLiteral("A"), exam,
@@ -115,17 +125,20 @@ void TestMarksheetExport::fileHoldsEveryStudentAgainstEverySubject()
     const RecordedPrompt dialog = prompts.prompts().first();
     QCOMPARE(dialog.kind, QStringLiteral("save"));
     QCOMPARE(dialog.title, QStringLiteral("Export Master Marksheet"));
-    QCOMPARE(dialog.directory, QStringLiteral("Master_Marksheet_Class_10_Annual_Exam.csv"));
+    QCOMPARE(dialog.directory, QStringLiteral("Master_Marksheet_Class_10_Annual_Exam_%1.csv").arg(currentSession(fixture)));
     QCOMPARE(dialog.filter, QStringLiteral("CSV Files (*.csv)"));
 
     QCOMPARE(readFile(path),
-             QByteArray("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Mathematics\","
-                        "\"Science\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n"
-                        "\"ADM-6\",\"2\",\"Om Das\",\"A\",\"45.0\",\"30.0\",\"-\",\"75.0\",\"150.0\",\"50.00%\"\n"
-                        "\"ADM-5\",\"10\",\"Meera Joshi, Jr\",\"A\",\"-\",\"-\",\"-\",\"0\",\"0\",\"0.00%\"\n"
-                        "\"ADM-1\",\"\",\"Unknown Student\",\"A\",\"96.0\",\"-\",\"-\",\"96.0\",\"100.0\",\"96.00%\"\n"
-                        "\"ADM-7\",\"1\",\"Kabir \"\"KB\"\" Singh\",\"B\",\"-\",\"-\",\"62.0\",\"62.0\",\"80.0\","
-                        "\"77.50%\"\n"));
+             "\"Academic Session\",\"" + currentSession(fixture).toUtf8()
+                 + "\",\"Class\",\"Class 10\",\"Section\",\"All Sections\",\"Exam\",\"Annual Exam\"\n"
+                   "\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Mathematics\","
+                   "\"Science\",\"Drawing\",\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\"\n"
+                   "\"ADM-6\",\"2\",\"Om Das\",\"A\",\"45.0\",\"30.0\",\"-\",\"-\",\"75.0\",\"150.0\",\"50.00%\"\n"
+                   "\"ADM-5\",\"10\",\"Meera Joshi, Jr\",\"A\",\"-\",\"-\",\"-\",\"97.0\",\"97.0\",\"100.0\","
+                   "\"97.00%\"\n"
+                   "\"ADM-1\",\"\",\"Unknown Student\",\"A\",\"96.0\",\"-\",\"-\",\"-\",\"96.0\",\"100.0\",\"96.00%\"\n"
+                   "\"ADM-7\",\"1\",\"Kabir \"\"KB\"\" Singh\",\"B\",\"-\",\"-\",\"62.0\",\"-\",\"62.0\",\"80.0\","
+                   "\"77.50%\"\n");
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Master Marksheet exported successfully!\n4 students exported."));
@@ -157,7 +170,7 @@ void TestMarksheetExport::scopeFollowsTheSectionBox()
 
     const QList<QByteArray> lines = readFile(path).split('\n');
     QStringList ids;
-    for (int i = 1; i < lines.size() && !lines.at(i).isEmpty(); ++i)
+    for (int i = 2; i < lines.size() && !lines.at(i).isEmpty(); ++i)
         ids << QString::fromUtf8(lines.at(i).split(',').first()).remove(QLatin1Char('"'));
     QCOMPARE(ids, students);
     QCOMPARE(prompts.lastMessage().text,
@@ -184,7 +197,7 @@ void TestMarksheetExport::subjectsSharingANameCountTheirMarkOnce()
     screen.exportFor(QStringLiteral("Class 3"), QString(), QStringLiteral("Unit Test - II"));
 
     // Both Hindi columns show the one stored mark; the totals take it once.
-    QCOMPARE(readFile(path).split('\n').value(1),
+    QCOMPARE(readFile(path).split('\n').value(2),
              QByteArray("\"ADM-3\",\"1\",\"Riya Sen\",\"A\",\"15.0\",\"15.0\",\"10.0\",\"25.0\",\"40.0\",\"62.50%\""));
 }
 
@@ -241,7 +254,7 @@ void TestMarksheetExport::absentSubjectsShowABAndCountTheirMaximum()
     prompts.answerFile(path);
     Screen screen;
     screen.exportFor(QStringLiteral("Class 7"), section, QStringLiteral("Annual Exam"));
-    QCOMPARE(readFile(path), lines);
+    QCOMPARE(readFile(path), titleLine(fixture, QStringLiteral("Class 7"), section, QStringLiteral("Annual Exam")) + lines);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Success"));
 }
 
@@ -275,7 +288,12 @@ void TestMarksheetExport::emptyClassesLeaveShortFiles()
     screen.exportFor(QStringLiteral("Class 2"), QString(), QStringLiteral("Quarterly Exam"));
 
     QVERIFY(QFile::exists(path));
-    QCOMPARE(readFile(path), content);
+    // A sheet with columns starts with the line saying what it is of.
+    QCOMPARE(readFile(path),
+             content.isEmpty() ? content
+                               : titleLine(fixture, QStringLiteral("Class 2"), QStringLiteral("All Sections"),
+                                           QStringLiteral("Quarterly Exam"))
+                     + content);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().title, title);
     QCOMPARE(prompts.lastMessage().text, text);

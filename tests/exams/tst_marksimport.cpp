@@ -388,6 +388,7 @@ void TestMarksImport::exportedMarksheetCellsImportAsTyped()
     QVERIFY(file.open(QIODevice::ReadOnly));
     CsvReader reader(&file);
     CsvRecord record;
+    QVERIFY(reader.readNext(&record)); // what the sheet is of
     QVERIFY(reader.readNext(&record)); // the header
     QVERIFY(reader.readNext(&record));
     // The sheet shows names trimmed.
@@ -510,8 +511,8 @@ void TestMarksImport::absenceImportedSavedAndExported()
     QFile written(path);
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = written.readAll().split('\n');
-    QCOMPARE(lines.value(1), QByteArray("\"ADM-1\",\"1\",\"Asha Rao\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
-    QCOMPARE(lines.value(2), QByteArray("\"ADM-2\",\"2\",\"Binu Das\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
+    QCOMPARE(lines.value(2), QByteArray("\"ADM-1\",\"1\",\"Asha Rao\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
+    QCOMPARE(lines.value(3), QByteArray("\"ADM-2\",\"2\",\"Binu Das\",\"A\",\"AB\",\"0.0\",\"100.0\",\"0.00%\""));
 }
 
 void TestMarksImport::busyCursorWhileImporting_data()

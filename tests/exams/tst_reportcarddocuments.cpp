@@ -111,28 +111,29 @@ void TestReportCardDocuments::suggestedFileNames_data()
     QTest::addColumn<QString>("exam");
     QTest::addColumn<QString>("excel");
     QTest::addColumn<QString>("pdf");
-    QTest::newRow("one section") << "ADM-1 - First Last" << "Annual Exam" << "First_Last_ReportCard_Annual_Exam.xls"
-                                 << "First_Last_GradeReport_Annual_Exam.pdf";
+    QTest::newRow("one section") << "ADM-1 - First Last" << "Annual Exam"
+                                 << "First_Last_ReportCard_Annual_Exam_2026-2027.xls"
+                                 << "First_Last_GradeReport_Annual_Exam_2026-2027.pdf";
     QTest::newRow("all sections") << "ADM-1 - First Last [A]" << "Annual Exam"
-                                  << "First_Last__A__ReportCard_Annual_Exam.xls"
-                                  << "First_Last__A__GradeReport_Annual_Exam.pdf";
+                                  << "First_Last__A__ReportCard_Annual_Exam_2026-2027.xls"
+                                  << "First_Last__A__GradeReport_Annual_Exam_2026-2027.pdf";
     QTest::newRow("hyphen in the name") << "ADM-1 - Mary-Jane Roe" << "Quarterly Exam"
-                                        << "Jane_Roe_ReportCard_Quarterly_Exam.xls"
-                                        << "Jane_Roe_GradeReport_Quarterly_Exam.pdf";
+                                        << "Jane_Roe_ReportCard_Quarterly_Exam_2026-2027.xls"
+                                        << "Jane_Roe_GradeReport_Quarterly_Exam_2026-2027.pdf";
     QTest::newRow("hyphens in the number") << "ADM-2024-7 - Asha" << "Unit Test - I"
-                                           << "Asha_ReportCard_Unit_Test_-_I.xls"
-                                           << "Asha_GradeReport_Unit_Test_-_I.pdf";
+                                           << "Asha_ReportCard_Unit_Test_-_I_2026-2027.xls"
+                                           << "Asha_GradeReport_Unit_Test_-_I_2026-2027.pdf";
     // Letters of every script stay: two Devanagari names of one length
     // once both became "___ _____" and overwrote each other's file.
     QTest::newRow("letters outside ASCII") << QStringLiteral("ADM-3 - Zoë Dāsgupta") << "Annual Exam"
-                                           << QStringLiteral("Zoë_Dāsgupta_ReportCard_Annual_Exam.xls")
-                                           << QStringLiteral("Zoë_Dāsgupta_GradeReport_Annual_Exam.pdf");
+                                           << QStringLiteral("Zoë_Dāsgupta_ReportCard_Annual_Exam_2026-2027.xls")
+                                           << QStringLiteral("Zoë_Dāsgupta_GradeReport_Annual_Exam_2026-2027.pdf");
     QTest::newRow("Devanagari") << QStringLiteral("ADM-4 - आशा वर्मा") << "Annual Exam"
-                                << QStringLiteral("आशा_वर्मा_ReportCard_Annual_Exam.xls")
-                                << QStringLiteral("आशा_वर्मा_GradeReport_Annual_Exam.pdf");
+                                << QStringLiteral("आशा_वर्मा_ReportCard_Annual_Exam_2026-2027.xls")
+                                << QStringLiteral("आशा_वर्मा_GradeReport_Annual_Exam_2026-2027.pdf");
     QTest::newRow("Devanagari of the same length") << QStringLiteral("ADM-5 - राम शर्मा") << "Annual Exam"
-                                                   << QStringLiteral("राम_शर्मा_ReportCard_Annual_Exam.xls")
-                                                   << QStringLiteral("राम_शर्मा_GradeReport_Annual_Exam.pdf");
+                                                   << QStringLiteral("राम_शर्मा_ReportCard_Annual_Exam_2026-2027.xls")
+                                                   << QStringLiteral("राम_शर्मा_GradeReport_Annual_Exam_2026-2027.pdf");
 }
 
 void TestReportCardDocuments::suggestedFileNames()
@@ -141,8 +142,8 @@ void TestReportCardDocuments::suggestedFileNames()
     QFETCH(QString, exam);
     QFETCH(QString, excel);
     QFETCH(QString, pdf);
-    QCOMPARE(ReportCardData::excelFileName(student, exam), excel);
-    QCOMPARE(ReportCardData::pdfFileName(student, exam), pdf);
+    QCOMPARE(ReportCardData::excelFileName(student, exam, QStringLiteral("2026-2027")), excel);
+    QCOMPARE(ReportCardData::pdfFileName(student, exam, QStringLiteral("2026-2027")), pdf);
 }
 
 void TestReportCardDocuments::excelFileHoldsTheCard()
@@ -166,7 +167,7 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QCOMPARE(question.title, QStringLiteral("Export Report"));
     const RecordedPrompt save = prompts.prompts().at(1);
     QCOMPARE(save.title, QStringLiteral("Export Selected Student Report Card to Excel"));
-    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__ReportCard_Annual_Exam.xls"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__ReportCard_Annual_Exam_2031-2032.xls"));
     QCOMPARE(save.filter, QStringLiteral("Excel Files (*.xls *.xlsx)"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
@@ -303,7 +304,7 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     }
     const RecordedPrompt save = prompts.prompts().at(1);
     QCOMPARE(save.title, QStringLiteral("Save College Grade Report (PDF)"));
-    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__GradeReport_Annual_Exam.pdf"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__GradeReport_Annual_Exam_2031-2032.pdf"));
     QCOMPARE(save.filter, QStringLiteral("PDF Files (*.pdf)"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Grade Report PDF generated successfully!"));

@@ -198,7 +198,7 @@ void TestResultsAgreement::everyReaderCoversTheStudentsOwnPapers()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QLatin1Char('\n'));
-    QCOMPARE(lines.value(0), QStringLiteral("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\","
+    QCOMPARE(lines.value(1), QStringLiteral("\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\","
                                             "\"French\",\"Hindi\",\"Sanskrit\",\"Tamil\",\"Total Obtained\","
                                             "\"Total Max Marks\",\"Percentage (%)\""));
     QVERIFY2(lines.contains(marksheet), qPrintable(lines.join(QLatin1Char('\n'))));

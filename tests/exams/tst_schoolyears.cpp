@@ -21,6 +21,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include <memory>
+
 using namespace ExamsTest;
 
 namespace {
@@ -63,20 +65,30 @@ void addSchool(const TestDatabase &fixture)
                QStringLiteral("Asha"), kOldYear);
 }
 
+// The Annual Exam's sheet of a session, class, section and subject loaded
+// on the marks sheet: its grid, or nothing when it cannot be chosen.
+QTableWidget *loadSheet(marksentry *sheet, const QString &session, const QString &cls, const QString &section,
+                        const QString &subject)
+{
+    sheet->loadFilterCombos();
+    if (!choose(child<QComboBox>(sheet, "cmbSession"), session) || !choose(child<QComboBox>(sheet, "cmbClass"), cls)
+        || !choose(child<QComboBox>(sheet, "cmbSection"), section)
+        || !choose(child<QComboBox>(sheet, "cmbSubject"), subject)
+        || !choose(child<QComboBox>(sheet, "cmbExamType"), kExam))
+        return nullptr;
+    child<QPushButton>(sheet, "btnLoadStudents")->click();
+    return child<QTableWidget>(sheet, "tableMarks");
+}
+
 // One sheet typed on the marks sheet and saved: the marks by admission
 // number. Returns the sheet's students, or nothing when it cannot be loaded.
 QStringList typeSheet(ScriptedPrompts &prompts, const QString &session, const QString &cls, const QString &section,
                       const QString &subject, const QHash<QString, QString> &marks, QStringList *shownMarks = nullptr)
 {
     marksentry sheet;
-    sheet.loadFilterCombos();
-    if (!choose(child<QComboBox>(&sheet, "cmbSession"), session) || !choose(child<QComboBox>(&sheet, "cmbClass"), cls)
-        || !choose(child<QComboBox>(&sheet, "cmbSection"), section)
-        || !choose(child<QComboBox>(&sheet, "cmbSubject"), subject)
-        || !choose(child<QComboBox>(&sheet, "cmbExamType"), kExam))
+    QTableWidget *grid = loadSheet(&sheet, session, cls, section, subject);
+    if (!grid)
         return {};
-    child<QPushButton>(&sheet, "btnLoadStudents")->click();
-    QTableWidget *grid = child<QTableWidget>(&sheet, "tableMarks");
     if (shownMarks)
         *shownMarks = columnTexts(grid, 6);
     const QStringList students = columnTexts(grid, 0);
@@ -202,12 +214,27 @@ QStringList masterMarksheet(const TestDatabase &fixture, ScriptedPrompts &prompt
         || !choose(child<QComboBox>(&sheet, "cmbExamType"), kExam))
         return {};
     child<QPushButton>(&sheet, "btnExportExcel")->click();
+    // Each year's file is suggested a name of its own.
+    QString suggested;
+    for (const RecordedPrompt &prompt : prompts.prompts()) {
+        if (prompt.kind == QLatin1String("save"))
+            suggested = prompt.directory;
+    }
+    const QString expected =
+        QStringLiteral("Master_Marksheet_%1_%2_%3.csv").arg(cls, kExam, session).replace(QLatin1Char(' '), QLatin1Char('_'));
+    if (suggested != expected)
+        return {QStringLiteral("<suggested name: %1>").arg(suggested)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     QStringList lines = QString::fromUtf8(file.readAll().mid(3)).split(QLatin1Char('\n'));
     lines.removeAll(QString());
-    return lines;
+    // The first line says which year, class, section and exam the sheet is of.
+    const QString title = QStringLiteral("\"Academic Session\",\"%1\",\"Class\",\"%2\",\"Section\",\"%3\",\"Exam\",\"%4\"")
+                              .arg(session, cls, section, kExam);
+    if (lines.value(0) != title)
+        return {QStringLiteral("<first line: %1>").arg(lines.value(0))};
+    return lines.mid(1);
 }
 
 // Corrects a student's class and section on the admission form, as the
@@ -229,6 +256,54 @@ void correctOnTheForm(ScriptedPrompts &prompts, const QString &admissionNo, cons
     QVERIFY(choose(child<QComboBox>(&form, "cmbSection"), section));
     child<QPushButton>(&form, "btnSaveAdmission")->click();
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+}
+
+// The subject master: the subject of the code given the class, name and
+// code typed, saved; or deleted when className is empty.
+void changeSubject(ScriptedPrompts &prompts, const QString &code, const QString &className, const QString &name,
+                   const QString &newCode)
+{
+    subjectmaster master;
+    master.show();
+    QTableWidget *subjects = child<QTableWidget>(&master, "tableSubjects");
+    const int row = rowWith(subjects, 3, code);
+    QVERIFY(row >= 0);
+    if (className.isEmpty()) {
+        subjects->selectRow(row);
+        prompts.answerButton(QMessageBox::Yes);
+        child<QPushButton>(&master, "btnDeleteSubject")->click();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Confirm Deletion"));
+        QCOMPARE(rowWith(subjects, 3, code), -1);
+        return;
+    }
+    cellButton(subjects, row, 4)->click();
+    QVERIFY(choose(child<QComboBox>(&master, "cmbClass"), className));
+    child<QLineEdit>(&master, "txtSubjectName")->setText(name);
+    child<QLineEdit>(&master, "txtSubjectCode")->setText(newCode);
+    child<QPushButton>(&master, "btnSaveSubject")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Configuration Saved"));
+}
+
+// The marks table as an earlier version kept it: no session, keyed by the
+// section.
+void makeEarlierMarksTable(const TestDatabase &fixture)
+{
+    for (const char *drop : {"DROP TABLE marks_entry", "DROP TABLE marks_entry_set_aside"})
+        QVERIFY(fixture.exec(QLatin1String(drop)));
+    QVERIFY(fixture.exec(MarksSessions::earlierTableStatement()));
+    QVERIFY(fixture.exec(MarksSessions::earlierClassIndexStatement()));
+}
+
+// The program started on the fixture's file as the office starts it.
+std::unique_ptr<MainWindow> startTheProgram()
+{
+    removeConnection();
+    int exitCode = 99;
+    std::unique_ptr<MainWindow> window(
+        startQuillmere(*qobject_cast<QApplication *>(QCoreApplication::instance()), &exitCode));
+    if (exitCode != 0)
+        window.reset();
+    return window;
 }
 
 QString marksheetHeader()
@@ -253,6 +328,13 @@ private slots:
     void renameOntoAnotherPaperRefused();
     void correctedClassListedAlikeByEveryReader();
     void olderFilesMarksPlacedInTheirYear();
+    void olderFilesEarlierYearsPlacedByTheClasses();
+    void movedAndDeletedSubjectsStayOnLastYearsMarksheet();
+    void studentMovedOutWhileTheSheetIsOpen();
+    void studentMovedOutSaysWhereNow_data();
+    void studentMovedOutSaysWhereNow();
+    void subjectChangedWhileTheSheetIsOpen_data();
+    void subjectChangedWhileTheSheetIsOpen();
 };
 
 void TestSchoolYears::repeaterKeepsLastYear()
@@ -418,18 +500,7 @@ void TestSchoolYears::renamedSubjectTakesItsMarks()
     addMark(fixture, QStringLiteral("ADM-71"), QStringLiteral("Class 7"), QStringLiteral("A"), kExam,
             QStringLiteral("H7"), QStringLiteral("Hindi"), 100, 33, 91);
 
-    {
-        subjectmaster master;
-        master.show();
-        QTableWidget *subjects = child<QTableWidget>(&master, "tableSubjects");
-        const int row = rowWith(subjects, 3, QStringLiteral("H6"));
-        QVERIFY(row >= 0);
-        cellButton(subjects, row, 4)->click();
-        child<QLineEdit>(&master, "txtSubjectName")->setText(name);
-        child<QLineEdit>(&master, "txtSubjectCode")->setText(code);
-        child<QPushButton>(&master, "btnSaveSubject")->click();
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Configuration Saved"));
-    }
+    changeSubject(prompts, QStringLiteral("H6"), QStringLiteral("Class 6"), name, code);
 
     // Every year's Hindi rows of Class 6 follow; Class 7's do not.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, student_id, subject_code, subject_name FROM "
@@ -530,10 +601,7 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
     addSchool(fixture);
     // The file as an earlier version kept it: marks without a session, keyed
     // by their section, and the school working in 2025-2026 in June.
-    for (const char *drop : {"DROP TABLE marks_entry", "DROP TABLE marks_entry_set_aside"})
-        QVERIFY(fixture.exec(QLatin1String(drop)));
-    QVERIFY(fixture.exec(MarksSessions::earlierTableStatement()));
-    QVERIFY(fixture.exec(MarksSessions::earlierClassIndexStatement()));
+    makeEarlierMarksTable(fixture);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, current_session) "
                                         "VALUES (1, 'Meridale', ?)"),
                          {kOldYear}));
@@ -563,11 +631,14 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
     QVERIFY(MarksSessions::recordsNeeded(fixture.db()));
 
     inNewYear();
-    removeConnection();
-    int exitCode = 99;
-    MainWindow *window = startQuillmere(*qobject_cast<QApplication *>(QCoreApplication::instance()), &exitCode);
-    QVERIFY(window);
-    QCOMPARE(exitCode, 0);
+    ScriptedPrompts prompts;
+    const std::unique_ptr<MainWindow> window = startTheProgram();
+    QVERIFY2(window, qPrintable(prompts.lastMessage().text));
+    // Both students sit Class 6 still: every row stays in the file's year, and
+    // the start says so.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Marks Placed in Their Years")});
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral(":\n\n2025-2026: 3 rows\n\n")),
+             qPrintable(prompts.lastMessage().text));
 
     // Every row is in the year the file was on; of each pair the one the
     // master marksheet took stays, the other is kept aside with every value.
@@ -595,7 +666,6 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM marks_entry WHERE id = 8")));
 
     // The readers of that year show what the master marksheet showed.
-    ScriptedPrompts prompts;
     QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
              (QStringList{marksheetHeader(),
                           "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"-\",\"25.0\",\"-\",\"45.0\",\"200.0\",\"22.50%\"",
@@ -612,6 +682,320 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
              kOldYear);
     QVERIFY(!MarksSessions::recordsNeeded(fixture.db()));
     QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db()), QStringList());
+}
+
+void TestSchoolYears::olderFilesEarlierYearsPlacedByTheClasses()
+{
+    TestDatabase fixture;
+    // A file an earlier version kept, upgraded on 1 October 2026: Classes 5
+    // to 8 in that order, the students where they sit now, and the marks of
+    // earlier years without a session.
+    Clock::setNow(QDateTime(QDate(2026, 10, 1), QTime(10, 0)));
+    for (const QString &cls : {QStringLiteral("Class 5"), QStringLiteral("Class 6"), QStringLiteral("Class 7"),
+                               QStringLiteral("Class 8")})
+        addClass(fixture, cls, cls.right(1));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, 'Meridale', ?)"),
+                         {kNewYear}));
+    const QList<QStringList> students{{"ADM-61", "Om", "Class 6"},   {"ADM-62", "Asha", "Class 7"},
+                                      {"ADM-63", "Ravi", "Class 8"}, {"ADM-64", "Lila", "Class 6"},
+                                      {"ADM-66", "Dev", "Class 8"},  {"ADM-67", "Kiran", "Class 7"}};
+    for (const QStringList &student : students)
+        addStudent(fixture, student.at(0), student.at(2), QStringLiteral("A"), student.at(0).right(1), student.at(1),
+                   kNewYear);
+    // The record of Dev's years, kept before the marks kept theirs: Class 6
+    // in 2023-2024.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_sessions (admission_no, academic_session, class_name, "
+                                        "section_name, roll_no) VALUES ('ADM-66', '2023-2024', 'Class 6', 'A', '6')")));
+    makeEarlierMarksTable(fixture);
+    // Each row: student, class, subject, marks, and the session it belongs to.
+    const QList<QStringList> rows{
+        // Om repeats Class 6: nothing tells his two years of it apart.
+        {"ADM-61", "Class 6", "English", "20", kNewYear},
+        {"ADM-61", "Class 6", "Hindi", "20", kNewYear},
+        // Asha sat Class 6, one class before her present one: last year.
+        {"ADM-62", "Class 6", "English", "80", kOldYear},
+        {"ADM-62", "Class 6", "Hindi", "75", kOldYear},
+        // Ravi: one class before, then two.
+        {"ADM-63", "Class 7", "English", "60", kOldYear},
+        {"ADM-63", "Class 6", "English", "55", "2024-2025"},
+        // Lila's Class 7 comes after her present class: the year before.
+        {"ADM-64", "Class 7", "English", "40", kOldYear},
+        // Dev's record tells his year in Class 6, earlier than the order would.
+        {"ADM-66", "Class 6", "English", "90", "2023-2024"},
+        // A class no longer in the list: the year before.
+        {"ADM-67", "Class 4", "English", "50", kOldYear},
+        // A student no longer on the roll: his row stays.
+        {"ADM-65", "Class 5", "English", "30", kNewYear},
+    };
+    for (const QStringList &row : rows)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                            "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
+                                            "VALUES (?, ?, 'A', ?, ?, ?, 100, 33, ?)"),
+                             {row.at(0), row.at(1), kExam, row.at(2).left(1), row.at(2), row.at(3).toDouble()}));
+
+    ScriptedPrompts prompts;
+    {
+        const std::unique_ptr<MainWindow> window = startTheProgram();
+        QVERIFY(window);
+    }
+    for (const QStringList &row : rows)
+        QVERIFY2(fixture.scalar(QStringLiteral("SELECT academic_session FROM marks_entry WHERE student_id = ? AND "
+                                               "class_name = ? AND subject_name = ?"),
+                                {row.at(0), row.at(1), row.at(2)})
+                         .toString()
+                     == row.at(4),
+                 qPrintable(row.join(QLatin1Char(' '))));
+    // Said once, how many rows went where and by what rule.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Marks Placed in Their Years")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("The marks an earlier version of the program kept carried no school year. Each row has "
+                            "now been placed in one:\n\n2026-2027: 3 rows\n2025-2026: 5 rows\n2024-2025: 1 row\n"
+                            "2023-2024: 1 row\n\nA row of a class the student no longer sits went to the latest "
+                            "earlier year the student's record shows in that class; failing that, by the order of the "
+                            "classes, to the year before 2026-2027 for the class before the student's present one, "
+                            "two years before for two classes before, and so on; failing that, to the year before "
+                            "2026-2027. Rows of the class a student sits now, and of students no longer on the roll, "
+                            "stay in 2026-2027."));
+    prompts.clear();
+    {
+        const std::unique_ptr<MainWindow> window = startTheProgram();
+        QVERIFY(window);
+    }
+    QVERIFY(prompts.messages().isEmpty());
+    // The marks record no class of a year: the record of the students' years
+    // (and with it what each year owes) is as it was.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session FROM student_sessions WHERE "
+                                         "academic_session <> ?"),
+                          {kNewYear}),
+             (Rows{{"ADM-66", "2023-2024"}}));
+
+    // This year's Class 6 list no longer ranks Asha on last year's marks;
+    // last year's and the years before rank theirs.
+    QCOMPARE(meritList(kNewYear, QStringLiteral("Class 6")).rows,
+             (Rows{{"#1", "ADM-61", "Om", "200", "40.0", "20.00%"}}));
+    const Merit lastYear = meritList(kOldYear, QStringLiteral("Class 6"));
+    QCOMPARE(lastYear.rows, (Rows{{"#1", "ADM-62", "Asha", "200", "155.0", "77.50%"}}));
+    QCOMPARE(lastYear.summary,
+             QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 1 | Pass Ratio: 100.00%"));
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 7")).rows,
+             (Rows{{"#1", "ADM-63", "Ravi", "100", "60.0", "60.00%"}, {"#2", "ADM-64", "Lila", "100", "40.0", "40.00%"}}));
+    QCOMPARE(meritList(QStringLiteral("2024-2025"), QStringLiteral("Class 6")).rows,
+             (Rows{{"#1", "ADM-63", "Ravi", "100", "55.0", "55.00%"}}));
+    QCOMPARE(meritList(QStringLiteral("2023-2024"), QStringLiteral("Class 6")).rows,
+             (Rows{{"#1", "ADM-66", "Dev", "100", "90.0", "90.00%"}}));
+}
+
+void TestSchoolYears::movedAndDeletedSubjectsStayOnLastYearsMarksheet()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-63"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("3"),
+               QStringLiteral("Bala"), kOldYear);
+    // Bala: English 50, Mathematics 20 (below its pass marks); Asha and Om
+    // also sit Hindi.
+    const QList<QPair<QString, QHash<QString, QString>>> sheets{
+        {QStringLiteral("E6 - English"), {{"ADM-61", "20"}, {"ADM-62", "80"}, {"ADM-63", "50"}}},
+        {QStringLiteral("H6 - Hindi"), {{"ADM-61", "20"}, {"ADM-62", "75"}}},
+        {QStringLiteral("M6 - Mathematics"), {{"ADM-61", "25"}, {"ADM-62", "70"}, {"ADM-63", "20"}}},
+    };
+    for (const auto &[subject, marks] : sheets)
+        typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), subject, marks);
+
+    // For the new year Mathematics moves to Class 7 and Hindi is dropped.
+    inNewYear();
+    changeSubject(prompts, QStringLiteral("M6"), QStringLiteral("Class 7"), QStringLiteral("Mathematics"),
+                  QStringLiteral("M6"));
+    changeSubject(prompts, QStringLiteral("H6"), QString(), QString(), QString());
+
+    // Last year's marksheet keeps the papers of that year, and each
+    // student's figures are the card's.
+    const QStringList sheet =
+        masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections"));
+    QCOMPARE(sheet,
+             (QStringList{marksheetHeader(),
+                          "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\",\"300.0\",\"21.67%\"",
+                          "\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"75.0\",\"70.0\",\"-\",\"225.0\",\"300.0\","
+                          "\"75.00%\"",
+                          "\"ADM-63\",\"3\",\"Bala\",\"A\",\"50.0\",\"-\",\"20.0\",\"-\",\"70.0\",\"200.0\","
+                          "\"35.00%\""}));
+    reportcards console;
+    const Card bala = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-63"));
+    QCOMPARE(bala.rows, (Rows{{"E6", "English", "100", "33", "50.0", "C2"},
+                              {"M6", "Mathematics", "100", "33", "20.0", "E (Detained)"}}));
+    QCOMPARE(bala.totals, QStringLiteral("Total → Max: 200 | Scored: 70.0 | Percentage: 35.00%"));
+    QCOMPARE(bala.status, QStringLiteral("Status: DETAINED / FAILED"));
+    QCOMPARE(reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61")).totals,
+             QStringLiteral("Total → Max: 300 | Scored: 65.0 | Percentage: 21.67%"));
+    QCOMPARE(reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-62")).totals,
+             QStringLiteral("Total → Max: 300 | Scored: 225.0 | Percentage: 75.00%"));
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).summary,
+             QStringLiteral("Class Performance Summary → Total Students: 3 | Passed: 1 | Pass Ratio: 33.33%"));
+
+    // The new year's Class 6 sheet has the subjects the class has now.
+    QCOMPARE(masterMarksheet(fixture, prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             QStringList{"\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Tamil\","
+                         "\"Total Obtained\",\"Total Max Marks\",\"Percentage (%)\""});
+}
+
+void TestSchoolYears::studentMovedOutWhileTheSheetIsOpen()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addStudent(fixture, QStringLiteral("ADM-63"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("3"),
+               QStringLiteral("Bala"), kOldYear);
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English"),
+              {{"ADM-61", "20"}, {"ADM-62", "80"}, {"ADM-63", "50"}});
+
+    // The English sheet of Class 6 A is open at one desk...
+    marksentry sheet;
+    QTableWidget *grid =
+        loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English"));
+    QVERIFY(grid);
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"ADM-61", "ADM-62", "ADM-63"}));
+
+    sheet.show();
+    // ... while the office moves Om to Class 7 and Asha to section B.
+    correctOnTheForm(prompts, QStringLiteral("ADM-61"), QStringLiteral("Class 7"), QStringLiteral("A"));
+    correctOnTheForm(prompts, QStringLiteral("ADM-62"), QStringLiteral("Class 6"), QStringLiteral("B"));
+
+    // Every row is corrected and saved.
+    grid->item(0, 6)->setText(QStringLiteral("22"));
+    grid->item(1, 6)->setText(QStringLiteral("82"));
+    grid->item(2, 6)->setText(QStringLiteral("52"));
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Students Moved"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Marks saved successfully for 2 students.\n\n1 rows were not stored: the student was moved "
+                            "out of Class 6 after this sheet was loaded, and a mark of the class is stored only for a "
+                            "student of it. The marks on file stay as they were; the typed marks stay on the sheet.\n"
+                            "Row 1 (ADM-61): now in Class 7 - A"));
+    // Om's paper of Class 6 is as it was; Asha's is stored under her section now.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, class_name, section_name, obtained_marks FROM marks_entry "
+                                         "ORDER BY student_id")),
+             (Rows{{"ADM-61", "Class 6", "A", "20"}, {"ADM-62", "Class 6", "B", "82"}, {"ADM-63", "Class 6", "A", "52"}}));
+    // The mark typed for Om is still there, and not given up unasked.
+    QCOMPARE(columnTexts(grid, 6), (QStringList{"22", "82", "52"}));
+    prompts.answerButton(QMessageBox::No);
+    QVERIFY(!sheet.close());
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Unsaved Marks"));
+    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("The mark typed for 1 student ")));
+}
+
+void TestSchoolYears::studentMovedOutSaysWhereNow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("another class, no section")
+        << "UPDATE student_admissions SET class = 'Class 7', section = '' WHERE admission_no = 'ADM-61'"
+        << "Row 1 (ADM-61): now in Class 7";
+    QTest::newRow("out of the year") << "DELETE FROM student_sessions WHERE admission_no = 'ADM-61'"
+                                     << "Row 1 (ADM-61): no longer recorded in any class of 2025-2026";
+    QTest::newRow("deleted") << "DELETE FROM student_admissions WHERE admission_no = 'ADM-61'"
+                             << "Row 1 (ADM-61): no longer on the school's roll";
+}
+
+void TestSchoolYears::studentMovedOutSaysWhereNow()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, words);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), kExam,
+            QStringLiteral("E6"), QStringLiteral("English"), 100, 33, 20, kOldYear);
+    marksentry sheet;
+    QTableWidget *grid = loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections"),
+                                   QStringLiteral("E6 - English"));
+    QVERIFY(grid);
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"ADM-61", "ADM-62"}));
+    QVERIFY(fixture.exec(change));
+
+    // Erasing his mark is refused like typing one.
+    grid->item(0, 6)->setText(QString());
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Students Moved"));
+    QVERIFY2(prompts.lastMessage().text.endsWith(QLatin1Char('\n') + words), qPrintable(prompts.lastMessage().text));
+    QVERIFY(!prompts.lastMessage().text.contains(QStringLiteral("another desk")));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry")).toDouble(), 20.0);
+}
+
+void TestSchoolYears::subjectChangedWhileTheSheetIsOpen_data()
+{
+    QTest::addColumn<QString>("className");   // empty: the subject is deleted
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("renamed") << "Class 6" << "Hindi Literature" << "H6" << "Success"
+                             << "Marks saved successfully for 2 students.\n\nThe subject was renamed after this sheet "
+                                "was loaded; the marks were stored under its name now, \"H6 - Hindi Literature\".";
+    QTest::newRow("renamed with a new code")
+        << "Class 6" << "Hindi Literature" << "HL6" << "Success"
+        << "Marks saved successfully for 2 students.\n\nThe subject was renamed after this sheet was loaded; the marks "
+           "were stored under its name now, \"HL6 - Hindi Literature\".";
+    QTest::newRow("moved to another class")
+        << "Class 7" << "Hindi" << "H6" << "Subject Changed"
+        << "The subject \"H6 - Hindi\" was moved to Class 7 after this sheet was loaded.\n\nNo mark was stored: the "
+           "marks of Class 6 are stored only under one of its subjects. The typed marks stay on the sheet.";
+    QTest::newRow("deleted") << "" << "" << "" << "Subject Changed"
+                             << "The subject \"H6 - Hindi\" is no longer in the subject list of Class 6: it was "
+                                "deleted after this sheet was loaded.\n\nNo mark was stored: the marks of Class 6 are "
+                                "stored only under one of its subjects. The typed marks stay on the sheet.";
+}
+
+void TestSchoolYears::subjectChangedWhileTheSheetIsOpen()
+{
+    QFETCH(QString, className);
+    QFETCH(QString, name);
+    QFETCH(QString, code);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addMark(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), kExam,
+            QStringLiteral("H6"), QStringLiteral("Hindi"), 100, 33, 61, kOldYear);
+
+    // One desk has the Hindi sheet open: Om's 61 on file, Asha's empty.
+    marksentry sheet;
+    QTableWidget *grid =
+        loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("H6 - Hindi"));
+    QVERIFY(grid);
+    QCOMPARE(columnTexts(grid, 6), (QStringList{"61.0", QString()}));
+
+    // Another desk changes the subject.
+    changeSubject(prompts, QStringLiteral("H6"), className, name, code);
+    const Rows before = fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id"));
+
+    grid->item(0, 6)->setText(QStringLiteral("63"));
+    grid->item(1, 6)->setText(QStringLiteral("77"));
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().title, title);
+    QCOMPARE(prompts.lastMessage().text, text);
+    // No mark is stored under a name no subject of the class has.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM marks_entry m WHERE obtained_marks IN (63, 77) AND "
+                                           "NOT EXISTS (SELECT 1 FROM subjects s WHERE s.class_name = m.class_name "
+                                           "AND s.subject_name = m.subject_name AND s.subject_code = m.subject_code)"))
+                 .toInt(),
+             0);
+    if (title == QLatin1String("Subject Changed")) {
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id")), before);
+        return;
+    }
+    // Renamed: both marks under the subject as it stands, one row each, and
+    // the sheet now names it so; saving again is no change from elsewhere.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, subject_code, subject_name, obtained_marks FROM "
+                                         "marks_entry ORDER BY student_id")),
+             (Rows{{"ADM-61", code, name, "63"}, {"ADM-62", code, name, "77"}}));
+    QCOMPARE(child<QComboBox>(&sheet, "cmbSubject")->currentText(), code + QStringLiteral(" - ") + name);
+    grid->item(1, 6)->setText(QStringLiteral("78"));
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
 }
 
 QTEST_MAIN(TestSchoolYears)
