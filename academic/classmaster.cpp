@@ -78,8 +78,7 @@ void classmaster::on_btnSaveClass_clicked()
 
     const WriteResult saved = ClassMasterData::insertClass(m_db, name, code);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("SQL Error"),
-                          QStringLiteral("Insertion failed or duplicate Class Code:\n") + saved.error);
+        showSaveFailure(this, saved, QStringLiteral("SQL Error"), QStringLiteral("Insertion failed or duplicate Class Code:\n"));
         return;
     }
 

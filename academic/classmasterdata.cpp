@@ -1,6 +1,7 @@
 // The class list's SQL and rules: loading, adding and deleting classes.
 #include "academic/classmasterdata.h"
 
+#include "core/fieldtext.h"
 #include "core/refusalwords.h"
 #include "core/schema.h"
 
@@ -24,14 +25,20 @@ bool inputComplete(const QString &name, const QString &code)
 
 WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code)
 {
+    const QString refusal = FieldText::refusal({{QStringLiteral("class name"), name.trimmed(), FieldText::Kind::ClassName},
+                                                {QStringLiteral("class code"), code.trimmed(), FieldText::Kind::Code}});
+    if (!refusal.isEmpty())
+        return refusedWrite(FieldText::refusalMessage(refusal));
     WriteResult result =
         execWrite(db, QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (:name, :code)"),
                   {{QStringLiteral(":name"), name.trimmed()}, {QStringLiteral(":code"), code.trimmed()}});
-    if (!result.ok)
+    if (!result.ok) {
+        result.refused = RefusalWords::isUniqueRefusal(result.error);
         result.error = RefusalWords::explain(
             db, result.error,
             RefusalWords::Subject::writing(QStringLiteral("classes"), {{QStringLiteral("class_name"), name.trimmed()},
                                                                        {QStringLiteral("class_code"), code.trimmed()}}));
+    }
     return result;
 }
 

@@ -14,8 +14,10 @@ RowsResult loadClasses(const QSqlDatabase &db);
 // Both the name and the code hold something besides blanks.
 bool inputComplete(const QString &name, const QString &code);
 
-// Adds a class with the trimmed name and code, in the letter case typed. The
-// UNIQUE constraint on class_code is the duplicate check.
+// Adds a class with the trimmed name and code, in the letter case typed.
+// Refused (WriteResult::refused) when a text may not be stored
+// (FieldText) or the code is another class's: the UNIQUE constraint on
+// class_code is the duplicate check.
 WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code);
 
 // Removes the one classes row; sections, subjects and the rest keep the name.

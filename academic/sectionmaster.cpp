@@ -88,8 +88,8 @@ void sectionmaster::on_btnSaveSection_clicked()
 
     const WriteResult saved = SectionMasterData::insertSection(m_db, className, section);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("SQL Processing Error"),
-                          QStringLiteral("Database execution write tracking pipeline aborted: ") + saved.error);
+        showSaveFailure(this, saved, QStringLiteral("SQL Processing Error"),
+                        QStringLiteral("Database execution write tracking pipeline aborted: "));
         return;
     }
 

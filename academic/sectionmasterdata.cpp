@@ -1,6 +1,7 @@
 // The section list's SQL and rules: class choices, loading, adding and deleting sections.
 #include "academic/sectionmasterdata.h"
 
+#include "core/fieldtext.h"
 #include "core/schema.h"
 
 
@@ -36,6 +37,10 @@ bool inputValid(const QString &className, const QString &section)
 
 WriteResult insertSection(const QSqlDatabase &db, const QString &className, const QString &section)
 {
+    const QString refusal = FieldText::refusal({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
+                                                {QStringLiteral("section name"), section, FieldText::Kind::SectionName}});
+    if (!refusal.isEmpty())
+        return refusedWrite(FieldText::refusalMessage(refusal));
     return execWrite(db, QStringLiteral("INSERT INTO sections_table (class_name, section_name) VALUES (:cName, :sName)"),
                      {{QStringLiteral(":cName"), className}, {QStringLiteral(":sName"), section}});
 }

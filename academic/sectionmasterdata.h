@@ -27,7 +27,8 @@ QString normaliseSection(const QString &typed);
 // section typed.
 bool inputValid(const QString &className, const QString &section);
 
-// Adds one section row; the same pair may be stored more than once.
+// Adds one section row; the same pair may be stored more than once. Refused
+// (WriteResult::refused) when a text may not be stored (FieldText).
 WriteResult insertSection(const QSqlDatabase &db, const QString &className, const QString &section);
 
 // Removes the one sections_table row.

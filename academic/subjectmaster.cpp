@@ -5,6 +5,7 @@
 #include "core/masterwidgets.h"
 #include "academic/subjectmasterdata.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 
@@ -165,6 +166,10 @@ void subjectmaster::on_btnSaveSubject_clicked()
 
     const SubjectMasterData::SaveResult saved =
         SubjectMasterData::saveSubject(m_db, editSubjectId, className, name, code);
+    if (!saved.ok && saved.refused) {
+        Prompts::warning(this, FieldText::refusalTitle(), saved.error);
+        return;
+    }
     if (!saved.ok) {
         QString text = QStringLiteral("Database execution pipeline aborted: ") + saved.error;
         if (saved.vanished) {

@@ -3,6 +3,7 @@
 
 #include "core/boundedtext.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/refusalwords.h"
 #include "core/schema.h"
 
@@ -46,6 +47,7 @@ SaveResult insertSubject(const QSqlDatabase &db, const QString &className, const
         db, QStringLiteral("INSERT INTO subjects (class_name, subject_name, subject_code) VALUES (:cls, :name, :code)"),
         {{QStringLiteral(":cls"), className}, {QStringLiteral(":name"), name}, {QStringLiteral(":code"), code}});
     if (!written.ok) {
+        result.refused = RefusalWords::isUniqueRefusal(written.error);
         result.error = RefusalWords::explain(
             db, written.error,
             RefusalWords::Subject::writing(QStringLiteral("subjects"), {{QStringLiteral("subject_name"), name},
@@ -62,6 +64,16 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
                        const QString &code)
 {
     const QString storedCode = normaliseCode(code);
+    const QString refusal = FieldText::refusal({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
+                                                {QStringLiteral("subject name"), name, FieldText::Kind::Name},
+                                                {QStringLiteral("subject code"), storedCode, FieldText::Kind::Code}});
+    if (!refusal.isEmpty()) {
+        SaveResult refused;
+        refused.updated = editId != -1;
+        refused.refused = true;
+        refused.error = FieldText::refusalMessage(refusal);
+        return refused;
+    }
     if (editId == -1)
         return insertSubject(db, className, name, storedCode);
 
@@ -101,6 +113,7 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
                    {QStringLiteral(":name"), name},
                    {QStringLiteral(":code"), storedCode},
                    {QStringLiteral(":id"), editId}})) {
+        result.refused = RefusalWords::isUniqueRefusal(query.lastError().text());
         result.error = RefusalWords::explain(
             db, query.lastError(),
             RefusalWords::Subject::writing(QStringLiteral("subjects"), {{QStringLiteral("subject_name"), name},

@@ -30,11 +30,13 @@ struct SaveResult
     bool updated = false; // an update (editing) rather than an insert
     bool vanished = false; // the update found no row: the subject was deleted meanwhile
     QString error;        // driver's text, or why an update found nothing
+    bool refused = false; // the values typed were refused (error says why in words); nothing was written
 };
 
 // Inserts a subject (editId -1) or updates the one with id editId. The code
 // is stored upper-cased; the UNIQUE constraint on subject_code is the only
-// duplicate check. An update that finds no row (deleted meanwhile) fails.
+// duplicate check. A text that may not be stored (FieldText) or a code
+// another subject holds is refused (refused). An update that finds no row (deleted meanwhile) fails.
 // An update that renames the subject or changes its code, in its class,
 // carries the class's marks rows of every session with it in the same
 // transaction (where another subject of the class shares the old name, the

@@ -271,11 +271,12 @@ void accounts::saveLedgerHead()
     const LedgerStore::Outcome saved = LedgerStore::saveHead(m_db, editingHeadId, values);
     if (!saved.ok) {
         // Every refused save says why: a name taken in another spelling, a
-        // head gone meanwhile, the driver's own text.
+        // head gone meanwhile, the driver's own text. A name or text the
+        // books refuse is the typed input refused, not a fault of the file.
         QString text = QStringLiteral("Failed to save ledger head.");
         if (!saved.error.trimmed().isEmpty())
             text += QStringLiteral("\n\n") + saved.error;
-        Prompts::critical(this, QStringLiteral("Error"), text);
+        showSaveFailure(this, saved.refused, text, QStringLiteral("Error"), QString());
         return;
     }
     rebuildAccountsMirror();

@@ -8,6 +8,7 @@
 #include "accounts/ledgerstorerows.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/masterlists.h"
 #include "core/textformat.h"
 
@@ -520,6 +521,19 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
             return outcome;
         }
         oldName = current.next() ? current.value(0).toString() : QString();
+    }
+    // Typed texts are held to the rule of every stored text; a name an
+    // older file already holds is not judged again (the head stays
+    // editable, as below).
+    QList<FieldText::Field> texts{{QStringLiteral("account group"), values.group, FieldText::Kind::Line},
+                                  {QStringLiteral("remark"), values.notes, FieldText::Kind::Line}};
+    if (id < 0 || (!oldName.isNull() && oldName != values.name))
+        texts.prepend({QStringLiteral("ledger name"), values.name, FieldText::Kind::Name});
+    const QString textRefusal = FieldText::refusal(texts);
+    if (!textRefusal.isEmpty()) {
+        outcome.refused = true;
+        outcome.error = FieldText::refusalMessage(textRefusal);
+        return outcome;
     }
     // A head kept under a name it already has (an older file's twin spelled
     // like another head, or a name the books keep) stays editable: refused,

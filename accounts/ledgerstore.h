@@ -150,7 +150,9 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // "Cash Account", on which fees count, that seeded head is put back at once,
 // and when that fails nothing of the rename is kept. A head saved under the
 // name it has is never refused for it, also where an earlier version let
-// that name through (a twin the import kept, a name the books keep).
+// that name through (a twin the import kept, a name the books keep). A
+// new name, the group and the remarks are refused, too, when they hold what
+// no stored text may (FieldText).
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);
 
 // Removes one head, in one transaction that checks again that it holds no

@@ -7,6 +7,7 @@
 #include "accounts/voucherentrydata.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/screenwindow.h"
@@ -167,12 +168,18 @@ void voucherentry::on_btnSaveVoucher_clicked()
         Prompts::warning(this, QStringLiteral("Validation"), problem);
         return;
     }
+    const QString party = ui->txtPaidTo->text().trimmed();
+    // The party and the remarks go into the narrations the books show.
+    const QString unfit = VoucherEntryData::textRefusal(party, category);
+    if (!unfit.isEmpty()) {
+        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(unfit));
+        return;
+    }
 
     const QDate voucherDate = dateToSave(ui->dateEditVoucher);
     const QString number = VoucherBook::voucherNumberOn(ui->txtVoucherNo->text().trimmed(), voucherDate);
     ui->txtVoucherNo->setText(number);
     const QString date = toStoredDate(voucherDate);
-    const QString party = ui->txtPaidTo->text().trimmed();
 
     // A payment out of cash in hand must find the cash there on its date,
     // and leave enough for what is already booked for the days after.

@@ -2,6 +2,7 @@
 #include "accounts/voucherentrydata.h"
 
 #include "accounts/voucherbook.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 
 #include <cmath>
@@ -63,6 +64,12 @@ QString validationMessage(const QString &type, const QString &head, const QStrin
     if (!(amount > 0.0) || toPaise(amount) <= 0)
         return QStringLiteral("Please enter a valid amount.");
     return QString();
+}
+
+QString textRefusal(const QString &party, const QString &category)
+{
+    return FieldText::refusal({{QStringLiteral("party name"), party, FieldText::Kind::Line},
+                               {QStringLiteral("remark"), category, FieldText::Kind::Line}});
 }
 
 bool isHeadChosen(const QString &headText)

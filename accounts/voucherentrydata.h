@@ -29,6 +29,11 @@ double parseAmount(const QString &text);
 // "Please enter a valid amount."); empty when all pass. Texts come trimmed.
 QString validationMessage(const QString &type, const QString &head, const QString &category, double amount);
 
+// Why the typed party (paid to or received from) or remarks cannot go into
+// the voucher's narrations, in the operator's words (FieldText::refusal);
+// empty when they may.
+QString textRefusal(const QString &party, const QString &category);
+
 // The head label: "Account Head (Cash/Bank):*" while no head is chosen (an
 // empty text, or one beginning "---" or "Select"), otherwise
 // "Account Head (Live Balance: ₹ 1200.50 Due):*" ("Available" for 0 or more).

@@ -246,6 +246,10 @@ void MainWindow::loadDashboard()
     }
 
     ui->pushButton_14->setText(paymentTileText(figures));
+    // Why the pending dues could not be read, for whoever looks.
+    ui->pushButton_14->setToolTip(figures.pendingDuesError.isEmpty()
+                                      ? QString()
+                                      : QStringLiteral("The pending dues could not be read: ") + figures.pendingDuesError);
 }
 
 // ---- Subsystem 1 -----------------------------------------------------------

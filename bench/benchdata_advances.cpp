@@ -130,10 +130,10 @@ bool writeAdvances(BenchData::StepContext &step)
     for (const Advance &advance : advances) {
         // Entered on the day it was given, during office hours.
         QDateTime moment(advance.date, QTime(9, 30).addMSecs(random.below(7 * 3600 * 1000)));
-        QString number = AdvanceVoucher::voucherNumber(moment);
+        QString number = AdvanceVoucher::voucherNumber(advance.date, moment.time());
         while (numbers.contains(number)) {
             moment = moment.addMSecs(1);
-            number = AdvanceVoucher::voucherNumber(moment);
+            number = AdvanceVoucher::voucherNumber(advance.date, moment.time());
         }
         numbers.insert(number);
         const QString reason = QString::fromLatin1(random.pick(kReasons));

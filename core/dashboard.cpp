@@ -99,10 +99,12 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
         if (!area.pendingDues)
             continue;
         const Schema::AreaFigure dues = area.pendingDues(db, today);
-        if (dues.ok)
+        if (dues.ok) {
             figures.pendingDues += dues.value;
-        else
+        } else {
             qDebug().noquote() << "Pending Dues Query Error:" << dues.error;
+            figures.pendingDuesError = dues.error.isEmpty() ? QStringLiteral("not read") : dues.error;
+        }
     }
 
     return figures;
@@ -180,9 +182,12 @@ QString maleTileText(int count)
 
 QString paymentTileText(const DashboardFigures &figures)
 {
-    return QStringLiteral("Today: ₹ %1 | Total: ₹ %2\nPending Dues: ₹ %3")
-        .arg(formatMoney(figures.todaysCollection), formatMoney(figures.totalCollection),
-             formatMoney(figures.pendingDues));
+    // Dues that could not be read are said so, not shown as nothing owed.
+    const QString dues = figures.pendingDuesError.isEmpty()
+        ? QStringLiteral("₹ ") + formatMoney(figures.pendingDues)
+        : QStringLiteral("could not be read");
+    return QStringLiteral("Today: ₹ %1 | Total: ₹ %2\nPending Dues: %3")
+        .arg(formatMoney(figures.todaysCollection), formatMoney(figures.totalCollection), dues);
 }
 
 QString bannerStyleSheet(const QString &bannerPath)

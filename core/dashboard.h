@@ -14,10 +14,14 @@ struct DashboardFigures
     double todaysCollection = 0.0;
     double totalCollection = 0.0;
     double pendingDues = 0.0;
+    // Why the pending dues could not be read; empty when they were. A
+    // figure of 0.00 in their place would say that nothing is owed.
+    QString pendingDuesError;
 };
 
 // Reads every figure from the database; a failed count gives 0, a failed
-// sum gives 0 and a debug line naming the figure. The counts and the
+// sum gives 0 and a debug line naming the figure, and failed pending dues
+// their error (pendingDuesError). The counts and the
 // all-time total come from the running figures when those are live
 // (DashboardTotals), otherwise from every student and every receipt. The
 // pending dues are what every student owes on the day by the fees area's

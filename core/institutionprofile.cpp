@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/institutionprofiledata.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 
@@ -285,9 +286,9 @@ void InstitutionProfile::on_btnSaveProfile_clicked()
     record = trimmedForSaving(record);
     record.accessCode = accessCodeToStore(typedCode, removeCode, storedCode);
 
-    QString error;
-    if (!saveInstitutionProfile(m_db, record, &error)) {
-        Prompts::critical(this, QStringLiteral("Database Error"), failurePrefix + error);
+    const WriteResult saved = saveInstitutionProfile(m_db, record);
+    if (!saved.ok) {
+        showSaveFailure(this, saved, QStringLiteral("Database Error"), failurePrefix);
         return;
     }
 

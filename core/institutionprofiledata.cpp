@@ -3,6 +3,7 @@
 
 #include "core/accesscode.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/schema.h"
 
 #include <QSqlError>
@@ -89,9 +90,25 @@ QString accessCodeToStore(const QString &typed, bool removeCode, const QString &
     return currentStored;
 }
 
-bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record,
-                            QString *errorText)
+WriteResult saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record)
 {
+    using FieldText::Kind;
+    // The paths come from file dialogs; they are stored and shown as text too.
+    const QString refusal = FieldText::refusal({{QStringLiteral("institution name"), record.instName, Kind::Name},
+                                                {QStringLiteral("tagline"), record.tagline, Kind::Line},
+                                                {QStringLiteral("affiliation"), record.affiliation, Kind::Line},
+                                                {QStringLiteral("contact number"), record.contactNo, Kind::Phone},
+                                                {QStringLiteral("email"), record.email, Kind::Email},
+                                                {QStringLiteral("website"), record.website, Kind::Line},
+                                                {QStringLiteral("address"), record.address, Kind::Lines},
+                                                {QStringLiteral("current session"), record.currentSession, Kind::Code},
+                                                {QStringLiteral("principal's name"), record.principalName,
+                                                 Kind::PersonName},
+                                                {QStringLiteral("logo path"), record.logoPath, Kind::Lines},
+                                                {QStringLiteral("banner text"), record.bannerText, Kind::Line},
+                                                {QStringLiteral("banner path"), record.bannerPath, Kind::Lines}});
+    if (!refusal.isEmpty())
+        return refusedWrite(FieldText::refusalMessage(refusal));
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "UPDATE institution_profile SET inst_name = :name, tagline = :tagline, affiliation = :affil, "
@@ -111,17 +128,11 @@ bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileReco
     query.bindValue(QStringLiteral(":banner_txt"), record.bannerText);
     query.bindValue(QStringLiteral(":banner_path"), record.bannerPath);
     query.bindValue(QStringLiteral(":access_code"), record.accessCode);
-    if (!query.exec()) {
-        if (errorText)
-            *errorText = saveFailureText(query.lastError());
-        return false;
-    }
+    if (!query.exec())
+        return WriteResult{false, saveFailureText(query.lastError())};
     // An UPDATE that finds no row 1 runs without error but stores nothing;
     // that must not be reported as saved.
-    if (query.numRowsAffected() < 1) {
-        if (errorText)
-            *errorText = QStringLiteral("The profile record (id 1) does not exist.");
-        return false;
-    }
-    return true;
+    if (query.numRowsAffected() < 1)
+        return WriteResult{false, QStringLiteral("The profile record (id 1) does not exist.")};
+    return WriteResult{true, QString()};
 }

@@ -1,6 +1,8 @@
 // The institution's one profile record (row 1 of institution_profile): schema, reading and saving.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,8 +50,8 @@ InstitutionProfileRecord trimmedForSaving(const InstitutionProfileRecord &record
 QString accessCodeToStore(const QString &typed, bool removeCode, const QString &currentStored);
 
 // Writes row 1 in one UPDATE (values bound, the record written as given).
-// False with the driver's text in *errorText on failure (busyDeskMessage()
-// when another desk held the file), and also when no row 1 exists (nothing
-// would have been stored).
-bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record,
-                            QString *errorText);
+// Not ok with the driver's text on failure (busyDeskMessage() when another
+// desk held the file), and also when no row 1 exists (nothing would have
+// been stored); refused, with nothing written, when a text holds what no
+// stored text may (FieldText; the address may keep its line breaks).
+WriteResult saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record);

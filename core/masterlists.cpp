@@ -19,6 +19,14 @@ bool runBound(QSqlQuery &query, const QString &sql, const Bindings &values)
     return query.exec();
 }
 
+WriteResult refusedWrite(const QString &sentence)
+{
+    WriteResult result;
+    result.error = sentence;
+    result.refused = true;
+    return result;
+}
+
 WriteResult execWrite(const QSqlDatabase &db, const QString &sql, const Bindings &values, int *rowsAffected)
 {
     WriteResult result;

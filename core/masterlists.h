@@ -16,7 +16,15 @@ struct WriteResult
 {
     bool ok = false;
     QString error;
+    // The values typed were refused by a rule of what may be stored (a
+    // name another record bears, a character no field holds): error is the
+    // operator's sentence, and nothing was written. A screen shows it as a
+    // refusal of input ("Validation Error"), not as a fault of the file.
+    bool refused = false;
 };
+
+// A refusal of the values typed: the sentence, nothing written.
+WriteResult refusedWrite(const QString &sentence);
 
 // Named values bound to a statement, in order.
 using Bindings = QList<QPair<QString, QVariant>>;

@@ -1,6 +1,10 @@
 // Widget helpers shared by the screens: list cells, combo choices from stored values, list widths, keys.
 #include "core/masterwidgets.h"
 
+#include "core/fieldtext.h"
+#include "core/masterlists.h"
+#include "core/prompts.h"
+
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +24,20 @@
 #include <QVariant>
 
 #include <algorithm>
+
+void showSaveFailure(QWidget *screen, bool refused, const QString &error, const QString &title,
+                     const QString &prefix)
+{
+    if (refused)
+        Prompts::warning(screen, FieldText::refusalTitle(), error);
+    else
+        Prompts::critical(screen, title, prefix + error);
+}
+
+void showSaveFailure(QWidget *screen, const WriteResult &result, const QString &title, const QString &prefix)
+{
+    showSaveFailure(screen, result.refused, result.error, title, prefix);
+}
 
 QTableWidgetItem *readOnlyItem(const QString &text)
 {

@@ -15,6 +15,7 @@ class QTableWidget;
 class QTableWidgetItem;
 class QTableView;
 class QWidget;
+struct WriteResult;
 
 // A list cell that can be selected but not edited.
 QTableWidgetItem *readOnlyItem(const QString &text);
@@ -35,6 +36,15 @@ void selectDataOrPlaceholder(QComboBox *combo, const QString &data, int role = Q
 // items. The item chosen before stays chosen while it is still listed;
 // otherwise the placeholder is.
 void refillChoices(QComboBox *combo, const QString &placeholder, const QStringList &items);
+
+// Tells the operator why a save wrote nothing: values refused by a rule of
+// what may be stored (WriteResult::refused) in a warning titled
+// "Validation Error" with the refusal's words alone, as every refusal of
+// typed input is shown; any other failure, a fault of the file, in a
+// critical box with the screen's own title, prefix and the driver's text.
+void showSaveFailure(QWidget *screen, bool refused, const QString &error, const QString &title,
+                     const QString &prefix);
+void showSaveFailure(QWidget *screen, const WriteResult &result, const QString &title, const QString &prefix);
 
 // The text of a list cell; empty when the cell has no item.
 QString cellText(const QTableWidget *table, int row, int column);

@@ -441,27 +441,3 @@ QString htmlEscape(const QString &text)
 {
     return text.toHtmlEscaped();
 }
-
-QString unfitCharacters(const QString &text, bool keepLineBreaks)
-{
-    const auto code = [](QChar c) { return QStringLiteral("U+%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper(); };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++i;
-            continue;
-        }
-        if (c.isSurrogate())
-            return QStringLiteral("holds half of a character (%1) without its other half").arg(code(c));
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
-            if (keepLineBreaks)
-                continue;
-            return QStringLiteral("holds a line break");
-        }
-        if (c == QLatin1Char('\t'))
-            return QStringLiteral("holds a tab");
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            return QStringLiteral("holds the control character %1").arg(code(c));
-    }
-    return QString();
-}

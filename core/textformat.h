@@ -127,13 +127,3 @@ private:
 
 // Text made safe to put inside HTML.
 QString htmlEscape(const QString &text);
-
-// Why a text cannot be kept in a one-line field (a name, a number, a phone,
-// an email), as the rest of a sentence that names the field: "holds a line
-// break", "holds a tab", "holds the control character U+001B" (U+0000 to
-// U+001F and U+007F, which no person types into such a field and which a
-// document, a list or a spreadsheet shows as nothing or breaks on), or
-// "holds half of a character (U+D800) without its other half" (stored, it
-// took the next letter with it). Empty when the text is fit.
-// keepLineBreaks lets line feeds and carriage returns through (an address).
-QString unfitCharacters(const QString &text, bool keepLineBreaks = false);

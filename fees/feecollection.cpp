@@ -144,6 +144,24 @@ QString printingPointerText(qint64 receiptId, const QDate &date)
         .arg(QString::number(receiptId), displayDate(date));
 }
 
+// Why a fee the structure charges was not added by hand: it is charged once.
+QString inStructureText(const QString &typed, const FeeLedger::CartLine &line)
+{
+    return QStringLiteral("\"%1\" is in the cart already from the fee structure (%2 at %3), and a fee is charged "
+                          "once.\n\nTo charge another fee, give it a name of its own.")
+        .arg(typed, line.name, formatMoney(fromPaise(line.paise)));
+}
+
+// Why a receipt charging by hand a fee the structure charges was not saved.
+QString chargedByStructureText(const QString &fee, const QString &session)
+{
+    return QStringLiteral("\"%1\", added with \"+ Add Fee\", is a fee the fee structure of the student's class "
+                          "charges in Session: %2 (it was put into the structure meanwhile), and a fee is charged "
+                          "once, so the receipt was not saved.\n\nTake the line out of the cart, or pick the student "
+                          "again to see the fee structure as it stands, and save again.")
+        .arg(fee, session);
+}
+
 // The tooltip of a cart line that an earlier receipt of the session charged.
 QString chargedEarlierText()
 {
@@ -628,6 +646,18 @@ void feecollection::loadPreviouslyPaid(const QString &admissionNo, const QString
     calculateBalance();
 }
 
+QList<FeeLedger::CartLine> feecollection::structureLines() const
+{
+    QList<FeeLedger::CartLine> lines;
+    const QTableWidget *cart = ui->tableFees;
+    for (int row = 0; row < cart->rowCount(); ++row) {
+        const QTableWidgetItem *fee = cart->item(row, 0);
+        if (fee && FeeLedger::LineKind(fee->data(kLineKindRole).toInt()) == FeeLedger::LineKind::Structure)
+            lines << FeeLedger::CartLine{fee->text(), FeeLedger::paiseOrZero(cellText(cart, row, 1))};
+    }
+    return lines;
+}
+
 FeeLedger::Totals feecollection::currentTotals() const
 {
     const QTableWidget *cart = ui->tableFees;
@@ -665,8 +695,8 @@ bool feecollection::saveCustomFeeHead(const QString &name, qint64 paise)
     if (!saved.ok) {
         // The line is not put in the cart either: the operator sees the name
         // and amount still in their fields and can add them again.
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("The fee \"%1\" was not added: ").arg(name) + saved.error);
+        showSaveFailure(this, saved, QStringLiteral("Database Error"),
+                        QStringLiteral("The fee \"%1\" was not added: ").arg(name));
         return false;
     }
     if (added) {
@@ -682,6 +712,12 @@ void feecollection::on_btnAddFee_clicked()
     const Amount amount = FeeLedger::parseAmount(ui->txtFeeAmount->text());
     if (name.isEmpty() || name.startsWith(QLatin1String("---")) || !amount.isNumber() || amount.paise <= 0) {
         Prompts::warning(this, QStringLiteral("Input Error"), QStringLiteral("Please provide a valid Fee Name and amount."));
+        return;
+    }
+
+    // A fee the cart's structure charges is charged once, by the structure.
+    if (const std::optional<FeeLedger::CartLine> line = FeeLedger::lineOfHead(structureLines(), name)) {
+        Prompts::warning(this, QStringLiteral("Input Error"), inStructureText(name, *line));
         return;
     }
 
@@ -748,7 +784,6 @@ void feecollection::on_btnSaveReceipt_clicked()
     receipt.refNo = ui->txtTransactionNo->text();
     receipt.offeredRefNo = m_offeredTransactionNo;
     receipt.date = dateToSave(ui->dateTransaction);
-    receipt.savedOn = Clock::today();
     receipt.session = m_cartSession;
     receipt.fromLatestReceipt = m_fromLatestReceipt;
     for (int row = 0; row < cart->rowCount(); ++row) {
@@ -769,6 +804,10 @@ void feecollection::on_btnSaveReceipt_clicked()
         Prompts::warning(this, title, overpaymentText(saved, receipt, totals.netPayable));
         return;
     }
+    if (saved.failure == FeeReceipts::SaveResult::ChargedByStructure) {
+        Prompts::warning(this, title, chargedByStructureText(saved.error, receipt.session));
+        return;
+    }
     if (saved.failure == FeeReceipts::SaveResult::StudentGone) {
         Prompts::warning(this, title, studentGoneText(receipt.admissionNo));
         // The lists and the cart follow the register as it stands now.
@@ -782,15 +821,17 @@ void feecollection::on_btnSaveReceipt_clicked()
         return;
     }
 
-    // Another desk may have saved a receipt under the number this one
-    // offered; the receipt then went in under the next free number, which
+    // Another desk may have saved a receipt under the number this one was
+    // to carry; the receipt then went in under the next free number, which
     // the form and the message show so the parent is given the right one.
+    // A number that only took the day of the receipt's date was no one
+    // else's: nothing is said of it.
     QString message = QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
                           .arg(QString::number(saved.receiptId), receipt.session);
-    if (saved.refNo != receipt.refNo) {
+    if (!saved.takenNumber.isEmpty()) {
         ui->txtTransactionNo->setText(saved.refNo);
         message += QStringLiteral("\n\nTransaction No: %1 (%2 was taken by another receipt meanwhile).")
-                       .arg(saved.refNo, receipt.refNo);
+                       .arg(saved.refNo, saved.takenNumber);
     }
     // The balance is worked out again under the write lock; when another
     // desk saved (or a receipt was removed) for this student and session

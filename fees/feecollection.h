@@ -3,6 +3,7 @@
 
 #include "core/dashboard.h"
 
+#include <QList>
 #include <QModelIndex>
 #include <QSqlDatabase>
 #include <QWidget>
@@ -88,6 +89,8 @@ private:
     void setCartNotice(const QString &text);
     void showCartNotice();
     FeeLedger::Totals currentTotals() const;
+    // The cart's lines of the fee structure, as the cart shows them.
+    QList<FeeLedger::CartLine> structureLines() const;
     std::optional<DashboardDataMark> dataMark() const;
     // Whether the list shows what a read for this (trimmed) text would give
     // now: nothing was written since it was filled for the same text. For

@@ -2,6 +2,7 @@
 #include "fees/feecollectiondata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -168,6 +169,9 @@ WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint6
 {
     if (added)
         *added = false;
+    const QString refusal = FieldText::refusal({{QStringLiteral("fee name"), name, FieldText::Kind::Name}});
+    if (!refusal.isEmpty())
+        return refusedWrite(FieldText::refusalMessage(refusal));
     WriteResult result;
     // A head already known needs no write, and so no wait for the lock.
     std::optional<bool> exists = feeHeadExists(db, name, &result.error);

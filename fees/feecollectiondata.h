@@ -77,7 +77,9 @@ QList<FeeHead> feeHeads(const QSqlDatabase &db, bool *ok = nullptr);
 // was added. The look-up is made again under the write lock before the
 // insert, since another desk may add the same name meanwhile. Not ok when a
 // read or the write failed (busyDeskMessage() when another desk held the
-// file past the busy timeout): nothing was stored then.
+// file past the busy timeout): nothing was stored then. A name holding what
+// no stored text may (FieldText) is refused (WriteResult::refused) before
+// anything is read.
 WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint64 paise, bool *added = nullptr);
 
 } // namespace FeeCollectionData

@@ -148,6 +148,13 @@ void feedefaulters::on_btnFetchDefaulters_clicked()
         m_rows->setKeys({});
         m_listed.clear();
         m_particulars.clear();
+        // An empty list would say that nobody owes anything. (A file that
+        // could not be opened was said when the screen was built.)
+        if (m_db.isOpen())
+            Prompts::critical(this, QStringLiteral("Load Error"),
+                              QStringLiteral("The defaulters could not be read, so the list is empty; this does not "
+                                             "mean that nobody owes fees.\n\n")
+                                  + result.error);
         return;
     }
     m_listed = std::move(result.rows);

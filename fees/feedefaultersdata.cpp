@@ -6,6 +6,7 @@
 #include "fees/feedues.h"
 
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -22,22 +23,41 @@ const QStringList &particularColumns()
     return columns;
 }
 
-// Runs the list's statement for a class (all classes when empty).
+// Runs the list's statement for a class (all classes when empty); false
+// with the driver's text in *error when a read failed.
 bool runDefaulters(const QSqlDatabase &db, QSqlQuery &query, const QString &className, const QDate &today,
-                   bool keysOnly)
+                   bool keysOnly, QString *error)
 {
     const bool live = FeeDues::isLive(db);
-    const QStringList unbegun = FeeDues::unbegunSessions(db, today, live);
-    query.setForwardOnly(true);
-    if (!query.prepare(defaultersStatement(live, unbegun, !className.isEmpty(), keysOnly)))
+    // Which sessions have not begun decides what is owed: not read, the
+    // list would count next year's dues already.
+    const std::optional<QStringList> unbegun = FeeDues::unbegunSessions(db, today, live, error);
+    if (!unbegun)
         return false;
-    FeeDues::bindUnbegun(query, unbegun);
-    query.bindValue(QStringLiteral(":listed"), kListedAbovePaise);
-    if (!className.isEmpty()) {
-        query.bindValue(QStringLiteral(":cls"), className);
-        query.bindValue(QStringLiteral(":cls2"), className);
-    }
-    return query.exec();
+    query.setForwardOnly(true);
+    const bool ran = [&] {
+        if (!query.prepare(defaultersStatement(live, *unbegun, !className.isEmpty(), keysOnly)))
+            return false;
+        FeeDues::bindUnbegun(query, *unbegun);
+        query.bindValue(QStringLiteral(":listed"), kListedAbovePaise);
+        if (!className.isEmpty()) {
+            query.bindValue(QStringLiteral(":cls"), className);
+            query.bindValue(QStringLiteral(":cls2"), className);
+        }
+        return query.exec();
+    }();
+    if (!ran)
+        *error = query.lastError().text();
+    return ran;
+}
+
+// Whether the list's read stopped part way; the driver's text in *error.
+bool stoppedPartWay(const QSqlQuery &query, QString *error)
+{
+    if (!query.lastError().isValid())
+        return false;
+    *error = query.lastError().text();
+    return true;
 }
 
 // The dues of the row the query is on, from its column `first` on: the
@@ -82,9 +102,8 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
 {
     DefaultersResult result;
     QSqlQuery query(db);
-    if (!runDefaulters(db, query, className, today, false))
+    if (!runDefaulters(db, query, className, today, false, &result.error))
         return result;
-    result.ok = true;
     while (query.next()) {
         Defaulter row;
         static_cast<Dues &>(row) = duesAt(query, Mobile + 1);
@@ -95,6 +114,11 @@ DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className
         row.mobile = query.value(Mobile).toString();
         result.rows << row;
     }
+    if (stoppedPartWay(query, &result.error)) {
+        result.rows.clear();
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 
@@ -102,15 +126,19 @@ ListedDuesResult loadListedDues(const QSqlDatabase &db, const QString &className
 {
     ListedDuesResult result;
     QSqlQuery query(db);
-    if (!runDefaulters(db, query, className, today, true))
+    if (!runDefaulters(db, query, className, today, true, &result.error))
         return result;
-    result.ok = true;
     while (query.next()) {
         ListedDues row;
         static_cast<Dues &>(row) = duesAt(query, 1);
         row.studentId = query.value(0).toLongLong();
         result.rows << row;
     }
+    if (stoppedPartWay(query, &result.error)) {
+        result.rows.clear();
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

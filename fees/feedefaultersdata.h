@@ -41,7 +41,8 @@ struct Defaulter : Dues
 
 struct DefaultersResult
 {
-    bool ok = false;       // false when the students could not be read
+    bool ok = false;       // false when the students or their dues could not be read, even part way
+    QString error;         // the driver's text then
     QList<Defaulter> rows;
 };
 
@@ -52,7 +53,8 @@ struct DefaultersResult
 // FeeDues (the counter and the dashboard's pending dues read the same);
 // the discount and paid amount are the sums over those sessions' receipts,
 // and the total fee what they stand for, so that Total - Discount - Paid =
-// Outstanding. Not ok (no rows) when the read failed.
+// Outstanding. Not ok (no rows) when a read failed, part way included: an
+// empty or short list would say that those students owe nothing.
 DefaultersResult loadDefaulters(const QSqlDatabase &db, const QString &className, const QDate &today);
 
 // The same list as the key of each student (the student's id) with the
@@ -65,6 +67,7 @@ struct ListedDues : Dues
 struct ListedDuesResult
 {
     bool ok = false;
+    QString error;
     QList<ListedDues> rows;
 };
 ListedDuesResult loadListedDues(const QSqlDatabase &db, const QString &className, const QDate &today);

@@ -564,14 +564,30 @@ QString cartClass(const QString &classExpr, const QString &sessionExpr)
         .arg(trimmedClass(classExpr), sessionExpr, cartParticular(QStringLiteral("cm")), globalClass());
 }
 
+QString sameFeeHead(const QString &nameExpr, const QString &otherExpr)
+{
+    // As the fee heads are told apart (fee_master's look-up by UPPER), with
+    // the blanks around a name, which no typed name keeps, left out.
+    return QStringLiteral("UPPER(TRIM(%1)) = UPPER(TRIM(%2))").arg(nameExpr, otherExpr);
+}
+
 QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
 {
+    // A fee whose head the cart's structure holds is charged once, by the
+    // structure, at the structure's amount: charged by hand as well (before
+    // the head was put into the structure, or at another desk) it would be
+    // owed twice. Only the other fees charged by hand count here.
+    const QString notInStructure =
+        QStringLiteral("NOT EXISTS (SELECT 1 FROM fee_structure_master nm WHERE nm.class_name = %1 "
+                       "AND nm.academic_session = %2 AND %3 AND %4)")
+            .arg(cartClassExpr, sessionExpr, cartParticular(QStringLiteral("nm")),
+                 sameFeeHead(QStringLiteral("nm.particular_name"), QStringLiteral("ci.fee_name")));
     // An earlier version's receipt carries the structure's lines and the
-    // fees charged by hand without saying which is which: on each receipt
-    // the first line (above 0) of each of the structure's names is the
-    // structure's, any further one a fee of its own. Each receipt of that
-    // version carried the earlier ones' fees, so a fee (its name and
-    // amount) is owed as often as the receipt holding it most often has it.
+    // fees charged by hand without saying which is which: a line of a head
+    // the structure holds is the structure's, any other a fee of its own.
+    // Each receipt of that version carried the earlier ones' fees, so a fee
+    // (its name and amount) is owed as often as the receipt holding it most
+    // often has it.
     const QString receiptsLines = QStringLiteral(
                                       "fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
                                       "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2")
@@ -579,17 +595,12 @@ QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const Q
     return QStringLiteral(
                "SELECT 0 AS part, MIN(receipt_id) AS first_receipt, MIN(first_id) AS first_id, fee_name, paise, "
                "MAX(on_receipt) AS times FROM ("
-               "SELECT receipt_id, fee_name, paise, COUNT(*) AS on_receipt, MIN(id) AS first_id FROM ("
-               "SELECT ci.id, ci.receipt_id, ci.fee_name, %3 AS paise, "
-               "ROW_NUMBER() OVER (PARTITION BY ci.receipt_id, ci.fee_name ORDER BY ci.id) AS n "
-               "FROM %1 AND ci.line_kind IS NULL AND %3 > 0) "
-               "WHERE n > 1 OR fee_name IS NULL OR fee_name NOT IN (SELECT nm.particular_name FROM "
-               "fee_structure_master nm WHERE nm.class_name = %4 AND nm.academic_session = %2 "
-               "AND nm.particular_name IS NOT NULL AND %5) "
-               "GROUP BY receipt_id, fee_name, paise) GROUP BY fee_name, paise "
-               "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %3, 1 FROM %1 AND ci.line_kind = 'charged'")
-        .arg(receiptsLines, sessionExpr, inPaise(QStringLiteral("ci.amount")), cartClassExpr,
-             cartParticular(QStringLiteral("nm")));
+               "SELECT ci.receipt_id, ci.fee_name, %2 AS paise, COUNT(*) AS on_receipt, MIN(ci.id) AS first_id "
+               "FROM %1 AND ci.line_kind IS NULL AND %2 > 0 AND (ci.fee_name IS NULL OR %3) "
+               "GROUP BY ci.receipt_id, ci.fee_name, paise) GROUP BY fee_name, paise "
+               "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %2, 1 FROM %1 AND ci.line_kind = 'charged' "
+               "AND (ci.fee_name IS NULL OR %3)")
+        .arg(receiptsLines, inPaise(QStringLiteral("ci.amount")), notInStructure);
 }
 
 QString duesOf(const QString &pairs)
@@ -702,7 +713,7 @@ bool isLive(const QSqlDatabase &db)
     return live;
 }
 
-QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live)
+std::optional<QStringList> unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live, QString *error)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -711,14 +722,22 @@ QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool liv
     const QString sql = live ? QStringLiteral("SELECT session_key FROM fee_dues_totals")
                              : QStringLiteral("SELECT academic_session FROM student_sessions UNION "
                                               "SELECT academic_session FROM fee_receipts");
-    QStringList unbegun;
+    const auto failed = [&]() -> std::optional<QStringList> {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    };
     if (!query.exec(sql))
-        return unbegun;
+        return failed();
+    QStringList unbegun;
     while (query.next()) {
         const QString session = query.value(0).toString();
         if (!AcademicSession::hasBegun(session, today))
             unbegun << session;
     }
+    // A read that stopped part way is no read.
+    if (query.lastError().isValid())
+        return failed();
     return unbegun;
 }
 
@@ -773,8 +792,16 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
         else
             paise += toPaise(*total);
     }
-    if (query)
+    if (query) {
+        // Totals that stopped part way would add up to a figure short of
+        // some sessions.
+        const QSqlError stopped = query->lastError();
         query->finish();
+        if (stopped.isValid()) {
+            figure.error = stopped.text();
+            return figure;
+        }
+    }
     if (live && exact) {
         figure.ok = true;
         figure.value = fromPaise(paise);
@@ -782,8 +809,12 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
     }
     // An amount that is no whole number of paise (or no running totals):
     // the students' dues are added up as the defaulters list adds them.
-    if (!live)
-        unbegun = unbegunSessions(db, today, false);
+    if (!live) {
+        const std::optional<QStringList> read = unbegunSessions(db, today, false, &figure.error);
+        if (!read)
+            return figure;
+        unbegun = *read;
+    }
     QSqlQuery sum(db);
     // (Each counted to the nearest paisa, as the defaulters list counts it.)
     const QString sql = QStringLiteral("SELECT SUM(%1) FROM %2 WHERE %3")
@@ -797,8 +828,13 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
         figure.error = sum.lastError().text();
         return figure;
     }
+    const bool row = sum.next();
+    if (!row && sum.lastError().isValid()) {
+        figure.error = sum.lastError().text();
+        return figure;
+    }
     figure.ok = true;
-    figure.value = sum.next() ? fromPaise(sum.value(0).toLongLong()) : 0.0;
+    figure.value = row ? fromPaise(sum.value(0).toLongLong()) : 0.0;
     return figure;
 }
 

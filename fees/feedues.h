@@ -45,12 +45,21 @@ QString cartParticular(const QString &row);
 // line that enters a cart, else the global default.
 QString cartClass(const QString &classExpr, const QString &sessionExpr);
 
+// Whether the fee names `nameExpr` and `otherExpr` are the same fee head:
+// equal once the blanks around them are left out, the letter case of A to
+// Z aside (as fee_master tells its heads apart, by UPPER).
+QString sameFeeHead(const QString &nameExpr, const QString &otherExpr);
+
 // The fees charged by hand on the receipts of admission key `keyExpr` (the
-// number in upper case) and session `sessionExpr`, the structure of cart
-// class `cartClassExpr` telling which lines of an earlier version's receipts
-// were the structure's (see FeeLedger::readEarlierCharges). Rows: part (0 for
-// an earlier version's fees, 1 for those stored as charged), first_receipt,
-// first_id, fee_name, paise, times (how often the fee is owed).
+// number in upper case) and session `sessionExpr` that the structure of
+// cart class `cartClassExpr` does not charge: a fee whose head the cart's
+// structure holds (sameFeeHead, a line that enters the cart) is charged
+// once, at the structure's amount, however often it was also charged by
+// hand; the same test tells which lines of an earlier version's receipts
+// were the structure's (see FeeLedger::readEarlierCharges). Rows: part (0
+// for an earlier version's fees, 1 for those stored as charged),
+// first_receipt, first_id, fee_name, paise, times (how often the fee is
+// owed).
 QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr);
 
 // Each (student, session) of `pairs` (a SELECT of columns k, the admission
@@ -106,8 +115,11 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
 bool isLive(const QSqlDatabase &db);
 
 // The sessions of the file that have not begun on the day (their first day
-// is later), which no reader counts yet.
-QStringList unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live);
+// is later), which no reader counts yet. Nothing when the read failed, even
+// part way (the driver's text in *error): taken for "none", it would have
+// every reader count next year's dues already.
+std::optional<QStringList> unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live,
+                                           QString *error = nullptr);
 
 // What each student owes, one row per admission key over the begun
 // sessions: admission_key, due_paise (the sum), paid, discount, and
@@ -126,7 +138,8 @@ void bindUnbegun(class QSqlQuery &query, const QStringList &unbegun);
 QString runningTotalsStatement();
 
 // The dashboard's pending dues: what every student owes on the day, the sum
-// the defaulters list's rows of all classes add up to.
+// the defaulters list's rows of all classes add up to. Not ok, with the
+// driver's text, when a read it depends on failed, even part way.
 Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
 
 // ---- The running figures ----------------------------------------------------------

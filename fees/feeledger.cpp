@@ -101,7 +101,17 @@ QList<CartLine> structureLines(const QSqlDatabase &db, bool withFallback, const 
         return lines;
     while (query->next())
         lines << CartLine{query->value(0).toString(), toPaise(query->value(1).toDouble())};
+    // A read that stopped part way is no read: the cart would be short of
+    // the lines not read.
+    const QSqlError stopped = query->lastError();
     query->finish();
+    if (stopped.isValid()) {
+        if (ok)
+            *ok = false;
+        if (error)
+            *error = stopped.text();
+        return {};
+    }
     return lines;
 }
 
@@ -191,6 +201,32 @@ QStringList lineNames(const QList<CartLine> &lines)
     for (const CartLine &line : lines)
         names << line.name;
     return names;
+}
+
+bool sameFeeHead(const QString &name, const QString &other)
+{
+    // SQL's UPPER folds the letters A to Z alone; so does this.
+    const QString a = name.trimmed();
+    const QString b = other.trimmed();
+    if (a.size() != b.size())
+        return false;
+    const auto folded = [](QChar c) {
+        return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 0x20) : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (folded(a.at(i)) != folded(b.at(i)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<CartLine> lineOfHead(const QList<CartLine> &lines, const QString &name)
+{
+    for (const CartLine &line : lines) {
+        if (sameFeeHead(line.name, name))
+            return line;
+    }
+    return std::nullopt;
 }
 
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,

@@ -102,6 +102,15 @@ QList<CartLine> cartLines(const QSqlDatabase &db, const QString &className, cons
 qint64 cartTotal(const QList<CartLine> &lines);
 QStringList lineNames(const QList<CartLine> &lines);
 
+// Whether two fee names are the same fee head, by the rule of the dues
+// (FeeDues::sameFeeHead): equal once trimmed, the letter case of A to Z
+// aside.
+bool sameFeeHead(const QString &name, const QString &other);
+
+// The first line of `lines` of the same fee head as `name` (sameFeeHead);
+// nothing when none is.
+std::optional<CartLine> lineOfHead(const QList<CartLine> &lines, const QString &name);
+
 // ---- Fees charged on earlier receipts ------------------------------------------------
 // The cart from the structure is not all a student owes in a session: a fee
 // charged by hand (the admission fee, which the cart leaves out, a fine, a
@@ -119,11 +128,12 @@ QStringList lineNames(const QList<CartLine> &lines);
 // Every fee charged by hand on a student's receipts of a session (the
 // admission number matched in any letter case), as lines to carry into the
 // cart (LineKind::Carried), by the rule's own statement
-// (FeeDues::chargedLines): each line stored as charged counts once; the
-// lines of an earlier version's receipts, which hold no kind, are read by
-// the structure's names as they stand today for the class given (its cart's
-// names: on each receipt the first line of each such name is the
-// structure's, a further one of that name a fee of its own), and since each
+// (FeeDues::chargedLines): each line stored as charged counts once, unless
+// its fee head is one the structure of the class given charges (its cart's
+// names, as they stand today): such a fee is charged once, by the
+// structure, at the structure's amount. The lines of an earlier version's
+// receipts, which hold no kind, are read by the same names (a line of such
+// a head is the structure's, any other a fee of its own), and since each
 // such receipt carried the earlier ones' fees, each fee (name and amount)
 // counts as often as the receipt holding it most often has it. The earlier
 // version's fees first, in the order first met, then those charged. Nothing

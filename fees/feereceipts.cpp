@@ -136,8 +136,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     QString refNo = receipt.refNo;
     const bool numbered = !receipt.offeredRefNo.isEmpty() && refNo == receipt.offeredRefNo;
     if (numbered) {
-        // A number offered before midnight takes the day it is saved on.
-        refNo = transactionNumberOn(refNo, receipt.savedOn);
+        // The number carries the day of the date the receipt is stored with.
+        refNo = transactionNumberOn(refNo, receipt.date);
         const DocumentNumber::Settled settled = DocumentNumber::settle(
             db, QStringLiteral("SELECT 1 FROM fee_receipts WHERE ref_no = ? AND ref_no GLOB 'TXN-*' LIMIT 1"), refNo,
             [&db] { return nextReceiptCounter(db); });
@@ -146,6 +146,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
             result.error = settled.error;
             return result;
         }
+        if (settled.number != refNo)
+            result.takenNumber = refNo;
         refNo = settled.number;
     }
 
@@ -189,6 +191,25 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
             owed = FeeLedger::cartLines(db, className, receipt.session, &read, &readError);
             if (!read)
                 return readFailed();
+        }
+        // A fee charged by hand here that the structure charges already (put
+        // into it at another desk since the cart was filled) would be asked
+        // twice by this receipt's balance and once by the dues.
+        const QList<FeeLedger::CartLine> chargedHere =
+            FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
+        if (!chargedHere.isEmpty()) {
+            bool read = false;
+            const QList<FeeLedger::CartLine> structure =
+                FeeLedger::cartLines(db, className, receipt.session, &read, &readError);
+            if (!read)
+                return readFailed();
+            for (const FeeLedger::CartLine &line : chargedHere) {
+                if (FeeLedger::lineOfHead(structure, line.name)) {
+                    result.failure = SaveResult::ChargedByStructure;
+                    result.error = line.name;
+                    return result;
+                }
+            }
         }
         // The fees the session's receipts charged, as they stand now:
         // another desk may have charged one since the cart was filled.

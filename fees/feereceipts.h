@@ -38,8 +38,8 @@ void ensureCounterSchema(const QSqlDatabase &db);
 QString sharedNumberIndexStatement();
 
 // The program's transaction number `number` with the day part of `day`,
-// its counter kept ("TXN-260430-0001" on 1 May 2026 gives "TXN-260501-0001");
-// any other text as it is.
+// its counter kept ("TXN-260501-0001" for 30 April 2026 gives
+// "TXN-260430-0001"); any other text as it is.
 QString transactionNumberOn(const QString &number, const QDate &day);
 
 // "TXN-" + the day as yyMMdd + "-" + the id the next receipt gets (one above
@@ -85,11 +85,6 @@ struct Receipt
     // The counter showed the session's latest receipt's lines as the cart
     // (a session whose class is not recorded, FeeDues::Basis). Not stored.
     bool fromLatestReceipt = false;
-    // The day the receipt is saved on: the program's transaction number
-    // takes it as its day part (a number offered before midnight on a
-    // counter left open is stored with the day the receipt is saved on).
-    // Invalid keeps the day part offered. Not stored.
-    QDate savedOn;
 };
 
 struct SaveResult
@@ -101,12 +96,18 @@ struct SaveResult
         Overpaid,  // the payment and discount exceed what was due; nothing written
         StudentGone, // no student holds the admission number any more; nothing written
         NothingPaid, // nothing paid, no discount and no fee charged by hand: no receipt to store
+        ChargedByStructure, // a fee charged by hand is one the session's structure charges already; nothing written
     };
     bool ok = false;
     qint64 receiptId = 0;
-    // The reference actually stored: the offered transaction number when it
-    // was still free, else the next free one; a typed reference as typed.
+    // The reference actually stored: the offered transaction number (with
+    // the day of the receipt's date) when it was still free, else the next
+    // free one; a typed reference as typed.
     QString refNo;
+    // The program's number this receipt was to carry, when another receipt
+    // held it at the save (refNo is then the next free one); empty when the
+    // number was free or the reference was typed.
+    QString takenNumber;
     // What the session's earlier receipts had settled when this one was
     // written (or refused as Overpaid), what was then due (the net payable),
     // and the balance stored.
@@ -117,7 +118,7 @@ struct SaveResult
     // desk charged meanwhile (see saveReceipt).
     qint64 grandTotal = 0;
     Failure failure = None;
-    QString error;   // the driver's text
+    QString error;   // the driver's text; for ChargedByStructure, the fee's name
 };
 
 // Writes the receipt and its lines in one transaction: all of it, or (on any
@@ -129,10 +130,12 @@ struct SaveResult
 // - the student is read again: when no student holds the admission number
 //   any more (deleted at another desk, or every record cleared there), the
 //   receipt is refused (StudentGone) with nothing written;
-// - the offered transaction number is settled: it takes the day of
-//   savedOn, and when another receipt holds it, the next free number of the
-//   same rule (the same day part, the highest id plus one, or higher until
-//   free) is stored instead;
+// - the offered transaction number is settled: it takes the day of the
+//   receipt's date (the day it is stored with, as a voucher number takes
+//   its month: a number offered before midnight, or a receipt typed for
+//   yesterday, stands in that day's series), and when another receipt holds
+//   it, the next free number of the same rule (the same day part, the
+//   highest id plus one, or higher until free) is stored instead;
 // - the session is looked at by the rule of FeeDues. For a session whose
 //   class is not recorded and which has receipts, the receipt's lines are
 //   its latest receipt's as they stand now (the structure's kept as such,
@@ -148,6 +151,11 @@ struct SaveResult
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
 //   the student was picked would miss a receipt another desk saved since;
+// - a fee charged by hand on this receipt whose head the session's
+//   structure charges (FeeLedger::sameFeeHead, the structure as it stands
+//   now) is refused (ChargedByStructure) with nothing written: the dues
+//   count such a fee once, by the structure, and the receipt's balance
+//   would ask it twice;
 // - a payment and discount that together exceed that net payable are
 //   refused (Overpaid) with nothing written: the receipt would store a
 //   negative balance, money taken that no fee of the cart asks for, and the

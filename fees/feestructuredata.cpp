@@ -2,6 +2,7 @@
 #include "fees/feestructuredata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/masterlists.h"
 #include "core/schema.h"
 #include "core/textformat.h"
@@ -83,6 +84,16 @@ SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const
                          const QList<FeeLedger::CartLine> &lines)
 {
     SaveResult result;
+    QList<FieldText::Field> texts{{QStringLiteral("class"), className, FieldText::Kind::ClassName},
+                                  {QStringLiteral("academic session"), session, FieldText::Kind::Code}};
+    for (const FeeLedger::CartLine &line : lines)
+        texts.append({QStringLiteral("fee particular"), line.name, FieldText::Kind::Name});
+    const QString refusal = FieldText::refusal(texts);
+    if (!refusal.isEmpty()) {
+        result.refused = true;
+        result.error = FieldText::refusalMessage(refusal);
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();

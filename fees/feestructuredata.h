@@ -34,12 +34,15 @@ QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &classNa
 struct SaveResult
 {
     bool ok = false;
-    QString error;   // the driver's text
+    QString error;   // the driver's text, or the refusal's words
+    bool refused = false;   // a text may not be stored (FieldText); nothing was written
 };
 
 // Writes every line (zero amounts included) for the class and session in one
 // transaction, replacing the stored amount of the same particular; a failure
-// (the commit's included) leaves nothing of the save.
+// (the commit's included) leaves nothing of the save. A class, session or
+// particular holding what no stored text may is refused before anything is
+// written.
 SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const QString &session,
                          const QList<FeeLedger::CartLine> &lines);
 

@@ -193,7 +193,12 @@ void feestructuremaster::on_btnSave_clicked()
 
     const FeeStructureData::SaveResult saved = FeeStructureData::saveStructure(m_db, className, session, lines);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save data matrix: ") + saved.error);
+        // A text no stored text may hold is the input refused, not a fault
+        // of the file.
+        if (saved.refused)
+            Prompts::warning(this, QStringLiteral("Validation Error"), saved.error);
+        else
+            Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save data matrix: ") + saved.error);
         return;
     }
     Prompts::information(this, QStringLiteral("Saved Successfully"),

@@ -5,12 +5,12 @@
 
 namespace AdvanceVoucher {
 
-QString voucherNumber(const QDateTime &moment)
+QString voucherNumber(const QDate &advanceDate, const QTime &moment)
 {
     return QLatin1String(BookLedgers::kAdvanceVoucherPrefix)
         + QStringLiteral("%1-%2")
-              .arg(moment.date().toString(QStringLiteral("yyyyMMdd")))
-              .arg(moment.time().msecsSinceStartOfDay());
+              .arg(advanceDate.toString(QStringLiteral("yyyyMMdd")))
+              .arg(moment.msecsSinceStartOfDay());
 }
 
 QList<SalaryVoucher::Line> voucherLines(const QString &sourceLedger, const QString &reason, qint64 amountPaise)

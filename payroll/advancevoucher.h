@@ -7,10 +7,12 @@
 
 namespace AdvanceVoucher {
 
-// "ADV-" + the day of saving as "yyyyMMdd" + "-" + the milliseconds since
-// midnight of that moment ("ADV-20260331-37845120"). The day is the day the
-// advance is entered, not the advance's own date.
-QString voucherNumber(const QDateTime &moment);
+// "ADV-" + the advance's own date as "yyyyMMdd" + "-" + the milliseconds
+// since midnight of the moment of saving ("ADV-20260331-37845120"). The
+// number carries the date the voucher is stored with, as a voucher entry
+// number carries its month: an advance typed for 30 April and saved after
+// midnight stands in April's series, not May's.
+QString voucherNumber(const QDate &advanceDate, const QTime &moment);
 
 // The two lines, in the order they are written: "Staff Advances" debited
 // the amount ("Advance Given - <reason>"), then the paying cash or bank

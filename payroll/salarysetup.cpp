@@ -266,7 +266,7 @@ void salarysetup::on_btnSaveSalary_clicked()
     const WriteResult saved = currentSalaryId == -1 ? SalarySetupData::insertProfile(m_db, entry)
                                                     : SalarySetupData::updateProfile(m_db, currentSalaryId, entry);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Save failed: ") + saved.error);
+        showSaveFailure(this, saved, QStringLiteral("Database Error"), QStringLiteral("Save failed: "));
         return;
     }
     Prompts::information(this, QStringLiteral("Success"),

@@ -1,6 +1,7 @@
 // The salary profiles' SQL and arithmetic: schema, staff look-ups, gross pay, saving and deleting.
 #include "payroll/salarysetupdata.h"
 
+#include "core/fieldtext.h"
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 
@@ -131,22 +132,43 @@ RowsResult loadProfileList(const QSqlDatabase &db)
         "SELECT id, staff_name, joining_date, gross_pay, bank_account, ifsc_code FROM salary_setup ORDER BY id DESC"));
 }
 
+namespace {
+
+// The texts typed into a profile, refused before anything is written.
+std::optional<WriteResult> refusedTexts(const ProfileEntry &entry)
+{
+    const QString refusal = FieldText::refusal({{QStringLiteral("bank account"), entry.bankAccount, FieldText::Kind::Code},
+                                                {QStringLiteral("IFSC code"), entry.ifscCode, FieldText::Kind::Code}});
+    if (refusal.isEmpty())
+        return std::nullopt;
+    return refusedWrite(FieldText::refusalMessage(refusal));
+}
+
+} // namespace
+
 WriteResult insertProfile(const QSqlDatabase &db, const ProfileEntry &entry)
 {
+    if (const std::optional<WriteResult> refused = refusedTexts(entry))
+        return *refused;
     Bindings values = entryValues(entry);
     values.prepend({QStringLiteral(":name"), entry.staffName});
     WriteResult result = execWrite(db, QStringLiteral(
         "INSERT INTO salary_setup (staff_name, basic_salary, hra_allowance, pf_deduction, gross_pay, joining_date, "
         "bank_account, ifsc_code) VALUES (:name, :basic, :hra, :pf, :gross, :doj, :bank, :ifsc)"), values);
-    if (!result.ok)
+    if (!result.ok) {
+        // A second profile for the name is the choice refused, no fault of the file.
+        result.refused = RefusalWords::isUniqueRefusal(result.error);
         result.error = RefusalWords::explain(
             db, result.error,
             RefusalWords::Subject::writing(QStringLiteral("salary_setup"), {{QStringLiteral("staff_name"), entry.staffName}}));
+    }
     return result;
 }
 
 WriteResult updateProfile(const QSqlDatabase &db, int id, const ProfileEntry &entry)
 {
+    if (const std::optional<WriteResult> refused = refusedTexts(entry))
+        return *refused;
     Bindings values = entryValues(entry);
     values.append({QStringLiteral(":id"), id});
     int touched = 0;

@@ -87,11 +87,14 @@ struct ProfileEntry
     QString ifscCode;
 };
 
-// A new profile; the UNIQUE staff_name refuses a second one for a name.
+// A new profile; the UNIQUE staff_name refuses a second one for a name, and
+// a bank account or IFSC code holding what no stored text may (FieldText)
+// is refused (WriteResult::refused, as is the second profile).
 WriteResult insertProfile(const QSqlDatabase &db, const ProfileEntry &entry);
 
-// Rewrites the loaded profile by id, never its name. An update that reaches
-// no row (the profile was deleted meanwhile) is a failure: nothing was saved.
+// Rewrites the loaded profile by id, never its name, refused as
+// insertProfile refuses texts. An update that reaches no row (the profile
+// was deleted meanwhile) is a failure: nothing was saved.
 WriteResult updateProfile(const QSqlDatabase &db, int id, const ProfileEntry &entry);
 
 WriteResult deleteProfile(const QSqlDatabase &db, const QString &idText);

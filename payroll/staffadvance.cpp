@@ -5,6 +5,7 @@
 #include "accounts/paymentsources.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
@@ -130,6 +131,11 @@ void staffadvance::on_btnSaveAdvance_clicked()
     if (!StaffAdvanceData::isComplete(entry)) {
         Prompts::warning(this, QStringLiteral("Validation Error"),
                          QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."));
+        return;
+    }
+    const QString refusal = StaffAdvanceData::textRefusal(entry);
+    if (!refusal.isEmpty()) {
+        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(refusal));
         return;
     }
 

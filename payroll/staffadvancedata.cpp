@@ -2,6 +2,7 @@
 #include "payroll/staffadvancedata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 #include "payroll/advancevoucher.h"
 
@@ -57,6 +58,11 @@ bool isComplete(const AdvanceEntry &entry)
     return entry.staffId != -1 && entry.amountPaise > 0 && !source.isEmpty() && source != QLatin1String("-1");
 }
 
+QString textRefusal(const AdvanceEntry &entry)
+{
+    return FieldText::refusal({{QStringLiteral("reason"), entry.reason, FieldText::Kind::Line}});
+}
+
 qint64 amountPaise(const QString &text)
 {
     return fieldAmountOrZero(text, kLargestAdvancePaise);
@@ -65,6 +71,12 @@ qint64 amountPaise(const QString &text)
 SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment)
 {
     SaveResult result;
+    const QString refusal = textRefusal(entry);
+    if (!refusal.isEmpty()) {
+        result.refused = true;
+        result.error = FieldText::refusalMessage(refusal);
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();
@@ -83,9 +95,10 @@ SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const 
         return result;
     }
 
-    const VoucherBook::Outcome voucher =
-        AdvanceVoucher::postAdvanceVoucher(db, AdvanceVoucher::voucherNumber(moment), entry.date, entry.source.trimmed(),
-                                           entry.reason, entry.amountPaise);
+    // The number carries the advance's own date, as the voucher does.
+    const QString number = AdvanceVoucher::voucherNumber(parseStoredDate(entry.date), moment.time());
+    const VoucherBook::Outcome voucher = AdvanceVoucher::postAdvanceVoucher(db, number, entry.date, entry.source.trimmed(),
+                                                                           entry.reason, entry.amountPaise);
     if (!voucher.ok) {
         result.error = voucher.error;
         return result;

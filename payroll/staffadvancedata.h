@@ -42,6 +42,10 @@ struct AdvanceEntry
 // A staff member and a source are chosen and the amount is above 0.
 bool isComplete(const AdvanceEntry &entry);
 
+// Why the reason cannot be stored (it goes into the voucher's narrations
+// too), in the operator's words (FieldText::refusal); empty when it may.
+QString textRefusal(const AdvanceEntry &entry);
+
 // The largest advance the amount field takes: 9999999.99.
 inline constexpr qint64 kLargestAdvancePaise = 999'999'999;
 
@@ -56,11 +60,13 @@ struct SaveResult
     bool ok = false;
     QString error;      // the driver's text of the statement that failed, or the voucher book's refusal
     QString voucherNo;  // set when saved
+    bool refused = false; // the reason may not be stored (textRefusal): nothing was written
 };
 
-// In one transaction: the advance row, then its payment voucher (numbered
-// from `moment`, dated the advance's date). The first failing statement, or
-// a failed begin or commit, leaves nothing behind.
+// In one transaction: the advance row, then its payment voucher (dated and
+// numbered by the advance's date, the number's counter the milliseconds of
+// `moment`). The first failing statement, or a failed begin or commit,
+// leaves nothing behind; a reason that may not be stored is refused first.
 SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment);
 
 } // namespace StaffAdvanceData

@@ -193,8 +193,8 @@ void canteen::on_btnSaveTransaction_clicked()
     const CanteenData::SaveResult saved = CanteenData::saveSale(m_db, sale);
     if (!saved.ok) {
         // Nothing of the sale was kept; the cart stays for another try.
-        Prompts::critical(this, QStringLiteral("Database Error"),
-                          QStringLiteral("Could not save the transaction.\n\n") + saved.error);
+        showSaveFailure(this, saved.refused, saved.error, QStringLiteral("Database Error"),
+                        QStringLiteral("Could not save the transaction.\n\n"));
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "services/canteendata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -55,8 +56,19 @@ SaveResult saveSale(const QSqlDatabase &db, const Sale &sale)
 {
     SaveResult result;
     QStringList totals;
-    for (const CartLine &line : sale.lines)
+    QList<FieldText::Field> texts{{QStringLiteral("payment mode"), sale.paymentMode, FieldText::Kind::Line},
+                                  {QStringLiteral("remark"), sale.remarks, FieldText::Kind::Line}};
+    for (const CartLine &line : sale.lines) {
         totals << line.totalText;
+        texts.append({QStringLiteral("item name"), line.itemName, FieldText::Kind::Name});
+        texts.append({QStringLiteral("unit"), line.unit, FieldText::Kind::Line});
+    }
+    const QString refusal = FieldText::refusal(texts);
+    if (!refusal.isEmpty()) {
+        result.refused = true;
+        result.error = FieldText::refusalMessage(refusal);
+        return result;
+    }
 
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {

@@ -55,13 +55,16 @@ struct SaveResult
 {
     bool ok = false;
     qint64 saleId = 0;
-    QString error; // the driver's text when not ok
+    QString error; // the driver's text when not ok, or the refusal's words
+    bool refused = false; // a text holds what no stored text may (FieldText); nothing was written
 };
 
 // Writes the sale and one item row per cart line (in cart order) in one
 // transaction: either all rows are stored or none. The grand total is the
 // sum of the lines' Total texts; rates and totals are stored as the
-// two-decimal figures the cart shows.
+// two-decimal figures the cart shows. A payment mode, remark, item name or
+// unit holding what no stored text may is refused before anything is
+// written.
 SaveResult saveSale(const QSqlDatabase &db, const Sale &sale);
 
 // The report's filters: an empty text or 0 switches a filter off.

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/textformat.h"
@@ -100,9 +101,9 @@ void transport::on_btnSave_clicked()
     entry.evening = problem.evening;
     entry.remarks = ui->txtRemarks->toPlainText();
 
-    QString error;
-    if (!TransportData::saveEntry(m_db, entry, &error)) {
-        Prompts::warning(this, QStringLiteral("Error"), error);
+    const WriteResult saved = TransportData::saveEntry(m_db, entry);
+    if (!saved.ok) {
+        Prompts::warning(this, saved.refused ? FieldText::refusalTitle() : QStringLiteral("Error"), saved.error);
         return;
     }
 

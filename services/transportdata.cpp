@@ -2,6 +2,7 @@
 #include "services/transportdata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -67,8 +68,15 @@ double distanceRun(double morning, double evening)
     return rounded == 0.0 ? 0.0 : rounded; // never -0
 }
 
-bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error)
+WriteResult saveEntry(const QSqlDatabase &db, const Entry &entry)
 {
+    const QString refusal =
+        FieldText::refusal({{QStringLiteral("vehicle type"), entry.vehicleType, FieldText::Kind::Line},
+                            {QStringLiteral("vehicle number"), entry.vehicleNo, FieldText::Kind::Code},
+                            {QStringLiteral("driver's name"), entry.driverName, FieldText::Kind::PersonName},
+                            {QStringLiteral("remark"), entry.remarks, FieldText::Kind::Lines}});
+    if (!refusal.isEmpty())
+        return refusedWrite(FieldText::refusalMessage(refusal));
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, "
                                  "morning_reading, evening_reading, total_distance, remarks) "
@@ -82,10 +90,8 @@ bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error)
     query.bindValue(QStringLiteral(":td"), distanceRun(entry.morning, entry.evening));
     query.bindValue(QStringLiteral(":rem"), entry.remarks);
     if (query.exec())
-        return true;
-    if (error)
-        *error = saveFailureText(query.lastError());
-    return false;
+        return WriteResult{true, QString()};
+    return WriteResult{false, saveFailureText(query.lastError())};
 }
 
 QString readingText(const QVariant &value)

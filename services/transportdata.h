@@ -1,6 +1,8 @@
 // The transport log's rules and SQL: readings, distance, saving an entry, the filtered list and its totals.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -53,9 +55,11 @@ struct Entry
     QString remarks;
 };
 
-// Inserts one transport_log row; on failure returns false and the statement's error text
-// (busyDeskMessage() when another desk held the file past the busy timeout).
-bool saveEntry(const QSqlDatabase &db, const Entry &entry, QString *error = nullptr);
+// Inserts one transport_log row; on failure not ok with the statement's
+// error text (busyDeskMessage() when another desk held the file past the
+// busy timeout), or refused, with nothing written, when a text holds what
+// no stored text may (FieldText; the remarks may keep their line breaks).
+WriteResult saveEntry(const QSqlDatabase &db, const Entry &entry);
 
 // One listed entry: date, vehicle type, vehicle number, morning, evening and
 // total in the list's text form, and the remarks the list carries unseen.

@@ -5,6 +5,7 @@
 #include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
@@ -214,6 +215,12 @@ void staffmaster::on_btnSaveStaff_clicked()
                          QStringLiteral("Please enter a valid basic salary."));
         return;
     }
+    // A text no field may hold is refused before any question is asked.
+    const QString refusal = textRefusal(record);
+    if (!refusal.isEmpty()) {
+        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(refusal));
+        return;
+    }
     // After a save the form proposes today as the date of birth: a record
     // saved without a look at it would have a staff member born today.
     const QString birthQuestion = birthDateQuestion(record.name, parseStoredDate(record.dob), Clock::today());
@@ -240,7 +247,9 @@ void staffmaster::on_btnSaveStaff_clicked()
     const WriteResult saved = currentStaffId == -1 ? insertStaff(m_db, record)
                                                    : updateStaff(m_db, currentStaffId, record, splitConfirmed);
     if (!saved.ok) {
-        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Save failed: ") + saved.error);
+        // A name or mobile number another record holds is the typed value
+        // refused, not a fault of the file.
+        showSaveFailure(this, saved, QStringLiteral("Database Error"), QStringLiteral("Save failed: "));
         return;
     }
 

@@ -2,6 +2,7 @@
 #include "staff/staffmasterdata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/refusalwords.h"
 #include "core/schema.h"
 #include "core/textformat.h"
@@ -50,6 +51,19 @@ bool requiredPresent(const StaffRecord &record)
 {
     return !record.name.trimmed().isEmpty() && !record.mobile.trimmed().isEmpty()
         && !record.designation.trimmed().isEmpty();
+}
+
+QString textRefusal(const StaffRecord &record)
+{
+    using FieldText::Kind;
+    return FieldText::refusal({{QStringLiteral("staff name"), record.name.trimmed(), Kind::PersonName},
+                               {QStringLiteral("designation"), record.designation.trimmed(), Kind::Line},
+                               {QStringLiteral("mobile"), record.mobile.trimmed(), Kind::Phone},
+                               {QStringLiteral("email"), record.email.trimmed(), Kind::Email},
+                               {QStringLiteral("gender"), record.gender.trimmed(), Kind::Line},
+                               {QStringLiteral("qualification"), record.qualification.trimmed(), Kind::Line},
+                               {QStringLiteral("current address"), record.currentAddress.trimmed(), Kind::Lines},
+                               {QStringLiteral("permanent address"), record.permanentAddress.trimmed(), Kind::Lines}});
 }
 
 std::optional<double> salaryFromText(const QString &text)
@@ -144,6 +158,24 @@ RefusalWords::Subject writtenRecord(const StaffRecord &record)
                                            {QStringLiteral("mobile"), record.mobile}});
 }
 
+// A refused write told in words; a value another record holds (a mobile
+// number on file) is a refusal of what was typed.
+WriteResult explained(const QSqlDatabase &db, WriteResult result, const StaffRecord &record)
+{
+    result.refused = RefusalWords::isUniqueRefusal(result.error);
+    result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
+    return result;
+}
+
+// The record's texts refused before anything is read or written.
+std::optional<WriteResult> refusedTexts(const StaffRecord &record)
+{
+    const QString refusal = textRefusal(record);
+    if (refusal.isEmpty())
+        return std::nullopt;
+    return refusedWrite(FieldText::refusalMessage(refusal));
+}
+
 } // namespace
 
 WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exceptId)
@@ -160,17 +192,18 @@ WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exce
         const QString who = other.value(2).isEmpty()
             ? QStringLiteral("Staff ID %1").arg(other.value(0))
             : QStringLiteral("Staff ID %1, %2").arg(other.value(0), other.value(2));
-        return WriteResult{false, QStringLiteral("Another staff member is already named \"%1\" (%2). Payroll, "
-                                                 "advances and attendance know staff by name, so please enter a "
-                                                 "name that tells the two apart, such as a middle name or an "
-                                                 "initial.")
-                                      .arg(other.value(1), who)};
+        return refusedWrite(QStringLiteral("Another staff member is already named \"%1\" (%2). Payroll, "
+                                           "advances and attendance know staff by name, so please enter a name "
+                                           "that tells the two apart, such as a middle name or an initial.")
+                                .arg(other.value(1), who));
     }
     return WriteResult{true, QString()};
 }
 
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
 {
+    if (const std::optional<WriteResult> refused = refusedTexts(record))
+        return *refused;
     // The namesake is looked for under the write lock, so that two desks
     // cannot each add the same name.
     ScopedTransaction transaction(db);
@@ -184,10 +217,8 @@ WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record)
         "current_address, permanent_address, basic_salary, photo, status) VALUES (:name, :desig, :mob, :email, "
         ":gen, :dob, :doj, :qual, :cur, :perm, :sal, :photo, 'Active')"),
                                    recordBindings(record));
-    if (!result.ok) {
-        result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
-        return result;
-    }
+    if (!result.ok)
+        return explained(db, result, record);
     if (!transaction.commit())
         return WriteResult{false, transaction.errorText()};
     return result;
@@ -206,6 +237,8 @@ QString nameCorrectionQuestion(const QSqlDatabase &db, int id, const QString &na
 
 WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &record, bool splitConfirmed)
 {
+    if (const std::optional<WriteResult> refused = refusedTexts(record))
+        return *refused;
     // The record and, when its name changes, the payroll records that know
     // the staff member by that name are written together or not at all.
     ScopedTransaction transaction(db);
@@ -228,7 +261,7 @@ WriteResult updateStaff(const QSqlDatabase &db, int id, const StaffRecord &recor
         "basic_salary=:sal, photo=:photo WHERE id=:id"),
                                    values, &touched);
     if (!result.ok) {
-        result.error = RefusalWords::explain(db, result.error, writtenRecord(record));
+        result = explained(db, result, record);
     } else if (touched == 0) {
         result.ok = false;
         result.error = QStringLiteral("No staff record with ID %1 exists; it may have been deleted.").arg(id);

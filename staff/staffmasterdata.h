@@ -45,6 +45,12 @@ struct StaffRecord
 // Name, mobile and designation each hold something besides blanks.
 bool requiredPresent(const StaffRecord &record);
 
+// Why the record's texts cannot be stored, in the operator's words
+// (FieldText::refusal: a control character, half a character, a text past
+// its kind's bound; the addresses may keep their line breaks); empty when
+// they may be. insertStaff and updateStaff refuse such a record too.
+QString textRefusal(const StaffRecord &record);
+
 // The largest basic salary the field takes: 99999999.99.
 inline constexpr qint64 kLargestSalaryPaise = 9'999'999'999;
 
@@ -79,9 +85,10 @@ bool loadStaff(const QSqlDatabase &db, int id, StaffRecord *record, QString *err
 // other record bears the name; a failed read is reported.
 WriteResult refuseNamesake(const QSqlDatabase &db, const QString &name, int exceptId = -1);
 
-// Adds an Active staff member, refused when another record bears the name
+// Adds an Active staff member, refused (WriteResult::refused) when a text
+// may not be stored (textRefusal) or another record bears the name
 // (refuseNamesake, read in the write transaction). The UNIQUE constraint on
-// mobile is the duplicate check.
+// mobile is the duplicate check, its refusal told as a refusal too.
 WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
 
 // The question a correction of record id's name to `name` asks before it
@@ -92,8 +99,8 @@ WriteResult insertStaff(const QSqlDatabase &db, const StaffRecord &record);
 // it holds no payroll records, or the correction will be refused anyway.
 QString nameCorrectionQuestion(const QSqlDatabase &db, int id, const QString &name);
 
-// Rewrites every column but status of the row with this id. An update that
-// reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
+// Rewrites every column but status of the row with this id, refused as
+// insertStaff refuses a record. An update that reaches no row (an unknown id, or a record deleted meanwhile) is a failure:
 // nothing was saved. A changed name is refused when another record bears it
 // (refuseNamesake); a record that already shares its name with another, as
 // files of earlier versions may hold, keeps saving under it. A changed name

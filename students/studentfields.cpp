@@ -1,10 +1,9 @@
 // What the student record's typed fields may hold, one rule for the admission form and the workbook import alike.
 #include "students/studentfields.h"
 
-#include "core/textformat.h"
+#include "core/fieldtext.h"
 
 #include <QHash>
-#include <QLocale>
 
 namespace StudentFields {
 
@@ -13,35 +12,36 @@ namespace {
 struct Field
 {
     QString title;
-    int length = 0; // 0: no bound of its own
+    FieldText::Kind kind = FieldText::Kind::Line;
 };
 
 const QHash<QString, Field> &fields()
 {
+    using FieldText::Kind;
     static const QHash<QString, Field> fields{
-        {QStringLiteral("admission_no"), {QStringLiteral("admission number")}},
-        {QStringLiteral("class"), {QStringLiteral("class"), kClassLength}},
-        {QStringLiteral("section"), {QStringLiteral("section"), kSectionLength}},
-        {QStringLiteral("roll_no"), {QStringLiteral("roll number")}},
-        {QStringLiteral("session"), {QStringLiteral("academic year")}},
-        {QStringLiteral("student_name"), {QStringLiteral("student name"), kNameLength}},
-        {QStringLiteral("gender"), {QStringLiteral("gender")}},
-        {QStringLiteral("blood_group"), {QStringLiteral("blood group")}},
-        {QStringLiteral("caste"), {QStringLiteral("caste / category")}},
-        {QStringLiteral("aadhar_no"), {QStringLiteral("Aadhar card number")}},
-        {QStringLiteral("father_name"), {QStringLiteral("father's name"), kNameLength}},
-        {QStringLiteral("occupation"), {QStringLiteral("parent occupation")}},
-        {QStringLiteral("mother_name"), {QStringLiteral("mother's name"), kNameLength}},
-        {QStringLiteral("mobile"), {QStringLiteral("mobile"), kMobileLength}},
-        {QStringLiteral("email"), {QStringLiteral("email address")}},
-        {QStringLiteral("current_address"), {QStringLiteral("current address")}},
-        {QStringLiteral("permanent_address"), {QStringLiteral("permanent address")}},
-        {QStringLiteral("passing_years"), {QStringLiteral("passing year")}},
-        {QStringLiteral("previous_school"), {QStringLiteral("previous school")}},
-        {QStringLiteral("previous_class"), {QStringLiteral("previous class")}},
-        {QStringLiteral("passing_percentage"), {QStringLiteral("passing percentage")}},
-        {QStringLiteral("grade"), {QStringLiteral("grade")}},
-        {QStringLiteral("tc_number"), {QStringLiteral("TC number")}},
+        {QStringLiteral("admission_no"), {QStringLiteral("admission number"), Kind::Code}},
+        {QStringLiteral("class"), {QStringLiteral("class"), Kind::ClassName}},
+        {QStringLiteral("section"), {QStringLiteral("section"), Kind::SectionName}},
+        {QStringLiteral("roll_no"), {QStringLiteral("roll number"), Kind::Code}},
+        {QStringLiteral("session"), {QStringLiteral("academic year"), Kind::Code}},
+        {QStringLiteral("student_name"), {QStringLiteral("student name"), Kind::PersonName}},
+        {QStringLiteral("gender"), {QStringLiteral("gender"), Kind::Line}},
+        {QStringLiteral("blood_group"), {QStringLiteral("blood group"), Kind::Line}},
+        {QStringLiteral("caste"), {QStringLiteral("caste / category"), Kind::Line}},
+        {QStringLiteral("aadhar_no"), {QStringLiteral("Aadhar card number"), Kind::Code}},
+        {QStringLiteral("father_name"), {QStringLiteral("father's name"), Kind::PersonName}},
+        {QStringLiteral("occupation"), {QStringLiteral("parent occupation"), Kind::Line}},
+        {QStringLiteral("mother_name"), {QStringLiteral("mother's name"), Kind::PersonName}},
+        {QStringLiteral("mobile"), {QStringLiteral("mobile"), Kind::Phone}},
+        {QStringLiteral("email"), {QStringLiteral("email address"), Kind::Email}},
+        {QStringLiteral("current_address"), {QStringLiteral("current address"), Kind::Lines}},
+        {QStringLiteral("permanent_address"), {QStringLiteral("permanent address"), Kind::Lines}},
+        {QStringLiteral("passing_years"), {QStringLiteral("passing year"), Kind::Code}},
+        {QStringLiteral("previous_school"), {QStringLiteral("previous school"), Kind::Name}},
+        {QStringLiteral("previous_class"), {QStringLiteral("previous class"), Kind::ClassName}},
+        {QStringLiteral("passing_percentage"), {QStringLiteral("passing percentage"), Kind::Code}},
+        {QStringLiteral("grade"), {QStringLiteral("grade"), Kind::Code}},
+        {QStringLiteral("tc_number"), {QStringLiteral("TC number"), Kind::Code}},
     };
     return fields;
 }
@@ -55,16 +55,7 @@ QString title(const QString &column)
 
 QString problem(const QString &column, const QString &value)
 {
-    const bool address = column == QLatin1String("current_address") || column == QLatin1String("permanent_address");
-    const QString unfit = unfitCharacters(value, address);
-    if (!unfit.isEmpty())
-        return unfit;
-    const int length = fields().value(column).length;
-    if (length > 0 && value.size() > length)
-        return QStringLiteral("is %1 characters long; it may hold at most %2")
-            .arg(QLocale(QLocale::English).toString(value.size()))
-            .arg(length);
-    return QString();
+    return FieldText::problem(value, fields().value(column).kind);
 }
 
 } // namespace StudentFields

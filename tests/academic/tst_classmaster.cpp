@@ -130,13 +130,12 @@ void TestClassMaster::codeDecidesDuplicates()
     if (accepted) {
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     } else {
-        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Error"));
-        QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Insertion failed or duplicate Class Code:\n")));
-        // The code in the way is named in words, not by the driver's text.
+        // The code typed is refused as typed input, the code in the way
+        // named in words, not by the driver's text.
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Insertion failed or duplicate Class Code:\nAnother class already has the class code "
-                                "\"%1\".").arg(code.trimmed()));
+                 QStringLiteral("Another class already has the class code \"%1\".").arg(code.trimmed()));
         QCOMPARE(codeEdit->text(), code); // kept for correction
     }
 }

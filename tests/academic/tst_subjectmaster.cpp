@@ -154,9 +154,10 @@ void TestSubjectMaster::duplicateCodeRefusedAcrossClassesAndCase()
     code->setText(QStringLiteral("math101"));
     child<QPushButton>(&screen, "btnSaveSubject")->click();
 
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Write Processing Error"));
-    QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Database execution pipeline aborted: ")));
+    // The code typed is refused, in words, as typed input.
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("MATH101")), qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.count(QStringLiteral("subjects")), 1);
     QCOMPARE(code->text(), QStringLiteral("math101"));
     QCOMPARE(child<QComboBox>(&screen, "cmbClass")->currentText(), QStringLiteral("Class 2"));
@@ -219,7 +220,7 @@ void TestSubjectMaster::editToTakenCodeRefusedAndStaysEditing()
 
     code->setText(QStringLiteral("e1"));
     child<QPushButton>(&screen, "btnSaveSubject")->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("SQL Write Processing Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
     QCOMPARE(code->text(), QStringLiteral("e1"));
 
     code->setText(QStringLiteral("m2"));

@@ -429,8 +429,9 @@ void TestAccounts::nameTakenInAnySpellingRefused()
     form.fill(typed, QStringLiteral("Bank Accounts"), QStringLiteral("99"), 1);
     form.save->click();
 
-    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    // The name typed is refused as typed input, not as a fault of the file.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Validation Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Failed to save ledger head.\n\n") + reason);
     QCOMPARE(fixture.rows(heads), before);
     QCOMPARE(fixture.rows(lineNames), linesBefore);

@@ -160,7 +160,7 @@ void TestLedgerRename::renameOntoAnotherHeadChangesNothing()
         fixture.rows(QStringLiteral("SELECT id, account_name FROM voucher_details ORDER BY id"));
 
     rename(&screen, QStringLiteral("HDFC Bank Account"), QStringLiteral("SBI Bank Account"));
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, account_name FROM voucher_details ORDER BY id")), lines);
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM account_heads WHERE head_name = 'HDFC Bank Account'"))
                  .toInt(),

@@ -67,7 +67,10 @@ struct EveryReceipt
 
 inline double duesOverTheRows(const QSqlDatabase &db)
 {
-    const QStringList unbegun = FeeDues::unbegunSessions(db, checkDay(), false);
+    const std::optional<QStringList> read = FeeDues::unbegunSessions(db, checkDay(), false);
+    if (!read)
+        return -1.0;
+    const QStringList unbegun = *read;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("SELECT SUM(due_paise) FROM (%1)").arg(FeeDues::duesByStudent(false, unbegun)));
     FeeDues::bindUnbegun(query, unbegun);

@@ -164,7 +164,12 @@ void TestDashboard::missingReceiptsTableGivesZeroMoneyButCounts()
 
     QCOMPARE(tile(window, "pushButton_13"), QStringLiteral("Total Enrolled Students\n1"));
     QCOMPARE(tile(window, "pushButton_16"), QStringLiteral("Total Male Students\n1"));
-    QCOMPARE(tile(window, "pushButton_14"), QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: ₹ 0.00"));
+    // Dues that could not be read are not shown as nothing owed.
+    QCOMPARE(tile(window, "pushButton_14"),
+             QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: could not be read"));
+    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("pushButton_14"))
+                ->toolTip()
+                .startsWith(QStringLiteral("The pending dues could not be read: ")));
     const QString log = g_debugLines.join(QLatin1Char('\n'));
     QVERIFY(log.contains(QStringLiteral("Today's Payment Query Error:")));
     QVERIFY(log.contains(QStringLiteral("Total Collection Query Error:")));

@@ -226,6 +226,8 @@ private slots:
     void theProposedDayTypedOrPickedStays_data();
     void theProposedDayTypedOrPickedStays();
     void numbersFollowTheDateAfterMidnight();
+    void yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber_data();
+    void yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber();
     void midnightOnAScreenOnShowProposesTheNewDay_data();
     void midnightOnAScreenOnShowProposesTheNewDay();
 };
@@ -426,9 +428,10 @@ void TestProposedDate::theProposedDayTypedOrPickedStays()
 }
 
 // A voucher's number takes the month of its date, and a receipt's
-// transaction number the day it is saved on, when the screen was left open
+// transaction number the day of its date, when the screen was left open
 // over midnight into a new month: the numbers offered before midnight are
-// not stored. Two desks still never store one number twice.
+// not stored for a date after it. Two desks still never store one number
+// twice, and the words say so only when another desk took it.
 void TestProposedDate::numbersFollowTheDateAfterMidnight()
 {
     TestDatabase fixture;
@@ -469,6 +472,10 @@ void TestProposedDate::numbersFollowTheDateAfterMidnight()
              qPrintable(prompts.messages().at(prompts.messages().size() - 2).text));
     saveDesk(&counter, Desk::Counter);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QVERIFY2(prompts.lastMessage().text.contains(
+                 QStringLiteral("Transaction No: TXN-260501-0002 (TXN-260501-0001 was taken by another receipt "
+                                "meanwhile).")),
+             qPrintable(prompts.lastMessage().text));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date FROM voucher_headers")),
              (QList<QStringList>{{QStringLiteral("VCH-202605-0001"), QStringLiteral("2026-05-01")}}));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, date FROM fee_receipts ORDER BY id")),
@@ -534,6 +541,46 @@ void TestProposedDate::midnightOnAScreenOnShowProposesTheNewDay()
         screen.show();
         QCOMPARE(edit->date(), QDate(2026, 4, 6));
     }
+}
+
+void TestProposedDate::yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber_data()
+{
+    QTest::addColumn<Desk>("desk");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("fee receipt") << Desk::Counter << "TXN-260430-0001";
+    QTest::newRow("staff advance") << Desk::Advance << "ADV-20260430-13000";
+}
+
+// The screen opened at 23:59:40 on 30 April, 30-04-2026 typed, saved at
+// 00:00:13: the entry is dated 30 April and numbered in April's series, and
+// the success words name no other number (no other desk took it).
+void TestProposedDate::yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber()
+{
+    QFETCH(Desk, desk);
+    QFETCH(QString, number);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 4, 30), QTime(23, 59, 40)));
+    seedDesk(fixture, desk);
+    QWidget *screen = buildDesk(desk);
+    screen->show();
+    fillDesk(screen, desk);
+    typeTheDayShown(deskDate(screen, desk));
+
+    Clock::setNow(QDateTime(QDate(2026, 5, 1), QTime(0, 0, 13)));
+    saveDesk(screen, desk);
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
+    QCOMPARE(storedDate(fixture, desk).toString(), QStringLiteral("2026-04-30"));
+    if (desk == Desk::Counter) {
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts")).toString(), number);
+        QVERIFY2(prompts.lastMessage().text.startsWith(
+                     QStringLiteral("Payment Receipt #1 saved successfully for Session: 2026-2027\n\nTo print")),
+                 qPrintable(prompts.lastMessage().text));
+    } else {
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date FROM voucher_headers")),
+                 (QList<QStringList>{{number, QStringLiteral("2026-04-30")}}));
+    }
+    QVERIFY(!prompts.lastMessage().text.contains(QStringLiteral("taken")));
 }
 
 QTEST_MAIN(TestProposedDate)

@@ -275,12 +275,13 @@ void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026")
                                              + printedFrom(2, QDate(2025, 10, 4)));
-    // The number as the student record holds it, not as it was typed.
+    // The number as the student record holds it, not as it was typed; the
+    // transaction number of the day the receipt is dated.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, grand_total, discount, paid_amount, balance, "
                                          "payment_mode, ref_no, date, academic_session FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-001"), QStringLiteral("13500"), QStringLiteral("500"),
                                   QStringLiteral("3000"), QStringLiteral("5000"), QStringLiteral("Cheque / DD"),
-                                  QStringLiteral("TXN-251006-0002"), QStringLiteral("2025-10-04"),
+                                  QStringLiteral("TXN-251004-0002"), QStringLiteral("2025-10-04"),
                                   QStringLiteral("2025-2026")}}));
     QCOMPARE(storedItems(fixture, 2), cartOrder);
 
@@ -779,10 +780,10 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
 
 void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
 {
-    // Last year's 2,500 of tuition added by hand as "Tuition Fee" beside the
-    // structure's line: the family pays 12,000 in April and owes 2,500. In
-    // October that line had left the cart (its name was the structure's),
-    // and the counter showed a Net Payable of 0.00.
+    // Last year's 2,500 of tuition, charged by hand: under the structure
+    // line's own name it would be the structure's fee, charged once, so the
+    // counter asks for a name of its own; under that name the family, paying
+    // 12,000 in April, owes 2,500 until it is paid.
     TestDatabase fixture;
     Clock::setNow(QDateTime(QDate(2026, 4, 12), QTime(10, 0)));
     addStudent(fixture, QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
@@ -790,20 +791,24 @@ void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
     addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                  {{QStringLiteral("Tuition Fee"), 12000}});
     ScriptedPrompts prompts;
+    const QString arrears = QStringLiteral("Tuition Fee arrears 2025-2026");
     {
         Counter counter;
         counter.admission->setText(QStringLiteral("ADM-2026-001"));
         counter.addFee(QStringLiteral("Tuition Fee"), QStringLiteral("2500"));
+        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Input Error")});
+        QCOMPARE(counter.cart->rowCount(), 1);
+        counter.addFee(arrears, QStringLiteral("2500"));
         counter.paid->setText(QStringLiteral("12000"));
         counter.save();
-        QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
     }
 
     Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
     Counter counter;
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
-                                                      {QStringLiteral("Tuition Fee"), QStringLiteral("2500.00")}}));
+                                                      {arrears, QStringLiteral("2500.00")}}));
     QCOMPARE(counter.cart->item(1, 2)->text(), QStringLiteral("Earlier"));
     QCOMPARE(counter.figures(), (QStringList{QStringLiteral("14500.00"), QStringLiteral("12000.00"),
                                              QStringLiteral("2500.00"), QStringLiteral("2500.00")}));

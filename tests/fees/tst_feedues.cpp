@@ -11,6 +11,8 @@
 #include "students/studentadmissiondata.h"
 #include "students/studentsessions.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadbreak.h"
+#include "fees/feedues.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -55,6 +57,13 @@ QString dashboardDues()
     MainWindow window;
     const QString tile = child<QPushButton>(&window, "pushButton_14")->text();
     return tile.section(QStringLiteral("Pending Dues: ₹ "), 1);
+}
+
+// The dashboard's payment tile as it shows.
+QString paymentTile()
+{
+    MainWindow window;
+    return child<QPushButton>(&window, "pushButton_14")->text();
 }
 
 // The sum of the list's outstanding column, written as the tile writes it.
@@ -107,6 +116,11 @@ private slots:
     void deletedStudentLeavesEveryReader();
     void receiptOfNothingIsNotSaved_data();
     void receiptOfNothingIsNotSaved();
+    void handChargeLaterPutIntoTheStructureCountsOnce_data();
+    void handChargeLaterPutIntoTheStructureCountsOnce();
+    void feeTheStructureChargesIsNotChargedAgainByHand();
+    void failedReadOfTheSessionsNotBegunIsSaid_data();
+    void failedReadOfTheSessionsNotBegunIsSaid();
 };
 
 void TestFeeDues::correctionShowsOnEveryReader_data()
@@ -328,6 +342,177 @@ void TestFeeDues::receiptOfNothingIsNotSaved()
     }
     QCOMPARE(counterAsks(QStringLiteral("ADM-3")), owed);
     QVERIFY(listed().contains(QStringLiteral("ADM-3 ") + owed));
+}
+
+void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce_data()
+{
+    QTest::addColumn<QString>("typed");       // the name typed with "+ Add Fee"
+    QTest::addColumn<QString>("structure");   // the amount the structure then holds
+    QTest::addColumn<QString>("owed");        // ADM-1 after paying 5,000
+    QTest::addColumn<QString>("others");      // ADM-2 to ADM-4, who paid nothing
+    QTest::newRow("same amount") << "Examination Fees" << "1500" << "8500.00" << "13500.00";
+    QTest::newRow("the structure's amount counts") << "Examination Fees" << "2000" << "9000.00" << "14000.00";
+    QTest::newRow("typed in other letters") << "EXAMINATION fees" << "1500" << "8500.00" << "13500.00";
+}
+
+// "Examination Fees" 1,500 charged by hand on a receipt of ADM-1 (tuition
+// 12,000, 5,000 paid), then put into the class's structure: the fee is
+// charged once, at the structure's amount, on the counter, the defaulters
+// list and the dashboard alike; a receipt then paying what the counter asks
+// settles the student on every reader.
+void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, structure);
+    QFETCH(QString, owed);
+    QFETCH(QString, others);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-1"));
+        desk.addFee(typed, QStringLiteral("1500"));
+        desk.paid->setText(QStringLiteral("5000"));
+        desk.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("8500.00"));
+
+    saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                          {{QStringLiteral("Examination Fees"), structure}});
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), owed);
+    const QStringList rows{"ADM-1 " + owed, "ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
+    QCOMPARE(listed(), rows);
+    QCOMPARE(dashboardDues(), listTotal(rows));
+    {
+        // The cart holds the structure's line alone: nothing carried.
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-1"));
+        const QString amount = formatMoney(structure.toDouble());
+        QList<QStringList> lines = desk.cartLines();
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines, (QList<QStringList>{{QStringLiteral("Examination Fees"), amount},
+                                            {QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")}}));
+        desk.paid->setText(owed);
+        desk.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(), 0.0);
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("0.00"));
+    const QStringList after{"ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
+    QCOMPARE(listed(), after);
+    QCOMPARE(dashboardDues(), listTotal(after));
+}
+
+// A fee the structure charges is not charged again by hand: "+ Add Fee"
+// refuses it in words, and a receipt whose hand charge was put into the
+// structure at another desk after it was added is refused, nothing stored.
+void TestFeeDues::feeTheStructureChargesIsNotChargedAgainByHand()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-1"));
+        desk.addFee(QStringLiteral(" tuition FEE "), QStringLiteral("500"));
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Input Error"));
+        QCOMPARE(prompts.lastMessage().text,
+                 QStringLiteral("\"tuition FEE\" is in the cart already from the fee structure (Tuition Fee at "
+                                "12000.00), and a fee is charged once.\n\nTo charge another fee, give it a name of "
+                                "its own."));
+        QCOMPARE(desk.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")}}));
+    }
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-2"));
+        desk.addFee(QStringLiteral("Examination Fees"), QStringLiteral("1500"));
+        QCOMPARE(desk.netPayable->text(), QStringLiteral("13500.00"));
+        // Another desk puts the fee into the structure meanwhile.
+        addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                     {{QStringLiteral("Examination Fees"), 1500}});
+        desk.paid->setText(QStringLiteral("13500"));
+        prompts.clear();
+        desk.save();
+        QCOMPARE(prompts.messages().size(), 1);
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Failure"));
+        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("\"Examination Fees\", added with \"+ Add "
+                                                                      "Fee\", is a fee the fee structure")),
+                 qPrintable(prompts.lastMessage().text));
+        QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 0);
+        // The cart stays for the operator to put right.
+        QCOMPARE(desk.cart->rowCount(), 2);
+    }
+    QCOMPARE(counterAsks(QStringLiteral("ADM-2")), QStringLiteral("13500.00"));
+}
+
+void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid_data()
+{
+    QTest::addColumn<bool>("kept");   // the dues read from their kept rows, or worked out from the rows
+    QTest::newRow("kept rows") << true;
+    QTest::newRow("worked out from the rows") << false;
+}
+
+// On 20 March 2027 the four owe 12,000 each of 2026-2027; their 2027-2028
+// (13,000 each) has not begun. A read of the sessions not begun that fails,
+// even part way, is said on the defaulters list and the dashboard: taken
+// for "none", they would ask 100,000 already.
+void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
+{
+    QFETCH(bool, kept);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028'")));
+    Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(10, 0)));
+    const QStringList owed{"ADM-1 12000.00", "ADM-2 12000.00", "ADM-3 12000.00", "ADM-4 12000.00"};
+    QCOMPARE(listed(), owed);
+    QCOMPARE(dashboardDues(), QStringLiteral("48000.00"));
+
+    if (!kept) {
+        // Without one of their triggers the kept rows are not read: every
+        // reader works the dues out from the rows.
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_pending_after_insert")));
+        QVERIFY(!FeeDues::isLive(fixture.db()));
+    }
+    const QString sessionsRead = kept ? QStringLiteral("SELECT session_key FROM fee_dues_totals")
+                                      : QStringLiteral("SELECT academic_session FROM student_sessions UNION");
+    {
+        const SqliteReadBreak broken(fixture.db(), sessionsRead, 1);
+        prompts.clear();
+        QCOMPARE(listed(), QStringList());
+        QVERIFY(broken.broke());
+        QCOMPARE(prompts.messages().size(), 1);
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Load Error"));
+        QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("The defaulters could not be read, so the list "
+                                                                      "is empty; this does not mean that nobody owes "
+                                                                      "fees.\n\n")),
+                 qPrintable(prompts.lastMessage().text));
+    }
+    if (!kept) {
+        // The dashboard's running totals carry each session's name; without
+        // them it reads the sessions as the list does.
+        {
+            const SqliteReadBreak broken(fixture.db(), sessionsRead, 1);
+            const Schema::AreaFigure dues = FeeDues::pendingDues(fixture.db(), Clock::today());
+            QVERIFY(broken.broke());
+            QVERIFY(!dues.ok);
+            QVERIFY2(dues.error.contains(QStringLiteral("interrupted")), qPrintable(dues.error));
+        }
+        const SqliteReadBreak broken(fixture.db(), sessionsRead, 1);
+        QCOMPARE(paymentTile(), QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: could not be read"));
+    }
+    // Read again whole, every reader agrees once more.
+    QCOMPARE(listed(), owed);
+    QCOMPARE(FeeDues::pendingDues(fixture.db(), Clock::today()).value, 48000.0);
 }
 
 QTEST_MAIN(TestFeeDues)

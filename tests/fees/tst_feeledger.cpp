@@ -267,14 +267,13 @@ void TestFeeLedger::feesBeyondTheStructureCountOnceEach_data()
                                            << "Late Fine:200,Late Fine:250";
     QTest::newRow("structure lines, whatever their amount then")
         << "Tuition Fee:11000,Examination Fees:1500|Tuition Fee:12000" << QString();
-    QTest::newRow("names compared as written") << "tuition fee:500" << "tuition fee:500";
-    // Arrears added by hand under a structure line's name are a fee of their
-    // own, carried on every later receipt beside the structure's line.
+    // A fee whose head the structure holds is charged once, by the
+    // structure at its amount, however it was also written by hand.
+    QTest::newRow("names compared in any letter case") << "tuition fee:500" << QString();
     QTest::newRow("a structure line's name added by hand")
-        << "Tuition Fee:12000,Examination Fees:1500,Tuition Fee:2500|Tuition Fee:12000,Tuition Fee:2500"
-        << "Tuition Fee:2500";
-    QTest::newRow("a structure line's name twice by hand")
-        << "Tuition Fee:12000,Tuition Fee:2500,Tuition Fee:2500" << "Tuition Fee:2500,Tuition Fee:2500";
+        << "Tuition Fee:12000,Examination Fees:1500,Tuition Fee:2500|Tuition Fee:12000,Tuition Fee:2500" << QString();
+    QTest::newRow("a structure line's name twice by hand") << "Tuition Fee:12000,Tuition Fee:2500,Tuition Fee:2500"
+                                                           << QString();
     QTest::newRow("a line of nothing") << "Calendar:0,Late Fine:200" << "Late Fine:200";
 }
 
@@ -337,9 +336,13 @@ void TestFeeLedger::earlierChargesReadByTheKindStored_data()
         << "Late Fine:100,Late Fine:100";
     QTest::newRow("a structure line under a name the structure has no more")
         << "School / College Dues:12000@structure|School / College Dues:12000@structure" << QString();
+    // Charged by hand under a head the structure holds, it is the
+    // structure's fee, charged once.
     QTest::newRow("a fee charged under a structure line's name")
         << "Tuition Fee:12000@structure,Tuition Fee:2500@charged|Tuition Fee:12000@structure,Tuition Fee:2500@carried"
-        << "Tuition Fee:2500";
+        << QString();
+    QTest::newRow("a fee charged before its head was put into the structure")
+        << "Tuition Fee:12000@structure,TUITION FEE :2500@charged" << QString();
     QTest::newRow("an earlier version's receipts, then this version's")
         << "Tuition Fee:12000,Admission Fee:5000|Tuition Fee:12000@structure,Admission Fee:5000@carried,"
            "Bus Fee:600@charged"

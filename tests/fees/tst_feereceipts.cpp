@@ -139,18 +139,25 @@ void TestFeeReceipts::offeredNumberMovesOnTypedReferencesStayAsTyped()
 
     // An offered number is kept while free; a taken one (by the program's
     // number or by a typed reference alike) moves to the highest id plus
-    // one, past numbers already held.
-    const QList<QPair<QString, QString>> offeredCases{
-        {QStringLiteral("TXN-251006-0061"), QStringLiteral("TXN-251006-0061")},
-        {QStringLiteral("TXN-251006-0058"), QStringLiteral("TXN-251006-0062")},
-        {QStringLiteral("TXN-251006-0059"), QStringLiteral("TXN-251006-0063")},
-        {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0003")},
-        {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251005-0064")}};
-    for (const auto &[offered, stored] : offeredCases) {
+    // one, past numbers already held, and says which was taken. A number
+    // offered on another day takes the day of the receipt's date (6 October)
+    // first: that alone takes nobody's number.
+    struct Offered
+    {
+        QString offered, stored, taken;
+    };
+    const QList<Offered> offeredCases{
+        {QStringLiteral("TXN-251006-0061"), QStringLiteral("TXN-251006-0061"), QString()},
+        {QStringLiteral("TXN-251006-0058"), QStringLiteral("TXN-251006-0062"), QStringLiteral("TXN-251006-0058")},
+        {QStringLiteral("TXN-251006-0059"), QStringLiteral("TXN-251006-0063"), QStringLiteral("TXN-251006-0059")},
+        {QStringLiteral("TXN-251005-0003"), QStringLiteral("TXN-251006-0003"), QString()},
+        {QStringLiteral("TXN-251007-0003"), QStringLiteral("TXN-251006-0064"), QStringLiteral("TXN-251006-0003")}};
+    for (const auto &[offered, stored, taken] : offeredCases) {
         receipt.refNo = receipt.offeredRefNo = offered;
         const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
         QVERIFY2(saved.ok, qPrintable(saved.error));
         QCOMPARE(saved.refNo, stored);
+        QCOMPARE(saved.takenNumber, taken);
         QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, ref_numbered FROM fee_receipts WHERE id = ?"),
                               {saved.receiptId}),
                  (QList<QStringList>{{stored, QStringLiteral("1")}}));

@@ -17,6 +17,8 @@ using namespace PayrollTest;
 namespace {
 
 const QString kVoucherNo = QStringLiteral("ADV-20260331-37845120");
+// The number of an advance dated 5 March saved at the test moment.
+const QString kBackDatedVoucherNo = QStringLiteral("ADV-20260305-37845120");
 
 void createHeads(const TestDatabase &fixture)
 {
@@ -116,19 +118,24 @@ private slots:
 
 void TestStaffAdvance::voucherNumberPattern_data()
 {
+    QTest::addColumn<QDate>("advanceDate");
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("number");
-    QTest::newRow("test moment") << testMoment() << kVoucherNo;
-    QTest::newRow("midnight") << QDateTime(QDate(2030, 1, 2), QTime(0, 0)) << "ADV-20300102-0";
-    QTest::newRow("last millisecond") << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999))
+    QTest::newRow("test moment") << testMoment().date() << testMoment() << kVoucherNo;
+    QTest::newRow("midnight") << QDate(2030, 1, 2) << QDateTime(QDate(2030, 1, 2), QTime(0, 0)) << "ADV-20300102-0";
+    QTest::newRow("last millisecond") << QDate(1999, 12, 31) << QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999))
                                       << "ADV-19991231-86399999";
+    // The number carries the advance's date, not the day it was saved on.
+    QTest::newRow("typed for 30 April, saved after midnight")
+        << QDate(2026, 4, 30) << QDateTime(QDate(2026, 5, 1), QTime(0, 0, 13)) << "ADV-20260430-13000";
 }
 
 void TestStaffAdvance::voucherNumberPattern()
 {
+    QFETCH(QDate, advanceDate);
     QFETCH(QDateTime, moment);
     QFETCH(QString, number);
-    QCOMPARE(AdvanceVoucher::voucherNumber(moment), number);
+    QCOMPARE(AdvanceVoucher::voucherNumber(advanceDate, moment.time()), number);
 }
 
 void TestStaffAdvance::saveWritesAdvanceWithPaymentVoucher()
@@ -155,14 +162,15 @@ void TestStaffAdvance::saveWritesAdvanceWithPaymentVoucher()
 
     QCOMPARE(fixture.rows(QStringLiteral("SELECT staff_id, advance_date, amount, reason FROM staff_advance")),
              (QList<QStringList>{{QString::number(staffId), "2026-03-05", "1500.5", "Medical"}}));
-    // The header carries the advance's date and today's day in its number.
+    // The header carries the advance's date, and so does its number.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date, voucher_type, total_amount, party_name "
                                          "FROM voucher_headers")),
-             (QList<QStringList>{{kVoucherNo, "2026-03-05", "Payment", "0", ""}}));
+             (QList<QStringList>{{kBackDatedVoucherNo, "2026-03-05", "Payment", "0", ""}}));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, line_no, account_name, narration, debit_amt, credit_amt "
                                          "FROM voucher_details ORDER BY id")),
-             (QList<QStringList>{{kVoucherNo, "1", "Staff Advances", "Advance Given - Medical", "1500.5", "0"},
-                                 {kVoucherNo, "1", "Cash Account", "Advance Given to Staff - Medical", "0", "1500.5"}}));
+             (QList<QStringList>{{kBackDatedVoucherNo, "1", "Staff Advances", "Advance Given - Medical", "1500.5", "0"},
+                                 {kBackDatedVoucherNo, "1", "Cash Account", "Advance Given to Staff - Medical", "0",
+                                  "1500.5"}}));
 
     // The form is empty again, the history shows the advance and the
     // source's balance is lower by the amount (the choice itself was reset).
@@ -439,7 +447,7 @@ void TestStaffAdvance::takenVoucherNumberMovesToTheNextFree()
                          {kVoucherNo, kVoucherNo}));
     staffadvance screen;
     fillForm(screen, QStringLiteral("Asha Rao"), QStringLiteral("Cash Account (₹ 4700.00)"), QStringLiteral("800"),
-             QStringLiteral("Rent"));
+             QStringLiteral("Rent"), QDate(2026, 3, 31));
     save(screen);
 
     QCOMPARE(prompts.messageTitles(), QStringList{"Success"});

@@ -364,10 +364,11 @@ void TestStaffMaster::duplicateMobileRefusedByDatabase()
     form.fillRequired(QStringLiteral("Asha Rao"), QStringLiteral(" 9000000001 "), QStringLiteral("Clerk"));
     form.save->click();
 
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    // The number typed is refused, in words: no fault of the file.
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Save failed: Another staff member already has the mobile number \"9000000001\"."));
+             QStringLiteral("Another staff member already has the mobile number \"9000000001\"."));
     QCOMPARE(fixture.count(QStringLiteral("staff_master")), 1);
     QCOMPARE(form.name->text(), QStringLiteral("Asha Rao")); // kept for correction
 }
@@ -410,10 +411,11 @@ void TestStaffMaster::namesakeRefused()
     }
     form.save->click();
 
-    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Database Error")});
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
+    // A refusal of the name typed, titled as every refusal of typed input.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Validation Error")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Save failed: Another staff member is already named \"Ravi Kumar\" (Staff ID %1, PGT "
+             QStringLiteral("Another staff member is already named \"Ravi Kumar\" (Staff ID %1, PGT "
                             "Teacher). Payroll, advances and attendance know staff by name, so please enter a name "
                             "that tells the two apart, such as a middle name or an initial.")
                  .arg(ravi));

@@ -1,0 +1,99 @@
+// What a typed or imported text may hold before it is stored: the one check every save and every import makes.
+#include "core/fieldtext.h"
+
+#include <QLocale>
+
+namespace FieldText {
+
+namespace {
+
+QString codeOf(QChar c)
+{
+    return QStringLiteral("U+%1").arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
+}
+
+// The characters no text of the kind holds.
+QString unfitCharacters(const QString &text, bool severalLines)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            return QStringLiteral("holds half of a character (%1) without its other half").arg(codeOf(c));
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r')) {
+            if (severalLines)
+                continue;
+            return QStringLiteral("holds a line break");
+        }
+        if (c == QLatin1Char('\t')) {
+            if (severalLines)
+                continue;
+            return QStringLiteral("holds a tab");
+        }
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            return QStringLiteral("holds the control character %1").arg(codeOf(c));
+    }
+    return QString();
+}
+
+} // namespace
+
+int lengthBound(Kind kind)
+{
+    switch (kind) {
+    case Kind::PersonName:
+    case Kind::Name:
+        return 100;
+    case Kind::ClassName:
+    case Kind::Code:
+        return 50;
+    case Kind::SectionName:
+        return 20;
+    case Kind::Phone:
+        return 30;
+    case Kind::Email:
+        return 254;
+    case Kind::Line:
+        return 250;
+    case Kind::Lines:
+        return 1000;
+    }
+    return 0;
+}
+
+QString problem(const QString &text, Kind kind)
+{
+    const QString unfit = unfitCharacters(text, kind == Kind::Lines);
+    if (!unfit.isEmpty())
+        return unfit;
+    const int bound = lengthBound(kind);
+    if (text.size() > bound)
+        return QStringLiteral("is %1 characters long; it may hold at most %2")
+            .arg(QLocale(QLocale::English).toString(text.size()), QLocale(QLocale::English).toString(bound));
+    return QString();
+}
+
+QString refusal(const QList<Field> &fields)
+{
+    for (const Field &field : fields) {
+        const QString why = problem(field.text, field.kind);
+        if (!why.isEmpty())
+            return QStringLiteral("The %1 %2.").arg(field.title, why);
+    }
+    return QString();
+}
+
+QString refusalMessage(const QString &refusal)
+{
+    return refusal + QStringLiteral("\n\nNothing was saved; correct it and save again.");
+}
+
+QString refusalTitle()
+{
+    return QStringLiteral("Validation Error");
+}
+
+} // namespace FieldText

@@ -1,0 +1,354 @@
+// Every text a screen stores is held to one rule: control characters, half a character and overlong names refused in words, nothing stored; several lines kept where a field has them.
+#include "academic/classmaster.h"
+#include "academic/sectionmaster.h"
+#include "academic/subjectmaster.h"
+#include "accounts/accounts.h"
+#include "accounts/accountstestutil.h"
+#include "accounts/ledgerstore.h"
+#include "accounts/voucherentry.h"
+#include "core/fieldtext.h"
+#include "core/institutionprofile.h"
+#include "fees/feecollection.h"
+#include "fees/feestructuremaster.h"
+#include "payroll/payrolltestutil.h"
+#include "payroll/staffadvance.h"
+#include "services/canteen.h"
+#include "services/transport.h"
+#include "staff/staffmaster.h"
+#include "support/scriptedprompts.h"
+#include "support/screentest.h"
+#include "support/testdatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ScreenTest;
+
+namespace {
+
+const QString kNothingSaved = QStringLiteral("\n\nNothing was saved; correct it and save again.");
+
+// A screen that stores a name, filled with values it takes, the rows it
+// writes to, and how it saves.
+struct Desk
+{
+    std::unique_ptr<QWidget> screen;
+    QString storedSql;        // what the save changes, read before and after
+    QString refusalPrefix;    // the screen's own first words before the refusal
+    std::function<void()> save;
+};
+
+template<typename Screen>
+Screen *opened(Desk &desk)
+{
+    auto *screen = new Screen(nullptr);
+    desk.screen.reset(screen);
+    // Shown, as the main window shows it: some screens fill their lists then.
+    screen->show();
+    return screen;
+}
+
+void click(QWidget *screen, const char *button)
+{
+    child<QPushButton>(screen, button)->click();
+}
+
+Desk openDesk(const TestDatabase &fixture, ScriptedPrompts &prompts, const QString &name)
+{
+    Desk desk;
+    if (name == QLatin1String("staff register")) {
+        QWidget *screen = opened<staffmaster>(desk);
+        child<QLineEdit>(screen, "txtStaffName")->setText(QStringLiteral("Asha Rao"));
+        child<QLineEdit>(screen, "txtMobile")->setText(QStringLiteral("9000000001"));
+        child<QComboBox>(screen, "cmbDesignation")->setCurrentIndex(1);
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM staff_master");
+        desk.save = [screen] { click(screen, "btnSaveStaff"); };
+    } else if (name == QLatin1String("ledger heads")) {
+        QWidget *screen = opened<accounts>(desk);
+        child<QLineEdit>(screen, "txtLedgerName")->setText(QStringLiteral("Petty Cash Box"));
+        child<QComboBox>(screen, "cmbAccountGroup")->setCurrentIndex(1);
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM account_heads");
+        desk.refusalPrefix = QStringLiteral("Failed to save ledger head.\n\n");
+        desk.save = [screen] { click(screen, "btnSaveLedger"); };
+    } else if (name == QLatin1String("fee counter")) {
+        QWidget *screen = opened<feecollection>(desk);
+        child<QComboBox>(screen, "cmbFeeTerm")->setEditText(QStringLiteral("Late Fine"));
+        child<QLineEdit>(screen, "txtFeeAmount")->setText(QStringLiteral("200"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM fee_master");
+        desk.save = [screen] { click(screen, "btnAddFee"); };
+    } else if (name == QLatin1String("fee structure")) {
+        QWidget *screen = opened<feestructuremaster>(desk);
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM fee_structure_master");
+        desk.save = [screen] {
+            auto *classes = child<QComboBox>(screen, "cmbClass");
+            classes->setCurrentIndex(classes->count() - 1);
+            click(screen, "btnLoad");
+            click(screen, "btnSave");
+        };
+    } else if (name == QLatin1String("voucher entry")) {
+        fixture.exec(LedgerStore::accountHeadsTableStatement());
+        AccountsTest::addHead(fixture, QStringLiteral("SBI Bank Account"), QStringLiteral("Bank Accounts"), 0,
+                              QStringLiteral("Asset/Receivable (+)"));
+        QWidget *screen = opened<voucherentry>(desk);
+        child<QComboBox>(screen, "cmbVoucherType")->setCurrentText(QStringLiteral("Receipt"));
+        choose(child<QComboBox>(screen, "cmbAccountHead"), QStringLiteral("SBI Bank Account"));
+        child<QLineEdit>(screen, "txtAmount")->setText(QStringLiteral("500"));
+        choose(child<QComboBox>(screen, "cmbRemarks"), QStringLiteral("Tuition Fees"));
+        child<QLineEdit>(screen, "txtPaidTo")->setText(QStringLiteral("Ravi Kumar"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM voucher_headers");
+        desk.save = [screen, &prompts] {
+            prompts.answerButton(QMessageBox::Yes);
+            click(screen, "btnSaveVoucher");
+        };
+    } else if (name == QLatin1String("class master")) {
+        QWidget *screen = opened<classmaster>(desk);
+        child<QLineEdit>(screen, "txtClassName")->setText(QStringLiteral("Class 9"));
+        child<QLineEdit>(screen, "txtClassCode")->setText(QStringLiteral("C9"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM classes");
+        desk.save = [screen] { click(screen, "btnSaveClass"); };
+    } else if (name == QLatin1String("section master")) {
+        fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 9', 'C9')"));
+        QWidget *screen = opened<sectionmaster>(desk);
+        choose(child<QComboBox>(screen, "cmbClass"), QStringLiteral("Class 9"));
+        child<QLineEdit>(screen, "txtSectionName")->setText(QStringLiteral("A"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM sections_table");
+        desk.save = [screen] { click(screen, "btnSaveSection"); };
+    } else if (name == QLatin1String("subject master")) {
+        fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 9', 'C9')"));
+        QWidget *screen = opened<subjectmaster>(desk);
+        choose(child<QComboBox>(screen, "cmbClass"), QStringLiteral("Class 9"));
+        child<QLineEdit>(screen, "txtSubjectName")->setText(QStringLiteral("Mathematics"));
+        child<QLineEdit>(screen, "txtSubjectCode")->setText(QStringLiteral("M9"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM subjects");
+        desk.save = [screen] { click(screen, "btnSaveSubject"); };
+    } else if (name == QLatin1String("transport")) {
+        QWidget *screen = opened<transport>(desk);
+        child<QLineEdit>(screen, "txtVehicleNo")->setText(QStringLiteral("KA-01-1234"));
+        child<QLineEdit>(screen, "txtDriver")->setText(QStringLiteral("Ravi"));
+        child<QLineEdit>(screen, "txtMorning")->setText(QStringLiteral("100"));
+        child<QLineEdit>(screen, "txtEvening")->setText(QStringLiteral("120"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM transport_log");
+        desk.save = [screen] { click(screen, "btnSave"); };
+    } else if (name == QLatin1String("canteen")) {
+        QWidget *screen = opened<canteen>(desk);
+        child<QLineEdit>(screen, "txtItemName")->setText(QStringLiteral("Tea"));
+        child<QLineEdit>(screen, "txtQty")->setText(QStringLiteral("2"));
+        child<QLineEdit>(screen, "txtRate")->setText(QStringLiteral("10"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM canteen_transactions");
+        desk.save = [screen] {
+            click(screen, "btnAddItem");
+            click(screen, "btnSaveTransaction");
+        };
+    } else if (name == QLatin1String("institution profile")) {
+        QWidget *screen = opened<InstitutionProfile>(desk);
+        child<QLineEdit>(screen, "txtInstName")->setText(QStringLiteral("Green Valley School"));
+        desk.storedSql = QStringLiteral("SELECT inst_name || '|' || IFNULL(tagline, '') || '|' || IFNULL(address, '') "
+                                        "FROM institution_profile WHERE id = 1");
+        desk.save = [screen] { click(screen, "btnSaveProfile"); };
+    } else if (name == QLatin1String("staff advance")) {
+        fixture.exec(LedgerStore::accountHeadsTableStatement());
+        PayrollTest::insertAccount(fixture, QStringLiteral("SBI Bank Account"), QStringLiteral("Bank Accounts"));
+        AccountsTest::addHead(fixture, QStringLiteral("SBI Bank Account"), QStringLiteral("Bank Accounts"), 50000,
+                              QStringLiteral("Asset/Receivable (+)"));
+        PayrollTest::insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"));
+        QWidget *screen = opened<staffadvance>(desk);
+        choose(child<QComboBox>(screen, "cmbStaff"), QStringLiteral("Ravi Kumar"));
+        child<QComboBox>(screen, "cmbPaymentSource")->setCurrentIndex(1);
+        child<QLineEdit>(screen, "txtAmount")->setText(QStringLiteral("1000"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM staff_advance");
+        desk.save = [screen] { click(screen, "btnSaveAdvance"); };
+    }
+    return desk;
+}
+
+// Types the text into the field as an operator would paste it.
+void typeInto(QWidget *screen, const QByteArray &field, const QString &text)
+{
+    QObject *widget = screen->findChild<QObject *>(QString::fromLatin1(field));
+    QVERIFY2(widget, field.constData());
+    if (auto *line = qobject_cast<QLineEdit *>(widget))
+        line->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(widget))
+        plain->setPlainText(text);
+    else if (auto *rich = qobject_cast<QTextEdit *>(widget))
+        rich->setPlainText(text);
+    else if (auto *combo = qobject_cast<QComboBox *>(widget))
+        combo->setEditText(text);
+}
+
+QString half()
+{
+    return QStringLiteral("Bad") + QChar(0xD800) + QStringLiteral("Half");
+}
+
+} // namespace
+
+class TestFieldText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneRuleForEveryKindOfText_data();
+    void oneRuleForEveryKindOfText();
+    void everyScreenRefusesWhatNoStoredTextHolds_data();
+    void everyScreenRefusesWhatNoStoredTextHolds();
+};
+
+void TestFieldText::oneRuleForEveryKindOfText_data()
+{
+    using FieldText::Kind;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("escape") << QStringLiteral("Esc\x1bName") << int(Kind::PersonName)
+                            << "holds the control character U+001B";
+    QTest::newRow("nothing") << (QStringLiteral("Nul") + QChar(0) + QStringLiteral("Name")) << int(Kind::Name)
+                             << "holds the control character U+0000";
+    QTest::newRow("delete") << QStringLiteral("Del\x7f") << int(Kind::Code) << "holds the control character U+007F";
+    QTest::newRow("half a character") << half() << int(Kind::Line)
+                                      << "holds half of a character (U+D800) without its other half";
+    QTest::newRow("a low half alone") << (QStringLiteral("x") + QChar(0xDC00)) << int(Kind::Lines)
+                                      << "holds half of a character (U+DC00) without its other half";
+    QTest::newRow("a pair of halves") << QStringLiteral("Zoë \U0001F338 Dāsgupta") << int(Kind::PersonName) << "";
+    QTest::newRow("line break in one line") << QStringLiteral("a\nb") << int(Kind::Line) << "holds a line break";
+    QTest::newRow("tab in one line") << QStringLiteral("a\tb") << int(Kind::Name) << "holds a tab";
+    QTest::newRow("lines keep their breaks and tabs") << QStringLiteral("12 Mall Road\r\n\tShimla") << int(Kind::Lines)
+                                                      << "";
+    QTest::newRow("but no other control character") << QStringLiteral("12 Mall\x1b Road\nShimla") << int(Kind::Lines)
+                                                    << "holds the control character U+001B";
+    QTest::newRow("100 letters of name") << QString(100, QLatin1Char('a')) << int(Kind::PersonName) << "";
+    QTest::newRow("101 letters of name") << QString(101, QLatin1Char('a')) << int(Kind::PersonName)
+                                         << "is 101 characters long; it may hold at most 100";
+    QTest::newRow("21 letters of section") << QString(21, QLatin1Char('A')) << int(Kind::SectionName)
+                                           << "is 21 characters long; it may hold at most 20";
+    QTest::newRow("1,001 letters of address") << QString(1001, QLatin1Char('a')) << int(Kind::Lines)
+                                              << "is 1,001 characters long; it may hold at most 1,000";
+}
+
+// The one check: each kind of text has its bound, one-line texts refuse
+// line breaks and tabs, texts of several lines keep them, and no text takes
+// another control character or half a character.
+void TestFieldText::oneRuleForEveryKindOfText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    QFETCH(QString, problem);
+    QCOMPARE(FieldText::problem(text, FieldText::Kind(kind)), problem);
+}
+
+void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");   // empty: the text is stored
+    const QString escNul = QStringLiteral("Esc\x1bName") + QChar(0) + QStringLiteral("Tail");
+    QTest::newRow("staff name with ESC and NUL")
+        << "staff register" << QByteArray("txtStaffName") << escNul
+        << "The staff name holds the control character U+001B.";
+    QTest::newRow("staff name of 101 letters")
+        << "staff register" << QByteArray("txtStaffName") << QString(101, QLatin1Char('a'))
+        << "The staff name is 101 characters long; it may hold at most 100.";
+    QTest::newRow("staff name with half a character")
+        << "staff register" << QByteArray("txtStaffName") << half()
+        << "The staff name holds half of a character (U+D800) without its other half.";
+    QTest::newRow("staff email with DEL") << "staff register" << QByteArray("txtEmail") << QStringLiteral("a\x7f@x.in")
+                                          << "The email holds the control character U+007F.";
+    QTest::newRow("staff address with ESC")
+        << "staff register" << QByteArray("txtCurrentAddress") << QStringLiteral("12\x1b Mall Road")
+        << "The current address holds the control character U+001B.";
+    QTest::newRow("ledger head name with ESC") << "ledger heads" << QByteArray("txtLedgerName")
+                                               << QStringLiteral("Petty\x1b Cash")
+                                               << "The ledger name holds the control character U+001B.";
+    QTest::newRow("ledger head remark of 251 letters")
+        << "ledger heads" << QByteArray("txtNotes") << QString(251, QLatin1Char('r'))
+        << "The remark is 251 characters long; it may hold at most 250.";
+    QTest::newRow("fee head with ESC") << "fee counter" << QByteArray("cmbFeeTerm") << QStringLiteral("Late\x1b Fine")
+                                       << "The fee name holds the control character U+001B.";
+    QTest::newRow("fee head of 101 letters") << "fee counter" << QByteArray("cmbFeeTerm")
+                                             << QString(101, QLatin1Char('f'))
+                                             << "The fee name is 101 characters long; it may hold at most 100.";
+    QTest::newRow("fee structure of a class named with ESC")
+        << "fee structure" << QByteArray() << QStringLiteral("Class\x1b 9")
+        << "The class holds the control character U+001B.";
+    QTest::newRow("voucher party with ESC") << "voucher entry" << QByteArray("txtPaidTo")
+                                            << QStringLiteral("Ravi\x1b Kumar")
+                                            << "The party name holds the control character U+001B.";
+    QTest::newRow("class name with ESC") << "class master" << QByteArray("txtClassName")
+                                         << QStringLiteral("Class\x1b 9")
+                                         << "The class name holds the control character U+001B.";
+    QTest::newRow("class code of 51 letters") << "class master" << QByteArray("txtClassCode")
+                                              << QString(51, QLatin1Char('C'))
+                                              << "The class code is 51 characters long; it may hold at most 50.";
+    QTest::newRow("section with a bell") << "section master" << QByteArray("txtSectionName") << QStringLiteral("A\x07")
+                                         << "The section name holds the control character U+0007.";
+    QTest::newRow("section of 21 letters") << "section master" << QByteArray("txtSectionName")
+                                           << QString(21, QLatin1Char('A'))
+                                           << "The section name is 21 characters long; it may hold at most 20.";
+    QTest::newRow("subject with a tab") << "subject master" << QByteArray("txtSubjectName")
+                                        << QStringLiteral("Maths\tII") << "The subject name holds a tab.";
+    QTest::newRow("driver with ESC") << "transport" << QByteArray("txtDriver") << QStringLiteral("Ravi\x1b")
+                                     << "The driver's name holds the control character U+001B.";
+    QTest::newRow("transport remark with a bell")
+        << "transport" << QByteArray("txtRemarks") << QStringLiteral("Late\x07")
+        << "The remark holds the control character U+0007.";
+    QTest::newRow("transport remark of two lines")
+        << "transport" << QByteArray("txtRemarks") << QStringLiteral("Tyre changed\nat the depot") << "";
+    QTest::newRow("canteen item with ESC") << "canteen" << QByteArray("txtItemName") << QStringLiteral("Tea\x1b")
+                                           << "The item name holds the control character U+001B.";
+    QTest::newRow("institution name with ESC")
+        << "institution profile" << QByteArray("txtInstName") << QStringLiteral("Green\x1b Valley")
+        << "The institution name holds the control character U+001B.";
+    QTest::newRow("tagline of 251 letters") << "institution profile" << QByteArray("txtTagline")
+                                            << QString(251, QLatin1Char('t'))
+                                            << "The tagline is 251 characters long; it may hold at most 250.";
+    QTest::newRow("address of lines with a tab")
+        << "institution profile" << QByteArray("txtAddress") << QStringLiteral("12 Mall Road\n\tShimla") << "";
+    QTest::newRow("advance reason with ESC") << "staff advance" << QByteArray("txtReason") << QStringLiteral("Rent\x1b")
+                                             << "The reason holds the control character U+001B.";
+}
+
+// Each screen that stores a name refuses a control character, half a
+// character or a name past its kind's bound in a "Validation Error" warning
+// naming the field, and stores nothing; the text stays in the field to be
+// put right. A field of several lines stores its lines.
+void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds()
+{
+    QFETCH(QString, screen);
+    QFETCH(QByteArray, field);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    // The fee structure's class comes from the class list: an older file's
+    // class name is the text here.
+    if (screen == QLatin1String("fee structure"))
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, 'C9')"), {text}));
+    Desk desk = openDesk(fixture, prompts, screen);
+    QVERIFY(desk.screen);
+    if (!field.isEmpty())
+        typeInto(desk.screen.get(), field, text);
+    const QVariant before = fixture.scalar(desk.storedSql);
+    prompts.clear();
+    desk.save();
+
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
+        QVERIFY(fixture.scalar(desk.storedSql) != before);
+        return;
+    }
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(prompts.lastMessage().text, desk.refusalPrefix + refusal + kNothingSaved);
+    QCOMPARE(fixture.scalar(desk.storedSql), before);
+}
+
+QTEST_MAIN(TestFieldText)
+#include "tst_fieldtext.moc"
