@@ -54,7 +54,7 @@ const QString kBox = QStringLiteral("Petty Cash Box");
 const QString kAsset = QStringLiteral("Asset/Receivable (+)");
 const QDate kAsOn(2026, 6, 10);
 
-// The school: "Petty Cash Box" opens with 10,000 (the only money in
+// The office's box: "Petty Cash Box" opens with 10,000 (the only money in
 // cash or bank); an older version or an import left a payment of 200 under
 // "Petty Cash Box " and one of 300 under "petty cash box".
 void buildPettyCashBox(const TestDatabase &fixture)
