@@ -35,6 +35,7 @@ Schema::Area area()
         // Earlier versions' ledger index; the books replace it.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_account_amounts "
                        "ON voucher_details (account_name, debit_amt, credit_amt)"),
+        QString::fromLatin1(VoucherBook::kTrimmedNameIndex),
     };
     // The ledgers' running totals per day and month, from which every balance
     // as on a date is read.

@@ -59,17 +59,17 @@ QStringList columnHeaders()
 
 namespace {
 
-qint64 signedOpening(const QSqlDatabase &db, const QString &bankName)
+MoneySum signedOpening(const QSqlDatabase &db, const QString &bankName)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(QStringLiteral("SELECT COALESCE(opening_balance, 0.00), COALESCE(opening_type, 'Dr') "
                                       "FROM accounts WHERE account_name = :name")))
-        return 0;
+        return MoneySum();
     query.bindValue(QStringLiteral(":name"), bankName);
     if (!query.exec() || !query.next())
-        return 0;
-    const qint64 amount = toPaise(query.value(0).toDouble());
+        return MoneySum();
+    const MoneySum amount = MoneySum::ofRupees(query.value(0).toDouble());
     return isCreditOpening(query.value(1).toString()) ? -amount : amount;
 }
 
@@ -80,9 +80,9 @@ Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate
     Reconciliation result;
     if (!db.isOpen())
         return result;
-    const qint64 opening = signedOpening(db, bankName);
-    result.bookPaise = opening;
-    result.clearedPaise = opening;
+    // Both balances add the stored amounts as they are and are rounded once.
+    MoneySum book = signedOpening(db, bankName);
+    MoneySum cleared = book;
 
     QSqlQuery query(db);
     query.setForwardOnly(true);
@@ -102,11 +102,11 @@ Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate
     }
     result.ok = true;
     while (query.next()) {
-        const qint64 debit = toPaise(query.value(4).toDouble());
-        const qint64 credit = toPaise(query.value(5).toDouble());
-        result.bookPaise += debit - credit;
+        const MoneySum debit = MoneySum::ofRupees(query.value(4).toDouble());
+        const MoneySum credit = MoneySum::ofRupees(query.value(5).toDouble());
+        book += debit - credit;
         if (isCleared(query.value(6).toString())) {
-            result.clearedPaise += debit - credit;
+            cleared += debit - credit;
             continue;
         }
         const QDate date = QDate::fromString(query.value(1).toString(), QStringLiteral("yyyy-MM-dd"));
@@ -114,9 +114,11 @@ Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate
                                  date.isValid() ? date.toString(QStringLiteral("dd-MM-yyyy")) : QString(),
                                  query.value(2).toString().trimmed(),
                                  query.value(3).toString().trimmed(),
-                                 debit,
-                                 credit};
+                                 debit.paise(),
+                                 credit.paise()};
     }
+    result.bookPaise = book.paise();
+    result.clearedPaise = cleared.paise();
     return result;
 }
 

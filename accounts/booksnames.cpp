@@ -2,7 +2,7 @@
 #include "accounts/booksnames.h"
 
 #include "accounts/bookledgers.h"
-#include "accounts/ledgerstore.h"
+#include "accounts/headlines.h"
 #include "accounts/voucherentrydata.h"
 #include "core/database.h"
 
@@ -15,8 +15,7 @@ namespace BookLedgers {
 
 std::optional<BooksName> booksNameOf(const QString &name)
 {
-    const auto keyOf = [](const QString &text) { return LedgerStore::headKey(BookLedgers::statementName(text)); };
-    const QString key = keyOf(name);
+    const QString key = HeadLines::key(name);
     if (key.isEmpty())
         return std::nullopt;
     const struct
@@ -26,18 +25,18 @@ std::optional<BooksName> booksNameOf(const QString &name)
     } payroll[] = {{BookLedgers::kSalaryLedger, "the salaries payroll pays"},
                    {BookLedgers::kAdvanceLedger, "the staff advances payroll gives and recovers"}};
     for (const auto &ledger : payroll) {
-        if (keyOf(QString::fromLatin1(ledger.ledger)) == key)
+        if (HeadLines::key(QString::fromLatin1(ledger.ledger)) == key)
             return BooksName{BooksName::Owner::Payroll, QString::fromLatin1(ledger.ledger),
                              QString::fromLatin1(ledger.use)};
     }
     const QStringList categories = VoucherEntryData::remarksItems().mid(1);
     for (const QString &category : categories) {
-        if (keyOf(category) == key)
+        if (HeadLines::key(category) == key)
             return BooksName{BooksName::Owner::Category, category,
                              QStringLiteral("a remarks category of voucher entry")};
     }
     for (const BookLedgers::KeptName &kept : BookLedgers::statementNames()) {
-        if (keyOf(QString::fromUtf8(kept.name)) == key)
+        if (HeadLines::key(QString::fromUtf8(kept.name)) == key)
             return BooksName{BooksName::Owner::Statements, QString::fromUtf8(kept.name), QString::fromUtf8(kept.meaning)};
     }
     return std::nullopt;
@@ -103,7 +102,7 @@ QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok
     const QString kept = booksNameRefusal(name);
     if (!kept.isEmpty())
         return kept;
-    const QString key = LedgerStore::headKey(name);
+    const QString key = HeadLines::key(name);
     if (!hasTable(db, QStringLiteral("voucher_details")))
         return QString();
     QSqlQuery query(db);
@@ -115,9 +114,18 @@ QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok
         *error = query.lastError().text();
         return QString();
     }
+    bool headsRead = false;
+    const HeadLines::Heads heads = HeadLines::Heads::load(db, &headsRead, error);
+    if (!headsRead) {
+        *ok = false;
+        return QString();
+    }
     while (query.next()) {
         const QString ledger = query.value(0).toString();
-        if (LedgerStore::headKey(ledger) == key)
+        // Lines under another spelling of a head are that head's already.
+        if (!heads.headOf(ledger).isNull())
+            continue;
+        if (HeadLines::key(ledger) == key)
             return QStringLiteral("Voucher lines are already posted to \"%1\", which is no ledger head: a head of "
                                   "that name would take their money as its own, so no head can be named \"%2\".")
                 .arg(ledger.trimmed(), name);

@@ -44,7 +44,8 @@ QString booksNameRefusal(const QString &name);
 
 // Why no head may be named `name` (an empty text when one may), or, with
 // ok false, the driver's text: the books already name a ledger by it that is
-// no head. Read inside the caller's transaction.
+// no head (lines under another spelling of a head are that head's:
+// HeadLines). Read inside the caller's transaction.
 QString booksLedgerRefusal(const QSqlDatabase &db, const QString &name, bool *ok, QString *error);
 
 } // namespace BookLedgers

@@ -154,8 +154,8 @@ void daybook::loadDayBook()
         table->setItem(row, DayBookData::ColSource, cell(movement.source));
         table->setItem(row, DayBookData::ColHead, cell(movement.head));
         table->setItem(row, DayBookData::ColNarration, cell(movement.narration));
-        table->setItem(row, DayBookData::ColOutgoing, movementAmountCell(movement.outPaise, kOutgoingColour));
-        table->setItem(row, DayBookData::ColIncoming, movementAmountCell(movement.inPaise, kIncomingColour));
+        table->setItem(row, DayBookData::ColOutgoing, movementAmountCell(movement.out.paise(), kOutgoingColour));
+        table->setItem(row, DayBookData::ColIncoming, movementAmountCell(movement.in.paise(), kIncomingColour));
         table->setItem(row, DayBookData::ColBalance, balanceCell(book.runningPaise.at(index)));
     }
 

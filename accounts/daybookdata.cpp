@@ -42,8 +42,8 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
                       + CashBankLedgers::sqlCondition(QStringLiteral("account_name"), heads))) {
         result.openingsOk = true;
         while (openings.next()) {
-            const qint64 amount = toPaise(openings.value(0).toDouble());
-            result.openingsPaise += isCreditSide(openings.value(1).toString()) ? -amount : amount;
+            const MoneySum amount = MoneySum::ofRupees(openings.value(0).toDouble());
+            result.openings += isCreditSide(openings.value(1).toString()) ? -amount : amount;
         }
     }
 
@@ -52,9 +52,9 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
     if (const auto kept = LedgerTotals::cashAndBank(db, CashBankLedgers::sqlCondition(QStringLiteral("n"), heads),
                                                      day.addDays(-1), LedgerTotals::Bound::OnOrBefore)) {
         result.historyOk = true;
-        result.voucherInPaise = kept->debitPaise;
-        result.voucherOutPaise = kept->creditPaise;
-        result.feesPaise = kept->feesPaise;
+        result.voucherIn = MoneySum::ofPaise(kept->debitPaise);
+        result.voucherOut = MoneySum::ofPaise(kept->creditPaise);
+        result.fees = MoneySum::ofPaise(kept->feesPaise);
         return result;
     }
     QSqlQuery history(db);
@@ -63,9 +63,9 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
         history.bindValue(QStringLiteral(":dayBefore"), dayBefore);
         if (history.exec() && history.next()) {
             result.historyOk = true;
-            result.voucherInPaise = toPaise(history.value(0).toDouble());
-            result.voucherOutPaise = toPaise(history.value(1).toDouble());
-            result.feesPaise = toPaise(history.value(2).toDouble());
+            result.voucherIn = MoneySum::ofRupees(history.value(0).toDouble());
+            result.voucherOut = MoneySum::ofRupees(history.value(1).toDouble());
+            result.fees = MoneySum::ofRupees(history.value(2).toDouble());
         }
     }
     return result;
@@ -95,8 +95,8 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers
         movement.source = query.value(2).toString();
         movement.head = query.value(3).toString();
         movement.narration = query.value(4).toString();
-        movement.outPaise = toPaise(query.value(5).toDouble());
-        movement.inPaise = toPaise(query.value(6).toDouble());
+        movement.out = MoneySum::ofRupees(query.value(5).toDouble());
+        movement.in = MoneySum::ofRupees(query.value(6).toDouble());
         result.rows << movement;
     }
     return result;
@@ -149,15 +149,19 @@ DayBook load(const QSqlDatabase &db, const QDate &day)
     const CashBankLedgers::HeadTable heads = CashBankLedgers::headTable(db);
     book.broughtForward = broughtForward(db, day, heads);
     book.movements = dayMovements(db, day, heads);
-    qint64 running = book.broughtForward.balancePaise();
+    // Each figure is its exact sum, rounded as it is shown.
+    MoneySum running = book.broughtForward.balance();
+    MoneySum outgoing, incoming;
     book.runningPaise.reserve(book.movements.rows.size());
     for (const Movement &movement : std::as_const(book.movements.rows)) {
-        running += movement.inPaise - movement.outPaise;
-        book.runningPaise << running;
-        book.outgoingPaise += movement.outPaise;
-        book.incomingPaise += movement.inPaise;
+        running += movement.in - movement.out;
+        book.runningPaise << running.paise();
+        outgoing += movement.out;
+        incoming += movement.in;
     }
-    book.closingPaise = running;
+    book.outgoingPaise = outgoing.paise();
+    book.incomingPaise = incoming.paise();
+    book.closingPaise = running.paise();
     return book;
 }
 

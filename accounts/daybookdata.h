@@ -3,6 +3,7 @@
 
 #include "accounts/cashbankledgers.h"
 #include "core/csv.h"
+#include "core/textformat.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +26,9 @@
 //     carry that money, so it is counted once.
 //  3. Fee receipts: the paid amount of every fee receipt, money in on its
 //     date, whatever its payment mode (fee receipts post no voucher).
-// Dates are compared as "yyyy-MM-dd" text. All sums are kept in whole paise.
+// Dates are compared as "yyyy-MM-dd" text. Every figure (the balance
+// brought forward, a running balance, a total, the closing) adds the stored
+// amounts as they are and is rounded to the paisa once (MoneySum).
 //
 // Cash or bank ledgers are those of the one rule every book and statement
 // shares (CashBankLedgers): a head by its group, a name that is no head by
@@ -41,11 +44,12 @@ struct BroughtForward
 {
     bool openingsOk = false;     // the openings statement ran
     bool historyOk = false;      // the voucher and fee sums ran
-    qint64 openingsPaise = 0;    // source 1
-    qint64 voucherInPaise = 0;   // source 2, debits dated before the day
-    qint64 voucherOutPaise = 0;  // source 2, credits dated before the day
-    qint64 feesPaise = 0;        // source 3, receipts dated before the day
-    qint64 balancePaise() const { return openingsPaise + voucherInPaise - voucherOutPaise + feesPaise; }
+    MoneySum openings;           // source 1
+    MoneySum voucherIn;          // source 2, debits dated before the day
+    MoneySum voucherOut;         // source 2, credits dated before the day
+    MoneySum fees;               // source 3, receipts dated before the day
+    MoneySum balance() const { return openings + voucherIn - voucherOut + fees; }
+    qint64 balancePaise() const { return balance().paise(); }
 };
 BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day);
 
@@ -58,8 +62,8 @@ struct Movement
     QString head;        // the voucher's first line on neither cash nor bank, in written order
                          // ("General Transaction" when there is none), or "Student Fee Collection"
     QString narration;   // line narration ("-" when NULL), or payment mode + " - Adm: " + admission number
-    qint64 outPaise = 0; // the line's credit; 0 for a receipt
-    qint64 inPaise = 0;  // the line's debit, or the paid amount
+    MoneySum out;        // the line's credit; 0 for a receipt
+    MoneySum in;         // the line's debit, or the paid amount
 };
 
 // The statement of the sums before the day (":dayBefore", the day before as
@@ -86,10 +90,10 @@ struct DayBook
     QDate day;
     BroughtForward broughtForward;
     Movements movements;
-    QList<qint64> runningPaise;  // one per movement
+    QList<qint64> runningPaise;  // one per movement: brought forward and every movement up to it
     qint64 outgoingPaise = 0;
     qint64 incomingPaise = 0;
-    qint64 closingPaise = 0;     // brought forward + incoming - outgoing
+    qint64 closingPaise = 0;     // brought forward + incoming - outgoing, rounded once
 };
 DayBook load(const QSqlDatabase &db, const QDate &day);
 

@@ -2,7 +2,7 @@
 #include "accounts/ledgerbalance.h"
 
 #include "accounts/bookledgers.h"
-#include "accounts/ledgerstore.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgertotals.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -38,7 +38,7 @@ double signedOpening(double amount, const QString &side)
     return isCreditSide(side) ? -magnitude : magnitude;
 }
 
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match, const QDate &asOn)
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
 {
     Movement movement;
     if (!db.isOpen())
@@ -49,11 +49,9 @@ Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, Name
     // ledger's own lines are still summed from their index alone. A header
     // without a date is no day on or before any day, as in the day book.
     const QString sql = QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
-                                       "WHERE %1=:head AND (voucher_no IS NULL OR voucher_no NOT IN ("
+                                       "WHERE account_name=:head AND (voucher_no IS NULL OR voucher_no NOT IN ("
                                        "SELECT voucher_no FROM voucher_headers WHERE voucher_no IS NOT NULL AND "
-                                       "(voucher_date > :asOn OR voucher_date IS NULL)))")
-                            .arg(match == NameMatch::Exact ? QStringLiteral("account_name")
-                                                           : QStringLiteral("TRIM(account_name)"));
+                                       "(voucher_date > :asOn OR voucher_date IS NULL)))");
     if (!query.prepare(sql))
         return movement;
     query.bindValue(QStringLiteral(":head"), ledgerName);
@@ -116,11 +114,10 @@ namespace {
 // What the running totals read for a ledger as on a day: every voucher line
 // on it dated up to the day or without a header, and on the cash ledger the
 // receipts dated up to the day.
-LedgerTotals::Reading totalsReading(const QString &ledgerName, NameMatch match, const QDate &asOn)
+LedgerTotals::Reading totalsReading(const QString &ledgerName, const QDate &asOn)
 {
     LedgerTotals::Reading reading;
     reading.name = ledgerName;
-    reading.names = match == NameMatch::Exact ? LedgerTotals::Names::Exact : LedgerTotals::Names::Trimmed;
     reading.day = asOn.isValid() ? asOn : Clock::today();
     reading.withUnheaded = true;
     reading.withFees = receivesFees(ledgerName);
@@ -130,20 +127,21 @@ LedgerTotals::Reading totalsReading(const QString &ledgerName, NameMatch match, 
 } // namespace
 
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   NameMatch match, const QDate &asOn)
+                   const QDate &asOn)
 {
     if (!db.isOpen())
         return 0.0;
-    qint64 paise = toPaise(signedOpening(openingAmount, side));
+    // The stored amounts added as they are, the total rounded once.
+    MoneySum balance = MoneySum::ofRupees(signedOpening(openingAmount, side));
     // The running totals, flat however long the history; the rows
     // themselves while the totals cannot say.
-    if (const auto kept = LedgerTotals::sums(db, totalsReading(ledgerName, match, asOn)))
-        return fromPaise(paise + kept->netPaise());
-    const Movement movement = voucherMovement(db, ledgerName, match, asOn);
-    paise += toPaise(movement.debits) - toPaise(movement.credits);
+    if (const auto kept = LedgerTotals::sums(db, totalsReading(ledgerName, asOn)))
+        return fromPaise((balance + MoneySum::ofPaise(kept->netPaise())).paise());
+    const Movement movement = voucherMovement(db, ledgerName, asOn);
+    balance += MoneySum::ofRupees(movement.debits) - MoneySum::ofRupees(movement.credits);
     if (receivesFees(ledgerName))
-        paise += toPaise(feeCollections(db, asOn));
-    return fromPaise(paise);
+        balance += MoneySum::ofRupees(feeCollections(db, asOn));
+    return fromPaise(balance.paise());
 }
 
 namespace {
@@ -156,8 +154,8 @@ namespace {
 // the ledger's lines are read once from their index with no test per line,
 // and what lies ahead is read once for both figures. A line whose voucher
 // has no header counts from the start, as in liveBalance.
-bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fees, const QDate &asOn, qint64 *held,
-                     QMap<QString, qint64> *later, QString *error)
+bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fees, const QDate &asOn, MoneySum *held,
+                     QMap<QString, MoneySum> *later, QString *error)
 {
     QString sql = QStringLiteral(
         "SELECT 0, NULL, (SELECT COALESCE(SUM(debit_amt), 0) - COALESCE(SUM(credit_amt), 0) FROM voucher_details "
@@ -189,9 +187,10 @@ bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fee
     }
     while (query.next()) {
         const int part = query.value(0).toInt();
-        const qint64 amount = toPaise(query.value(2).toDouble());
+        const MoneySum amount = MoneySum::ofRupees(query.value(2).toDouble());
         if (part == 0) {
-            *held += amount + toPaise(query.value(3).toDouble()) - toPaise(query.value(4).toDouble());
+            *held += amount + MoneySum::ofRupees(query.value(3).toDouble())
+                - MoneySum::ofRupees(query.value(4).toDouble());
             continue;
         }
         *held -= amount;   // later, or never: not yet held on the day
@@ -215,14 +214,16 @@ Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double
         outlook.error = QStringLiteral("The database is not open.");
         return outlook;
     }
-    qint64 held = toPaise(signedOpening(openingAmount, side));
-    QList<std::pair<QString, qint64>> later; // day -> what the day moves, in day order
-    if (const auto kept = LedgerTotals::outlook(db, totalsReading(ledgerName, NameMatch::Exact, asOn))) {
-        held += kept->asOnPaise;
-        later = kept->laterDays;
+    // Each day's balance is its exact sum, rounded once.
+    MoneySum held = MoneySum::ofRupees(signedOpening(openingAmount, side));
+    QList<std::pair<QString, MoneySum>> later; // day -> what the day moves, in day order
+    if (const auto kept = LedgerTotals::outlook(db, totalsReading(ledgerName, asOn))) {
+        held += MoneySum::ofPaise(kept->asOnPaise);
+        for (const auto &[day, moves] : kept->laterDays)
+            later.append({day, MoneySum::ofPaise(moves)});
     } else {
         const bool fees = receivesFees(ledgerName) && hasTable(db, QStringLiteral("fee_receipts"));
-        QMap<QString, qint64> days;
+        QMap<QString, MoneySum> days;
         if (!outlookFromRows(db, ledgerName, fees, asOn, &held, &days, &outlook.error))
             return outlook;
         for (auto day = days.cbegin(); day != days.cend(); ++day)
@@ -230,19 +231,20 @@ Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double
     }
 
     outlook.ok = true;
-    outlook.asOnPaise = held;
-    qint64 running = held;
+    outlook.asOnPaise = held.paise();
+    MoneySum running = held;
     for (const auto &[day, moves] : std::as_const(later)) {
         running += moves;
-        if (outlook.lowestDay.isEmpty() || running < outlook.lowestPaise) {
+        const qint64 balance = running.paise();
+        if (outlook.lowestDay.isEmpty() || balance < outlook.lowestPaise) {
             outlook.lowestDay = day;
-            outlook.lowestPaise = running;
+            outlook.lowestPaise = balance;
         }
     }
     return outlook;
 }
 
-Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match)
+Opening readOpening(const QSqlDatabase &db, const QString &ledgerName)
 {
     Opening opening;
     if (!db.isOpen())
@@ -251,9 +253,7 @@ Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch
     const QString nameColumn = heads ? QStringLiteral("head_name") : QStringLiteral("account_name");
     const QString sql = QStringLiteral("SELECT COALESCE(opening_balance,0), COALESCE(%1,'') FROM %2 WHERE %3=:name LIMIT 1")
                             .arg(heads ? QStringLiteral("balance_type") : QStringLiteral("opening_type"),
-                                 heads ? QStringLiteral("account_heads") : QStringLiteral("accounts"),
-                                 match == NameMatch::Exact ? nameColumn
-                                                           : QStringLiteral("TRIM(%1)").arg(nameColumn));
+                                 heads ? QStringLiteral("account_heads") : QStringLiteral("accounts"), nameColumn);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
@@ -267,10 +267,21 @@ Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch
     return opening;
 }
 
-double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match, const QDate &asOn)
+NamedLedger ledgerNamed(const QSqlDatabase &db, const QString &name)
 {
-    const Opening opening = readOpening(db, ledgerName, match);
-    return liveBalance(db, ledgerName, opening.amount, opening.side, match, asOn);
+    NamedLedger ledger{name, readOpening(db, name)};
+    if (ledger.opening.found)
+        return ledger;
+    const HeadLines::HeadMatch head = HeadLines::findHead(db, name);
+    if (head.found && head.name != name)
+        ledger = NamedLedger{head.name, readOpening(db, head.name)};
+    return ledger;
+}
+
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
+{
+    const Opening opening = readOpening(db, ledgerName);
+    return liveBalance(db, ledgerName, opening.amount, opening.side, asOn);
 }
 
 bool ensureBalanceIndex(const QSqlDatabase &db)

@@ -10,7 +10,8 @@
 // books) takes the figure from here, so that all of them agree.
 //
 // A balance is one signed number: positive on the debit side (money held),
-// negative on the credit side. The arithmetic runs in whole paise.
+// negative on the credit side. It adds the stored amounts as they are and
+// rounds the total to the paisa once (MoneySum), as every book does.
 //
 // A balance is as on a day, today unless another is given: a voucher dated
 // after it (a post-dated cheque) or a fee receipt dated after it is not yet
@@ -27,12 +28,6 @@ namespace LedgerBalance {
 inline constexpr char kAssetType[] = "Asset/Receivable (+)";
 inline constexpr char kLiabilityType[] = "Liability/Payable (-)";
 
-// How a voucher line's ledger name is compared with the ledger's name.
-enum class NameMatch {
-    Exact,    // account_name = name, character for character (the ledger heads)
-    Trimmed,  // TRIM(account_name) = name (voucher entry's reading)
-};
-
 // True when an opening of this side stands on the credit side: the side text
 // contains "Liability" (any letter case), as the heads store it, or is "Cr"
 // (any letter case), as the ledger accounts table stores it.
@@ -42,6 +37,9 @@ bool isCreditSide(const QString &side);
 // side, plus its magnitude otherwise. The stored sign is not used.
 double signedOpening(double amount, const QString &side);
 
+// A ledger's voucher lines are those under its exact name: the file keeps
+// every line of a head under the head's own name (HeadLines).
+//
 // The sums of a ledger's voucher lines, of every voucher whatever its number
 // (salary and advance vouchers included) that is not dated after the day;
 // a line whose voucher has no header row has no date and counts. An invalid
@@ -52,8 +50,7 @@ struct Movement
     double debits = 0.0;
     double credits = 0.0;
 };
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact,
-                         const QDate &asOn = QDate());
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate());
 
 // Whether fee receipts count on this ledger (its name is exactly "Cash
 // Account", BookLedgers::kFeeCashLedger), the one ledger on which they count
@@ -83,14 +80,14 @@ double allFeeCollections(const QSqlDatabase &db, bool *ok = nullptr);
 // + debits - credits, + the fee receipts when the ledger is the cash ledger.
 // 0 when the connection is not open.
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   NameMatch match = NameMatch::Exact, const QDate &asOn = QDate());
+                   const QDate &asOn = QDate());
 
 // What a ledger holds as on a day, and the lowest it comes to at the end of
 // any later day up to its last dated entry (post-dated vouchers and, on the
 // cash ledger, post-dated fee receipts), read together: a payment dated on
 // the day lowers every later day's balance too, so a payment the day itself
-// can bear may still leave the box short on a later day. The ledger name is
-// matched exactly. The opening is given as liveBalance takes it.
+// can bear may still leave the box short on a later day. The opening is
+// given as liveBalance takes it.
 struct Outlook
 {
     bool ok = false;
@@ -113,11 +110,21 @@ struct Opening
     double amount = 0.0;
     QString side;   // balance_type of a head, or opening_type ("Dr"/"Cr") of an account
 };
-Opening readOpening(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact);
+Opening readOpening(const QSqlDatabase &db, const QString &ledgerName);
+
+// The ledger a name typed or chosen by the operator stands for, with its
+// opening: the head of exactly that name (read first: most callers give
+// one), else the active head spelled like it (HeadLines::findHead); a name
+// that is no head is read as it is.
+struct NamedLedger
+{
+    QString name;   // the ledger's name as its lines carry it
+    Opening opening;
+};
+NamedLedger ledgerNamed(const QSqlDatabase &db, const QString &name);
 
 // readOpening() and liveBalance() in one: 0 opening when the ledger is unknown.
-double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, NameMatch match = NameMatch::Exact,
-                     const QDate &asOn = QDate());
+double liveBalanceOf(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate());
 
 // The index that lets a ledger's sums be read from the index alone, without
 // touching every voucher line. Idempotent.

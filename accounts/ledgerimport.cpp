@@ -3,6 +3,7 @@
 
 #include "accounts/booksnames.h"
 #include "accounts/cashbankledgers.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/ledgerstorerows.h"
@@ -122,7 +123,7 @@ bool importLedgerAccounts(const QSqlDatabase &db, QList<KeptAccount> *kept, QSql
         return failed(insert, error);
     const QString now = nowText();
     for (const ImportRow &row : std::as_const(rows)) {
-        const QString key = headKey(row.name);
+        const QString key = HeadLines::key(row.name);
         const auto known = heads.constFind(key);
         if (known == heads.constEnd()) {
             if (!insertHeadIfNew(insert, row.name, row.group, row.opening, row.balanceType, row.notes, now))

@@ -67,16 +67,16 @@ Account readAccount(const QSqlDatabase &db, const QString &ledgerName)
         return account;
     account.found = true;
     account.type = query.value(2).toString();
-    const qint64 amount = toPaise(query.value(0).toDouble());
-    account.openingPaise = isCreditOpening(query.value(1).toString()) ? -amount : amount;
+    const MoneySum amount = MoneySum::ofRupees(query.value(0).toDouble());
+    account.opening = isCreditOpening(query.value(1).toString()) ? -amount : amount;
     return account;
 }
 
 namespace {
 
-qint64 signedFees(FeeSide side, qint64 paise)
+MoneySum signedFees(FeeSide side, const MoneySum &fees)
 {
-    return side == FeeSide::Credit ? -paise : paise;
+    return side == FeeSide::Credit ? -fees : fees;
 }
 
 } // namespace
@@ -97,8 +97,8 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
     reading.bound = LedgerTotals::Bound::Before;
     reading.withFees = side != FeeSide::None;
     if (const auto kept = LedgerTotals::sums(db, reading)) {
-        opening.vouchersPaise = kept->debitPaise - kept->creditPaise;
-        opening.feesPaise = signedFees(side, kept->feesPaise);
+        opening.vouchers = MoneySum::ofPaise(kept->debitPaise - kept->creditPaise);
+        opening.fees = signedFees(side, MoneySum::ofPaise(kept->feesPaise));
         return opening;
     }
 
@@ -111,7 +111,8 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
                                 "WHERE d.account_name = :name AND h.voucher_date < :fDate"),
                  {{QStringLiteral(":name"), ledgerName}, {QStringLiteral(":fDate"), fromText}})
         && vouchers.next())
-        opening.vouchersPaise = toPaise(vouchers.value(0).toDouble()) - toPaise(vouchers.value(1).toDouble());
+        opening.vouchers =
+            MoneySum::ofRupees(vouchers.value(0).toDouble()) - MoneySum::ofRupees(vouchers.value(1).toDouble());
 
     if (side != FeeSide::None) {
         QSqlQuery fees(db);
@@ -119,7 +120,7 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
         if (runBound(fees, QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date < :fDate"),
                      {{QStringLiteral(":fDate"), fromText}})
             && fees.next())
-            opening.feesPaise = signedFees(side, toPaise(fees.value(0).toDouble()));
+            opening.fees = signedFees(side, MoneySum::ofRupees(fees.value(0).toDouble()));
     }
     return opening;
 }
@@ -208,15 +209,15 @@ qint32 Rows::receiptDayEnd(qsizetype row) const
     return at >= 0 ? 0 : m_dayEnds.at(m_receipts.at(-1 - at).day);
 }
 
-qint64 Rows::amountPaise(qsizetype row) const
+MoneySum Rows::amount(qsizetype row) const
 {
     const qint32 at = m_order.at(row);
-    return at >= 0 ? m_lines.at(at).amountPaise : m_receipts.at(-1 - at).amountPaise;
+    return at >= 0 ? m_lines.at(at).amount : MoneySum::ofRupees(m_receipts.at(-1 - at).amount);
 }
 
 Row Rows::row(qsizetype row, const QString &receiptNarration) const
 {
-    return Row{date(row), reference(row), isReceipt(row) ? receiptNarration : lineNarration(row), amountPaise(row)};
+    return Row{date(row), reference(row), isReceipt(row) ? receiptNarration : lineNarration(row), amount(row)};
 }
 
 // Reads a statement's rows, each source in the order shown, and merges them.
@@ -244,8 +245,9 @@ struct RowsReader
             return true;
         bool ordered = true;
         while (lines.next()) {
-            const qint64 amount = toPaise(lines.value(3).toDouble()) - toPaise(lines.value(4).toDouble());
-            if (amount == 0)
+            const MoneySum amount =
+                MoneySum::ofRupees(lines.value(3).toDouble()) - MoneySum::ofRupees(lines.value(4).toDouble());
+            if (amount.isZero())
                 continue;
             Row row{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), amount};
             if (!rows.m_lines.isEmpty()) {
@@ -301,7 +303,7 @@ struct RowsReader
                         left = counts.at(++day);
                     }
                     --left;
-                    const qint64 paid = toPaise(query.value(1).toDouble());
+                    const double paid = query.value(1).toDouble();
                     rows.m_receipts.append(
                         Rows::Receipt{query.value(0).toLongLong(), side == FeeSide::Credit ? -paid : paid, day});
                 }
@@ -406,13 +408,15 @@ Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     statement.to = to;
     statement.opening = openingBalance(db, ledgerName, from);
     statement.rows = periodRows(db, ledgerName, from, to);
-    qint64 running = statement.opening.balancePaise();
+    // The running balance is the exact sum so far, rounded as it is shown:
+    // its last row is the closing figure.
+    MoneySum running = statement.opening.balance();
     statement.runningPaise.reserve(statement.rows.size());
     for (qsizetype row = 0; row < statement.rows.size(); ++row) {
-        running += statement.rows.amountPaise(row);
-        statement.runningPaise << running;
+        running += statement.rows.amount(row);
+        statement.runningPaise << running.paise();
     }
-    statement.closingPaise = running;
+    statement.closingPaise = running.paise();
     return statement;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/csv.h"
+#include "core/textformat.h"
 
 #include <QDate>
 #include <QList>
@@ -25,7 +26,9 @@
 //     on "Cash Account" each paid amount is a debit (money received), on
 //     "Tuition Fee Revenue" a credit (income earned). Every receipt counts,
 //     whatever its payment mode.
-// Dates are compared as "yyyy-MM-dd" text. Sums are kept in whole paise.
+// Dates are compared as "yyyy-MM-dd" text. Every figure (the opening, a
+// running balance, the closing) adds the stored amounts as they are and is
+// rounded to the paisa once (MoneySum), as every book rounds its totals.
 namespace LedgerStatementData {
 
 enum class FeeSide { None, Debit, Credit };
@@ -45,7 +48,7 @@ struct Account
 {
     bool found = false;
     QString type;              // account_type; empty without a row
-    qint64 openingPaise = 0;   // signed stored opening
+    MoneySum opening;          // signed stored opening
 };
 Account readAccount(const QSqlDatabase &db, const QString &ledgerName);
 
@@ -57,9 +60,10 @@ bool isCreditOpening(const QString &side);
 struct Opening
 {
     Account account;
-    qint64 vouchersPaise = 0;  // source 2 before the first date: debits - credits
-    qint64 feesPaise = 0;      // source 3 before the first date, signed by the fee side
-    qint64 balancePaise() const { return account.openingPaise + vouchersPaise + feesPaise; }
+    MoneySum vouchers;         // source 2 before the first date: debits - credits
+    MoneySum fees;             // source 3 before the first date, signed by the fee side
+    MoneySum balance() const { return account.opening + vouchers + fees; }
+    qint64 balancePaise() const { return balance().paise(); }
 };
 Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from);
 
@@ -69,7 +73,7 @@ struct Row
     QString date;        // as stored, "yyyy-MM-dd"
     QString reference;   // voucher number, or "FEE-" + receipt id
     QString narration;   // line narration, or "Admission No: " + admission number
-    qint64 amountPaise = 0;   // + debit, - credit
+    MoneySum amount;     // + debit, - credit, as stored
 };
 
 // Source 2 and 3 rows dated from..to (both included): voucher lines whose
@@ -97,7 +101,9 @@ public:
     // Where the day of a receipt's row ends among the receipts in order, by
     // date and reference (one past its last receipt; 0 for a voucher line).
     qint32 receiptDayEnd(qsizetype row) const;
-    qint64 amountPaise(qsizetype row) const;
+    MoneySum amount(qsizetype row) const;
+    // The row's amount rounded to the paisa, as its cell shows it.
+    qint64 amountPaise(qsizetype row) const { return amount(row).paise(); }
 
     // The row whole, the narration as given for a receipt.
     Row row(qsizetype row, const QString &receiptNarration = QString()) const;
@@ -112,7 +118,7 @@ private:
     struct Receipt
     {
         qint64 id = 0;
-        qint64 amountPaise = 0;
+        double amount = 0.0;   // the paid amount as stored, signed by the fee side
         qint32 day = 0;   // in m_days
     };
     QList<Row> m_lines;        // in their order
@@ -141,8 +147,8 @@ struct Statement
     QDate to;
     Opening opening;
     Rows rows;
-    QList<qint64> runningPaise;   // the balance after each row
-    qint64 closingPaise = 0;      // opening + every row (the opening when there are none)
+    QList<qint64> runningPaise;   // the balance after each row: the opening and every row up to it, rounded once
+    qint64 closingPaise = 0;      // opening + every row (the opening when there are none), rounded once
 };
 Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
 

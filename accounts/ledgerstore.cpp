@@ -3,6 +3,7 @@
 
 #include "accounts/bookledgers.h"
 #include "accounts/booksnames.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerimport.h"
 #include "accounts/ledgerstorerows.h"
@@ -91,7 +92,7 @@ bool headsByKey(const QSqlDatabase &db, QHash<QString, KnownHead> *heads, QSqlEr
     if (!query.exec(QStringLiteral("SELECT id, head_name FROM account_heads ORDER BY head_name ASC")))
         return failed(query, error);
     while (query.next()) {
-        const QString key = headKey(query.value(1).toString());
+        const QString key = HeadLines::key(query.value(1).toString());
         if (!heads->contains(key))
             heads->insert(key, KnownHead{query.value(0).toInt(), query.value(1).toString()});
     }
@@ -131,23 +132,17 @@ Outcome inOwnTransaction(const QSqlDatabase &db, const std::function<bool(QSqlEr
 }
 
 // A ledger is named by text wherever it is used: a renamed head takes with
-// it every voucher line on the old name (the bank reconciliation's clearing
-// dates and payroll's paying lines are such lines) and its row of the ledger
-// accounts table (its opening balance). Without this the history stayed on a
-// name no head carries any more and left every book. A head bearing a name
-// the books keep leaves the books' own lines on it (booksOwnLines). Runs
-// inside the caller's transaction, before the head itself is renamed.
+// it every voucher line that stands on it (HeadLines: its own name and any
+// other spelling of it; the bank reconciliation's clearing dates and
+// payroll's paying lines are such lines) and its row of the ledger accounts
+// table (its opening balance). Without this the history stayed on a name no
+// head carries any more and left every book. Runs inside the caller's
+// transaction, before the head itself is renamed.
 bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString &newName, QString *error)
 {
-    QSqlQuery query(db);
-    const QString booksLines = BookLedgers::booksOwnLines(oldName);
-    const QString moveLines = QStringLiteral("UPDATE voucher_details SET account_name=:new WHERE account_name=:old")
-        + (booksLines.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + booksLines);
-    if (hasTable(db, QStringLiteral("voucher_details"))
-        && !runBound(query, moveLines, {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), oldName}})) {
-        *error = query.lastError().text();
+    if (!HeadLines::moveHeadLines(db, oldName, newName, error))
         return false;
-    }
+    QSqlQuery query(db);
     // A row already standing under the new name keeps it; the mirror rebuild
     // after the save makes the table a copy of the heads in any case.
     if (hasTable(db, QStringLiteral("accounts"))
@@ -193,9 +188,9 @@ QString twinOf(const QSqlDatabase &db, const QString &name, int ownId, bool *ok,
         *error = query.lastError().text();
         return QString();
     }
-    const QString key = headKey(name);
+    const QString key = HeadLines::key(name);
     while (query.next()) {
-        if (query.value(0).toInt() != ownId && headKey(query.value(1).toString()) == key)
+        if (query.value(0).toInt() != ownId && HeadLines::key(query.value(1).toString()) == key)
             return query.value(1).toString().trimmed();
     }
     return QString();
@@ -220,7 +215,7 @@ bool seedHeads(const QSqlDatabase &db, QSqlError *error)
         // A bank head renamed to another spelling of its seed is that bank:
         // seeded again beside it, it would twin it. The fees' cash ledger is
         // always seeded under its exact name, on which the fees count.
-        const auto known = heads.constFind(headKey(name));
+        const auto known = heads.constFind(HeadLines::key(name));
         if (name != QLatin1String(BookLedgers::kFeeCashLedger) && known != heads.constEnd() && known->name != name)
             continue;
         if (!insertHeadIfNew(insert, name, QString::fromLatin1(seed.group), 0.0,
@@ -318,7 +313,10 @@ bool prepareHeads(const QSqlDatabase &db, QSqlError *error)
         return false;
     }
     QList<KeptAccount> kept;
-    return seedHeads(db, error) && importLedgerAccounts(db, &kept, error) && rebuildMirrorRows(db, error)
+    // The lines are brought to their heads once the accounts taken in are
+    // heads: an account kept beside a head spelled like it keeps its own.
+    return seedHeads(db, error) && importLedgerAccounts(db, &kept, error)
+        && HeadLines::bringLinesToHeads(db, nullptr, error) && rebuildMirrorRows(db, error)
         && recordNotices(db, kept, error);
 }
 
@@ -355,7 +353,7 @@ bool headsNeedPreparing(const QSqlDatabase &db)
         return true;
     query.finish();
     // A failed look counts as work to do: the preparation then reports it.
-    return hasUnnotedBooksNameHeads(db);
+    return hasUnnotedBooksNameHeads(db) || HeadLines::linesNeedBringing(db);
 }
 
 Outcome rebuildAccountsMirror(const QSqlDatabase &db)
@@ -367,46 +365,6 @@ Outcome rebuildAccountsMirror(const QSqlDatabase &db)
 bool headHasTransactions(const QSqlDatabase &db, const QString &headName)
 {
     return db.isOpen() && lineCount(db, headName) > 0;
-}
-
-QString headKey(const QString &name)
-{
-    return name.trimmed().toCaseFolded();
-}
-
-HeadMatch findHead(const QSqlDatabase &db, const QString &name)
-{
-    HeadMatch match;
-    const bool heads = hasTable(db, QStringLiteral("account_heads"));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The heads the head master lists and voucher entry offers; a file
-    // without them knows its ledgers from the ledger accounts table alone.
-    if (!query.exec(heads ? QStringLiteral("SELECT head_name FROM account_heads WHERE COALESCE(active,1)=1 "
-                                           "ORDER BY head_name ASC")
-                          : QStringLiteral("SELECT account_name FROM accounts WHERE account_name IS NOT NULL "
-                                           "ORDER BY account_name ASC"))) {
-        match.error = query.lastError().text();
-        return match;
-    }
-    match.ok = true;
-    const QString key = headKey(name);
-    if (key.isEmpty())
-        return match;
-    while (query.next()) {
-        const QString stored = query.value(0).toString();
-        if (stored == name) {
-            match.found = true;
-            match.name = stored;
-            return match;
-        }
-        // The first of a key in name order is the one the head master lists.
-        if (!match.found && headKey(stored) == key) {
-            match.found = true;
-            match.name = stored;
-        }
-    }
-    return match;
 }
 
 DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
@@ -556,7 +514,7 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         // Fees are booked on the cash ledger by this exact name: under
         // another spelling the head would lose them, and the seeded head
         // coming back beside it would be its twin.
-        if (headKey(values.name) == headKey(feeLedger) && values.name != feeLedger) {
+        if (HeadLines::key(values.name) == HeadLines::key(feeLedger) && values.name != feeLedger) {
             outcome.refused = true;
             outcome.error = QStringLiteral("Fee receipts are booked on \"%1\" by that exact name, so no head can "
                                            "be named \"%2\".")

@@ -37,14 +37,14 @@ void makeHeadTables(const QSqlDatabase &db);
 // own): seeds "Cash Account", "HDFC Bank Account" and "SBI Bank
 // Account" (a bank seed only while no head has its name in another
 // spelling: that head is the bank ledger), imports every ledger account
-// that is no head yet, rebuilds the mirror, and notes what the operator is
-// to be told (HeadNotice). The first statement that fails stops it: false,
-// with that statement's error, and the caller undoes the whole of it, so
-// that no account is ever left out of the heads while the mirror is rebuilt
-// without it.
+// that is no head yet, brings voucher lines standing on a head under another
+// spelling of its name to the head's exact name (HeadLines), rebuilds the
+// mirror, and notes what the operator is to be told (HeadNotice). The first
+// statement that fails stops it: false, with that statement's error, and the
+// caller undoes the whole of it, so that no account is ever left out of the
+// heads while the mirror is rebuilt without it.
 //
-// A ledger account spelled like a head (outer blanks, letter case) is that
-// head, and the import never drops the money it holds:
+// A ledger account spelled like a head (HeadLines::key) is that head, and the import never drops the money it holds:
 //  - a seeded head still untouched (no opening, no voucher lines) takes the
 //    account's group, opening and side, and the account's voucher lines move
 //    onto the head's name (an older file's "HDFC BANK ACCOUNT" with its
@@ -63,8 +63,9 @@ Outcome ensureLedgerSchema(const QSqlDatabase &db);
 // Whether prepareHeads has work to do on the file: the heads' tables
 // missing, a seeded head missing (deleted or renamed), the ledger accounts
 // table no exact copy of the active heads (an account to take in as a head,
-// an opening another screen wrote), or a cash or bank head bearing a name the
-// books keep that no note names yet. Start-up asks, so that a file already
+// an opening another screen wrote), a cash or bank head bearing a name the
+// books keep that no note names yet, or voucher lines standing on a head
+// under another spelling of its name. Start-up asks, so that a file already
 // prepared is not written at every start.
 bool headsNeedPreparing(const QSqlDatabase &db);
 
@@ -78,26 +79,9 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName);
 
 // ---- One ledger, one head ------------------------------------------------------
 
-// What two head names are compared by: outer blanks removed, letter case
-// folded. Names with the same key are one ledger ("hdfc bank account " and
-// "HDFC Bank Account"): no two heads may share a key, and a writer naming a
-// ledger by any spelling of it means that head.
-QString headKey(const QString &name);
-
-// The head a ledger name stands for, read on the given connection (inside
-// the caller's transaction, when it has one): the active heads of
-// account_heads, or, in a file without that table, the ledger accounts. A
-// head of exactly that name wins; otherwise the head with the same key that
-// the head master lists. found is false when no head has the key; ok is
-// false (with the driver's text) when the read failed.
-struct HeadMatch
-{
-    bool ok = false;
-    bool found = false;
-    QString name;     // the head's name as stored
-    QString error;
-};
-HeadMatch findHead(const QSqlDatabase &db, const QString &name);
+// Two head names are one ledger when their HeadLines::key is one: no two
+// heads may share it, and a writer naming a ledger by any spelling of it
+// means that head (HeadLines::findHead).
 
 // The reason a head may not be deleted: it holds money every book counts on
 // it (voucher lines under its exact name, the fee collections of "Cash
@@ -136,17 +120,17 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // Writes a head: a new one when id is below 0, otherwise the head with that
 // id (its created time and active flag stay). One transaction. A new head
 // or a new name is refused, with the reason, when it is a name another head
-// has in any spelling (headKey), a spelling of "Cash Account" other than that
-// exact name (fees are booked on it by that name), or any spelling of a
-// ledger the books already name that is no head: the names they keep
+// has in any spelling (HeadLines::key), a spelling of "Cash Account" other
+// than that exact name (fees are booked on it by that name), or any spelling
+// of a ledger the books already name that is no head: the names they keep
 // (BookLedgers::booksNameRefusal: payroll's "Staff Salary" and "Staff
 // Advances", the remarks categories of voucher entry, the statements' own
-// ledgers), and
-// every name voucher lines carry that no head has (a head of such a name
-// would take their money as its own: a cash head "Electricity" turned an
-// expense into cash held). A head saved under a new name takes its voucher
-// lines and its ledger accounts row with it (a head bearing a name the books
-// keep leaves the books' own lines of that name); when the renamed head was
+// ledgers), and every name voucher lines carry that no head has (a head of
+// such a name would take their money as its own: a cash head "Electricity"
+// turned an expense into cash held). A head saved under a new name takes
+// every voucher line standing on it (HeadLines::moveHeadLines) and its
+// ledger accounts row with it (a head bearing a name the books keep leaves
+// the books' own lines of that name); when the renamed head was
 // "Cash Account", on which fees count, that seeded head is put back at once,
 // and when that fails nothing of the rename is kept. A head saved under the
 // name it has is never refused for it, also where an earlier version let

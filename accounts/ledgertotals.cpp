@@ -340,24 +340,8 @@ QStringList upToParts(bool withLines, bool withUnheaded, bool withFees, Bound bo
     return parts;
 }
 
-QString namesOf(Names names)
-{
-    if (names == Names::Exact)
-        return QStringLiteral("SELECT :name");
-    // A name that trims to the given one begins with it or with a blank: two
-    // ranges of the ledgers' dated months and undated lines hold every such
-    // name.
-    QStringList candidates;
-    for (const char *rows : {"t.span = 1 AND t.kind = 2", "t.span = 0 AND t.kind = 0"}) {
-        for (const char *range : {"t.ledger >= :name AND t.ledger < :name || '!'",
-                                  "t.ledger >= ' ' AND t.ledger < '!'"}) {
-            candidates << QStringLiteral("SELECT t.ledger FROM %1 t WHERE t.source = 0 AND %2 AND %3 "
-                                         "AND TRIM(t.ledger) = :name")
-                              .arg(QLatin1String(kTotals), QLatin1String(rows), QLatin1String(range));
-        }
-    }
-    return candidates.join(QStringLiteral(" UNION "));
-}
+// The ledger a read takes, as the CTE names(n).
+const char kOneLedger[] = "SELECT :name";
 
 QString sumStatement(const QString &names, const QStringList &parts)
 {
@@ -458,12 +442,12 @@ QString laterDaysStatement(const QString &names, bool withLines, bool withFees)
 
 QString laterDaysStatement(bool withFees)
 {
-    return laterDaysStatement(namesOf(Names::Exact), true, withFees);
+    return laterDaysStatement(QLatin1String(kOneLedger), true, withFees);
 }
 
 QString sumsStatement(Bound bound, bool withUnheaded, bool withFees)
 {
-    return sumStatement(namesOf(Names::Exact), upToParts(true, withUnheaded, withFees, bound));
+    return sumStatement(QLatin1String(kOneLedger), upToParts(true, withUnheaded, withFees, bound));
 }
 
 std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
@@ -471,11 +455,11 @@ std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
     // The head master reads a balance per head: each kind of read's
     // statement is made once.
     static QHash<int, QString> statements;
-    const int kind = (reading.names == Names::Trimmed ? 1 : 0) | (reading.bound == Bound::Before ? 2 : 0)
+    const int kind = (reading.bound == Bound::Before ? 2 : 0)
         | (reading.withLines ? 4 : 0) | (reading.withUnheaded ? 8 : 0) | (reading.withFees ? 16 : 0);
     auto statement = statements.constFind(kind);
     if (statement == statements.constEnd())
-        statement = statements.insert(kind, sumStatement(namesOf(reading.names),
+        statement = statements.insert(kind, sumStatement(QLatin1String(kOneLedger),
                                                          upToParts(reading.withLines, reading.withUnheaded,
                                                                    reading.withFees, reading.bound)));
     return runSums(db, statement.value(), &reading.name, reading.day);
@@ -486,7 +470,7 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
     const std::optional<Sums> held = sums(db, reading);
     if (!held)
         return std::nullopt;
-    const QString later = laterDaysStatement(namesOf(reading.names), reading.withLines, reading.withFees);
+    const QString later = laterDaysStatement(QLatin1String(kOneLedger), reading.withLines, reading.withFees);
     Outlook result;
     result.asOnPaise = held->netPaise();
     if (later.isEmpty())

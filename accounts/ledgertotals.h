@@ -29,12 +29,6 @@ namespace LedgerTotals {
 // The running figures' part: tables, indexes, triggers and fills.
 Schema::RunningFigures part();
 
-// Which ledger names a read takes.
-enum class Names {
-    Exact,    // account_name = the name, character for character
-    Trimmed,  // TRIM(account_name) = the name
-};
-
 // Which voucher lines and receipts count up to a day.
 enum class Bound {
     Before,     // dated before the day (a statement's opening on its first day)
@@ -42,13 +36,13 @@ enum class Bound {
 };
 
 // A read of a ledger's money up to a day: when withLines, its voucher lines
-// of every voucher, whatever its number (a line whose voucher has no header
+// (under its exact name, as the file keeps a head's lines: HeadLines) of
+// every voucher, whatever its number (a line whose voucher has no header
 // row only when withUnheaded: it has no date and counts from the start);
 // when withFees, every fee receipt (as the cash ledger takes them).
 struct Reading
 {
     QString name;
-    Names names = Names::Exact;
     QDate day;
     Bound bound = Bound::OnOrBefore;
     bool withLines = true;
@@ -83,13 +77,13 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading);
 // (CashBankLedgers::sqlCondition) on the column "n".
 std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound);
 
-// The statement of sums() on one ledger by exact name (":name", ":month" the
+// The statement of sums() on one ledger (":name", ":month" the
 // day's first seven characters, ":day"), for the benchmark's floor; its
 // first four columns are the debits, credits, receipts and the count of
 // inexact amounts, its fifth 1 while the totals are live.
 QString sumsStatement(Bound bound, bool withUnheaded, bool withFees);
-// The statement of outlook()'s later days on one ledger by exact name
-// (":name", ":day"): each later day's stored date and what it moves the
+// The statement of outlook()'s later days on one ledger (":name", ":day"):
+// each later day's stored date and what it moves the
 // ledger by, in day order.
 QString laterDaysStatement(bool withFees);
 

@@ -151,10 +151,11 @@ void paymentreports::loadLedgerReport()
         dateItem->setData(kSourceIdRole, movement.sourceId);
         grid->setItem(row, 0, dateItem);
         grid->setItem(row, 1, textItem(movement.particulars));
-        QTableWidgetItem *paid = movement.paid > 0 ? makeAmountItem(formatMoney(fromPaise(movement.paid)), kPaidRed)
-                                                   : new QTableWidgetItem();
-        QTableWidgetItem *received = movement.received > 0
-            ? makeAmountItem(formatMoney(fromPaise(movement.received)), kReceivedGreen)
+        QTableWidgetItem *paid = movement.paid.paise() > 0
+            ? makeAmountItem(formatMoneyPaise(movement.paid.paise()), kPaidRed)
+            : new QTableWidgetItem();
+        QTableWidgetItem *received = movement.received.paise() > 0
+            ? makeAmountItem(formatMoneyPaise(movement.received.paise()), kReceivedGreen)
             : new QTableWidgetItem();
         paid->setFlags(paid->flags() & ~Qt::ItemIsEditable);
         received->setFlags(received->flags() & ~Qt::ItemIsEditable);

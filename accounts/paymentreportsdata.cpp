@@ -22,25 +22,25 @@ QString systemVoucherExclusions()
         .arg(BookLedgers::payrollVoucherTest(QStringLiteral("h.voucher_no")));
 }
 
-qint64 sumOpenings(QSqlQuery &query)
+MoneySum sumOpenings(QSqlQuery &query)
 {
-    qint64 total = 0;
+    MoneySum total;
     while (query.next())
-        total += toPaise(signedOpening(query.value(0).toDouble(), query.value(1).toString()));
+        total += MoneySum::ofRupees(signedOpening(query.value(0).toDouble(), query.value(1).toString()));
     return total;
 }
 
 // Money in minus money out of the statement's two sums; 0 when it fails.
-qint64 inMinusOut(QSqlQuery &query)
+MoneySum inMinusOut(QSqlQuery &query)
 {
     if (!query.exec() || !query.next())
-        return 0;
-    return toPaise(query.value(0).toDouble()) - toPaise(query.value(1).toDouble());
+        return MoneySum();
+    return MoneySum::ofRupees(query.value(0).toDouble()) - MoneySum::ofRupees(query.value(1).toDouble());
 }
 
-qint64 combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTable, const QString &fromDate)
+MoneySum combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTable, const QString &fromDate)
 {
-    qint64 opening = 0;
+    MoneySum opening;
     QSqlQuery heads(db);
     if (heads.exec(combinedHeadsStatement()))
         opening += sumOpenings(heads);
@@ -51,9 +51,9 @@ qint64 combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTa
     return opening + inMinusOut(history);
 }
 
-qint64 singleHeadOpening(const QSqlDatabase &db, const QString &account, const QString &fromDate)
+MoneySum singleHeadOpening(const QSqlDatabase &db, const QString &account, const QString &fromDate)
 {
-    qint64 opening = 0;
+    MoneySum opening;
     QSqlQuery head(db);
     head.prepare(QStringLiteral("SELECT opening_balance, balance_type FROM account_heads WHERE head_name = :acc AND active=1"));
     head.bindValue(QStringLiteral(":acc"), account);
@@ -102,7 +102,7 @@ Mode modeOf(const QSqlDatabase &db, const QString &accountName)
     return mode;
 }
 
-qint64 openingPaise(const QSqlDatabase &db, const Mode &mode, const QString &fromDate)
+MoneySum openingSum(const QSqlDatabase &db, const Mode &mode, const QString &fromDate)
 {
     return mode.combined ? combinedOpening(db, mode.headTable, fromDate)
                          : singleHeadOpening(db, mode.account, fromDate);
@@ -130,8 +130,8 @@ Movements loadMovements(const QSqlDatabase &db, const Mode &mode, const QString 
         Movement row;
         row.reportDate = query.value(0).toString();
         row.particulars = query.value(1).toString();
-        row.paid = toPaise(query.value(2).toDouble());
-        row.received = toPaise(query.value(3).toDouble());
+        row.paid = MoneySum::ofRupees(query.value(2).toDouble());
+        row.received = MoneySum::ofRupees(query.value(3).toDouble());
         row.details = query.value(4).toString();
         row.sourceType = query.value(5).toString();
         row.sourceId = query.value(6).toString();
@@ -250,7 +250,7 @@ QStringList ownStatements()
 
 qint64 openingPaise(const QSqlDatabase &db, const QString &accountName, const QString &fromDate)
 {
-    return openingPaise(db, modeOf(db, accountName), fromDate);
+    return openingSum(db, modeOf(db, accountName), fromDate).paise();
 }
 
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,
@@ -265,16 +265,20 @@ Report buildReport(const QSqlDatabase &db, const QString &accountName, const QDa
     const QString fromDate = from.toString(QStringLiteral("yyyy-MM-dd"));
     const QString toDate = to.toString(QStringLiteral("yyyy-MM-dd"));
     const Mode mode = modeOf(db, accountName);
-    report.opening = openingPaise(db, mode, fromDate);
+    const MoneySum opening = openingSum(db, mode, fromDate);
     Movements movements = loadMovements(db, mode, fromDate, toDate);
     report.ok = movements.ok;
     report.error = movements.error;
     report.rows = movements.rows;
+    MoneySum paid, received;
     for (const Movement &row : std::as_const(report.rows)) {
-        report.paidTotal += row.paid;
-        report.receivedTotal += row.received;
+        paid += row.paid;
+        received += row.received;
     }
-    report.closing = report.opening + report.receivedTotal - report.paidTotal;
+    report.opening = opening.paise();
+    report.paidTotal = paid.paise();
+    report.receivedTotal = received.paise();
+    report.closing = (opening + received - paid).paise();
     return report;
 }
 

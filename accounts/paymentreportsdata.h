@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/cashbankledgers.h"
+#include "core/textformat.h"
 
 #include <QDate>
 #include <QList>
@@ -38,7 +39,8 @@ QStringList loadAccountNames(const QSqlDatabase &db, bool *ok = nullptr);
 // of payroll's area on every file.
 QStringList ownStatements();
 
-// The balance before the from-date ("yyyy-MM-dd"), in paise. Combined: the
+// The balance before the from-date ("yyyy-MM-dd"), in paise: its stored
+// amounts added as they are, rounded once (MoneySum). Combined: the
 // cash and bank heads' openings plus every earlier cash and bank voucher
 // line (salary and advance vouchers left out), fee receipt, salary and
 // advance. Single head: the head's opening plus its earlier voucher lines,
@@ -51,8 +53,8 @@ struct Movement
 {
     QString reportDate;   // as the statement gives it ("yyyy-MM-dd" when it reads)
     QString particulars;
-    qint64 paid = 0;      // paise
-    qint64 received = 0;  // paise
+    MoneySum paid;        // as stored; the cell shows it rounded to the paisa
+    MoneySum received;
     QString details;
     QString sourceType;   // kSourceVoucher, kSourceFeeReceipt, kSourceSalary or kSourceAdvance
     QString sourceId;     // the voucher number, or the row id as text
@@ -78,7 +80,8 @@ Movements loadMovements(const QSqlDatabase &db, const QString &accountName, cons
                         const QString &toDate);
 
 // The whole report: opening, rows, both totals (every row counts, also an
-// amount the table leaves out because it is not above zero) and the closing.
+// amount the table leaves out because it is not above zero) and the closing,
+// each in paise, its stored amounts added as they are and rounded once.
 struct Report
 {
     bool ok = false;

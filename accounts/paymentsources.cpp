@@ -3,8 +3,6 @@
 
 #include "accounts/cashbankledgers.h"
 #include "accounts/ledgerbalance.h"
-#include "core/database.h"
-#include "core/masterlists.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
 
@@ -41,32 +39,10 @@ SourceList load(const QSqlDatabase &db, const QDate &asOn)
     return list;
 }
 
-namespace {
-
-// The opening of the head of exactly the ledger's name, else of the head spelled like it.
-LedgerBalance::Opening openingOf(const QSqlDatabase &db, const QString &ledgerName)
-{
-    LedgerBalance::Opening opening = LedgerBalance::readOpening(db, ledgerName);
-    if (!opening.found && hasTable(db, QStringLiteral("account_heads"))) {
-        const RowsResult alike = readTrimmedRows(
-            db, QStringLiteral("SELECT COALESCE(opening_balance, 0), COALESCE(balance_type, '') FROM account_heads "
-                               "WHERE LOWER(TRIM(head_name)) = LOWER(TRIM(:name)) ORDER BY id LIMIT 1"),
-            {{QStringLiteral(":name"), ledgerName}});
-        if (alike.ok && !alike.rows.isEmpty()) {
-            opening.amount = alike.rows.first().value(0).toDouble();
-            opening.side = alike.rows.first().value(1);
-        }
-    }
-    return opening;
-}
-
-} // namespace
-
 double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
 {
-    const LedgerBalance::Opening opening = openingOf(db, ledgerName);
-    return LedgerBalance::liveBalance(db, ledgerName, opening.amount, opening.side, LedgerBalance::NameMatch::Exact,
-                                      asOn);
+    const LedgerBalance::NamedLedger ledger = LedgerBalance::ledgerNamed(db, ledgerName);
+    return LedgerBalance::liveBalance(db, ledger.name, ledger.opening.amount, ledger.opening.side, asOn);
 }
 
 QString choiceText(const Source &source)
@@ -80,9 +56,9 @@ CashCheck checkPayment(const QSqlDatabase &db, const QString &ledgerName, const 
     check.cashInHand = CashBankLedgers::Rule::load(db).isCashInHand(ledgerName);
     if (!check.cashInHand)
         return check;
-    const LedgerBalance::Opening opening = openingOf(db, ledgerName);
+    const LedgerBalance::NamedLedger ledger = LedgerBalance::ledgerNamed(db, ledgerName);
     const LedgerBalance::Outlook outlook =
-        LedgerBalance::balanceOutlook(db, ledgerName, opening.amount, opening.side, date);
+        LedgerBalance::balanceOutlook(db, ledger.name, ledger.opening.amount, ledger.opening.side, date);
     if (!outlook.ok) {
         check.ok = false;
         check.error = outlook.error;

@@ -225,7 +225,7 @@ void voucher_payments::loadVoucherRegister(const QString &fromDate, const QStrin
     m_tableRows->setKeys(m_shown, RowsInView::CellWidgets::KeepForRowsThatStay);
     addVisibleActionButtons();
 
-    const qint64 net = result.receiptsPaise - result.paymentsPaise;
+    const qint64 net = result.netPaise;
     ui->txtTotalReceipt->setText(VoucherRegister::summaryText(result.receiptsPaise));
     ui->txtTotalPayment->setText(VoucherRegister::summaryText(result.paymentsPaise));
     ui->txtNetMovement->setText(VoucherRegister::summaryText(net));

@@ -2,7 +2,7 @@
 #include "accounts/voucherbook.h"
 
 #include "accounts/ledgerbalance.h"
-#include "accounts/ledgerstore.h"
+#include "accounts/headlines.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "core/preparedstatements.h"
@@ -62,16 +62,18 @@ void ensureVoucherSchema(const QSqlDatabase &db)
     ensureColumn(db, QStringLiteral("accounts"), QStringLiteral("account_type"), QStringLiteral("TEXT DEFAULT ''"));
     ensureColumn(db, QStringLiteral("accounts"), QStringLiteral("notes"), QStringLiteral("TEXT DEFAULT ''"));
 
-    // Without these, each look-up of a voucher's lines by number, each
-    // register load (a date range joined to the first lines)
-    // and each live balance (a head's lines, names compared trimmed) reads
-    // every line the book ever held.
+    // Without these, each look-up of a voucher's lines by number and each
+    // register load (a date range joined to the first lines) reads every
+    // line the book ever held.
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_voucher_line "
                               "ON voucher_details (voucher_no, line_no)"));
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_headers_date "
                               "ON voucher_headers (voucher_date)"));
-    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_voucher_details_trimmed_account "
-                              "ON voucher_details (TRIM(account_name), debit_amt, credit_amt)"));
+    // Voucher entry's balance read a head's lines by their names without
+    // outer blanks; every line of a head now stands under the head's own
+    // name (HeadLines) and is read from the ledger index, so that index of
+    // trimmed names would only slow every line written.
+    query.exec(QString::fromLatin1(kTrimmedNameIndexDrop));
 }
 
 QString ledgerTable(const QSqlDatabase &db)
@@ -190,7 +192,7 @@ Outcome writeVoucher(const QSqlDatabase &db, const Voucher &voucher, SameNumber 
     for (Line &line : lines) {
         if (!line.onHead)
             continue;
-        const LedgerStore::HeadMatch head = LedgerStore::findHead(db, line.account);
+        const HeadLines::HeadMatch head = HeadLines::findHead(db, line.account);
         if (!head.ok) {
             outcome.error = head.error;
             return outcome;
@@ -348,8 +350,10 @@ double liveBalance(const QSqlDatabase &db, const QString &headName)
 {
     if (!db.isOpen() || headName.isEmpty())
         return 0.0;
-    // The name as the form shows it; stored names are compared trimmed.
-    return LedgerBalance::liveBalanceOf(db, headName, LedgerBalance::NameMatch::Trimmed);
+    // The name as the form shows it means its head (HeadLines), whose lines
+    // the file keeps under the head's own name.
+    const LedgerBalance::NamedLedger ledger = LedgerBalance::ledgerNamed(db, headName);
+    return LedgerBalance::liveBalance(db, ledger.name, ledger.opening.amount, ledger.opening.side);
 }
 
 } // namespace VoucherBook

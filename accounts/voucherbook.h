@@ -19,9 +19,16 @@ namespace VoucherBook {
 
 // Creates the voucher tables (and the ledger accounts table) when missing and
 // adds the columns older files lack; every statement's failure is passed
-// over. Also creates the indexes that keep posting, the register and the
-// live balance quick on a book of many years.
+// over. Also creates the indexes that keep posting and the register quick on
+// a book of many years, and drops the index of trimmed ledger names earlier
+// versions made.
 void ensureVoucherSchema(const QSqlDatabase &db);
+
+// That earlier index (a backup those versions took still holds it), and its
+// removal.
+inline constexpr char kTrimmedNameIndex[] = "CREATE INDEX IF NOT EXISTS idx_voucher_details_trimmed_account "
+                                            "ON voucher_details (TRIM(account_name), debit_amt, credit_amt)";
+inline constexpr char kTrimmedNameIndexDrop[] = "DROP INDEX IF EXISTS idx_voucher_details_trimmed_account";
 
 // The ledger table voucher entry reads its heads from: "account_heads" when
 // that table exists, otherwise the older "accounts". Looked up at each call.
@@ -145,10 +152,10 @@ bool isReceiptType(const QString &type);
 Voucher entryVoucher(const QString &number, const QString &date, const QString &type, const QString &head,
                      const QString &party, const QString &category, double amount, const QString &createdAt);
 
-// The live balance of a head as voucher entry shows it: the head's signed
-// opening plus its voucher lines (names compared with surrounding blanks
-// removed) and, for "Cash Account", the fee receipts. 0 for an empty name
-// or a closed connection.
+// The live balance of a head as voucher entry shows it: the balance of the
+// head the form's name means (LedgerBalance::ledgerNamed), as every book
+// reads it. 0 for an empty name or a closed
+// connection.
 double liveBalance(const QSqlDatabase &db, const QString &headName);
 
 } // namespace VoucherBook

@@ -138,6 +138,21 @@ private:
     bool m_anyDate = false;
 };
 
+// The receipts and payments of the rows, each added as stored.
+struct Totals
+{
+    MoneySum receipts;
+    MoneySum payments;
+
+    void add(bool receipt, double amount) { (receipt ? receipts : payments) += MoneySum::ofRupees(amount); }
+    void setOn(Result *result) const
+    {
+        result->receiptsPaise = receipts.paise();
+        result->paymentsPaise = payments.paise();
+        result->netPaise = (receipts - payments).paise();
+    }
+};
+
 } // namespace
 
 Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDate, const QString &search)
@@ -150,15 +165,14 @@ Result load(const QSqlDatabase &db, const QString &fromDate, const QString &toDa
         return result;
     }
     RowReader reader;
+    Totals totals;
     while (query.next()) {
         const Row row = reader.read(query);
-        if (isReceiptRow(row))
-            result.receiptsPaise += row.amountPaise;
-        else
-            result.paymentsPaise += row.amountPaise;
+        totals.add(isReceiptRow(row), query.value(6).toDouble());
         result.keys << query.value(0).toLongLong();
         result.rows << row;
     }
+    totals.setOn(&result);
     result.ok = true;
     return result;
 }
@@ -179,6 +193,7 @@ Result loadList(const QSqlDatabase &db, const QString &fromDate, const QString &
     // A register holds a handful of types: each is told a receipt or a
     // payment once.
     QList<std::pair<QByteArray, bool>> types;
+    Totals totals;
     while (query.next()) {
         const QByteArray type = query.value(1).toByteArray();
         auto known = std::find_if(types.cbegin(), types.cend(), [&type](const auto &seen) { return seen.first == type; });
@@ -188,10 +203,10 @@ Result loadList(const QSqlDatabase &db, const QString &fromDate, const QString &
             types.append({type, isReceiptRow(typed)});
             known = types.cend() - 1;
         }
-        const qint64 amount = toPaise(query.value(2).toDouble());
-        (known->second ? list.receiptsPaise : list.paymentsPaise) += amount;
+        totals.add(known->second, query.value(2).toDouble());
         list.keys << query.value(0).toLongLong();
     }
+    totals.setOn(&list);
     list.ok = true;
     return list;
 }

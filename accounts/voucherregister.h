@@ -31,8 +31,11 @@ struct Result
     QString error;       // the driver's text when the read failed
     QList<qint64> keys;  // each row's own key, in the rows' order
     QList<Row> rows;     // load() alone reads the rows' texts
+    // The three summary figures, each the rows' stored amounts added as
+    // they are and rounded once.
     qint64 receiptsPaise = 0;
     qint64 paymentsPaise = 0;
+    qint64 netPaise = 0;
 };
 
 // Vouchers dated from..to (both "yyyy-MM-dd", both ends included, compared

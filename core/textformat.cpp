@@ -16,6 +16,59 @@ double fromPaise(qint64 paise)
     return static_cast<double>(paise) / 100.0;
 }
 
+MoneySum MoneySum::ofRupees(double amount)
+{
+    MoneySum sum;
+    if (!std::isfinite(amount))
+        return sum;
+    // The amount's paise as toPaise rounds them, and what rounding took off.
+    const double paise = amount * 100.0;
+    sum.m_paise = static_cast<qint64>(std::llround(paise));
+    sum.m_fraction = paise - static_cast<double>(sum.m_paise);
+    return sum;
+}
+
+MoneySum MoneySum::ofPaise(qint64 paise)
+{
+    MoneySum sum;
+    sum.m_paise = paise;
+    return sum;
+}
+
+MoneySum &MoneySum::operator+=(const MoneySum &other)
+{
+    m_paise += other.m_paise;
+    m_fraction += other.m_fraction;
+    // Whole paise the parts came to join the exact ones.
+    const double whole = std::trunc(m_fraction);
+    m_paise += static_cast<qint64>(whole);
+    m_fraction -= whole;
+    return *this;
+}
+
+MoneySum &MoneySum::operator-=(const MoneySum &other)
+{
+    return *this += -other;
+}
+
+MoneySum MoneySum::operator-() const
+{
+    MoneySum negated;
+    negated.m_paise = -m_paise;
+    negated.m_fraction = -m_fraction;
+    return negated;
+}
+
+qint64 MoneySum::paise() const
+{
+    // The total is base + part with part in [0, 1); half a paisa goes away
+    // from zero, as toPaise rounds a single amount.
+    const double whole = std::floor(m_fraction);
+    const qint64 base = m_paise + static_cast<qint64>(whole);
+    const double part = m_fraction - whole;
+    return base + ((base >= 0 ? part >= 0.5 : part > 0.5) ? 1 : 0);
+}
+
 namespace {
 
 // "inf", "infinity" and "nan" with a sign or not, any letter case: what the

@@ -10,6 +10,38 @@
 qint64 toPaise(double amount);
 double fromPaise(qint64 paise);
 
+// A total of stored amounts, rounded to the paisa only when it is read:
+// every book adds the stored amounts as they are and rounds the total once
+// (toPaise rounds one amount), so that three lines of 0.333 that an older
+// version stored come to 1.00 on every reader, never to 0.99 on one that
+// rounded each line first. The whole paise are kept exactly and the parts of
+// a paisa beside them, so a total of whole-paise amounts is exact however
+// many there are.
+class MoneySum
+{
+public:
+    MoneySum() = default;
+    // One stored amount in rupees, or a sum the database made of them; an
+    // amount that is no finite number counts as 0.
+    static MoneySum ofRupees(double amount);
+    static MoneySum ofPaise(qint64 paise);
+
+    MoneySum &operator+=(const MoneySum &other);
+    MoneySum &operator-=(const MoneySum &other);
+    MoneySum operator-() const;
+    friend MoneySum operator+(MoneySum a, const MoneySum &b) { return a += b; }
+    friend MoneySum operator-(MoneySum a, const MoneySum &b) { return a -= b; }
+
+    // The total rounded to the paisa, half away from zero as toPaise rounds.
+    qint64 paise() const;
+    // Exactly nothing (not merely less than half a paisa).
+    bool isZero() const { return m_paise == 0 && m_fraction == 0.0; }
+
+private:
+    qint64 m_paise = 0;
+    double m_fraction = 0.0;   // in paise, below one either way
+};
+
 // The largest amount any field takes, 10,000,000,000.00 rupees: more than an
 // office could hold, far inside what paise hold in 64 bits.
 inline constexpr qint64 kLargestAmountPaise = 1'000'000'000'000LL;

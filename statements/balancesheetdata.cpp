@@ -15,16 +15,17 @@ namespace {
 // vouchers name, so that each cash and bank row equals that ledger's own
 // balance. Whatever the vouchers do not account for (records older than
 // their vouchers) still leaves "Cash Account", so the totals are unchanged.
-void takeFromPayingLedgers(const QList<StatementSources::LedgerPayment> &payments, qint64 total, Ledgers *ledgers)
+void takeFromPayingLedgers(const QList<StatementSources::LedgerPayment> &payments, const MoneySum &total,
+                           Ledgers *ledgers)
 {
-    qint64 rest = total;
+    MoneySum rest = total;
     for (const StatementSources::LedgerPayment &payment : payments) {
         const QString name = StatementSources::cleanLedgerName(payment.storedName);
-        ledgers->balances[name] -= payment.paise;
+        ledgers->balances[name] -= payment.amount;
         ProfitLossData::setGroupIfNone(ledgers, name, QStringLiteral("Asset"));
-        rest -= payment.paise;
+        rest -= payment.amount;
     }
-    if (rest != 0)
+    if (!rest.isZero())
         ledgers->balances[QString::fromUtf8(BookLedgers::kFeeCashLedger)] -= rest;
 }
 
@@ -38,7 +39,7 @@ Sheet compute(const StatementSources::Sources &sources)
     const QString salary = QString::fromUtf8(BookLedgers::kSalaryLedger);
 
     Ledgers ledgers;
-    qint64 debitOpenings = 0, creditOpenings = 0;
+    MoneySum debitOpenings, creditOpenings;
     ProfitLossData::addHeads(sources, &ledgers, &debitOpenings, &creditOpenings);
 
     // Openings that do not balance are carried by capital (more debit) or a
@@ -46,50 +47,62 @@ Sheet compute(const StatementSources::Sources &sources)
     // whole paise: 0.01 is money like any other amount, and only zero is
     // nothing (a tolerance of one paisa put an asset of 0.01 among the
     // liabilities and left a difference of 0.01 unposted).
-    const qint64 difference = debitOpenings - creditOpenings;
-    if (difference > 0) {
-        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningCapital)] -= difference;
+    const MoneySum openings = debitOpenings - creditOpenings;
+    if (openings.paise() > 0) {
+        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningCapital)] -= openings;
         ledgers.groups.insert(QString::fromUtf8(BookLedgers::kOpeningCapital), QStringLiteral("Capital"));
-    } else if (difference < 0) {
-        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningDeficit)] -= difference;
+    } else if (openings.paise() < 0) {
+        ledgers.balances[QString::fromUtf8(BookLedgers::kOpeningDeficit)] -= openings;
         ledgers.groups.insert(QString::fromUtf8(BookLedgers::kOpeningDeficit), QStringLiteral("Asset"));
     }
 
     ProfitLossData::addVoucherLines(sources, &ledgers);
-    if (sources.feesOk && sources.feesPaise > 0) {
-        ledgers.balances[cash] += sources.feesPaise;
-        ledgers.balances[fees] -= sources.feesPaise;
+    if (sources.feesOk && sources.fees.paise() > 0) {
+        ledgers.balances[cash] += sources.fees;
+        ledgers.balances[fees] -= sources.fees;
         ProfitLossData::setGroupIfNone(&ledgers, cash, QStringLiteral("Asset"));
         ProfitLossData::setGroupIfNone(&ledgers, fees, QStringLiteral("Income"));
     }
-    if (sources.advancesOk && sources.advancesPaise > 0) {
-        ledgers.balances[advances] += sources.advancesPaise;
-        takeFromPayingLedgers(sources.advancePayments, sources.advancesPaise, &ledgers);
+    if (sources.advancesOk && sources.advances.paise() > 0) {
+        ledgers.balances[advances] += sources.advances;
+        takeFromPayingLedgers(sources.advancePayments, sources.advances, &ledgers);
         ProfitLossData::setGroupIfNone(&ledgers, advances, QStringLiteral("Asset"));
     }
-    const qint64 gross = sources.netPaidPaise + sources.loanDeductionPaise;
-    if (sources.salariesOk && gross > 0) {
+    const MoneySum gross = sources.netPaid + sources.loanDeduction;
+    if (sources.salariesOk && gross.paise() > 0) {
         ledgers.balances[salary] += gross;
-        takeFromPayingLedgers(sources.salaryPayments, sources.netPaidPaise, &ledgers);
-        ledgers.balances[advances] -= sources.loanDeductionPaise;
+        takeFromPayingLedgers(sources.salaryPayments, sources.netPaid, &ledgers);
+        ledgers.balances[advances] -= sources.loanDeduction;
         ProfitLossData::setGroupIfNone(&ledgers, salary, QStringLiteral("Expense"));
     }
 
     Sheet sheet;
     QList<Row> incomeList, expenseList;
-    qint64 incomePaise = 0, expensePaise = 0;
-    const auto toAssets = [&sheet](const Row &row) {
+    MoneySum income, expense, assetsTotal, liabilitiesTotal;
+    // A row shows its amount rounded; the totals take it as it is.
+    const auto toAssets = [&sheet, &assetsTotal](Row row, const MoneySum &amount) {
+        row.amountPaise = amount.paise();
         sheet.assets << row;
-        sheet.assetsPaise += row.amountPaise;
+        assetsTotal += amount;
     };
-    const auto toLiabilities = [&sheet](const Row &row) {
+    const auto toLiabilities = [&sheet, &liabilitiesTotal](Row row, const MoneySum &amount) {
+        row.amountPaise = amount.paise();
         sheet.liabilities << row;
-        sheet.liabilitiesPaise += row.amountPaise;
+        liabilitiesTotal += amount;
+    };
+    const auto toIncome = [&incomeList, &income](const QString &name, const MoneySum &amount) {
+        incomeList << Row{Row::BlockIncome, name, amount.paise()};
+        income += amount;
+    };
+    const auto toExpense = [&expenseList, &expense](const QString &name, const MoneySum &amount) {
+        expenseList << Row{Row::BlockExpense, name, amount.paise()};
+        expense += amount;
     };
     for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
         const QString &name = it.key();
-        const qint64 balance = it.value();
-        if (balance == 0)
+        const MoneySum &balance = it.value();
+        const qint64 paise = balance.paise();
+        if (paise == 0)
             continue;
         const bool bold = name.contains(QLatin1String("Capital"), Qt::CaseInsensitive)
                        || name.contains(QLatin1String("Equity"), Qt::CaseInsensitive);
@@ -100,34 +113,29 @@ Sheet compute(const StatementSources::Sources &sources)
         case ProfitLossData::LedgerClass::Liability:
             // Each on the side its balance gives: an overdrawn bank among
             // the liabilities, a loan repaid beyond its opening among the assets.
-            if (balance > 0)
-                toAssets({Row::Ledger, name, balance, bold});
+            if (paise > 0)
+                toAssets({Row::Ledger, name, 0, bold}, balance);
             else
-                toLiabilities({Row::Ledger, name, -balance, bold});
+                toLiabilities({Row::Ledger, name, 0, bold}, -balance);
             break;
         case ProfitLossData::LedgerClass::Income:
-            if (balance < 0) {
-                incomeList << Row{Row::BlockIncome, name, -balance};
-                incomePaise += -balance;
-            } else {
-                expenseList << Row{Row::BlockExpense, name, balance};
-                expensePaise += balance;
-            }
+            if (paise < 0)
+                toIncome(name, -balance);
+            else
+                toExpense(name, balance);
             break;
         case ProfitLossData::LedgerClass::Expense:
-            if (balance > 0) {
-                expenseList << Row{Row::BlockExpense, name, balance};
-                expensePaise += balance;
-            } else {
-                incomeList << Row{Row::BlockIncome, name, -balance};
-                incomePaise += -balance;
-            }
+            if (paise > 0)
+                toExpense(name, balance);
+            else
+                toIncome(name, -balance);
             break;
         }
     }
 
     if (!incomeList.isEmpty() || !expenseList.isEmpty()) {
-        const qint64 net = incomePaise - expensePaise;
+        const MoneySum netSum = income - expense;
+        const qint64 net = netSum.paise();
         sheet.hasBlock = true;
         sheet.loss = net < 0;
         QList<Row> &table = sheet.loss ? sheet.assets : sheet.liabilities;
@@ -139,21 +147,24 @@ Sheet compute(const StatementSources::Sources &sources)
         // Only the transferred net counts in the totals; the lines above are shown for information.
         if (sheet.loss) {
             table << Row{Row::BlockResult, QStringLiteral("📉 Net Loss (Transferred)"), -net};
-            sheet.assetsPaise += -net;
+            assetsTotal -= netSum;
         } else {
             table << Row{Row::BlockResult, QStringLiteral("✨ Net Profit (Transferred)"), net};
-            sheet.liabilitiesPaise += net;
+            liabilitiesTotal += netSum;
         }
     }
 
-    sheet.differencePaise = sheet.liabilitiesPaise - sheet.assetsPaise;
+    const MoneySum difference = liabilitiesTotal - assetsTotal;
+    sheet.differencePaise = difference.paise();
     if (sheet.differencePaise != 0) {
-        const Row suspense{Row::Suspense, QString::fromUtf8(kSuspenseRow), qAbs(sheet.differencePaise)};
+        const Row suspense{Row::Suspense, QString::fromUtf8(kSuspenseRow)};
         if (sheet.differencePaise > 0)
-            toAssets(suspense);
+            toAssets(suspense, difference);
         else
-            toLiabilities(suspense);
+            toLiabilities(suspense, -difference);
     }
+    sheet.liabilitiesPaise = liabilitiesTotal.paise();
+    sheet.assetsPaise = assetsTotal.paise();
     return sheet;
 }
 

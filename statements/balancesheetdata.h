@@ -22,6 +22,9 @@ struct Row
     bool bold = false;        // ledger rows whose name holds "Capital" or "Equity"
 };
 
+// Each row shows its figure rounded to the paisa; the totals and the
+// difference add the ledgers' balances as the sources hold them and are
+// rounded once, as every book rounds a total.
 struct Sheet
 {
     QList<Row> liabilities;

@@ -15,12 +15,12 @@ namespace {
 // amounts: replacing the first pair would drop money from the statement.
 using SectionList = QMap<QString, Flow>;
 
-void put(SectionList *list, const QString &name, qint64 inPaise, qint64 outPaise)
+void put(SectionList *list, const QString &name, const MoneySum &in, const MoneySum &out)
 {
     Flow &flow = (*list)[name];
     flow.name = name;
-    flow.inPaise += inPaise;
-    flow.outPaise += outPaise;
+    flow.in += in;
+    flow.out += out;
 }
 
 Section toSection(const SectionList &list)
@@ -28,7 +28,7 @@ Section toSection(const SectionList &list)
     Section section;
     for (const Flow &flow : list) {
         section.entries << flow;
-        section.netPaise += flow.netPaise();
+        section.net += flow.in - flow.out;
     }
     return section;
 }
@@ -70,22 +70,22 @@ Statement compute(const StatementSources::Sources &sources)
             continue;
         if (!CashBankLedgers::isCashOrBankHead(head.storedName, head.group))
             continue;
-        statement.openingPaise += isCreditSide(head.side, head.sideIsNull) ? -head.openingPaise : head.openingPaise;
+        statement.opening += isCreditSide(head.side, head.sideIsNull) ? -head.opening : head.opening;
     }
 
     SectionList operating, investing, financing;
-    if (sources.feesOk && sources.feesPaise > 0)
-        put(&operating, QString::fromUtf8(BookLedgers::kFeeCollections), sources.feesPaise, 0);
-    if (sources.advancesOk && sources.advancesPaise > 0)
-        put(&operating, QString::fromUtf8(BookLedgers::kAdvancesGiven), 0, sources.advancesPaise);
-    if (sources.salariesOk && sources.netPaidPaise > 0)
-        put(&operating, QString::fromUtf8(BookLedgers::kSalaryPayments), 0, sources.netPaidPaise);
+    if (sources.feesOk && sources.fees.paise() > 0)
+        put(&operating, QString::fromUtf8(BookLedgers::kFeeCollections), sources.fees, MoneySum());
+    if (sources.advancesOk && sources.advances.paise() > 0)
+        put(&operating, QString::fromUtf8(BookLedgers::kAdvancesGiven), MoneySum(), sources.advances);
+    if (sources.salariesOk && sources.netPaid.paise() > 0)
+        put(&operating, QString::fromUtf8(BookLedgers::kSalaryPayments), MoneySum(), sources.netPaid);
 
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
         if (account.cashOrBankLine)
             continue;
         // On a counterpart line a credit is money in, a debit money out.
-        if (account.creditPaise < 1 && account.debitPaise < 1)
+        if (account.credit.paise() < 1 && account.debit.paise() < 1)
             continue;
         bool found = false;
         QString group = sources.groupOf(account.name, &found);
@@ -97,7 +97,7 @@ Statement compute(const StatementSources::Sources &sources)
         case SectionKind::Financing: list = &financing; break;
         case SectionKind::Operating: break;
         }
-        put(list, account.name, account.creditPaise, account.debitPaise);
+        put(list, account.name, account.credit, account.debit);
     }
     statement.operating = toSection(operating);
     statement.investing = toSection(investing);
@@ -108,16 +108,16 @@ Statement compute(const StatementSources::Sources &sources)
 QList<TableRow> tableRows(const Statement &statement)
 {
     QList<TableRow> rows;
-    rows << TableRow{TableRow::Opening, QStringLiteral("Opening Cash & Bank Balance"), 0, 0, statement.openingPaise};
+    rows << TableRow{TableRow::Opening, QStringLiteral("Opening Cash & Bank Balance"), 0, 0, statement.openingPaise()};
     const auto addSection = [&rows](const Section &section, const QString &heading, const QString &netName,
                                     bool always) {
         if (!always && section.entries.isEmpty())
             return;
         rows << TableRow{TableRow::Heading, heading};
         for (const Flow &flow : section.entries)
-            rows << TableRow{TableRow::FlowRow, flow.name, flow.inPaise, flow.outPaise};
-        rows << TableRow{TableRow::FlowRow, netName, section.netPaise > 0 ? section.netPaise : 0,
-                         section.netPaise < 0 ? -section.netPaise : 0};
+            rows << TableRow{TableRow::FlowRow, flow.name, flow.inPaise(), flow.outPaise()};
+        const qint64 net = section.netPaise();
+        rows << TableRow{TableRow::FlowRow, netName, net > 0 ? net : 0, net < 0 ? -net : 0};
     };
     addSection(statement.operating, QStringLiteral("A. Operating Activities (Fees, Incomes & Expenses)"),
                QStringLiteral("Net Operating Cash Flow"), true);

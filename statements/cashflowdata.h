@@ -13,29 +13,36 @@ namespace CashFlowData {
 
 QStringList columnHeaders();
 
-// One entry of a section: money in and money out.
+// One entry of a section: money in and money out, as the sources hold them.
+// Every figure shown (an entry, a section's net, the opening, the net change,
+// the closing) is its exact sum rounded once.
 struct Flow
 {
     QString name;
-    qint64 inPaise = 0;
-    qint64 outPaise = 0;
-    qint64 netPaise() const { return inPaise - outPaise; }
+    MoneySum in;
+    MoneySum out;
+    qint64 inPaise() const { return in.paise(); }
+    qint64 outPaise() const { return out.paise(); }
 };
 
 struct Section
 {
     QList<Flow> entries;   // ascending name (code units)
-    qint64 netPaise = 0;
+    MoneySum net;
+    qint64 netPaise() const { return net.paise(); }
 };
 
 struct Statement
 {
-    qint64 openingPaise = 0;
+    MoneySum opening;
     Section operating;
     Section investing;
     Section financing;
-    qint64 netChangePaise() const { return operating.netPaise + investing.netPaise + financing.netPaise; }
-    qint64 closingPaise() const { return openingPaise + netChangePaise(); }
+    MoneySum netChange() const { return operating.net + investing.net + financing.net; }
+    MoneySum closing() const { return opening + netChange(); }
+    qint64 openingPaise() const { return opening.paise(); }
+    qint64 netChangePaise() const { return netChange().paise(); }
+    qint64 closingPaise() const { return closing().paise(); }
 };
 
 // An opening is on the credit side when its side text as stored (NULL reads

@@ -86,8 +86,8 @@ void profitloss::calculateProfitLoss()
     for (const ProfitLossData::Row &row : statement.incomes)
         appendRow(ui->tableIncomes, row, QColor(QStringLiteral("#1b5e20")));
 
-    ui->lblTotalExpReadout->setText(ProfitLossData::expenseLabel(statement.expensePaise));
-    ui->lblTotalIncReadout->setText(ProfitLossData::incomeLabel(statement.incomePaise));
+    ui->lblTotalExpReadout->setText(ProfitLossData::expenseLabel(statement.expensePaise()));
+    ui->lblTotalIncReadout->setText(ProfitLossData::incomeLabel(statement.incomePaise()));
     ui->lblNetResult->setText(ProfitLossData::netResultText(statement.netPaise()));
     ui->lblNetResult->setStyleSheet(ProfitLossData::netResultStyle(statement.netPaise()));
 }

@@ -52,8 +52,8 @@ bool isCreditBalanceType(const QString &balanceType)
         || side.contains(QLatin1String("Liability"), Qt::CaseInsensitive) || side == QLatin1String("-");
 }
 
-void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64 *debitOpenings,
-              qint64 *creditOpenings)
+void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, MoneySum *debitOpenings,
+              MoneySum *creditOpenings)
 {
     for (const StatementSources::Head &head : sources.heads) {
         if (head.storedName.isNull())
@@ -70,11 +70,11 @@ void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64
         if (ledgers->groups.value(head.name).isEmpty())
             ledgers->groups.insert(head.name, group);
         const bool credit = isCreditBalanceType(head.side);
-        ledgers->balances[head.name] += credit ? -head.openingPaise : head.openingPaise;
+        ledgers->balances[head.name] += credit ? -head.opening : head.opening;
         if (credit && creditOpenings)
-            *creditOpenings += head.openingPaise;
+            *creditOpenings += head.opening;
         if (!credit && debitOpenings)
-            *debitOpenings += head.openingPaise;
+            *debitOpenings += head.opening;
     }
 }
 
@@ -87,7 +87,7 @@ void setGroupIfNone(Ledgers *ledgers, const QString &name, const QString &group)
 void addVoucherLines(const StatementSources::Sources &sources, Ledgers *ledgers)
 {
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
-        ledgers->balances[account.name] += account.debitPaise - account.creditPaise;
+        ledgers->balances[account.name] += account.debit - account.credit;
         setGroupIfNone(ledgers, account.name, QStringLiteral("Voucher Account"));
     }
 }
@@ -158,45 +158,49 @@ Statement compute(const StatementSources::Sources &sources)
     Ledgers ledgers;
     addHeads(sources, &ledgers);
     addVoucherLines(sources, &ledgers);
-    if (sources.feesOk && sources.feesPaise > 0) {
-        ledgers.balances[QString::fromUtf8(BookLedgers::kFeeIncome)] -= sources.feesPaise;
+    if (sources.feesOk && sources.fees.paise() > 0) {
+        ledgers.balances[QString::fromUtf8(BookLedgers::kFeeIncome)] -= sources.fees;
         setGroupIfNone(&ledgers, QString::fromUtf8(BookLedgers::kFeeIncome), QStringLiteral("Income"));
     }
-    const qint64 grossSalary = sources.netPaidPaise + sources.loanDeductionPaise;
-    if (sources.salariesOk && grossSalary > 0) {
+    const MoneySum grossSalary = sources.netPaid + sources.loanDeduction;
+    if (sources.salariesOk && grossSalary.paise() > 0) {
         ledgers.balances[QString::fromUtf8(BookLedgers::kSalaryLedger)] += grossSalary;
         setGroupIfNone(&ledgers, QString::fromUtf8(BookLedgers::kSalaryLedger), QStringLiteral("Expense"));
     }
 
-    // Whole paise: only a zero balance is settled. A tolerance of one paisa
-    // put a payment of 0.01 among the incomes as a reversal of -0.01.
+    // Whole paise: only a balance that rounds to zero is settled. A tolerance
+    // of one paisa put a payment of 0.01 among the incomes as a reversal of
+    // -0.01.
     Statement statement;
+    const auto income = [&statement](const QString &name, const MoneySum &amount) {
+        statement.incomes << Row{name, amount.paise()};
+        statement.income += amount;
+    };
+    const auto expense = [&statement](const QString &name, const MoneySum &amount) {
+        statement.expenses << Row{name, amount.paise()};
+        statement.expense += amount;
+    };
     for (auto it = ledgers.balances.cbegin(); it != ledgers.balances.cend(); ++it) {
         const QString &name = it.key();
-        const qint64 balance = it.value();
-        if (balance == 0)
+        const MoneySum &balance = it.value();
+        const qint64 paise = balance.paise();
+        if (paise == 0)
             continue;
         switch (ledgers.classOf(name, KeywordOrder::IncomeFirst)) {
         case LedgerClass::Income:
-            if (balance < 0) {
-                statement.incomes << Row{name, -balance};
-                statement.incomePaise += -balance;
-            } else {
-                statement.expenses << Row{name + QStringLiteral(" (Refund/Adj)"), balance};
-                statement.expensePaise += balance;
-            }
+            if (paise < 0)
+                income(name, -balance);
+            else
+                expense(name + QStringLiteral(" (Refund/Adj)"), balance);
             break;
         case LedgerClass::Asset:
         case LedgerClass::Liability:
             break;   // the balance sheet shows it
         case LedgerClass::Expense:
-            if (balance > 0) {
-                statement.expenses << Row{name, balance};
-                statement.expensePaise += balance;
-            } else {
-                statement.incomes << Row{name + QStringLiteral(" (Reversal)"), -balance};
-                statement.incomePaise += -balance;
-            }
+            if (paise > 0)
+                expense(name, balance);
+            else
+                income(name + QStringLiteral(" (Reversal)"), -balance);
             break;
         }
     }

@@ -27,7 +27,7 @@ enum class KeywordOrder { IncomeFirst, AssetFirst };
 // of every ledger head (active or not), by cleaned name.
 struct Ledgers
 {
-    QMap<QString, qint64> balances;
+    QMap<QString, MoneySum> balances;   // as the sources hold them; rounded when placed
     QHash<QString, QString> groups;
     QHash<QString, QString> headGroups;
     QString groupOf(const QString &name) const { return groups.value(name); }
@@ -45,8 +45,8 @@ bool isCreditBalanceType(const QString &balanceType);
 // are summed separately for the balance sheet. Every head read (active or
 // not; the ledger accounts where there is no account_heads) is recorded in
 // headGroups, the first non-empty group of a cleaned name kept.
-void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, qint64 *debitOpenings = nullptr,
-              qint64 *creditOpenings = nullptr);
+void addHeads(const StatementSources::Sources &sources, Ledgers *ledgers, MoneySum *debitOpenings = nullptr,
+              MoneySum *creditOpenings = nullptr);
 // Every ordinary voucher line (cash and bank lines included): debit - credit;
 // a name with no group yet gets "Voucher Account".
 void addVoucherLines(const StatementSources::Sources &sources, Ledgers *ledgers);
@@ -84,24 +84,29 @@ LedgerClass keywordClass(const QString &group, const QString &name, KeywordOrder
 struct Row
 {
     QString name;
-    qint64 amountPaise = 0;
+    qint64 amountPaise = 0;   // the ledger's balance rounded to the paisa
 };
 
+// The totals add the ledgers' balances as the sources hold them and are
+// rounded once, as every book rounds a total.
 struct Statement
 {
     QList<Row> incomes;    // in name order
     QList<Row> expenses;   // in name order
-    qint64 incomePaise = 0;
-    qint64 expensePaise = 0;
-    qint64 netPaise() const { return incomePaise - expensePaise; }
+    MoneySum income;
+    MoneySum expense;
+    qint64 incomePaise() const { return income.paise(); }
+    qint64 expensePaise() const { return expense.paise(); }
+    qint64 netPaise() const { return (income - expense).paise(); }
 };
 
 // Heads, voucher lines, fees (income on "School Fee Collection") and
 // salaries (net + loan deduction, expense on "Staff Salary"), placed by
 // classOf (income first among the keywords): asset and liability classes
 // left out, an income on the credit side or an expense on the debit side as
-// such, the other side as " (Refund/Adj)" or " (Reversal)". Only a zero
-// balance is left out: one paisa is money on its own side like any amount.
+// such, the other side as " (Refund/Adj)" or " (Reversal)". Only a balance
+// that rounds to zero is left out: one paisa is money on its own side like
+// any amount.
 Statement compute(const StatementSources::Sources &sources);
 
 // ---- Texts ---------------------------------------------------------------------------

@@ -14,14 +14,14 @@ namespace StatementSources {
 
 namespace {
 
-qint64 paiseOf(const QVariant &value)
+MoneySum amountOf(const QVariant &value)
 {
-    return toPaise(value.toDouble());
+    return MoneySum::ofRupees(value.toDouble());
 }
 
 // One single-row sum statement with the day bound to :asOn, only when its table exists.
 bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, const QString &asOn,
-              QList<qint64> *sums)
+              QList<MoneySum> *sums)
 {
     if (!hasTable(db, table))
         return false;
@@ -33,7 +33,7 @@ bool readSums(const QSqlDatabase &db, const QString &table, const QString &sql, 
     if (!query.exec() || !query.next())
         return false;
     for (int column = 0; column < sums->size(); ++column)
-        (*sums)[column] = paiseOf(query.value(column));
+        (*sums)[column] = amountOf(query.value(column));
     return true;
 }
 
@@ -60,7 +60,7 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
         head.storedName = query.value(0).toString();
         head.name = cleanLedgerName(head.storedName);
         head.group = query.value(1).toString();
-        head.openingPaise = paiseOf(query.value(2));
+        head.opening = amountOf(query.value(2));
         head.sideIsNull = query.value(3).isNull();
         head.side = query.value(3).toString();
         if (sources->ledgerTable == LedgerTable::AccountHeads)
@@ -93,8 +93,8 @@ void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
         VoucherAccount account;
         account.storedName = query.value(0).toString();
         account.name = cleanLedgerName(account.storedName);
-        account.debitPaise = paiseOf(query.value(1));
-        account.creditPaise = paiseOf(query.value(2));
+        account.debit = amountOf(query.value(1));
+        account.credit = amountOf(query.value(2));
         // A line without a ledger name is no counterpart either.
         account.cashOrBankLine = query.value(0).isNull() || sources->cashBank.isCashOrBank(account.storedName);
         sources->voucherAccounts << account;
@@ -135,8 +135,8 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
     }
     sources->paymentsOk = true;
     while (query.next()) {
-        const LedgerPayment payment{query.value(0).toString(), paiseOf(query.value(2)) - paiseOf(query.value(3))};
-        if (payment.paise == 0)
+        const LedgerPayment payment{query.value(0).toString(), amountOf(query.value(2)) - amountOf(query.value(3))};
+        if (payment.amount.isZero())
             continue;
         if (query.value(1).toString() == QLatin1String(BookLedgers::kAdvanceVoucherPrefix))
             sources->advancePayments << payment;
@@ -173,25 +173,25 @@ Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll)
     if (payroll == Payroll::WithPayingLedgers)
         readPayments(db, day, &sources);
 
-    QList<qint64> fees{0};
+    QList<MoneySum> fees{MoneySum()};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),
                               LedgerBalance::feesUpToSql(),
                               day, &fees);
-    sources.feesPaise = fees.at(0);
+    sources.fees = fees.at(0);
 
-    QList<qint64> salaries{0, 0};
+    QList<MoneySum> salaries{MoneySum(), MoneySum()};
     sources.salariesOk = readSums(db, QStringLiteral("monthly_salary_generation"),
                                   QStringLiteral("SELECT COALESCE(SUM(net_paid), 0), COALESCE(SUM(loan_deduction), 0) "
                                                  "FROM monthly_salary_generation WHERE process_date <= :asOn"),
                                   day, &salaries);
-    sources.netPaidPaise = salaries.at(0);
-    sources.loanDeductionPaise = salaries.at(1);
+    sources.netPaid = salaries.at(0);
+    sources.loanDeduction = salaries.at(1);
 
-    QList<qint64> advances{0};
+    QList<MoneySum> advances{MoneySum()};
     sources.advancesOk = readSums(db, QStringLiteral("staff_advance"),
                                   QStringLiteral("SELECT COALESCE(SUM(amount), 0) FROM staff_advance WHERE advance_date <= :asOn"),
                                   day, &advances);
-    sources.advancesPaise = advances.at(0);
+    sources.advances = advances.at(0);
     return sources;
 }
 

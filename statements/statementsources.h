@@ -2,6 +2,7 @@
 #pragma once
 
 #include "accounts/cashbankledgers.h"
+#include "core/textformat.h"
 
 #include <QDate>
 #include <QHash>
@@ -41,7 +42,9 @@
 // unread (its ok flag false, its figures zero). Source 6 is read when there
 // are vouchers at all; its flag is false only when its statement failed, and
 // then the paying ledgers are unknown, which the balance sheet must not pass
-// off as "all paid from Cash Account". Sums are kept in whole paise.
+// off as "all paid from Cash Account". Sums are kept as the database adds
+// the stored amounts (MoneySum): each statement rounds a figure once, when
+// it shows it.
 namespace StatementSources {
 
 // A ledger name without surrounding blanks; when it then contains " (₹"
@@ -60,7 +63,7 @@ struct Head
     QString storedName;   // head_name (account_name), as stored
     QString name;         // cleaned
     QString group;        // account_group (account_type); empty when NULL
-    qint64 openingPaise = 0;
+    MoneySum opening;
     QString side;         // balance_type (opening_type), as stored
     bool sideIsNull = false;
     QVariant active;      // account_heads.active (NULL possible); invalid on accounts
@@ -71,8 +74,8 @@ struct VoucherAccount
 {
     QString storedName;
     QString name;          // cleaned
-    qint64 debitPaise = 0;
-    qint64 creditPaise = 0;
+    MoneySum debit;
+    MoneySum credit;
     bool cashOrBankLine = false;   // a cash or bank ledger by the shared rule (or a NULL name)
 };
 
@@ -80,7 +83,7 @@ struct VoucherAccount
 struct LedgerPayment
 {
     QString storedName;
-    qint64 paise = 0;   // credits less debits on the ledger
+    MoneySum amount;    // credits less debits on the ledger
 };
 
 struct Sources
@@ -94,14 +97,14 @@ struct Sources
     QList<VoucherAccount> voucherAccounts;   // ascending stored name (code units)
 
     bool feesOk = false;
-    qint64 feesPaise = 0;
+    MoneySum fees;
 
     bool salariesOk = false;
-    qint64 netPaidPaise = 0;
-    qint64 loanDeductionPaise = 0;
+    MoneySum netPaid;
+    MoneySum loanDeduction;
 
     bool advancesOk = false;
-    qint64 advancesPaise = 0;
+    MoneySum advances;
 
     bool paymentsOk = false;                // source 6 read (or nothing to read); false unless asked for
     QString paymentsError;                  // the driver's text when its statement failed

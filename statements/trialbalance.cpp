@@ -71,8 +71,8 @@ void trialbalance::refreshTrialBalance()
                                    paid, paid == QLatin1String("-") ? QColor() : QColor(QStringLiteral("#b71c1c"))));
     }
 
-    ui->lblTotalDebit->setText(TrialBalanceData::receivedLabel(summary.receivedPaise));
-    ui->lblTotalCredit->setText(TrialBalanceData::paidLabel(summary.paidPaise));
+    ui->lblTotalDebit->setText(TrialBalanceData::receivedLabel(summary.receivedPaise()));
+    ui->lblTotalCredit->setText(TrialBalanceData::paidLabel(summary.paidPaise()));
     ui->tallyBox->setStyleSheet(QStringLiteral(
         "QGroupBox { color: #0277bd; font-weight: bold; font-size: 11pt; border: 2px solid #0277bd; }"));
     ui->tallyBox->setTitle(TrialBalanceData::closingTitle(summary.closingPaise()));

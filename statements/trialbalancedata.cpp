@@ -22,10 +22,12 @@ bool isCreditSide(const QString &balanceType, bool isNull)
 Summary compute(const StatementSources::Sources &sources)
 {
     Summary summary;
-    const auto add = [&summary](const Row &row) {
-        summary.rows << row;
-        summary.receivedPaise += row.receivedPaise;
-        summary.paidPaise += row.paidPaise;
+    // A row shows each side rounded; the totals take it as it is.
+    const auto add = [&summary](const QString &particulars, const QString &category, const MoneySum &received,
+                                const MoneySum &paid) {
+        summary.rows << Row{particulars, category, received.paise(), paid.paise()};
+        summary.received += received;
+        summary.paid += paid;
     };
 
     // Only the money in hand at the start: openings above 0 of the active
@@ -36,27 +38,25 @@ Summary compute(const StatementSources::Sources &sources)
                 continue;
             if (!CashBankLedgers::isCashOrBankHead(head.storedName, head.group))
                 continue;
-            if (head.openingPaise <= 0)
+            if (head.opening.paise() <= 0)
                 continue;
-            Row row{head.name + QStringLiteral(" (Opening Bal)"), QStringLiteral("Opening Base")};
-            if (isCreditSide(head.side, head.sideIsNull))
-                row.paidPaise = head.openingPaise;
-            else
-                row.receivedPaise = head.openingPaise;
-            add(row);
+            const bool credit = isCreditSide(head.side, head.sideIsNull);
+            add(head.name + QStringLiteral(" (Opening Bal)"), QStringLiteral("Opening Base"),
+                credit ? MoneySum() : head.opening, credit ? head.opening : MoneySum());
         }
     }
-    if (sources.feesOk && sources.feesPaise > 0)
-        add({QString::fromUtf8(BookLedgers::kFeeIncome), QStringLiteral("Student Fees"), sources.feesPaise, 0});
-    if (sources.salariesOk && sources.netPaidPaise > 0)
-        add({QString::fromUtf8(BookLedgers::kSalaryPayments), QStringLiteral("Payroll"), 0, sources.netPaidPaise});
-    if (sources.advancesOk && sources.advancesPaise > 0)
-        add({QString::fromUtf8(BookLedgers::kAdvancesGiven), QStringLiteral("Staff Record"), 0, sources.advancesPaise});
+    if (sources.feesOk && sources.fees.paise() > 0)
+        add(QString::fromUtf8(BookLedgers::kFeeIncome), QStringLiteral("Student Fees"), sources.fees, MoneySum());
+    if (sources.salariesOk && sources.netPaid.paise() > 0)
+        add(QString::fromUtf8(BookLedgers::kSalaryPayments), QStringLiteral("Payroll"), MoneySum(), sources.netPaid);
+    if (sources.advancesOk && sources.advances.paise() > 0)
+        add(QString::fromUtf8(BookLedgers::kAdvancesGiven), QStringLiteral("Staff Record"), MoneySum(),
+            sources.advances);
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts) {
         if (account.cashOrBankLine)
             continue;
-        if (account.creditPaise > 0 || account.debitPaise > 0)
-            add({account.name, QStringLiteral("Voucher Activity"), account.creditPaise, account.debitPaise});
+        if (account.credit.paise() > 0 || account.debit.paise() > 0)
+            add(account.name, QStringLiteral("Voucher Activity"), account.credit, account.debit);
     }
     return summary;
 }

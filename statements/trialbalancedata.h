@@ -22,12 +22,16 @@ struct Row
     qint64 paidPaise = 0;
 };
 
+// The totals add the rows' amounts as the sources hold them and are rounded
+// once, as every book rounds a total.
 struct Summary
 {
     QList<Row> rows;
-    qint64 receivedPaise = 0;
-    qint64 paidPaise = 0;
-    qint64 closingPaise() const { return receivedPaise - paidPaise; }
+    MoneySum received;
+    MoneySum paid;
+    qint64 receivedPaise() const { return received.paise(); }
+    qint64 paidPaise() const { return paid.paise(); }
+    qint64 closingPaise() const { return (received - paid).paise(); }
 };
 
 // An opening is on the credit (paid) side when its balance type (NULL reads

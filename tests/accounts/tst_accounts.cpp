@@ -148,7 +148,7 @@ private slots:
     void selectingHeadLoadsFormAndUpdateKeepsCreation();
     void importedGroupMustBeChosenAgain();
     void clearFormLeavesNothingSelected();
-    void headInUseIsLockedButOtherCaseIsNot();
+    void headInUseIsLockedInAnySpellingOfItsName();
     void headHoldingMoneyIsLockedByUsage_data();
     void headHoldingMoneyIsLockedByUsage();
     void deleteAnsweredNoKeepsHead();
@@ -773,7 +773,7 @@ void TestAccounts::clearFormLeavesNothingSelected()
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
 }
 
-void TestAccounts::headInUseIsLockedButOtherCaseIsNot()
+void TestAccounts::headInUseIsLockedInAnySpellingOfItsName()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
@@ -788,17 +788,18 @@ void TestAccounts::headInUseIsLockedButOtherCaseIsNot()
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("This ledger head has transactions. Delete its transactions first."));
     QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
 
+    // A line posted under the head's name in other letters is the head's
+    // (its balance counts it): the head is locked the same, and nothing is
+    // left standing on a name no head carries.
     form.select(QStringLiteral("SBI Bank Account"));
-    prompts.answerButton(QMessageBox::Yes);
     form.remove->click();
-    QCOMPARE(prompts.messageTitles().mid(1),
-             (QStringList{QStringLiteral("Delete Head"), QStringLiteral("Deleted")}));
-    QCOMPARE(prompts.messages().at(1).text, QStringLiteral("Delete this ledger head?\n\nSBI Bank Account"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Ledger head deleted successfully."));
-    QCOMPARE(columnTexts(form.list, ColName),
-             (QStringList{QStringLiteral("Cash Account"), QStringLiteral("HDFC Bank Account")}));
-    QCOMPARE(fixture.count(QStringLiteral("accounts")), 2);
-    QVERIFY(!form.remove->isEnabled());
+    QCOMPARE(prompts.messageTitles(),
+             (QStringList{QStringLiteral("Locked by Usage"), QStringLiteral("Locked by Usage")}));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 3);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT account_name FROM voucher_details WHERE voucher_no = ?"),
+                            {QStringLiteral("VCH-202604-0002")})
+                 .toString(),
+             QStringLiteral("SBI Bank Account"));
 }
 
 void TestAccounts::headHoldingMoneyIsLockedByUsage_data()

@@ -172,10 +172,10 @@ void TestDayBook::broughtForwardCountsEachSourceOnce()
     const DayBookData::BroughtForward carried = DayBookData::broughtForward(fixture.db(), kDay);
     QVERIFY(carried.openingsOk);
     QVERIFY(carried.historyOk);
-    QCOMPARE(carried.openingsPaise, 80000);         // 1000 Dr - 200 " cr "; capital and advances left out
-    QCOMPARE(carried.voucherInPaise, 50000);
-    QCOMPARE(carried.voucherOutPaise, 55000);       // 100 + the advance's 50 + the net salary's 400
-    QCOMPARE(carried.feesPaise, 25000);
+    QCOMPARE(carried.openings.paise(), 80000);         // 1000 Dr - 200 " cr "; capital and advances left out
+    QCOMPARE(carried.voucherIn.paise(), 50000);
+    QCOMPARE(carried.voucherOut.paise(), 55000);       // 100 + the advance's 50 + the net salary's 400
+    QCOMPARE(carried.fees.paise(), 25000);
     QCOMPARE(carried.balancePaise(), 100000);
 }
 

@@ -16,7 +16,6 @@ private slots:
     void openingTakesTheSignOfItsSide();
     void liabilityHeadWithCreditReadsAsCredit();
     void everyLineUnderTheExactNameCounts();
-    void trimmedReadingAlsoTakesPaddedNames();
     void feesCountOnTheCashAccountAlone();
     void noFeeTableMeansNoFees();
     void sumsAreKeptInWholePaise();
@@ -81,19 +80,6 @@ void TestLedgerBalance::everyLineUnderTheExactNameCounts()
     QCOMPARE(movement.credits, 350.0);
     QCOMPARE(LedgerBalance::liveBalance(fixture.db(), bank, 100, QString::fromLatin1(LedgerBalance::kAssetType)),
              450.0);
-}
-
-void TestLedgerBalance::trimmedReadingAlsoTakesPaddedNames()
-{
-    TestDatabase fixture;
-    const QString bank = QStringLiteral("SBI Bank Account");
-    addLine(fixture, QStringLiteral("V1"), bank, 700, 0);
-    addLine(fixture, QStringLiteral("V2"), QStringLiteral(" SBI Bank Account "), 100, 0);
-    addLine(fixture, QStringLiteral("V3"), QStringLiteral("sbi bank account"), 1000, 0);
-
-    const LedgerBalance::Movement movement =
-        LedgerBalance::voucherMovement(fixture.db(), bank, LedgerBalance::NameMatch::Trimmed);
-    QCOMPARE(movement.debits, 800.0);
 }
 
 void TestLedgerBalance::feesCountOnTheCashAccountAlone()
@@ -176,7 +162,7 @@ void TestLedgerBalance::laterDatedEntriesWaitForTheirDay()
     fee(QStringLiteral("2026-05-10"), 500);
     fee(QVariant(QMetaType::fromType<QString>()), 2000);   // a receipt of no day counts on none
 
-    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), cash, 100, QString(), LedgerBalance::NameMatch::Exact, asOn),
+    QCOMPARE(LedgerBalance::liveBalance(fixture.db(), cash, 100, QString(), asOn),
              balance);
     const LedgerBalance::Outlook outlook = LedgerBalance::balanceOutlook(fixture.db(), cash, 100, QString(), asOn);
     QVERIFY2(outlook.ok, qPrintable(outlook.error));
@@ -237,8 +223,7 @@ void TestLedgerBalance::lowestLaterDayIsTheFirstOfTheLeast()
     const LedgerBalance::Outlook outlook = LedgerBalance::balanceOutlook(fixture.db(), ledger, 1000, QString(), asOn);
     QVERIFY2(outlook.ok, qPrintable(outlook.error));
     QCOMPARE(outlook.asOnPaise, balance);
-    QCOMPARE(outlook.asOnPaise, toPaise(LedgerBalance::liveBalance(fixture.db(), ledger, 1000, QString(),
-                                                                   LedgerBalance::NameMatch::Exact, asOn)));
+    QCOMPARE(outlook.asOnPaise, toPaise(LedgerBalance::liveBalance(fixture.db(), ledger, 1000, QString(), asOn)));
     QCOMPARE(outlook.lowestDay, lowestDay);
     QCOMPARE(outlook.lowestPaise, lowest);
 }

@@ -572,7 +572,8 @@ QList<LedgerStatementData::Row> rowsSortedWhole(const TestDatabase &fixture, con
                                      "WHERE d.account_name = ? AND h.voucher_date BETWEEN ? AND ? ORDER BY d.id"),
                       {ledger, toStoredDate(from), toStoredDate(to)})) {
         if (line.at(3).toLongLong() != 0)
-            rows << LedgerStatementData::Row{line.at(0), line.at(1), line.at(2), line.at(3).toLongLong()};
+            rows << LedgerStatementData::Row{line.at(0), line.at(1), line.at(2),
+                                             MoneySum::ofPaise(line.at(3).toLongLong())};
     }
     const LedgerStatementData::FeeSide side = LedgerStatementData::feeSide(ledger);
     if (side != LedgerStatementData::FeeSide::None) {
@@ -582,8 +583,8 @@ QList<LedgerStatementData::Row> rowsSortedWhole(const TestDatabase &fixture, con
                                          "WHERE date BETWEEN ? AND ? ORDER BY id"),
                           {toStoredDate(from), toStoredDate(to)})) {
             const qint64 paid = fee.at(3).toLongLong();
-            rows << LedgerStatementData::Row{fee.at(0), fee.at(1), fee.at(2),
-                                             side == LedgerStatementData::FeeSide::Credit ? -paid : paid};
+            const bool credit = side == LedgerStatementData::FeeSide::Credit;
+            rows << LedgerStatementData::Row{fee.at(0), fee.at(1), fee.at(2), MoneySum::ofPaise(credit ? -paid : paid)};
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const LedgerStatementData::Row &a, const LedgerStatementData::Row &b) {
@@ -633,8 +634,8 @@ void TestLedgerStatements::longStatementListsAndExportsTheRowsInTheirOrder()
         const LedgerStatementData::Row &wanted = expected.at(row);
         QCOMPARE(QStringList({made.date, made.reference, made.narration}),
                  QStringList({wanted.date, wanted.reference, wanted.narration}));
-        QCOMPARE(made.amountPaise, wanted.amountPaise);
-        running += wanted.amountPaise;
+        QCOMPARE(made.amount.paise(), wanted.amount.paise());
+        running += wanted.amount.paise();
         QCOMPARE(statement.runningPaise.at(row), running);
     }
     QCOMPARE(statement.closingPaise, running);
@@ -653,7 +654,7 @@ void TestLedgerStatements::longStatementListsAndExportsTheRowsInTheirOrder()
     const QString type = statement.opening.account.type;
     const auto shown = [&](int row) {
         return QStringList{LedgerStatementData::displayDate(expected.at(row).date), expected.at(row).reference,
-                           expected.at(row).narration, LedgerStatementData::amountText(expected.at(row).amountPaise),
+                           expected.at(row).narration, LedgerStatementData::amountText(expected.at(row).amount.paise()),
                            LedgerStatementData::balanceText(statement.runningPaise.at(row), ledger, type)};
     };
     QCOMPARE(rowTexts(form.table, last), shown(last));

@@ -1,5 +1,6 @@
 // The ledgers' running totals: kept to the paisa through every kind of write from either desk, and every balance read from them the same as read from the rows, over long ranges, after the wipe, a restore and an older file's first start.
 #include "accounts/daybookdata.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/ledgerstore.h"
@@ -273,6 +274,19 @@ QList<WriteCase> writeCases()
                          {kCash, kCash}));
          }},
         {"the voucher wipe", [](const QSqlDatabase &db) { QVERIFY(LedgerStore::wipeAllTransactions(db).ok); }},
+        {"lines under other spellings of a head brought to its name", [](const QSqlDatabase &db) {
+             QVERIFY(run(db, QStringLiteral("INSERT INTO voucher_headers (voucher_no, voucher_date) "
+                                            "VALUES ('VCH-SPELT', '2024-03-03')")));
+             QVERIFY(run(db, QStringLiteral("INSERT INTO voucher_details (voucher_no, account_name, debit_amt, "
+                                            "credit_amt) VALUES ('VCH-SPELT', ' Petty Cash ', 0, 20), "
+                                            "('VCH-SPELT', 'petty CASH', 0, 30), ('VCH-SPELT', 'Misc', 50, 0)")));
+             QVERIFY(run(db, QStringLiteral("BEGIN")));
+             qint64 moved = 0;
+             QSqlError error;
+             QVERIFY2(HeadLines::bringLinesToHeads(db, &moved, &error), qPrintable(error.text()));
+             QVERIFY(run(db, QStringLiteral("COMMIT")));
+             QCOMPARE(moved, 2);
+         }},
         {"a write rolled back", [](const QSqlDatabase &db) {
              QVERIFY(run(db, QStringLiteral("BEGIN")));
              QVERIFY(run(db, QStringLiteral("DELETE FROM voucher_headers")));
@@ -283,7 +297,7 @@ QList<WriteCase> writeCases()
 }
 
 // What every reader of a balance as on a day states, one line per figure:
-// the live balances (exactly named and as voucher entry names them), the
+// the live balances, the
 // cash question's outlook, the payment sources, the ledger statements'
 // openings and closings over short and long ranges, and the day book's
 // balance brought forward.
@@ -296,10 +310,9 @@ QStringList readersFigures(const QSqlDatabase &db, const QList<QDate> &days)
     for (const QDate &day : days) {
         const QString on = toStoredDate(day);
         for (const QString &ledger : ledgers) {
-            figures << QStringLiteral("%1 %2 live %3, trimmed %4, as paid from %5")
+            figures << QStringLiteral("%1 %2 live %3, as paid from %4")
                            .arg(on, ledger)
-                           .arg(toPaise(LedgerBalance::liveBalanceOf(db, ledger, LedgerBalance::NameMatch::Exact, day)))
-                           .arg(toPaise(LedgerBalance::liveBalanceOf(db, ledger, LedgerBalance::NameMatch::Trimmed, day)))
+                           .arg(toPaise(LedgerBalance::liveBalanceOf(db, ledger, day)))
                            .arg(toPaise(PaymentSources::balanceAsOn(db, ledger, day)));
             const LedgerBalance::Outlook outlook = LedgerBalance::balanceOutlook(db, ledger, 100, kAsset, day);
             figures << QStringLiteral("%1 %2 outlook %3 %4, lowest %5 on %6")
@@ -313,8 +326,8 @@ QStringList readersFigures(const QSqlDatabase &db, const QList<QDate> &days)
                 figures << QStringLiteral("%1 %2 statement from %3: opening %4 (%5 + %6), %7 rows, closing %8")
                                .arg(on, ledger, toStoredDate(from))
                                .arg(statement.opening.balancePaise())
-                               .arg(statement.opening.vouchersPaise)
-                               .arg(statement.opening.feesPaise)
+                               .arg(statement.opening.vouchers.paise())
+                               .arg(statement.opening.fees.paise())
                                .arg(statement.rows.size())
                                .arg(statement.closingPaise);
             }
@@ -329,9 +342,9 @@ QStringList readersFigures(const QSqlDatabase &db, const QList<QDate> &days)
         const DayBookData::BroughtForward carried = DayBookData::broughtForward(db, day);
         figures << QStringLiteral("%1 day book: in %2, out %3, fees %4, balance %5")
                        .arg(on)
-                       .arg(carried.voucherInPaise)
-                       .arg(carried.voucherOutPaise)
-                       .arg(carried.feesPaise)
+                       .arg(carried.voucherIn.paise())
+                       .arg(carried.voucherOut.paise())
+                       .arg(carried.fees.paise())
                        .arg(carried.balancePaise());
         figures << QStringLiteral("%1 day book closing %2").arg(on).arg(DayBookData::load(db, day).closingPaise);
     }

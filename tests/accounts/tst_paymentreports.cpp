@@ -304,7 +304,7 @@ void TestPaymentReports::singleHeadLedgerCarriesItsEarlierLines()
     addHead(fixture, "Staff Advances", "Loans", 0, "Asset/Receivable (+)");
     const Report advances = buildReport(fixture.db(), "Staff Advances", kFebFirst, kFebLast);
     QCOMPARE(advances.rows.size(), 1);
-    QCOMPARE(advances.rows.at(0).received, 200000);
+    QCOMPARE(advances.rows.at(0).received.paise(), 200000);
     QCOMPARE(advances.rows.at(0).details, QStringLiteral("[Payment] test"));
 }
 

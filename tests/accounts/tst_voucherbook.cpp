@@ -1,4 +1,5 @@
 // The voucher book: numbers, balanced posting in one transaction, the tables it completes, heads and live balances.
+#include "accounts/headlines.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/voucherbook.h"
 #include "accountstestutil.h"
@@ -74,7 +75,7 @@ private slots:
     void headLineIsWrittenOnlyWhileItNamesAHead();
     void schemaCompletesOlderTables();
     void headsComeFromHeadsOrElseLedgerAccounts();
-    void liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone();
+    void liveBalanceReadsEverySpellingOfTheHeadAndGivesFeesToCashAccountAlone();
 };
 
 void TestVoucherBook::numberPadsTheCounterToFourDigits_data()
@@ -481,7 +482,7 @@ void TestVoucherBook::headsComeFromHeadsOrElseLedgerAccounts()
     QCOMPARE(VoucherBook::loadHeadNames(fixture.db()), (QStringList{"Cash Account", "Zeta Bank"}));
 }
 
-void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
+void TestVoucherBook::liveBalanceReadsEverySpellingOfTheHeadAndGivesFeesToCashAccountAlone()
 {
     TestDatabase fixture;
     fixture.exec(LedgerStore::accountHeadsTableStatement());
@@ -490,9 +491,18 @@ void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
     addHead(fixture, QStringLiteral(" Overdraft "), QStringLiteral("Bank Accounts"), 500, QStringLiteral("Liability/Payable (-)"));
     addFeeReceipt(fixture, 2500);
     QVERIFY(VoucherBook::postVoucher(fixture.db(), receiptOf500(), SameNumber::NextByHighestId).ok);
-    addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral(" Cash Account "), 0, 300);   // counted, trimmed
+    // Lines an older version left under other spellings of the heads, which
+    // the next start brings to the heads' own names.
+    addLine(fixture, QStringLiteral("PRL-APR26-1"), QStringLiteral(" Cash Account "), 0, 300);
     addLine(fixture, QStringLiteral("ADV-20260401-1"), QStringLiteral("Overdraft"), 0, 700.5);
+    QSqlQuery start(fixture.db());
+    QVERIFY(start.exec(QStringLiteral("BEGIN")));
+    qint64 moved = 0;
+    QVERIFY(HeadLines::bringLinesToHeads(fixture.db(), &moved, nullptr));
+    QVERIFY(start.exec(QStringLiteral("COMMIT")));
+    QCOMPARE(moved, 2);
 
+    // The form's name means its head, in any spelling.
     QCOMPARE(VoucherBook::liveBalance(fixture.db(), kCash), 1000 + 500 - 300 + 2500.0);
     // Fees count once, on the cash ledger, not on every ledger naming cash.
     QCOMPARE(VoucherBook::liveBalance(fixture.db(), QStringLiteral("Petty Cash")), 0.0);
@@ -502,7 +512,7 @@ void TestVoucherBook::liveBalanceTrimsNamesAndGivesFeesToCashAccountAlone()
     // Without the heads table the ledger accounts' openings count.
     fixture.exec(QStringLiteral("DROP TABLE account_heads"));
     fixture.exec(QStringLiteral("INSERT INTO accounts (account_name, opening_balance, opening_type) VALUES "
-                                "('Overdraft', 100, 'cr'), ('Cash Account', 50, NULL)"));
+                                "(' Overdraft ', 100, 'cr'), ('Cash Account', 50, NULL)"));
     QCOMPARE(VoucherBook::liveBalance(fixture.db(), QStringLiteral("Overdraft")), -800.5);
     QCOMPARE(VoucherBook::liveBalance(fixture.db(), kCash), 50 + 500 - 300 + 2500.0);
 }

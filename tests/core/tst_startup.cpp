@@ -589,7 +589,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "idx_fee_receipts_upper_admission_session", "idx_marks_entry_session_class", "idx_monthly_salary_staff",
         "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
         "idx_student_sessions_upper_admission_session",
-        "idx_voucher_details_account_lines", "idx_voucher_details_trimmed_account",
+        "idx_voucher_details_account_lines",
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
         "idx_voucher_headers_date_number", "idx_voucher_headers_day", "idx_voucher_headers_number_date"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("trigger")), (QStringList{

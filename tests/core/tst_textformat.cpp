@@ -17,6 +17,8 @@ class TestTextFormat : public QObject
 private slots:
     void moneyHasTwoDecimalsNoGrouping_data();
     void moneyHasTwoDecimalsNoGrouping();
+    void storedAmountsAreAddedThenRoundedOnce_data();
+    void storedAmountsAreAddedThenRoundedOnce();
     void typedAmountsReadExactlyToThePaisa_data();
     void typedAmountsReadExactlyToThePaisa();
     void amountsBeyondAnyOfficeOrNoNumberRefused_data();
@@ -538,6 +540,39 @@ void TestTextFormat::htmlIsEscaped()
 {
     QCOMPARE(htmlEscape(QStringLiteral("<b>A & B \"C\"</b>")),
              QStringLiteral("&lt;b&gt;A &amp; B &quot;C&quot;&lt;/b&gt;"));
+}
+
+void TestTextFormat::storedAmountsAreAddedThenRoundedOnce_data()
+{
+    QTest::addColumn<QList<double>>("amounts");
+    QTest::addColumn<qint64>("paise");
+    QTest::newRow("three thirds of a paisa's worth") << QList<double>{0.333, 0.333, 0.333} << qint64(100);
+    QTest::newRow("the same taken out") << QList<double>{-0.333, -0.333, -0.333} << qint64(-100);
+    QTest::newRow("an opening less three of them") << QList<double>{50000, -100.5, -0.333, -0.333, -0.333}
+                                                   << qint64(4989850);
+    QTest::newRow("half a paisa goes away from zero") << QList<double>{0.004, 0.001} << qint64(1);
+    QTest::newRow("below zero too") << QList<double>{-0.004, -0.001} << qint64(-1);
+    QTest::newRow("a half paisa across zero") << QList<double>{0.005, -1.0} << qint64(-100);
+    QTest::newRow("one amount as toPaise rounds it") << QList<double>{2.675} << toPaise(2.675);
+    QTest::newRow("a million whole paise stay exact") << QList<double>(1000000, 0.1) << qint64(10000000);
+    QTest::newRow("what is no number counts as nothing") << QList<double>{12.5, std::nan(""), HUGE_VAL}
+                                                         << qint64(1250);
+}
+
+void TestTextFormat::storedAmountsAreAddedThenRoundedOnce()
+{
+    QFETCH(QList<double>, amounts);
+    QFETCH(qint64, paise);
+    MoneySum sum;
+    for (double amount : amounts)
+        sum += MoneySum::ofRupees(amount);
+    QCOMPARE(sum.paise(), paise);
+    // Taken away again, nothing is left; negated, the sign turns.
+    QCOMPARE((-sum).paise(), -paise);
+    MoneySum back = sum;
+    for (double amount : amounts)
+        back -= MoneySum::ofRupees(amount);
+    QCOMPARE(back.paise(), 0);
 }
 
 QTEST_MAIN(TestTextFormat)

@@ -1,19 +1,25 @@
-// The seven readers of the school's cash and bank: what each states as on a day, and the check that they agree.
+// The seven readers of the school's cash and bank, and every reader of one head: what each states as on a day, and the check that they agree.
 #pragma once
 
+#include "accounts/accounts.h"
 #include "accounts/cashbankledgers.h"
 #include "accounts/daybookdata.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/paymentreportsdata.h"
+#include "accounts/paymentsources.h"
+#include "accounts/voucherentry.h"
 #include "core/clock.h"
 #include "core/textformat.h"
 #include "statements/balancesheet.h"
 #include "statements/cashflow.h"
 #include "statements/trialbalance.h"
 #include "support/screentest.h"
+#include "support/scriptedprompts.h"
 
+#include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QSqlDatabase>
 #include <QTableWidget>
 #include <QtTest>
@@ -73,6 +79,47 @@ inline QList<std::pair<QString, qint64>> cashAndBankAsOn(const QSqlDatabase &db,
              rupeesToPaise(ScreenTest::child<QGroupBox>(&summary, "tallyBox")->title().section(QStringLiteral("₹"), 1))},
             {QStringLiteral("cash flow"), rupeesToPaise(ScreenTest::itemText(flowTable, flowTable->rowCount() - 1, 3))},
             {QStringLiteral("balance sheet"), sheetRows}};
+}
+
+// What every reader states for one head as on a day (made today first),
+// when the head holds all the cash and bank money: the seven readers above,
+// and the head's own figure on its ledger statement (from 1 April 2026), its
+// live balance, its balance as on the day, the head master's list, voucher
+// entry's "Live Balance", the payment sources and the cash question.
+inline QList<std::pair<QString, qint64>> everyReaderOfTheHead(const QSqlDatabase &db, const QString &head,
+                                                             const QDate &day)
+{
+    QList<std::pair<QString, qint64>> readers = cashAndBankAsOn(db, day);
+    readers << std::pair{QStringLiteral("ledger statement of the head"),
+                         LedgerStatementData::build(db, head, QDate(2026, 4, 1), day).closingPaise};
+    readers << std::pair{QStringLiteral("live balance"), toPaise(LedgerBalance::liveBalanceOf(db, head))};
+    readers << std::pair{QStringLiteral("balance as on the day"), toPaise(LedgerBalance::liveBalanceOf(db, head, day))};
+
+    ScriptedPrompts prompts;
+    {
+        accounts master;
+        auto *list = ScreenTest::child<QTableWidget>(&master, "tableLedgerList");
+        const QString live = ScreenTest::itemText(list, ScreenTest::rowWith(list, 1, head), 5);
+        readers << std::pair{QStringLiteral("head master's list"),
+                             rupeesToPaise(live.section(QLatin1Char(' '), 0, 0))
+                                 * (live.endsWith(QLatin1String("Cr")) ? -1 : 1)};
+    }
+    {
+        voucherentry entry;
+        ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")->setCurrentText(head);
+        const QString label = ScreenTest::child<QLabel>(&entry, "lblAccountHead")->text();
+        readers << std::pair{QStringLiteral("voucher entry's live balance"),
+                             rupeesToPaise(label.section(QStringLiteral("₹"), 1).section(QLatin1Char(' '), 1, 1))};
+    }
+    qint64 source = -1;
+    for (const PaymentSources::Source &one : PaymentSources::load(db, day).sources) {
+        if (one.name == head)
+            source = toPaise(one.balance);
+    }
+    readers << std::pair{QStringLiteral("payment sources"), source};
+    readers << std::pair{QStringLiteral("the cash question"),
+                         PaymentSources::checkPayment(db, head, day, 0).balancePaise};
+    return readers;
 }
 
 inline void verifyEveryReaderStates(const QList<std::pair<QString, qint64>> &readers, qint64 expected)

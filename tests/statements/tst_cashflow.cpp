@@ -36,8 +36,8 @@ QStringList entries(const CashFlowData::Section &section)
 {
     QStringList list;
     for (const CashFlowData::Flow &flow : section.entries)
-        list << QStringLiteral("%1 %2/%3").arg(flow.name, formatMoney(fromPaise(flow.inPaise)),
-                                               formatMoney(fromPaise(flow.outPaise)));
+        list << QStringLiteral("%1 %2/%3").arg(flow.name, formatMoney(fromPaise(flow.inPaise())),
+                                               formatMoney(fromPaise(flow.outPaise())));
     return list;
 }
 
@@ -154,7 +154,7 @@ void TestCashFlow::openingsComeFromEitherLedgerTable()
         addAccount(fixture, QStringLiteral("Main A/c"), QStringLiteral("Bank"), 2000, QStringLiteral("cr"));
         addAccount(fixture, QStringLiteral("Petty CASH"), QStringLiteral(""), -300, QVariant());
         addAccount(fixture, QStringLiteral("Capital"), QStringLiteral("Capital"), 9000, QStringLiteral("Cr"));
-        QCOMPARE(computed(fixture).openingPaise, toPaise(5000 - 2000 - 300));
+        QCOMPARE(computed(fixture).openingPaise(), toPaise(5000 - 2000 - 300));
     }
     {
         TestDatabase fixture;
@@ -163,7 +163,7 @@ void TestCashFlow::openingsComeFromEitherLedgerTable()
         addHead(fixture, QStringLiteral("Old Bank"), QStringLiteral("Bank Accounts"), 700, QStringLiteral("Dr"), 0);
         addHead(fixture, QStringLiteral("New Bank"), QStringLiteral("Bank Accounts"), 40, QStringLiteral("Dr"), QVariant());
         addHead(fixture, QStringLiteral("Furniture"), QStringLiteral("Fixed Assets"), 8000, QStringLiteral("Dr"));
-        QCOMPARE(computed(fixture).openingPaise, toPaise(5000 - 2000 + 40));
+        QCOMPARE(computed(fixture).openingPaise(), toPaise(5000 - 2000 + 40));
     }
 }
 

@@ -112,8 +112,8 @@ void TestProfitLoss::ledgersAreClassedByKeywordsAndSides()
              (QStringList{"Electricity Charges (Reversal)=15000", "Tuition Fee=500000"}));
     QCOMPARE(texts(statement.expenses),
              (QStringList{"Fee Refund (Refund/Adj)=20000", "Zone Repairs=30000", "annual day=10000"}));
-    QCOMPARE(statement.incomePaise, 515000);
-    QCOMPARE(statement.expensePaise, 60000);
+    QCOMPARE(statement.incomePaise(), 515000);
+    QCOMPARE(statement.expensePaise(), 60000);
 }
 
 void TestProfitLoss::headsAreClassedByTheirGroup_data()

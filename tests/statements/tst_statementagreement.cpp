@@ -56,6 +56,7 @@ private slots:
     void postDatedEntriesCountFromTheirDay_data();
     void postDatedEntriesCountFromTheirDay();
     void olderFilesAccountKeepsItsMoneyWhenHeadsAreBuilt();
+    void fractionsOfAPaisaAreAddedThenRoundedOnce();
     void sevenReadersAgreeFromTheRunningTotalsAcrossYears_data();
     void sevenReadersAgreeFromTheRunningTotalsAcrossYears();
     void aTermOfTheCountersAndTheResetAgreesToThePaisa();
@@ -170,7 +171,7 @@ void TestStatementAgreement::everyBookAgreesOnTheCashClosing()
     const ProfitLossData::Statement figures = ProfitLossData::compute(StatementSources::gather(db));
     QCOMPARE(child<QLabel>(&statement, "lblNetResult")->text(), ProfitLossData::netResultText(figures.netPaise()));
     const StatementSources::Sources sources = StatementSources::gather(db);
-    const qint64 advancesOut = sources.advancesPaise - sources.loanDeductionPaise;
+    const qint64 advancesOut = (sources.advances - sources.loanDeduction).paise();
     QCOMPARE(advancesOut, 0);
     QCOMPARE(toPaise(8500) + figures.netPaise() - advancesOut, cashAndBank);
     QCOMPARE(figures.netPaise(), toPaise(-36500));
@@ -189,16 +190,16 @@ void TestStatementAgreement::sourcesAreReadOnceEach()
     const StatementSources::Sources sources = StatementSources::gather(fixture.db());
     QCOMPARE(sources.ledgerTable, StatementSources::LedgerTable::AccountHeads);
     QCOMPARE(sources.heads.size(), 3);
-    QCOMPARE(sources.feesPaise, toPaise(12000));
-    QCOMPARE(sources.netPaidPaise, toPaise(45000));
-    QCOMPARE(sources.loanDeductionPaise, toPaise(5000));
-    QCOMPARE(sources.advancesPaise, toPaise(5000));
+    QCOMPARE(sources.fees.paise(), toPaise(12000));
+    QCOMPARE(sources.netPaid.paise(), toPaise(45000));
+    QCOMPARE(sources.loanDeduction.paise(), toPaise(5000));
+    QCOMPARE(sources.advances.paise(), toPaise(5000));
     QStringList accounts;
     for (const StatementSources::VoucherAccount &account : sources.voucherAccounts)
         accounts << QStringLiteral("%1 %2/%3%4")
                         .arg(account.name)
-                        .arg(account.debitPaise / 100)
-                        .arg(account.creditPaise / 100)
+                        .arg(account.debit.paise() / 100)
+                        .arg(account.credit.paise() / 100)
                         .arg(account.cashOrBankLine ? QStringLiteral(" cash/bank") : QString());
     QCOMPARE(accounts, (QStringList{"Cash Account 0/1500 cash/bank", "Donation 0/2000",
                                     "HDFC Bank Account 3000/0 cash/bank", "Stationery 500/0"}));
@@ -365,6 +366,44 @@ void TestStatementAgreement::postDatedEntriesCountFromTheirDay()
     QCOMPARE(sheet.liabilities.last().label, QStringLiteral("✨ Net Profit (Transferred)"));
     QCOMPARE(sheet.liabilities.last().amountPaise, surplus);
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestStatementAgreement::fractionsOfAPaisaAreAddedThenRoundedOnce()
+{
+    // "Cash Account" opens with 50,000 and pays 100.50; an older version
+    // stored three payments of 0.333 out of it. Every reader states the
+    // exact 49,898.501 rounded once, 49,898.50, never 49,898.51 (each line
+    // rounded first).
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    const QString cash = QStringLiteral("Cash Account");
+    setOpening(fixture, cash, 50000, kAsset);
+    for (int line = 1; line <= 3; ++line)
+        addEntryVoucher(fixture, QStringLiteral("VCH-OLD-%1").arg(line), QStringLiteral("2026-05-0%1").arg(line + 1),
+                        QStringLiteral("Payment"), cash, QStringLiteral("Stationery"), 0.333);
+    addEntryVoucher(fixture, QStringLiteral("VCH-202605-0004"), QStringLiteral("2026-05-05"), QStringLiteral("Payment"),
+                    cash, QStringLiteral("Electricity"), 100.5);
+    const QSqlDatabase db = fixture.db();
+    verifyEveryReaderStates(everyReaderOfTheHead(db, cash, QDate(2026, 6, 10)), toPaise(49898.50));
+
+    // A running balance shows the sum so far rounded; its last row is the
+    // closing figure.
+    const LedgerStatementData::Statement statement =
+        LedgerStatementData::build(db, cash, QDate(2026, 5, 1), QDate(2026, 6, 10));
+    QCOMPARE(statement.runningPaise, (QList<qint64>{4999967, 4999933, 4999900, 4989850}));
+    QCOMPARE(statement.closingPaise, statement.runningPaise.last());
+    const DayBookData::DayBook day = DayBookData::load(db, QDate(2026, 5, 3));
+    QCOMPARE(day.broughtForward.balancePaise(), 4999967);
+    QCOMPARE(day.runningPaise, QList<qint64>{4999933});
+    QCOMPARE(day.closingPaise, 4999933);
+    QCOMPARE(DayBookData::broughtForward(db, QDate(2026, 5, 4)).balancePaise(), day.closingPaise);
+
+    // The statements' rows and totals: the three lines are one paisa of stationery.
+    const TrialBalanceData::Summary summary = TrialBalanceData::compute(StatementSources::gather(db));
+    QCOMPARE(summary.paidPaise(), toPaise(101.50));
+    QCOMPARE(summary.closingPaise(), toPaise(49898.50));
+    const ProfitLossData::Statement result = ProfitLossData::compute(StatementSources::gather(db));
+    QCOMPARE(result.expensePaise(), toPaise(101.50));
 }
 
 void TestStatementAgreement::sevenReadersAgreeFromTheRunningTotalsAcrossYears_data()

@@ -1,0 +1,185 @@
+// Which stored voucher lines are a ledger head's: the one rule every book, balance and statement reads a head by, and the file kept to it.
+#include "accounts/headlines.h"
+
+#include "accounts/bookledgers.h"
+#include "accounts/booksnames.h"
+#include "core/database.h"
+#include "core/masterlists.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace HeadLines {
+
+QString key(const QString &name)
+{
+    return BookLedgers::statementName(name).toCaseFolded();
+}
+
+Heads Heads::load(const QSqlDatabase &db, bool *ok, QString *error)
+{
+    Heads heads;
+    const bool headsTable = hasTable(db, QStringLiteral("account_heads"));
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // In name order: the first head of a key is the one the head master lists.
+    const bool read = query.exec(
+        headsTable ? QStringLiteral("SELECT head_name, COALESCE(active,1)=1 FROM account_heads "
+                                    "WHERE head_name IS NOT NULL ORDER BY head_name ASC")
+                   : QStringLiteral("SELECT account_name, 1 FROM accounts "
+                                    "WHERE account_name IS NOT NULL ORDER BY account_name ASC"));
+    if (ok)
+        *ok = read;
+    if (!read) {
+        if (error)
+            *error = query.lastError().text();
+        return heads;
+    }
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        heads.m_all.insert(name);
+        if (query.value(1).toInt() != 1)
+            continue;
+        heads.m_active.insert(name);
+        const QString headKey = key(name);
+        if (!headKey.isEmpty() && !heads.m_activeByKey.contains(headKey))
+            heads.m_activeByKey.insert(headKey, name);
+    }
+    return heads;
+}
+
+QString Heads::headOf(const QString &ledgerName) const
+{
+    if (ledgerName.isNull())
+        return QString();
+    if (m_all.contains(ledgerName))
+        return ledgerName;
+    // The books' own ledgers are written under their own names by payroll
+    // and voucher entry: a head spelled like one of them (an earlier
+    // version's) does not take their lines.
+    if (BookLedgers::booksNameOf(ledgerName))
+        return QString();
+    return m_activeByKey.value(key(ledgerName));
+}
+
+QString Heads::activeHeadNamed(const QString &name) const
+{
+    if (m_active.contains(name))
+        return name;
+    const QString nameKey = key(name);
+    return nameKey.isEmpty() ? QString() : m_activeByKey.value(nameKey);
+}
+
+HeadMatch findHead(const QSqlDatabase &db, const QString &name)
+{
+    HeadMatch match;
+    const Heads heads = Heads::load(db, &match.ok, &match.error);
+    if (!match.ok)
+        return match;
+    match.name = heads.activeHeadNamed(name);
+    match.found = !match.name.isNull();
+    return match;
+}
+
+QList<QString> lineNames(const QSqlDatabase &db, bool *ok, QString *error)
+{
+    QList<QString> names;
+    *ok = true;
+    if (!hasTable(db, QStringLiteral("voucher_details")))
+        return names;
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    // Each next name is one step into the ledger index (the smallest name
+    // above the last), so the look costs the names, not the lines: it runs
+    // at every start.
+    if (!query.exec(QStringLiteral(
+            "WITH RECURSIVE names(n) AS (SELECT MIN(account_name) FROM voucher_details "
+            "UNION ALL SELECT (SELECT MIN(account_name) FROM voucher_details WHERE account_name > n) FROM names "
+            "WHERE n IS NOT NULL) SELECT n FROM names WHERE n IS NOT NULL"))) {
+        *ok = false;
+        if (error)
+            *error = query.lastError().text();
+        return names;
+    }
+    while (query.next())
+        names << query.value(0).toString();
+    return names;
+}
+
+QList<Spelling> misspeltLines(const QSqlDatabase &db, bool *ok, QString *error)
+{
+    QList<Spelling> spellings;
+    const QList<QString> names = lineNames(db, ok, error);
+    if (!*ok || names.isEmpty())
+        return spellings;
+    const Heads heads = Heads::load(db, ok, error);
+    if (!*ok)
+        return spellings;
+    for (const QString &name : names) {
+        const QString head = heads.headOf(name);
+        if (!head.isNull() && head != name)
+            spellings << Spelling{name, head};
+    }
+    return spellings;
+}
+
+bool linesNeedBringing(const QSqlDatabase &db)
+{
+    bool ok = false;
+    const QList<Spelling> spellings = misspeltLines(db, &ok, nullptr);
+    return !ok || !spellings.isEmpty();
+}
+
+bool bringLinesToHeads(const QSqlDatabase &db, qint64 *moved, QSqlError *error)
+{
+    if (moved)
+        *moved = 0;
+    bool ok = false;
+    QString readError;
+    const QList<Spelling> spellings = misspeltLines(db, &ok, &readError);
+    if (!ok) {
+        if (error)
+            *error = QSqlError(QString(), readError, QSqlError::StatementError);
+        return false;
+    }
+    QSqlQuery update(db);
+    for (const Spelling &spelling : spellings) {
+        if (!runBound(update, QStringLiteral("UPDATE voucher_details SET account_name=:head WHERE account_name=:old"),
+                      {{QStringLiteral(":head"), spelling.head}, {QStringLiteral(":old"), spelling.stored}})) {
+            if (error)
+                *error = update.lastError();
+            return false;
+        }
+        if (moved)
+            *moved += update.numRowsAffected();
+    }
+    return true;
+}
+
+bool moveHeadLines(const QSqlDatabase &db, const QString &oldName, const QString &newName, QString *error)
+{
+    bool ok = false;
+    const QList<QString> names = lineNames(db, &ok, error);
+    if (!ok)
+        return false;
+    if (names.isEmpty())
+        return true;
+    const Heads heads = Heads::load(db, &ok, error);
+    if (!ok)
+        return false;
+    QSqlQuery update(db);
+    for (const QString &name : names) {
+        if (heads.headOf(name) != oldName)
+            continue;
+        const QString booksLines = name == oldName ? BookLedgers::booksOwnLines(oldName) : QString();
+        const QString sql = QStringLiteral("UPDATE voucher_details SET account_name=:new WHERE account_name=:old")
+            + (booksLines.isEmpty() ? QString() : QStringLiteral(" AND NOT ") + booksLines);
+        if (!runBound(update, sql, {{QStringLiteral(":new"), newName}, {QStringLiteral(":old"), name}})) {
+            *error = update.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace HeadLines
