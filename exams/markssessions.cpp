@@ -195,7 +195,7 @@ bool makeRecords(const QSqlDatabase &db, QSqlError *error)
 {
     QString first = firstSession(db);
     if (first.isEmpty()) {
-        first = AcademicSession::institution(db, Clock::today());
+        first = AcademicSession::profileSession(db, Clock::today());
         QSqlQuery query(db);
         if (!run(query,
                  QStringLiteral("INSERT OR REPLACE INTO app_settings (setting_key, setting_value) VALUES (:key, :value)"),
