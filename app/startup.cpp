@@ -7,12 +7,14 @@
 #include "app/programschema.h"
 #include "app/schoolfilepreparation.h"
 #include "core/apppaths.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
+#include "core/sessionturn.h"
 #include "core/startuppreparation.h"
 
 #include <QApplication>
@@ -386,6 +388,10 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     // What the preparation of the ledger heads noted for the operator, said
     // once the access code has let the operator in.
     tellLedgerHeadNotices(window, takeConnection());
+    // A profile left on a year that is over is said once, with the offer to
+    // move it on; the dashboard then names the session it moved to.
+    if (SessionTurn::offerToMoveProfileSession(window, takeConnection(), Clock::today()))
+        window->loadDashboard();
     *exitCode = 0;
     return window;
 }

@@ -53,3 +53,7 @@ QString accessCodeToStore(const QString &typed, bool removeCode, const QString &
 // would have been stored).
 bool saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record,
                             QString *errorText);
+
+// Writes the profile's current session alone (the year's turn moving it
+// on); false with the driver's text, or when no row 1 exists.
+bool saveProfileSession(const QSqlDatabase &db, const QString &session, QString *errorText);
