@@ -75,13 +75,31 @@ QStringList schemaStatements()
         // The students of a class (and section) in a session.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
                        "ON student_sessions (academic_session, class_name, section_name)"),
+        // The students an INSERT is about to replace, for the moment it runs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions_replaced (id INTEGER PRIMARY KEY, "
+                       "admission_no TEXT)"),
     };
 }
 
 QStringList triggerStatements()
 {
+    // A REPLACE into student_admissions (another tool's) deletes the row it
+    // conflicts with, by id or by admission number, without firing the
+    // delete trigger: the student holding it is noted before the insert,
+    // each by a key look-up, and once the row is in, a noted student that
+    // no row holds any more under that id and number is gone, and so are
+    // their years. (An INSERT OR IGNORE leaves the note of a student who
+    // stays; the next insert clears it and drops nothing.)
     return {
-        QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN ")
+        QStringLiteral("CREATE TRIGGER student_sessions_before_insert BEFORE INSERT ON student_admissions BEGIN "
+                       "INSERT OR REPLACE INTO student_sessions_replaced (id, admission_no) "
+                       "SELECT id, admission_no FROM student_admissions "
+                       "WHERE id = NEW.id OR admission_no = NEW.admission_no; END"),
+        QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN "
+                       "DELETE FROM student_sessions WHERE admission_no IN (SELECT n.admission_no FROM "
+                       "student_sessions_replaced n WHERE NOT EXISTS (SELECT 1 FROM student_admissions a "
+                       "WHERE a.id = n.id AND a.admission_no IS n.admission_no)); "
+                       "DELETE FROM student_sessions_replaced; ")
             + recordCurrent("NEW") + QStringLiteral(" END"),
         // A new admission number takes the student's rows along (a row left
         // under it by a student gone without a trigger makes room first).
@@ -144,23 +162,6 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
         query.exec(QStringLiteral("RELEASE student_sessions"));
     }
     return made;
-}
-
-bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,
-                          QSqlError *error)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = "
-                                 "(SELECT session FROM student_admissions WHERE admission_no = :adm2) "
-                                 "AND academic_session IS NOT :session"));
-    query.bindValue(QStringLiteral(":adm"), admissionNo);
-    query.bindValue(QStringLiteral(":adm2"), admissionNo);
-    query.bindValue(QStringLiteral(":session"), newSession);
-    if (query.exec())
-        return true;
-    if (error)
-        *error = query.lastError();
-    return false;
 }
 
 } // namespace StudentSessions

@@ -1,6 +1,7 @@
 // The students' screens' tables: admissions, issued transfer certificates and the class of each session.
 #include "students/studentsschema.h"
 
+#include "students/sessionmove.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentsessions.h"
 #include "students/transfercertificatedata.h"
@@ -19,6 +20,11 @@ Schema::Area area()
         // students from before the record was kept (or written while it was
         // not).
         StudentSessions::ensure(db);
+        // A move reads a student's marks of a session, and a number's check
+        // its marks of any: by their key, not through every paper of the
+        // file. (On an older file's marks table, without sessions, it fails
+        // and is passed over until the table is made again.)
+        Schema::runSchemaStatements(db, {SessionMove::marksIndexStatement()});
     };
     return area;
 }
