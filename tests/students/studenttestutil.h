@@ -3,8 +3,10 @@
 
 #include "academic/academictestutil.h"
 #include "core/clock.h"
+#include "support/scriptedprompts.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 
 namespace StudentTest {
@@ -77,6 +79,18 @@ inline QPushButton *profileButton(QWidget *screen, int row)
 {
     QWidget *cell = studentTable(screen)->cellWidget(row, 25);
     return cell ? cell->findChild<QPushButton *>() : nullptr;
+}
+
+// Opens a student's card from the admission table and presses "Edit Record".
+inline void editFromTable(ScriptedPrompts &prompts, QWidget *screen, const QString &admissionNo)
+{
+    prompts.answerDialog([](QDialog *card) {
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return card->result();
+    });
+    const int row = columnTexts(studentTable(screen), 0).indexOf(admissionNo);
+    QVERIFY(row >= 0);
+    profileButton(screen, row)->click();
 }
 
 } // namespace StudentTest

@@ -350,7 +350,9 @@ void TestStudentAdmission::newStudentsJoinTheInstitutionsSession_data()
     QTest::newRow("December, no profile session") << QDate(2026, 12, 14) << QString() << "2026-2027";
     QTest::newRow("March still the old session") << QDate(2027, 3, 31) << QString() << "2026-2027";
     QTest::newRow("a session the list lacks") << QDate(2027, 4, 1) << QString() << "2027-2028";
-    QTest::newRow("the profile's session wins") << QDate(2026, 12, 14) << "2025-2026" << "2025-2026";
+    QTest::newRow("the profile's session while it runs") << QDate(2026, 12, 14) << "2026-2027" << "2026-2027";
+    QTest::newRow("the profile's session once it has ended") << QDate(2026, 12, 14) << "2025-2026" << "2026-2027";
+    QTest::newRow("a profile session named otherwise") << QDate(2026, 12, 14) << "Batch A" << "Batch A";
 }
 
 // A new student is proposed the session the institution works in (the one
