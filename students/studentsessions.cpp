@@ -115,6 +115,13 @@ QStringList triggerStatements()
     };
 }
 
+QStringList earlierTriggerStatements()
+{
+    // Before students replaced by another tool's REPLACE were noted.
+    return {QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN ")
+            + recordCurrent("NEW") + QStringLiteral(" END")};
+}
+
 bool ensure(const QSqlDatabase &db, QSqlError *error)
 {
     // name -> stored SQL of the triggers present: the record is complete

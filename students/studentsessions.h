@@ -31,6 +31,10 @@ namespace StudentSessions {
 // (idempotent).
 QStringList schemaStatements();
 
+// The triggers earlier versions made that this one makes otherwise: a
+// backup of theirs holds them and is still one of this program's.
+QStringList earlierTriggerStatements();
+
 // Makes the record complete: when any of its triggers is missing or
 // differs (a new file, an older one, student_admissions made again by a
 // tool), they are made again and each student's current session is

@@ -26,6 +26,7 @@ Schema::Area area()
         // and is passed over until the table is made again.)
         Schema::runSchemaStatements(db, {SessionMove::marksIndexStatement()});
     };
+    area.earlierObjects = StudentSessions::earlierTriggerStatements();
     return area;
 }
 
