@@ -329,8 +329,8 @@ QString deleteQuestionNote(const QString &admissionNo, const SessionMove::Holdin
 {
     QStringList lines;
     if (holdings.holdsRecords())
-        lines << QStringLiteral("%1 holds %2. They stay on file under this number, which will not be given to "
-                                "another student.")
+        lines << QStringLiteral("%1 holds %2. What it holds stays on file under this number, which will not be "
+                                "given to another student.")
                      .arg(admissionNo, holdings.recordsText());
     if (holdings.duePaise > 0)
         lines << QStringLiteral("The student still owes %1, which no list will show once the record is deleted.")
@@ -342,8 +342,8 @@ QString deletedNote(const QString &admissionNo, const SessionMove::Holdings &hol
 {
     if (!holdings.holdsRecords())
         return QString();
-    return QStringLiteral("\n\n%1 stay on file under %2; the number will not be given to another student.")
-        .arg(holdings.recordsText(), admissionNo);
+    return QStringLiteral("\n\n%1 keeps %2 on file; the number will not be given to another student.")
+        .arg(admissionNo, holdings.recordsText());
 }
 
 QString missingRecordText(const QString &admissionNo)

@@ -31,9 +31,8 @@ namespace StudentSessions {
 // (idempotent).
 QStringList schemaStatements();
 
-// The triggers earlier versions made that this one makes otherwise: a
-// backup of theirs holds them and is still one of this program's.
-QStringList earlierTriggerStatements();
+// Whether the record's triggers all stand as this version makes them.
+bool isComplete(const QSqlDatabase &db);
 
 // Makes the record complete: when any of its triggers is missing or
 // differs (a new file, an older one, student_admissions made again by a

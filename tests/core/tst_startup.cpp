@@ -619,7 +619,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "ledger_totals_months_update", "marks_entry_session_placed", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update", "student_sessions_after_delete", "student_sessions_after_insert",
-        "student_sessions_after_update", "student_sessions_before_insert"}));
+        "student_sessions_after_update", "student_sessions_before_insert", "student_sessions_gone_after_insert"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 8000);
     for (const QString &line : g_debugLines)
@@ -1053,8 +1053,9 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     // of the indexes or running figures this version keeps.
     TestDatabase fixture(false);
     writeOlderFile(1);
-    // Every index of the preparation, and the running figures.
-    const int allSteps = int(kPreparedIndexes.size()) + 1;
+    // Every index of the preparation, the running figures and the record of
+    // the students' years.
+    const int allSteps = int(kPreparedIndexes.size()) + 2;
 
     ScriptedPrompts prompts;
     int exitCode = 99;
@@ -1290,7 +1291,7 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
         setStartupPageLimitForTests(pagesBefore);
         break;
     }
-    const int allSteps = int(kPreparedIndexes.size()) + 1;
+    const int allSteps = int(kPreparedIndexes.size()) + 2; // with the running figures and the students' years
 
     ScriptedPrompts prompts;
     MainWindow *window = nullptr;

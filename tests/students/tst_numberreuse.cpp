@@ -63,8 +63,8 @@ void TestNumberReuse::deleteSaysWhatStaysOnFile_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("deleted");
     QTest::addColumn<QString>("proposedAfter");
-    const QString kept = QStringLiteral(" They stay on file under this number, which will not be given to another "
-                                        "student.");
+    const QString kept = QStringLiteral(" What it holds stays on file under this number, which will not be given to "
+                                        "another student.");
     QTest::newRow("nothing on file")
         << false << false << QStringLiteral("Permanently delete this student record?")
         << QStringLiteral("Student record deleted successfully.") << QStringLiteral("ADM-2026-002");
@@ -73,12 +73,12 @@ void TestNumberReuse::deleteSaysWhatStaysOnFile_data()
         << QStringLiteral("Permanently delete this student record?\n\nADM-2026-002 holds 1 receipt (₹ 1900.00) and 3 "
                           "marks.")
                + kept
-        << QStringLiteral("Student record deleted successfully.\n\n1 receipt (₹ 1900.00) and 3 marks stay on file under "
-                          "ADM-2026-002; the number will not be given to another student.")
+        << QStringLiteral("Student record deleted successfully.\n\nADM-2026-002 keeps 1 receipt (₹ 1900.00) and 3 marks "
+                          "on file; the number will not be given to another student.")
         << QStringLiteral("ADM-2026-003");
     QTest::newRow("marks alone")
         << false << true << QStringLiteral("Permanently delete this student record?\n\nADM-2026-002 holds 3 marks.") + kept
-        << QStringLiteral("Student record deleted successfully.\n\n3 marks stay on file under ADM-2026-002; the number "
+        << QStringLiteral("Student record deleted successfully.\n\nADM-2026-002 keeps 3 marks on file; the number "
                           "will not be given to another student.")
         << QStringLiteral("ADM-2026-003");
 }

@@ -773,8 +773,13 @@ void TestStudentAdmission::removeAfterEditDeletesOnlyTheStudent()
     button(&screen, "btnDeleteStudent")->click();
 
     QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Confirm Delete"), QStringLiteral("Deleted")}));
-    QCOMPARE(prompts.messages().at(0).text, QStringLiteral("Permanently delete this student record?"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student record deleted successfully."));
+    // The receipt stays on file under the number, and the operator is told so.
+    QCOMPARE(prompts.messages().at(0).text,
+             QStringLiteral("Permanently delete this student record?\n\nADM-2025-001 holds 1 receipt (₹ 500.00). What "
+                            "it holds stays on file under this number, which will not be given to another student."));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Student record deleted successfully.\n\nADM-2025-001 keeps 1 receipt (₹ 500.00) on file; "
+                            "the number will not be given to another student."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-001")}}));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);

@@ -255,7 +255,8 @@ void TestStudentSessions::olderFileStartsWithEachStudentsCurrentSession()
     addPupil(fixture, QStringLiteral("ADM-9"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
              QStringLiteral("2024-2025"));
     for (const char *trigger : {"student_sessions_before_insert", "student_sessions_after_insert",
-                                "student_sessions_after_update", "student_sessions_after_delete"})
+                                "student_sessions_gone_after_insert", "student_sessions_after_update",
+                                "student_sessions_after_delete"})
         QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions")));
     addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("Rose"), QString(),
