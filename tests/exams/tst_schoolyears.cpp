@@ -564,10 +564,13 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
 
     inNewYear();
     removeConnection();
+    // The start in the new year asks to move the profile on (left as it is).
+    ScriptedPrompts prompts;
     int exitCode = 99;
     MainWindow *window = startQuillmere(*qobject_cast<QApplication *>(QCoreApplication::instance()), &exitCode);
     QVERIFY(window);
     QCOMPARE(exitCode, 0);
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Academic Session Ended")});
 
     // Every row is in the year the file was on; of each pair the one the
     // master marksheet took stays, the other is kept aside with every value.
@@ -595,7 +598,6 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM marks_entry WHERE id = 8")));
 
     // The readers of that year show what the master marksheet showed.
-    ScriptedPrompts prompts;
     QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
              (QStringList{marksheetHeader(),
                           "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"-\",\"25.0\",\"-\",\"45.0\",\"200.0\",\"22.50%\"",

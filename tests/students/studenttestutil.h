@@ -41,6 +41,19 @@ inline void addStudent(const TestDatabase &fixture, const QVariantHash &columns)
                          values));
 }
 
+// A student placed in a class, section and session with a roll number.
+inline void addPlacedStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name,
+                             const QString &className, const QString &section, const QString &roll,
+                             const QString &session)
+{
+    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
+                         {QStringLiteral("student_name"), name},
+                         {QStringLiteral("class"), className},
+                         {QStringLiteral("section"), section},
+                         {QStringLiteral("roll_no"), roll},
+                         {QStringLiteral("session"), session}});
+}
+
 inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name)
 {
     addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo}, {QStringLiteral("student_name"), name}});

@@ -17,17 +17,6 @@ const QString kYears = QStringLiteral(
     "SELECT admission_no, academic_session, class_name, section_name, IFNULL(roll_no, 'NULL') FROM student_sessions "
     "ORDER BY admission_no, academic_session");
 
-void addPupil(const TestDatabase &fixture, const QString &admissionNo, const QString &name, const QString &className,
-              const QString &section, const QString &roll, const QString &session)
-{
-    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
-                         {QStringLiteral("student_name"), name},
-                         {QStringLiteral("class"), className},
-                         {QStringLiteral("section"), section},
-                         {QStringLiteral("roll_no"), roll},
-                         {QStringLiteral("session"), session}});
-}
-
 void addClasses(const TestDatabase &fixture)
 {
     fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5'), "
@@ -159,11 +148,11 @@ void TestSessionMove::promotionOnlyMovesOn()
     Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
     ScriptedPrompts prompts;
     addClasses(fixture);
-    addPupil(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 5"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 5"), QStringLiteral("A"),
              QStringLiteral("1"), QStringLiteral("2026-2027"));
-    addPupil(fixture, QStringLiteral("A2"), QStringLiteral("Bala"), QStringLiteral("Class 5"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A2"), QStringLiteral("Bala"), QStringLiteral("Class 5"), QStringLiteral("A"),
              QStringLiteral("2"), QStringLiteral("2026-2027"));
-    addPupil(fixture, QStringLiteral("A3"), QStringLiteral("Chirag"), QStringLiteral("Class 5"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A3"), QStringLiteral("Chirag"), QStringLiteral("Class 5"), QStringLiteral("A"),
              QStringLiteral("3"), QStringLiteral("2026-2027"));
     addFee(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), 3200);
     addFee(fixture, QStringLiteral("Class 6"), QStringLiteral("2026-2027"), 3400);
@@ -206,7 +195,7 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     Clock::setNow(QDateTime(QDate(2029, 5, 1), QTime(10, 0)));
     ScriptedPrompts prompts;
     addClasses(fixture);
-    addPupil(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 5"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 5"), QStringLiteral("A"),
              QStringLiteral("1"), QStringLiteral("2019-2020"));
     studentpromotion screen;
     // The sessions around the date, then those the students are in; the
@@ -288,7 +277,7 @@ void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft()
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     addClasses(fixture);
-    addPupil(fixture, QStringLiteral("ADM-7"), QStringLiteral("Ravi"), QStringLiteral("Class 5"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("ADM-7"), QStringLiteral("Ravi"), QStringLiteral("Class 5"), QStringLiteral("A"),
              QStringLiteral("12"), QStringLiteral("2025-2026"));
     addFee(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), 12000);
     addFee(fixture, QStringLiteral("Class 6"), QStringLiteral("2026-2027"), 5000);
@@ -339,7 +328,7 @@ void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     addClasses(fixture);
-    addPupil(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 6"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 6"), QStringLiteral("A"),
              QStringLiteral("5"), QStringLiteral("2026-2027"));
     addFee(fixture, QStringLiteral("Class 6"), QStringLiteral("2026-2027"), 4100);
     addFee(fixture, QStringLiteral("Class 7"), QStringLiteral("2027-2028"), 4500);
@@ -393,7 +382,7 @@ void TestSessionMove::moveBackRefusedWhileTheLaterYearHoldsRecords()
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     addClasses(fixture);
-    addPupil(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 6"), QStringLiteral("A"),
+    addPlacedStudent(fixture, QStringLiteral("A1"), QStringLiteral("Asha"), QStringLiteral("Class 6"), QStringLiteral("A"),
              QStringLiteral("5"), QStringLiteral("2026-2027"));
     fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028', class = 'Class 7', roll_no = ''"));
     if (receipt)

@@ -24,12 +24,7 @@ using Rows = QList<QStringList>;
 void addPupil(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
               const QString &section, const QString &roll, const QString &session)
 {
-    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
-                         {QStringLiteral("student_name"), QStringLiteral("Pupil ") + admissionNo},
-                         {QStringLiteral("class"), className},
-                         {QStringLiteral("section"), section},
-                         {QStringLiteral("roll_no"), roll},
-                         {QStringLiteral("session"), session}});
+    addPlacedStudent(fixture, admissionNo, QStringLiteral("Pupil ") + admissionNo, className, section, roll, session);
 }
 
 void addClasses(const TestDatabase &fixture)
