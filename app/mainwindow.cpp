@@ -11,6 +11,7 @@
 #include "core/pindialog.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
+#include "core/sessionturn.h"
 // Screens of subsystem 1
 #include "core/whatsapplinkpanel.h"
 #include "core/aboutpage.h"
@@ -79,6 +80,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QSqlQuery>
+#include <QStyle>
 #include <QUrl>
 
 MainWindow::MainWindow(QWidget *parent)
@@ -250,6 +252,15 @@ void MainWindow::loadDashboard()
     ui->pushButton_14->setToolTip(figures.pendingDuesError.isEmpty()
                                       ? QString()
                                       : QStringLiteral("The pending dues could not be read: ") + figures.pendingDuesError);
+
+    // The session every box proposes, and a profile left on a year that is over.
+    const SessionTurn::SessionLine session = SessionTurn::sessionInUse(db, Clock::today());
+    ui->lblSessionInUse->setText(session.text);
+    if (ui->lblSessionInUse->property("profileBehind").toBool() != session.profileBehind) {
+        ui->lblSessionInUse->setProperty("profileBehind", session.profileBehind);
+        ui->lblSessionInUse->style()->unpolish(ui->lblSessionInUse);
+        ui->lblSessionInUse->style()->polish(ui->lblSessionInUse);
+    }
 }
 
 // ---- Subsystem 1 -----------------------------------------------------------

@@ -7,12 +7,14 @@
 #include "app/programschema.h"
 #include "app/schoolfilepreparation.h"
 #include "core/apppaths.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 #include "core/schema.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
+#include "core/sessionturn.h"
 #include "core/startuppreparation.h"
 #include "exams/markssessions.h"
 
@@ -388,6 +390,10 @@ MainWindow *startQuillmere(QApplication &app, int *exitCode)
     // noted for the operator, said once the access code has let the operator in.
     tellLedgerHeadNotices(window, takeConnection());
     MarksSessions::tellPlacement(window, takeConnection());
+    // A profile left on a year that is over is said once, with the offer to
+    // move it on; the dashboard then names the session it moved to.
+    if (SessionTurn::offerToMoveProfileSession(window, takeConnection(), Clock::today()))
+        window->loadDashboard();
     *exitCode = 0;
     return window;
 }

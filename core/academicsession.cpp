@@ -28,7 +28,7 @@ bool readStartYear(const QString &session, int *year)
 
 // The profile's current session as stored in row 1 of institution_profile;
 // none when it cannot be read.
-QString profileSession(const QSqlDatabase &db)
+QString storedProfileSession(const QSqlDatabase &db)
 {
     const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
     return profile ? profile->currentSession : QString();
@@ -69,32 +69,61 @@ QStringList offered(const QDate &day, const QStringList &stored)
 
 QString institution(const QString &profileSession, const QDate &day)
 {
-    const QString session = profileSession.trimmed();
-    return session.isEmpty() ? current(day) : session;
+    const QString session = AcademicSession::profileSession(profileSession, day);
+    return isRunning(session, day) ? session : current(day);
 }
 
 QString institution(const QSqlDatabase &db, const QDate &day)
 {
-    return institution(profileSession(db), day);
+    return institution(storedProfileSession(db), day);
 }
 
-Choice choice(const QString &institutionSession, const QDate &day, const QStringList &stored)
+QString profileSession(const QString &profileSession, const QDate &day)
+{
+    const QString session = profileSession.trimmed();
+    return session.isEmpty() ? current(day) : session;
+}
+
+QString profileSession(const QSqlDatabase &db, const QDate &day)
+{
+    return profileSession(storedProfileSession(db), day);
+}
+
+Choice choice(const QString &profileSession, const QDate &day, const QStringList &stored)
 {
     Choice result;
-    result.proposed = institution(institutionSession, day);
-    result.sessions = offered(day, QStringList{result.proposed} + stored);
+    result.proposed = institution(profileSession, day);
+    // The profile's session stays on offer after its year: the file holds it.
+    result.sessions = offered(day, QStringList{result.proposed, profileSession.trimmed()} + stored);
     return result;
 }
 
 Choice choice(const QSqlDatabase &db, const QDate &day, const QStringList &stored)
 {
-    return choice(profileSession(db), day, stored);
+    return choice(storedProfileSession(db), day, stored);
 }
 
 QString previous(const QString &session)
 {
     int year = 0;
     return readStartYear(session, &year) ? text(year - 1) : QString();
+}
+
+QString next(const QString &session)
+{
+    int year = 0;
+    return readStartYear(session, &year) ? text(year + 1) : QString();
+}
+
+Order compare(const QString &session, const QString &reference)
+{
+    if (session == reference)
+        return Order::Same;
+    int year = 0;
+    int referenceYear = 0;
+    if (!readStartYear(session, &year) || !readStartYear(reference, &referenceYear))
+        return Order::Unknown;
+    return year < referenceYear ? Order::Earlier : Order::Later;
 }
 
 std::optional<QDate> firstDay(const QString &session)
@@ -105,10 +134,38 @@ std::optional<QDate> firstDay(const QString &session)
     return QDate(year, 4, 1);
 }
 
+std::optional<QDate> lastDay(const QString &session)
+{
+    int year = 0;
+    if (!readStartYear(session, &year))
+        return std::nullopt;
+    return QDate(year + 1, 3, 31);
+}
+
 bool hasBegun(const QString &session, const QDate &day)
 {
     const std::optional<QDate> first = firstDay(session);
     return !first || *first <= day;
+}
+
+bool isRunning(const QString &session, const QDate &day)
+{
+    const std::optional<QDate> last = lastDay(session);
+    return hasBegun(session, day) && (!last || day <= *last);
+}
+
+std::optional<ProfileBehind> profileBehind(const QString &profileSession, const QDate &day)
+{
+    const QString session = profileSession.trimmed();
+    const std::optional<QDate> last = lastDay(session);
+    if (!last || day <= *last)
+        return std::nullopt;
+    return ProfileBehind{session, *last, current(day)};
+}
+
+std::optional<ProfileBehind> profileBehind(const QSqlDatabase &db, const QDate &day)
+{
+    return profileBehind(storedProfileSession(db), day);
 }
 
 QString shortText(const QString &session)

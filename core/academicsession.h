@@ -31,20 +31,33 @@ inline constexpr int kCurrentIndex = 1;
 // can always be chosen, however long ago the file was made.
 QStringList offered(const QDate &day, const QStringList &stored);
 
-// The session the institution works in: the profile's current session when
-// it holds one, else the session running on the day. Report cards carry it,
-// and a new student is admitted to it.
+// The session the institution works in, the one every session box proposes:
+// the profile's current session while it runs on the day; once its last day
+// (31 March) has passed, before its first day, or when the profile holds
+// none, the session running on the day. A session not begun is never
+// proposed, so no box charges the dues of a year that has not come. A
+// profile session that names no first and last day (not two following years)
+// is taken as running. Report cards carry it, and a new student is admitted
+// to it.
 QString institution(const QString &profileSession, const QDate &day);
 // The same, the profile's session read from row 1 of institution_profile
 // (none when it cannot be read).
 QString institution(const QSqlDatabase &db, const QDate &day);
 
+// The session My Profile holds, also after its year has ended, or, when it
+// holds none, the session running on the day: the session the office last
+// said it works in. The profile screen shows it; an older file's marks
+// without a session were typed in it.
+QString profileSession(const QString &profileSession, const QDate &day);
+QString profileSession(const QSqlDatabase &db, const QDate &day);
+
 // What a session box offers and proposes, by the one rule every screen
-// follows: the sessions offered() gives with the institution's session
-// among the stored ones, and the institution's session proposed. A school
-// whose profile still names last year's session after 1 April is proposed
-// that session everywhere (admissions, the fee structure, the fee counter,
-// the student list), while the session running by the date can be chosen.
+// follows: the sessions offered() gives with the institution's session and
+// the profile's own among the stored ones, and the institution's session
+// proposed. A school whose profile still names last year's session after
+// 31 March is proposed the session running by the date everywhere
+// (admissions, the fee structure, the fee counter, the exam screens, the
+// student list, the promotion), while last year's can still be chosen.
 struct Choice
 {
     QStringList sessions;
@@ -52,18 +65,43 @@ struct Choice
 
     int proposedIndex() const { return sessions.indexOf(proposed); }
 };
-Choice choice(const QString &institutionSession, const QDate &day, const QStringList &stored = {});
+Choice choice(const QString &profileSession, const QDate &day, const QStringList &stored = {});
 Choice choice(const QSqlDatabase &db, const QDate &day, const QStringList &stored = {});
 
-// The session before a session ("2025-2026" for "2026-2027"); empty for a
-// text that is not two following years joined by "-".
+// The session before and after a session ("2025-2026" and "2027-2028" for
+// "2026-2027"); empty for a text that is not two following years joined by
+// "-".
 QString previous(const QString &session);
+QString next(const QString &session);
+
+// How two sessions stand in time: by their first years when both are two
+// following years joined by "-"; the same text is the same session; any
+// other pair cannot be told apart in time.
+enum class Order { Earlier, Same, Later, Unknown };
+// Where `session` stands against `reference` (Later: it comes after).
+Order compare(const QString &session, const QString &reference);
 // The first day of a session written as two following years joined by
 // "-" (1 April 2026 for "2026-2027"); nothing for any other text.
 std::optional<QDate> firstDay(const QString &session);
+// The last day of such a session (31 March 2027 for "2026-2027").
+std::optional<QDate> lastDay(const QString &session);
 // Whether the session has begun on the day: its first day has come, or its
 // text names no first day (such a session is taken as running).
 bool hasBegun(const QString &session, const QDate &day);
+// Whether the day falls from the session's first to its last day; a text
+// that names neither is taken as running.
+bool isRunning(const QString &session, const QDate &day);
+
+// The profile's session when the day lies after its last day: what the
+// program tells the office at start-up and on the dashboard.
+struct ProfileBehind
+{
+    QString profileSession; // as the profile holds it, trimmed
+    QDate ended;            // its last day
+    QString running;        // the session the day falls in
+};
+std::optional<ProfileBehind> profileBehind(const QString &profileSession, const QDate &day);
+std::optional<ProfileBehind> profileBehind(const QSqlDatabase &db, const QDate &day);
 
 // The short name a label gives a session: "26-27" for "2026-2027"; any other
 // text as it is.

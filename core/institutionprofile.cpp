@@ -167,12 +167,14 @@ void InstitutionProfile::loadSessions(const QString &storedSession)
     // The list follows today's date, as the fee screens' session boxes do:
     // a fixed pair of sessions left a new school on a session already over
     // and, a year on, could not name the current one at all. The session
-    // shown is the one admissions and report cards take for the
-    // institution's: the stored one, or on a new file (none stored) the one
-    // running today, so that saving the profile without a look at this tab
-    // stores the session the fee structure and the counter work in.
+    // shown is the one the profile holds, also after its year has ended (the
+    // start-up question and the dashboard say so, and moving it on is the
+    // office's choice, never a save's side effect); on a new file (none
+    // stored) the one running today, so that saving the profile without a
+    // look at this tab stores the session the fee structure and the counter
+    // work in.
     const QDate today = Clock::today();
-    const QString shown = AcademicSession::institution(storedSession, today);
+    const QString shown = AcademicSession::profileSession(storedSession, today);
     QComboBox *sessions = ui->cmbCurrentSession;
     sessions->clear();
     sessions->addItems(AcademicSession::offered(today, {shown}));

@@ -10,6 +10,27 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+namespace {
+
+// Runs an UPDATE of row 1. One that finds no row 1 runs without error but
+// stores nothing; that must not be reported as saved.
+bool runProfileUpdate(QSqlQuery &query, QString *errorText)
+{
+    if (!query.exec()) {
+        if (errorText)
+            *errorText = saveFailureText(query.lastError());
+        return false;
+    }
+    if (query.numRowsAffected() < 1) {
+        if (errorText)
+            *errorText = QStringLiteral("The profile record (id 1) does not exist.");
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
 QStringList institutionProfileStatements()
 {
     // The two banner ALTERs fail on every table made by the CREATE (both
@@ -128,11 +149,16 @@ WriteResult saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProf
     query.bindValue(QStringLiteral(":banner_txt"), record.bannerText);
     query.bindValue(QStringLiteral(":banner_path"), record.bannerPath);
     query.bindValue(QStringLiteral(":access_code"), record.accessCode);
-    if (!query.exec())
-        return WriteResult{false, saveFailureText(query.lastError())};
-    // An UPDATE that finds no row 1 runs without error but stores nothing;
-    // that must not be reported as saved.
-    if (query.numRowsAffected() < 1)
-        return WriteResult{false, QStringLiteral("The profile record (id 1) does not exist.")};
+    QString errorText;
+    if (!runProfileUpdate(query, &errorText))
+        return WriteResult{false, errorText};
     return WriteResult{true, QString()};
+}
+
+bool saveProfileSession(const QSqlDatabase &db, const QString &session, QString *errorText)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("UPDATE institution_profile SET current_session = :sess WHERE id = 1"));
+    query.bindValue(QStringLiteral(":sess"), session);
+    return runProfileUpdate(query, errorText);
 }

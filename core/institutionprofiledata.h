@@ -55,3 +55,7 @@ QString accessCodeToStore(const QString &typed, bool removeCode, const QString &
 // been stored); refused, with nothing written, when a text holds what no
 // stored text may (FieldText; the address may keep its line breaks).
 WriteResult saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProfileRecord &record);
+
+// Writes the profile's current session alone (the year's turn moving it
+// on); false with the driver's text, or when no row 1 exists.
+bool saveProfileSession(const QSqlDatabase &db, const QString &session, QString *errorText);

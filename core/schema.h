@@ -114,6 +114,14 @@ struct Area
     // Empty when the area keeps none.
     std::function<bool(const QSqlDatabase &)> recordsNeeded;
     std::function<bool(const QSqlDatabase &, QSqlError *)> makeRecords;
+    // Triggers by which the area keeps a record of its own (with the rows
+    // they catch up on a file that lacks them): whether they are missing or
+    // stale, and the work that makes them. Start-up runs them as one of its
+    // steps, before the makes, so that a failure there (a full disk) stops
+    // the start in words; make may run the same work, which then finds
+    // nothing to do. Empty when the area keeps none.
+    std::function<bool(const QSqlDatabase &)> triggersNeeded;
+    std::function<bool(const QSqlDatabase &, QSqlError *)> makeTriggers;
     // CREATE statements of indexes and triggers that earlier versions made
     // and make no longer makes: a backup those versions took holds them and
     // is still one of this program's.

@@ -65,6 +65,14 @@ QList<Step> steps()
     totals.isNeeded = [](const QSqlDatabase &db) { return !DashboardTotals::isComplete(db); };
     totals.run = [](const QSqlDatabase &db, QSqlError *error) { return DashboardTotals::ensure(db, error); };
     all << totals;
+    for (const Schema::Area &area : Schema::programAreas()) {
+        if (!area.makeTriggers)
+            continue;
+        Step triggers;
+        triggers.isNeeded = area.triggersNeeded;
+        triggers.run = area.makeTriggers;
+        all << triggers;
+    }
     return all;
 }
 

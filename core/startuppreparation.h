@@ -28,7 +28,8 @@ struct Step
 
 // Every step, in the order start-up takes them: each CREATE INDEX among the
 // start-up statements (Schema::startupExtras, so an index added there is a
-// step of its own without more ado), then the dashboard's running figures.
+// step of its own without more ado), then the dashboard's running figures,
+// then the triggers each area keeps a record by (Schema::Area::makeTriggers).
 QList<Step> steps();
 
 // The steps whose work is missing from the file.

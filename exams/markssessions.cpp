@@ -387,7 +387,7 @@ bool makeRecords(const QSqlDatabase &db, QSqlError *error)
     // first session, as the trigger puts it.
     const bool firstStart = first.isEmpty();
     if (firstStart) {
-        first = AcademicSession::institution(db, Clock::today());
+        first = AcademicSession::profileSession(db, Clock::today());
         if (!writeSetting(db, QLatin1String(kFirstSessionKey), first, error))
             return false;
     }

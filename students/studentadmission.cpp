@@ -140,6 +140,7 @@ StudentAdmission::StudentAdmission(QWidget *parent)
     connect(ui->cmbSection, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
     connect(ui->cmbSession, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
     connect(ui->cmbClass, &QComboBox::currentTextChanged, this, &StudentAdmission::generateTCNumber);
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this, &StudentAdmission::showRecordedYear);
 
     on_btnClearForm_clicked();
 }
@@ -392,6 +393,13 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         }
     }
 
+    // A session changed on a stored record moves the student between years:
+    // a move forward asks what the year left is.
+    SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep;
+    QString keptWords;
+    if (isEditMode && !askLeftYear(key, values.value(QStringLiteral("session")).toString(), &leftYear, &keptWords))
+        return;
+
     // A chosen photo is copied only with the record it belongs to, under the
     // number that record is saved with, and only once the record is written:
     // an admission number that belongs to someone else fails the insert first
@@ -428,7 +436,7 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         };
     }
 
-    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto)
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto, leftYear)
                                         : insertStudent(m_db, values, copyPhoto,
                                                         {m_offeredAdmissionNo, m_offeredTCNumber, Clock::today()});
     if (!saved.ok) {
@@ -436,6 +444,9 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         if (saved.beforeCommitFailed)
             Prompts::warning(this, QStringLiteral("Error"),
                              StudentPhoto::copyFailedText() + QStringLiteral("\n\n") + saved.error);
+        else if (saved.refused)
+            Prompts::warning(this, isEditMode ? QStringLiteral("Session Not Changed") : QStringLiteral("Admission No Taken"),
+                             saved.error);
         else
             Prompts::critical(this, QStringLiteral("Database Error"), saved.error);
         return;
@@ -451,9 +462,47 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     };
     moved("admission_no", QStringLiteral("Admission No"), key);
     moved("tc_number", QStringLiteral("TC Number"), fieldText(ui->txtTCNumber->text()));
+    // What became of the years on file when the session changed.
+    for (const QString &words : {saved.moveWords, keptWords}) {
+        if (!words.isEmpty())
+            message += QStringLiteral("\n\n") + words;
+    }
     Prompts::information(this, QStringLiteral("Success"), message);
     loadStudentTable();
     on_btnClearForm_clicked();
+}
+
+bool StudentAdmission::askLeftYear(const QString &admissionNo, const QString &toSession,
+                                   SessionMove::LeftYear *leftYear, QString *keptWords)
+{
+    QString fromSession;
+    QString name;
+    QString error;
+    if (!SessionMove::readCurrent(m_db, admissionNo, &fromSession, &name, &error))
+        return true; // the save says what is wrong
+    const SessionMove::Direction direction = SessionMove::direction(fromSession, toSession);
+    if (direction != SessionMove::Direction::Forward && direction != SessionMove::Direction::Unordered)
+        return true;
+    SessionMove::Year left;
+    if (!SessionMove::readYear(m_db, admissionNo, fromSession, Clock::today(), &left, &error)) {
+        Prompts::critical(this, QStringLiteral("Database Error"), error);
+        return false;
+    }
+    if (!left.recorded)
+        return true; // no year on file to keep or remove
+    const QMessageBox::StandardButton answer =
+        Prompts::question(this, QStringLiteral("Session Changed"),
+                          SessionMove::leftYearQuestion(name, admissionNo, left, toSession),
+                          QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Yes) {
+        *keptWords = SessionMove::keptText(name, left);
+        return true;
+    }
+    if (answer == QMessageBox::Discard) {
+        *leftYear = SessionMove::LeftYear::Remove;
+        return true;
+    }
+    return false;
 }
 
 void StudentAdmission::on_btnDeleteStudent_clicked()
@@ -464,15 +513,27 @@ void StudentAdmission::on_btnDeleteStudent_clicked()
                          QStringLiteral("Please select a student from the table first."));
         return;
     }
-    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Delete"), QStringLiteral("Permanently delete this student record?")))
+    // What is on file under the number stays there: the operator is told
+    // before and after, and the number is never given to another child.
+    const QString stored = ui->txtAdmissionNo->text(); // as stored, like an update
+    SessionMove::Holdings holdings;
+    QString readError;
+    if (!SessionMove::readNumberHoldings(m_db, stored, Clock::today(), &holdings, &readError)) {
+        Prompts::critical(this, QStringLiteral("Database Error"), readError);
+        return;
+    }
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Delete"),
+                                     QStringLiteral("Permanently delete this student record?")
+                                         + deleteQuestionNote(stored, holdings)))
         return;
 
-    const SaveResult deleted = deleteStudent(m_db, ui->txtAdmissionNo->text()); // as stored, like an update
+    const SaveResult deleted = deleteStudent(m_db, stored);
     if (!deleted.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"), deleted.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Deleted"), QStringLiteral("Student record deleted successfully."));
+    Prompts::information(this, QStringLiteral("Deleted"),
+                         QStringLiteral("Student record deleted successfully.") + deletedNote(stored, holdings));
     loadStudentTable();
     on_btnClearForm_clicked();
 }
@@ -533,6 +594,7 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
         return;
     // Edit mode first: the choices below must not propose numbers.
     isEditMode = true;
+    m_fillingRecord = true;
     resetFormFields();
 
     auto text = [&record](const char *column) { return record.value(QLatin1String(column)).toString(); };
@@ -562,6 +624,7 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
     ui->txtPassingPercentage->setText(text("passing_percentage"));
     ui->txtGrade->setText(text("grade"));
     ui->txtTCNumber->setText(text("tc_number"));
+    m_fillingRecord = false;
     for (QLineEdit *field : formLineEdits())
         field->setCursorPosition(0); // long addresses show their beginning
 
@@ -578,6 +641,22 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
 
     ui->btnSaveAdmission->setText(QStringLiteral("Update Record"));
     ui->btnSaveAdmission->setStyleSheet(kUpdateStyle);
+}
+
+void StudentAdmission::showRecordedYear(const QString &session)
+{
+    if (!isEditMode || m_fillingRecord)
+        return;
+    // Moving a student back to a year on file returns the student to the
+    // class, section and roll number recorded there; the operator may still
+    // change them before saving.
+    SessionMove::Year year;
+    QString error;
+    if (!SessionMove::readRecordedYear(m_db, ui->txtAdmissionNo->text(), session, &year, &error) || !year.recorded)
+        return;
+    showStoredChoice(ui->cmbClass, year.className);
+    showStoredChoice(ui->cmbSection, year.section);
+    ui->txtRollNumber->setText(year.rollNo);
 }
 
 void StudentAdmission::resetFormFields()

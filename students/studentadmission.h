@@ -1,6 +1,8 @@
 // The student admission register: the admission form, the table of all students and their profile cards.
 #pragma once
 
+#include "students/sessionmove.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
@@ -54,6 +56,14 @@ private:
     void generateAdmissionNumber();
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);
+    // Before an update that moves the student to a later session: asks
+    // whether the year left is kept (a promotion) or removed as typed by
+    // mistake. False when the operator gave up the save.
+    bool askLeftYear(const QString &admissionNo, const QString &toSession, SessionMove::LeftYear *leftYear,
+                     QString *keptWords);
+    // In edit mode, the session chosen shows the class, section and roll
+    // number the student's record holds for it, when that year is recorded.
+    void showRecordedYear(const QString &session);
 
     // The "View Profile" cell of a table row.
     QWidget *createProfileButton(int row);
@@ -76,6 +86,9 @@ private:
     RowsInView *m_tableRows = nullptr;
     RowCellWidgets *m_profileButtons = nullptr;
     bool isEditMode = false;
+    // Set while a stored record fills the form (its own session is not a
+    // choice the operator made).
+    bool m_fillingRecord = false;
     // The admission and certificate numbers last offered in the form: a save
     // that still carries them lets them move on when taken meanwhile.
     QString m_offeredAdmissionNo;

@@ -2,12 +2,13 @@
 #include "students/studentadmissiondata.h"
 
 #include "core/refusalwords.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
 #include "core/textformat.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
-#include "students/studentsessions.h"
+#include "students/sessionmove.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -31,16 +32,13 @@ QStringList readColumn(const QSqlDatabase &db, const QString &sql)
 
 // Settles one offered number in the values (see OfferedNumbers); false with
 // the driver's text when a look-up failed.
-bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString &column, const QString &offered,
-                   const std::function<QString()> &nextByRule, QString *error)
+bool settleOffered(StudentRecord *values, const QString &column, const QString &offered,
+                   const std::function<DocumentNumber::Settled(const QString &)> &settle, QString *error)
 {
     const QString current = values->value(column).toString();
     if (offered.isEmpty() || current != offered)
         return true;
-    // Column names are the program's own constants.
-    const DocumentNumber::Settled settled = DocumentNumber::settle(
-        db, QStringLiteral("SELECT 1 FROM student_admissions WHERE %1 = ? LIMIT 1").arg(column), current,
-        [&nextByRule] { return DocumentNumber::split(nextByRule()).counter; });
+    const DocumentNumber::Settled settled = settle(current);
     if (!settled.ok) {
         *error = settled.error;
         // A taken number without a counter to move on is left to the insert.
@@ -54,7 +52,8 @@ bool settleOffered(const QSqlDatabase &db, StudentRecord *values, const QString 
 // touches no row fails when mustTouchRow is set. Offered numbers are
 // settled first, under the write lock.
 SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord values, bool mustTouchRow,
-                   const BeforeCommit &beforeCommit, const OfferedNumbers &offered = {})
+                   const BeforeCommit &beforeCommit, const OfferedNumbers &offered = {},
+                   SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep)
 {
     SaveResult result;
     ScopedTransaction transaction(db);
@@ -64,8 +63,16 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     }
     const QString admissionColumn = QStringLiteral("admission_no");
     const QString typedAdmissionNo = values.value(admissionColumn).toString();
-    if (!settleOffered(db, &values, admissionColumn, offered.admissionNo,
-                       [&] { return StudentNumbering::nextAdmissionNumber(db, offered.today); }, &result.error))
+    // An offered admission number moves on past one a removed student's
+    // receipts or marks hold, as past one another desk took.
+    const auto counterOf = [](const QString &number) { return DocumentNumber::split(number).counter; };
+    if (!settleOffered(&values, admissionColumn, offered.admissionNo,
+                       [&](const QString &current) {
+                           return DocumentNumber::settle(
+                               current, [&] { return counterOf(StudentNumbering::nextAdmissionNumber(db, offered.today)); },
+                               [&](const QString &number) { return StudentNumbering::admissionNumberTaken(db, number); });
+                       },
+                       &result.error))
         return result;
     // The photo is named after the number the record is stored under.
     const QString settledNo = values.value(admissionColumn).toString();
@@ -73,18 +80,54 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     if (settledNo != typedAdmissionNo
         && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
         values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
-    if (!settleOffered(db, &values, QStringLiteral("tc_number"), offered.tcNumber,
-                       [&] { return StudentNumbering::nextCertificateNumber(db, offered.today); }, &result.error))
+    if (!settleOffered(&values, QStringLiteral("tc_number"), offered.tcNumber,
+                       [&](const QString &current) {
+                           return DocumentNumber::settle(
+                               db, QStringLiteral("SELECT 1 FROM student_admissions WHERE tc_number = ? LIMIT 1"),
+                               current,
+                               [&] { return counterOf(StudentNumbering::nextCertificateNumber(db, offered.today)); });
+                       },
+                       &result.error))
         return result;
 
-    // An update is the form's correction: a session changed here is the
-    // session the student holds now, not a year the student has passed.
-    QSqlError sessionError;
-    if (mustTouchRow
-        && !StudentSessions::moveCorrectedSession(db, values.value(admissionColumn).toString(),
-                                                  values.value(QStringLiteral("session")).toString(), &sessionError)) {
-        result.error = sessionError.text();
-        return result;
+    // A number is one child: a new student never takes a number that a
+    // removed student's receipts or marks still hold.
+    if (!mustTouchRow) {
+        const QString number = values.value(admissionColumn).toString();
+        StudentRecord holder;
+        SessionMove::Holdings records;
+        if (!findStudent(db, number, &holder)) {
+            if (!SessionMove::readNumberRecords(db, number, &records, &result.error))
+                return result;
+            if (records.holdsRecords()) {
+                result.refused = true;
+                result.error = StudentNumbering::spentNumberText(
+                    number, records.recordsText(),
+                    StudentNumbering::nextAdmissionNumber(db, offered.today.isValid() ? offered.today : Clock::today()));
+                return result;
+            }
+        }
+    }
+
+    // An update that changes the student's session moves the student
+    // between years by the one rule every screen follows: the years on file
+    // are settled (kept, removed when nothing is recorded in them, or the
+    // move refused) before the record takes its new session.
+    if (mustTouchRow) {
+        SessionMove::Request move;
+        move.admissionNo = values.value(admissionColumn).toString();
+        move.toSession = values.value(QStringLiteral("session")).toString();
+        move.toClass = values.value(QStringLiteral("class")).toString();
+        move.toSection = values.value(QStringLiteral("section")).toString();
+        move.leftYear = leftYear;
+        move.today = Clock::today();
+        const SessionMove::Outcome settled = SessionMove::settleYears(db, move);
+        if (!settled.ok) {
+            result.refused = settled.refused;
+            result.error = settled.refused ? settled.words : settled.error;
+            return result;
+        }
+        result.moveWords = settled.words;
     }
 
     QSqlQuery query(db);
@@ -249,7 +292,8 @@ SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, co
                    values, false, beforeCommit, offered);
 }
 
-SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit)
+SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit,
+                         SessionMove::LeftYear leftYear)
 {
     return runSave(db,
                    QStringLiteral("UPDATE student_admissions SET admission_date=?, class=?, section=?, roll_no=?, "
@@ -257,7 +301,7 @@ SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, co
                                   "father_name=?, occupation=?, mother_name=?, mobile=?, email=?, current_address=?, "
                                   "permanent_address=?, passing_years=?, previous_school=?, previous_class=?, "
                                   "passing_percentage=?, grade=?, tc_number=?, photo_path=? WHERE admission_no=?"),
-                   values, true, beforeCommit);
+                   values, true, beforeCommit, {}, leftYear);
 }
 
 SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
@@ -279,6 +323,27 @@ SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
     }
     result.ok = true;
     return result;
+}
+
+QString deleteQuestionNote(const QString &admissionNo, const SessionMove::Holdings &holdings)
+{
+    QStringList lines;
+    if (holdings.holdsRecords())
+        lines << QStringLiteral("%1 holds %2. What it holds stays on file under this number, which will not be "
+                                "given to another student.")
+                     .arg(admissionNo, holdings.recordsText());
+    if (holdings.duePaise > 0)
+        lines << QStringLiteral("The student still owes %1, which no list will show once the record is deleted.")
+                     .arg(formatRupees(fromPaise(holdings.duePaise)));
+    return lines.isEmpty() ? QString() : QStringLiteral("\n\n") + lines.join(QStringLiteral("\n\n"));
+}
+
+QString deletedNote(const QString &admissionNo, const SessionMove::Holdings &holdings)
+{
+    if (!holdings.holdsRecords())
+        return QString();
+    return QStringLiteral("\n\n%1 keeps %2 on file; the number will not be given to another student.")
+        .arg(admissionNo, holdings.recordsText());
 }
 
 QString missingRecordText(const QString &admissionNo)

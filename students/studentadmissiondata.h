@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/keyedrows.h"
+#include "students/sessionmove.h"
 
 #include <QHash>
 #include <QDate>
@@ -65,6 +66,8 @@ struct SaveResult
     bool ok = false;
     QString error; // the driver's text, or why nothing was written
     bool beforeCommitFailed = false; // the failure was the caller's own step (error holds its reason)
+    bool refused = false;            // a move between sessions refused in words (error holds them)
+    QString moveWords;               // what a move between sessions did to the years on file
     StudentRecord stored;            // the values as written (numbers as settled)
 };
 
@@ -92,13 +95,22 @@ SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values,
                          const BeforeCommit &beforeCommit = {}, const OfferedNumbers &offered = {});
 
 // Rewrites the record named by the values' admission_no. A record that no
-// longer exists is a failure: nothing was updated.
+// longer exists is a failure: nothing was updated. A changed session moves
+// the student between years by SessionMove's rule (leftYear: what becomes
+// of the year left on a move forward); a refusal changes nothing.
 SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values,
-                         const BeforeCommit &beforeCommit = {});
+                         const BeforeCommit &beforeCommit = {},
+                         SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep);
 
 // Removes the student row only (receipts, marks and certificates keep the
 // number). A record that no longer exists is a failure.
 SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo);
+
+// What the delete's question and its "Deleted" box add about what stays on
+// file under the number (empty when nothing does): the receipts and marks,
+// what the student still owes, and that the number is not given again.
+QString deleteQuestionNote(const QString &admissionNo, const SessionMove::Holdings &holdings);
+QString deletedNote(const QString &admissionNo, const SessionMove::Holdings &holdings);
 
 // The text of the failures above for a record that is not there.
 QString missingRecordText(const QString &admissionNo);

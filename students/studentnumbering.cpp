@@ -1,6 +1,8 @@
 // Admission, roll and transfer-certificate numbers proposed for new students, and the admission-number safety check.
 #include "students/studentnumbering.h"
 
+#include "core/preparedstatements.h"
+
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -78,7 +80,39 @@ QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today)
         db,
         QStringLiteral("SELECT admission_no FROM student_admissions WHERE admission_no LIKE ? ORDER BY id DESC LIMIT 1"),
         prefix, &found);
-    return withSerial(prefix, found ? admissionSerialAfter(newest) : 1);
+    qint64 serial = found ? admissionSerialAfter(newest) : 1;
+    // Past the numbers a removed student's receipts or marks still hold (the
+    // newest student removed leaves the newest number to them).
+    while (admissionNumberTaken(db, withSerial(prefix, serial)).value_or(false))
+        ++serial;
+    return withSerial(prefix, serial);
+}
+
+std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number)
+{
+    // A proposal and each imported row ask it: kept prepared. The receipts
+    // are matched in any letter case, as the counter matches them.
+    QSqlQuery *query = PreparedStatements::run(
+        db,
+        QStringLiteral("SELECT EXISTS (SELECT 1 FROM student_admissions WHERE admission_no = :n1) "
+                       "OR EXISTS (SELECT 1 FROM fee_receipts WHERE UPPER(admission_no) = UPPER(:n2)) "
+                       "OR EXISTS (SELECT 1 FROM marks_entry WHERE student_id = :n3)"),
+        {{QStringLiteral(":n1"), number}, {QStringLiteral(":n2"), number}, {QStringLiteral(":n3"), number}});
+    if (!query)
+        return std::nullopt;
+    std::optional<bool> taken;
+    if (query->next())
+        taken = query->value(0).toBool();
+    query->finish();
+    return taken;
+}
+
+QString spentNumberText(const QString &number, const QString &records, const QString &nextFree)
+{
+    return QStringLiteral("Admission No %1 belonged to a student who has been removed, and it still holds %2 on file, "
+                          "which would be read as the new student's. An admission number is given to one student "
+                          "only.\n\nUse another number (%3 is free). Nothing was saved.")
+        .arg(number, records, nextFree);
 }
 
 QString nextCertificateNumber(const QSqlDatabase &db, const QDate &today)

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // Proposals continue the numbers already stored in student_admissions.
 // Nothing is reserved: a proposal is only text until a record carrying it is
 // saved. The admission screen, the workbook import and the certificate screen
@@ -28,8 +30,20 @@ qint64 certificateSerialAfter(const QString &storedNumber);
 
 // The next admission number of today's year: the newest record (highest id)
 // whose number begins with the year's prefix (ASCII letters in any case)
-// decides. A failed read gives serial 1.
+// decides, and the proposal moves on past every number that is taken
+// (admissionNumberTaken). A failed read gives serial 1.
 QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today);
+
+// Whether an admission number is taken: a student holds it, or receipts or
+// marks are on file under it. A number is one child: a student removed with
+// receipts or marks leaves the number to them, never to a new student, whose
+// papers would otherwise read as the old child's. Each look-up goes through
+// an index. Nothing when a look-up failed.
+std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number);
+
+// The words refusing a new student a number that receipts or marks of a
+// removed student hold; `nextFree` is the number proposed instead.
+QString spentNumberText(const QString &number, const QString &records, const QString &nextFree);
 
 // The next transfer-certificate number of today's year, by the same rule.
 QString nextCertificateNumber(const QSqlDatabase &db, const QDate &today);

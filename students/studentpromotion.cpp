@@ -2,6 +2,8 @@
 #include "students/studentpromotion.h"
 #include "ui_studentpromotion.h"
 
+#include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
@@ -55,6 +57,9 @@ studentpromotion::studentpromotion(QWidget *parent)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 
     loadClassCombos();
+    // Connected after the first fill: the target follows the source from
+    // then on.
+    connect(ui->cmbFromSession, &QComboBox::currentTextChanged, this, &studentpromotion::proposeNextSession);
 }
 
 studentpromotion::~studentpromotion()
@@ -78,6 +83,43 @@ void studentpromotion::loadClassCombos()
     const QStringList classes = loadClassNames(m_db);
     ui->cmbFromClass->addItems(classes);
     ui->cmbToClass->addItems(classes);
+    loadSessionCombos();
+}
+
+void studentpromotion::loadSessionCombos()
+{
+    // Both boxes by the rule every session box follows, with no last year:
+    // the source proposes the school's session, the target the one after
+    // it. A session already chosen stays chosen.
+    const QString chosenFrom = ui->cmbFromSession->currentText();
+    const QString chosenTo = ui->cmbToSession->currentText();
+    const AcademicSession::Choice sessions = sourceSessions(m_db, Clock::today());
+    {
+        const QSignalBlocker blocker(ui->cmbFromSession);
+        ui->cmbFromSession->clear();
+        ui->cmbFromSession->addItems(sessions.sessions);
+        const int kept = ui->cmbFromSession->findText(chosenFrom, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        ui->cmbFromSession->setCurrentIndex(kept >= 0 ? kept : sessions.proposedIndex());
+    }
+    {
+        const QSignalBlocker blocker(ui->cmbToSession);
+        ui->cmbToSession->clear();
+        ui->cmbToSession->addItems(targetSessions(sessions.sessions));
+    }
+    if (chosenTo.isEmpty() || ui->cmbToSession->findText(chosenTo, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        proposeNextSession(ui->cmbFromSession->currentText());
+    else
+        ui->cmbToSession->setCurrentText(chosenTo);
+}
+
+void studentpromotion::proposeNextSession(const QString &fromSession)
+{
+    const QString next = AcademicSession::next(fromSession.trimmed());
+    if (next.isEmpty())
+        return;
+    if (ui->cmbToSession->findText(next, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+        ui->cmbToSession->addItem(next);
+    ui->cmbToSession->setCurrentText(next);
 }
 
 void studentpromotion::on_cmbFromClass_currentTextChanged(QString className)
@@ -149,7 +191,6 @@ void studentpromotion::on_btnPromote_clicked()
     }
 
     const QString fromSession = ui->cmbFromSession->currentText().trimmed();
-    const QString fromClass = ui->cmbFromClass->currentText().trimmed();
     Target target;
     target.session = ui->cmbToSession->currentText().trimmed();
     target.className = ui->cmbToClass->currentText().trimmed();
@@ -162,10 +203,11 @@ void studentpromotion::on_btnPromote_clicked()
                                         "Branch."));
         return;
     }
-    if (target.session == fromSession && target.className == fromClass) {
-        Prompts::warning(this, QStringLiteral("Logical Error"),
-                         QStringLiteral("Invalid Promotion: You cannot promote students into the exact same "
-                                        "Semester and Academic Session."));
+    // A promotion only moves on: into the session it leaves it would
+    // rewrite that year, into an earlier one a year that is over.
+    const QString refusal = sessionRefusal(fromSession, target.session);
+    if (!refusal.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Logical Error"), refusal);
         return;
     }
     if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Academic Promotion"),
@@ -184,12 +226,18 @@ void studentpromotion::on_btnPromote_clicked()
     }
 
     const PromotionResult promoted = promoteStudents(m_db, ticked, target);
+    if (promoted.refused) {
+        Prompts::warning(this, QStringLiteral("Promotion Refused"), promoted.error);
+        return;
+    }
     if (!promoted.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + promoted.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Success"),
-                         QStringLiteral("%1 students successfully promoted! Their roll numbers have been reset.")
-                             .arg(promoted.promoted));
+    QString message = QStringLiteral("%1 students successfully promoted! Their roll numbers have been reset.")
+                          .arg(promoted.promoted);
+    if (!promoted.words.isEmpty())
+        message += QStringLiteral("\n\n") + promoted.words;
+    Prompts::information(this, QStringLiteral("Success"), message);
     on_btnFetch_clicked();
 }

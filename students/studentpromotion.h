@@ -31,6 +31,10 @@ public slots:
 
 private:
     void initDatabase();
+    // Fills both session boxes (keeping the sessions chosen).
+    void loadSessionCombos();
+    // The target session follows the source: the session after it.
+    void proposeNextSession(const QString &fromSession);
 
     Ui::studentpromotion *ui;
     QSqlDatabase m_db;

@@ -1,8 +1,10 @@
 // The promotion screen's SQL: its class and section choices, the fetch of a class and section, and the promotion itself.
 #pragma once
 
+#include "core/academicsession.h"
 #include "core/masterlists.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -40,12 +42,33 @@ struct PromotionResult
     bool ok = false;
     int promoted = 0; // records actually moved
     QString error;    // the driver's text of the failed statement (empty when nothing was ticked)
+    bool refused = false; // a student's move refused in words (error holds them); nothing moved
+    QString words;    // what became of the years on file beyond the promotion itself
 };
 
-// Moves the students to the target session, class and section and empties
-// their roll numbers, in one transaction: the first failing update undoes
-// every one before it. Nothing moved (no number given, none found) rolls
-// back and is not ok.
+// The sessions the promotion offers: those every session box offers (by the
+// institution's session and the date), with the sessions the students are
+// recorded in or hold, latest first; the session box proposes the
+// institution's.
+AcademicSession::Choice sourceSessions(const QSqlDatabase &db, const QDate &today);
+// The target box's sessions: the source box's, with the session after each
+// of them, so that the session after any year the school holds can be chosen
+// whatever year it is.
+QStringList targetSessions(const QStringList &sourceSessions);
+
+// Whether a promotion from one session into another may go ahead: only into
+// a later session (a promotion never rewrites the year it leaves). The
+// refusal's words, or empty when it may.
+QString sessionRefusal(const QString &fromSession, const QString &toSession);
+
+// Moves the students to the target session, class and section, in one
+// transaction, by the rule every move between years follows (SessionMove):
+// the year each student leaves is kept, the roll number is emptied unless
+// the student returns to a year recorded in that class and section, and a
+// student whose move the rule refuses (already in the target session, or a
+// later year with receipts or marks) refuses the whole promotion in words.
+// The first failing statement undoes every move before it. Nothing moved
+// (no number given, none found) rolls back and is not ok.
 PromotionResult promoteStudents(const QSqlDatabase &db, const QStringList &admissionNos, const Target &target);
 
 } // namespace StudentPromotionData

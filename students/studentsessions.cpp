@@ -75,14 +75,36 @@ QStringList schemaStatements()
         // The students of a class (and section) in a session.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
                        "ON student_sessions (academic_session, class_name, section_name)"),
+        // The students an INSERT is about to replace, for the moment it runs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions_replaced (id INTEGER PRIMARY KEY, "
+                       "admission_no TEXT)"),
     };
 }
 
 QStringList triggerStatements()
 {
+    // A REPLACE into student_admissions (another tool's) deletes the row it
+    // conflicts with, by id or by admission number, without firing the
+    // delete trigger: the student holding it is noted before the insert,
+    // each by a key look-up, and once the row is in, a noted student that
+    // no row holds any more under that id and number is gone, and so are
+    // their years (the new row's own session is recorded by the insert
+    // trigger, whichever of the two runs first). An INSERT OR IGNORE leaves
+    // the note of a student who stays; the next insert clears it and drops
+    // nothing.
     return {
         QStringLiteral("CREATE TRIGGER student_sessions_after_insert AFTER INSERT ON student_admissions BEGIN ")
             + recordCurrent("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER student_sessions_before_insert BEFORE INSERT ON student_admissions BEGIN "
+                       "INSERT OR REPLACE INTO student_sessions_replaced (id, admission_no) "
+                       "SELECT id, admission_no FROM student_admissions "
+                       "WHERE id = NEW.id OR admission_no = NEW.admission_no; END"),
+        QStringLiteral("CREATE TRIGGER student_sessions_gone_after_insert AFTER INSERT ON student_admissions BEGIN "
+                       "DELETE FROM student_sessions WHERE admission_no IN (SELECT n.admission_no FROM "
+                       "student_sessions_replaced n WHERE NOT EXISTS (SELECT 1 FROM student_admissions a "
+                       "WHERE a.id = n.id AND a.admission_no IS n.admission_no)) "
+                       "AND NOT (admission_no = NEW.admission_no AND academic_session IS NEW.session); "
+                       "DELETE FROM student_sessions_replaced; END"),
         // A new admission number takes the student's rows along (a row left
         // under it by a student gone without a trigger makes room first).
         QStringLiteral("CREATE TRIGGER student_sessions_after_update AFTER UPDATE OF admission_no, session, class, "
@@ -97,12 +119,12 @@ QStringList triggerStatements()
     };
 }
 
-bool ensure(const QSqlDatabase &db, QSqlError *error)
+namespace {
+
+// name -> stored SQL of the record's triggers present; false with *error
+// when they could not be read.
+bool presentTriggers(const QSqlDatabase &db, QHash<QString, QString> *present, QSqlError *error)
 {
-    // name -> stored SQL of the triggers present: the record is complete
-    // while all of them stand as written here, since they see every write.
-    const QStringList statements = triggerStatements();
-    QHash<QString, QString> present;
     QSqlQuery query(db);
     if (!query.exec(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
                                    "AND name LIKE 'student!_sessions!_%' ESCAPE '!'"))) {
@@ -111,13 +133,38 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
         return false;
     }
     while (query.next())
-        present.insert(query.value(0).toString(), query.value(1).toString());
-    query.finish();
+        present->insert(query.value(0).toString(), query.value(1).toString());
+    return true;
+}
+
+// The record is complete while all its triggers stand as written here,
+// since they see every write.
+bool triggersStand(const QHash<QString, QString> &present)
+{
+    const QStringList statements = triggerStatements();
     bool complete = present.size() == statements.size();
     for (const QString &statement : statements)
         complete = complete && present.value(statement.section(QLatin1Char(' '), 2, 2)) == statement;
-    if (complete)
+    return complete;
+}
+
+} // namespace
+
+bool isComplete(const QSqlDatabase &db)
+{
+    QHash<QString, QString> present;
+    return presentTriggers(db, &present, nullptr) && triggersStand(present);
+}
+
+bool ensure(const QSqlDatabase &db, QSqlError *error)
+{
+    const QStringList statements = triggerStatements();
+    QHash<QString, QString> present;
+    if (!presentTriggers(db, &present, error))
+        return false;
+    if (triggersStand(present))
         return true;
+    QSqlQuery query(db);
 
     // Students may have been written while the record was not kept: the
     // triggers are made again and each student's current session caught up,
@@ -144,23 +191,6 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
         query.exec(QStringLiteral("RELEASE student_sessions"));
     }
     return made;
-}
-
-bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,
-                          QSqlError *error)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = "
-                                 "(SELECT session FROM student_admissions WHERE admission_no = :adm2) "
-                                 "AND academic_session IS NOT :session"));
-    query.bindValue(QStringLiteral(":adm"), admissionNo);
-    query.bindValue(QStringLiteral(":adm2"), admissionNo);
-    query.bindValue(QStringLiteral(":session"), newSession);
-    if (query.exec())
-        return true;
-    if (error)
-        *error = query.lastError();
-    return false;
 }
 
 } // namespace StudentSessions

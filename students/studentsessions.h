@@ -16,18 +16,23 @@
 // - A change of class, section or roll number, or a promotion, records the
 //   session the student now holds; the rows of other sessions stay as they
 //   were, so a promotion (into the same class again too) keeps last year's.
-// - The admission form corrects a student: when it changes the session, the
-//   row of the session it leaves goes (see moveCorrectedSession), so a
-//   session typed by mistake leaves no year behind.
-// - Deleting a student deletes the student's rows.
+// - Moving a student to another session (the promotion, the admission form)
+//   follows SessionMove's one rule: a year left is kept, a later year is
+//   removed on a move back only when nothing is recorded in it.
+// - Deleting a student deletes the student's rows; so does a REPLACE by
+//   another tool that deletes a student without firing the delete trigger.
 //
 // Triggers on student_admissions keep the rows for every writer. An older
 // file (or one written while the triggers were missing) starts with what it
 // knows: each student's current session, class and section (ensure()).
 namespace StudentSessions {
 
-// The table and its index (idempotent).
+// The table and its index, and the notes of students an INSERT replaces
+// (idempotent).
 QStringList schemaStatements();
+
+// Whether the record's triggers all stand as this version makes them.
+bool isComplete(const QSqlDatabase &db);
 
 // Makes the record complete: when any of its triggers is missing or
 // differs (a new file, an older one, student_admissions made again by a
@@ -37,12 +42,5 @@ QStringList schemaStatements();
 // any). A file whose triggers stand is only looked at. False with *error
 // when it could not be made complete; nothing changes then.
 bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
-
-// Inside the admission form's save, before the student's row is updated:
-// when the form moves the student to another session, the row of the
-// session the student leaves is dropped (the trigger then records the new
-// one). A correction, not a promotion. False with *error when it failed.
-bool moveCorrectedSession(const QSqlDatabase &db, const QString &admissionNo, const QString &newSession,
-                          QSqlError *error = nullptr);
 
 } // namespace StudentSessions

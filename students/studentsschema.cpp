@@ -1,6 +1,7 @@
 // The students' screens' tables: admissions, issued transfer certificates and the class of each session.
 #include "students/studentsschema.h"
 
+#include "students/sessionmove.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentsessions.h"
 #include "students/transfercertificatedata.h"
@@ -17,9 +18,17 @@ Schema::Area area()
         Schema::runSchemaStatements(db, StudentSessions::schemaStatements());
         // Its triggers, with each student's current session where a file has
         // students from before the record was kept (or written while it was
-        // not).
+        // not); start-up has made them already, as a step of its own.
         StudentSessions::ensure(db);
+        // A move reads a student's marks of a session, and a number's check
+        // its marks of any: by their key, not through every paper of the
+        // file. (On an older file's marks table, without sessions, it fails
+        // and is passed over until the table is made again.)
+        Schema::runSchemaStatements(db, {SessionMove::marksIndexStatement()});
     };
+    // Made by start-up as a step whose failure (a full disk) it is told of.
+    area.triggersNeeded = [](const QSqlDatabase &db) { return !StudentSessions::isComplete(db); };
+    area.makeTriggers = [](const QSqlDatabase &db, QSqlError *error) { return StudentSessions::ensure(db, error); };
     return area;
 }
 

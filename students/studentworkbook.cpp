@@ -144,8 +144,6 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
             serial = StudentNumbering::admissionSerialAfter(newest.value(0).toString());
     }
 
-    QSqlQuery taken(db);
-    taken.prepare(QStringLiteral("SELECT 1 FROM student_admissions WHERE admission_no = ?"));
     QSqlQuery insert(db);
     const bool prepared = insert.prepare(QStringLiteral(
         "INSERT INTO student_admissions (admission_no, student_name, father_name, class, section, mobile, "
@@ -162,17 +160,12 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
             outcome.skipped.add(rowText(row, row.problem));
             continue;
         }
-        // A number typed by hand may already hold the next serial; the
-        // import moves on to a free one instead of failing every row after it.
+        // A number typed by hand may already hold the next serial, or a
+        // removed student's receipts or marks may hold it; the import moves
+        // on to a free one instead of failing every row after it.
         QString number = StudentNumbering::withSerial(prefix, serial);
-        for (;;) {
-            taken.addBindValue(number);
-            if (!taken.exec() || !taken.next())
-                break;
-            taken.finish();
+        while (StudentNumbering::admissionNumberTaken(db, number).value_or(false))
             number = StudentNumbering::withSerial(prefix, ++serial);
-        }
-        taken.finish();
 
         if (!savepoint.exec(QStringLiteral("SAVEPOINT import_row"))) {
             outcome.error = savepoint.lastError().text();

@@ -580,13 +580,15 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "marks_entry_set_aside",
         "monthly_salary_generation", "salary_setup", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
-        "student_counts", "student_replaced", "student_sessions", "subject_teacher_mapping", "subjects", "transport_log",
+        "student_counts", "student_replaced", "student_sessions", "student_sessions_replaced",
+        "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
         "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
-        "idx_fee_receipts_upper_admission_session", "idx_marks_entry_session_class", "idx_monthly_salary_staff",
+        "idx_fee_receipts_upper_admission_session", "idx_marks_entry_session_class", "idx_marks_entry_student",
+        "idx_monthly_salary_staff",
         "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
         "idx_student_sessions_upper_admission_session",
         "idx_voucher_details_account_lines",
@@ -617,7 +619,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "ledger_totals_months_update", "marks_entry_session_placed", "student_counts_after_delete",
         "student_counts_after_insert", "student_counts_after_update", "student_counts_before_insert",
         "student_counts_before_update", "student_sessions_after_delete", "student_sessions_after_insert",
-        "student_sessions_after_update"}));
+        "student_sessions_after_update", "student_sessions_before_insert", "student_sessions_gone_after_insert"}));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 8000);
     for (const QString &line : g_debugLines)
@@ -1051,8 +1053,9 @@ void TestStartup::firstStartOnAnOlderFileShowsPreparingBeforeTheMainWindow()
     // of the indexes or running figures this version keeps.
     TestDatabase fixture(false);
     writeOlderFile(1);
-    // Every index of the preparation, and the running figures.
-    const int allSteps = int(kPreparedIndexes.size()) + 1;
+    // Every index of the preparation, the running figures and the record of
+    // the students' years.
+    const int allSteps = int(kPreparedIndexes.size()) + 2;
 
     ScriptedPrompts prompts;
     int exitCode = 99;
@@ -1288,7 +1291,7 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
         setStartupPageLimitForTests(pagesBefore);
         break;
     }
-    const int allSteps = int(kPreparedIndexes.size()) + 1;
+    const int allSteps = int(kPreparedIndexes.size()) + 2; // with the running figures and the students' years
 
     ScriptedPrompts prompts;
     MainWindow *window = nullptr;

@@ -151,8 +151,8 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     freezeClock();
-    // The school works in 2031-2032: its students and marks are of that session.
-    setProfile(fixture, QStringLiteral("Harbourview School"), QString(), QStringLiteral("2031-2032"));
+    // The school works in 2027-2028: its students and marks are of that session.
+    setProfile(fixture, QStringLiteral("Harbourview School"), QString(), QStringLiteral("2027-2028"));
     addSchool(fixture);
     Screen screen;
     screen.compile(QStringLiteral("ADM-1 - Meera Iyer [A]"), QStringLiteral("Annual Exam"));
@@ -167,7 +167,7 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QCOMPARE(question.title, QStringLiteral("Export Report"));
     const RecordedPrompt save = prompts.prompts().at(1);
     QCOMPARE(save.title, QStringLiteral("Export Selected Student Report Card to Excel"));
-    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__ReportCard_Annual_Exam_2031-2032.xls"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__ReportCard_Annual_Exam_2027-2028.xls"));
     QCOMPARE(save.filter, QStringLiteral("Excel Files (*.xls *.xlsx)"));
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Export Successful"));
@@ -185,7 +185,7 @@ void TestReportCardDocuments::excelFileHoldsTheCard()
     QVERIFY(html.contains(QStringLiteral("<div class=\"header\">STUDENT PROGRESS REPORT CARD</div>")));
     // The session the card was read for, never a fixed year.
     QVERIFY(html.contains(
-        QStringLiteral("Academic Session 2031-2032 &nbsp;&nbsp;|&nbsp;&nbsp; Generated on: 10-May-2027")));
+        QStringLiteral("Academic Session 2027-2028 &nbsp;&nbsp;|&nbsp;&nbsp; Generated on: 10-May-2027")));
     QVERIFY(!html.contains(QStringLiteral("2025-2026")));
     QVERIFY(html.contains(QStringLiteral("<td class=\"left\">ADM-1 - Meera Iyer [A]</td>")));
     QVERIFY(html.contains(QStringLiteral("<td class=\"left\">Annual Exam</td>")));
@@ -285,7 +285,7 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     ScriptedPrompts prompts;
     freezeClock();
     setProfile(fixture, QStringLiteral("Harbourview Public School"), QStringLiteral("Learning for Life"),
-               QStringLiteral("2031-2032"));
+               QStringLiteral("2027-2028"));
     addSchool(fixture);
     addMark(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 10"), QStringLiteral("A"),
             QStringLiteral("Annual Exam"), QStringLiteral("S3"), QStringLiteral("Science"), 100, 40, 39);
@@ -304,7 +304,7 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     }
     const RecordedPrompt save = prompts.prompts().at(1);
     QCOMPARE(save.title, QStringLiteral("Save College Grade Report (PDF)"));
-    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__GradeReport_Annual_Exam_2031-2032.pdf"));
+    QCOMPARE(save.directory, QStringLiteral("Meera_Iyer__A__GradeReport_Annual_Exam_2027-2028.pdf"));
     QCOMPARE(save.filter, QStringLiteral("PDF Files (*.pdf)"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Grade Report PDF generated successfully!"));
@@ -313,7 +313,7 @@ void TestReportCardDocuments::pdfShowsTheCardWithTheProfilesHeading()
     const QString text = PdfProbe::text(path);
     // The name is drawn in capitals by its style.
     QVERIFY2(text.contains(QStringLiteral("HARBOURVIEW PUBLIC SCHOOL Learning for Life STUDENT GRADE REPORT CARD "
-                                          "Academic Session 2031-2032 | Annual Exam")),
+                                          "Academic Session 2027-2028 | Annual Exam")),
              qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("2025-2026")));
     QVERIFY(text.contains(QStringLiteral("Student Name ADM-1 - Meera Iyer [A] Class / Section Class 10")));
@@ -455,7 +455,7 @@ void TestReportCardDocuments::valuesAreEscaped()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
-    setProfile(fixture, QStringLiteral("A&B <School>"), QStringLiteral("<i>Always</i>"), QStringLiteral("2031-2032"));
+    setProfile(fixture, QStringLiteral("A&B <School>"), QStringLiteral("<i>Always</i>"), QStringLiteral("2027-2028"));
     addSchool(fixture, QStringLiteral("Tom <b>& \"Jerry\""));
     Screen screen;
     const QString student = QStringLiteral("ADM-1 - Tom <b>& \"Jerry\" [A]");

@@ -635,10 +635,12 @@ void TestSchoolYears::olderFilesMarksPlacedInTheirYear()
     const std::unique_ptr<MainWindow> window = startTheProgram();
     QVERIFY2(window, qPrintable(prompts.lastMessage().text));
     // Both students sit Class 6 still: every row stays in the file's year, and
-    // the start says so.
-    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Marks Placed in Their Years")});
-    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral(":\n\n2025-2026: 3 rows\n\n")),
-             qPrintable(prompts.lastMessage().text));
+    // the start says so; then, in the new year, it asks to move the profile on
+    // (left as it is).
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Marks Placed in Their Years"),
+                                                   QStringLiteral("Academic Session Ended")}));
+    QVERIFY2(prompts.messages().constFirst().text.contains(QStringLiteral(":\n\n2025-2026: 3 rows\n\n")),
+             qPrintable(prompts.messages().constFirst().text));
 
     // Every row is in the year the file was on; of each pair the one the
     // master marksheet took stays, the other is kept aside with every value.

@@ -3,8 +3,10 @@
 
 #include "academic/academictestutil.h"
 #include "core/clock.h"
+#include "support/scriptedprompts.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QLineEdit>
 
 namespace StudentTest {
@@ -37,6 +39,19 @@ inline void addStudent(const TestDatabase &fixture, const QVariantHash &columns)
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (%1) VALUES (%2)")
                              .arg(names.join(QStringLiteral(", ")), places.join(QStringLiteral(", "))),
                          values));
+}
+
+// A student placed in a class, section and session with a roll number.
+inline void addPlacedStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name,
+                             const QString &className, const QString &section, const QString &roll,
+                             const QString &session)
+{
+    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
+                         {QStringLiteral("student_name"), name},
+                         {QStringLiteral("class"), className},
+                         {QStringLiteral("section"), section},
+                         {QStringLiteral("roll_no"), roll},
+                         {QStringLiteral("session"), session}});
 }
 
 inline void addStudent(const TestDatabase &fixture, const QString &admissionNo, const QString &name)
@@ -77,6 +92,18 @@ inline QPushButton *profileButton(QWidget *screen, int row)
 {
     QWidget *cell = studentTable(screen)->cellWidget(row, 25);
     return cell ? cell->findChild<QPushButton *>() : nullptr;
+}
+
+// Opens a student's card from the admission table and presses "Edit Record".
+inline void editFromTable(ScriptedPrompts &prompts, QWidget *screen, const QString &admissionNo)
+{
+    prompts.answerDialog([](QDialog *card) {
+        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
+        return card->result();
+    });
+    const int row = columnTexts(studentTable(screen), 0).indexOf(admissionNo);
+    QVERIFY(row >= 0);
+    profileButton(screen, row)->click();
 }
 
 } // namespace StudentTest

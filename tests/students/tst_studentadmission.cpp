@@ -350,7 +350,9 @@ void TestStudentAdmission::newStudentsJoinTheInstitutionsSession_data()
     QTest::newRow("December, no profile session") << QDate(2026, 12, 14) << QString() << "2026-2027";
     QTest::newRow("March still the old session") << QDate(2027, 3, 31) << QString() << "2026-2027";
     QTest::newRow("a session the list lacks") << QDate(2027, 4, 1) << QString() << "2027-2028";
-    QTest::newRow("the profile's session wins") << QDate(2026, 12, 14) << "2025-2026" << "2025-2026";
+    QTest::newRow("the profile's session while it runs") << QDate(2026, 12, 14) << "2026-2027" << "2026-2027";
+    QTest::newRow("the profile's session once it has ended") << QDate(2026, 12, 14) << "2025-2026" << "2026-2027";
+    QTest::newRow("a profile session named otherwise") << QDate(2026, 12, 14) << "Batch A" << "Batch A";
 }
 
 // A new student is proposed the session the institution works in (the one
@@ -771,8 +773,13 @@ void TestStudentAdmission::removeAfterEditDeletesOnlyTheStudent()
     button(&screen, "btnDeleteStudent")->click();
 
     QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Confirm Delete"), QStringLiteral("Deleted")}));
-    QCOMPARE(prompts.messages().at(0).text, QStringLiteral("Permanently delete this student record?"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student record deleted successfully."));
+    // The receipt stays on file under the number, and the operator is told so.
+    QCOMPARE(prompts.messages().at(0).text,
+             QStringLiteral("Permanently delete this student record?\n\nADM-2025-001 holds 1 receipt (₹ 500.00). What "
+                            "it holds stays on file under this number, which will not be given to another student."));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Student record deleted successfully.\n\nADM-2025-001 keeps 1 receipt (₹ 500.00) on file; "
+                            "the number will not be given to another student."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-001")}}));
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);

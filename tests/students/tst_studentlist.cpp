@@ -154,10 +154,11 @@ void TestStudentList::everyScreenOffersAndProposesTheInstitutionsSession_data()
     QTest::addColumn<QString>("previousCount");
     QTest::addColumn<QString>("currentCount");
     const QStringList from2026{QStringLiteral("2026-2027"), QStringLiteral("2027-2028"), QStringLiteral("2028-2029")};
-    // A school's second year: May, and the profile not yet moved on.
+    // A school's second year: May, and the profile not yet moved on. The
+    // session the date is in is proposed: last year's is over.
     QTest::newRow("profile still on last year's session")
-        << QDate(2027, 5, 1) << QStringLiteral("2026-2027") << from2026 << QStringLiteral("2026-2027")
-        << QStringLiteral("Previous Session (25-26): 2") << QStringLiteral("Current Session (26-27): 2");
+        << QDate(2027, 5, 1) << QStringLiteral("2026-2027") << from2026 << QStringLiteral("2027-2028")
+        << QStringLiteral("Previous Session (26-27): 2") << QStringLiteral("Current Session (27-28): 1");
     QTest::newRow("profile moved on") << QDate(2027, 5, 1) << QStringLiteral("2027-2028") << from2026
                                       << QStringLiteral("2027-2028") << QStringLiteral("Previous Session (26-27): 2")
                                       << QStringLiteral("Current Session (27-28): 1");
@@ -169,8 +170,8 @@ void TestStudentList::everyScreenOffersAndProposesTheInstitutionsSession_data()
         << QDate(2028, 6, 1) << QStringLiteral("2026-2027")
         << QStringList{QStringLiteral("2027-2028"), QStringLiteral("2028-2029"), QStringLiteral("2029-2030"),
                        QStringLiteral("2026-2027")}
-        << QStringLiteral("2026-2027") << QStringLiteral("Previous Session (25-26): 2")
-        << QStringLiteral("Current Session (26-27): 2");
+        << QStringLiteral("2028-2029") << QStringLiteral("Previous Session (27-28): 1")
+        << QStringLiteral("Current Session (28-29): 0");
     QTest::newRow("a session named otherwise")
         << QDate(2027, 5, 1) << QStringLiteral("Batch A") << (from2026 + QStringList{QStringLiteral("Batch A")})
         << QStringLiteral("Batch A") << QStringLiteral("Previous Session: 0")

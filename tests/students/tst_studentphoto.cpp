@@ -40,17 +40,6 @@ void upload(ScriptedPrompts &prompts, QWidget *screen, const QString &path)
     button(screen, "btnUploadPhoto")->click();
 }
 
-void editFromTable(ScriptedPrompts &prompts, QWidget *screen, const QString &admissionNo)
-{
-    prompts.answerDialog([](QDialog *card) {
-        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
-        return card->result();
-    });
-    const int row = columnTexts(studentTable(screen), 0).indexOf(admissionNo);
-    QVERIFY(row >= 0);
-    profileButton(screen, row)->click();
-}
-
 QString storedPhoto(const TestDatabase &fixture, const QString &admissionNo)
 {
     return fixture.scalar(QStringLiteral("SELECT photo_path FROM student_admissions WHERE admission_no = ?"),

@@ -93,10 +93,16 @@ void TestStudentPromotion::choicesFromClassesSectionsAndStudents()
              (QStringList{QStringLiteral("--- Target Class/Sem ---"), QStringLiteral("Class 9"), QStringLiteral("Class 10")}));
     QCOMPARE(comboItems(combo(&screen, "cmbFromSection")), QStringList{QStringLiteral("--- Select Branch ---")});
     QCOMPARE(comboItems(combo(&screen, "cmbToSection")), QStringList{QStringLiteral("--- Target Branch ---")});
+    // The sessions by the rule every session box follows (those around the
+    // date and those the students hold); the school's is proposed, and the
+    // target offers and proposes the session after.
     QCOMPARE(comboItems(combo(&screen, "cmbFromSession")),
              (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028")}));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2026-2027"));
     QCOMPARE(comboItems(combo(&screen, "cmbToSession")),
-             (QStringList{QStringLiteral("2026-2027"), QStringLiteral("2027-2028"), QStringLiteral("2028-2029")}));
+             (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028"),
+                          QStringLiteral("2028-2029")}));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
 
     // Source sections come from the class's students; target sections are
     // those of every class.
@@ -228,14 +234,18 @@ void TestStudentPromotion::promotesTickedStudentsAndRefetches()
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2025-2026")));
     button(&screen, "btnFetch")->click();
 
-    // The same class and session is refused whatever the section.
-    chooseTarget(&screen, QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("Rose"));
+    // The session the students leave is refused whatever the class and section.
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2026-2027")));
+    chooseTarget(&screen, QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("Rose"));
     button(&screen, "btnPromote")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Logical Error"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Invalid Promotion: You cannot promote students into the exact "
-                                                        "same Semester and Academic Session."));
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral(
+                 "Invalid Promotion: the Next Session (2026-2027) must come after the Session the students leave "
+                 "(2026-2027).")),
+             qPrintable(prompts.lastMessage().text));
+    // The source chosen again, the target follows it.
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2025-2026")));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2026-2027"));
 
     // Answered No: nothing moves.
     button(&screen, "btnPromote")->click();

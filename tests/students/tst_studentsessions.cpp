@@ -24,12 +24,7 @@ using Rows = QList<QStringList>;
 void addPupil(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
               const QString &section, const QString &roll, const QString &session)
 {
-    addStudent(fixture, {{QStringLiteral("admission_no"), admissionNo},
-                         {QStringLiteral("student_name"), QStringLiteral("Pupil ") + admissionNo},
-                         {QStringLiteral("class"), className},
-                         {QStringLiteral("section"), section},
-                         {QStringLiteral("roll_no"), roll},
-                         {QStringLiteral("session"), session}});
+    addPlacedStudent(fixture, admissionNo, QStringLiteral("Pupil ") + admissionNo, className, section, roll, session);
 }
 
 void addClasses(const TestDatabase &fixture)
@@ -64,6 +59,8 @@ private slots:
     void promotionKeepsEveryEarlierYear_data();
     void promotionKeepsEveryEarlierYear();
     void deletedStudentLeavesNoYear();
+    void replacedStudentLeavesNoYear_data();
+    void replacedStudentLeavesNoYear();
     void importRecordsTheSession();
     void olderFileStartsWithEachStudentsCurrentSession();
 };
@@ -99,11 +96,17 @@ void TestStudentSessions::admissionFormRecordsAndCorrects()
              (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("A"),
                     QStringLiteral("12")}}));
 
-    // A session typed by mistake and corrected on the form leaves no year behind.
+    // A session typed by mistake and corrected on the form, removed as such,
+    // leaves no year behind (nothing was recorded in it).
     editFirstStudent(prompts, &screen);
     QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2027-2028")));
+    prompts.answerButton(QMessageBox::Discard);
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
+    QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+             (QStringList{QStringLiteral("Session Changed"), QStringLiteral("Success")}));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Record updated successfully!\n\nThe 2026-2027 record of Om Das (ADM-1), Class 9 - A, "
+                            "was removed: nothing was recorded in it."));
     QCOMPARE(fixture.rows(kRecorded),
              (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2027-2028"), QStringLiteral("Class 9"), QStringLiteral("A"),
                     QStringLiteral("12")}}));
@@ -126,11 +129,6 @@ void TestStudentSessions::promotionKeepsEveryEarlierYear_data()
         << "2025-2026" << "2026-2027" << "Class 9"
         << Rows{lastYear, {QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"),
                            QStringLiteral("Rose"), QString()}};
-    // Another class in the same session corrects that session's class.
-    QTest::newRow("into another class of the same session")
-        << "2026-2027" << "2026-2027" << "Class 10"
-        << Rows{{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
-                 QStringLiteral("Rose"), QString()}};
 }
 
 void TestStudentSessions::promotionKeepsEveryEarlierYear()
@@ -177,6 +175,57 @@ void TestStudentSessions::deletedStudentLeavesNoYear()
     QCOMPARE(fixture.count(QStringLiteral("student_sessions")), 0);
 }
 
+void TestStudentSessions::replacedStudentLeavesNoYear_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<Rows>("recorded");
+    const QStringList om2025{QStringLiteral("ADM-1"), QStringLiteral("2025-2026"), QStringLiteral("Class 9"),
+                             QStringLiteral("A"), QStringLiteral("1")};
+    const QStringList om2026{QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 10"),
+                             QStringLiteral("A"), QStringLiteral("1")};
+    // Another tool's REPLACE deletes Om without the delete trigger: none of
+    // his years may be read as the new child's.
+    QTest::newRow("a new child under his number")
+        << "INSERT OR REPLACE INTO student_admissions (admission_no, student_name, session, class, section) "
+           "VALUES ('ADM-1', 'Uma', '2027-2028', 'Class 1', 'A')"
+        << Rows{{QStringLiteral("ADM-1"), QStringLiteral("2027-2028"), QStringLiteral("Class 1"), QStringLiteral("A"),
+                 QStringLiteral("NULL")}};
+    QTest::newRow("a new child in his row")
+        << "INSERT OR REPLACE INTO student_admissions (id, admission_no, student_name, session, class, section) "
+           "SELECT id, 'ADM-9', 'Uma', '2027-2028', 'Class 1', 'A' FROM student_admissions"
+        << Rows{{QStringLiteral("ADM-9"), QStringLiteral("2027-2028"), QStringLiteral("Class 1"), QStringLiteral("A"),
+                 QStringLiteral("NULL")}};
+    // Om's own row written again in place is still Om.
+    QTest::newRow("his own row written again")
+        << "INSERT OR REPLACE INTO student_admissions (id, admission_no, student_name, session, class, section, "
+           "roll_no) SELECT id, 'ADM-1', 'Om Das', '2026-2027', 'Class 10', 'A', '1' FROM student_admissions"
+        << Rows{om2025, om2026};
+    // An insert that is ignored replaces no one.
+    QTest::newRow("ignored")
+        << "INSERT OR IGNORE INTO student_admissions (admission_no, student_name, session) "
+           "VALUES ('ADM-1', 'Uma', '2027-2028')"
+        << Rows{om2025, om2026};
+}
+
+void TestStudentSessions::replacedStudentLeavesNoYear()
+{
+    QFETCH(QString, statement);
+    QFETCH(Rows, recorded);
+    StudentDatabase fixture;
+    addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
+             QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2026-2027', class = 'Class 10'")));
+    QVERIFY(fixture.exec(statement));
+    // The next admission clears what the statement noted, and keeps the rest.
+    addPupil(fixture, QStringLiteral("ADM-5"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("2"),
+             QStringLiteral("2026-2027"));
+    recorded << QStringList{QStringLiteral("ADM-5"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"),
+                            QStringLiteral("A"), QStringLiteral("2")};
+    std::sort(recorded.begin(), recorded.end());
+    QCOMPARE(fixture.rows(kRecorded), recorded);
+    QCOMPARE(fixture.count(QStringLiteral("student_sessions_replaced")), 0);
+}
+
 void TestStudentSessions::importRecordsTheSession()
 {
     StudentDatabase fixture;
@@ -200,7 +249,8 @@ void TestStudentSessions::olderFileStartsWithEachStudentsCurrentSession()
     // left while nothing recorded it.
     addPupil(fixture, QStringLiteral("ADM-9"), QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("1"),
              QStringLiteral("2024-2025"));
-    for (const char *trigger : {"student_sessions_after_insert", "student_sessions_after_update",
+    for (const char *trigger : {"student_sessions_before_insert", "student_sessions_after_insert",
+                                "student_sessions_gone_after_insert", "student_sessions_after_update",
                                 "student_sessions_after_delete"})
         QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(trigger))));
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM student_admissions")));

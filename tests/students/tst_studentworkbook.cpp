@@ -33,17 +33,6 @@ void importFile(ScriptedPrompts &prompts, QWidget *screen, const QString &path)
     button(screen, "btnImportExcel")->click();
 }
 
-void editFromTable(ScriptedPrompts &prompts, QWidget *screen, const QString &admissionNo)
-{
-    prompts.answerDialog([](QDialog *card) {
-        card->findChild<QPushButton *>(QStringLiteral("btnProfileEdit"))->click();
-        return card->result();
-    });
-    const int row = columnTexts(studentTable(screen), 0).indexOf(admissionNo);
-    QVERIFY(row >= 0);
-    profileButton(screen, row)->click();
-}
-
 QString writeFile(const QString &directory, const QString &name, const QByteArray &content)
 {
     const QString path = QDir(directory).filePath(name);

@@ -1,0 +1,60 @@
+// The year's turn: telling the office when My Profile's session is over, offering to move it on, and naming the session in use.
+#include "core/sessionturn.h"
+
+#include "core/academicsession.h"
+#include "core/institutionprofiledata.h"
+#include "core/prompts.h"
+#include "core/textformat.h"
+
+namespace SessionTurn {
+
+namespace {
+
+// "My Profile names 2026-2027 as the current academic session; it ended on
+// 31-Mar-2027." The start-up question and the dashboard say it alike.
+QString behindText(const AcademicSession::ProfileBehind &behind)
+{
+    return QStringLiteral("My Profile names %1 as the current academic session; it ended on %2.")
+        .arg(behind.profileSession, displayDate(behind.ended));
+}
+
+} // namespace
+
+bool offerToMoveProfileSession(QWidget *parent, const QSqlDatabase &db, const QDate &today)
+{
+    const std::optional<AcademicSession::ProfileBehind> behind = AcademicSession::profileBehind(db, today);
+    if (!behind)
+        return false;
+    const QString text =
+        behindText(*behind)
+        + QStringLiteral(" Today, %1, falls in the session %2, and every session box proposes %2.\n\n"
+                         "Move My Profile's current session to %2?")
+              .arg(displayDate(today), behind->running);
+    if (Prompts::question(parent, QStringLiteral("Academic Session Ended"), text,
+                          QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+        != QMessageBox::Yes)
+        return false;
+    QString error;
+    if (!saveProfileSession(db, behind->running, &error)) {
+        Prompts::critical(parent, QStringLiteral("Database Error"),
+                          QStringLiteral("My Profile's session could not be moved to %1: %2").arg(behind->running, error));
+        return false;
+    }
+    return true;
+}
+
+SessionLine sessionInUse(const QSqlDatabase &db, const QDate &today)
+{
+    const std::optional<InstitutionProfileRecord> profile = loadInstitutionProfile(db);
+    const QString profileSession = profile ? profile->currentSession : QString();
+    SessionLine line;
+    line.text = QStringLiteral("Academic Session in use: %1").arg(AcademicSession::institution(profileSession, today));
+    if (const std::optional<AcademicSession::ProfileBehind> behind = AcademicSession::profileBehind(profileSession, today)) {
+        line.profileBehind = true;
+        line.text += QStringLiteral("  \u2014  ") + behindText(*behind)
+                     + QStringLiteral(" Move it on in My Profile.");
+    }
+    return line;
+}
+
+} // namespace SessionTurn
