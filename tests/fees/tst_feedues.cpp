@@ -143,9 +143,14 @@ void TestFeeDues::correctionShowsOnEveryReader()
 
     if (correction == QLatin1String("class"))
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6' WHERE admission_no = 'ADM-2'")));
-    else
+    else {
+        // The session has receipts: the save asks first, and the office means it.
+        prompts.answerButton(QMessageBox::Yes);
         saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                               {{correction.section(QLatin1Char(' '), 0, -2), correction.section(QLatin1Char(' '), -1)}});
+        QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+                 (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
+    }
 
     QStringList asked;
     for (int i = 1; i <= 4; ++i)
