@@ -18,7 +18,9 @@ namespace {
 QString rangeRead(const QString &access)
 {
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount FROM fee_receipts %1WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
+                          "paid_amount, CAST(academic_session AS BLOB), CAST(receipt_class AS BLOB), "
+                          "CAST(receipt_section AS BLOB) FROM fee_receipts %1WHERE date BETWEEN :fromDate AND "
+                          ":toDate ORDER BY id DESC")
         .arg(access);
 }
 
@@ -36,7 +38,14 @@ QString wideReceiptsStatement()
 
 QString studentsStatement()
 {
-    return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section FROM student_admissions");
+    return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section, session "
+                          "FROM student_admissions");
+}
+
+QString classesHeldStatement()
+{
+    return QStringLiteral("SELECT CAST(admission_no AS BLOB), CAST(academic_session AS BLOB), class_name, "
+                          "section_name FROM student_sessions");
 }
 
 ReceiptRow ReceiptList::row(qsizetype position) const
@@ -49,6 +58,7 @@ ReceiptRow ReceiptList::row(qsizetype position) const
     row.admissionNo = student.admissionNo;
     row.studentName = student.studentName;
     row.classSection = student.classSection;
+    row.session = student.session;
     row.paymentMode = m_modes.at(receipt.mode).text;
     row.paidAmount = receipt.paidAmount;
     return row;
@@ -59,7 +69,7 @@ QStringList ReceiptList::cells(qsizetype position) const
     const Receipt &receipt = m_receipts.at(position);
     const Student &student = m_students.at(receipt.student);
     return {QString::number(receipt.id), displayedDate(m_dates.at(receipt.date)), student.admissionNo,
-            student.studentName, student.classSection, m_modes.at(receipt.mode).text,
+            student.studentName, student.classSection, student.session, m_modes.at(receipt.mode).text,
             formatMoney(receipt.paidAmount)};
 }
 
@@ -115,8 +125,37 @@ quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, co
 
 } // namespace
 
+std::string ReceiptList::heldKey(const QByteArray &admissionNo, const QByteArray &session)
+{
+    std::string key(admissionNo.constData(), size_t(admissionNo.size()));
+    key.push_back('\0');
+    key.append(session.constData(), size_t(session.size()));
+    return key;
+}
+
+namespace {
+
+// A text of the key that tells a student's receipts apart: a mark for NULL
+// or not, then its bytes, then a separator no stored text holds.
+void appendKeyPart(std::string &key, const QVariant &value)
+{
+    const QByteArray bytes = value.toByteArray();
+    key.push_back(value.isNull() ? '\0' : '\1');
+    key.append(bytes.constData(), size_t(bytes.size()));
+    key.push_back('\x1f');
+}
+
+// A text read as stored bytes; null where the row holds NULL.
+QString textOf(const QVariant &bytes)
+{
+    return bytes.isNull() ? QString() : QString::fromUtf8(bytes.toByteArray());
+}
+
+} // namespace
+
 void ReceiptList::append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo,
-                         const QByteArray &paymentMode, double paidAmount, const StudentsOnFile &students)
+                         const QByteArray &paymentMode, double paidAmount, const QByteArray &session,
+                         const QVariant &storedClass, const QVariant &storedSection, const OnFile &onFile)
 {
     Receipt receipt;
     receipt.id = id;
@@ -128,35 +167,42 @@ void ReceiptList::append(qint64 id, const QByteArray &storedDate, const QVariant
         receipt.date = interned(m_dateIndex, m_dates, storedDate, [&] { return QString::fromUtf8(storedDate); });
         m_lastDate = storedDate;
     }
-    // The student's texts as the report shows them: the name and class on
-    // file, "Unknown / Deleted" and "N/A" for an admission number no student
-    // holds (a NULL one never matches).
-    const auto makeStudent = [&] {
+    // The student's texts as the report shows them: the name on file,
+    // "Unknown / Deleted" for an admission number no student holds (a NULL
+    // one never matches), and the class of the receipt's session.
+    m_studentKey.clear();
+    appendKeyPart(m_studentKey, admissionNo);
+    m_studentKey.append(session.constData(), size_t(session.size()));
+    m_studentKey.push_back('\x1f');
+    appendKeyPart(m_studentKey, storedClass);
+    appendKeyPart(m_studentKey, storedSection);
+    const auto [at, added] = m_studentIndex.try_emplace(m_studentKey, quint32(m_students.size()));
+    if (added) {
         const QByteArray number = admissionNo.toByteArray();
-        const auto onFile = admissionNo.isNull() ? students.cend() : students.find(keyOf(number));
-        Student student;
-        student.admissionNo = QString::fromUtf8(number);
-        if (onFile == students.cend()) {
-            student.studentName = QStringLiteral("Unknown / Deleted");
-            student.classSection = QStringLiteral("N/A - ");
+        const auto student = admissionNo.isNull() ? onFile.students.cend() : onFile.students.find(keyOf(number));
+        const auto held = admissionNo.isNull() ? onFile.held.cend() : onFile.held.find(heldKey(number, session));
+        FeeReceipts::ReceiptClassFacts facts;
+        facts.session = QString::fromUtf8(session);
+        if (held != onFile.held.cend())
+            facts.recorded = held->second;
+        if (!storedClass.isNull() || !storedSection.isNull())
+            facts.stored = FeeReceipts::HeldClass{textOf(storedClass), textOf(storedSection), QString()};
+        Student shown;
+        shown.admissionNo = QString::fromUtf8(number);
+        shown.session = facts.session;
+        if (student == onFile.students.cend()) {
+            shown.studentName = QStringLiteral("Unknown / Deleted");
         } else {
-            const ReceiptList::StudentOnFile &texts = onFile->second;
-            student.nameOnFile = texts.studentName;
-            student.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
-            student.classSection = (texts.className.isNull() ? QStringLiteral("N/A") : texts.className)
-                + QStringLiteral(" - ") + texts.section;
+            const ReceiptList::StudentOnFile &texts = student->second;
+            shown.nameOnFile = texts.studentName;
+            shown.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
+            facts.current = FeeReceipts::HeldClass{texts.className, texts.section, QString()};
+            facts.currentSession = texts.session;
         }
-        return student;
-    };
-    if (admissionNo.isNull()) {
-        if (m_nullStudent < 0) {
-            m_nullStudent = m_students.size();
-            m_students << makeStudent();
-        }
-        receipt.student = quint32(m_nullStudent);
-    } else {
-        receipt.student = interned(m_studentIndex, m_students, admissionNo.toByteArray(), makeStudent);
+        shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
+        m_students << shown;
     }
+    receipt.student = at->second;
     receipt.mode = interned(m_modeIndex, m_modes, paymentMode, [&] {
         const QString text = QString::fromUtf8(paymentMode);
         return Mode{text, modeGroup(text)};
@@ -169,6 +215,7 @@ void ReceiptList::finishReading()
     m_dateIndex = {};
     m_lastDate = {};
     m_studentIndex = {};
+    m_studentKey = {};
     m_modeIndex = {};
     m_receipts.squeeze();
     m_dates.squeeze();
@@ -208,17 +255,26 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     ReceiptListResult result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // The students on file once, rather than looked up for every receipt.
-    ReceiptList::StudentsOnFile students;
+    // The students on file, and the classes they held, once, rather than
+    // looked up for every receipt.
+    ReceiptList::OnFile onFile;
     if (!query.exec(studentsStatement())) {
         result.error = query.lastError().text();
         return result;
     }
     while (query.next()) {
         if (!query.value(0).isNull())
-            students.emplace(keyOf(query.value(0).toByteArray()),
-                             ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
-                                                        query.value(3).toString()});
+            onFile.students.emplace(keyOf(query.value(0).toByteArray()),
+                                    ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
+                                                               query.value(3).toString(), query.value(4).toString()});
+    }
+    if (!query.exec(classesHeldStatement())) {
+        result.error = query.lastError().text();
+        return result;
+    }
+    while (query.next()) {
+        onFile.held.emplace(ReceiptList::heldKey(query.value(0).toByteArray(), query.value(1).toByteArray()),
+                            FeeReceipts::HeldClass{query.value(2).toString(), query.value(3).toString(), QString()});
     }
     // The texts come as their stored bytes: each distinct one is made a text
     // once, not once per receipt.
@@ -231,7 +287,8 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     ReceiptList &receipts = result.receipts;
     while (query.next()) {
         receipts.append(query.value(0).toLongLong(), query.value(1).toByteArray(), query.value(2),
-                        query.value(3).toByteArray(), query.value(4).toDouble(), students);
+                        query.value(3).toByteArray(), query.value(4).toDouble(), query.value(5).toByteArray(),
+                        query.value(6), query.value(7), onFile);
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {

@@ -1,6 +1,8 @@
 // The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
 #pragma once
 
+#include "fees/feereceipts.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -26,7 +28,10 @@ struct ReceiptRow
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
     QString studentName;    // "Unknown / Deleted" when no student row matches
-    QString classSection;   // "Class 5 - A"; "N/A - " without a student row
+    // The class the student held in the receipt's session
+    // (FeeReceipts::receiptClass): "Class 5 - A"; "N/A - " when not known.
+    QString classSection;
+    QString session;        // the receipt's session as stored
     QString paymentMode;    // as stored
     double paidAmount = 0.0;
 };
@@ -37,10 +42,10 @@ struct Totals;
 // whole records: ten years of a school are hundreds of thousands of
 // receipts, and a record of texts each held hundreds of megabytes. Each
 // receipt keeps its number, its amount and where its texts are: the texts a
-// student's receipts share (the admission number as typed, the name, the
-// class and section) once per admission number, each date and each payment
-// mode once. A search looks at each student's texts once, not at every
-// receipt's.
+// student's receipts of one session share (the admission number as typed,
+// the name, the session, the class and section of that session) once per
+// admission number and session, each date and each payment mode once. A
+// search looks at those texts once, not at every receipt's.
 class ReceiptList
 {
 public:
@@ -49,9 +54,9 @@ public:
 
     // The receipt at a position (0 = the newest) as a record.
     ReceiptRow row(qsizetype position) const;
-    // The seven texts the grid shows of it: number, date "dd-MMM-yyyy",
-    // admission number, student name, class and section, payment mode,
-    // amount with two decimals.
+    // The eight texts the grid shows of it: number, date "dd-MMM-yyyy",
+    // admission number, student name, class and section, session, payment
+    // mode, amount with two decimals.
     QStringList cells(qsizetype position) const;
 
     // The positions, in order, of the receipts whose student name on file or
@@ -68,17 +73,31 @@ public:
         QString studentName;   // NULL when the row holds none
         QString className;     // NULL when the row holds none
         QString section;       // NULL when the row holds none
+        QString session;       // the session the student holds now
     };
     // (Looked up once per receipt: a standard map hashes short keys several
     // times faster than QHash does.)
     using StudentsOnFile = std::unordered_map<std::string, StudentOnFile>;
+    // The class each student held in each session (student_sessions), by
+    // heldKey().
+    using ClassesHeld = std::unordered_map<std::string, FeeReceipts::HeldClass>;
+    static std::string heldKey(const QByteArray &admissionNo, const QByteArray &session);
+
+    // What the list is read from besides the receipts: the students on file
+    // and the classes they held, read once for the whole list.
+    struct OnFile
+    {
+        StudentsOnFile students;
+        ClassesHeld held;
+    };
 
     // Adds a receipt as the report's read gives it, newest first: its texts
     // as the stored bytes (UTF-8), an admission number that is NULL apart
-    // from an empty one; the student's texts come from the students on file
-    // (read once for the whole list).
+    // from an empty one, the class and section it stored (NULL when it
+    // stored none); the student's texts and class come from what is on file.
     void append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo, const QByteArray &paymentMode,
-                double paidAmount, const StudentsOnFile &students);
+                double paidAmount, const QByteArray &session, const QVariant &storedClass,
+                const QVariant &storedSection, const OnFile &onFile);
     // Read whole: the look-ups that adding needs are let go.
     void finishReading();
 
@@ -97,6 +116,7 @@ private:
         QString studentName;
         QString nameOnFile;
         QString classSection;
+        QString session;
     };
     struct Mode
     {
@@ -109,12 +129,13 @@ private:
     QList<Student> m_students;
     QList<Mode> m_modes;
     // Stored bytes -> index, while the list is read: each text is made once.
-    // A NULL admission number (no student can hold it) is a student of its
-    // own, apart from "".
+    // A student's receipts are told apart by session and by the class they
+    // stored; a NULL admission number (no student can hold it) is a student
+    // of its own, apart from "".
     std::unordered_map<std::string, quint32> m_dateIndex;
     QByteArray m_lastDate;
     std::unordered_map<std::string, quint32> m_studentIndex;
-    qint64 m_nullStudent = -1;
+    std::string m_studentKey;   // the key being looked up, its room kept
     std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
@@ -142,14 +163,17 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                             const QString &search = QString());
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
-// admission number, payment mode (the texts as stored bytes) and paid
-// amount, newest first: through the date index for a range of a part of the
+// admission number, payment mode (the texts as stored bytes), paid amount,
+// session (stored bytes) and the class and section the receipt stored,
+// newest first: through the date index for a range of a part of the
 // receipts, and for a range holding much of them backwards through every
 // receipt in the order of their numbers, which needs no sort. The students
-// on file are read once, by the second statement.
+// on file and the classes they held are read once, by the last two
+// statements.
 QString receiptsStatement();
 QString wideReceiptsStatement();
 QString studentsStatement();
+QString classesHeldStatement();
 
 // A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
 QString displayedDate(const QString &storedDate);
