@@ -9,31 +9,48 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
+
 namespace DailyFeeReportData {
 
 namespace {
 
-// The read of a range, the receipts reached as `access` says (nothing: as
-// SQLite chooses); both reads give the same columns.
-QString rangeRead(const QString &access)
+// A class and section as a receipt's read gives them: "Y", the class,
+// char(31), the section, a NULL text as char(30).
+QString classColumns(const QString &className, const QString &section)
 {
-    return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount, CAST(academic_session AS BLOB), CAST(receipt_class AS BLOB), "
-                          "CAST(receipt_section AS BLOB) FROM fee_receipts %1WHERE date BETWEEN :fromDate AND "
-                          ":toDate ORDER BY id DESC")
-        .arg(access);
+    return QStringLiteral("CAST('Y' || IFNULL(%1, char(30)) || char(31) || IFNULL(%2, char(30)) AS BLOB)")
+        .arg(className, section);
+}
+
+// The read of a range, the receipts reached as `access` says (nothing: as
+// SQLite chooses), the class held in each receipt's session looked up with
+// it (a last column) or not.
+QString rangeRead(const QString &access, bool withClassHeld)
+{
+    const QString held = withClassHeld
+        ? QStringLiteral(", (SELECT %1 FROM student_sessions h WHERE h.admission_no = r.admission_no AND "
+                         "h.academic_session = r.academic_session)")
+              .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
+        : QString();
+    return QStringLiteral("SELECT r.id, CAST(r.date AS BLOB), CAST(r.admission_no AS BLOB), CAST(r.payment_mode AS "
+                          "BLOB), r.paid_amount, CAST(r.academic_session AS BLOB), CASE WHEN r.receipt_class IS NULL "
+                          "AND r.receipt_section IS NULL THEN NULL ELSE %3 END%2 FROM fee_receipts AS r %1WHERE "
+                          "r.date BETWEEN :fromDate AND :toDate ORDER BY r.id DESC")
+        .arg(access, held, classColumns(QStringLiteral("r.receipt_class"), QStringLiteral("r.receipt_section")));
 }
 
 } // namespace
 
 QString receiptsStatement()
 {
-    return rangeRead(QString());
+    return rangeRead(QString(), true);
 }
 
 QString wideReceiptsStatement()
 {
-    return rangeRead(QStringLiteral("NOT INDEXED "));
+    return rangeRead(QStringLiteral("NOT INDEXED "), false);
 }
 
 QString studentsStatement()
@@ -44,7 +61,7 @@ QString studentsStatement()
 
 QString classesHeldStatement()
 {
-    return QStringLiteral("SELECT CAST(admission_no AS BLOB), CAST(academic_session AS BLOB), class_name, "
+    return QStringLiteral("SELECT CAST(admission_no || char(31) || academic_session AS BLOB), class_name, "
                           "section_name FROM student_sessions");
 }
 
@@ -125,86 +142,113 @@ quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, co
 
 } // namespace
 
-std::string ReceiptList::heldKey(const QByteArray &admissionNo, const QByteArray &session)
-{
-    std::string key(admissionNo.constData(), size_t(admissionNo.size()));
-    key.push_back('\0');
-    key.append(session.constData(), size_t(session.size()));
-    return key;
-}
-
 namespace {
 
-// A text of the key that tells a student's receipts apart: a mark for NULL
-// or not, then its bytes, then a separator no stored text holds.
-void appendKeyPart(std::string &key, const QVariant &value)
+// A class and section as the read gives them ("Y", the class, char(31),
+// the section, a NULL text as char(30)); nothing for NULL.
+std::optional<FeeReceipts::HeldClass> classRead(const QVariant &read)
 {
-    const QByteArray bytes = value.toByteArray();
-    key.push_back(value.isNull() ? '\0' : '\1');
-    key.append(bytes.constData(), size_t(bytes.size()));
-    key.push_back('\x1f');
-}
-
-// A text read as stored bytes; null where the row holds NULL.
-QString textOf(const QVariant &bytes)
-{
-    return bytes.isNull() ? QString() : QString::fromUtf8(bytes.toByteArray());
+    const QByteArray bytes = read.toByteArray();
+    if (read.isNull() || !bytes.startsWith('Y'))
+        return std::nullopt;
+    const qsizetype split = bytes.indexOf('\x1f');
+    const auto text = [](const QByteArray &part) {
+        return part == "\x1e" ? QString() : QString::fromUtf8(part);
+    };
+    return FeeReceipts::HeldClass{text(bytes.mid(1, split - 1)), text(bytes.mid(split + 1)), QString()};
 }
 
 } // namespace
 
-void ReceiptList::append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo,
-                         const QByteArray &paymentMode, double paidAmount, const QByteArray &session,
-                         const QVariant &storedClass, const QVariant &storedSection, const OnFile &onFile)
+ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry,
+                                         const QByteArray &stored)
 {
-    Receipt receipt;
-    receipt.id = id;
-    receipt.paidAmount = paidAmount;
-    // The receipts come newest first, mostly a day's together.
-    if (!m_receipts.isEmpty() && storedDate == m_lastDate) {
-        receipt.date = m_receipts.constLast().date;
-    } else {
-        receipt.date = interned(m_dateIndex, m_dates, storedDate, [&] { return QString::fromUtf8(storedDate); });
-        m_lastDate = storedDate;
-    }
-    // The student's texts as the report shows them: the name on file,
-    // "Unknown / Deleted" for an admission number no student holds (a NULL
-    // one never matches), and the class of the receipt's session.
-    m_studentKey.clear();
-    appendKeyPart(m_studentKey, admissionNo);
-    m_studentKey.append(session.constData(), size_t(session.size()));
-    m_studentKey.push_back('\x1f');
-    appendKeyPart(m_studentKey, storedClass);
-    appendKeyPart(m_studentKey, storedSection);
-    const auto [at, added] = m_studentIndex.try_emplace(m_studentKey, quint32(m_students.size()));
-    if (added) {
-        const QByteArray number = admissionNo.toByteArray();
-        const auto student = admissionNo.isNull() ? onFile.students.cend() : onFile.students.find(keyOf(number));
-        const auto held = admissionNo.isNull() ? onFile.held.cend() : onFile.held.find(heldKey(number, session));
-        FeeReceipts::ReceiptClassFacts facts;
-        facts.session = QString::fromUtf8(session);
-        if (held != onFile.held.cend())
-            facts.recorded = held->second;
-        if (!storedClass.isNull() || !storedSection.isNull())
-            facts.stored = FeeReceipts::HeldClass{textOf(storedClass), textOf(storedSection), QString()};
-        Student shown;
+    const QByteArray number = read.admissionNo.toByteArray();
+    Student shown;
+    if (entry.sessions.isEmpty()) {
+        // The number's first session: its texts on file.
+        const auto onRegister =
+            read.admissionNo.isNull() ? onFile.students.cend() : onFile.students.find(keyOf(number));
         shown.admissionNo = QString::fromUtf8(number);
-        shown.session = facts.session;
-        if (student == onFile.students.cend()) {
+        if (onRegister == onFile.students.cend()) {
             shown.studentName = QStringLiteral("Unknown / Deleted");
         } else {
-            const ReceiptList::StudentOnFile &texts = student->second;
+            const ReceiptList::StudentOnFile &texts = onRegister->second;
             shown.nameOnFile = texts.studentName;
             shown.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
-            facts.current = FeeReceipts::HeldClass{texts.className, texts.section, QString()};
-            facts.currentSession = texts.session;
+            entry.current = FeeReceipts::HeldClass{texts.className, texts.section, QString()};
+            entry.currentSession = texts.session;
         }
-        shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
-        m_students << shown;
+    } else {
+        // Its other sessions share those texts.
+        const Student &first = m_students.at(entry.sessions.constFirst().student);
+        shown.admissionNo = first.admissionNo;
+        shown.studentName = first.studentName;
+        shown.nameOnFile = first.nameOnFile;
     }
-    receipt.student = at->second;
-    receipt.mode = interned(m_modeIndex, m_modes, paymentMode, [&] {
-        const QString text = QString::fromUtf8(paymentMode);
+    FeeReceipts::ReceiptClassFacts facts;
+    facts.session = QString::fromUtf8(read.session);
+    facts.stored = classRead(read.storedClass);
+    if (heldRead) {
+        facts.recorded = classRead(read.held);
+    } else if (!read.admissionNo.isNull()) {
+        // Not looked up with the receipt: the classes read once.
+        const auto held = onFile.held.find(keyOf(number + '\x1f' + read.session));
+        if (held != onFile.held.cend())
+            facts.recorded = held->second;
+    }
+    facts.current = entry.current;
+    facts.currentSession = entry.currentSession;
+    shown.session = facts.session;
+    shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
+    const quint32 index = quint32(m_students.size());
+    m_students << std::move(shown);
+    return Shown{index, read.session, stored};
+}
+
+void ReceiptList::append(const ReadReceipt &read, bool heldRead, const OnFile &onFile)
+{
+    Receipt receipt;
+    receipt.id = read.id;
+    receipt.paidAmount = read.paidAmount;
+    // The receipts come newest first, mostly a day's together.
+    if (!m_receipts.isEmpty() && read.storedDate == m_lastDate) {
+        receipt.date = m_receipts.constLast().date;
+    } else {
+        receipt.date =
+            interned(m_dateIndex, m_dates, read.storedDate, [&] { return QString::fromUtf8(read.storedDate); });
+        m_lastDate = read.storedDate;
+    }
+    // The texts of a number's receipts of one session, made once: the name
+    // on file, "Unknown / Deleted" for an admission number no student holds
+    // (a NULL one never matches), the session and the class held in it.
+    const QByteArray number = read.admissionNo.toByteArray();
+    quint32 byNumber = 0;
+    if (read.admissionNo.isNull()) {
+        if (m_nullNumber < 0) {
+            m_nullNumber = m_numbers.size();
+            m_numbers.append(Number());
+        }
+        byNumber = quint32(m_nullNumber);
+    } else {
+        byNumber = interned(m_numberIndex, m_numbers, number, [] { return Number(); });
+    }
+    Number &entry = m_numbers[byNumber];
+    // (Most receipts store no class: their session's is recorded.)
+    const QByteArray stored = read.storedClass.isNull() ? QByteArray() : read.storedClass.toByteArray();
+    const auto matches = [&](const Shown &shown) {
+        return shown.session == read.session && shown.storedClass == stored;
+    };
+    // A number's receipts of one session mostly come one after another,
+    // newest first: the session last found is looked at first.
+    if (entry.last >= entry.sessions.size() || !matches(entry.sessions.at(entry.last))) {
+        entry.last = std::find_if(entry.sessions.cbegin(), entry.sessions.cend(), matches) - entry.sessions.cbegin();
+        if (entry.last == entry.sessions.size())
+            entry.sessions << newShown(read, heldRead, onFile, entry, stored);
+    }
+    receipt.student = entry.sessions.at(entry.last).student;
+    receipt.mode = interned(m_modeIndex, m_modes, read.paymentMode, [&] {
+        const QString text = QString::fromUtf8(read.paymentMode);
         return Mode{text, modeGroup(text)};
     });
     m_receipts << receipt;
@@ -214,8 +258,9 @@ void ReceiptList::finishReading()
 {
     m_dateIndex = {};
     m_lastDate = {};
-    m_studentIndex = {};
-    m_studentKey = {};
+    m_numberIndex = {};
+    m_nullNumber = -1;
+    m_numbers = {};
     m_modeIndex = {};
     m_receipts.squeeze();
     m_dates.squeeze();
@@ -255,8 +300,7 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     ReceiptListResult result;
     QSqlQuery query(db);
     query.setForwardOnly(true);
-    // The students on file, and the classes they held, once, rather than
-    // looked up for every receipt.
+    // The students on file once, rather than looked up for every receipt.
     ReceiptList::OnFile onFile;
     if (!query.exec(studentsStatement())) {
         result.error = query.lastError().text();
@@ -268,27 +312,41 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
                                     ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
                                                                query.value(3).toString(), query.value(4).toString()});
     }
-    if (!query.exec(classesHeldStatement())) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    while (query.next()) {
-        onFile.held.emplace(ReceiptList::heldKey(query.value(0).toByteArray(), query.value(1).toByteArray()),
-                            FeeReceipts::HeldClass{query.value(2).toString(), query.value(3).toString(), QString()});
+    // A range holding much of the receipts is read backwards through every
+    // receipt, and the classes held in each session once beside it: looked
+    // up for each of hundreds of thousands of receipts they cost more than
+    // the rest of the read. A shorter range's read looks each receipt's up.
+    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate);
+    if (wide) {
+        if (!query.exec(classesHeldStatement())) {
+            result.error = query.lastError().text();
+            return result;
+        }
+        while (query.next()) {
+            onFile.held.emplace(keyOf(query.value(0).toByteArray()),
+                                FeeReceipts::HeldClass{query.value(1).toString(), query.value(2).toString(), QString()});
+        }
     }
     // The texts come as their stored bytes: each distinct one is made a text
     // once, not once per receipt.
-    const QString statement =
-        holdsMuchOfTheReceipts(db, fromDate, toDate) ? wideReceiptsStatement() : receiptsStatement();
+    const QString statement = wide ? wideReceiptsStatement() : receiptsStatement();
     if (!runBound(query, statement, {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
         result.error = query.lastError().text();
         return result;
     }
     ReceiptList &receipts = result.receipts;
+    ReceiptList::ReadReceipt read;
     while (query.next()) {
-        receipts.append(query.value(0).toLongLong(), query.value(1).toByteArray(), query.value(2),
-                        query.value(3).toByteArray(), query.value(4).toDouble(), query.value(5).toByteArray(),
-                        query.value(6), query.value(7), onFile);
+        read.id = query.value(0).toLongLong();
+        read.storedDate = query.value(1).toByteArray();
+        read.admissionNo = query.value(2);
+        read.paymentMode = query.value(3).toByteArray();
+        read.paidAmount = query.value(4).toDouble();
+        read.session = query.value(5).toByteArray();
+        read.storedClass = query.value(6);
+        if (!wide)
+            read.held = query.value(7);
+        receipts.append(read, !wide, onFile);
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {

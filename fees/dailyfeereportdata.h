@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -79,25 +80,40 @@ public:
     // times faster than QHash does.)
     using StudentsOnFile = std::unordered_map<std::string, StudentOnFile>;
     // The class each student held in each session (student_sessions), by
-    // heldKey().
+    // the admission number and the session as stored, joined by char(31).
     using ClassesHeld = std::unordered_map<std::string, FeeReceipts::HeldClass>;
-    static std::string heldKey(const QByteArray &admissionNo, const QByteArray &session);
 
-    // What the list is read from besides the receipts: the students on file
-    // and the classes they held, read once for the whole list.
+    // What the list is read from besides the receipts, read once for the
+    // whole list: the students on file, and for a range read backwards
+    // through every receipt the classes they held (a shorter range's read
+    // gives each receipt's with it).
     struct OnFile
     {
         StudentsOnFile students;
         ClassesHeld held;
     };
 
-    // Adds a receipt as the report's read gives it, newest first: its texts
-    // as the stored bytes (UTF-8), an admission number that is NULL apart
-    // from an empty one, the class and section it stored (NULL when it
-    // stored none); the student's texts and class come from what is on file.
-    void append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo, const QByteArray &paymentMode,
-                double paidAmount, const QByteArray &session, const QVariant &storedClass,
-                const QVariant &storedSection, const OnFile &onFile);
+    // A receipt as the report's read gives it: its texts as the stored
+    // bytes (UTF-8), an admission number that is NULL apart from an empty
+    // one, the class and section it stored and the class and section held
+    // in its session where the read looks them up, each pair as "Y", the
+    // class, char(31), the section (a NULL text as char(30)), or NULL for
+    // none.
+    struct ReadReceipt
+    {
+        qint64 id = 0;
+        QByteArray storedDate;
+        QVariant admissionNo;
+        QByteArray paymentMode;
+        double paidAmount = 0.0;
+        QByteArray session;
+        QVariant storedClass;
+        QVariant held;
+    };
+    // Adds a receipt, newest first; the student's texts and class come from
+    // the receipt and what is on file (the classes held, when the read did
+    // not look the receipt's up: `heldRead`).
+    void append(const ReadReceipt &read, bool heldRead, const OnFile &onFile);
     // Read whole: the look-ups that adding needs are let go.
     void finishReading();
 
@@ -128,14 +144,37 @@ private:
     QStringList m_dates;
     QList<Student> m_students;
     QList<Mode> m_modes;
+    // What tells the texts of one number's receipts apart while the list is
+    // read: the session and the class the receipt stored.
+    struct Shown
+    {
+        quint32 student = 0;   // in m_students
+        QByteArray session;
+        QByteArray storedClass;   // as read; empty for none
+    };
+
     // Stored bytes -> index, while the list is read: each text is made once.
-    // A student's receipts are told apart by session and by the class they
-    // stored; a NULL admission number (no student can hold it) is a student
-    // of its own, apart from "".
+    // A NULL admission number (no student can hold it) is a number of its
+    // own, apart from "".
     std::unordered_map<std::string, quint32> m_dateIndex;
     QByteArray m_lastDate;
-    std::unordered_map<std::string, quint32> m_studentIndex;
-    std::string m_studentKey;   // the key being looked up, its room kept
+    // One admission number's receipts while the list is read: the sessions
+    // met (a few each), the one last found, and the class the student holds
+    // now.
+    struct Number
+    {
+        QList<Shown> sessions;
+        qsizetype last = 0;
+        std::optional<FeeReceipts::HeldClass> current;
+        QString currentSession;
+    };
+    // The texts of a number's receipts of a session not met before.
+    Shown newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry,
+                   const QByteArray &stored);
+
+    std::unordered_map<std::string, quint32> m_numberIndex;   // -> m_numbers
+    qint64 m_nullNumber = -1;
+    QList<Number> m_numbers;
     std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
@@ -164,12 +203,15 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
 // admission number, payment mode (the texts as stored bytes), paid amount,
-// session (stored bytes) and the class and section the receipt stored,
-// newest first: through the date index for a range of a part of the
-// receipts, and for a range holding much of them backwards through every
-// receipt in the order of their numbers, which needs no sort. The students
-// on file and the classes they held are read once, by the last two
-// statements.
+// session and the class and section the receipt stored
+// (ReceiptList::ReadReceipt), newest first: through the date index for a
+// range of a part of the receipts, each receipt's class held in its session
+// looked up with it (a last column); and for a range holding much of them
+// backwards through every receipt in the order of their numbers, which
+// needs no sort, the classes held read once by the fourth statement (number
+// and session joined by char(31), class, section) rather than looked up for
+// each of hundreds of thousands of receipts. The students on file are read
+// once, by the third.
 QString receiptsStatement();
 QString wideReceiptsStatement();
 QString studentsStatement();

@@ -84,8 +84,9 @@ void ensureCounterSchema(const QSqlDatabase &db)
     // What each receipt line was when it was written (FeeLedger::LineKind);
     // NULL on the lines an earlier version wrote.
     ensureColumn(db, QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT"));
-    // The class and section whose cart a receipt was (receiptClass()); NULL
-    // on the receipts an earlier version wrote.
+    // The class and section whose cart a receipt of a session without a
+    // recorded class was (receiptClass()); NULL where the session's class is
+    // recorded, and on the receipts an earlier version wrote.
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_class"), QStringLiteral("TEXT"));
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_section"), QStringLiteral("TEXT"));
     ensureIndexes(db);
@@ -181,12 +182,13 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         return readFailed();
     QList<FeeLedger::CartLine> owed;
     // The class whose cart this is, stored with the receipt for its
-    // documents: the class held in the session, or the one the cart was
-    // filled for; for a session the cart of its latest receipt stands for,
-    // that receipt's.
-    std::optional<HeldClass> charged = HeldClass{student->className, student->section, QString()};
-    if (basis->recorded)
-        charged = HeldClass{basis->recordedClass, basis->recordedSection, QString()};
+    // documents where the session records none (receiptClass()): the one
+    // the cart was filled for, or for a session the cart of its latest
+    // receipt stands for, that receipt's. A recorded session's class is
+    // read from the record.
+    std::optional<HeldClass> charged;
+    if (!basis->recorded)
+        charged = HeldClass{student->className, student->section, QString()};
     if (basis->fromLatestReceipt()) {
         const std::optional<QList<FeeLedger::CartLine>> latest =
             FeeLedger::readReceiptCart(db, basis->latestReceiptId, &readError);

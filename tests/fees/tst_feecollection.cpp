@@ -642,6 +642,10 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
              QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
+    // No class is recorded for her in that session: the receipt keeps the
+    // class whose fees it took, for its documents.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{QStringLiteral("Class 5"), QStringLiteral("B")}}));
 }
 
 namespace {
