@@ -30,25 +30,6 @@ QString counterAsks(const QString &admissionNo, const QString &session = QString
     return child<QLineEdit>(&counter, "txtNetPayable")->text();
 }
 
-// The defaulters list of all classes: admission number and outstanding.
-QStringList listed()
-{
-    feedefaulters screen;
-    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
-    QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        // Every row adds up: Total - Discount - Paid = Outstanding.
-        const qint64 total = toPaise(itemText(table, row, 3).toDouble());
-        const qint64 given = toPaise(itemText(table, row, 4).toDouble());
-        const qint64 paid = toPaise(itemText(table, row, 5).toDouble());
-        const qint64 outstanding = toPaise(itemText(table, row, 6).toDouble());
-        if (total - given - paid != outstanding)
-            rows << QStringLiteral("row %1 does not add up").arg(row);
-        rows << itemText(table, row, 0) + QLatin1Char(' ') + itemText(table, row, 6);
-    }
-    return rows;
-}
-
 // The dashboard's pending dues as its tile shows them.
 QString dashboardDues()
 {
@@ -138,7 +119,7 @@ void TestFeeDues::correctionShowsOnEveryReader()
     ScriptedPrompts prompts;
     classOfFour(fixture);
     Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
-    QCOMPARE(listed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("31000.00"));
 
     if (correction == QLatin1String("class"))
@@ -156,7 +137,7 @@ void TestFeeDues::correctionShowsOnEveryReader()
     for (int i = 1; i <= 4; ++i)
         asked << counterAsks(QStringLiteral("ADM-%1").arg(i));
     QCOMPARE(asked, counter);
-    QCOMPARE(listed(), rows);
+    QCOMPARE(defaultersListed(), rows);
     QCOMPARE(dashboardDues(), listTotal(rows));
 }
 
@@ -180,7 +161,7 @@ void TestFeeDues::theSessionsTurnBeforeAnyNewReceipt()
     Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
 
     const QStringList owed{"ADM-1 18000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"};
-    QCOMPARE(listed(), owed);
+    QCOMPARE(defaultersListed(), owed);
     QCOMPARE(dashboardDues(), QStringLiteral("81000.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("13000.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1"), QStringLiteral("2026-2027")), QStringLiteral("5000.00"));
@@ -198,7 +179,7 @@ void TestFeeDues::theSessionsTurnBeforeAnyNewReceipt()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts ORDER BY id DESC LIMIT 1"))
                  .toString(),
              QStringLiteral("2026-2027"));
-    QCOMPARE(listed(), (QStringList{"ADM-1 13000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-1 13000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("76000.00"));
 }
 
@@ -231,7 +212,7 @@ void TestFeeDues::olderFilesSessionsWithoutARecordedClass()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session FROM student_sessions")),
              QList<QStringList>{{QStringLiteral("2026-2027")}});
 
-    QCOMPARE(listed(), QStringList{"ADM-1 13300.00"});
+    QCOMPARE(defaultersListed(), QStringList{"ADM-1 13300.00"});
     QCOMPARE(dashboardDues(), QStringLiteral("13300.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1"), QStringLiteral("2025-2026")), QStringLiteral("300.00"));
     {
@@ -245,7 +226,7 @@ void TestFeeDues::olderFilesSessionsWithoutARecordedClass()
     }
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{"11000", "300", "0"}}));
-    QCOMPARE(listed(), QStringList{"ADM-1 13000.00"});
+    QCOMPARE(defaultersListed(), QStringList{"ADM-1 13000.00"});
     QCOMPARE(dashboardDues(), QStringLiteral("13000.00"));
 }
 
@@ -258,7 +239,7 @@ void TestFeeDues::deletedStudentLeavesEveryReader()
     classOfFour(fixture);
     Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
     QVERIFY(StudentAdmissionData::deleteStudent(fixture.db(), QStringLiteral("ADM-2")).ok);
-    QCOMPARE(listed(), (QStringList{"ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("24000.00"));
     {
         Counter desk;
@@ -270,7 +251,7 @@ void TestFeeDues::deletedStudentLeavesEveryReader()
     // Admitted again under the number, the student's receipts count again.
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Student 2"), QStringLiteral("Class 5"),
                QStringLiteral("A"), QStringLiteral("2026-2027"));
-    QCOMPARE(listed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("31000.00"));
 }
 
@@ -332,7 +313,7 @@ void TestFeeDues::receiptOfNothingIsNotSaved()
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3);
     }
     QCOMPARE(counterAsks(QStringLiteral("ADM-3")), owed);
-    QVERIFY(listed().contains(QStringLiteral("ADM-3 ") + owed));
+    QVERIFY(defaultersListed().contains(QStringLiteral("ADM-3 ") + owed));
 }
 
 QTEST_MAIN(TestFeeDues)

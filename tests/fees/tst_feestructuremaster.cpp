@@ -2,7 +2,6 @@
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/textformat.h"
-#include "fees/feedefaulters.h"
 #include "fees/feestructuremaster.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
@@ -435,21 +434,6 @@ void TestFeeStructureMaster::failedWriteKeepsEarlierStructure()
              (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
 }
 
-namespace {
-
-// The defaulters list of all classes: each student's number and outstanding.
-QStringList outstanding()
-{
-    feedefaulters screen;
-    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
-    QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row)
-        rows << table->item(row, 0)->text() + QLatin1Char(' ') + table->item(row, 6)->text();
-    return rows;
-}
-
-} // namespace
-
 // On 1 May 2027 the office types a structure for Class 5 while 2026-2027,
 // a year receipted, is still chosen: the save says which year and how many
 // students' dues it changes before writing. No keeps the structure and the
@@ -471,7 +455,7 @@ void TestFeeStructureMaster::sessionWithReceiptsAsksBeforeItsStructureChanges()
     addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
     addReceipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-2027"), 2200, 0, 1900);
     const QStringList before{QStringLiteral("ADM-1 4100.00"), QStringLiteral("ADM-2 1900.00")};
-    QCOMPARE(outstanding(), before);
+    QCOMPARE(defaultersListed(), before);
 
     Screen screen;
     // A session without receipts: saved at once.
@@ -493,7 +477,7 @@ void TestFeeStructureMaster::sessionWithReceiptsAsksBeforeItsStructureChanges()
                             "2026-2027?"));
     QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
     QCOMPARE(stored(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027")).size(), 1);
-    QCOMPARE(outstanding(), before);
+    QCOMPARE(defaultersListed(), before);
 
     // Yes: every reader follows the new structure.
     prompts.clear();
@@ -501,7 +485,7 @@ void TestFeeStructureMaster::sessionWithReceiptsAsksBeforeItsStructureChanges()
     screen.save();
     QCOMPARE(prompts.messageTitles(),
              (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
-    QCOMPARE(outstanding(), (QStringList{QStringLiteral("ADM-1 4300.00"), QStringLiteral("ADM-2 2100.00")}));
+    QCOMPARE(defaultersListed(), (QStringList{QStringLiteral("ADM-1 4300.00"), QStringLiteral("ADM-2 2100.00")}));
     QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(4300 + 2100));
     Counter counter;
     counter.admission->setText(QStringLiteral("ADM-2"));
