@@ -34,11 +34,11 @@ QString rangeRead(const QString &access, bool withClassHeld)
                          "h.academic_session = r.academic_session)")
               .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
         : QString();
-    return QStringLiteral("SELECT r.id, CAST(r.date AS BLOB), CAST(r.admission_no AS BLOB), CAST(r.payment_mode AS "
-                          "BLOB), r.paid_amount, CAST(r.academic_session AS BLOB), CASE WHEN r.receipt_class IS NULL "
-                          "AND r.receipt_section IS NULL THEN NULL ELSE %3 END%2 FROM fee_receipts AS r %1WHERE "
-                          "r.date BETWEEN :fromDate AND :toDate ORDER BY r.id DESC")
-        .arg(access, held, classColumns(QStringLiteral("r.receipt_class"), QStringLiteral("r.receipt_section")));
+    return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
+                          "paid_amount, CAST(academic_session AS BLOB), CASE WHEN receipt_class IS NULL AND "
+                          "receipt_section IS NULL THEN NULL ELSE %3 END%2 FROM fee_receipts AS r %1WHERE date "
+                          "BETWEEN :fromDate AND :toDate ORDER BY id DESC")
+        .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
 }
 
 } // namespace
