@@ -257,8 +257,8 @@ bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *
 // them: the students on file and the class each held in each session once,
 // then every receipt of the range in one pass newest first (read backwards
 // in number order, which needs no sort), each receipt's number, date,
-// admission number, payment mode, amount, session and the class it stored
-// taken, by the report's statements.
+// admission number, payment mode, amount, and place (the session and the
+// class it stored) taken, by the report's statements.
 bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *rows, QString *error)
 {
     {
@@ -287,8 +287,7 @@ bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *ro
         for (int column = 1; column <= 3; ++column)
             sqlite3_column_blob(query.handle, column);
         sqlite3_column_double(query.handle, 4);
-        for (int column = 5; column <= 6; ++column)
-            sqlite3_column_blob(query.handle, column);
+        sqlite3_column_blob(query.handle, 5);
         ++count;
     }
     if (step != SQLITE_DONE) {

@@ -34,10 +34,13 @@ QString rangeRead(const QString &access, bool withClassHeld)
                          "h.academic_session = r.academic_session)")
               .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
         : QString();
+    // The session, and after it the class the receipt stored where it
+    // stored one (most did not: their session's class is recorded).
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount, CAST(academic_session AS BLOB), CASE WHEN receipt_class IS NULL AND "
-                          "receipt_section IS NULL THEN NULL ELSE %3 END%2 FROM fee_receipts AS r %1WHERE date "
-                          "BETWEEN :fromDate AND :toDate ORDER BY id DESC")
+                          "paid_amount, CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN "
+                          "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || char(31) || "
+                          "%3 AS BLOB) END%2 FROM fee_receipts AS r %1WHERE date BETWEEN :fromDate AND :toDate "
+                          "ORDER BY id DESC")
         .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
 }
 
@@ -145,11 +148,10 @@ quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, co
 namespace {
 
 // A class and section as the read gives them ("Y", the class, char(31),
-// the section, a NULL text as char(30)); nothing for NULL.
-std::optional<FeeReceipts::HeldClass> classRead(const QVariant &read)
+// the section, a NULL text as char(30)); nothing for none.
+std::optional<FeeReceipts::HeldClass> classRead(const QByteArray &bytes)
 {
-    const QByteArray bytes = read.toByteArray();
-    if (read.isNull() || !bytes.startsWith('Y'))
+    if (!bytes.startsWith('Y'))
         return std::nullopt;
     const qsizetype split = bytes.indexOf('\x1f');
     const auto text = [](const QByteArray &part) {
@@ -160,16 +162,14 @@ std::optional<FeeReceipts::HeldClass> classRead(const QVariant &read)
 
 } // namespace
 
-ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry,
-                                         const QByteArray &stored)
+ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry)
 {
-    const QByteArray number = read.admissionNo.toByteArray();
     Student shown;
     if (entry.sessions.isEmpty()) {
         // The number's first session: its texts on file.
         const auto onRegister =
-            read.admissionNo.isNull() ? onFile.students.cend() : onFile.students.find(keyOf(number));
-        shown.admissionNo = QString::fromUtf8(number);
+            read.hasNumber ? onFile.students.find(keyOf(read.admissionNo)) : onFile.students.cend();
+        shown.admissionNo = QString::fromUtf8(read.admissionNo);
         if (onRegister == onFile.students.cend()) {
             shown.studentName = QStringLiteral("Unknown / Deleted");
         } else {
@@ -186,14 +186,22 @@ ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead,
         shown.studentName = first.studentName;
         shown.nameOnFile = first.nameOnFile;
     }
+    // The place: the session, then the class the receipt stored, if any.
+    const qsizetype split = read.place.indexOf('\x1f');
+    const QByteArray session = split < 0 ? read.place : read.place.left(split);
     FeeReceipts::ReceiptClassFacts facts;
-    facts.session = QString::fromUtf8(read.session);
-    facts.stored = classRead(read.storedClass);
+    // (A school's few sessions, each made a text once.)
+    QString &sessionText = m_sessionTexts[session];
+    if (sessionText.isNull())
+        sessionText = QString::fromUtf8(session);
+    facts.session = sessionText;
+    if (split >= 0)
+        facts.stored = classRead(read.place.mid(split + 1));
     if (heldRead) {
         facts.recorded = classRead(read.held);
-    } else if (!read.admissionNo.isNull()) {
+    } else if (read.hasNumber) {
         // Not looked up with the receipt: the classes read once.
-        const auto held = onFile.held.find(keyOf(number + '\x1f' + read.session));
+        const auto held = onFile.held.find(keyOf(read.admissionNo + '\x1f' + session));
         if (held != onFile.held.cend())
             facts.recorded = held->second;
     }
@@ -203,7 +211,7 @@ ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead,
     shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
     const quint32 index = quint32(m_students.size());
     m_students << std::move(shown);
-    return Shown{index, read.session, stored};
+    return Shown{index, read.place};
 }
 
 void ReceiptList::append(const ReadReceipt &read, bool heldRead, const OnFile &onFile)
@@ -222,29 +230,24 @@ void ReceiptList::append(const ReadReceipt &read, bool heldRead, const OnFile &o
     // The texts of a number's receipts of one session, made once: the name
     // on file, "Unknown / Deleted" for an admission number no student holds
     // (a NULL one never matches), the session and the class held in it.
-    const QByteArray number = read.admissionNo.toByteArray();
     quint32 byNumber = 0;
-    if (read.admissionNo.isNull()) {
+    if (!read.hasNumber) {
         if (m_nullNumber < 0) {
             m_nullNumber = m_numbers.size();
             m_numbers.append(Number());
         }
         byNumber = quint32(m_nullNumber);
     } else {
-        byNumber = interned(m_numberIndex, m_numbers, number, [] { return Number(); });
+        byNumber = interned(m_numberIndex, m_numbers, read.admissionNo, [] { return Number(); });
     }
     Number &entry = m_numbers[byNumber];
-    // (Most receipts store no class: their session's is recorded.)
-    const QByteArray stored = read.storedClass.isNull() ? QByteArray() : read.storedClass.toByteArray();
-    const auto matches = [&](const Shown &shown) {
-        return shown.session == read.session && shown.storedClass == stored;
-    };
+    const auto matches = [&read](const Shown &shown) { return shown.place == read.place; };
     // A number's receipts of one session mostly come one after another,
     // newest first: the session last found is looked at first.
     if (entry.last >= entry.sessions.size() || !matches(entry.sessions.at(entry.last))) {
         entry.last = std::find_if(entry.sessions.cbegin(), entry.sessions.cend(), matches) - entry.sessions.cbegin();
         if (entry.last == entry.sessions.size())
-            entry.sessions << newShown(read, heldRead, onFile, entry, stored);
+            entry.sessions << newShown(read, heldRead, onFile, entry);
     }
     receipt.student = entry.sessions.at(entry.last).student;
     receipt.mode = interned(m_modeIndex, m_modes, read.paymentMode, [&] {
@@ -261,6 +264,7 @@ void ReceiptList::finishReading()
     m_numberIndex = {};
     m_nullNumber = -1;
     m_numbers = {};
+    m_sessionTexts = {};
     m_modeIndex = {};
     m_receipts.squeeze();
     m_dates.squeeze();
@@ -339,13 +343,14 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     while (query.next()) {
         read.id = query.value(0).toLongLong();
         read.storedDate = query.value(1).toByteArray();
-        read.admissionNo = query.value(2);
+        const QVariant number = query.value(2);
+        read.hasNumber = !number.isNull();
+        read.admissionNo = number.toByteArray();
         read.paymentMode = query.value(3).toByteArray();
         read.paidAmount = query.value(4).toDouble();
-        read.session = query.value(5).toByteArray();
-        read.storedClass = query.value(6);
+        read.place = query.value(5).toByteArray();
         if (!wide)
-            read.held = query.value(7);
+            read.held = query.value(6).toByteArray();
         receipts.append(read, !wide, onFile);
     }
     // A read that stopped part way is no read.

@@ -95,20 +95,20 @@ public:
 
     // A receipt as the report's read gives it: its texts as the stored
     // bytes (UTF-8), an admission number that is NULL apart from an empty
-    // one, the class and section it stored and the class and section held
-    // in its session where the read looks them up, each pair as "Y", the
-    // class, char(31), the section (a NULL text as char(30)), or NULL for
-    // none.
+    // one, its place (the session, then, where the receipt stored a class,
+    // char(31) and that class and section) and the class and section held
+    // in its session where the read looks them up; a class and section are
+    // "Y", the class, char(31), the section (a NULL text as char(30)).
     struct ReadReceipt
     {
         qint64 id = 0;
         QByteArray storedDate;
-        QVariant admissionNo;
+        bool hasNumber = false;
+        QByteArray admissionNo;
         QByteArray paymentMode;
         double paidAmount = 0.0;
-        QByteArray session;
-        QVariant storedClass;
-        QVariant held;
+        QByteArray place;
+        QByteArray held;   // empty for none
     };
     // Adds a receipt, newest first; the student's texts and class come from
     // the receipt and what is on file (the classes held, when the read did
@@ -145,12 +145,11 @@ private:
     QList<Student> m_students;
     QList<Mode> m_modes;
     // What tells the texts of one number's receipts apart while the list is
-    // read: the session and the class the receipt stored.
+    // read: the place (the session and the class the receipt stored).
     struct Shown
     {
         quint32 student = 0;   // in m_students
-        QByteArray session;
-        QByteArray storedClass;   // as read; empty for none
+        QByteArray place;      // as read
     };
 
     // Stored bytes -> index, while the list is read: each text is made once.
@@ -169,12 +168,12 @@ private:
         QString currentSession;
     };
     // The texts of a number's receipts of a session not met before.
-    Shown newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry,
-                   const QByteArray &stored);
+    Shown newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry);
 
     std::unordered_map<std::string, quint32> m_numberIndex;   // -> m_numbers
     qint64 m_nullNumber = -1;
     QList<Number> m_numbers;
+    QHash<QByteArray, QString> m_sessionTexts;
     std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
@@ -202,9 +201,8 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                             const QString &search = QString());
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
-// admission number, payment mode (the texts as stored bytes), paid amount,
-// session and the class and section the receipt stored
-// (ReceiptList::ReadReceipt), newest first: through the date index for a
+// admission number, payment mode (the texts as stored bytes), paid amount
+// and place (ReceiptList::ReadReceipt), newest first: through the date index for a
 // range of a part of the receipts, each receipt's class held in its session
 // looked up with it (a last column); and for a range holding much of them
 // backwards through every receipt in the order of their numbers, which
