@@ -38,8 +38,8 @@ QString rangeRead(const QString &access, bool withClassHeld)
     // stored one (most did not: their session's class is recorded).
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
                           "paid_amount, CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN "
-                          "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || char(31) || "
-                          "%3 AS BLOB) END%2 FROM fee_receipts AS r %1WHERE date BETWEEN :fromDate AND :toDate "
+                          "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || "
+                          "char(31) || %3 AS BLOB) END%2 FROM fee_receipts AS r %1WHERE date BETWEEN :fromDate AND :toDate "
                           "ORDER BY id DESC")
         .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
 }
@@ -328,7 +328,8 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
         }
         while (query.next()) {
             onFile.held.emplace(keyOf(query.value(0).toByteArray()),
-                                FeeReceipts::HeldClass{query.value(1).toString(), query.value(2).toString(), QString()});
+                                FeeReceipts::HeldClass{query.value(1).toString(), query.value(2).toString(),
+                                                       QString()});
         }
     }
     // The texts come as their stored bytes: each distinct one is made a text

@@ -203,9 +203,10 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
             readError = latestClass.lastError().text();
             return readFailed();
         }
-        charged = latestClass.next() && latestClass.value(0).toBool()
-            ? std::optional<HeldClass>(HeldClass{latestClass.value(1).toString(), latestClass.value(2).toString(), QString()})
-            : std::nullopt;
+        if (latestClass.next() && latestClass.value(0).toBool())
+            charged = HeldClass{latestClass.value(1).toString(), latestClass.value(2).toString(), QString()};
+        else
+            charged.reset();
     } else {
         const QString className = basis->recorded ? basis->recordedClass : student->className;
         owed = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure);
@@ -370,7 +371,8 @@ std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, q
                                  "NULL, r.receipt_class, r.receipt_section, NULL, h.id IS NOT NULL, h.class_name, "
                                  "h.section_name, h.roll_no, s.id IS NOT NULL, s.class, s.section, s.roll_no, "
                                  "s.session "
-                                 "FROM fee_receipts r LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+                                 "FROM fee_receipts r "
+                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
                                  "LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
                                  "AND h.academic_session = r.academic_session WHERE r.id = :id"),
                   {{QStringLiteral(":id"), receiptId}})
