@@ -707,19 +707,15 @@ QString studentSessionsStatement(bool live)
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
                                                          QString *error)
 {
-    QSqlQuery *query = PreparedStatements::run(db, studentSessionsStatement(isLive(db)),
-                                               {{QStringLiteral(":adm"), admissionNo}}, error);
-    if (!query)
-        return std::nullopt;
+    KeptStatement statement(db, studentSessionsStatement(isLive(db)));
     QList<StudentSession> sessions;
-    while (query->next())
-        sessions << StudentSession{query->value(0).toString(), query->value(1).toLongLong()};
-    // A read that stopped part way is no read.
-    const QSqlError failed = query->lastError();
-    query->finish();
-    if (failed.isValid()) {
+    const QString failed =
+        statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
+            sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong()};
+        });
+    if (!failed.isEmpty()) {
         if (error)
-            *error = failed.text();
+            *error = failed;
         return std::nullopt;
     }
     return sessions;
