@@ -11,6 +11,7 @@
 #include "statements/sevenreaders.h"
 #include "statements/statementstestutil.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadrefusal.h"
 #include "support/sqlwatch.h"
 
 #include <QDateEdit>
@@ -166,6 +167,7 @@ private slots:
     void studentGoneAtAnotherDeskIsRefusedAtTheSave();
     void failedReadsAreSaidAndTakeNoPayment_data();
     void failedReadsAreSaidAndTakeNoPayment();
+    void sessionsNotReadAreSaidAndTakeNoPayment();
     void amountsRefused_data();
     void amountsRefused();
     void paymentsUpToTheDueStored_data();
@@ -1230,6 +1232,36 @@ void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment()
     counter.save();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 10470.0);
+}
+
+// The student's sessions, what the box offers and the other sessions owe,
+// could not be read: said as the other reads are, and no payment taken on
+// a counter that cannot show what else is owed.
+void TestFeeCollection::sessionsNotReadAreSaidAndTakeNoPayment()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+    {
+        const SqliteReadRefusal refusal(fixture.db(), QStringLiteral("fee_student_dues"), QStringLiteral("due_paise"));
+        counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    }
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The sessions of the student with the Admission Number "
+                                                      "\"ADM-2025-001\" could not be read, so the counter shows no "
+                                                      "figures for the student and takes no payment.")),
+             qPrintable(notice->text()));
+    QCOMPARE(counter.figures().first(), QStringLiteral("Not read"));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+
+    counter.admission->clear();
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("13500.00"));
 }
 
 void TestFeeCollection::amountsRefused_data()
