@@ -68,15 +68,17 @@ std::optional<ReceiptCopy> readReceiptCopy(const QSqlDatabase &db, const QString
     ReceiptCopy copy;
     copy.receipt = *receipt;
     QSqlQuery student(db);
-    student.prepare(QStringLiteral("SELECT student_name, class, section, roll_no FROM student_admissions "
-                                   "WHERE admission_no = :admission"));
+    student.prepare(QStringLiteral("SELECT student_name FROM student_admissions WHERE admission_no = :admission"));
     student.bindValue(QStringLiteral(":admission"), copy.receipt.admissionNo);
-    if (student.exec() && student.next()) {
+    if (student.exec() && student.next())
         copy.studentName = student.value(0).toString();
-        copy.className = student.value(1).toString();
-        copy.section = student.value(2).toString();
-        copy.rollNo = student.value(3).toString();
-    }
+    // The class, section and roll number of the receipt's session, by the
+    // rule the daily fee report's receipt follows.
+    const std::optional<FeeReceipts::ReceiptClassFacts> facts = FeeReceipts::readReceiptClassFacts(db, id);
+    const std::optional<FeeReceipts::HeldClass> held = facts ? FeeReceipts::receiptClass(*facts) : std::nullopt;
+    copy.classSection = FeeReceipts::classSectionText(held);
+    if (held)
+        copy.rollNo = held->rollNo;
     return copy;
 }
 
@@ -99,14 +101,20 @@ QString receiptHtml(const ReceiptCopy &copy, const Heading &heading, const QDate
     html += QStringLiteral("<div class='inst'>") + htmlEscape(heading.name) + QStringLiteral("</div>");
     html += QStringLiteral("<div class='tagline'>") + htmlEscape(heading.tagline) + QStringLiteral("</div>");
     html += QStringLiteral("<hr style='border-bottom: 2px solid #1E293B; margin-top: 6px; margin-bottom: 6px;'>");
-    html += QStringLiteral("<div class='title'>FEE PAYMENT RECEIPT</div>");
+    // The session the receipt was paid for heads it (an arrears receipt is
+    // last year's), on the title's line: the A5 page holds no further row.
+    html += QStringLiteral("<div class='title'>FEE PAYMENT RECEIPT");
+    if (!receipt.session.trimmed().isEmpty())
+        html += QStringLiteral(" &mdash; Session ") + htmlEscape(receipt.session);
+    html += QStringLiteral("</div>");
     html += QStringLiteral("<table class='info' width='100%' cellspacing='0'>");
     html += infoRow(QStringLiteral("Receipt No"), QStringLiteral("#") + QString::number(receipt.id), QStringLiteral("Date"),
                     receipt.date.isValid() ? displayDate(receipt.date) : QString());
     html += infoRow(QStringLiteral("Admission No"), htmlEscape(receipt.admissionNo), QStringLiteral("Student Name"),
                     htmlEscape(copy.studentName));
-    html += infoRow(QStringLiteral("Class"), htmlEscape(copy.className) + QStringLiteral(" - ") + htmlEscape(copy.section),
-                    QStringLiteral("Roll No"), htmlEscape(copy.rollNo));
+    // The class and roll number of the receipt's session.
+    html += infoRow(QStringLiteral("Class"), htmlEscape(copy.classSection), QStringLiteral("Roll No"),
+                    htmlEscape(copy.rollNo));
     html += infoRow(QStringLiteral("Payment Mode"), htmlEscape(receipt.paymentMode), QStringLiteral("Reference"),
                     htmlEscape(receipt.refNo));
     html += QStringLiteral("</table>");

@@ -20,14 +20,15 @@ struct Heading
 };
 Heading readHeading(const QSqlDatabase &db);
 
-// A stored receipt with its fee lines and the student it was paid for; the
-// student fields stay empty when no student has the admission number.
+// A stored receipt with its fee lines and the student it was paid for: the
+// name (empty when no student has the admission number), and the class and
+// section ("Class 5 - A") and roll number held in the receipt's session
+// (FeeReceipts::receiptClass; "N/A - " and no roll number when not known).
 struct ReceiptCopy
 {
     FeeReceipts::Receipt receipt;
     QString studentName;
-    QString className;
-    QString section;
+    QString classSection;
     QString rollNo;
 };
 // Nothing when the receipt id does not read as a number, there is no such

@@ -64,11 +64,28 @@ struct ReportFigures
 bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error,
                       const QString &search = QString())
 {
+    // The class of the receipt's session: held then, else stored with the
+    // receipt, else the class now where no year tells otherwise
+    // (FeeReceipts::receiptClass). The search's statement is the one the
+    // report once ran.
+    const QByteArray classShown = search.isEmpty()
+        ? QByteArrayLiteral(
+              "CASE WHEN h.id IS NOT NULL THEN COALESCE(h.class_name, 'N/A') || ' - ' || COALESCE(h.section_name, '') "
+              "WHEN r.receipt_class IS NOT NULL OR r.receipt_section IS NOT NULL THEN COALESCE(r.receipt_class, "
+              "'N/A') || ' - ' || COALESCE(r.receipt_section, '') WHEN s.id IS NOT NULL AND (TRIM(IFNULL("
+              "r.academic_session, '')) = '' OR TRIM(IFNULL(s.session, '')) = '' OR r.academic_session = s.session) "
+              "THEN COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, '') ELSE 'N/A - ' END, "
+              "r.academic_session")
+        : QByteArrayLiteral("COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), NULL");
     const QByteArray sql = QByteArrayLiteral(
-        "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-        "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, r.paid_amount "
-        "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no "
-        "WHERE r.date BETWEEN ?1 AND ?2 ")
+        "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), ")
+        + classShown
+        + QByteArrayLiteral(", r.payment_mode, r.paid_amount "
+                            "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no ")
+        + (search.isEmpty() ? QByteArrayLiteral("LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
+                                                "AND h.academic_session = r.academic_session ")
+                            : QByteArray())
+        + QByteArrayLiteral("WHERE r.date BETWEEN ?1 AND ?2 ")
         + (search.isEmpty() ? QByteArray()
                             : QByteArrayLiteral("AND (s.student_name LIKE ?3 ESCAPE '\\' "
                                                 "OR r.admission_no LIKE ?3 ESCAPE '\\') "))
@@ -92,8 +109,9 @@ bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, Repor
         row.admissionNo = columnText(query.handle, 2);
         row.studentName = columnText(query.handle, 3);
         row.classSection = columnText(query.handle, 4);
-        row.paymentMode = columnText(query.handle, 5);
-        row.paidAmount = sqlite3_column_double(query.handle, 6);
+        row.session = columnText(query.handle, 5);
+        row.paymentMode = columnText(query.handle, 6);
+        row.paidAmount = sqlite3_column_double(query.handle, 7);
         figures->gross += toPaise(row.paidAmount);
         rows << row;
     }
@@ -236,34 +254,40 @@ bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *
 }
 
 // The range's receipts in bare SQL, as any reader must read them to list
-// them: the students on file once, then every receipt of the range in one
-// pass newest first (read backwards in number order, which needs no sort),
-// each receipt's number, date, admission number, payment mode and amount
-// taken.
+// them: the students on file and the class each held in each session once,
+// then every receipt of the range in one pass newest first (read backwards
+// in number order, which needs no sort), each receipt's number, date,
+// admission number, payment mode, amount, and place (the session and the
+// class it stored) taken, by the report's statements.
 bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *rows, QString *error)
 {
     {
-        Statement students(db, "SELECT admission_no, student_name, class, section FROM student_admissions");
+        Statement students(db, DailyFeeReportData::studentsStatement().toUtf8().constData());
         while (sqlite3_step(students.handle) == SQLITE_ROW) {
-            for (int column = 0; column < 4; ++column)
-                sqlite3_column_text(students.handle, column);
+            for (int column = 0; column < 5; ++column)
+                sqlite3_column_blob(students.handle, column);
+        }
+        Statement held(db, DailyFeeReportData::classesHeldStatement().toUtf8().constData());
+        while (sqlite3_step(held.handle) == SQLITE_ROW) {
+            for (int column = 0; column < 3; ++column)
+                sqlite3_column_blob(held.handle, column);
         }
     }
-    Statement query(db, "SELECT id, date, admission_no, payment_mode, paid_amount FROM fee_receipts NOT INDEXED "
-                        "WHERE date BETWEEN ?1 AND ?2 ORDER BY id DESC");
+    Statement query(db, DailyFeeReportData::wideReceiptsStatement().toUtf8().constData());
     if (query.prepared != SQLITE_OK) {
         *error = QString::fromUtf8(sqlite3_errmsg(db));
         return false;
     }
-    query.text(1, from);
-    query.text(2, to);
+    BareSql::bindNamed(query.handle, ":fromDate", from.toUtf8());
+    BareSql::bindNamed(query.handle, ":toDate", to.toUtf8());
     int count = 0;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
         sqlite3_column_int64(query.handle, 0);
         for (int column = 1; column <= 3; ++column)
-            sqlite3_column_text(query.handle, column);
+            sqlite3_column_blob(query.handle, column);
         sqlite3_column_double(query.handle, 4);
+        sqlite3_column_blob(query.handle, 5);
         ++count;
     }
     if (step != SQLITE_DONE) {
@@ -371,6 +395,7 @@ bool dailyReportSearchCase(Bench::Context &context)
         const double driverMs = Bench::driverReadMs(
             QString::fromLatin1(kMainConnection),
             {{DailyFeeReportData::studentsStatement(), {}},
+             {DailyFeeReportData::classesHeldStatement(), {}},
              {DailyFeeReportData::wideReceiptsStatement(),
               {{QStringLiteral(":fromDate"), from}, {QStringLiteral(":toDate"), to}}}},
             context.runs);

@@ -54,6 +54,7 @@ bool floorBasis(BareSql::StatementCache &cache, const QString &admissionNo, cons
     basis->recorded = sqlite3_column_int(read.handle, 0) != 0;
     basis->recordedClass = read.textAt(1);
     basis->latestReceiptId = sqlite3_column_int64(read.handle, 2);
+    basis->recordedSection = read.textAt(3);
     return true;
 }
 
@@ -123,7 +124,8 @@ bool floorSettled(BareSql::StatementCache &cache, const QString &admissionNo, co
 // the schema's version (by which it knows the student table's columns),
 // then the number, name, class, section and session. False when there is
 // no such student.
-bool floorStudent(BareSql::StatementCache &cache, const QString &admissionNo, QString *className, QString *session)
+bool floorStudent(BareSql::StatementCache &cache, const QString &admissionNo, QString *className, QString *session,
+                  QString *section = nullptr)
 {
     {
         const Kept version(cache, "SELECT schema_version FROM pragma_schema_version");
@@ -137,6 +139,8 @@ bool floorStudent(BareSql::StatementCache &cache, const QString &admissionNo, QS
         return false;
     *className = student.textAt(2);
     *session = student.textAt(4);
+    if (section)
+        *section = student.textAt(3);
     return true;
 }
 
@@ -175,8 +179,8 @@ bool floorSaveReceipt(BareSql::StatementCache &cache, const FeeReceipts::Receipt
             return failed(rc == SQLITE_ROW ? QStringLiteral("the bench receipt's number is taken") : QString());
     }
     // The student, read again under the lock.
-    QString storedClass, storedSession;
-    if (!floorStudent(cache, receipt.admissionNo, &storedClass, &storedSession))
+    QString storedClass, storedSession, storedSection;
+    if (!floorStudent(cache, receipt.admissionNo, &storedClass, &storedSession, &storedSection))
         return failed(QStringLiteral("the bench receipt's student is not on the register"));
     // What the session's receipts already settled, and the lines it owes,
     // read under the lock.
@@ -202,8 +206,8 @@ bool floorSaveReceipt(BareSql::StatementCache &cache, const FeeReceipts::Receipt
         return failed(QStringLiteral("the bench receipt pays more than is due"));
     {
         const Kept insert(cache, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                                 "payment_mode, ref_no, date, academic_session, ref_numbered) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
+                                 "payment_mode, ref_no, date, academic_session, receipt_class, receipt_section, "
+                                 "ref_numbered) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1)");
         insert.text(1, receipt.admissionNo);
         sqlite3_bind_double(insert.handle, 2, fromPaise(grandTotal));
         sqlite3_bind_double(insert.handle, 3, fromPaise(receipt.discount));
@@ -213,6 +217,11 @@ bool floorSaveReceipt(BareSql::StatementCache &cache, const FeeReceipts::Receipt
         insert.text(7, receipt.refNo);
         insert.text(8, toStoredDate(receipt.date));
         insert.text(9, receipt.session);
+        // The class whose cart it is, where the session records none.
+        if (!basis.recorded) {
+            insert.text(10, storedClass);
+            insert.text(11, storedSection);
+        }
         if (sqlite3_step(insert.handle) != SQLITE_DONE)
             return failed(QString());
     }
@@ -250,6 +259,31 @@ bool floorLookUp(BareSql::StatementCache &cache, const QString &admissionNo, con
         return fail(cache.db(), error);
     *cart = FeeLedger::cartTotal(lines);
     return true;
+}
+
+// The student's sessions by the dues rule, as the counter reads them for its
+// session box and the other sessions owing: whether the kept dues are live,
+// then the student's rows. Gives the sessions owing other than
+// `cartSession`. False when a read failed.
+bool floorStudentSessions(BareSql::StatementCache &cache, const QString &admissionNo, const QString &cartSession,
+                          int *owing)
+{
+    bool live = false;
+    {
+        const Kept test(cache, FeeDues::liveStatement());
+        if (!test.step())
+            return false;
+        live = sqlite3_column_int(test.handle, 0) != 0;
+    }
+    const Kept read(cache, FeeDues::studentSessionsStatement(live));
+    read.text(":adm", admissionNo);
+    *owing = 0;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(read.handle)) == SQLITE_ROW) {
+        if (read.textAt(0) != cartSession && sqlite3_column_int64(read.handle, 1) > 0)
+            ++*owing;
+    }
+    return step == SQLITE_DONE;
 }
 
 // A handle for the floor's writes with the connection settings the program's
@@ -434,6 +468,120 @@ bool lookUpCase(Bench::Context &context)
     return ok;
 }
 
+// A student of the current session who still owes in earlier sessions too,
+// by the kept dues: of those, the one owing in the most sessions (the
+// newest of them). Gives the count of earlier sessions owing.
+QString studentWithArrears(const Bench::Context &context, int *earlierOwing)
+{
+    Statement find(context.floorDb,
+                   "SELECT s.admission_no, (SELECT COUNT(*) FROM fee_student_dues e WHERE e.admission_key = "
+                   "d.admission_key AND e.academic_session < d.academic_session AND IFNULL(e.due_paise, 1) > 0) AS n "
+                   "FROM fee_student_dues d JOIN student_admissions s ON UPPER(s.admission_no) = d.admission_key "
+                   "WHERE d.academic_session = ? AND s.session = d.academic_session AND d.recorded "
+                   "ORDER BY n DESC, s.id DESC LIMIT 1");
+    find.text(1, AcademicSession::current(context.today));
+    if (sqlite3_step(find.handle) != SQLITE_ROW || sqlite3_column_int(find.handle, 1) == 0)
+        return QString();
+    *earlierOwing = sqlite3_column_int(find.handle, 1);
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(find.handle, 0)));
+}
+
+// The counter picking a student with arrears of earlier sessions: the
+// student, every session of the student with what it owes (the session box
+// and the sessions owing shown beside the student), the cart and figures of
+// the student's session.
+bool arrearsLookUpCase(Bench::Context &context)
+{
+    const QSqlDatabase db = takeConnection();
+    int earlier = 0;
+    const QString admissionNo = studentWithArrears(context, &earlier);
+    if (admissionNo.isEmpty()) {
+        Bench::printLine(QStringLiteral("fee counter arrears look-up: FAILED: no student owes an earlier session"));
+        return false;
+    }
+    const QString chosenSession = AcademicSession::current(context.today);
+    BareSql::StatementCache floorCache(context.floorDb);
+
+    // The agreement check first: the floor must compute what the counter shows.
+    const std::optional<FeeLedger::Student> student = FeeLedger::findStudent(db, admissionNo);
+    const std::optional<QList<FeeDues::StudentSession>> held =
+        student ? FeeDues::readStudentSessions(db, student->admissionNo) : std::nullopt;
+    QString error;
+    qint64 floorCart = 0, floorPrevious = 0;
+    int floorOwing = 0;
+    if (!student || !held || !floorLookUp(floorCache, admissionNo, chosenSession, &floorCart, &floorPrevious, &error)
+        || !floorStudentSessions(floorCache, admissionNo, chosenSession, &floorOwing)) {
+        Bench::printLine(QStringLiteral("fee counter arrears look-up: FAILED for %1: %2").arg(admissionNo, error));
+        return false;
+    }
+    const QString session = FeeLedger::sessionForStudent(*student, chosenSession);
+    const FeeLedger::Charge charge = FeeLedger::chargeFor(db, *student, session);
+    const QList<FeeDues::StudentSession> owing = FeeLedger::otherSessionsOwing(*held, session, context.today);
+    if (charge.grandTotal != floorCart || charge.previouslyPaid != floorPrevious || owing.size() != floorOwing) {
+        Bench::printLine(QStringLiteral("fee counter arrears look-up: the program's figures differ from the bare "
+                                        "statements'"));
+        return false;
+    }
+    qint64 arrears = 0;
+    for (const FeeDues::StudentSession &other : owing)
+        arrears += other.duePaise;
+    const QString figures = QStringLiteral("%1 in %2: %3 sessions, %4 earlier owing %5; cart %6, previously paid %7")
+                                .arg(student->admissionNo, session)
+                                .arg(held->size())
+                                .arg(owing.size())
+                                .arg(formatMoney(fromPaise(arrears)), formatMoney(fromPaise(charge.grandTotal)),
+                                     formatMoney(fromPaise(charge.previouslyPaid)));
+
+    Bench::Comparison functions;
+    functions.label = QStringLiteral("student with arrears of earlier sessions picked at the fee counter (data "
+                                     "functions: student, sessions owing, cart, figures)");
+    functions.program = [&](QString *failure) {
+        const std::optional<FeeLedger::Student> found = FeeLedger::findStudent(db, admissionNo);
+        if (!found) {
+            *failure = QStringLiteral("student not found");
+            return false;
+        }
+        const std::optional<QList<FeeDues::StudentSession>> sessions =
+            FeeDues::readStudentSessions(db, found->admissionNo, failure);
+        if (!sessions)
+            return false;
+        const QString cartSession = FeeLedger::sessionForStudent(*found, chosenSession);
+        const FeeLedger::Charge result = FeeLedger::chargeFor(db, *found, cartSession);
+        return result.grandTotal == floorCart
+            && FeeLedger::otherSessionsOwing(*sessions, cartSession, context.today).size() == floorOwing;
+    };
+    functions.floor = [&](QString *failure) {
+        qint64 cart = 0, previous = 0;
+        int owed = 0;
+        return floorLookUp(floorCache, admissionNo, chosenSession, &cart, &previous, failure)
+            && floorStudentSessions(floorCache, admissionNo, chosenSession, &owed);
+    };
+    functions.targetRatio = kTargetRatio;
+    functions.note = figures;
+    bool ok = Bench::compare(context, functions);
+
+    feecollection *screen = context.mainWindow->feeCollectionScreen();
+    Bench::Comparison onScreen;
+    onScreen.label = QStringLiteral("student with arrears of earlier sessions picked at the fee counter (screen: "
+                                    "student, session box, sessions owing, cart, figures)");
+    onScreen.program = [&](QString *failure) {
+        if (!QMetaObject::invokeMethod(screen, "fetchStudentDetails", Q_ARG(QString, admissionNo))) {
+            *failure = QStringLiteral("fetchStudentDetails could not be called");
+            return false;
+        }
+        return true;
+    };
+    onScreen.prepare = [&] {
+        // Each run picks the student anew, as from another student.
+        QMetaObject::invokeMethod(screen, "fetchStudentDetails", Q_ARG(QString, QString()));
+    };
+    onScreen.floor = functions.floor;
+    onScreen.targetMs = kScreenTargetMs;
+    onScreen.note = QStringLiteral("the floor is the SQL alone");
+    ok = Bench::compare(context, onScreen) && ok;
+    return ok;
+}
+
 // Runs one statement and reads every column of every row as text, as the
 // program's query objects do. Returns the row count, or -1 with *error.
 int readRows(sqlite3 *db, const char *sql, QString *error)
@@ -554,5 +702,6 @@ bool counterOpenCase(Bench::Context &context)
 const Bench::CaseRegistrar saveRegistrar(200, "fees: receipt save", saveReceiptCase);
 const Bench::CaseRegistrar lookUpRegistrar(201, "fees: student look-up", lookUpCase);
 const Bench::CaseRegistrar openRegistrar(202, "fees: counter open", counterOpenCase);
+const Bench::CaseRegistrar arrearsRegistrar(203, "fees: arrears look-up", arrearsLookUpCase);
 
 } // namespace

@@ -28,8 +28,10 @@
 
 namespace {
 
-enum Column { ColReceiptNo, ColDate, ColAdmissionNo, ColStudentName, ColClassSection, ColPaymentMode, ColPaidAmount,
-              ColActions, ColumnCount };
+// The receipt's session stands beside the class: a family's two receipts
+// of one day, this year's fees and last year's arrears, are told apart by it.
+enum Column { ColReceiptNo, ColDate, ColAdmissionNo, ColStudentName, ColClassSection, ColSession, ColPaymentMode,
+              ColPaidAmount, ColActions, ColumnCount };
 
 // The columns a receipt document is made from: all but the buttons.
 constexpr int kDocumentColumns = ColActions;
@@ -102,7 +104,8 @@ void dailyfeereport::setupTable()
     table->setColumnCount(ColumnCount);
     table->setHorizontalHeaderLabels({QStringLiteral("Receipt No"), QStringLiteral("Date"),
                                       QStringLiteral("Admission No"), QStringLiteral("Student Name"),
-                                      QStringLiteral("Class & Sec"), QStringLiteral("Payment Mode"),
+                                      QStringLiteral("Class & Sec"), QStringLiteral("Session"),
+                                      QStringLiteral("Payment Mode"),
                                       QStringLiteral("Paid Amount (₹)"), QStringLiteral("Actions")});
     QHeaderView *header = table->horizontalHeader();
     for (int column = 0; column < ColumnCount; ++column)
@@ -331,6 +334,7 @@ void dailyfeereport::on_btnDownloadReceipt_clicked()
     receipt.admissionNo = cellText(table, row, ColAdmissionNo);
     receipt.studentName = cellText(table, row, ColStudentName);
     receipt.classSection = cellText(table, row, ColClassSection);
+    receipt.session = cellText(table, row, ColSession);
     receipt.paymentMode = cellText(table, row, ColPaymentMode);
     receipt.paidAmount = cellText(table, row, ColPaidAmount);
     const FeeReceiptDocument::Heading heading = FeeReceiptDocument::readHeading(m_db);

@@ -9,34 +9,63 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <algorithm>
+#include <optional>
+
 namespace DailyFeeReportData {
 
 namespace {
 
-// The read of a range, the receipts reached as `access` says (nothing: as
-// SQLite chooses); both reads give the same columns.
-QString rangeRead(const QString &access)
+// A class and section as a receipt's read gives them: "Y", the class,
+// char(31), the section, a NULL text as char(30).
+QString classColumns(const QString &className, const QString &section)
 {
+    return QStringLiteral("CAST('Y' || IFNULL(%1, char(30)) || char(31) || IFNULL(%2, char(30)) AS BLOB)")
+        .arg(className, section);
+}
+
+// The read of a range, the receipts reached as `access` says (nothing: as
+// SQLite chooses), the class held in each receipt's session looked up with
+// it (a last column) or not.
+QString rangeRead(const QString &access, bool withClassHeld)
+{
+    const QString held = withClassHeld
+        ? QStringLiteral(", (SELECT %1 FROM student_sessions h WHERE h.admission_no = r.admission_no AND "
+                         "h.academic_session = r.academic_session)")
+              .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
+        : QString();
+    // The session, and after it the class the receipt stored where it
+    // stored one (most did not: their session's class is recorded).
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount FROM fee_receipts %1WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
-        .arg(access);
+                          "paid_amount, CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN "
+                          "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || "
+                          "char(31) || %3 AS BLOB) END%2 FROM fee_receipts AS r %1WHERE date BETWEEN :fromDate AND :toDate "
+                          "ORDER BY id DESC")
+        .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
 }
 
 } // namespace
 
 QString receiptsStatement()
 {
-    return rangeRead(QString());
+    return rangeRead(QString(), true);
 }
 
 QString wideReceiptsStatement()
 {
-    return rangeRead(QStringLiteral("NOT INDEXED "));
+    return rangeRead(QStringLiteral("NOT INDEXED "), false);
 }
 
 QString studentsStatement()
 {
-    return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section FROM student_admissions");
+    return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section, session "
+                          "FROM student_admissions");
+}
+
+QString classesHeldStatement()
+{
+    return QStringLiteral("SELECT CAST(admission_no || char(31) || academic_session AS BLOB), class_name, "
+                          "section_name FROM student_sessions");
 }
 
 ReceiptRow ReceiptList::row(qsizetype position) const
@@ -49,6 +78,7 @@ ReceiptRow ReceiptList::row(qsizetype position) const
     row.admissionNo = student.admissionNo;
     row.studentName = student.studentName;
     row.classSection = student.classSection;
+    row.session = student.session;
     row.paymentMode = m_modes.at(receipt.mode).text;
     row.paidAmount = receipt.paidAmount;
     return row;
@@ -59,7 +89,7 @@ QStringList ReceiptList::cells(qsizetype position) const
     const Receipt &receipt = m_receipts.at(position);
     const Student &student = m_students.at(receipt.student);
     return {QString::number(receipt.id), displayedDate(m_dates.at(receipt.date)), student.admissionNo,
-            student.studentName, student.classSection, m_modes.at(receipt.mode).text,
+            student.studentName, student.classSection, student.session, m_modes.at(receipt.mode).text,
             formatMoney(receipt.paidAmount)};
 }
 
@@ -115,50 +145,113 @@ quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, co
 
 } // namespace
 
-void ReceiptList::append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo,
-                         const QByteArray &paymentMode, double paidAmount, const StudentsOnFile &students)
+namespace {
+
+// A class and section as the read gives them ("Y", the class, char(31),
+// the section, a NULL text as char(30)); nothing for none.
+std::optional<FeeReceipts::HeldClass> classRead(const QByteArray &bytes)
+{
+    if (!bytes.startsWith('Y'))
+        return std::nullopt;
+    const qsizetype split = bytes.indexOf('\x1f');
+    const auto text = [](const QByteArray &part) {
+        return part == "\x1e" ? QString() : QString::fromUtf8(part);
+    };
+    return FeeReceipts::HeldClass{text(bytes.mid(1, split - 1)), text(bytes.mid(split + 1)), QString()};
+}
+
+} // namespace
+
+ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry)
+{
+    Student shown;
+    if (entry.sessions.isEmpty()) {
+        // The number's first session: its texts on file.
+        const auto onRegister =
+            read.hasNumber ? onFile.students.find(keyOf(read.admissionNo)) : onFile.students.cend();
+        shown.admissionNo = QString::fromUtf8(read.admissionNo);
+        if (onRegister == onFile.students.cend()) {
+            shown.studentName = QStringLiteral("Unknown / Deleted");
+        } else {
+            const ReceiptList::StudentOnFile &texts = onRegister->second;
+            shown.nameOnFile = texts.studentName;
+            shown.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
+            entry.current = FeeReceipts::HeldClass{texts.className, texts.section, QString()};
+            entry.currentSession = texts.session;
+        }
+    } else {
+        // Its other sessions share those texts.
+        const Student &first = m_students.at(entry.sessions.constFirst().student);
+        shown.admissionNo = first.admissionNo;
+        shown.studentName = first.studentName;
+        shown.nameOnFile = first.nameOnFile;
+    }
+    // The place: the session, then the class the receipt stored, if any.
+    const qsizetype split = read.place.indexOf('\x1f');
+    const QByteArray session = split < 0 ? read.place : read.place.left(split);
+    FeeReceipts::ReceiptClassFacts facts;
+    // (A school's few sessions, each made a text once.)
+    QString &sessionText = m_sessionTexts[session];
+    if (sessionText.isNull())
+        sessionText = QString::fromUtf8(session);
+    facts.session = sessionText;
+    if (split >= 0)
+        facts.stored = classRead(read.place.mid(split + 1));
+    if (heldRead) {
+        facts.recorded = classRead(read.held);
+    } else if (read.hasNumber) {
+        // Not looked up with the receipt: the classes read once.
+        const auto held = onFile.held.find(keyOf(read.admissionNo + '\x1f' + session));
+        if (held != onFile.held.cend())
+            facts.recorded = held->second;
+    }
+    facts.current = entry.current;
+    facts.currentSession = entry.currentSession;
+    shown.session = facts.session;
+    shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
+    const quint32 index = quint32(m_students.size());
+    m_students << std::move(shown);
+    return Shown{index, read.place};
+}
+
+void ReceiptList::append(const ReadReceipt &read, bool heldRead, const OnFile &onFile)
 {
     Receipt receipt;
-    receipt.id = id;
-    receipt.paidAmount = paidAmount;
+    receipt.id = read.id;
+    receipt.paidAmount = read.paidAmount;
     // The receipts come newest first, mostly a day's together.
-    if (!m_receipts.isEmpty() && storedDate == m_lastDate) {
+    if (!m_receipts.isEmpty() && read.storedDate == m_lastDate) {
         receipt.date = m_receipts.constLast().date;
     } else {
-        receipt.date = interned(m_dateIndex, m_dates, storedDate, [&] { return QString::fromUtf8(storedDate); });
-        m_lastDate = storedDate;
+        receipt.date =
+            interned(m_dateIndex, m_dates, read.storedDate, [&] { return QString::fromUtf8(read.storedDate); });
+        m_lastDate = read.storedDate;
     }
-    // The student's texts as the report shows them: the name and class on
-    // file, "Unknown / Deleted" and "N/A" for an admission number no student
-    // holds (a NULL one never matches).
-    const auto makeStudent = [&] {
-        const QByteArray number = admissionNo.toByteArray();
-        const auto onFile = admissionNo.isNull() ? students.cend() : students.find(keyOf(number));
-        Student student;
-        student.admissionNo = QString::fromUtf8(number);
-        if (onFile == students.cend()) {
-            student.studentName = QStringLiteral("Unknown / Deleted");
-            student.classSection = QStringLiteral("N/A - ");
-        } else {
-            const ReceiptList::StudentOnFile &texts = onFile->second;
-            student.nameOnFile = texts.studentName;
-            student.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
-            student.classSection = (texts.className.isNull() ? QStringLiteral("N/A") : texts.className)
-                + QStringLiteral(" - ") + texts.section;
+    // The texts of a number's receipts of one session, made once: the name
+    // on file, "Unknown / Deleted" for an admission number no student holds
+    // (a NULL one never matches), the session and the class held in it.
+    quint32 byNumber = 0;
+    if (!read.hasNumber) {
+        if (m_nullNumber < 0) {
+            m_nullNumber = m_numbers.size();
+            m_numbers.append(Number());
         }
-        return student;
-    };
-    if (admissionNo.isNull()) {
-        if (m_nullStudent < 0) {
-            m_nullStudent = m_students.size();
-            m_students << makeStudent();
-        }
-        receipt.student = quint32(m_nullStudent);
+        byNumber = quint32(m_nullNumber);
     } else {
-        receipt.student = interned(m_studentIndex, m_students, admissionNo.toByteArray(), makeStudent);
+        byNumber = interned(m_numberIndex, m_numbers, read.admissionNo, [] { return Number(); });
     }
-    receipt.mode = interned(m_modeIndex, m_modes, paymentMode, [&] {
-        const QString text = QString::fromUtf8(paymentMode);
+    Number &entry = m_numbers[byNumber];
+    const auto matches = [&read](const Shown &shown) { return shown.place == read.place; };
+    // A number's receipts of one session mostly come one after another,
+    // newest first: the session last found is looked at first.
+    if (entry.last >= entry.sessions.size() || !matches(entry.sessions.at(entry.last))) {
+        entry.last = std::find_if(entry.sessions.cbegin(), entry.sessions.cend(), matches) - entry.sessions.cbegin();
+        if (entry.last == entry.sessions.size())
+            entry.sessions << newShown(read, heldRead, onFile, entry);
+    }
+    receipt.student = entry.sessions.at(entry.last).student;
+    receipt.mode = interned(m_modeIndex, m_modes, read.paymentMode, [&] {
+        const QString text = QString::fromUtf8(read.paymentMode);
         return Mode{text, modeGroup(text)};
     });
     m_receipts << receipt;
@@ -168,7 +261,10 @@ void ReceiptList::finishReading()
 {
     m_dateIndex = {};
     m_lastDate = {};
-    m_studentIndex = {};
+    m_numberIndex = {};
+    m_nullNumber = -1;
+    m_numbers = {};
+    m_sessionTexts = {};
     m_modeIndex = {};
     m_receipts.squeeze();
     m_dates.squeeze();
@@ -209,29 +305,54 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // The students on file once, rather than looked up for every receipt.
-    ReceiptList::StudentsOnFile students;
+    ReceiptList::OnFile onFile;
     if (!query.exec(studentsStatement())) {
         result.error = query.lastError().text();
         return result;
     }
     while (query.next()) {
         if (!query.value(0).isNull())
-            students.emplace(keyOf(query.value(0).toByteArray()),
-                             ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
-                                                        query.value(3).toString()});
+            onFile.students.emplace(keyOf(query.value(0).toByteArray()),
+                                    ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
+                                                               query.value(3).toString(), query.value(4).toString()});
+    }
+    // A range holding much of the receipts is read backwards through every
+    // receipt, and the classes held in each session once beside it: looked
+    // up for each of hundreds of thousands of receipts they cost more than
+    // the rest of the read. A shorter range's read looks each receipt's up.
+    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate);
+    if (wide) {
+        if (!query.exec(classesHeldStatement())) {
+            result.error = query.lastError().text();
+            return result;
+        }
+        while (query.next()) {
+            onFile.held.emplace(keyOf(query.value(0).toByteArray()),
+                                FeeReceipts::HeldClass{query.value(1).toString(), query.value(2).toString(),
+                                                       QString()});
+        }
     }
     // The texts come as their stored bytes: each distinct one is made a text
     // once, not once per receipt.
-    const QString statement =
-        holdsMuchOfTheReceipts(db, fromDate, toDate) ? wideReceiptsStatement() : receiptsStatement();
+    const QString statement = wide ? wideReceiptsStatement() : receiptsStatement();
     if (!runBound(query, statement, {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
         result.error = query.lastError().text();
         return result;
     }
     ReceiptList &receipts = result.receipts;
+    ReceiptList::ReadReceipt read;
     while (query.next()) {
-        receipts.append(query.value(0).toLongLong(), query.value(1).toByteArray(), query.value(2),
-                        query.value(3).toByteArray(), query.value(4).toDouble(), students);
+        read.id = query.value(0).toLongLong();
+        read.storedDate = query.value(1).toByteArray();
+        const QVariant number = query.value(2);
+        read.hasNumber = !number.isNull();
+        read.admissionNo = number.toByteArray();
+        read.paymentMode = query.value(3).toByteArray();
+        read.paidAmount = query.value(4).toDouble();
+        read.place = query.value(5).toByteArray();
+        if (!wide)
+            read.held = query.value(6).toByteArray();
+        receipts.append(read, !wide, onFile);
     }
     // A read that stopped part way is no read.
     if (query.lastError().isValid()) {

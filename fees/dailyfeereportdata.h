@@ -1,6 +1,8 @@
 // The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
 #pragma once
 
+#include "fees/feereceipts.h"
+
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -8,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,7 +29,10 @@ struct ReceiptRow
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
     QString studentName;    // "Unknown / Deleted" when no student row matches
-    QString classSection;   // "Class 5 - A"; "N/A - " without a student row
+    // The class the student held in the receipt's session
+    // (FeeReceipts::receiptClass): "Class 5 - A"; "N/A - " when not known.
+    QString classSection;
+    QString session;        // the receipt's session as stored
     QString paymentMode;    // as stored
     double paidAmount = 0.0;
 };
@@ -37,10 +43,10 @@ struct Totals;
 // whole records: ten years of a school are hundreds of thousands of
 // receipts, and a record of texts each held hundreds of megabytes. Each
 // receipt keeps its number, its amount and where its texts are: the texts a
-// student's receipts share (the admission number as typed, the name, the
-// class and section) once per admission number, each date and each payment
-// mode once. A search looks at each student's texts once, not at every
-// receipt's.
+// student's receipts of one session share (the admission number as typed,
+// the name, the session, the class and section of that session) once per
+// admission number and session, each date and each payment mode once. A
+// search looks at those texts once, not at every receipt's.
 class ReceiptList
 {
 public:
@@ -49,9 +55,9 @@ public:
 
     // The receipt at a position (0 = the newest) as a record.
     ReceiptRow row(qsizetype position) const;
-    // The seven texts the grid shows of it: number, date "dd-MMM-yyyy",
-    // admission number, student name, class and section, payment mode,
-    // amount with two decimals.
+    // The eight texts the grid shows of it: number, date "dd-MMM-yyyy",
+    // admission number, student name, class and section, session, payment
+    // mode, amount with two decimals.
     QStringList cells(qsizetype position) const;
 
     // The positions, in order, of the receipts whose student name on file or
@@ -68,17 +74,46 @@ public:
         QString studentName;   // NULL when the row holds none
         QString className;     // NULL when the row holds none
         QString section;       // NULL when the row holds none
+        QString session;       // the session the student holds now
     };
     // (Looked up once per receipt: a standard map hashes short keys several
     // times faster than QHash does.)
     using StudentsOnFile = std::unordered_map<std::string, StudentOnFile>;
+    // The class each student held in each session (student_sessions), by
+    // the admission number and the session as stored, joined by char(31).
+    using ClassesHeld = std::unordered_map<std::string, FeeReceipts::HeldClass>;
 
-    // Adds a receipt as the report's read gives it, newest first: its texts
-    // as the stored bytes (UTF-8), an admission number that is NULL apart
-    // from an empty one; the student's texts come from the students on file
-    // (read once for the whole list).
-    void append(qint64 id, const QByteArray &storedDate, const QVariant &admissionNo, const QByteArray &paymentMode,
-                double paidAmount, const StudentsOnFile &students);
+    // What the list is read from besides the receipts, read once for the
+    // whole list: the students on file, and for a range read backwards
+    // through every receipt the classes they held (a shorter range's read
+    // gives each receipt's with it).
+    struct OnFile
+    {
+        StudentsOnFile students;
+        ClassesHeld held;
+    };
+
+    // A receipt as the report's read gives it: its texts as the stored
+    // bytes (UTF-8), an admission number that is NULL apart from an empty
+    // one, its place (the session, then, where the receipt stored a class,
+    // char(31) and that class and section) and the class and section held
+    // in its session where the read looks them up; a class and section are
+    // "Y", the class, char(31), the section (a NULL text as char(30)).
+    struct ReadReceipt
+    {
+        qint64 id = 0;
+        QByteArray storedDate;
+        bool hasNumber = false;
+        QByteArray admissionNo;
+        QByteArray paymentMode;
+        double paidAmount = 0.0;
+        QByteArray place;
+        QByteArray held;   // empty for none
+    };
+    // Adds a receipt, newest first; the student's texts and class come from
+    // the receipt and what is on file (the classes held, when the read did
+    // not look the receipt's up: `heldRead`).
+    void append(const ReadReceipt &read, bool heldRead, const OnFile &onFile);
     // Read whole: the look-ups that adding needs are let go.
     void finishReading();
 
@@ -97,6 +132,7 @@ private:
         QString studentName;
         QString nameOnFile;
         QString classSection;
+        QString session;
     };
     struct Mode
     {
@@ -108,13 +144,36 @@ private:
     QStringList m_dates;
     QList<Student> m_students;
     QList<Mode> m_modes;
+    // What tells the texts of one number's receipts apart while the list is
+    // read: the place (the session and the class the receipt stored).
+    struct Shown
+    {
+        quint32 student = 0;   // in m_students
+        QByteArray place;      // as read
+    };
+
     // Stored bytes -> index, while the list is read: each text is made once.
-    // A NULL admission number (no student can hold it) is a student of its
+    // A NULL admission number (no student can hold it) is a number of its
     // own, apart from "".
     std::unordered_map<std::string, quint32> m_dateIndex;
     QByteArray m_lastDate;
-    std::unordered_map<std::string, quint32> m_studentIndex;
-    qint64 m_nullStudent = -1;
+    // One admission number's receipts while the list is read: the sessions
+    // met (a few each), the one last found, and the class the student holds
+    // now.
+    struct Number
+    {
+        QList<Shown> sessions;
+        qsizetype last = 0;
+        std::optional<FeeReceipts::HeldClass> current;
+        QString currentSession;
+    };
+    // The texts of a number's receipts of a session not met before.
+    Shown newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry);
+
+    std::unordered_map<std::string, quint32> m_numberIndex;   // -> m_numbers
+    qint64 m_nullNumber = -1;
+    QList<Number> m_numbers;
+    QHash<QByteArray, QString> m_sessionTexts;
     std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
@@ -142,14 +201,19 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                             const QString &search = QString());
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
-// admission number, payment mode (the texts as stored bytes) and paid
-// amount, newest first: through the date index for a range of a part of the
-// receipts, and for a range holding much of them backwards through every
-// receipt in the order of their numbers, which needs no sort. The students
-// on file are read once, by the second statement.
+// admission number, payment mode (the texts as stored bytes), paid amount
+// and place (ReceiptList::ReadReceipt), newest first: through the date index for a
+// range of a part of the receipts, each receipt's class held in its session
+// looked up with it (a last column); and for a range holding much of them
+// backwards through every receipt in the order of their numbers, which
+// needs no sort, the classes held read once by the fourth statement (number
+// and session joined by char(31), class, section) rather than looked up for
+// each of hundreds of thousands of receipts. The students on file are read
+// once, by the third.
 QString receiptsStatement();
 QString wideReceiptsStatement();
 QString studentsStatement();
+QString classesHeldStatement();
 
 // A stored date written "dd-MMM-yyyy"; empty when it is not "yyyy-MM-dd".
 QString displayedDate(const QString &storedDate);

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -260,13 +261,13 @@ void feecollection::generateTransactionNumber()
 
 void feecollection::setupSearchWidgets()
 {
-    sessionCombo = new QComboBox(this);
-    sessionCombo->setObjectName(QStringLiteral("sessionCombo"));
-    sessionCombo->setStyleSheet(QStringLiteral(
-        "QComboBox#sessionCombo { font-weight: bold; background-color: #F1F5F9; padding: 4px; }"));
-    sessionCombo->addItems(FeeLedger::counterSessions(m_db, Clock::today()));
-    sessionCombo->setCurrentText(AcademicSession::institution(m_db, Clock::today()));
+    // The session box stands among the student's details (the form): the
+    // session of the cart shown and of the receipt saved belongs to the
+    // student on the counter.
+    sessionCombo = ui->sessionCombo;
+    showGeneralSessions();
     connect(sessionCombo, &QComboBox::currentTextChanged, this, &feecollection::onSessionChosen);
+    showArrears(std::nullopt);
 
     searchEdit = new QLineEdit(this);
     searchEdit->setObjectName(QStringLiteral("searchEdit"));
@@ -289,12 +290,7 @@ void feecollection::setupSearchWidgets()
     studentModel = new QSqlQueryModel(this);
     studentModel->setObjectName(QStringLiteral("studentModel"));
 
-    auto *row = new QWidget(this);
-    auto *rowLayout = new QHBoxLayout(row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->addWidget(sessionCombo, 1);
-    rowLayout->addWidget(searchEdit, 3);
-    ui->verticalLayout_main->addWidget(row);
+    ui->verticalLayout_main->addWidget(searchEdit);
     ui->verticalLayout_main->addWidget(studentView);
 
     connect(searchEdit, &QLineEdit::textChanged, this, &feecollection::onSearchTextChanged);
@@ -413,6 +409,9 @@ void feecollection::refreshAll()
     loadStudentCombo();
     loadFeeHeads();
     const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
+    // The sessions the file holds may have changed since the box was filled.
+    if (m_studentAdmissionNo.isEmpty())
+        showGeneralSessions();
     if (!admissionNo.isEmpty())
         fetchStudentDetails(admissionNo);
 }
@@ -444,6 +443,12 @@ void feecollection::onStudentDoubleClicked(QModelIndex index)
 
 void feecollection::forgetStudent()
 {
+    // The box held that student's sessions: without a student it offers the
+    // school's again, on the school's session (a choice made there while no
+    // student was on the counter stays).
+    if (!m_studentAdmissionNo.isEmpty())
+        showGeneralSessions();
+    showArrears(std::nullopt);
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
     m_fromLatestReceipt = false;
@@ -501,19 +506,33 @@ void feecollection::fetchStudentDetails(QString admNo)
     ui->txtClass->setText(student->className);
     ui->txtSection->setText(student->section);
 
-    // A student just picked is charged for the session stored with them; the
-    // student already on the counter keeps the session being worked on,
-    // which the operator may have chosen in the session box to take an
-    // earlier session's arrears.
+    // A student just picked is charged for the session stored with them (a
+    // student without one, for the session the box offers: the one chosen
+    // while no student was on the counter, else the school's); the student
+    // already on the counter keeps the session being worked on, which the
+    // operator may have chosen in the session box to take an earlier
+    // session's arrears.
     const bool sameStudent = !m_cartSession.isEmpty()
         && QString::compare(m_studentAdmissionNo, student->admissionNo, Qt::CaseInsensitive) == 0;
-    const QString session = sameStudent ? m_cartSession
-                                        : FeeLedger::sessionForStudent(*student, sessionCombo->currentText());
-    const int sessionIndex = sessionCombo->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (sessionIndex >= 0) {
-        const QSignalBlocker blocker(sessionCombo);
-        sessionCombo->setCurrentIndex(sessionIndex);
+    const QString schoolSession = AcademicSession::institution(m_db, Clock::today());
+    const QString offered = m_studentAdmissionNo.isEmpty() ? sessionCombo->currentText() : schoolSession;
+    const QString session = sameStudent ? m_cartSession : FeeLedger::sessionForStudent(*student, offered);
+
+    // Every session of the student by the rule of the dues: the box's items
+    // and what the other sessions still owe.
+    QString sessionsError;
+    const std::optional<QList<FeeDues::StudentSession>> held =
+        FeeDues::readStudentSessions(m_db, student->admissionNo, &sessionsError);
+    if (!held) {
+        forgetStudent();
+        showReadFailure(readFailureText(QStringLiteral("The sessions of the student with the Admission Number "
+                                                       "\"%1\"").arg(typed),
+                                        sessionsError));
+        return;
     }
+    // The box always shows the session whose cart is shown and saved.
+    showSessions(FeeLedger::studentSessionChoices(*held, schoolSession, session), session);
+    showArrears(FeeLedger::otherSessionsOwing(*held, session, Clock::today()));
 
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
@@ -539,6 +558,50 @@ void feecollection::onSessionChosen()
     fetchStudentDetails(admissionNo);
 }
 
+void feecollection::showSessions(const QStringList &sessions, const QString &current)
+{
+    const QSignalBlocker blocker(sessionCombo);
+    QStringList shown;
+    for (int index = 0; index < sessionCombo->count(); ++index)
+        shown << sessionCombo->itemText(index);
+    if (shown != sessions) {
+        sessionCombo->clear();
+        sessionCombo->addItems(sessions);
+    }
+    sessionCombo->setCurrentIndex(sessions.indexOf(current));
+}
+
+void feecollection::showGeneralSessions()
+{
+    const QDate today = Clock::today();
+    const QStringList sessions = FeeLedger::counterSessions(m_db, today);
+    const QString chosen = sessionCombo->currentText();
+    showSessions(sessions, sessions.contains(chosen) && m_studentAdmissionNo.isEmpty()
+                               ? chosen
+                               : AcademicSession::institution(m_db, today));
+}
+
+void feecollection::showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing)
+{
+    // Empty while no student is on the counter.
+    QStringList lines;
+    for (const FeeDues::StudentSession &session : owing.value_or(QList<FeeDues::StudentSession>())) {
+        const QString name = session.session.isEmpty() ? QStringLiteral("Receipts without a session")
+                                                        : session.session;
+        lines << QStringLiteral("%1: %2").arg(name, formatRupees(fromPaise(session.duePaise)));
+    }
+    const bool owingNow = !lines.isEmpty();
+    if (owing && !owingNow)
+        lines << QStringLiteral("Nothing");
+    QLabel *arrears = ui->lblArrears;
+    arrears->setText(lines.join(QLatin1Char('\n')));
+    if (!arrears->property("owing").isValid() || arrears->property("owing").toBool() != owingNow) {
+        arrears->setProperty("owing", owingNow);
+        arrears->style()->unpolish(arrears);
+        arrears->style()->polish(arrears);
+    }
+}
+
 // ---- The cart and the figures -------------------------------------------------------
 
 void feecollection::loadFeeCart(const FeeLedger::Student &student, const QString &session)
@@ -558,6 +621,12 @@ void feecollection::loadFeeCart(const FeeLedger::Student &student, const QString
         return;
     }
     m_fromLatestReceipt = charge->basis.fromLatestReceipt();
+    // The class and section shown are those of the session whose cart is
+    // shown: last year's arrears are last year's class's fees.
+    if (charge->basis.recorded) {
+        ui->txtClass->setText(charge->basis.recordedClass);
+        ui->txtSection->setText(charge->basis.recordedSection);
+    }
     const qsizetype structureLines = charge->lines.size() - charge->earlierCharges.size();
     setCartNotice(structureLines == 0 && !m_fromLatestReceipt ? noStructureText(charge->className, session)
                                                               : QString());

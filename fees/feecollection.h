@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dashboard.h"
+#include "fees/feedues.h"
 
 #include <QList>
 #include <QModelIndex>
@@ -77,6 +78,15 @@ private:
     // The session box's choice: the session the counter works on for the
     // student on it.
     void onSessionChosen();
+    // The session box's items, showing `current`.
+    void showSessions(const QStringList &sessions, const QString &current);
+    // The box while no student is on the counter: the school's sessions
+    // (FeeLedger::counterSessions), the choice kept when it is among them,
+    // else on the school's session.
+    void showGeneralSessions();
+    // What the student on the counter still owes in other sessions, beside
+    // the student's details; nothing shown without a student.
+    void showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing);
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
     // A read for the student failed: the words go where the cart would be,

@@ -653,7 +653,7 @@ QString basisStatement()
 {
     return QStringLiteral(
         "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
-        "= p.k AND f.academic_session IS p.s) FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
+        "= p.k AND f.academic_session IS p.s), r.section_name FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
         "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
         "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
 }
@@ -696,21 +696,58 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
     basis.recorded = query->value(0).toBool();
     basis.recordedClass = query->value(1).toString();
     basis.latestReceiptId = query->value(2).toLongLong();
+    basis.recordedSection = query->value(3).toString();
     query->finish();
     return basis;
+}
+
+QString studentSessionsStatement(bool live)
+{
+    if (live)
+        return QStringLiteral("SELECT academic_session, %1 FROM fee_student_dues WHERE admission_key = UPPER(:adm)")
+            .arg(owedPaise());
+    // The number bound once, read where the pairs need it.
+    const QString pairs = QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                         "WHERE UPPER(admission_no) = (SELECT k FROM wanted) UNION "
+                                         "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                         "WHERE UPPER(admission_no) = (SELECT k FROM wanted)");
+    return QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1 FROM (%2)")
+        .arg(owedPaise(), duesOf(pairs));
+}
+
+std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
+                                                         QString *error)
+{
+    KeptStatement statement(db, studentSessionsStatement(isLive(db)));
+    QList<StudentSession> sessions;
+    const QString failed =
+        statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
+            sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong()};
+        });
+    if (!failed.isEmpty()) {
+        if (error)
+            *error = failed;
+        return std::nullopt;
+    }
+    return sessions;
 }
 
 bool isLive(const QSqlDatabase &db)
 {
     // Asked before every read of the dues: the statement is worked out once
     // from the triggers' texts and kept prepared.
-    static const QString sql = QStringLiteral("SELECT ") + keptFiguresLive();
+    static const QString sql = liveStatement();
     QSqlQuery *query = PreparedStatements::run(db, sql, {});
     if (!query)
         return false;
     const bool live = query->next() && query->value(0).toBool();
     query->finish();
     return live;
+}
+
+QString liveStatement()
+{
+    return QStringLiteral("SELECT ") + keptFiguresLive();
 }
 
 std::optional<QStringList> unbegunSessions(const QSqlDatabase &db, const QDate &today, bool live, QString *error)

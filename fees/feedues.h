@@ -87,6 +87,7 @@ struct Basis
     // its structure, with the fees charged by hand.
     bool recorded = false;
     QString recordedClass;
+    QString recordedSection;
     // The session is not recorded but has receipts: its latest receipt's
     // lines stand as the cart (its balance is what is owed).
     qint64 latestReceiptId = 0;
@@ -96,7 +97,7 @@ struct Basis
 
 // The statements the counter reads one student's session with, bound by
 // name: the basis (:adm, :sess; columns recorded, recorded class, latest
-// receipt id), the structure lines that enter a cart (:cls, :sess; columns
+// receipt id, recorded section), the structure lines that enter a cart (:cls, :sess; columns
 // particular name, amount; with the global fallback, or the class's own
 // alone), and the fees charged by hand (:adm, :sess, :cls; columns fee
 // name, paise, times, in the cart's order).
@@ -109,10 +110,31 @@ QString chargedLinesStatement();
 std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
                                QString *error = nullptr);
 
+// Every session of one student by the rule, for the counter: each session
+// the student is recorded in or holds receipts in (those duesOf() gives a
+// row for), with what it owes as the defaulters list counts it. Read from
+// the kept rows while live, else worked out from the rows.
+struct StudentSession
+{
+    QString session;   // as stored; empty for receipts written without one
+    qint64 duePaise = 0;
+};
+
+// The statement, bound by name (:adm): academic session, owed paise.
+QString studentSessionsStatement(bool live);
+
+// The student's sessions (the admission number matched in any letter
+// case), in no particular order; nothing when the read failed (the
+// driver's text in *error).
+std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
+                                                         QString *error = nullptr);
+
 // ---- Every student -------------------------------------------------------------------
 
 // Whether the triggers that keep the dues are all present.
 bool isLive(const QSqlDatabase &db);
+// The statement isLive() asks it with: one row, one column.
+QString liveStatement();
 
 // The sessions of the file that have not begun on the day (their first day
 // is later), which no reader counts yet. Nothing when the read failed, even

@@ -153,6 +153,34 @@ QStringList counterSessions(const QSqlDatabase &db, const QDate &day)
     return AcademicSession::choice(db, day, stored).sessions;
 }
 
+QStringList studentSessionChoices(const QList<FeeDues::StudentSession> &sessions, const QString &schoolSession,
+                                  const QString &cartSession)
+{
+    QStringList choices{schoolSession, cartSession};
+    for (const FeeDues::StudentSession &held : sessions)
+        choices << held.session;
+    // A receipt written without a session is no session to choose.
+    choices.removeAll(QString());
+    choices.sort();
+    choices.removeDuplicates();
+    return choices;
+}
+
+QList<FeeDues::StudentSession> otherSessionsOwing(const QList<FeeDues::StudentSession> &sessions,
+                                                  const QString &cartSession, const QDate &today)
+{
+    QList<FeeDues::StudentSession> owing;
+    for (const FeeDues::StudentSession &held : sessions) {
+        // A session not begun is owed by no reader yet.
+        if (held.session != cartSession && held.duePaise > 0 && AcademicSession::hasBegun(held.session, today))
+            owing << held;
+    }
+    std::sort(owing.begin(), owing.end(), [](const FeeDues::StudentSession &a, const FeeDues::StudentSession &b) {
+        return a.session < b.session;
+    });
+    return owing;
+}
+
 Amount parseAmount(const QString &text)
 {
     const MoneyText read = readFieldAmount(text, kLargestAmountPaise);

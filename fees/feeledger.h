@@ -25,6 +25,20 @@ inline constexpr char kGlobalClass[] = "College Default (Global)";
 // nothing.
 QStringList counterSessions(const QSqlDatabase &db, const QDate &day);
 
+// The session box's items while a student is on the counter: every session
+// the student is recorded in or holds receipts in, the school's session and
+// the session whose cart is shown (so the box always shows that one), each
+// once, in session order.
+QStringList studentSessionChoices(const QList<FeeDues::StudentSession> &sessions, const QString &schoolSession,
+                                  const QString &cartSession);
+
+// What the student still owes in the sessions other than the cart's, shown
+// beside the student's details: each begun session that owes more than
+// nothing, in session order. With the cart's net payable this is what the
+// defaulters list has the student owe.
+QList<FeeDues::StudentSession> otherSessionsOwing(const QList<FeeDues::StudentSession> &sessions,
+                                                  const QString &cartSession, const QDate &today);
+
 // ---- Amounts ----------------------------------------------------------------------
 // Money is added up in whole paise; rupees with two decimals only at the edges.
 

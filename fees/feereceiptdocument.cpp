@@ -72,8 +72,9 @@ void drawWatermark(QPainter &painter, const QRectF &frame, int pageWidth, const 
 }
 
 // The receipt page; %1 receipt number, %2 date, %3 student name, %4
-// admission number, %5 class and section, %6 payment mode, %7 paid amount,
-// %8 institution name, %9 the heading's second line. The seal's box is
+// admission number, %5 class and section (the class held in the receipt's
+// session), %6 payment mode, %7 paid amount, %8 institution name, %9 the
+// heading's second line, %10 the receipt's session. The seal's box is
 // 120 px wide so that "INSTITUTION" keeps to one line in the wider fonts that
 // stand in for Segoe UI: in DejaVu Sans Bold it takes 87 px, and 88 px broke
 // it as "INSTITUTIO" over "N".
@@ -103,7 +104,9 @@ const char kReceiptTemplate[] = R"(<html><head><meta charset="utf-8"></head>
 <td width="25%" align="right" style="color:#64748B; font-weight:bold; padding-right:15px; padding-top:8px;">Class &amp; Sec:</td>
 <td width="25%" style="font-weight:bold; color:#0F172A; border-bottom:1px dotted #94A3B8; padding-top:8px;">%5</td></tr>
 <tr><td width="25%" style="color:#64748B; font-weight:bold; padding-top:8px;">Payment Mode:</td>
-<td colspan="3" style="font-weight:bold; color:#0F172A; border-bottom:1px dotted #94A3B8; padding-top:8px;">%6</td></tr>
+<td width="25%" style="font-weight:bold; color:#0F172A; border-bottom:1px dotted #94A3B8; padding-top:8px;">%6</td>
+<td width="25%" align="right" style="color:#64748B; font-weight:bold; padding-right:15px; padding-top:8px;">Session:</td>
+<td width="25%" style="font-weight:bold; color:#0F172A; border-bottom:1px dotted #94A3B8; padding-top:8px;">%10</td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="0" style="margin-top:12px; margin-bottom:5px;"><tr>
 <td style="font-size:11pt; font-weight:bold; color:#1E3A8A; padding-bottom:4px; border-bottom:2px solid #CBD5E1;">FEE PARTICULARS</td>
@@ -195,7 +198,8 @@ QString receiptHtml(const ReceiptFields &receipt, const Heading &heading)
     return QString::fromUtf8(kReceiptTemplate)
         .arg(escapeHtml(receipt.receiptNo), escapeHtml(receipt.date), escapeHtml(receipt.studentName),
              escapeHtml(receipt.admissionNo), escapeHtml(receipt.classSection), escapeHtml(receipt.paymentMode),
-             escapeHtml(receipt.paidAmount), escapeHtml(heading.name.toUpper()), secondLine);
+             escapeHtml(receipt.paidAmount), escapeHtml(heading.name.toUpper()), secondLine,
+             escapeHtml(receipt.session));
 }
 
 bool writeReceiptPdf(const QString &filePath, const QString &html, const QString &institutionName)

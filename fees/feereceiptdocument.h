@@ -14,7 +14,8 @@ struct ReceiptFields
     QString date;          // already "dd-MMM-yyyy"
     QString admissionNo;
     QString studentName;
-    QString classSection;
+    QString classSection;  // the class held in the receipt's session
+    QString session;
     QString paymentMode;
     QString paidAmount;    // two decimals
 };

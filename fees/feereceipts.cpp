@@ -3,6 +3,7 @@
 
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/masterlists.h"
 #include "core/preparedstatements.h"
 #include "core/schema.h"
 #include "core/textformat.h"
@@ -83,6 +84,11 @@ void ensureCounterSchema(const QSqlDatabase &db)
     // What each receipt line was when it was written (FeeLedger::LineKind);
     // NULL on the lines an earlier version wrote.
     ensureColumn(db, QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT"));
+    // The class and section whose cart a receipt of a session without a
+    // recorded class was (receiptClass()); NULL where the session's class is
+    // recorded, and on the receipts an earlier version wrote.
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_class"), QStringLiteral("TEXT"));
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_section"), QStringLiteral("TEXT"));
     ensureIndexes(db);
     ensureNumberIndex(db);
 }
@@ -177,12 +183,32 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     if (!basis)
         return readFailed();
     QList<FeeLedger::CartLine> owed;
+    // The class whose cart this is, stored with the receipt for its
+    // documents where the session records none (receiptClass()): the one
+    // the cart was filled for, or for a session the cart of its latest
+    // receipt stands for, that receipt's. A recorded session's class is
+    // read from the record.
+    std::optional<HeldClass> charged;
+    if (!basis->recorded)
+        charged = HeldClass{student->className, student->section, QString()};
     if (basis->fromLatestReceipt()) {
         const std::optional<QList<FeeLedger::CartLine>> latest =
             FeeLedger::readReceiptCart(db, basis->latestReceiptId, &readError);
         if (!latest)
             return readFailed();
         owed = *latest;
+        QSqlQuery latestClass(db);
+        if (!runBound(latestClass,
+                      QStringLiteral("SELECT receipt_class IS NOT NULL OR receipt_section IS NOT NULL, receipt_class, "
+                                     "receipt_section FROM fee_receipts WHERE id = :id"),
+                      {{QStringLiteral(":id"), basis->latestReceiptId}})) {
+            readError = latestClass.lastError().text();
+            return readFailed();
+        }
+        if (latestClass.next() && latestClass.value(0).toBool())
+            charged = HeldClass{latestClass.value(1).toString(), latestClass.value(2).toString(), QString()};
+        else
+            charged.reset();
     } else {
         const QString className = basis->recorded ? basis->recordedClass : student->className;
         owed = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure);
@@ -246,7 +272,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     QSqlQuery *insert = PreparedStatements::query(
         db,
         QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                       "payment_mode, ref_no, date, academic_session%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                       "payment_mode, ref_no, date, academic_session, receipt_class, receipt_section%1) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
             .arg(numbered ? QStringLiteral(", ref_numbered") : QString(), numbered ? QStringLiteral(", 1") : QString()),
         &prepareError);
     if (!insert)
@@ -260,6 +287,10 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     insert->bindValue(6, refNo);
     insert->bindValue(7, toStoredDate(receipt.date));
     insert->bindValue(8, receipt.session);
+    // (A text the row holds as NULL is stored as NULL.)
+    const auto storedText = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
+    insert->bindValue(9, charged ? storedText(charged->className) : QVariant());
+    insert->bindValue(10, charged ? storedText(charged->section) : QVariant());
     if (!insert->exec())
         return failed(SaveResult::Receipt, insert->lastError().text());
     const qint64 receiptId = insert->lastInsertId().toLongLong();
@@ -327,6 +358,61 @@ std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id)
                                                  .value_or(FeeLedger::LineKind::Structure)};
     }
     return receipt;
+}
+
+std::optional<HeldClass> receiptClass(const ReceiptClassFacts &facts)
+{
+    if (facts.recorded)
+        return facts.recorded;
+    if (facts.stored)
+        return facts.stored;
+    // A class without a year (the receipt's or the student's) is the class
+    // of any year: the counter charges it for whichever session is chosen.
+    if (facts.current
+        && (facts.session.trimmed().isEmpty() || facts.currentSession.trimmed().isEmpty()
+            || facts.session == facts.currentSession))
+        return facts.current;
+    return std::nullopt;
+}
+
+QString classSectionText(const std::optional<HeldClass> &held)
+{
+    if (!held)
+        return QStringLiteral("N/A - ");
+    return (held->className.isNull() ? QStringLiteral("N/A") : held->className) + QStringLiteral(" - ")
+        + held->section;
+}
+
+std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!runBound(query,
+                  QStringLiteral("SELECT r.academic_session, r.receipt_class IS NOT NULL OR r.receipt_section IS NOT "
+                                 "NULL, r.receipt_class, r.receipt_section, NULL, h.id IS NOT NULL, h.class_name, "
+                                 "h.section_name, h.roll_no, s.id IS NOT NULL, s.class, s.section, s.roll_no, "
+                                 "s.session "
+                                 "FROM fee_receipts r "
+                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+                                 "LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
+                                 "AND h.academic_session = r.academic_session WHERE r.id = :id"),
+                  {{QStringLiteral(":id"), receiptId}})
+        || !query.next())
+        return std::nullopt;
+    ReceiptClassFacts facts;
+    facts.session = query.value(0).toString();
+    // Each class after its flag: class, section, roll number.
+    const auto held = [&query](int flag) -> std::optional<HeldClass> {
+        if (!query.value(flag).toBool())
+            return std::nullopt;
+        return HeldClass{query.value(flag + 1).toString(), query.value(flag + 2).toString(),
+                         query.value(flag + 3).toString()};
+    };
+    facts.stored = held(1);
+    facts.recorded = held(5);
+    facts.current = held(9);
+    facts.currentSession = query.value(13).toString();
+    return facts;
 }
 
 } // namespace FeeReceipts

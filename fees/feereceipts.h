@@ -167,4 +167,45 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt);
 // when there is no such receipt or the read failed.
 std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id);
 
+// ---- The class a receipt names ------------------------------------------------------
+// A receipt of last year's arrears paid today is last year's class's fees:
+// its documents name the class the student held in the receipt's session,
+// never the class the student has moved to since.
+
+// A class and section as stored; a text is null where the row holds NULL.
+struct HeldClass
+{
+    QString className;
+    QString section;
+    QString rollNo;   // the roll number held with them, where one is read
+};
+
+// What a receipt's class is read from.
+struct ReceiptClassFacts
+{
+    QString session;                     // the receipt's academic_session
+    std::optional<HeldClass> recorded;   // student_sessions: the student's row of that session
+    std::optional<HeldClass> stored;     // what the receipt stored when it was saved
+    std::optional<HeldClass> current;    // the student's row now, when there is a student
+    QString currentSession;              // the session that row holds
+};
+
+// The class and section a receipt names: those the student held in the
+// receipt's session (student_sessions), else those the receipt stored when
+// it was saved (the class whose cart it was), else, for a receipt of the
+// session the student holds now, or where the receipt or the student names
+// no session at all, the student's class now. Nothing when none of these
+// tells: an earlier session an older file never recorded, whose class is
+// not known.
+std::optional<HeldClass> receiptClass(const ReceiptClassFacts &facts);
+
+// "Class 5 - A", as the daily report and the receipts print a class: "N/A"
+// for a class not known, nothing for a missing section ("N/A - ").
+QString classSectionText(const std::optional<HeldClass> &held);
+
+// The facts of a stored receipt's class, read for one receipt (the student
+// matched by the admission number exactly, as the daily report matches
+// it); nothing when there is no such receipt or the read failed.
+std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId);
+
 } // namespace FeeReceipts

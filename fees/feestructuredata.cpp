@@ -6,6 +6,7 @@
 #include "core/masterlists.h"
 #include "core/schema.h"
 #include "core/textformat.h"
+#include "fees/feedues.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -78,6 +79,32 @@ QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &classNa
     while (ran && query.next())
         amounts << StoredAmount{query.value(0).toString().trimmed(), query.value(1).toDouble()};
     return amounts;
+}
+
+std::optional<SessionReceipts> readSessionReceipts(const QSqlDatabase &db, const QString &className,
+                                                   const QString &session, QString *error)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    const QString statement =
+        // (The session and the class bound once each.)
+        QStringLiteral("WITH p AS (SELECT :sess AS s, :cls AS c) "
+                       "SELECT EXISTS (SELECT 1 FROM fee_receipts WHERE academic_session = (SELECT s FROM p)), "
+                       "(SELECT COUNT(DISTINCT UPPER(x.admission_no)) FROM student_sessions x, p "
+                       "WHERE x.academic_session = p.s AND (TRIM(IFNULL(x.class_name, '')) = p.c "
+                       "OR (p.c = '%1' AND %2 = p.c)))")
+            .arg(QLatin1String(FeeLedger::kGlobalClass),
+                 FeeDues::cartClass(QStringLiteral("x.class_name"), QStringLiteral("x.academic_session")));
+    if (!runBound(query, statement, {{QStringLiteral(":sess"), session}, {QStringLiteral(":cls"), className}})
+        || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    SessionReceipts read;
+    read.hasReceipts = query.value(0).toBool();
+    read.students = query.value(1).toLongLong();
+    return read;
 }
 
 SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const QString &session,

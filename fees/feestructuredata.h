@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace FeeStructureData {
 
 // The screen's own CREATE statement (the one start-up runs).
@@ -30,6 +32,22 @@ struct StoredAmount
 // The stored amounts of a class and session; *ok is false when the read failed.
 QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &className, const QString &session,
                                   bool *ok = nullptr);
+
+// What saving a structure touches in a session that already has receipts:
+// a year closed and receipted is not rewritten without a question.
+struct SessionReceipts
+{
+    bool hasReceipts = false;
+    // The students whose dues follow the structure saved, by the rule of the
+    // dues: those recorded in the class in the session; for "College
+    // Default (Global)", those whose class has no fee structure of its own
+    // in the session.
+    qint64 students = 0;
+};
+
+// Nothing when a read failed (the driver's text in *error).
+std::optional<SessionReceipts> readSessionReceipts(const QSqlDatabase &db, const QString &className,
+                                                   const QString &session, QString *error = nullptr);
 
 struct SaveResult
 {

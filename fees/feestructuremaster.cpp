@@ -26,6 +26,23 @@ QString cellText(const QTableWidget *table, int row, int column)
 
 } // namespace
 
+namespace {
+
+// The question before a structure is saved for a session with receipts.
+QString sessionHasReceiptsText(const QString &className, const QString &session, qint64 students)
+{
+    const QString whose = className == QLatin1String(FeeLedger::kGlobalClass)
+        ? QStringLiteral("whose class has no fee structure of its own in %1").arg(session)
+        : QStringLiteral("recorded in %1 in %2").arg(className, session);
+    return QStringLiteral("Session %1 already has fee receipts. Saving this fee structure for %2 changes the dues of "
+                          "%3 %4 %5: on the fee counter, the defaulters list and the dashboard, at once.\n\n"
+                          "Save the fee structure for session %1?")
+        .arg(session, className, QString::number(students),
+             students == 1 ? QStringLiteral("student") : QStringLiteral("students"), whose);
+}
+
+} // namespace
+
 feestructuremaster::feestructuremaster(QWidget *parent)
     : QWidget(parent)
     , ui(new Ui::feestructuremaster)
@@ -190,6 +207,22 @@ void feestructuremaster::on_btnSave_clicked()
         }
         lines << FeeLedger::CartLine{particular, amount.paise};
     }
+
+    // A session with receipts is a year being (or already) collected: its
+    // students' dues on the counter, the defaulters list and the dashboard
+    // follow the structure at once, so the operator says so first.
+    QString readError;
+    const std::optional<FeeStructureData::SessionReceipts> receipted =
+        FeeStructureData::readSessionReceipts(m_db, className, session, &readError);
+    if (!receipted) {
+        Prompts::critical(this, QStringLiteral("Error"),
+                          QStringLiteral("Failed to save data matrix: ") + readError);
+        return;
+    }
+    if (receipted->hasReceipts && !Prompts::confirmDestructive(this, QStringLiteral("Session Has Receipts"),
+                                                               sessionHasReceiptsText(className, session,
+                                                                                      receipted->students)))
+        return;
 
     const FeeStructureData::SaveResult saved = FeeStructureData::saveStructure(m_db, className, session, lines);
     if (!saved.ok) {

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 
 using namespace AccountsTest;
 using namespace PaymentReportsData;
@@ -152,6 +153,7 @@ private slots:
     void reprintPrintsTheFeeReceiptOnA5();
     void reprintOfAFullReceiptIsOneWhitePage();
     void reprintOfAVanishedReceiptIsADataError();
+    void reprintNamesTheReceiptsSessionAndThatYearsClass();
     void cancelledPrintDialogPrintsNothing();
 };
 
@@ -495,6 +497,32 @@ void TestPaymentReports::cancelledPrintDialogPrintsNothing()
     QVERIFY(copy->studentName.isEmpty());
     QCOMPARE(copy->receipt.lines.size(), 3);
     QVERIFY(!PaymentReportsReprint::readReceiptCopy(fixture.db(), "FEE-2").has_value());
+}
+
+// Last year's arrears reprinted after the promotion: last year's class and
+// roll number, and the session, not the class the student is in now.
+void TestPaymentReports::reprintNamesTheReceiptsSessionAndThatYearsClass()
+{
+    TestDatabase fixture;
+    Clock::setNow(kNow);
+    fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, roll_no, "
+                                "session) VALUES ('ADM-9', 'Bala Iyer', 'Class 5', 'A', '7', '2026-2027')"));
+    fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028', class = 'Class 6', "
+                                "section = 'B', roll_no = '3'"));
+    fixture.exec(QStringLiteral("INSERT INTO fee_receipts (id, admission_no, grand_total, discount, paid_amount, "
+                                "balance, payment_mode, ref_no, date, academic_session) VALUES "
+                                "(5, 'ADM-9', 4100, 0, 1900, 0, 'Cash', 'TXN-270501-0005', '2027-05-01', "
+                                "'2026-2027')"));
+    const auto copy = PaymentReportsReprint::readReceiptCopy(fixture.db(), "5");
+    QVERIFY(copy.has_value());
+    QCOMPARE(copy->classSection, QStringLiteral("Class 5 - A"));
+    QCOMPARE(copy->rollNo, QStringLiteral("7"));
+    QTextDocument page;
+    page.setHtml(PaymentReportsReprint::receiptHtml(*copy, PaymentReportsReprint::Heading(), kNow.date()));
+    const QString text = page.toPlainText();
+    for (const QString &expected : {QStringLiteral("FEE PAYMENT RECEIPT — Session 2026-2027"), QStringLiteral("Class 5 - A")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in: ") + text));
+    QVERIFY(!text.contains(QStringLiteral("Class 6")));
 }
 
 QTEST_MAIN(TestPaymentReports)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "fees/feecollection.h"
+#include "fees/feedefaulters.h"
 #include "fees/feestructuremaster.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
+#include "core/textformat.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -138,5 +140,25 @@ struct Counter
         return numbers;
     }
 };
+
+// The defaulters list of all classes: each student's admission number and
+// outstanding, a row that does not add up said as such.
+inline QStringList defaultersListed()
+{
+    feedefaulters screen;
+    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
+    QStringList rows;
+    for (int row = 0; row < table->rowCount(); ++row) {
+        // Every row adds up: Total - Discount - Paid = Outstanding.
+        const qint64 total = toPaise(itemText(table, row, 3).toDouble());
+        const qint64 given = toPaise(itemText(table, row, 4).toDouble());
+        const qint64 paid = toPaise(itemText(table, row, 5).toDouble());
+        const qint64 outstanding = toPaise(itemText(table, row, 6).toDouble());
+        if (total - given - paid != outstanding)
+            rows << QStringLiteral("row %1 does not add up").arg(row);
+        rows << itemText(table, row, 0) + QLatin1Char(' ') + itemText(table, row, 6);
+    }
+    return rows;
+}
 
 } // namespace FeeTest

@@ -62,11 +62,11 @@ QStringList totals(QWidget *screen)
             field(screen, "txtGrossTotal")};
 }
 
-// The seven data cells of a row (the rest hold buttons).
+// The eight data cells of a row (the rest hold buttons).
 QStringList dataCells(const QTableWidget *table, int row)
 {
     QStringList texts;
-    for (int column = 0; column < 7; ++column)
+    for (int column = 0; column < 8; ++column)
         texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
     return texts;
 }
@@ -93,6 +93,8 @@ private slots:
     void typedDateIsReadOnceComplete();
     void closingLetsGoOfWhatWasReadAndReopeningReadsAgain();
     void receiptsKeepTheirOwnStudentsTexts();
+    void rowNamesTheReceiptsSessionAndItsClass_data();
+    void rowNamesTheReceiptsSessionAndItsClass();
     void longAndShortRangesListWhatTheJoinedReadGave_data();
     void longAndShortRangesListWhatTheJoinedReadGave();
 };
@@ -112,24 +114,25 @@ void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
     QStringList headers;
     for (int column = 0; column < table->columnCount(); ++column)
         headers << table->horizontalHeaderItem(column)->text();
-    QCOMPARE(headers, (QStringList{"Receipt No", "Date", "Admission No", "Student Name", "Class & Sec", "Payment Mode",
-                                   "Paid Amount (₹)", "Actions"}));
+    QCOMPARE(headers, (QStringList{"Receipt No", "Date", "Admission No", "Student Name", "Class & Sec", "Session",
+                                   "Payment Mode", "Paid Amount (₹)", "Actions"}));
     QCOMPARE(columnTexts(table, 0), (QStringList{"6", "4", "3", "2", "1"}));
-    QCOMPARE(dataCells(table, 0), (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "1.00"}));
+    QCOMPARE(dataCells(table, 0),
+             (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "2025-2026", "Cash", "1.00"}));
     // The report joins the admission number exactly: other letter case finds no student.
-    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "Card",
-                                              "40.00"}));
+    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "2025-2026",
+                                              "Card", "40.00"}));
     QCOMPARE(dataCells(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "N/A - ",
-                                              "Cheque / DD", "300.00"}));
-    QCOMPARE(dataCells(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash",
-                                              "1000.00"}));
+                                              "2025-2026", "Cheque / DD", "300.00"}));
+    QCOMPARE(dataCells(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "2025-2026",
+                                              "Cash", "1000.00"}));
 
-    QTableWidgetItem *amount = table->item(4, 6);
+    QTableWidgetItem *amount = table->item(4, 7);
     QCOMPARE(amount->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
     QVERIFY(amount->font().bold());
     QCOMPARE(amount->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    QVERIFY(table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowPdf")));
-    QVERIFY(table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowExcel")));
+    QVERIFY(table->cellWidget(0, 8)->findChild<QPushButton *>(QStringLiteral("btnRowPdf")));
+    QVERIFY(table->cellWidget(0, 8)->findChild<QPushButton *>(QStringLiteral("btnRowExcel")));
     QCOMPARE(table->selectionMode(), QAbstractItemView::ExtendedSelection);
     QCOMPARE(table->verticalHeader()->minimumSectionSize(), 45);
     QCOMPARE(table->rowHeight(0), 50);
@@ -178,7 +181,7 @@ void TestDailyFeeReport::totalsFollowTheListedRows()
     QCOMPARE(totals(&screen), (QStringList{"₹ 100.40", "₹ 23.23", "₹ 400.07", "₹ 580.26"}));
     // The gross total is the sum of the listed amounts, to the paisa.
     qint64 listed = 0;
-    for (const QString &amount : columnTexts(child<QTableWidget>(&screen, "tableReport"), 6))
+    for (const QString &amount : columnTexts(child<QTableWidget>(&screen, "tableReport"), 7))
         listed += qRound64(amount.toDouble() * 100);
     QCOMPARE(listed, qint64(58026));
 
@@ -345,8 +348,8 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     auto *table = child<QTableWidget>(&screen, "tableReport");
     QCOMPARE(table->rowCount(), 80);
-    QVERIFY(table->cellWidget(0, 7));
-    QVERIFY(!table->cellWidget(79, 7));
+    QVERIFY(table->cellWidget(0, 8));
+    QVERIFY(!table->cellWidget(79, 8));
     // The cells as well: the first letter of a search over ten years once
     // made a cell for each of 190,000 receipts.
     QVERIFY(table->item(0, 0));
@@ -354,10 +357,10 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
 
     table->scrollToBottom();
     QApplication::processEvents();
-    QWidget *last = table->cellWidget(79, 7);
+    QWidget *last = table->cellWidget(79, 8);
     QVERIFY(last);
     QCOMPARE(dataCells(table, 79),
-             (QStringList{"1", "17-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "Cash", "1.00"}));
+             (QStringList{"1", "17-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "2025-2026", "Cash", "1.00"}));
     // The last row's button exports the last row's receipt.
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("last.xls"));
     prompts.answerFile(path);
@@ -443,8 +446,8 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     QVERIFY(screen.close());
     auto *table = child<QTableWidget>(&screen, "tableReport");
     QCOMPARE(table->rowCount(), 0);
-    QCOMPARE(table->columnCount(), 8);
-    QCOMPARE(table->horizontalHeaderItem(6)->text(), QStringLiteral("Paid Amount (₹)"));
+    QCOMPARE(table->columnCount(), 9);
+    QCOMPARE(table->horizontalHeaderItem(7)->text(), QStringLiteral("Paid Amount (₹)"));
 
     // Saved meanwhile at the counter: the next opening lists it too.
     receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-18"), QStringLiteral("Cash"), 9); // 6
@@ -452,7 +455,8 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QCOMPARE(table->rowCount(), 5);
-    QCOMPARE(dataCells(table, 0), (QStringList{"6", "18-Mar-2026", "ADM-2", "Vikram Sethi", "Class 7 - ", "Cash", "9.00"}));
+    QCOMPARE(dataCells(table, 0),
+             (QStringList{"6", "18-Mar-2026", "ADM-2", "Vikram Sethi", "Class 7 - ", "2025-2026", "Cash", "9.00"}));
     for (int row = 1; row < 5; ++row)
         QCOMPARE(dataCells(table, row), rowsShown.at(row - 1));
     QCOMPARE(field(&screen, "txtGrossTotal"), QStringLiteral("₹ 1599.50"));
@@ -467,7 +471,7 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     // Its row buttons make the row's receipt.
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("first.xls"));
     prompts.answerFile(path);
-    table->cellWidget(0, 7)->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
+    table->cellWidget(0, 8)->findChild<QPushButton *>(QStringLiteral("btnRowExcel"))->click();
     QCOMPARE(prompts.prompts().first().directory.section(QLatin1Char('/'), -1), QStringLiteral("Receipt_6.xls"));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
 }
@@ -499,6 +503,48 @@ void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
                                               QStringLiteral("blank")).rows.size(), 1);
     QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
                                               QStringLiteral("unknown")).rows.size(), 0);
+}
+
+void TestDailyFeeReport::rowNamesTheReceiptsSessionAndItsClass_data()
+{
+    QTest::addColumn<QString>("session");        // the receipt's; "NULL" for none
+    QTest::addColumn<QString>("storedClass");    // what the receipt stored; empty for nothing
+    QTest::addColumn<QString>("classSection");   // what the row shows
+
+    QTest::newRow("last year, recorded") << "2025-2026" << "" << "Class 5 - A";
+    QTest::newRow("this year") << "2026-2027" << "" << "Class 6 - B";
+    QTest::newRow("recorded, over what it stored") << "2025-2026" << "Class 9" << "Class 5 - A";
+    QTest::newRow("not recorded, as it stored") << "2024-2025" << "Class 4" << "Class 4 - C";
+    QTest::newRow("not recorded, nothing stored") << "2023-2024" << "" << "N/A - ";
+    QTest::newRow("without a session") << "NULL" << "" << "Class 6 - B";
+}
+
+// A receipt names the class the student held in its session: last year's
+// arrears paid after the promotion are last year's class's, whatever class
+// the student is in now.
+void TestDailyFeeReport::rowNamesTheReceiptsSessionAndItsClass()
+{
+    QFETCH(QString, session);
+    QFETCH(QString, storedClass);
+    QFETCH(QString, classSection);
+    Fixture fixture;
+    addStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Bala Iyer"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2026-2027', class = 'Class 6', "
+                                        "section = 'B'")));
+    const QVariant stored = storedClass.isEmpty() ? QVariant() : QVariant(storedClass);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date, "
+                                        "academic_session, receipt_class, receipt_section) "
+                                        "VALUES ('ADM-5', 1900, 'Cash', '2026-03-17', ?, ?, ?)"),
+                         {session == QLatin1String("NULL") ? QVariant() : QVariant(session), stored,
+                          stored.isNull() ? QVariant() : QVariant(QStringLiteral("C"))}));
+
+    const DailyFeeReportData::ReceiptsResult read =
+        DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"));
+    QVERIFY(read.ok);
+    QCOMPARE(read.rows.size(), 1);
+    QCOMPARE(read.rows.first().classSection, classSection);
+    QCOMPARE(read.rows.first().session, session == QLatin1String("NULL") ? QString() : session);
 }
 
 void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave_data()
@@ -544,12 +590,12 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
     QList<QStringList> joined;
     for (const QStringList &row : fixture.rows(
              QStringLiteral("SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-                            "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.payment_mode, "
-                            "r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
+                            "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.academic_session, "
+                            "r.payment_mode, r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
                             "ON r.admission_no = s.admission_no WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC"),
              {from, to})) {
         joined << QStringList{row.at(0), DailyFeeReportData::displayedDate(row.at(1)), row.at(2), row.at(3), row.at(4),
-                              row.at(5), formatMoney(row.at(6).toDouble())};
+                              row.at(5), row.at(6), formatMoney(row.at(7).toDouble())};
     }
     QVERIFY(!joined.isEmpty());
     SqlWatch watch(fixture.db());

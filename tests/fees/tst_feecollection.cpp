@@ -11,6 +11,7 @@
 #include "statements/sevenreaders.h"
 #include "statements/statementstestutil.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadrefusal.h"
 #include "support/sqlwatch.h"
 
 #include <QDateEdit>
@@ -149,6 +150,9 @@ private slots:
     void storedSessionFirstThenTheSessionChosen();
     void storedSessionOutsideTheBoxStillDecides();
     void emptyStoredSessionFollowsTheBox();
+    void arrearsOfEarlierSessionsInViewOnFirstMay_data();
+    void arrearsOfEarlierSessionsInViewOnFirstMay();
+    void earlierSessionChosenShowsItsCartAndTheRestOwing();
     void classWithoutStructureGetsGlobalDefault();
     void figuresWhenEarlierReceiptsExceedTheCart();
     void feeTakenByHandStaysDueInLaterCarts_data();
@@ -163,6 +167,7 @@ private slots:
     void studentGoneAtAnotherDeskIsRefusedAtTheSave();
     void failedReadsAreSaidAndTakeNoPayment_data();
     void failedReadsAreSaidAndTakeNoPayment();
+    void sessionsNotReadAreSaidAndTakeNoPayment();
     void amountsRefused_data();
     void amountsRefused();
     void paymentsUpToTheDueStored_data();
@@ -598,12 +603,14 @@ void TestFeeCollection::storedSessionOutsideTheBoxStillDecides()
     addReceipt(fixture, QStringLiteral("ADM-2018-003"), QStringLiteral("2018-2019"), 1000, 0);
 
     counter.admission->setText(QStringLiteral("ADM-2018-003"));
-    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2025-2026"));
+    // The box shows the session the cart is worked out for, among the
+    // student's own and the school's.
+    QCOMPARE(comboItems(counter.sessions), (QStringList{QStringLiteral("2018-2019"), QStringLiteral("2025-2026")}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2018-2019"));
     QCOMPARE(counter.figures(), (QStringList{QStringLiteral("8000.00"), QStringLiteral("1000.00"),
                                              QStringLiteral("7000.00"), QStringLiteral("7000.00")}));
 
-    // The receipt belongs to the session its figures were worked out for,
-    // not to the one the box happens to show.
+    // The receipt belongs to the session the box shows.
     counter.paid->setText(QStringLiteral("500"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
@@ -621,7 +628,16 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
 
     counter.admission->setText(QStringLiteral("ADM-2025-020"));
     QCOMPARE(counter.grandTotal->text(), QStringLiteral("13500.00"));
+    // Without a session of her own she is offered the school's; a session
+    // chosen while no student is on the counter is the one she is charged for.
+    QCOMPARE(comboItems(counter.sessions), QStringList{QStringLiteral("2025-2026")});
+    counter.admission->clear();
+    QCOMPARE(comboItems(counter.sessions), (QStringList{QStringLiteral("2024-2025"), QStringLiteral("2025-2026"),
+                                                        QStringLiteral("2026-2027"), QStringLiteral("2019-2020")}));
     counter.sessions->setCurrentText(QStringLiteral("2026-2027"));
+    counter.admission->setText(QStringLiteral("ADM-2025-020"));
+    QCOMPARE(comboItems(counter.sessions), (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027")}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2026-2027"));
     QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("13000.00")}}));
     counter.paid->setText(QStringLiteral("13000"));
     counter.save();
@@ -629,6 +645,115 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
              QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
+    // No class is recorded for her in that session: the receipt keeps the
+    // class whose fees it took, for its documents.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{QStringLiteral("Class 5"), QStringLiteral("B")}}));
+}
+
+namespace {
+
+// The year's turn at a school of three Class 5 pupils of 2026-2027, on 1 May
+// 2027: Asha detained in Class 5, Bala promoted to Class 6 after paying 2,200
+// of last year's 4,100, Chitra promoted after paying it all. Class 5's fees
+// are 4,100 both years, Class 6's 4,500.
+void yearTurnedOnFirstMay(const TestDatabase &fixture)
+{
+    Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+    for (const auto &[number, name] : {std::pair{"ADM-1", "Asha Rao"}, {"ADM-2", "Bala Iyer"}, {"ADM-3", "Chitra Sen"}})
+        addStudent(fixture, QLatin1String(number), QLatin1String(name), QStringLiteral("Class 5"), QStringLiteral("A"),
+                   QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2027-2028"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2027-2028"), {{QStringLiteral("Tuition Fee"), 4500}});
+    addReceipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-2027"), 2200, 0, 1900);
+    addReceipt(fixture, QStringLiteral("ADM-3"), QStringLiteral("2026-2027"), 4100, 0, 0);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028'")));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6' WHERE admission_no <> 'ADM-1'")));
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
+}
+
+QString arrearsShown(Counter &counter)
+{
+    return child<QLabel>(&counter.window, "lblArrears")->text();
+}
+
+} // namespace
+
+void TestFeeCollection::arrearsOfEarlierSessionsInViewOnFirstMay_data()
+{
+    QTest::addColumn<QString>("admissionNo");
+    QTest::addColumn<QString>("cart");          // this year's cart total
+    QTest::addColumn<QString>("arrears");       // what the counter shows beside the student
+    QTest::addColumn<QString>("outstanding");   // the defaulters list's figure
+
+    QTest::newRow("detained, last year unpaid") << "ADM-1" << "4100.00" << "2026-2027: ₹ 4100.00" << "8200.00";
+    QTest::newRow("promoted, last year part paid") << "ADM-2" << "4500.00" << "2026-2027: ₹ 1900.00" << "6400.00";
+    QTest::newRow("promoted, last year paid") << "ADM-3" << "4500.00" << "Nothing" << "4500.00";
+}
+
+// Picked on 1 May, a student shows every earlier session still owing with
+// its amount beside the details, by the rule the defaulters list adds up:
+// this year's cart and the arrears shown make the defaulters' figure.
+void TestFeeCollection::arrearsOfEarlierSessionsInViewOnFirstMay()
+{
+    QFETCH(QString, admissionNo);
+    QFETCH(QString, cart);
+    QFETCH(QString, arrears);
+    QFETCH(QString, outstanding);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    yearTurnedOnFirstMay(fixture);
+    Counter counter;
+    QVERIFY(arrearsShown(counter).isEmpty());
+
+    counter.admission->setText(admissionNo);
+    QCOMPARE(comboItems(counter.sessions), (QStringList{QStringLiteral("2026-2027"), QStringLiteral("2027-2028")}));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(counter.grandTotal->text(), cart);
+    QCOMPARE(counter.netPayable->text(), cart);
+    QCOMPARE(arrearsShown(counter), arrears);
+    QCOMPARE(defaulterFigures(admissionNo).value(3), outstanding);
+
+    // Another student: the label follows; none: it is empty again.
+    counter.admission->setText(QStringLiteral("ADM-3"));
+    QCOMPARE(arrearsShown(counter), QStringLiteral("Nothing"));
+    counter.admission->clear();
+    QVERIFY(arrearsShown(counter).isEmpty());
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+// The earlier session chosen in the box: its cart, its receipt, and this
+// year's due shown as the other session owing; picked again afterwards,
+// what is left of the arrears.
+void TestFeeCollection::earlierSessionChosenShowsItsCartAndTheRestOwing()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    yearTurnedOnFirstMay(fixture);
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2"));
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 6"));
+    counter.sessions->setCurrentText(QStringLiteral("2026-2027"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2026-2027"));
+    // The class of the session shown: last year's.
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 5"));
+    QCOMPARE(counter.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("4100.00")}}));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("1900.00"));
+    QCOMPARE(arrearsShown(counter), QStringLiteral("2027-2028: ₹ 4500.00"));
+
+    counter.paid->setText(QStringLiteral("1000"));
+    counter.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, paid_amount, balance FROM fee_receipts "
+                                         "ORDER BY id DESC LIMIT 1")),
+             (QList<QStringList>{{"2026-2027", "1000", "900"}}));
+
+    counter.admission->setText(QStringLiteral("ADM-2"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(arrearsShown(counter), QStringLiteral("2026-2027: ₹ 900.00"));
+    QCOMPARE(defaulterFigures(QStringLiteral("ADM-2")).value(3), QStringLiteral("5400.00"));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(4100 + 4100 + 5400 + 4500));
 }
 
 void TestFeeCollection::classWithoutStructureGetsGlobalDefault()
@@ -909,10 +1034,13 @@ void TestFeeCollection::correctionAfterPayingChangesTheDueByTheCorrection()
     if (correction == QLatin1String("class")) {
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6'")));
     } else {
+        // The session has a receipt: the save asks first, and the office means it.
+        prompts.answerButton(QMessageBox::Yes);
         saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                               {{QStringLiteral("School / College Dues"), QString()},
                                {QStringLiteral("Tuition Fee"), QStringLiteral("12000")}});
-        QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Saved Successfully"));
+        QCOMPARE(prompts.messageTitles().mid(1),
+                 (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
     }
 
     // The due moved by the correction alone, never by the whole year's fee.
@@ -1109,6 +1237,36 @@ void TestFeeCollection::failedReadsAreSaidAndTakeNoPayment()
     counter.save();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts WHERE id = 2")).toDouble(), 10470.0);
+}
+
+// The student's sessions, what the box offers and the other sessions owe,
+// could not be read: said as the other reads are, and no payment taken on
+// a counter that cannot show what else is owed.
+void TestFeeCollection::sessionsNotReadAreSaidAndTakeNoPayment()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    fillSchool(fixture);
+    Counter counter;
+    auto *notice = child<QLabel>(&counter.window, "lblCartNotice");
+    {
+        const SqliteReadRefusal refusal(fixture.db(), QStringLiteral("fee_student_dues"), QStringLiteral("due_paise"));
+        counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    }
+    QVERIFY2(notice->text().startsWith(QStringLiteral("The sessions of the student with the Admission Number "
+                                                      "\"ADM-2025-001\" could not be read, so the counter shows no "
+                                                      "figures for the student and takes no payment.")),
+             qPrintable(notice->text()));
+    QCOMPARE(counter.figures().first(), QStringLiteral("Not read"));
+    counter.paid->setText(QStringLiteral("3000"));
+    counter.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 1);
+
+    counter.admission->clear();
+    counter.admission->setText(QStringLiteral("ADM-2025-001"));
+    QVERIFY(notice->isHidden());
+    QCOMPARE(counter.grandTotal->text(), QStringLiteral("13500.00"));
 }
 
 void TestFeeCollection::amountsRefused_data()

@@ -32,25 +32,6 @@ QString counterAsks(const QString &admissionNo, const QString &session = QString
     return child<QLineEdit>(&counter, "txtNetPayable")->text();
 }
 
-// The defaulters list of all classes: admission number and outstanding.
-QStringList listed()
-{
-    feedefaulters screen;
-    const auto *table = child<QTableWidget>(&screen, "tableDefaulters");
-    QStringList rows;
-    for (int row = 0; row < table->rowCount(); ++row) {
-        // Every row adds up: Total - Discount - Paid = Outstanding.
-        const qint64 total = toPaise(itemText(table, row, 3).toDouble());
-        const qint64 given = toPaise(itemText(table, row, 4).toDouble());
-        const qint64 paid = toPaise(itemText(table, row, 5).toDouble());
-        const qint64 outstanding = toPaise(itemText(table, row, 6).toDouble());
-        if (total - given - paid != outstanding)
-            rows << QStringLiteral("row %1 does not add up").arg(row);
-        rows << itemText(table, row, 0) + QLatin1Char(' ') + itemText(table, row, 6);
-    }
-    return rows;
-}
-
 // The dashboard's pending dues as its tile shows them.
 QString dashboardDues()
 {
@@ -152,20 +133,25 @@ void TestFeeDues::correctionShowsOnEveryReader()
     ScriptedPrompts prompts;
     classOfFour(fixture);
     Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
-    QCOMPARE(listed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("31000.00"));
 
     if (correction == QLatin1String("class"))
         QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6' WHERE admission_no = 'ADM-2'")));
-    else
+    else {
+        // The session has receipts: the save asks first, and the office means it.
+        prompts.answerButton(QMessageBox::Yes);
         saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                               {{correction.section(QLatin1Char(' '), 0, -2), correction.section(QLatin1Char(' '), -1)}});
+        QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+                 (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
+    }
 
     QStringList asked;
     for (int i = 1; i <= 4; ++i)
         asked << counterAsks(QStringLiteral("ADM-%1").arg(i));
     QCOMPARE(asked, counter);
-    QCOMPARE(listed(), rows);
+    QCOMPARE(defaultersListed(), rows);
     QCOMPARE(dashboardDues(), listTotal(rows));
 }
 
@@ -189,7 +175,7 @@ void TestFeeDues::theSessionsTurnBeforeAnyNewReceipt()
     Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
 
     const QStringList owed{"ADM-1 18000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"};
-    QCOMPARE(listed(), owed);
+    QCOMPARE(defaultersListed(), owed);
     QCOMPARE(dashboardDues(), QStringLiteral("81000.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("13000.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1"), QStringLiteral("2026-2027")), QStringLiteral("5000.00"));
@@ -207,7 +193,7 @@ void TestFeeDues::theSessionsTurnBeforeAnyNewReceipt()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts ORDER BY id DESC LIMIT 1"))
                  .toString(),
              QStringLiteral("2026-2027"));
-    QCOMPARE(listed(), (QStringList{"ADM-1 13000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-1 13000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("76000.00"));
 }
 
@@ -240,7 +226,7 @@ void TestFeeDues::olderFilesSessionsWithoutARecordedClass()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session FROM student_sessions")),
              QList<QStringList>{{QStringLiteral("2026-2027")}});
 
-    QCOMPARE(listed(), QStringList{"ADM-1 13300.00"});
+    QCOMPARE(defaultersListed(), QStringList{"ADM-1 13300.00"});
     QCOMPARE(dashboardDues(), QStringLiteral("13300.00"));
     QCOMPARE(counterAsks(QStringLiteral("ADM-1"), QStringLiteral("2025-2026")), QStringLiteral("300.00"));
     {
@@ -254,7 +240,7 @@ void TestFeeDues::olderFilesSessionsWithoutARecordedClass()
     }
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{"11000", "300", "0"}}));
-    QCOMPARE(listed(), QStringList{"ADM-1 13000.00"});
+    QCOMPARE(defaultersListed(), QStringList{"ADM-1 13000.00"});
     QCOMPARE(dashboardDues(), QStringLiteral("13000.00"));
 }
 
@@ -267,7 +253,7 @@ void TestFeeDues::deletedStudentLeavesEveryReader()
     classOfFour(fixture);
     Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
     QVERIFY(StudentAdmissionData::deleteStudent(fixture.db(), QStringLiteral("ADM-2")).ok);
-    QCOMPARE(listed(), (QStringList{"ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("24000.00"));
     {
         Counter desk;
@@ -279,7 +265,7 @@ void TestFeeDues::deletedStudentLeavesEveryReader()
     // Admitted again under the number, the student's receipts count again.
     addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Student 2"), QStringLiteral("Class 5"),
                QStringLiteral("A"), QStringLiteral("2026-2027"));
-    QCOMPARE(listed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 7000.00", "ADM-3 12000.00", "ADM-4 12000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("31000.00"));
 }
 
@@ -341,7 +327,7 @@ void TestFeeDues::receiptOfNothingIsNotSaved()
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 3);
     }
     QCOMPARE(counterAsks(QStringLiteral("ADM-3")), owed);
-    QVERIFY(listed().contains(QStringLiteral("ADM-3 ") + owed));
+    QVERIFY(defaultersListed().contains(QStringLiteral("ADM-3 ") + owed));
 }
 
 void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce_data()
@@ -380,13 +366,16 @@ void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce()
     }
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("8500.00"));
 
+    // The session has a receipt: the save asks first, and the office means it.
+    prompts.answerButton(QMessageBox::Yes);
     saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                           {{QStringLiteral("Examination Fees"), structure}});
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Saved Successfully"));
+    QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+             (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
 
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), owed);
     const QStringList rows{"ADM-1 " + owed, "ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
-    QCOMPARE(listed(), rows);
+    QCOMPARE(defaultersListed(), rows);
     QCOMPARE(dashboardDues(), listTotal(rows));
     {
         // The cart holds the structure's line alone: nothing carried.
@@ -404,7 +393,7 @@ void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(), 0.0);
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("0.00"));
     const QStringList after{"ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
-    QCOMPARE(listed(), after);
+    QCOMPARE(defaultersListed(), after);
     QCOMPARE(dashboardDues(), listTotal(after));
 }
 
@@ -473,7 +462,7 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
     QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028'")));
     Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(10, 0)));
     const QStringList owed{"ADM-1 12000.00", "ADM-2 12000.00", "ADM-3 12000.00", "ADM-4 12000.00"};
-    QCOMPARE(listed(), owed);
+    QCOMPARE(defaultersListed(), owed);
     QCOMPARE(dashboardDues(), QStringLiteral("48000.00"));
 
     if (!kept) {
@@ -487,7 +476,7 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
     {
         const SqliteReadBreak broken(fixture.db(), sessionsRead, 1);
         prompts.clear();
-        QCOMPARE(listed(), QStringList());
+        QCOMPARE(defaultersListed(), QStringList());
         QVERIFY(broken.broke());
         QCOMPARE(prompts.messages().size(), 1);
         QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
@@ -511,7 +500,7 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
         QCOMPARE(paymentTile(), QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: could not be read"));
     }
     // Read again whole, every reader agrees once more.
-    QCOMPARE(listed(), owed);
+    QCOMPARE(defaultersListed(), owed);
     QCOMPARE(FeeDues::pendingDues(fixture.db(), Clock::today()).value, 48000.0);
 }
 

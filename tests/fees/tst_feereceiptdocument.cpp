@@ -6,6 +6,7 @@
 #include "fees/feereceiptdocument.h"
 #include "feetestutil.h"
 #include "support/formulatexts.h"
+#include "core/masterwidgets.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ void seedReceipt(const TestDatabase &fixture, const QString &name = QStringLiter
 
 QPushButton *rowButton(dailyfeereport &screen, int row, const char *name)
 {
-    QWidget *cell = child<QTableWidget>(&screen, "tableReport")->cellWidget(row, 7);
+    QWidget *cell = child<QTableWidget>(&screen, "tableReport")->cellWidget(row, 8);
     QPushButton *button = cell ? cell->findChild<QPushButton *>(QLatin1String(name)) : nullptr;
     if (!button)
         qFatal("row %d has no %s button", row, name);
@@ -70,6 +71,7 @@ class TestFeeReceiptDocument : public QObject
 
 private slots:
     void rowButtonWritesOneA4Receipt();
+    void arrearsReceiptNamesItsSessionAndThatYearsClass();
     void headingFallbacks_data();
     void headingFallbacks();
     void markupInNamesPrintsLiterally();
@@ -121,6 +123,7 @@ void TestFeeReceiptDocument::rowButtonWritesOneA4Receipt()
           QStringLiteral("Ph: 0177-2650000 | Email: admin@gvs.example"), QStringLiteral("FEE RECEIPT"),
           QStringLiteral("Receipt No:"), QStringLiteral("Date:"), QStringLiteral("Student Name:"),
           QStringLiteral("Admission No:"), QStringLiteral("Class & Sec:"), QStringLiteral("Payment Mode:"),
+          QStringLiteral("Session:"),
           QStringLiteral("STUDENT DETAILS"), QStringLiteral("FEE PARTICULARS"), QStringLiteral("Amount (₹)"),
           QStringLiteral("Academic / Semester Fees"), QStringLiteral("(Consolidated payment as per fee structure)"),
           QStringLiteral("GROSS TOTAL PAID"), QStringLiteral("Terms & Conditions:"),
@@ -132,6 +135,7 @@ void TestFeeReceiptDocument::rowButtonWritesOneA4Receipt()
     const QList<QPair<QString, QString>> rows = {
         {"Receipt No:", "4711"}, {"Date:", "16-Mar-2026"}, {"Student Name:", "Asha Devi Rao"},
         {"Admission No:", "ADM-7"}, {"Class & Sec:", "Class 5 - B"}, {"Payment Mode:", "Online / UPI"},
+        {"Session:", "2025-2026"},
         {"Description", "Amount (₹)"}, {"Academic / Semester Fees", "1234.50"},
         {"GROSS TOTAL PAID", "₹ 1234.50"}};
     for (const auto &[left, right] : rows) {
@@ -141,6 +145,65 @@ void TestFeeReceiptDocument::rowButtonWritesOneA4Receipt()
     }
     // (pdftotext folds the two blanks of the name into one.)
     QCOMPARE(text.count(QStringLiteral("1234.50")), 2);
+}
+
+// On 1 May 2027 Bala, promoted from Class 5 - A to Class 6 - B, pays 1,900
+// of last year's fees and 500 of this year's at the counter: two receipts of
+// one day, told apart by their session and the class of that session, on
+// the report's rows, the receipt PDF and the row's ".xls" file.
+void TestFeeReceiptDocument::arrearsReceiptNamesItsSessionAndThatYearsClass()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(9, 30)));
+    addStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Bala Iyer"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2027-2028"), {{QStringLiteral("Tuition Fee"), 4500}});
+    addReceipt(fixture, QStringLiteral("ADM-5"), QStringLiteral("2026-2027"), 2200, 0, 1900);
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028', class = 'Class 6', "
+                                        "section = 'B'")));
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(9, 30)));
+    {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-5"));
+        counter.sessions->setCurrentText(QStringLiteral("2026-2027"));
+        counter.paid->setText(QStringLiteral("1900"));
+        counter.save();
+        counter.admission->setText(QStringLiteral("ADM-5"));
+        counter.paid->setText(QStringLiteral("500"));
+        counter.save();
+    }
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success"), QStringLiteral("Success")}));
+    prompts.clear();
+
+    dailyfeereport screen;
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(cellText(table, 0, 4), QStringLiteral("Class 6 - B"));
+    QCOMPARE(cellText(table, 0, 5), QStringLiteral("2027-2028"));
+    QCOMPARE(cellText(table, 1, 4), QStringLiteral("Class 5 - A"));
+    QCOMPARE(cellText(table, 1, 5), QStringLiteral("2026-2027"));
+    QCOMPARE(cellText(table, 1, 7), QStringLiteral("1900.00"));
+
+    const QString pdf = QDir(fixture.directory()).filePath(QStringLiteral("arrears.pdf"));
+    prompts.answerFile(pdf);
+    rowButton(screen, 1, "btnRowPdf")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Receipt Generated"));
+    const QStringList lines = PdfProbe::lines(pdf);
+    for (const auto &[left, right] : QList<QPair<QString, QString>>{
+             {"Class & Sec:", "Class 5 - A"}, {"Session:", "2026-2027"}, {"GROSS TOTAL PAID", "₹ 1900.00"}}) {
+        QVERIFY2(PdfProbe::onOneLine(lines, left, right),
+                 qPrintable(left + QStringLiteral(" ... ") + right + QStringLiteral(" not on one line of:\n")
+                            + lines.join(QLatin1Char('\n'))));
+    }
+    QVERIFY(!PdfProbe::text(pdf).contains(QStringLiteral("Class 6")));
+
+    const QString xls = QDir(fixture.directory()).filePath(QStringLiteral("arrears.xls"));
+    prompts.answerFile(xls);
+    rowButton(screen, 1, "btnRowExcel")->click();
+    const QStringList cells = FormulaTexts::htmlCellTexts(readAll(xls));
+    QCOMPARE(cells.mid(4, 2), (QStringList{QStringLiteral("Class 5 - A"), QStringLiteral("2026-2027")}));
 }
 
 void TestFeeReceiptDocument::headingFallbacks_data()
@@ -308,9 +371,9 @@ void TestFeeReceiptDocument::rowExportWritesOneRowTable()
                  "<table border='1' cellpadding='8' style='border-collapse:collapse; font-family:Arial;'>"
                  "<tr style='background-color:#166534; color:white; font-weight:bold;'>"
                  "<th>Receipt No</th><th>Date</th><th>Admission No</th><th>Student Name</th><th>Class &amp; Sec</th>"
-                 "<th>Payment Mode</th><th>Paid Amount (₹)</th></tr>"
+                 "<th>Session</th><th>Payment Mode</th><th>Paid Amount (₹)</th></tr>"
                  "<tr><td>4711</td><td>16-Mar-2026</td><td>ADM-7</td><td>Ravi &lt;Kumar&gt; &amp; &quot;Sons&quot;</td>"
-                 "<td>Class 5 - B</td><td>Online / UPI</td>"
+                 "<td>Class 5 - B</td><td>2025-2026</td><td>Online / UPI</td>"
                  "<td align='right' style='font-weight:bold; color:#1e40af;'>1234.50</td></tr></table>"
                  "<p style='color:#64748b; font-size:11px; margin-top:15px;'>Exported from Quillmere</p>"
                  "</body></html>"));
@@ -337,9 +400,9 @@ void TestFeeReceiptDocument::rowExportKeepsFormulaLikeNamesText()
     rowButton(screen, 0, "btnRowExcel")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
     const QStringList cells = FormulaTexts::htmlCellTexts(readAll(path));
-    QCOMPARE(cells.size(), 7);
+    QCOMPARE(cells.size(), 8);
     QVERIFY2(FormulaTexts::keptAsText(cells.at(3), name), qPrintable(cells.at(3)));
-    QCOMPARE(cells.at(6), QStringLiteral("1234.50"));
+    QCOMPARE(cells.at(7), QStringLiteral("1234.50"));
 }
 
 void TestFeeReceiptDocument::unwritableExportIsAFileError()

@@ -1,5 +1,7 @@
 // The fee structure master driven through its widgets: loading, saving, the guards and the save keys.
 #include "core/clock.h"
+#include "core/dashboard.h"
+#include "core/textformat.h"
 #include "fees/feestructuremaster.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
@@ -89,6 +91,7 @@ private slots:
     void saveKeysSave_data();
     void saveKeysSave();
     void failedWriteKeepsEarlierStructure();
+    void sessionWithReceiptsAsksBeforeItsStructureChanges();
 };
 
 void TestFeeStructureMaster::openingOffersClassesAndSessions()
@@ -429,6 +432,75 @@ void TestFeeStructureMaster::failedWriteKeepsEarlierStructure()
     QVERIFY(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save data matrix: refused by test")));
     QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2025-2026")),
              (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("1200")}}));
+}
+
+// On 1 May 2027 the office types a structure for Class 5 while 2026-2027,
+// a year receipted, is still chosen: the save says which year and how many
+// students' dues it changes before writing. No keeps the structure and the
+// dues as they were; Yes changes them on the counter, the defaulters list
+// and the dashboard alike. A session without receipts saves as before.
+void TestFeeStructureMaster::sessionWithReceiptsAsksBeforeItsStructureChanges()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5'), "
+                                "('Class 6', 'C6')"));
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Bala Iyer"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStudent(fixture, QStringLiteral("ADM-3"), QStringLiteral("Chitra Sen"), QStringLiteral("Class 6"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addReceipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-2027"), 2200, 0, 1900);
+    const QStringList before{QStringLiteral("ADM-1 4100.00"), QStringLiteral("ADM-2 1900.00")};
+    QCOMPARE(defaultersListed(), before);
+
+    Screen screen;
+    // A session without receipts: saved at once.
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("2027-2028"));
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("4300"));
+    screen.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Saved Successfully")});
+    prompts.clear();
+
+    // The year with receipts: asked, and No keeps it.
+    screen.load(QStringLiteral("Class 5"), QStringLiteral("2026-2027"));
+    screen.type(QStringLiteral("Tuition Fee"), QStringLiteral("4300"));
+    screen.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Session Has Receipts")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Session 2026-2027 already has fee receipts. Saving this fee structure for Class 5 changes "
+                            "the dues of 2 students recorded in Class 5 in 2026-2027: on the fee counter, the "
+                            "defaulters list and the dashboard, at once.\n\nSave the fee structure for session "
+                            "2026-2027?"));
+    QCOMPARE(prompts.lastMessage().defaultButton, QMessageBox::No);
+    QCOMPARE(stored(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027")).size(), 1);
+    QCOMPARE(defaultersListed(), before);
+
+    // Yes: every reader follows the new structure.
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Yes);
+    screen.save();
+    QCOMPARE(prompts.messageTitles(),
+             (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
+    QCOMPARE(defaultersListed(), (QStringList{QStringLiteral("ADM-1 4300.00"), QStringLiteral("ADM-2 2100.00")}));
+    QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(4300 + 2100));
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(counter.netPayable->text(), QStringLiteral("2100.00"));
+
+    // The global default's structure reaches the students whose class has none.
+    prompts.clear();
+    screen.load(kGlobal, QStringLiteral("2026-2027"));
+    screen.type(QStringLiteral("Development Fund"), QStringLiteral("700"));
+    screen.save();
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral(
+                 "changes the dues of 1 student whose class has no fee structure of its own in 2026-2027")),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2026-2027")).size(), 0);
 }
 
 QTEST_MAIN(TestFeeStructureMaster)

@@ -758,10 +758,13 @@ void TestStatementAgreement::theSessionsTurnAgreesToThePaisa()
     Clock::setNow(QDateTime(QDate(2027, 3, 10), QTime(10, 0)));
     takeFee(QStringLiteral("ADM-1"), {}, QStringLiteral("7000"));
     takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("12000"));
+    // The session has receipts: the save asks first, and the office means it.
+    prompts.answerButton(QMessageBox::Yes);
     FeeTest::saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                                    {{QStringLiteral("Examination Fees"), QStringLiteral("1500")}});
     takeFee(QStringLiteral("ADM-2"), {}, QStringLiteral("1500"));
-    QCOMPARE(prompts.messageTitles(), (QStringList{"Success", "Success", "Saved Successfully", "Success"}));
+    QCOMPARE(prompts.messageTitles(),
+             (QStringList{"Success", "Success", "Session Has Receipts", "Saved Successfully", "Success"}));
     const QDate march(2027, 3, 31);
     verifyEveryReaderStates(cashAndBankAsOn(fixture.db(), march), toPaise(10000 + 7000 + 12000 + 1500));
     QCOMPARE(defaulterRows(), (QList<QStringList>{{"ADM-1", "13500.00", "0.00", "7000.00", "6500.00"}}));
