@@ -216,8 +216,9 @@ void TestMaintenanceTriggers::logoutWipesEverythingAndEndsTheProgram()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("scratch"));
     QCOMPARE(tables, startupTables);
+    // No record is left; the start marks the file it prepared.
     for (const QString &table : tables)
-        QCOMPARE(fixture.count(table), 0);
+        QCOMPARE(fixture.count(table), table == QLatin1String("schema_mark") ? 1 : 0);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('One', 'ONE')")));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT id FROM classes")).toInt(), 1);
 }
