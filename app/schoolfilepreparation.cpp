@@ -81,6 +81,15 @@ std::optional<StartFailure> stoppingFailure(const QSqlDatabase &db, const QSqlEr
     return std::nullopt;
 }
 
+// A statement the preparation cannot do without failed: its cause where
+// SQLite's code tells one, otherwise a preparation left unfinished (the
+// whole of it is undone either way).
+StartFailure unfinishedBy(const QSqlDatabase &db, const QSqlError &error)
+{
+    const StartFailure failure = failureOf(error, db.databaseName());
+    return {failure.errorText, failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
+}
+
 // After work whose statements report no errors (each subsystem's schema
 // steps): whether SQLite undid the transaction somewhere inside it.
 std::optional<StartFailure> cutShort(const QSqlDatabase &db)
@@ -151,11 +160,8 @@ std::optional<StartFailure> dropEmptyResetShapedTables(const QSqlDatabase &db)
             query.addBindValue(table.name);
             dropped = query.exec();
         }
-        if (!dropped) {
-            const StartFailure failure = failureOf(query.lastError(), db.databaseName());
-            return StartFailure{failure.errorText,
-                                failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
-        }
+        if (!dropped)
+            return unfinishedBy(db, query.lastError());
     }
     return std::nullopt;
 }
@@ -172,11 +178,8 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
     // of them afresh from the rows.
     if (mark == SchemaMark::State::Unvouched) {
         QSqlError error;
-        if (!DashboardTotals::dropTriggers(db, &error)) {
-            const StartFailure failure = failureOf(error, db.databaseName());
-            return StartFailure{failure.errorText,
-                                failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
-        }
+        if (!DashboardTotals::dropTriggers(db, &error))
+            return unfinishedBy(db, error);
     }
     const QList<StartupPreparation::Piece> plan = StartupPreparation::plannedSchema(db);
     bool newFile = false;
@@ -255,10 +258,8 @@ std::optional<StartFailure> makeStartRecords(const QSqlDatabase &db)
 std::optional<StartFailure> markPrepared(const QSqlDatabase &db)
 {
     QSqlError error;
-    if (!SchemaMark::write(db, SchemaMark::programDigest(), &error)) {
-        const StartFailure failure = failureOf(error, db.databaseName());
-        return StartFailure{failure.errorText, failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
-    }
+    if (!SchemaMark::write(db, SchemaMark::programDigest(), &error))
+        return unfinishedBy(db, error);
     return cutShort(db);
 }
 

@@ -21,7 +21,7 @@ namespace {
 class RecordingResult : public QSqlResult
 {
 public:
-    RecordingResult(const QSqlDriver *driver, QStringList *log)
+    RecordingResult(const QSqlDriver *driver, QCryptographicHash *log)
         : QSqlResult(driver)
         , m_log(log)
     {
@@ -34,7 +34,8 @@ protected:
     {
         // The text as written: values bound to it (a day, a name) are no
         // part of the schema.
-        m_log->append(query);
+        m_log->addData(query.toUtf8());
+        m_log->addData(QByteArrayView("\n", 1));
         setActive(true);
         setSelect(false);
         return true;
@@ -49,13 +50,13 @@ protected:
     QSqlRecord record() const override { return QSqlRecord(); }
 
 private:
-    QStringList *m_log;
+    QCryptographicHash *m_log;
 };
 
 class RecordingDriver : public QSqlDriver
 {
 public:
-    explicit RecordingDriver(QStringList *log)
+    explicit RecordingDriver(QCryptographicHash *log)
         : m_log(log)
     {
     }
@@ -74,19 +75,14 @@ public:
     QSqlResult *createResult() const override { return new RecordingResult(this, m_log); }
 
 private:
-    QStringList *m_log;
+    QCryptographicHash *m_log;
 };
-
-QString digestOf(const QByteArray &text)
-{
-    return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex());
-}
 
 QString recordedProgramDigest()
 {
     static int serial = 0;
     const QString name = QStringLiteral("quillmere_schema_record_%1").arg(++serial);
-    QStringList log;
+    QCryptographicHash log(QCryptographicHash::Sha256);
     {
         QSqlDatabase recording = QSqlDatabase::addDatabase(new RecordingDriver(&log), name);
         recording.open();
@@ -94,7 +90,7 @@ QString recordedProgramDigest()
         recording.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return digestOf(log.join(QLatin1Char('\n')).toUtf8());
+    return QString::fromLatin1(log.result().toHex());
 }
 
 constexpr char kMarkTable[] = "schema_mark";

@@ -104,15 +104,6 @@ void checkEveryReaderAgrees(const QString &path, const char *when)
     QCOMPARE(qRound64(figures.pendingDues * 100), outstanding);
 }
 
-SchemaMark::State markOf(const QString &path)
-{
-    DatabaseMaintenance::PrivateConnection file(path, true);
-    SchemaMark::State state = SchemaMark::State::Unvouched;
-    if (!SchemaMark::read(file.db(), &state))
-        qWarning() << "the mark could not be read";
-    return state;
-}
-
 int exitCodeWhile(const std::function<void()> &step)
 {
     QTimer guard;
@@ -185,7 +176,7 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows()
 
     checkEveryReaderAgrees(fixture.filePath(), "right after the restore");
     // This version's backup: the next start takes the restored file as it is.
-    QCOMPARE(markOf(fixture.filePath()), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
     QVERIFY(openStartupDatabase());
     removeConnection();
     checkEveryReaderAgrees(fixture.filePath(), "after the next start");
@@ -216,14 +207,14 @@ void TestKeptFigures::startBuildsAfreshWhatTheMarkCannotVouchFor()
     TestDatabase fixture;
     fillSchool(fixture);
     removeConnection();
-    QCOMPARE(markOf(fixture.filePath()), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
     QVERIFY(runOn(fixture.filePath(), edits));
-    QCOMPARE(markOf(fixture.filePath()), SchemaMark::State::Unvouched);
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Unvouched);
 
     QVERIFY(openStartupDatabase());
     removeConnection();
     checkEveryReaderAgrees(fixture.filePath(), "after the start");
-    QCOMPARE(markOf(fixture.filePath()), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
 }
 
 QTEST_MAIN(TestKeptFigures)

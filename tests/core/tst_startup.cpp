@@ -11,13 +11,13 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/restorecheck.h"
-#include "core/privateconnection.h"
 #include "core/schema.h"
 #include "core/schemamark.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
 #include "core/startuppreparation.h"
 #include "payroll/staffadvance.h"
+#include "support/keptfigures.h"
 #include "support/screentest.h"
 #include "support/sqlitediskroom.h"
 #include "support/scriptedprompts.h"
@@ -250,15 +250,6 @@ void prepareWithItsRows()
     QCOMPARE(exitCode, 0);
     QVERIFY(closeSchoolFile().isEmpty());
     removeConnection();
-}
-
-SchemaMark::State markOf(const QString &path)
-{
-    DatabaseMaintenance::PrivateConnection file(path, true);
-    SchemaMark::State state = SchemaMark::State::Unvouched;
-    if (!SchemaMark::read(file.db(), &state))
-        qWarning() << "the mark could not be read";
-    return state;
 }
 
 // Which top-level windows start-up shows, in order, and what the start-up
@@ -1387,7 +1378,7 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     // stopped part way leaves the file unmarked, so the next start prepares
     // it and does not take it as it is.
     if (!newSchool)
-        QCOMPARE(markOf(path), file == FullDiskFile::Prepared ? SchemaMark::State::Current
+        QCOMPARE(markOfFile(path), file == FullDiskFile::Prepared ? SchemaMark::State::Current
                                                                : SchemaMark::State::Unvouched);
 
     // With room on the disk again the next start prepares the file whole.
@@ -1409,7 +1400,7 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     if (file == FullDiskFile::Older)
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
     removeConnection();
-    QCOMPARE(markOf(path), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(path), SchemaMark::State::Current);
 }
 
 void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt_data()
@@ -2041,7 +2032,7 @@ void TestStartup::startOnAPreparedFileChangesNothingInIt()
     const QString path = fixture.filePath();
     AppPaths::setDataDirectoryForTests(fixture.directory());
     prepareWithItsRows();
-    QCOMPARE(markOf(path), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(path), SchemaMark::State::Current);
     const QByteArray bytes = fileBytes(path);
     const QDateTime changed = QFileInfo(path).lastModified();
     QVERIFY(!bytes.isEmpty());

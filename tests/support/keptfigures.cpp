@@ -5,6 +5,7 @@
 #include "core/dashboardtotals.h"
 #include "core/privateconnection.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -69,4 +70,13 @@ QString keptFiguresDifference(const QString &databasePath)
     query.finish();
     query.exec(QStringLiteral("DETACH DATABASE fresh"));
     return differences.join(QStringLiteral("; "));
+}
+
+SchemaMark::State markOfFile(const QString &databasePath)
+{
+    DatabaseMaintenance::PrivateConnection file(databasePath, true);
+    SchemaMark::State state = SchemaMark::State::Unvouched;
+    if (!SchemaMark::read(file.db(), &state))
+        qWarning() << "the mark could not be read";
+    return state;
 }
