@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPixmap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -420,7 +421,10 @@ bool openStartupDatabase()
 MainWindow *startQuillmere(QApplication &app, int *exitCode)
 {
     installApplicationFont(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_logo.png")));
+    // Through QPixmap, whose loads share one cache: the dashboard shows the
+    // same picture (a style sheet's border image), which then costs no
+    // second decoding of a 512-pixel PNG before the first paint.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/app_logo.png"))));
 
     if (!openSchoolFile(true)) {
         *exitCode = -1;
