@@ -197,7 +197,8 @@ bool write(const QSqlDatabase &db, const QString &program, QSqlError *error)
     if (file.isEmpty())
         return false;
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO schema_mark (id, program, file) VALUES (1, ?, ?)"));
-    query.addBindValue(program);
+    // An empty text, never NULL, for a file no version's work prepared yet.
+    query.addBindValue(program.isNull() ? QStringLiteral("") : program);
     query.addBindValue(file);
     if (!query.exec()) {
         if (error)

@@ -143,11 +143,19 @@ void TestKeptFigures::cleanup()
 void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows_data()
 {
     QTest::addColumn<QStringList>("edits");
-    QTest::newRow("a session's dues raised by hand") << QStringList{kRaiseDues};
-    QTest::newRow("every row of the ledgers' totals raised") << QStringList{kRaiseLedgers};
+    // What the next start makes of the restored file: a backup this version
+    // prepared is taken as it is; any other is prepared, its figures as the
+    // restore built them.
+    QTest::addColumn<SchemaMark::State>("restoredMark");
+    const SchemaMark::State current = SchemaMark::State::Current;
+    QTest::newRow("a session's dues raised by hand") << QStringList{kRaiseDues} << current;
+    QTest::newRow("every row of the ledgers' totals raised") << QStringList{kRaiseLedgers} << current;
     // The backup says it was prepared by this version: the restore builds
     // its figures all the same.
-    QTest::newRow("both, in a file whose mark is this version's") << QStringList{kRaiseDues, kRaiseLedgers};
+    QTest::newRow("both, in a file whose mark is this version's") << QStringList{kRaiseDues, kRaiseLedgers} << current;
+    QTest::newRow("both, in a backup of an earlier version")
+        << QStringList{kRaiseDues, kRaiseLedgers, QStringLiteral("DROP TABLE schema_mark")}
+        << SchemaMark::State::OtherVersion;
 }
 
 // A backup edited by another tool (or damaged on a pen drive where the
@@ -157,6 +165,7 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows_data()
 void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows()
 {
     QFETCH(QStringList, edits);
+    QFETCH(SchemaMark::State, restoredMark);
     TestDatabase fixture;
     fillSchool(fixture);
     checkEveryReaderAgrees(fixture.filePath(), "before the backup");
@@ -175,11 +184,11 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows()
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Restoration Success"));
 
     checkEveryReaderAgrees(fixture.filePath(), "right after the restore");
-    // This version's backup: the next start takes the restored file as it is.
-    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
+    QCOMPARE(markOfFile(fixture.filePath()), restoredMark);
     QVERIFY(openStartupDatabase());
     removeConnection();
     checkEveryReaderAgrees(fixture.filePath(), "after the next start");
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
 }
 
 void TestKeptFigures::startBuildsAfreshWhatTheMarkCannotVouchFor_data()
