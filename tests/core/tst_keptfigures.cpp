@@ -10,6 +10,7 @@
 #include "core/schemamark.h"
 #include "fees/feedefaultersdata.h"
 #include "support/keptfigures.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -18,7 +19,6 @@
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -104,16 +104,6 @@ void checkEveryReaderAgrees(const QString &path, const char *when)
     QCOMPARE(qRound64(figures.pendingDues * 100), outstanding);
 }
 
-int exitCodeWhile(const std::function<void()> &step)
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(60000);
-    QTimer::singleShot(0, qApp, step);
-    return QCoreApplication::exec();
-}
-
 } // namespace
 
 class TestKeptFigures : public QObject
@@ -180,7 +170,10 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows()
     prompts.answerFile(backup);
     prompts.answerButton(QMessageBox::Yes);
     databaserestore desk;
-    QCOMPARE(exitCodeWhile([&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }), 0);
+    // The restore builds every kept figure: a guard far above what it takes.
+    QCOMPARE(ScreenTest::exitCodeWhile(
+                 [&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }, 60000),
+             0);
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Restoration Success"));
 
     checkEveryReaderAgrees(fixture.filePath(), "right after the restore");

@@ -6,28 +6,20 @@
 #include "app/mainwindow.h"
 #include "core/schema.h"
 #include "app/startup.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
 
-int exitCodeWhile(const std::function<void()> &step)
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(5000);
-    QTimer::singleShot(0, qApp, step);
-    return QCoreApplication::exec();
-}
+using ScreenTest::exitCodeWhile;
 
 template<typename Screen>
 QList<Screen *> screensOf()
