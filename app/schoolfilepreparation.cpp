@@ -1,6 +1,7 @@
 // The school file's preparation at a start and its commit: what an earlier version's file lacks, the start's rows, the commit and the fold.
 #include "app/schoolfilepreparation.h"
 
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/schoolfile.h"
@@ -80,6 +81,15 @@ std::optional<StartFailure> stoppingFailure(const QSqlDatabase &db, const QSqlEr
     return std::nullopt;
 }
 
+// A statement the preparation cannot do without failed: its cause where
+// SQLite's code tells one, otherwise a preparation left unfinished (the
+// whole of it is undone either way).
+StartFailure unfinishedBy(const QSqlDatabase &db, const QSqlError &error)
+{
+    const StartFailure failure = failureOf(error, db.databaseName());
+    return {failure.errorText, failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
+}
+
 // After work whose statements report no errors (each subsystem's schema
 // steps): whether SQLite undid the transaction somewhere inside it.
 std::optional<StartFailure> cutShort(const QSqlDatabase &db)
@@ -150,11 +160,8 @@ std::optional<StartFailure> dropEmptyResetShapedTables(const QSqlDatabase &db)
             query.addBindValue(table.name);
             dropped = query.exec();
         }
-        if (!dropped) {
-            const StartFailure failure = failureOf(query.lastError(), db.databaseName());
-            return StartFailure{failure.errorText,
-                                failure.trouble == Trouble::None ? Trouble::Unfinished : failure.trouble};
-        }
+        if (!dropped)
+            return unfinishedBy(db, query.lastError());
     }
     return std::nullopt;
 }
@@ -162,10 +169,18 @@ std::optional<StartFailure> dropEmptyResetShapedTables(const QSqlDatabase &db)
 } // namespace
 
 std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &databasePath,
-                                        ProgressWindowOnDemand &window)
+                                        ProgressWindowOnDemand *window, SchemaMark::State mark)
 {
     if (const std::optional<StartFailure> failure = dropEmptyResetShapedTables(db))
         return failure;
+    // Figures nobody can vouch for are not taken from the file: without
+    // their triggers they count as missing, and the steps below build each
+    // of them afresh from the rows.
+    if (mark == SchemaMark::State::Unvouched) {
+        QSqlError error;
+        if (!DashboardTotals::dropTriggers(db, &error))
+            return unfinishedBy(db, error);
+    }
     const QList<StartupPreparation::Piece> plan = StartupPreparation::plannedSchema(db);
     bool newFile = false;
     {
@@ -187,10 +202,11 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
     if (!pending.isEmpty()) {
         // Only an older file's preparation is counted off in the window.
         std::unique_ptr<QLockFile> marker;
-        if (!newFile) {
+        const bool counted = window && !newFile;
+        if (counted) {
             marker = std::make_unique<QLockFile>(StartupPreparation::preparingMarkerPath(databasePath));
             marker->tryLock(0);
-            window->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
+            (*window)->showReason(StartupPreparation::Reason::Preparing, int(pending.size()));
         }
         for (int index = 0; index < pending.size(); ++index) {
             QSqlError error;
@@ -200,8 +216,8 @@ std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &d
                 if (const std::optional<StartFailure> failure = stoppingFailure(db, error))
                     return failure;
             }
-            if (!newFile)
-                window->setStepsDone(index + 1);
+            if (counted)
+                (*window)->setStepsDone(index + 1);
         }
     }
     QString lastError;
@@ -237,6 +253,28 @@ std::optional<StartFailure> makeStartRecords(const QSqlDatabase &db)
     if (!Schema::makeProgramRecords(db, &error))
         return failureOf(error, db.databaseName());
     return cutShort(db);
+}
+
+std::optional<StartFailure> markPrepared(const QSqlDatabase &db)
+{
+    QSqlError error;
+    if (!SchemaMark::write(db, SchemaMark::programDigest(), &error))
+        return unfinishedBy(db, error);
+    return cutShort(db);
+}
+
+std::optional<StartFailure> prepareQuietly(const QSqlDatabase &db)
+{
+    SchemaMark::State mark = SchemaMark::State::Unvouched;
+    QSqlError error;
+    if (!SchemaMark::read(db, &mark, &error))
+        return failureOf(error, db.databaseName());
+    std::optional<StartFailure> failure = prepareFile(db, db.databaseName(), nullptr, mark);
+    if (!failure)
+        failure = makeStartRecords(db);
+    if (!failure)
+        failure = markPrepared(db);
+    return failure;
 }
 
 // Commits the start's transaction and folds its log back into the file, so

@@ -1,6 +1,7 @@
 // The school file's preparation at a start and its commit: what an earlier version's file lacks, the start's rows, the commit and the fold.
 #pragma once
 
+#include "core/schemamark.h"
 #include "core/startuppreparation.h"
 
 #include <QSqlDatabase>
@@ -59,14 +60,30 @@ private:
 // (a full disk, a read-only file, SQLite undoing the transaction) nothing
 // more runs, and the caller rolls the transaction back and says why. The
 // next start then does all of it again.
+//
+// A file whose mark (SchemaMark) does not vouch for it has every figure kept
+// for speed built afresh from its rows, never taken from the file. With no
+// window (nullptr) nothing is shown, for work done outside a start.
 std::optional<StartFailure> prepareFile(const QSqlDatabase &db, const QString &databasePath,
-                                        ProgressWindowOnDemand &window);
+                                        ProgressWindowOnDemand *window, SchemaMark::State mark);
 
 // The rows every file needs (the seeded ledger heads, an earlier version's
 // ledger accounts taken in as heads), inside the start's transaction: all of
 // them with the rest of the preparation, or, when one cannot be written (a
 // full disk), none of it. A file that has its rows is only looked at.
 std::optional<StartFailure> makeStartRecords(const QSqlDatabase &db);
+
+// Marks the file as prepared by this version with its kept figures vouched
+// for, inside the start's transaction, after the preparation and the start's
+// rows: a start stopped before its commit leaves no mark, so the next one
+// prepares the file again.
+std::optional<StartFailure> markPrepared(const QSqlDatabase &db);
+
+// The whole of a start's work on a file, inside the caller's transaction and
+// without a window: the preparation, the start's rows and the mark. For a
+// school file written by other means than the program's screens (the bench
+// school's generator), so that its first start finds nothing to do.
+std::optional<StartFailure> prepareQuietly(const QSqlDatabase &db);
 
 // Commits the start's transaction and folds its log back into the file, so
 // that the file alone holds the school. A disk without room for both is

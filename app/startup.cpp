@@ -12,6 +12,7 @@
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
 #include "core/schema.h"
+#include "core/schemamark.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
 #include "core/sessionturn.h"
@@ -24,6 +25,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QPixmap>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -141,14 +143,22 @@ Outcome untilNotBusy(const QSqlDatabase &db, const QString &databasePath, Progre
 // program's file may hold a table named like one of the school's); one with
 // no table at all is a new school (or one the logout wipe emptied) and is
 // prepared as such.
+//
+// A file this version prepared, its schema as the preparation left it
+// (*mark Current), is taken as it is: nothing else is looked at.
 Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, ProgressWindowOnDemand &window,
-                         std::optional<StartFailure> *failure)
+                         std::optional<StartFailure> *failure, SchemaMark::State *mark)
 {
     bool noTables = false;
     SchoolFile::Missing missing;
     QList<SchoolFile::ResetShapedTable> resetShaped;
     QSqlError error;
     const Outcome outcome = untilNotBusy(db, databasePath, window, [&] {
+        QSqlError markError;
+        if (!SchemaMark::read(db, mark, &markError))
+            return attemptOf(markError, &error);
+        if (*mark == SchemaMark::State::Current)
+            return Attempt::Done;
         QSqlQuery query(db);
         query.setForwardOnly(true);
         const bool read = query.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
@@ -170,7 +180,7 @@ Outcome checkHoldsSchool(const QSqlDatabase &db, const QString &databasePath, Pr
         *failure = failureOf(error, databasePath);
         return outcome;
     }
-    if (outcome != Outcome::Opened || noTables)
+    if (outcome != Outcome::Opened || noTables || *mark == SchemaMark::State::Current)
         return outcome;
     // A table in the shape the reset console of earlier versions left is
     // still the school's: made anew by the preparation when it holds no
@@ -221,6 +231,21 @@ Outcome takeWriteLock(const QSqlDatabase &db, const QString &databasePath, Progr
     return Outcome::Opened;
 }
 
+// Whether a start that writes nothing may go on with the file: one that
+// cannot be written, or whose folder cannot take the log SQLite keeps beside
+// it, is as much an open failure as at a start that writes, told in the
+// same words. A look at the permissions, not a write: another desk's save
+// is not waited for.
+std::optional<StartFailure> unwritableFailure(const QString &databasePath)
+{
+    const QFileInfo file(databasePath);
+    if (!file.isWritable())
+        return StartFailure{QStringLiteral("attempt to write a readonly database"), Trouble::FileReadOnly};
+    if (!QFileInfo(file.absolutePath()).isWritable())
+        return StartFailure{QStringLiteral("unable to open database file"), Trouble::FolderNotWritable};
+    return std::nullopt;
+}
+
 // The box of a start that cannot use the file: the driver's text, and under
 // it, where the cause is known, what happened and what to do. A full disk or
 // a disk error while a log holding records stands beside the file (this
@@ -260,6 +285,10 @@ bool openSchoolFile(bool withStartRecords)
     // Side files SQLite makes for this attempt; a failed start removes them
     // again (below), so they can never stand beside the file at the next start.
     const QString databasePath = AppPaths::databaseFilePath();
+    // What a restore cut short left beside the file (a staged copy of the
+    // backup of up to the school's size, a safety copy under its temporary
+    // name) is gone before the school is opened.
+    DatabaseMaintenance::removeRestoreLeftovers(databasePath);
     const QStringList sideFilesBefore = DatabaseMaintenance::existingSideFiles(databasePath);
     const bool fileExisted = QFileInfo::exists(databasePath);
 
@@ -291,7 +320,8 @@ bool openSchoolFile(bool withStartRecords)
     ProgressWindowOnDemand window;
     std::optional<StartFailure> failure;
     setBusyTimeout(db, busyTimeout());
-    Outcome outcome = checkHoldsSchool(db, databasePath, window, &failure);
+    SchemaMark::State mark = SchemaMark::State::Unvouched;
+    Outcome outcome = checkHoldsSchool(db, databasePath, window, &failure, &mark);
 
     if (outcome == Outcome::Opened) {
         QSqlQuery pragmas(db);
@@ -322,6 +352,19 @@ bool openSchoolFile(bool withStartRecords)
         }
     }
 
+    // A file this version prepared, its schema untouched since, is opened
+    // as it is: no plan of the schema, no transaction, nothing written.
+    // Only the start's rows are looked at (another tool may have taken a
+    // seeded ledger head away), and whether the file and its folder can be
+    // written, which a write would have found.
+    if (outcome == Outcome::Opened && mark == SchemaMark::State::Current
+        && !(withStartRecords && Schema::programRecordsNeeded(db))) {
+        failure = unwritableFailure(databasePath);
+        if (!failure)
+            return true;
+        outcome = Outcome::Failed;
+    }
+
     if (outcome == Outcome::Opened) {
         QSqlError lockError;
         outcome = takeWriteLock(db, databasePath, window, &lockError);
@@ -332,9 +375,17 @@ bool openSchoolFile(bool withStartRecords)
         // The whole preparation, the start's rows with it, is one
         // transaction: a full disk at any step of it leaves the file as it
         // was.
-        failure = SchoolFilePreparation::prepareFile(db, databasePath, window);
+        // Read again under the write lock: another start may have prepared
+        // the file while this one waited for it.
+        QSqlError markError;
+        if (!SchemaMark::read(db, &mark, &markError))
+            failure = failureOf(markError, databasePath);
+        if (!failure)
+            failure = SchoolFilePreparation::prepareFile(db, databasePath, &window, mark);
         if (!failure && withStartRecords)
             failure = SchoolFilePreparation::makeStartRecords(db);
+        if (!failure)
+            failure = SchoolFilePreparation::markPrepared(db);
         bool committed = false;
         if (!failure)
             failure = SchoolFilePreparation::commitAndFold(db, databasePath, &committed);
@@ -373,7 +424,10 @@ bool openStartupDatabase()
 MainWindow *startQuillmere(QApplication &app, int *exitCode)
 {
     installApplicationFont(app);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/app_logo.png")));
+    // Through QPixmap, whose loads share one cache: the dashboard shows the
+    // same picture (a style sheet's border image), which then costs no
+    // second decoding of a 512-pixel PNG before the first paint.
+    QApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/app_logo.png"))));
 
     if (!openSchoolFile(true)) {
         *exitCode = -1;

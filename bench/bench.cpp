@@ -31,6 +31,7 @@
 #include <QWidget>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -57,6 +58,8 @@ constexpr char kProbeOption[] = "--startup-probe";
 constexpr char kBareWindowOption[] = "--bare-window-probe";
 constexpr double kStartupTargetMs = 500.0;
 constexpr double kStartupTargetRatio = 2.5;     // of a bare window showing one line of text, plus the SQL floor
+constexpr double kStartupBareTargetRatio = 1.25; // of the bare window alone
+constexpr double kFirstStartTargetRatio = 1.25;  // the generator's file's first start, of a later start
 constexpr double kDashboardTargetMs = 15.0;
 constexpr double kDashboardTargetRatio = 1.5;
 
@@ -213,6 +216,13 @@ bool copyDatabase(const QString &source, const QString &folder, QString *error)
     // A file left open elsewhere may still hold pages in its write-ahead log.
     if (QFileInfo::exists(source + QStringLiteral("-wal")))
         QFile::copy(source + QStringLiteral("-wal"), target + QStringLiteral("-wal"));
+    // On the disk before a start is timed: hundreds of megabytes the system
+    // writes back in the background would slow the start down, not its work.
+    for (const QString &suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile written(target + suffix);
+        if (written.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+            ::fsync(written.handle());
+    }
     return true;
 }
 
@@ -463,6 +473,8 @@ int main(int argc, char *argv[])
 
     // Start-up: each run a fresh process, as a person starts the program.
     // `prepare` gives the folder for a run (the same copy, or a fresh one).
+    // The median start-up (wall clock) of the last measurement.
+    double lastStartupMs = 0.0;
     auto measureStartup = [&](const QString &label, int runCount,
                               const std::function<QString(int run, bool forFloor)> &prepare) {
         std::vector<double> launch, beforeMain, application, built, shown, painted, floor, bare;
@@ -530,13 +542,60 @@ int main(int argc, char *argv[])
                       .arg(cpuRatio, 0, 'f', 2)
                       .arg(kStartupTargetRatio, 0, 'f', 1)
                       .arg(verdict(cpuRatio <= kStartupTargetRatio)));
+        // Against the bare window alone: what the program adds to showing a
+        // window at all, its SQL included.
+        const double bareRatio = startupMs / bareMs;
+        const double bareCpuRatio = median(cpu) / median(bareCpu);
+        printLine(QStringLiteral("    against the bare window alone: ratio %1 (processor time %2)   (target within %3x: %4; "
+                                 "processor time: %5)")
+                      .arg(bareRatio, 0, 'f', 2)
+                      .arg(bareCpuRatio, 0, 'f', 2)
+                      .arg(kStartupBareTargetRatio, 0, 'f', 2)
+                      .arg(verdict(bareRatio <= kStartupBareTargetRatio))
+                      .arg(verdict(bareCpuRatio <= kStartupBareTargetRatio)));
+        lastStartupMs = startupMs;
         return true;
     };
 
-    if (measureShell && !measureStartup(QStringLiteral("start-up to main window shown"), runs,
-                                        [&](int, bool) { return dataFolder; })) {
+    // The generator's file as it comes: its first start (each run on a
+    // fresh copy) against every later one, which the file's first start
+    // (below, untimed) leaves behind.
+    // A fresh copy of a file for each run of a first start, and for its floor.
+    auto freshCopyOf = [&](const QString &file, const QString &name) {
+        return [&, file, name](int run, bool forFloor) {
+            const QString folder = QDir(work.path()).filePath(
+                QStringLiteral("%1-%2-%3").arg(name).arg(run).arg(forFloor ? "floor" : "program"));
+            QDir().mkpath(folder);
+            return copyDatabase(file, folder, &error) ? folder : QString();
+        };
+    };
+    if (measureShell) {
+        const bool measured =
+            measureStartup(QStringLiteral("first start of the generator's file (a fresh copy each run)"),
+                           std::min(runs, 5), freshCopyOf(source, QStringLiteral("generated")));
+        if (!measured) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+    }
+    const double firstStartMs = lastStartupMs;
+    StartupRun untimedFirstStart;
+    if (measureShell
+        && (!runStartupProbe(dataFolder, &untimedFirstStart, &error)
+            || !measureStartup(QStringLiteral("start-up to main window shown"), runs,
+                               [&](int, bool) { return dataFolder; }))) {
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
+    }
+    if (measureShell) {
+        const double ratio = firstStartMs / lastStartupMs;
+        printLine(QStringLiteral("the generator's file's first start against a later start: %1 ms / %2 ms   ratio %3   "
+                                 "(target within %4x: %5)")
+                      .arg(firstStartMs, 0, 'f', 1)
+                      .arg(lastStartupMs, 0, 'f', 1)
+                      .arg(ratio, 0, 'f', 2)
+                      .arg(kFirstStartTargetRatio, 0, 'f', 2)
+                      .arg(verdict(ratio <= kFirstStartTargetRatio)));
     }
 
     // The first start of a new version on a file an earlier one wrote builds
@@ -553,12 +612,7 @@ int main(int argc, char *argv[])
         const bool measured = measureStartup(
             QStringLiteral("first start on a file an earlier version wrote (builds %1 indexes and the running figures)")
                 .arg(dropped),
-            std::min(runs, 5), [&](int run, bool forFloor) {
-                const QString folder = QDir(work.path()).filePath(
-                    QStringLiteral("older-%1-%2").arg(run).arg(forFloor ? "floor" : "program"));
-                QDir().mkpath(folder);
-                return copyDatabase(olderFile, folder, &error) ? folder : QString();
-            });
+            std::min(runs, 5), freshCopyOf(olderFile, QStringLiteral("older")));
         if (!measured) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             return 1;

@@ -2,6 +2,7 @@
 #include "bench/benchdata.h"
 
 #include "app/programschema.h"
+#include "app/schoolfilepreparation.h"
 
 #include "core/dashboardtotals.h"
 #include "core/database.h"
@@ -784,9 +785,13 @@ bool fillSchool(const QSqlDatabase &db, const SchoolShape &shape, SchoolCounts *
         }
         stepReport() << context.reportLines();
     }
-    QSqlError totalsError;
-    if (!DashboardTotals::ensure(db, &totalsError)) {
-        *error = QStringLiteral("Building the running figures failed: ") + totalsError.text();
+    // The start's own preparation, over the finished rows: every table,
+    // index and trigger a first start would add, the running figures built
+    // from the rows, the start's rows and the mark that says the file needs
+    // nothing more. The first start of the bench school then costs what
+    // every later one costs.
+    if (const std::optional<SchoolFilePreparation::StartFailure> failure = SchoolFilePreparation::prepareQuietly(db)) {
+        *error = QStringLiteral("Preparing the file as a start would failed: ") + failure->errorText;
         return false;
     }
     if (!transaction.commit()) {

@@ -509,6 +509,23 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
     return allBuilt;
 }
 
+bool dropTriggers(const QSqlDatabase &db, QSqlError *error)
+{
+    bool ok = false;
+    const QHash<QString, QString> present = presentObjects(db, &ok, error);
+    if (!ok)
+        return false;
+    QSqlQuery query(db);
+    for (const Part &part : parts()) {
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            if (it.key().startsWith(part.triggerPrefix) && it.value().startsWith(QLatin1String("CREATE TRIGGER"))
+                && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quotedIdentifier(it.key())), error))
+                return false;
+        }
+    }
+    return true;
+}
+
 QStringList rebuildStatements()
 {
     QStringList statements;

@@ -36,6 +36,14 @@ bool isComplete(const QSqlDatabase &db);
 // nothing changes then.
 bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
+// Drops the triggers of every running figures (the core's and the areas'),
+// inside the caller's transaction: their figures are no longer live (every
+// reader counts and sums the rows), and the next ensure() builds each of
+// them afresh from the rows, as for a file that never had them. For a file
+// whose figures nobody can vouch for (SchemaMark): a backup, a copy, a file
+// another tool wrote. False with *error (the failed statement's).
+bool dropTriggers(const QSqlDatabase &db, QSqlError *error = nullptr);
+
 // What the dashboard can take from the core's bookkeeping.
 struct Reading
 {

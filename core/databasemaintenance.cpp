@@ -2,10 +2,12 @@
 #include "core/databasemaintenance.h"
 
 #include "core/boundedtext.h"
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/privateconnection.h"
 #include "core/restorecheck.h"
 #include "core/schema.h"
+#include "core/schemamark.h"
 #include "core/schoolfile.h"
 
 #include <QDir>
@@ -15,9 +17,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStorageInfo>
-#include <QTemporaryFile>
+#include <QLockFile>
+#include <QRandomGenerator>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <system_error>
 
 #ifdef Q_OS_WIN
@@ -84,13 +89,82 @@ namespace {
 const QString kPartialPattern = QStringLiteral("backup_Quillmere_*.db.partial-*");
 const QString kStagedSuffix = QStringLiteral(".restore-");
 
-void removeMatching(const QString &folder, const QString &pattern)
+// Beside each temporary file, a lock its writer holds while it lives: a
+// file whose lock nobody holds was left by a writer that ended (the program
+// killed, a power cut) and is nobody's any more. The lock goes with its
+// process however that process ends; only a process of this computer that
+// has ended counts as gone (a lock another computer holds on a shared
+// folder stays its own).
+const QString kOwnerSuffix = QStringLiteral(".owner");
+
+std::unique_ptr<QLockFile> ownerLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path + kOwnerSuffix);
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
+// A new, empty file named prefix and six letters, with its owner lock held:
+// the lock is taken before the file is made, so no look for leftovers ever
+// finds the file without it.
+QString makeOwnedFile(const QString &prefix, std::unique_ptr<QLockFile> *owner, QString *errorText)
+{
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += letters.at(int(QRandomGenerator::global()->bounded(letters.size())));
+        std::unique_ptr<QLockFile> lock = ownerLock(name);
+        if (!lock->tryLock(0)) {
+            if (lock->error() == QLockFile::LockFailedError)
+                continue;
+            *errorText = QStringLiteral("The folder %1 cannot be written to.")
+                             .arg(QDir::toNativeSeparators(QFileInfo(name).absolutePath()));
+            return QString();
+        }
+        QFile file(name);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            file.close();
+            *owner = std::move(lock);
+            return name;
+        }
+        if (file.exists())
+            continue;
+        *errorText = file.errorString();
+        return QString();
+    }
+    *errorText = QStringLiteral("No free temporary name was found.");
+    return QString();
+}
+
+// The files a writer of the program left in the folder under one of the
+// patterns, with their side files and owner locks, where nobody holds the
+// lock any more. A file whose writer still works is left alone.
+void removeOwnerlessFiles(const QString &folder, const QStringList &patterns)
 {
     const QDir dir(folder);
-    const QStringList leftovers = dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : leftovers)
-        QFile::remove(dir.filePath(name));
+    QStringList bases;
+    for (QString name : dir.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System)) {
+        for (const QString &suffix : kSideFileSuffixes + QStringList{kOwnerSuffix}) {
+            if (name.endsWith(suffix)) {
+                name.chop(suffix.size());
+                break;
+            }
+        }
+        if (!bases.contains(name))
+            bases << name;
+    }
+    for (const QString &base : std::as_const(bases)) {
+        const QString path = dir.filePath(base);
+        std::unique_ptr<QLockFile> lock = ownerLock(path);
+        if (!lock->tryLock(0))
+            continue;
+        removeWithSideFiles(path);
+        lock->unlock();
+    }
 }
+
+std::function<void()> g_beforeRename;
 
 // SQLite's primary result code of a failed statement (the driver reports
 // the code as text).
@@ -137,20 +211,15 @@ BackupResult writeBackup(const QString &databasePath, const QString &folder, con
 
     // A backup cut short (the program killed, the power gone) leaves its
     // temporary file; nothing else writes these names.
-    removeMatching(folder, kPartialPattern);
+    removeOwnerlessFiles(folder, {kPartialPattern});
 
     // A unique, empty file in the chosen folder: VACUUM INTO accepts an
     // empty target and refuses any other existing one.
-    QString partialPath;
-    {
-        QTemporaryFile partial(QDir(folder).filePath(fileName + QStringLiteral(".partial-XXXXXX")));
-        partial.setAutoRemove(false);
-        if (!partial.open()) {
-            result.errorText = partial.errorString();
-            return result;
-        }
-        partialPath = partial.fileName();
-    }
+    std::unique_ptr<QLockFile> owner;
+    const QString partialPath =
+        makeOwnedFile(QDir(folder).filePath(fileName + QStringLiteral(".partial-")), &owner, &result.errorText);
+    if (partialPath.isEmpty())
+        return result;
 
     bool written = false;
     {
@@ -174,6 +243,8 @@ BackupResult writeBackup(const QString &databasePath, const QString &folder, con
     }
 
     if (written) {
+        if (g_beforeRename)
+            g_beforeRename();
         // QFile::rename never replaces an existing file.
         QFile partial(partialPath);
         if (partial.rename(result.targetPath)) {
@@ -233,11 +304,19 @@ BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment
     const QString folder = QFileInfo(databasePath).absolutePath();
     const QString firstName = backupFileName(moment);
     QString fileName = firstName;
-    for (int n = 2; QFileInfo(QDir(folder).filePath(fileName)).exists()
-                    || QFileInfo(QDir(folder).filePath(fileName)).isSymLink();
-         ++n) {
+    // A name is taken by a file of it, and by a log of it (a copy whose log
+    // alone was put in place): a new copy beside an old log would be read
+    // with that log's pages.
+    auto taken = [&folder](const QString &name) {
+        const QString path = QDir(folder).filePath(name);
+        for (const QString &candidate : {path, path + QStringLiteral("-wal")}) {
+            if (QFileInfo(candidate).exists() || QFileInfo(candidate).isSymLink())
+                return true;
+        }
+        return false;
+    };
+    for (int n = 2; taken(fileName); ++n)
         fileName = firstName.chopped(3) + QStringLiteral("_%1.db").arg(n);
-    }
 
     QSqlError sqlError;
     BackupResult result = writeBackup(databasePath, folder, fileName, &sqlError);
@@ -249,13 +328,35 @@ BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment
 
     // SQLite cannot read the file whole: keep its bytes as they are, with
     // the log beside the copy under the matching name, so that nothing the
-    // operator had is lost by the restore.
+    // operator had is lost by the restore. Both are written under a
+    // temporary name first, as a backup is, so that a copy cut short never
+    // stands under a name the operator would take for a whole one; the log
+    // goes into place first.
     QString errorText;
+    std::unique_ptr<QLockFile> owner;
+    const QString partial =
+        makeOwnedFile(QDir(folder).filePath(fileName + QStringLiteral(".partial-")), &owner, &errorText);
     const QString log = databasePath + QStringLiteral("-wal");
-    const bool copied = copyWhole(databasePath, result.targetPath, &errorText)
-        && (!QFileInfo::exists(log) || copyWhole(log, result.targetPath + QStringLiteral("-wal"), &errorText));
+    const bool withLog = QFileInfo::exists(log);
+    bool copied = !partial.isEmpty() && QFile::remove(partial) && copyWhole(databasePath, partial, &errorText)
+        && (!withLog || copyWhole(log, partial + QStringLiteral("-wal"), &errorText));
+    if (copied && g_beforeRename)
+        g_beforeRename();
+    if (copied && withLog) {
+        copied = QFile::rename(partial + QStringLiteral("-wal"), result.targetPath + QStringLiteral("-wal"));
+        if (!copied)
+            errorText = QStringLiteral("The copy's log could not be put in place.");
+    }
+    if (copied) {
+        QFile moved(partial);
+        copied = moved.rename(result.targetPath);
+        if (!copied) {
+            errorText = moved.errorString();
+            QFile::remove(result.targetPath + QStringLiteral("-wal"));
+        }
+    }
     if (!copied) {
-        removeWithSideFiles(result.targetPath);
+        removeWithSideFiles(partial);
         result.errorText = errorText;
         return result;
     }
@@ -266,6 +367,18 @@ BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment
 }
 
 // ---- Restore ----------------------------------------------------------------
+
+void removeRestoreLeftovers(const QString &databasePath)
+{
+    const QFileInfo database(databasePath);
+    removeOwnerlessFiles(database.absolutePath(),
+                         {database.fileName() + kStagedSuffix + QLatin1Char('*'), kPartialPattern});
+}
+
+void setBeforeCopyIsNamedForTests(const std::function<void()> &hook)
+{
+    g_beforeRename = hook;
+}
 
 QStringList existingSideFiles(const QString &databasePath)
 {
@@ -286,6 +399,57 @@ void removeSideFilesMadeSince(const QString &databasePath, const QStringList &ex
             QFile::remove(databasePath + suffix);
     }
 }
+
+namespace {
+
+// Builds every figure kept for speed (Schema::RunningFigures) afresh from the
+// staged copy's rows, so that none is taken from the backup: a backup edited
+// by another tool, or damaged where the figures live, would show totals no
+// row supports, on the dashboard and nowhere else. First, in a transaction
+// of its own, the copy loses its mark and its figures' triggers: from then
+// on every reader sums the rows, and the next start builds the figures,
+// whatever becomes of the second step, which builds them and marks the
+// copy. Only a failure of the first refuses the restore.
+bool buildKeptFiguresAfresh(const QString &path, QString *errorText)
+{
+    PrivateConnection copy(path);
+    if (!copy.isOpen()) {
+        *errorText = copy.errorText();
+        return false;
+    }
+    const QSqlDatabase db = copy.db();
+    // As every start keeps the file, so that the first start after the
+    // restore finds nothing to change in it.
+    QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+    // A copy this version prepared keeps its mark: its next start has
+    // nothing to do. Any other is prepared by it, with the figures built here.
+    SchemaMark::State state = SchemaMark::State::Unvouched;
+    if (!SchemaMark::read(db, &state))
+        state = SchemaMark::State::Unvouched;
+    {
+        ScopedTransaction transaction(db);
+        QSqlError error;
+        if (!transaction.isActive()) {
+            *errorText = transaction.errorText();
+            return false;
+        }
+        if (!SchemaMark::remove(db, &error) || !DashboardTotals::dropTriggers(db, &error)) {
+            *errorText = error.text();
+            return false;
+        }
+        if (!transaction.commit()) {
+            *errorText = transaction.errorText();
+            return false;
+        }
+    }
+    ScopedTransaction transaction(db);
+    if (transaction.isActive() && DashboardTotals::ensure(db) && inTransaction(db)
+        && SchemaMark::write(db, state == SchemaMark::State::Current ? SchemaMark::programDigest() : QString()))
+        transaction.commit();
+    return true;
+}
+
+} // namespace
 
 StagedRestore::StagedRestore(const QString &chosenPath, const QString &databasePath)
     : m_databasePath(databasePath)
@@ -372,19 +536,14 @@ void StagedRestore::stage(const QString &chosenPath)
     }
 
     // Staged copies of restores cut short earlier; nothing else uses these names.
-    removeMatching(database.absolutePath(), database.fileName() + kStagedSuffix + QLatin1Char('*'));
+    removeRestoreLeftovers(m_databasePath);
 
     // The copy goes beside the database so that the final rename stays on
     // one file system and replaces the database in one step.
-    {
-        QTemporaryFile staged(database.dir().filePath(database.fileName() + kStagedSuffix + QStringLiteral("XXXXXX")));
-        staged.setAutoRemove(false);
-        if (!staged.open()) {
-            m_status = StageStatus::CopyFailed;
-            m_errorText = staged.errorString();
-            return;
-        }
-        m_stagedPath = staged.fileName();
+    m_stagedPath = makeOwnedFile(database.dir().filePath(database.fileName() + kStagedSuffix), &m_owner, &m_errorText);
+    if (m_stagedPath.isEmpty()) {
+        m_status = StageStatus::CopyFailed;
+        return;
     }
 
     // The chosen file is read through SQLite on a read-only connection, so
@@ -500,6 +659,11 @@ void StagedRestore::stage(const QString &chosenPath)
         }
     }
     // The check may leave side files of the copy; they are not part of it.
+    for (const QString &suffix : kSideFileSuffixes)
+        QFile::remove(m_stagedPath + suffix);
+
+    if (m_status == StageStatus::Ready && !buildKeptFiguresAfresh(m_stagedPath, &m_errorText))
+        m_status = StageStatus::CopyFailed;
     for (const QString &suffix : kSideFileSuffixes)
         QFile::remove(m_stagedPath + suffix);
 }

@@ -2,9 +2,13 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLockFile>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+#include <memory>
 
 namespace DatabaseMaintenance {
 
@@ -91,10 +95,25 @@ private:
 
     QString m_databasePath;
     QString m_stagedPath;
+    std::unique_ptr<QLockFile> m_owner; // held while the staged copy is this restore's
     StageStatus m_status = StageStatus::CopyFailed;
     QString m_errorText;
     bool m_replaced = false;
 };
+
+// Removes what a restore or a safety copy cut short (the program killed, the
+// power gone) left beside the database: staged copies of a backup
+// ("quillmere.db.restore-*") and copies still under their temporary name
+// ("backup_Quillmere_*.db.partial-*"), with their side files, wherever the
+// process that wrote one has ended. Nothing else is touched: not the
+// database, not a copy under its final name, not a file another process
+// still writes. Each start runs it.
+void removeRestoreLeftovers(const QString &databasePath);
+
+// Tests only: run with a copy written whole and still under its temporary
+// name, just before it is given its final one (a backup, a safety copy);
+// nothing when empty.
+void setBeforeCopyIsNamedForTests(const std::function<void()> &hook);
 
 // Closes every connection of this process that is open on the database file
 // (they stay registered) and returns their names, so that a restore that

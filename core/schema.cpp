@@ -3,6 +3,7 @@
 
 #include "core/dashboardtotals.h"
 #include "core/institutionprofiledata.h"
+#include "core/schemamark.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -85,6 +86,8 @@ QStringList sharedTables()
 QStringList startupExtras()
 {
     return QStringList{
+        // Which version prepared the file, and its schema then (SchemaMark).
+        SchemaMark::tableStatement(),
         // The messaging gateway's settings record (row 1).
         QStringLiteral("CREATE TABLE IF NOT EXISTS gateway_settings (id INTEGER PRIMARY KEY CHECK (id = 1), whatsapp_instance TEXT, wa_connection_status TEXT, wa_qr_code TEXT, base_url TEXT)"),
         // Indexes for the dashboard, which reloads each time the main window

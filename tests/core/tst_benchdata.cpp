@@ -3,6 +3,7 @@
 #include "core/dashboard.h"
 #include "core/startuppreparation.h"
 #include "receiptfigures.h"
+#include "support/keptfigures.h"
 #include "support/testdatabase.h"
 
 #include <QCryptographicHash>
@@ -163,6 +164,9 @@ void TestBenchData::runningFiguresEqualAFreshSum()
     // finds nothing to build: it takes the file as it is.
     ReceiptFigures::checkExact(fixture.db(), QStringLiteral("generated"));
     QVERIFY(StartupPreparation::pendingSteps(fixture.db()).isEmpty());
+    // Prepared by the start's own work: the first start of the bench school
+    // takes it as every later start does, with nothing to plan or write.
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
 }
 
 void TestBenchData::repeatersSitTheirClassAgain()

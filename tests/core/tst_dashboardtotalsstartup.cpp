@@ -11,6 +11,7 @@
 #include "core/textformat.h"
 #include "fees/feedues.h"
 #include "receiptfigures.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
@@ -29,17 +29,7 @@ using namespace ReceiptFigures;
 
 namespace {
 
-// Runs the step inside the application's event loop and returns the code the
-// loop ended with; -2 when nothing ended it within five seconds.
-int exitCodeWhile(const std::function<void()> &step)
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(5000);
-    QTimer::singleShot(0, qApp, step);
-    return QCoreApplication::exec();
-}
+using ScreenTest::exitCodeWhile;
 
 // The running figures of the dues read a session's receipts by
 // UPPER(admission_no) and academic_session; without the receipts' index on

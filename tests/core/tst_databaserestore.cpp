@@ -8,6 +8,7 @@
 #include "core/schema.h"
 #include "app/startup.h"
 #include "support/screencatalogue.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -21,7 +22,6 @@
 #include <QSqlQuery>
 #include <QStorageInfo>
 #include <QThread>
-#include <QTimer>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
@@ -32,6 +32,8 @@
 #include <functional>
 
 namespace {
+
+using ScreenTest::exitCodeWhile;
 
 // The bytes this process has read through read() so far ("rchar" of
 // /proc/self/io); -1 where the system does not tell.
@@ -45,18 +47,6 @@ qint64 bytesReadSoFar()
             return line.mid(6).trimmed().toLongLong();
     }
     return -1;
-}
-
-// Runs the step inside the application's event loop and returns the code the
-// loop ended with; -2 when nothing ended it within five seconds.
-int exitCodeWhile(const std::function<void()> &step)
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(5000);
-    QTimer::singleShot(0, qApp, step);
-    return QCoreApplication::exec();
 }
 
 QByteArray fileBytes(const QString &path)

@@ -6,28 +6,20 @@
 #include "app/mainwindow.h"
 #include "core/schema.h"
 #include "app/startup.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QSqlQuery>
-#include <QTimer>
 #include <QtTest>
 
 #include <functional>
 
 namespace {
 
-int exitCodeWhile(const std::function<void()> &step)
-{
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(5000);
-    QTimer::singleShot(0, qApp, step);
-    return QCoreApplication::exec();
-}
+using ScreenTest::exitCodeWhile;
 
 template<typename Screen>
 QList<Screen *> screensOf()
@@ -216,8 +208,9 @@ void TestMaintenanceTriggers::logoutWipesEverythingAndEndsTheProgram()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("scratch"));
     QCOMPARE(tables, startupTables);
+    // No record is left; the start marks the file it prepared.
     for (const QString &table : tables)
-        QCOMPARE(fixture.count(table), 0);
+        QCOMPARE(fixture.count(table), table == QLatin1String("schema_mark") ? 1 : 0);
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('One', 'ONE')")));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT id FROM classes")).toInt(), 1);
 }

@@ -12,10 +12,12 @@
 #include "core/databaserestore.h"
 #include "core/restorecheck.h"
 #include "core/schema.h"
+#include "core/schemamark.h"
 #include "core/schoolfile.h"
 #include "core/schoollog.h"
 #include "core/startuppreparation.h"
 #include "payroll/staffadvance.h"
+#include "support/keptfigures.h"
 #include "support/screentest.h"
 #include "support/sqlitediskroom.h"
 #include "support/scriptedprompts.h"
@@ -237,6 +239,19 @@ void seedDatabase(const QString &folder)
 }
 
 
+// A whole start on the program's folder, as the program makes one (the
+// start's rows, the mark), ended as the program ends: the file afterwards
+// needs nothing of the next start.
+void prepareWithItsRows()
+{
+    ScriptedPrompts prompts;
+    int exitCode = 99;
+    delete startQuillmere(application(), &exitCode);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(closeSchoolFile().isEmpty());
+    removeConnection();
+}
+
 // Which top-level windows start-up shows, in order, and what the start-up
 // window said each time it was shown or changed.
 class ShownWindows : public QObject
@@ -298,6 +313,9 @@ constexpr int kClassesOfAFullDay = 2000;
 // through the next save: the log with the morning's records stays beside
 // the file, as after a power cut.
 const QString kKilledMidSave = QStringLiteral("kill -9 mid-save");
+// A restore of the backup given, `kill -9` once its copies are written but
+// before the safety copy has its name.
+const QString kRestoreKilled = QStringLiteral("restore, kill -9 part way");
 // The morning's saves.
 constexpr int kSavesOfAMorning = 300;
 
@@ -394,7 +412,9 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
             window->triggerLogout();
         } else if (ending == kInterrupted || ending == kKilled || ending == kHungUp) {
             ::kill(::getpid(), ending == kInterrupted ? SIGINT : ending == kKilled ? SIGTERM : SIGHUP);
-        } else if (ending == kRestore) {
+        } else if (ending == kRestore || ending == kRestoreKilled) {
+            if (ending == kRestoreKilled)
+                DatabaseMaintenance::setBeforeCopyIsNamedForTests([] { ::kill(::getpid(), SIGKILL); });
             prompts.answerFile(extra);
             prompts.answerButton(QMessageBox::Yes);
             window->triggerDatabaseRestore();
@@ -537,6 +557,8 @@ private slots:
     void startAfterACrashOnANearlyFullDiskSaysWhatIsTrue_data();
     void startAfterACrashOnANearlyFullDiskSaysWhatIsTrue();
     void signalWhileWaitingForAnotherDeskEndsTheStartAtOnce();
+    void startOnAPreparedFileChangesNothingInIt();
+    void restoreKilledPartWayLeavesNothingTheNextStartKeeps();
 };
 
 void TestStartup::firstStartCreatesTheFileBesideTheProgram()
@@ -578,7 +600,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_receipt_totals", "fee_receipts", "fee_structure_carts", "fee_structure_master", "fee_student_dues",
         "gateway_settings", "institution_profile", "issued_tcs", "ledger_fee_replaced", "ledger_header_replaced",
         "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "marks_entry_set_aside",
-        "monthly_salary_generation", "salary_setup", "sections_table",
+        "monthly_salary_generation", "salary_setup", "schema_mark", "sections_table",
         "staff_advance", "staff_attendance", "staff_exit", "staff_leaves", "staff_master", "student_admissions",
         "student_counts", "student_replaced", "student_sessions", "student_sessions_replaced",
         "subject_teacher_mapping", "subjects", "transport_log",
@@ -653,7 +675,17 @@ void TestStartup::unopenableDatabaseShowsOneBoxAndEndsWithMinusOne()
         QVERIFY(!qobject_cast<MainWindow *>(widget));
 }
 
-enum class Unusable { NotADatabase, DamagedSchemaPage, ReadOnlyFile, ReadOnlyFolder, FolderOfAnotherUser };
+enum class Unusable {
+    NotADatabase,
+    DamagedSchemaPage,
+    ReadOnlyFile,
+    ReadOnlyFolder,
+    FolderOfAnotherUser,
+    // A file this version prepared, with the start's rows: its start writes
+    // nothing, and finds the same trouble all the same.
+    ReadOnlyPreparedFile,
+    ReadOnlyPreparedFolder,
+};
 
 void TestStartup::unusableDatabaseIsAnOpenFailure_data()
 {
@@ -683,6 +715,13 @@ void TestStartup::unusableDatabaseIsAnOpenFailure_data()
         << Unusable::FolderOfAnotherUser << "readonly" << Trouble::FolderNotWritable
         << QStringList{"The folder that holds the school file cannot be written to",
                        "Allow this user account to write to that folder"};
+    QTest::newRow("read-only file this version prepared")
+        << Unusable::ReadOnlyPreparedFile << "readonly" << Trouble::FileReadOnly
+        << QStringList{"The school file is read-only", "Allow writing to the file"};
+    QTest::newRow("read-only folder of a file this version prepared")
+        << Unusable::ReadOnlyPreparedFolder << "" << Trouble::FolderNotWritable
+        << QStringList{"The folder that holds the school file cannot be written to",
+                       "Allow this user account to write to that folder"};
     // A lock another desk holds is no failure: see startUnderAHeldLockWaitsSayingWhyThenOpens.
 }
 
@@ -709,6 +748,9 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
     } else {
         seedDatabase(folder);
     }
+    const bool prepared = cause == Unusable::ReadOnlyPreparedFile || cause == Unusable::ReadOnlyPreparedFolder;
+    if (prepared)
+        prepareWithItsRows();
     if (cause == Unusable::DamagedSchemaPage) {
         // Past the file's 100-byte header, page 1 holds the list of tables.
         QFile file(path);
@@ -717,8 +759,8 @@ void TestStartup::unusableDatabaseIsAnOpenFailure()
         file.write(QByteArray(1000, 'Z'));
         file.close();
     }
-    if (cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyFolder) {
-        const QString target = cause == Unusable::ReadOnlyFile ? path : folder;
+    if (cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyFolder || prepared) {
+        const QString target = cause == Unusable::ReadOnlyFile || cause == Unusable::ReadOnlyPreparedFile ? path : folder;
         if (!setUnwritable(target, true))
             QSKIP("This file system cannot make a file unwritable.");
         writable.paths << target;
@@ -1335,6 +1377,12 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
     removeConnection();
     QCOMPARE(filesAfter, filesBefore);
+    // The mark goes with the preparation's transaction: a preparation
+    // stopped part way leaves the file unmarked, so the next start prepares
+    // it and does not take it as it is.
+    if (!newSchool)
+        QCOMPARE(markOfFile(path), file == FullDiskFile::Prepared ? SchemaMark::State::Current
+                                                               : SchemaMark::State::Unvouched);
 
     // With room on the disk again the next start prepares the file whole.
     prompts.clear();
@@ -1354,6 +1402,8 @@ void TestStartup::fullDiskStopsTheStartSayingSoAndKeepsTheFileAsItWas()
     QCOMPARE(schemaOfFile(fixture.db()), preparedSchema);
     if (file == FullDiskFile::Older)
         QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), receiptsBefore);
+    removeConnection();
+    QCOMPARE(markOfFile(path), SchemaMark::State::Current);
 }
 
 void TestStartup::fullDiskAnywhereInThePreparationKeepsNoneOfIt_data()
@@ -1972,6 +2022,116 @@ void TestStartup::signalWhileWaitingForAnotherDeskEndsTheStartAtOnce()
     QCOMPARE(filesIn(folder), filesBefore);
     QCOMPARE(rowsInFileAlone(fixture.filePath(), QStringLiteral("SELECT class_name FROM classes ORDER BY id")),
              (QList<QStringList>{{"Class 7"}, {"Class 8"}}));
+}
+
+// A start on a file this version prepared, with nothing missing, plans
+// nothing and writes nothing: it takes no write lock (another desk in the
+// middle of a save keeps it waiting for nothing), no other desk sees a
+// change, no page goes into the log, and once the program has ended the
+// file is what it was, to the byte and to its last change.
+void TestStartup::startOnAPreparedFileChangesNothingInIt()
+{
+    TestDatabase fixture(false);
+    const QString path = fixture.filePath();
+    AppPaths::setDataDirectoryForTests(fixture.directory());
+    prepareWithItsRows();
+    QCOMPARE(markOfFile(path), SchemaMark::State::Current);
+    const QByteArray bytes = fileBytes(path);
+    const QDateTime changed = QFileInfo(path).lastModified();
+    QVERIFY(!bytes.isEmpty());
+
+    OtherDesk saving(path, QStringLiteral("saving_desk"));
+    QSqlQuery save(saving.db());
+    auto dataVersion = [&save] {
+        return save.exec(QStringLiteral("PRAGMA data_version")) && save.next() ? save.value(0).toInt() : -1;
+    };
+    const int versionBefore = dataVersion();
+    QVERIFY(versionBefore >= 0);
+    QVERIFY(save.exec(QStringLiteral("BEGIN IMMEDIATE")));
+    QVERIFY(save.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 9', 'C9')")));
+    // Should the start wait for that save after all, the save ends in time.
+    bool saved = false;
+    QTimer::singleShot(2000, &application(), [&] { saved = save.exec(QStringLiteral("COMMIT")); });
+    setStartupBusyTimeoutForTests(100);
+
+    ScriptedPrompts prompts;
+    ShownWindows shown;
+    int exitCode = 99;
+    MainWindow *window = startQuillmere(application(), &exitCode);
+    setStartupBusyTimeoutForTests(-1);
+    QVERIFY(window);
+    QCOMPARE(exitCode, 0);
+    QVERIFY(!saved);
+    QVERIFY(prompts.messages().isEmpty());
+    QVERIFY2(shown.titles.isEmpty(), qPrintable(shown.titles.join(QLatin1Char(' '))));
+    QVERIFY(save.exec(QStringLiteral("ROLLBACK")));
+    QCOMPARE(dataVersion(), versionBefore);
+    {
+        QSqlQuery changes(takeConnection());
+        QVERIFY(changes.exec(QStringLiteral("SELECT total_changes()")) && changes.next());
+        QCOMPARE(changes.value(0).toInt(), 0);
+    }
+    QCOMPARE(QFileInfo(path + QStringLiteral("-wal")).size(), 0);
+    delete window;
+    QVERIFY(closeSchoolFile().isEmpty());
+    removeConnection();
+    QCOMPARE(fileBytes(path), bytes);
+    QCOMPARE(QFileInfo(path).lastModified(), changed);
+}
+
+// A restore killed part way (after the backup was copied beside the file and
+// while the records in use were being kept as a safety copy) leaves both
+// copies behind; the next start removes them, and only them: the school's
+// file is whole, a safety copy under its final name stays for the operator,
+// and a copy whose writer still works is not touched.
+void TestStartup::restoreKilledPartWayLeavesNothingTheNextStartKeeps()
+{
+    TestDatabase fixture(false);
+    const QString folder = fixture.directory();
+    const QString path = fixture.filePath();
+    QVERIFY(openStartupDatabase());
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
+    const QString backups = QDir(folder).filePath(QStringLiteral("backups"));
+    QVERIFY(QDir().mkpath(backups));
+    const QString backup =
+        DatabaseMaintenance::backupDatabase(path, backups, QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9))).targetPath;
+    QVERIFY(QFile::exists(backup));
+    removeConnection();
+    // An earlier restore's safety copy, whole: the operator may need it.
+    const QString keptCopy = QDir(folder).filePath(QStringLiteral("backup_Quillmere_20260101_080000.db"));
+    QVERIFY(QFile::copy(backup, keptCopy));
+    // Another desk's restore at work on this folder: its writer holds the lock.
+    const QString working = path + QStringLiteral(".restore-AtWork");
+    QLockFile workingOwner(working + QStringLiteral(".owner"));
+    workingOwner.setStaleLockTime(0);
+    QVERIFY(workingOwner.tryLock(0));
+    {
+        QFile file(working);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("a staged copy being written");
+    }
+
+    QCOMPARE(exitStatusOfTheProgram(folder, kRestoreKilled, backup), -99);
+    const QStringList left = filesIn(folder);
+    const QStringList staged = left.filter(QRegularExpression(QStringLiteral("^quillmere\\.db\\.restore-(?!AtWork)")));
+    const QStringList partial = left.filter(QStringLiteral(".partial-"));
+    QVERIFY2(!staged.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+    QVERIFY2(!partial.isEmpty(), qPrintable(left.join(QLatin1Char(' '))));
+
+    ScriptedPrompts prompts;
+    QVERIFY(openStartupDatabase());
+    QVERIFY(prompts.messages().isEmpty());
+    // The day's work before the restore began is in the school's file; the
+    // restore never replaced it.
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes ORDER BY class_name")),
+             (QList<QStringList>{{"Class 7"}, {"Class 8"}, {"Nursery"}}));
+    QCOMPARE(fixture.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    removeConnection();
+    QStringList expected{QStringLiteral("backup_Quillmere_20260101_080000.db"), QStringLiteral("quillmere.db"),
+                         QStringLiteral("quillmere.db.restore-AtWork"), QStringLiteral("quillmere.db.restore-AtWork.owner")};
+    QCOMPARE(filesIn(folder), expected);
+    QCOMPARE(fileBytes(keptCopy), fileBytes(backup));
+    QCOMPARE(fileBytes(working), QByteArray("a staged copy being written"));
 }
 
 int main(int argc, char *argv[])

@@ -5,9 +5,25 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 namespace ScreenTest {
+
+// Runs the step inside the application's event loop and returns the code the
+// loop ended with; -2 when nothing ended it within the guard's time (a step
+// that never ends the loop must not hang the test).
+inline int exitCodeWhile(const std::function<void()> &step, int guardMs = 5000)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
+    guard.start(guardMs);
+    QTimer::singleShot(0, qApp, step);
+    return QCoreApplication::exec();
+}
 
 // The named child of a screen; the test stops when the form lacks it.
 template<typename T>
