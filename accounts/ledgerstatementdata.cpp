@@ -5,6 +5,7 @@
 #include "accounts/ledgertotals.h"
 #include "core/apppaths.h"
 #include "core/masterlists.h"
+#include "core/sqlitereader.h"
 #include "core/textformat.h"
 
 #include <QHash>
@@ -234,22 +235,17 @@ struct RowsReader
     // the common ones).
     bool readLines(const QString &ledgerName)
     {
-        QSqlQuery lines(db);
-        lines.setForwardOnly(true);
-        if (!lines.prepare(voucherLinesStatement()))
-            return true;
-        lines.bindValue(QStringLiteral(":name"), ledgerName);
-        lines.bindValue(QStringLiteral(":fDate"), fromText);
-        lines.bindValue(QStringLiteral(":tDate"), toText);
-        if (!lines.exec())
-            return true;
+        SqliteReader lines(db, voucherLinesStatement(),
+                           {{QStringLiteral(":name"), ledgerName},
+                            {QStringLiteral(":fDate"), fromText},
+                            {QStringLiteral(":tDate"), toText}});
         bool ordered = true;
         while (lines.next()) {
             const MoneySum amount =
-                MoneySum::ofRupees(lines.value(3).toDouble()) - MoneySum::ofRupees(lines.value(4).toDouble());
+                MoneySum::ofRupees(lines.toDouble(3)) - MoneySum::ofRupees(lines.toDouble(4));
             if (amount.isZero())
                 continue;
-            Row row{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), amount};
+            Row row{lines.toString(0), lines.toString(1), lines.toString(2), amount};
             if (!rows.m_lines.isEmpty()) {
                 const Row &last = rows.m_lines.constLast();
                 const int byDate = QString::compare(last.date, row.date, Qt::CaseSensitive);
@@ -274,43 +270,40 @@ struct RowsReader
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SAVEPOINT ledger_statement_receipts")))
             return true;
+        const Bindings period{{QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}};
         QList<qint64> counts;
         bool ordered = true;
-        if (query.prepare(feeDaysStatement())) {
-            query.bindValue(QStringLiteral(":fDate"), fromText);
-            query.bindValue(QStringLiteral(":tDate"), toText);
-            if (query.exec()) {
-                while (query.next()) {
-                    const QString day = query.value(0).toString();
-                    ordered = ordered
-                        && (rows.m_days.isEmpty()
-                            || QString::compare(rows.m_days.constLast(), day, Qt::CaseSensitive) < 0);
-                    rows.m_days << day;
-                    counts << query.value(1).toLongLong();
-                }
+        {
+            SqliteReader days(db, feeDaysStatement(), period);
+            while (days.next()) {
+                const QString day = days.toString(0);
+                ordered = ordered
+                    && (rows.m_days.isEmpty()
+                        || QString::compare(rows.m_days.constLast(), day, Qt::CaseSensitive) < 0);
+                rows.m_days << day;
+                counts << days.toLongLong(1);
             }
         }
-        if (!counts.isEmpty() && query.prepare(feeRowsStatement())) {
-            query.bindValue(QStringLiteral(":fDate"), fromText);
-            query.bindValue(QStringLiteral(":tDate"), toText);
-            if (query.exec()) {
-                rows.m_receipts.reserve(std::accumulate(counts.cbegin(), counts.cend(), qint64(0)));
-                qint32 day = 0;
-                qint64 left = counts.first();
-                while (query.next()) {
-                    while (left == 0 && day + 1 < counts.size()) {
-                        closeDay();
-                        left = counts.at(++day);
-                    }
-                    --left;
-                    const double paid = query.value(1).toDouble();
-                    rows.m_receipts.append(
-                        Rows::Receipt{query.value(0).toLongLong(), side == FeeSide::Credit ? -paid : paid, day});
+        if (!counts.isEmpty()) {
+            SqliteReader receipts(db, feeRowsStatement(), period);
+            rows.m_receipts.reserve(std::accumulate(counts.cbegin(), counts.cend(), qint64(0)));
+            qint32 day = 0;
+            qint64 left = counts.first();
+            bool any = false;
+            while (receipts.next()) {
+                any = true;
+                while (left == 0 && day + 1 < counts.size()) {
+                    closeDay();
+                    left = counts.at(++day);
                 }
+                --left;
+                const double paid = receipts.toDouble(1);
+                rows.m_receipts.append(
+                    Rows::Receipt{receipts.toLongLong(0), side == FeeSide::Credit ? -paid : paid, day});
+            }
+            if (any || !receipts.failed())
                 closeDay();
-            }
         }
-        query.finish();
         query.exec(QStringLiteral("RELEASE ledger_statement_receipts"));
         return ordered;
     }
@@ -582,24 +575,19 @@ class AdmissionNumbers
 public:
     AdmissionNumbers(const QSqlDatabase &db, const Statement &statement)
         : m_db(db)
-        , m_read(db)
-    {
-        m_read.setForwardOnly(true);
         // The numbers as stored bytes: a text would be turned into another
         // encoding and back for each of hundreds of thousands of receipts.
-        m_ok = m_read.prepare(QStringLiteral("SELECT id, CAST(admission_no AS BLOB) FROM fee_receipts "
-                                             "WHERE date BETWEEN :fDate AND :tDate ORDER BY date, id"));
-        if (m_ok) {
-            m_read.bindValue(QStringLiteral(":fDate"), toStoredDate(statement.from));
-            m_read.bindValue(QStringLiteral(":tDate"), toStoredDate(statement.to));
-            m_ok = m_read.exec();
-        }
-        if (!m_ok)
-            m_error = m_read.lastError().text();
+        , m_read(db,
+                 QStringLiteral("SELECT id, CAST(admission_no AS BLOB) FROM fee_receipts "
+                                "WHERE date BETWEEN :fDate AND :tDate ORDER BY date, id"),
+                 {{QStringLiteral(":fDate"), toStoredDate(statement.from)},
+                  {QStringLiteral(":tDate"), toStoredDate(statement.to)}})
+    {
     }
 
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
+    // Whether the read could begin; error() says why not.
+    bool ok() const { return !m_read.failed() && m_error.isEmpty(); }
+    QString error() const { return m_read.failed() ? m_read.lastError().text() : m_error; }
 
     // Puts "Admission No: " and the admission number of the receipt with
     // this number in *narration; the read goes no further than the end of
@@ -609,17 +597,17 @@ public:
         narration->resize(0);
         narration->append(QLatin1String(kAdmissionPrefix));
         // The next receipt read is mostly the one wanted.
-        if (m_ok && m_ahead.isEmpty() && m_next < dayEnd && m_read.next()) {
+        if (ok() && m_ahead.isEmpty() && m_next < dayEnd && m_read.next()) {
             ++m_next;
-            if (m_read.value(0).toLongLong() == id) {
-                appendUtf8(narration, m_read.value(1).toByteArray());
+            if (m_read.toLongLong(0) == id) {
+                appendUtf8(narration, m_read.bytes(1));
                 return;
             }
-            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
+            m_ahead.insert(m_read.toLongLong(0), m_read.bytes(1).toByteArray());
         }
-        while (m_ok && !m_ahead.contains(id) && m_next < dayEnd && m_read.next()) {
+        while (ok() && !m_ahead.contains(id) && m_next < dayEnd && m_read.next()) {
             ++m_next;
-            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
+            m_ahead.insert(m_read.toLongLong(0), m_read.bytes(1).toByteArray());
         }
         const auto found = m_ahead.constFind(id);
         if (found != m_ahead.constEnd()) {
@@ -634,20 +622,15 @@ public:
             if (single.exec() && single.next())
                 narration->append(single.value(0).toString());
             else if (single.lastError().isValid())
-                fail(single.lastError().text());
+                m_error = single.lastError().text();
         }
     }
 
-    void fail(const QString &error)
-    {
-        m_ok = false;
-        m_error = error;
-    }
-
-    bool readWhole() const { return m_ok && !m_read.lastError().isValid(); }
+    // Whether every receipt was read (none failed part way).
+    bool readWhole() const { return ok(); }
 
 private:
-    void appendUtf8(QString *text, const QByteArray &bytes)
+    void appendUtf8(QString *text, QByteArrayView bytes)
     {
         const qsizetype start = text->size();
         text->resize(start + bytes.size());
@@ -656,8 +639,7 @@ private:
     }
 
     QSqlDatabase m_db;
-    QSqlQuery m_read;
-    bool m_ok = false;
+    SqliteReader m_read;
     QString m_error;
     qint32 m_next = 0;
     // Receipts read before they are written (a day not in the order of

@@ -152,11 +152,14 @@ void SqliteReader::reset()
 
 bool SqliteReader::next()
 {
-    if (!m_statement || failed())
+    // Forward only: a read that ended stays ended (a step after the reset
+    // would read the rows again from the first).
+    if (!m_statement || failed() || m_ended)
         return false;
     const int step = sqlite3_step(m_statement);
     if (step == SQLITE_ROW)
         return true;
+    m_ended = true;
     if (step == SQLITE_DONE) {
         reset();
         return false;
@@ -170,6 +173,7 @@ bool SqliteReader::next()
 
 void SqliteReader::finish()
 {
+    m_ended = true;
     reset();
 }
 

@@ -51,10 +51,10 @@ public:
     SqliteReader &operator=(const SqliteReader &) = delete;
 
     // The next row: true when the reader stands on one; false at the end of
-    // the rows or when the read failed (failed() tells which). Either way
-    // the statement is reset then.
+    // the rows or when the read failed (failed() tells which), and from
+    // then on. Either way the statement is reset then.
     bool next();
-    // Lets go of the read now, before its last row.
+    // Lets go of the read now, before its last row; next() gives no more.
     void finish();
 
     // Whether preparing, binding or a step failed; lastError() says why.
@@ -83,6 +83,7 @@ private:
     sqlite3 *m_db = nullptr;
     sqlite3_stmt *m_statement = nullptr;
     QSqlError m_error;
+    bool m_ended = false;
     // The texts of numbers asked for as bytes, one per column.
     mutable QList<QByteArray> m_numberTexts;
 };

@@ -217,6 +217,9 @@ void TestSqliteReader::noReadStaysOpenHoweverTheReadEnds()
         }
     }
     QCOMPARE(busyStatements(fixture.db()), 0);
+    // Forward only: a read that ended never starts over from the first row.
+    QVERIFY(!reader.next());
+    QCOMPARE(busyStatements(fixture.db()), 0);
     if (ending == QLatin1String("end")) {
         QCOMPARE(read, (QList<qint64>{1, 2, 3, 4, 5}));
         QVERIFY(!reader.failed());
@@ -230,9 +233,6 @@ void TestSqliteReader::noReadStaysOpenHoweverTheReadEnds()
         QVERIFY(reader.failed());
         QVERIFY2(reader.lastError().text().contains(QStringLiteral("interrupted")),
                  qPrintable(reader.lastError().text()));
-        // A failed read stays failed: no step after it starts the read again.
-        QVERIFY(!reader.next());
-        QCOMPARE(busyStatements(fixture.db()), 0);
     }
 }
 
