@@ -1,5 +1,6 @@
 // The ledger statement: opening, rows and running balance per ledger, side words, each advance counted once, and the CSV file.
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstatementexport.h"
 #include "accounts/ledgerstatements.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
