@@ -110,6 +110,7 @@ bool SqliteReader::bindValue(int index, const QVariant &value)
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
+        case QMetaType::ULongLong:
             bound = sqlite3_bind_int64(m_statement, index, value.toLongLong());
             break;
         case QMetaType::Double:
@@ -239,6 +240,12 @@ QByteArrayView SqliteReader::bytes(int column) const
         m_numberTexts[column] = value(column).toByteArray();
         return m_numberTexts.at(column);
     }
+}
+
+QByteArrayView SqliteReader::blob(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
 }
 
 QVariant SqliteReader::value(int column) const

@@ -72,6 +72,11 @@ public:
     // The stored bytes of a text or blob (UTF-8 for a text), valid until
     // the next step; empty for a NULL; a number as the driver writes it.
     QByteArrayView bytes(int column) const;
+    // The bytes of a column the statement casts AS BLOB (or of a text
+    // column), straight from SQLite, for reads of hundreds of thousands of
+    // rows: valid until the next step; empty for a NULL as for an empty value
+    // (isNull() tells them apart); a number as SQLite writes it.
+    QByteArrayView blob(int column) const;
     // The value as Qt's driver gives it.
     QVariant value(int column) const;
 

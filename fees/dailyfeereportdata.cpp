@@ -301,15 +301,23 @@ public:
         ReceiptList::Receipt receipt;
         receipt.id = row.toLongLong(0);
         receipt.paidAmount = row.toDouble(4);
-        receipt.date = dateOf(row.bytes(1));
-        receipt.mode = modeOf(row.bytes(3));
+        receipt.date = dateOf(row.blob(1));
+        receipt.mode = modeOf(row.blob(3));
         receipt.student = studentOf(row, heldInRow);
-        m_list.m_receipts << receipt;
+        m_list.m_receipts.append(receipt);
     }
+
+    // Room for this many receipts at once: a list grown receipt by receipt
+    // through hundreds of thousands is copied again and again into fresh
+    // memory, which cost more than reading the rows.
+    void expect(qint64 receipts) { m_list.m_receipts.reserve(receipts); }
 
     void finish()
     {
-        m_list.m_receipts.squeeze();
+        // What was made room for and not read (receipts deleted, a range
+        // short of every year) is let go when it is much.
+        if (m_list.m_receipts.capacity() - m_list.m_receipts.size() > m_list.m_receipts.size() / 8)
+            m_list.m_receipts.squeeze();
         m_list.m_students.squeeze();
     }
 
@@ -328,9 +336,14 @@ private:
         QString nameOnFile;    // as searched
         std::optional<FeeReceipts::HeldClass> current;
         QString currentSession;
-        // The place of its receipt read last and that receipt's texts.
-        quint32 lastPlace = 0;
-        quint32 lastStudent = 0;
+    };
+    // The place of a number's receipt read last and that receipt's texts,
+    // kept apart from the number's texts: looked at for every receipt, a
+    // few bytes a number stay at hand where the texts would not.
+    struct LastShown
+    {
+        quint32 place = std::numeric_limits<quint32>::max();   // none met yet
+        quint32 student = 0;
     };
     struct Place
     {
@@ -355,19 +368,32 @@ private:
 
     quint32 modeOf(QByteArrayView bytes)
     {
+        // A school's few modes: those met are looked at before any table.
+        for (quint32 number = 0; number < quint32(m_modeBytes.size()); ++number) {
+            if (m_modeBytes.at(number) == bytes)
+                return number;
+        }
         bool added = false;
         const quint32 number = m_modeKeys.intern(bytes, &added);
         if (added) {
             const QString text = QString::fromUtf8(bytes);
             m_list.m_modes << ReceiptList::Mode{text, modeGroup(text)};
+            if (m_modeBytes.size() < 8)
+                m_modeBytes << bytes.toByteArray();
         }
         return number;
     }
 
     quint32 placeOf(QByteArrayView bytes)
     {
+        // Receipts next to each other are mostly of one session.
+        if (m_hasLastPlace && bytes == m_lastPlace)
+            return m_lastPlaceNumber;
         bool added = false;
         const quint32 number = m_placeKeys.intern(bytes, &added);
+        m_lastPlace = bytes.toByteArray();
+        m_hasLastPlace = true;
+        m_lastPlaceNumber = number;
         if (added) {
             // The session, then the class the receipt stored, if any.
             const qsizetype split = bytes.indexOf('\x1f');
@@ -389,15 +415,17 @@ private:
             if (m_nullNumber < 0) {
                 m_nullNumber = m_numbers.size();
                 m_numbers << newNumber(QByteArrayView(), false);
+                m_lastShown << LastShown();
             }
             return quint32(m_nullNumber);
         }
-        const QByteArrayView bytes = row.bytes(2);
+        const QByteArrayView bytes = row.blob(2);
         bool added = false;
         const quint32 key = m_numberKeys.intern(bytes, &added);
         if (added) {
             m_numberOfKey << quint32(m_numbers.size());
             m_numbers << newNumber(bytes, true);
+            m_lastShown << LastShown();
         }
         return m_numberOfKey.at(key);
     }
@@ -419,25 +447,22 @@ private:
             number.current = student.current;
             number.currentSession = student.session;
         }
-        // No place met yet.
-        number.lastPlace = std::numeric_limits<quint32>::max();
         return number;
     }
 
     quint32 studentOf(const SqliteReader &row, bool heldInRow)
     {
         const quint32 numberIndex = numberOf(row);
-        const quint32 place = placeOf(row.bytes(5));
-        Number &number = m_numbers[numberIndex];
+        const quint32 place = placeOf(row.blob(5));
+        LastShown &last = m_lastShown[numberIndex];
         // A number's receipts of one session mostly come one after another.
-        if (number.lastPlace == place)
-            return number.lastStudent;
+        if (last.place == place)
+            return last.student;
         const quint64 key = (quint64(numberIndex) << 32) | place;
         const auto [at, added] = m_shown.try_emplace(key, quint32(m_list.m_students.size()));
         if (added)
-            m_list.m_students << shownTexts(row, heldInRow, number, m_places.at(place));
-        number.lastPlace = place;
-        number.lastStudent = at->second;
+            m_list.m_students << shownTexts(row, heldInRow, m_numbers.at(numberIndex), m_places.at(place));
+        last = LastShown{place, at->second};
         return at->second;
     }
 
@@ -449,10 +474,10 @@ private:
         facts.session = place.sessionText;
         facts.stored = place.stored;
         if (heldInRow) {
-            facts.recorded = classRead(row.bytes(6), m_texts);
+            facts.recorded = classRead(row.blob(6), m_texts);
         } else if (!row.isNull(2)) {
             // Not looked up with the receipt: the classes read once.
-            const QByteArray key = row.bytes(2).toByteArray() + '\x1f' + place.session;
+            const QByteArray key = row.blob(2).toByteArray() + '\x1f' + place.session;
             const qint64 held = m_heldKeys.find(key);
             if (held >= 0)
                 facts.recorded = m_held.at(held);
@@ -475,11 +500,16 @@ private:
     bool m_hasLastDate = false;
     quint32 m_lastDateNumber = 0;
     ByteKeys m_modeKeys;
+    QList<QByteArray> m_modeBytes;   // the first few modes, by number
     ByteKeys m_placeKeys;
+    QByteArray m_lastPlace;
+    bool m_hasLastPlace = false;
+    quint32 m_lastPlaceNumber = 0;
     QList<Place> m_places;
     ByteKeys m_numberKeys;
     QList<quint32> m_numberOfKey;   // a number's key -> m_numbers
     QList<Number> m_numbers;        // the NULL number's among them
+    QList<LastShown> m_lastShown;   // by m_numbers' index
     qint64 m_nullNumber = -1;
     // Number and place -> the texts of its receipts in m_list.m_students.
     std::unordered_map<quint64, quint32> m_shown;
@@ -491,13 +521,17 @@ namespace {
 // (counted no further than that, through the date index). Such a range is
 // read backwards through every receipt in number order; a smaller one
 // through the date index, its few receipts then put newest first.
-bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate)
+// *receipts: how many receipts there are at most (the highest number).
+bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
+                            qint64 *receipts)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    *receipts = 0;
     if (!query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) || !query.next())
         return false;
-    const qint64 quarter = query.value(0).toLongLong() / 4;
+    *receipts = query.value(0).toLongLong();
+    const qint64 quarter = *receipts / 4;
     if (quarter <= 0)
         return false;
     if (!runBound(query,
@@ -529,10 +563,12 @@ ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDat
     // receipt, and the classes held in each session once beside it: looked
     // up for each of hundreds of thousands of receipts they cost more than
     // the rest of the read. A shorter range's read looks each receipt's up.
-    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate);
+    qint64 mostReceipts = 0;
+    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate, &mostReceipts);
     if (wide) {
         if (const QSqlError error = reader.readClassesHeld(db); error.isValid())
             return failed(error);
+        reader.expect(mostReceipts);
     }
     // Through SQLite's own handle: the texts come as their stored bytes, and
     // each distinct one is made a text once, not once per receipt.

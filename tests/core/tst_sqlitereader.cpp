@@ -96,6 +96,9 @@ void TestSqliteReader::storedValuesReadAsTheDriverReadsThem()
     QCOMPARE(reader.toString(0), expected.toString());
     QCOMPARE(reader.toString(0).isNull(), expected.toString().isNull());
     QCOMPARE(reader.bytes(0).toByteArray(), expected.toByteArray());
+    // The stored bytes of a text or a blob, straight from SQLite.
+    if (expected.typeId() == QMetaType::QString || expected.typeId() == QMetaType::QByteArray)
+        QCOMPARE(reader.blob(0).toByteArray(), expected.toByteArray());
     QVERIFY(!reader.next());
     QVERIFY(!reader.failed());
 }
