@@ -55,17 +55,19 @@ public:
         narration->resize(0);
         narration->append(QLatin1String(kAdmissionPrefix));
         // The next receipt read is mostly the one wanted.
+        // (The number is read as a blob: a NULL one writes as an empty one.)
         if (ok() && m_ahead.isEmpty() && m_next < dayEnd && m_read.next()) {
             ++m_next;
-            if (m_read.toLongLong(0) == id) {
-                appendUtf8(narration, m_read.bytes(1));
+            const qint64 read = m_read.toLongLong(0);
+            if (read == id) {
+                appendUtf8(narration, m_read.blob(1));
                 return;
             }
-            m_ahead.insert(m_read.toLongLong(0), m_read.bytes(1).toByteArray());
+            m_ahead.insert(read, m_read.blob(1).toByteArray());
         }
         while (ok() && !m_ahead.contains(id) && m_next < dayEnd && m_read.next()) {
             ++m_next;
-            m_ahead.insert(m_read.toLongLong(0), m_read.bytes(1).toByteArray());
+            m_ahead.insert(m_read.toLongLong(0), m_read.blob(1).toByteArray());
         }
         const auto found = m_ahead.constFind(id);
         if (found != m_ahead.constEnd()) {
