@@ -265,15 +265,16 @@ public:
     QSqlError readStudents(const QSqlDatabase &db)
     {
         SqliteReader students(db, studentsStatement());
+        const auto text = [this, &students](int column) {
+            return m_texts.text(students.bytes(column), students.isNull(column));
+        };
         while (students.next()) {
             if (students.isNull(0))
                 continue;
             bool added = false;
             m_onFileKeys.intern(students.bytes(0), &added);
             if (added)
-                m_onFile << OnFile{students.toString(1), FeeReceipts::HeldClass{m_texts.text(students.bytes(2), students.isNull(2)),
-                                   m_texts.text(students.bytes(3), students.isNull(3)), QString()},
-                                   m_texts.text(students.bytes(4), students.isNull(4))};
+                m_onFile << OnFile{students.toString(1), FeeReceipts::HeldClass{text(2), text(3), QString()}, text(4)};
         }
         return students.lastError();
     }
@@ -283,12 +284,12 @@ public:
     QSqlError readClassesHeld(const QSqlDatabase &db)
     {
         SqliteReader held(db, classesHeldStatement());
+        const auto text = [this, &held](int column) { return m_texts.text(held.bytes(column), held.isNull(column)); };
         while (held.next()) {
             bool added = false;
             m_heldKeys.intern(held.bytes(0), &added);
             if (added)
-                m_held << FeeReceipts::HeldClass{m_texts.text(held.bytes(1), held.isNull(1)),
-                                                 m_texts.text(held.bytes(2), held.isNull(2)), QString()};
+                m_held << FeeReceipts::HeldClass{text(1), text(2), QString()};
         }
         return held.lastError();
     }
