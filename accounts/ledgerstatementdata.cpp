@@ -3,18 +3,16 @@
 
 #include "accounts/bookledgers.h"
 #include "accounts/ledgertotals.h"
-#include "core/apppaths.h"
 #include "core/masterlists.h"
+#include "core/sqlitereader.h"
 #include "core/textformat.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringDecoder>
 #include <QVariant>
 
 #include <algorithm>
-#include <optional>
 #include <numeric>
 
 namespace LedgerStatementData {
@@ -130,9 +128,6 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
 
 namespace {
 
-const char kReceiptPrefix[] = "FEE-";
-const char kAdmissionPrefix[] = "Admission No: ";
-
 // A receipt's number as its reference writes it, in Latin-1.
 QByteArray receiptNumber(qint64 id)
 {
@@ -234,22 +229,17 @@ struct RowsReader
     // the common ones).
     bool readLines(const QString &ledgerName)
     {
-        QSqlQuery lines(db);
-        lines.setForwardOnly(true);
-        if (!lines.prepare(voucherLinesStatement()))
-            return true;
-        lines.bindValue(QStringLiteral(":name"), ledgerName);
-        lines.bindValue(QStringLiteral(":fDate"), fromText);
-        lines.bindValue(QStringLiteral(":tDate"), toText);
-        if (!lines.exec())
-            return true;
+        SqliteReader lines(db, voucherLinesStatement(),
+                           {{QStringLiteral(":name"), ledgerName},
+                            {QStringLiteral(":fDate"), fromText},
+                            {QStringLiteral(":tDate"), toText}});
         bool ordered = true;
         while (lines.next()) {
             const MoneySum amount =
-                MoneySum::ofRupees(lines.value(3).toDouble()) - MoneySum::ofRupees(lines.value(4).toDouble());
+                MoneySum::ofRupees(lines.toDouble(3)) - MoneySum::ofRupees(lines.toDouble(4));
             if (amount.isZero())
                 continue;
-            Row row{lines.value(0).toString(), lines.value(1).toString(), lines.value(2).toString(), amount};
+            Row row{lines.toString(0), lines.toString(1), lines.toString(2), amount};
             if (!rows.m_lines.isEmpty()) {
                 const Row &last = rows.m_lines.constLast();
                 const int byDate = QString::compare(last.date, row.date, Qt::CaseSensitive);
@@ -274,43 +264,40 @@ struct RowsReader
         query.setForwardOnly(true);
         if (!query.exec(QStringLiteral("SAVEPOINT ledger_statement_receipts")))
             return true;
+        const Bindings period{{QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}};
         QList<qint64> counts;
         bool ordered = true;
-        if (query.prepare(feeDaysStatement())) {
-            query.bindValue(QStringLiteral(":fDate"), fromText);
-            query.bindValue(QStringLiteral(":tDate"), toText);
-            if (query.exec()) {
-                while (query.next()) {
-                    const QString day = query.value(0).toString();
-                    ordered = ordered
-                        && (rows.m_days.isEmpty()
-                            || QString::compare(rows.m_days.constLast(), day, Qt::CaseSensitive) < 0);
-                    rows.m_days << day;
-                    counts << query.value(1).toLongLong();
-                }
+        {
+            SqliteReader days(db, feeDaysStatement(), period);
+            while (days.next()) {
+                const QString day = days.toString(0);
+                ordered = ordered
+                    && (rows.m_days.isEmpty()
+                        || QString::compare(rows.m_days.constLast(), day, Qt::CaseSensitive) < 0);
+                rows.m_days << day;
+                counts << days.toLongLong(1);
             }
         }
-        if (!counts.isEmpty() && query.prepare(feeRowsStatement())) {
-            query.bindValue(QStringLiteral(":fDate"), fromText);
-            query.bindValue(QStringLiteral(":tDate"), toText);
-            if (query.exec()) {
-                rows.m_receipts.reserve(std::accumulate(counts.cbegin(), counts.cend(), qint64(0)));
-                qint32 day = 0;
-                qint64 left = counts.first();
-                while (query.next()) {
-                    while (left == 0 && day + 1 < counts.size()) {
-                        closeDay();
-                        left = counts.at(++day);
-                    }
-                    --left;
-                    const double paid = query.value(1).toDouble();
-                    rows.m_receipts.append(
-                        Rows::Receipt{query.value(0).toLongLong(), side == FeeSide::Credit ? -paid : paid, day});
+        if (!counts.isEmpty()) {
+            SqliteReader receipts(db, feeRowsStatement(), period);
+            rows.m_receipts.reserve(std::accumulate(counts.cbegin(), counts.cend(), qint64(0)));
+            qint32 day = 0;
+            qint64 left = counts.first();
+            bool any = false;
+            while (receipts.next()) {
+                any = true;
+                while (left == 0 && day + 1 < counts.size()) {
+                    closeDay();
+                    left = counts.at(++day);
                 }
+                --left;
+                const double paid = receipts.toDouble(1);
+                rows.m_receipts.append(
+                    Rows::Receipt{receipts.toLongLong(0), side == FeeSide::Credit ? -paid : paid, day});
+            }
+            if (any || !receipts.failed())
                 closeDay();
-            }
         }
-        query.finish();
         query.exec(QStringLiteral("RELEASE ledger_statement_receipts"));
         return ordered;
     }
@@ -562,196 +549,6 @@ QString readoutFigure(const QString &readout, const char *prefix)
 {
     const QString start = QString::fromUtf8(prefix);
     return readout.startsWith(start) ? readout.mid(start.size()) : readout;
-}
-
-QString exportFileName(const QString &accountText, const QDate &from, const QDate &to)
-{
-    return QStringLiteral("Ledger_%1_%2_to_%3.csv")
-        .arg(AppPaths::fileNamePart(accountText), from.toString(QStringLiteral("yyyyMMdd")), to.toString(QStringLiteral("yyyyMMdd")));
-}
-
-namespace {
-
-// The receipts' admission numbers as the file needs them: one read of the
-// period's receipts in the order the statement read them, each taken as it
-// comes (a day whose references differ in length is taken a little ahead).
-// A receipt the read does not bring where it is expected (the receipts
-// changed since the statement was read) is looked up by its number.
-class AdmissionNumbers
-{
-public:
-    AdmissionNumbers(const QSqlDatabase &db, const Statement &statement)
-        : m_db(db)
-        , m_read(db)
-    {
-        m_read.setForwardOnly(true);
-        // The numbers as stored bytes: a text would be turned into another
-        // encoding and back for each of hundreds of thousands of receipts.
-        m_ok = m_read.prepare(QStringLiteral("SELECT id, CAST(admission_no AS BLOB) FROM fee_receipts "
-                                             "WHERE date BETWEEN :fDate AND :tDate ORDER BY date, id"));
-        if (m_ok) {
-            m_read.bindValue(QStringLiteral(":fDate"), toStoredDate(statement.from));
-            m_read.bindValue(QStringLiteral(":tDate"), toStoredDate(statement.to));
-            m_ok = m_read.exec();
-        }
-        if (!m_ok)
-            m_error = m_read.lastError().text();
-    }
-
-    bool ok() const { return m_ok; }
-    QString error() const { return m_error; }
-
-    // Puts "Admission No: " and the admission number of the receipt with
-    // this number in *narration; the read goes no further than the end of
-    // the receipt's day (dayEnd, an index among the receipts in order).
-    void narrationOf(qint64 id, qint32 dayEnd, QString *narration)
-    {
-        narration->resize(0);
-        narration->append(QLatin1String(kAdmissionPrefix));
-        // The next receipt read is mostly the one wanted.
-        if (m_ok && m_ahead.isEmpty() && m_next < dayEnd && m_read.next()) {
-            ++m_next;
-            if (m_read.value(0).toLongLong() == id) {
-                appendUtf8(narration, m_read.value(1).toByteArray());
-                return;
-            }
-            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
-        }
-        while (m_ok && !m_ahead.contains(id) && m_next < dayEnd && m_read.next()) {
-            ++m_next;
-            m_ahead.insert(m_read.value(0).toLongLong(), m_read.value(1).toByteArray());
-        }
-        const auto found = m_ahead.constFind(id);
-        if (found != m_ahead.constEnd()) {
-            appendUtf8(narration, found.value());
-            m_ahead.erase(found);
-            return;
-        }
-        QSqlQuery single(m_db);
-        single.setForwardOnly(true);
-        if (single.prepare(QStringLiteral("SELECT admission_no FROM fee_receipts WHERE id = ?"))) {
-            single.addBindValue(id);
-            if (single.exec() && single.next())
-                narration->append(single.value(0).toString());
-            else if (single.lastError().isValid())
-                fail(single.lastError().text());
-        }
-    }
-
-    void fail(const QString &error)
-    {
-        m_ok = false;
-        m_error = error;
-    }
-
-    bool readWhole() const { return m_ok && !m_read.lastError().isValid(); }
-
-private:
-    void appendUtf8(QString *text, const QByteArray &bytes)
-    {
-        const qsizetype start = text->size();
-        text->resize(start + bytes.size());
-        QChar *end = m_utf8.appendToBuffer(text->data() + start, bytes);
-        text->resize(end - text->constData());
-    }
-
-    QSqlDatabase m_db;
-    QSqlQuery m_read;
-    bool m_ok = false;
-    QString m_error;
-    qint32 m_next = 0;
-    // Receipts read before they are written (a day not in the order of
-    // their numbers), by number.
-    QHash<qint64, QByteArray> m_ahead;
-    QStringDecoder m_utf8{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
-};
-
-// "FEE-" and the receipt's number.
-void appendReceiptReference(QString *text, qint64 id)
-{
-    char digits[24];
-    char *end = digits + sizeof digits;
-    char *at = end;
-    quint64 magnitude = id < 0 ? 0 - quint64(id) : quint64(id);
-    do {
-        *--at = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude > 0);
-    if (id < 0)
-        *--at = '-';
-    text->append(QLatin1String(kReceiptPrefix)).append(QLatin1StringView(at, end - at));
-}
-
-} // namespace
-
-bool writeCsv(const QSqlDatabase &db, const QString &path, const QString &accountText, const QDate &from,
-              const QDate &to, const QString &openingText, const Statement &statement, const SideWords &words,
-              const QString &closingText, QString *error)
-{
-    std::optional<AdmissionNumbers> admissions;
-    bool anyReceipt = false;
-    for (qsizetype row = 0; row < statement.rows.size() && !anyReceipt; ++row)
-        anyReceipt = statement.rows.isReceipt(row);
-    if (anyReceipt) {
-        admissions.emplace(db, statement);
-        if (!admissions->ok()) {
-            if (error)
-                *error = admissions->error();
-            return false;
-        }
-    }
-
-    CsvFileWriter file(path);
-    file.record({QStringLiteral("LEDGER ACCOUNT STATEMENT")});
-    file.record({QStringLiteral("Account:"), accountText});
-    file.record({QStringLiteral("Period:"), ::displayDate(from) + QStringLiteral(" to ") + ::displayDate(to)});
-    file.record({QStringLiteral("Opening Balance:"), SpreadsheetCell::figure(openingText)});
-    file.endRecord();
-    file.record(spreadsheetRow(columnHeaders()));
-    // Each row's texts are made into the same few texts, row after row, as
-    // the table makes them; the days' shown dates once per day.
-    QString storedDay;
-    QString shownDay;
-    QString reference;
-    QString narration;
-    QString amount;
-    QString balance;
-    const Rows &rows = statement.rows;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        const QString &date = rows.date(row);
-        if (date != storedDay || date.isNull() != storedDay.isNull()) {
-            storedDay = date;
-            shownDay = displayDate(date);
-        }
-        file.field(shownDay);
-        if (rows.isReceipt(row)) {
-            const qint64 id = rows.receiptId(row);
-            reference.resize(0);
-            appendReceiptReference(&reference, id);
-            admissions->narrationOf(id, rows.receiptDayEnd(row), &narration);
-            file.field(reference);
-            file.field(narration);
-        } else {
-            file.field(rows.reference(row));
-            file.field(rows.lineNarration(row));
-        }
-        amount.resize(0);
-        appendAmountText(&amount, rows.amountPaise(row));
-        file.field(SpreadsheetCell::figure(amount));
-        balance.resize(0);
-        appendBalanceText(&balance, statement.runningPaise.at(row), words);
-        file.field(SpreadsheetCell::figure(balance));
-        file.endRecord();
-    }
-    if (admissions && !admissions->readWhole()) {
-        if (error)
-            *error = admissions->error();
-        return false;
-    }
-    file.endRecord();
-    file.record({QString(), QString(), QString(), QStringLiteral("CLOSING BALANCE:"),
-                 SpreadsheetCell::figure(closingText)});
-    return file.commit(error);
 }
 
 } // namespace LedgerStatementData

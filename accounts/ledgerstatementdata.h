@@ -1,7 +1,6 @@
 // The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
 #pragma once
 
-#include "core/csv.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -84,7 +83,7 @@ struct Row
 // Ten years of the cash ledger are hundreds of thousands of rows. They are
 // kept compactly: each voucher line whole, each receipt by its number, its
 // day and its amount; a receipt's narration is read by its number when it is
-// shown or written (narrations, writeCsv).
+// shown or written (narrations, and the export's writeCsv).
 class Rows
 {
 public:
@@ -204,26 +203,14 @@ void appendAmountText(QString *text, qint64 paise);
 // "2026-04-03" -> "03-04-2026"; a text that does not read so stays as stored.
 QString displayDate(const QString &stored);
 
+// A receipt's reference is "FEE-" and its number; its narration
+// "Admission No: " and its admission number.
+inline constexpr char kReceiptPrefix[] = "FEE-";
+inline constexpr char kAdmissionPrefix[] = "Admission No: ";
+
 inline constexpr char kOpeningPrefix[] = "Opening Bal: ₹ ";
 inline constexpr char kClosingPrefix[] = "Closing Bal: ₹ ";
 // A readout's balance text without its prefix; the text itself when it lacks it.
 QString readoutFigure(const QString &readout, const char *prefix);
-
-// "Ledger_HDFC_Bank_20260401_to_20260430.csv": the account with \ / : * ? " < > |
-// turned into "_", the dates as "yyyyMMdd".
-QString exportFileName(const QString &accountText, const QDate &from, const QDate &to);
-
-// Writes the statement's CSV file, each record as it is made: the title,
-// "Account:", "Period:" ("01-Apr-2026 to 30-Apr-2026") and "Opening
-// Balance:" lines, an empty line, the header, one record per row of the
-// statement (its texts as the table shows them, rowTexts), an empty line and
-// the closing record (three empty fields, "CLOSING BALANCE:", the closing
-// text). The opening and closing balances, amounts and running balances are
-// figures; the account, the narrations and the rest are text. The receipts'
-// admission numbers are read in one pass in the rows' order. False (with the
-// reason) when the file cannot be written or the receipts not read.
-bool writeCsv(const QSqlDatabase &db, const QString &path, const QString &accountText, const QDate &from,
-              const QDate &to, const QString &openingText, const Statement &statement, const SideWords &words,
-              const QString &closingText, QString *error = nullptr);
 
 } // namespace LedgerStatementData

@@ -3,6 +3,7 @@
 #include "ui_ledgerstatements.h"
 
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstatementexport.h"
 #include "core/masterwidgets.h"
 #include "core/apppaths.h"
 #include "core/busycursor.h"

@@ -2,6 +2,7 @@
 #include "fees/dailyfeereportdata.h"
 
 #include "core/masterlists.h"
+#include "core/sqlitereader.h"
 #include "core/textformat.h"
 
 #include <QDate>
@@ -10,7 +11,10 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 namespace DailyFeeReportData {
 
@@ -128,148 +132,389 @@ Totals ReceiptList::totals(const QList<qint64> &positions) const
 
 namespace {
 
-std::string keyOf(const QByteArray &bytes)
+// Distinct byte strings, each numbered in the order first met: what a read
+// of hundreds of thousands of rows looks its few thousand distinct texts up
+// in (admission numbers, dates, modes, sessions), straight from the bytes
+// SQLite hands over, without making a text or a key of each row's.
+class ByteKeys
 {
-    return std::string(bytes.constData(), size_t(bytes.size()));
-}
+public:
+    qsizetype size() const { return m_starts.size(); }
 
-// The index of a text in a list of distinct texts, made and added when new.
-template <typename List, typename Make>
-quint32 interned(std::unordered_map<std::string, quint32> &index, List &list, const QByteArray &bytes, Make make)
+    // The number of the bytes; *added tells whether they were met now.
+    quint32 intern(QByteArrayView key, bool *added = nullptr)
+    {
+        if (2 * (size() + 1) > m_slots.size())
+            grow();
+        const quint32 hash = hashOf(key);
+        Slot &slot = m_slots[slotOf(key, hash)];
+        if (added)
+            *added = slot.number == 0;
+        if (slot.number == 0) {
+            m_starts << m_bytes.size();
+            m_bytes.append(key.data(), key.size());
+            slot = Slot{hash, quint32(size())};
+        }
+        return slot.number - 1;
+    }
+
+    // The number of the bytes; -1 when they were never met.
+    qint64 find(QByteArrayView key) const
+    {
+        if (m_slots.isEmpty())
+            return -1;
+        return qint64(m_slots.at(slotOf(key, hashOf(key))).number) - 1;
+    }
+
+private:
+    struct Slot
+    {
+        quint32 hash = 0;
+        quint32 number = 0;   // one past the key's number; 0: empty
+    };
+
+    static quint32 hashOf(QByteArrayView key) { return quint32(qHashBits(key.data(), size_t(key.size()))); }
+
+    QByteArrayView keyAt(quint32 number) const
+    {
+        const qsizetype start = m_starts.at(number);
+        const qsizetype end = number + 1 < quint32(size()) ? m_starts.at(number + 1) : m_bytes.size();
+        return QByteArrayView(m_bytes.constData() + start, end - start);
+    }
+
+    // The slot that holds the key, or the empty one where it goes.
+    qsizetype slotOf(QByteArrayView key, quint32 hash) const
+    {
+        const qsizetype mask = m_slots.size() - 1;
+        for (qsizetype at = hash & mask;; at = (at + 1) & mask) {
+            const Slot &slot = m_slots.at(at);
+            if (slot.number == 0 || (slot.hash == hash && keyAt(slot.number - 1) == key))
+                return at;
+        }
+    }
+
+    void grow()
+    {
+        const QList<Slot> old = std::exchange(m_slots, QList<Slot>(std::max<qsizetype>(64, 2 * m_slots.size())));
+        const qsizetype mask = m_slots.size() - 1;
+        for (const Slot &slot : old) {
+            if (slot.number == 0)
+                continue;
+            qsizetype at = slot.hash & mask;
+            while (m_slots.at(at).number != 0)
+                at = (at + 1) & mask;
+            m_slots[at] = slot;
+        }
+    }
+
+    QByteArray m_bytes;          // every key's bytes, one after another
+    QList<qsizetype> m_starts;   // where each key's begin
+    QList<Slot> m_slots;         // open addressing, a power of two, at most half full
+};
+
+// Texts of a read, each distinct one made once: a class or section, a
+// session. A NULL stays a null text.
+class Texts
 {
-    const auto [at, added] = index.try_emplace(keyOf(bytes), quint32(list.size()));
-    if (added)
-        list << make();
-    return at->second;
-}
+public:
+    QString text(QByteArrayView bytes, bool isNull)
+    {
+        if (isNull)
+            return QString();
+        bool added = false;
+        const quint32 number = m_keys.intern(bytes, &added);
+        if (added)
+            m_texts << QString::fromUtf8(bytes);
+        return m_texts.at(number);
+    }
 
-} // namespace
-
-namespace {
+private:
+    ByteKeys m_keys;
+    QStringList m_texts;
+};
 
 // A class and section as the read gives them ("Y", the class, char(31),
 // the section, a NULL text as char(30)); nothing for none.
-std::optional<FeeReceipts::HeldClass> classRead(const QByteArray &bytes)
+std::optional<FeeReceipts::HeldClass> classRead(QByteArrayView bytes, Texts &texts)
 {
-    if (!bytes.startsWith('Y'))
-        return std::nullopt;
     const qsizetype split = bytes.indexOf('\x1f');
-    const auto text = [](const QByteArray &part) {
-        return part == "\x1e" ? QString() : QString::fromUtf8(part);
-    };
-    return FeeReceipts::HeldClass{text(bytes.mid(1, split - 1)), text(bytes.mid(split + 1)), QString()};
+    if (!bytes.startsWith('Y') || split < 0)
+        return std::nullopt;
+    const auto text = [&texts](QByteArrayView part) { return texts.text(part, part == "\x1e"); };
+    return FeeReceipts::HeldClass{text(bytes.sliced(1, split - 1)), text(bytes.sliced(split + 1)), QString()};
 }
 
 } // namespace
 
-ReceiptList::Shown ReceiptList::newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry)
+// Reads the list: the students on file and the classes they held once,
+// then the receipts one by one, newest first. Each receipt costs a look at
+// the bytes of its date, mode, place and admission number in small tables
+// of the distinct ones (mostly the same date, mode and place as the receipt
+// before); the texts of an admission number's receipts of one session are
+// made the first time that number and place are met.
+class ReceiptListReader
 {
-    Student shown;
-    if (entry.sessions.isEmpty()) {
-        // The number's first session: its texts on file.
-        const auto onRegister =
-            read.hasNumber ? onFile.students.find(keyOf(read.admissionNo)) : onFile.students.cend();
-        shown.admissionNo = QString::fromUtf8(read.admissionNo);
-        if (onRegister == onFile.students.cend()) {
-            shown.studentName = QStringLiteral("Unknown / Deleted");
+public:
+    explicit ReceiptListReader(ReceiptList &list)
+        : m_list(list)
+    {
+    }
+
+    // The students on file, by the admission number as stored (the first of
+    // any that share one).
+    QSqlError readStudents(const QSqlDatabase &db)
+    {
+        SqliteReader students(db, studentsStatement());
+        const auto text = [this, &students](int column) {
+            return m_texts.text(students.bytes(column), students.isNull(column));
+        };
+        while (students.next()) {
+            if (students.isNull(0))
+                continue;
+            bool added = false;
+            m_onFileKeys.intern(students.bytes(0), &added);
+            if (added)
+                m_onFile << OnFile{students.toString(1), FeeReceipts::HeldClass{text(2), text(3), QString()}, text(4)};
+        }
+        return students.lastError();
+    }
+
+    // The class each student held in each session, by the admission number
+    // and the session joined by char(31) (the first of any that share one).
+    QSqlError readClassesHeld(const QSqlDatabase &db)
+    {
+        SqliteReader held(db, classesHeldStatement());
+        const auto text = [this, &held](int column) { return m_texts.text(held.bytes(column), held.isNull(column)); };
+        while (held.next()) {
+            bool added = false;
+            m_heldKeys.intern(held.bytes(0), &added);
+            if (added)
+                m_held << FeeReceipts::HeldClass{text(1), text(2), QString()};
+        }
+        return held.lastError();
+    }
+
+    // Adds the receipt the reader stands on (the columns of the range's
+    // reads); `heldInRow`: the class held in its session is its last column,
+    // else it is looked up in the classes read.
+    void add(const SqliteReader &row, bool heldInRow)
+    {
+        ReceiptList::Receipt receipt;
+        receipt.id = row.toLongLong(0);
+        receipt.paidAmount = row.toDouble(4);
+        receipt.date = dateOf(row.blob(1));
+        receipt.mode = modeOf(row.blob(3));
+        receipt.student = studentOf(row, heldInRow);
+        m_list.m_receipts.append(receipt);
+    }
+
+    // Room for this many receipts at once: a list grown receipt by receipt
+    // through hundreds of thousands is copied again and again into fresh
+    // memory, which cost more than reading the rows.
+    void expect(qint64 receipts) { m_list.m_receipts.reserve(receipts); }
+
+    void finish()
+    {
+        // What was made room for and not read (receipts deleted, a range
+        // short of every year) is let go when it is much.
+        if (m_list.m_receipts.capacity() - m_list.m_receipts.size() > m_list.m_receipts.size() / 8)
+            m_list.m_receipts.squeeze();
+        m_list.m_students.squeeze();
+    }
+
+private:
+    struct OnFile
+    {
+        QString studentName;   // NULL when the row holds none
+        FeeReceipts::HeldClass current;
+        QString session;       // the session the student holds now
+    };
+    // One admission number's receipts.
+    struct Number
+    {
+        QString admissionNo;
+        QString studentName;   // as listed
+        QString nameOnFile;    // as searched
+        std::optional<FeeReceipts::HeldClass> current;
+        QString currentSession;
+    };
+    // The place of a number's receipt read last and that receipt's texts,
+    // kept apart from the number's texts: looked at for every receipt, a
+    // few bytes a number stay at hand where the texts would not.
+    struct LastShown
+    {
+        quint32 place = std::numeric_limits<quint32>::max();   // none met yet
+        quint32 student = 0;
+    };
+    struct Place
+    {
+        QByteArray session;    // as stored
+        QString sessionText;
+        std::optional<FeeReceipts::HeldClass> stored;
+    };
+
+    quint32 dateOf(QByteArrayView bytes)
+    {
+        // The receipts come newest first, mostly a day's together.
+        if (m_hasLastDate && bytes == m_lastDate)
+            return m_lastDateNumber;
+        bool added = false;
+        m_lastDateNumber = m_dateKeys.intern(bytes, &added);
+        if (added)
+            m_list.m_dates << QString::fromUtf8(bytes);
+        m_lastDate = bytes.toByteArray();
+        m_hasLastDate = true;
+        return m_lastDateNumber;
+    }
+
+    quint32 modeOf(QByteArrayView bytes)
+    {
+        // A school's few modes: those met are looked at before any table.
+        for (quint32 number = 0; number < quint32(m_modeBytes.size()); ++number) {
+            if (m_modeBytes.at(number) == bytes)
+                return number;
+        }
+        bool added = false;
+        const quint32 number = m_modeKeys.intern(bytes, &added);
+        if (added) {
+            const QString text = QString::fromUtf8(bytes);
+            m_list.m_modes << ReceiptList::Mode{text, modeGroup(text)};
+            if (m_modeBytes.size() < 8)
+                m_modeBytes << bytes.toByteArray();
+        }
+        return number;
+    }
+
+    quint32 placeOf(QByteArrayView bytes)
+    {
+        // Receipts next to each other are mostly of one session.
+        if (m_hasLastPlace && bytes == m_lastPlace)
+            return m_lastPlaceNumber;
+        bool added = false;
+        const quint32 number = m_placeKeys.intern(bytes, &added);
+        m_lastPlace = bytes.toByteArray();
+        m_hasLastPlace = true;
+        m_lastPlaceNumber = number;
+        if (added) {
+            // The session, then the class the receipt stored, if any.
+            const qsizetype split = bytes.indexOf('\x1f');
+            Place place;
+            place.session = (split < 0 ? bytes : bytes.first(split)).toByteArray();
+            place.sessionText = m_texts.text(place.session, false);
+            if (split >= 0)
+                place.stored = classRead(bytes.sliced(split + 1), m_texts);
+            m_places << place;
+        }
+        return number;
+    }
+
+    quint32 numberOf(const SqliteReader &row)
+    {
+        // A NULL admission number (no student can hold it) is a number of
+        // its own, apart from "".
+        if (row.isNull(2)) {
+            if (m_nullNumber < 0) {
+                m_nullNumber = m_numbers.size();
+                m_numbers << newNumber(QByteArrayView(), false);
+                m_lastShown << LastShown();
+            }
+            return quint32(m_nullNumber);
+        }
+        const QByteArrayView bytes = row.blob(2);
+        bool added = false;
+        const quint32 key = m_numberKeys.intern(bytes, &added);
+        if (added) {
+            m_numberOfKey << quint32(m_numbers.size());
+            m_numbers << newNumber(bytes, true);
+            m_lastShown << LastShown();
+        }
+        return m_numberOfKey.at(key);
+    }
+
+    // A number's texts on file: the name ("Unknown / Deleted" for a number
+    // no student holds) and the class held now.
+    Number newNumber(QByteArrayView bytes, bool hasNumber)
+    {
+        Number number;
+        number.admissionNo = QString::fromUtf8(bytes);
+        const qint64 onFile = hasNumber ? m_onFileKeys.find(bytes) : -1;
+        if (onFile < 0) {
+            number.studentName = QStringLiteral("Unknown / Deleted");
         } else {
-            const ReceiptList::StudentOnFile &texts = onRegister->second;
-            shown.nameOnFile = texts.studentName;
-            shown.studentName = texts.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : texts.studentName;
-            entry.current = FeeReceipts::HeldClass{texts.className, texts.section, QString()};
-            entry.currentSession = texts.session;
+            const OnFile &student = m_onFile.at(onFile);
+            number.nameOnFile = student.studentName;
+            number.studentName =
+                student.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : student.studentName;
+            number.current = student.current;
+            number.currentSession = student.session;
         }
-    } else {
-        // Its other sessions share those texts.
-        const Student &first = m_students.at(entry.sessions.constFirst().student);
-        shown.admissionNo = first.admissionNo;
-        shown.studentName = first.studentName;
-        shown.nameOnFile = first.nameOnFile;
+        return number;
     }
-    // The place: the session, then the class the receipt stored, if any.
-    const qsizetype split = read.place.indexOf('\x1f');
-    const QByteArray session = split < 0 ? read.place : read.place.left(split);
-    FeeReceipts::ReceiptClassFacts facts;
-    // (A school's few sessions, each made a text once.)
-    QString &sessionText = m_sessionTexts[session];
-    if (sessionText.isNull())
-        sessionText = QString::fromUtf8(session);
-    facts.session = sessionText;
-    if (split >= 0)
-        facts.stored = classRead(read.place.mid(split + 1));
-    if (heldRead) {
-        facts.recorded = classRead(read.held);
-    } else if (read.hasNumber) {
-        // Not looked up with the receipt: the classes read once.
-        const auto held = onFile.held.find(keyOf(read.admissionNo + '\x1f' + session));
-        if (held != onFile.held.cend())
-            facts.recorded = held->second;
-    }
-    facts.current = entry.current;
-    facts.currentSession = entry.currentSession;
-    shown.session = facts.session;
-    shown.classSection = FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts));
-    const quint32 index = quint32(m_students.size());
-    m_students << std::move(shown);
-    return Shown{index, read.place};
-}
 
-void ReceiptList::append(const ReadReceipt &read, bool heldRead, const OnFile &onFile)
-{
-    Receipt receipt;
-    receipt.id = read.id;
-    receipt.paidAmount = read.paidAmount;
-    // The receipts come newest first, mostly a day's together.
-    if (!m_receipts.isEmpty() && read.storedDate == m_lastDate) {
-        receipt.date = m_receipts.constLast().date;
-    } else {
-        receipt.date =
-            interned(m_dateIndex, m_dates, read.storedDate, [&] { return QString::fromUtf8(read.storedDate); });
-        m_lastDate = read.storedDate;
+    quint32 studentOf(const SqliteReader &row, bool heldInRow)
+    {
+        const quint32 numberIndex = numberOf(row);
+        const quint32 place = placeOf(row.blob(5));
+        LastShown &last = m_lastShown[numberIndex];
+        // A number's receipts of one session mostly come one after another.
+        if (last.place == place)
+            return last.student;
+        const quint64 key = (quint64(numberIndex) << 32) | place;
+        const auto [at, added] = m_shown.try_emplace(key, quint32(m_list.m_students.size()));
+        if (added)
+            m_list.m_students << shownTexts(row, heldInRow, m_numbers.at(numberIndex), m_places.at(place));
+        last = LastShown{place, at->second};
+        return at->second;
     }
-    // The texts of a number's receipts of one session, made once: the name
-    // on file, "Unknown / Deleted" for an admission number no student holds
-    // (a NULL one never matches), the session and the class held in it.
-    quint32 byNumber = 0;
-    if (!read.hasNumber) {
-        if (m_nullNumber < 0) {
-            m_nullNumber = m_numbers.size();
-            m_numbers.append(Number());
+
+    // The texts of a number's receipts of a place not met before.
+    ReceiptList::Student shownTexts(const SqliteReader &row, bool heldInRow, const Number &number,
+                                    const Place &place)
+    {
+        FeeReceipts::ReceiptClassFacts facts;
+        facts.session = place.sessionText;
+        facts.stored = place.stored;
+        if (heldInRow) {
+            facts.recorded = classRead(row.blob(6), m_texts);
+        } else if (!row.isNull(2)) {
+            // Not looked up with the receipt: the classes read once.
+            const QByteArray key = row.blob(2).toByteArray() + '\x1f' + place.session;
+            const qint64 held = m_heldKeys.find(key);
+            if (held >= 0)
+                facts.recorded = m_held.at(held);
         }
-        byNumber = quint32(m_nullNumber);
-    } else {
-        byNumber = interned(m_numberIndex, m_numbers, read.admissionNo, [] { return Number(); });
+        facts.current = number.current;
+        facts.currentSession = number.currentSession;
+        return ReceiptList::Student{number.admissionNo, number.studentName, number.nameOnFile,
+                                    FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts)),
+                                    facts.session};
     }
-    Number &entry = m_numbers[byNumber];
-    const auto matches = [&read](const Shown &shown) { return shown.place == read.place; };
-    // A number's receipts of one session mostly come one after another,
-    // newest first: the session last found is looked at first.
-    if (entry.last >= entry.sessions.size() || !matches(entry.sessions.at(entry.last))) {
-        entry.last = std::find_if(entry.sessions.cbegin(), entry.sessions.cend(), matches) - entry.sessions.cbegin();
-        if (entry.last == entry.sessions.size())
-            entry.sessions << newShown(read, heldRead, onFile, entry);
-    }
-    receipt.student = entry.sessions.at(entry.last).student;
-    receipt.mode = interned(m_modeIndex, m_modes, read.paymentMode, [&] {
-        const QString text = QString::fromUtf8(read.paymentMode);
-        return Mode{text, modeGroup(text)};
-    });
-    m_receipts << receipt;
-}
 
-void ReceiptList::finishReading()
-{
-    m_dateIndex = {};
-    m_lastDate = {};
-    m_numberIndex = {};
-    m_nullNumber = -1;
-    m_numbers = {};
-    m_sessionTexts = {};
-    m_modeIndex = {};
-    m_receipts.squeeze();
-    m_dates.squeeze();
-    m_students.squeeze();
-}
+    ReceiptList &m_list;
+    Texts m_texts;
+    ByteKeys m_onFileKeys;
+    QList<OnFile> m_onFile;
+    ByteKeys m_heldKeys;
+    QList<FeeReceipts::HeldClass> m_held;
+    ByteKeys m_dateKeys;
+    QByteArray m_lastDate;
+    bool m_hasLastDate = false;
+    quint32 m_lastDateNumber = 0;
+    ByteKeys m_modeKeys;
+    QList<QByteArray> m_modeBytes;   // the first few modes, by number
+    ByteKeys m_placeKeys;
+    QByteArray m_lastPlace;
+    bool m_hasLastPlace = false;
+    quint32 m_lastPlaceNumber = 0;
+    QList<Place> m_places;
+    ByteKeys m_numberKeys;
+    QList<quint32> m_numberOfKey;   // a number's key -> m_numbers
+    QList<Number> m_numbers;        // the NULL number's among them
+    QList<LastShown> m_lastShown;   // by m_numbers' index
+    qint64 m_nullNumber = -1;
+    // Number and place -> the texts of its receipts in m_list.m_students.
+    std::unordered_map<quint64, quint32> m_shown;
+};
 
 namespace {
 
@@ -277,13 +522,17 @@ namespace {
 // (counted no further than that, through the date index). Such a range is
 // read backwards through every receipt in number order; a smaller one
 // through the date index, its few receipts then put newest first.
-bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate)
+// *receipts: how many receipts there are at most (the highest number).
+bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, const QString &toDate,
+                            qint64 *receipts)
 {
     QSqlQuery query(db);
     query.setForwardOnly(true);
+    *receipts = 0;
     if (!query.exec(QStringLiteral("SELECT MAX(id) FROM fee_receipts")) || !query.next())
         return false;
-    const qint64 quarter = query.value(0).toLongLong() / 4;
+    *receipts = query.value(0).toLongLong();
+    const qint64 quarter = *receipts / 4;
     if (quarter <= 0)
         return false;
     if (!runBound(query,
@@ -302,65 +551,36 @@ bool holdsMuchOfTheReceipts(const QSqlDatabase &db, const QString &fromDate, con
 ReceiptListResult readReceiptList(const QSqlDatabase &db, const QString &fromDate, const QString &toDate)
 {
     ReceiptListResult result;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // The students on file once, rather than looked up for every receipt.
-    ReceiptList::OnFile onFile;
-    if (!query.exec(studentsStatement())) {
-        result.error = query.lastError().text();
+    ReceiptListReader reader(result.receipts);
+    const auto failed = [&result](const QSqlError &error) {
+        result.error = error.text();
+        result.receipts = ReceiptList();
         return result;
-    }
-    while (query.next()) {
-        if (!query.value(0).isNull())
-            onFile.students.emplace(keyOf(query.value(0).toByteArray()),
-                                    ReceiptList::StudentOnFile{query.value(1).toString(), query.value(2).toString(),
-                                                               query.value(3).toString(), query.value(4).toString()});
-    }
+    };
+    // The students on file once, rather than looked up for every receipt.
+    if (const QSqlError error = reader.readStudents(db); error.isValid())
+        return failed(error);
     // A range holding much of the receipts is read backwards through every
     // receipt, and the classes held in each session once beside it: looked
     // up for each of hundreds of thousands of receipts they cost more than
     // the rest of the read. A shorter range's read looks each receipt's up.
-    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate);
+    qint64 mostReceipts = 0;
+    const bool wide = holdsMuchOfTheReceipts(db, fromDate, toDate, &mostReceipts);
     if (wide) {
-        if (!query.exec(classesHeldStatement())) {
-            result.error = query.lastError().text();
-            return result;
-        }
-        while (query.next()) {
-            onFile.held.emplace(keyOf(query.value(0).toByteArray()),
-                                FeeReceipts::HeldClass{query.value(1).toString(), query.value(2).toString(),
-                                                       QString()});
-        }
+        if (const QSqlError error = reader.readClassesHeld(db); error.isValid())
+            return failed(error);
+        reader.expect(mostReceipts);
     }
-    // The texts come as their stored bytes: each distinct one is made a text
-    // once, not once per receipt.
-    const QString statement = wide ? wideReceiptsStatement() : receiptsStatement();
-    if (!runBound(query, statement, {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}})) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    ReceiptList &receipts = result.receipts;
-    ReceiptList::ReadReceipt read;
-    while (query.next()) {
-        read.id = query.value(0).toLongLong();
-        read.storedDate = query.value(1).toByteArray();
-        const QVariant number = query.value(2);
-        read.hasNumber = !number.isNull();
-        read.admissionNo = number.toByteArray();
-        read.paymentMode = query.value(3).toByteArray();
-        read.paidAmount = query.value(4).toDouble();
-        read.place = query.value(5).toByteArray();
-        if (!wide)
-            read.held = query.value(6).toByteArray();
-        receipts.append(read, !wide, onFile);
-    }
+    // Through SQLite's own handle: the texts come as their stored bytes, and
+    // each distinct one is made a text once, not once per receipt.
+    SqliteReader receipts(db, wide ? wideReceiptsStatement() : receiptsStatement(),
+                          {{QStringLiteral(":fromDate"), fromDate}, {QStringLiteral(":toDate"), toDate}});
+    while (receipts.next())
+        reader.add(receipts, !wide);
     // A read that stopped part way is no read.
-    if (query.lastError().isValid()) {
-        result.error = query.lastError().text();
-        result.receipts = ReceiptList();
-        return result;
-    }
-    receipts.finishReading();
+    if (receipts.failed())
+        return failed(receipts.lastError());
+    reader.finish();
     result.ok = true;
     return result;
 }

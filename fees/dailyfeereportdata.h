@@ -3,16 +3,11 @@
 
 #include "fees/feereceipts.h"
 
-#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-#include <optional>
-#include <string>
-#include <unordered_map>
 
 namespace DailyFeeReportData {
 
@@ -68,56 +63,10 @@ public:
     // The teller summary of the receipts at these positions.
     Totals totals(const QList<qint64> &positions) const;
 
-    // The texts of a student on file, by the admission number as stored.
-    struct StudentOnFile
-    {
-        QString studentName;   // NULL when the row holds none
-        QString className;     // NULL when the row holds none
-        QString section;       // NULL when the row holds none
-        QString session;       // the session the student holds now
-    };
-    // (Looked up once per receipt: a standard map hashes short keys several
-    // times faster than QHash does.)
-    using StudentsOnFile = std::unordered_map<std::string, StudentOnFile>;
-    // The class each student held in each session (student_sessions), by
-    // the admission number and the session as stored, joined by char(31).
-    using ClassesHeld = std::unordered_map<std::string, FeeReceipts::HeldClass>;
-
-    // What the list is read from besides the receipts, read once for the
-    // whole list: the students on file, and for a range read backwards
-    // through every receipt the classes they held (a shorter range's read
-    // gives each receipt's with it).
-    struct OnFile
-    {
-        StudentsOnFile students;
-        ClassesHeld held;
-    };
-
-    // A receipt as the report's read gives it: its texts as the stored
-    // bytes (UTF-8), an admission number that is NULL apart from an empty
-    // one, its place (the session, then, where the receipt stored a class,
-    // char(31) and that class and section) and the class and section held
-    // in its session where the read looks them up; a class and section are
-    // "Y", the class, char(31), the section (a NULL text as char(30)).
-    struct ReadReceipt
-    {
-        qint64 id = 0;
-        QByteArray storedDate;
-        bool hasNumber = false;
-        QByteArray admissionNo;
-        QByteArray paymentMode;
-        double paidAmount = 0.0;
-        QByteArray place;
-        QByteArray held;   // empty for none
-    };
-    // Adds a receipt, newest first; the student's texts and class come from
-    // the receipt and what is on file (the classes held, when the read did
-    // not look the receipt's up: `heldRead`).
-    void append(const ReadReceipt &read, bool heldRead, const OnFile &onFile);
-    // Read whole: the look-ups that adding needs are let go.
-    void finishReading();
-
 private:
+    // Reads the list (readReceiptList), filling it row by row.
+    friend class ReceiptListReader;
+
     struct Receipt
     {
         qint64 id = 0;
@@ -144,37 +93,6 @@ private:
     QStringList m_dates;
     QList<Student> m_students;
     QList<Mode> m_modes;
-    // What tells the texts of one number's receipts apart while the list is
-    // read: the place (the session and the class the receipt stored).
-    struct Shown
-    {
-        quint32 student = 0;   // in m_students
-        QByteArray place;      // as read
-    };
-
-    // Stored bytes -> index, while the list is read: each text is made once.
-    // A NULL admission number (no student can hold it) is a number of its
-    // own, apart from "".
-    std::unordered_map<std::string, quint32> m_dateIndex;
-    QByteArray m_lastDate;
-    // One admission number's receipts while the list is read: the sessions
-    // met (a few each), the one last found, and the class the student holds
-    // now.
-    struct Number
-    {
-        QList<Shown> sessions;
-        qsizetype last = 0;
-        std::optional<FeeReceipts::HeldClass> current;
-        QString currentSession;
-    };
-    // The texts of a number's receipts of a session not met before.
-    Shown newShown(const ReadReceipt &read, bool heldRead, const OnFile &onFile, Number &entry);
-
-    std::unordered_map<std::string, quint32> m_numberIndex;   // -> m_numbers
-    qint64 m_nullNumber = -1;
-    QList<Number> m_numbers;
-    QHash<QByteArray, QString> m_sessionTexts;
-    std::unordered_map<std::string, quint32> m_modeIndex;
 };
 
 struct ReceiptListResult
@@ -202,14 +120,16 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
 // admission number, payment mode (the texts as stored bytes), paid amount
-// and place (ReceiptList::ReadReceipt), newest first: through the date index for a
-// range of a part of the receipts, each receipt's class held in its session
-// looked up with it (a last column); and for a range holding much of them
-// backwards through every receipt in the order of their numbers, which
-// needs no sort, the classes held read once by the fourth statement (number
-// and session joined by char(31), class, section) rather than looked up for
-// each of hundreds of thousands of receipts. The students on file are read
-// once, by the third.
+// and place (the session, then, where the receipt stored a class, char(31)
+// and that class), newest first: through the date index for a range of a
+// part of the receipts, each receipt's class held in its session looked up
+// with it (a last column); and for a range holding much of them backwards
+// through every receipt in the order of their numbers, which needs no sort,
+// the classes held read once by the fourth statement (number and session
+// joined by char(31), class, section) rather than looked up for each of
+// hundreds of thousands of receipts. The students on file are read once, by
+// the third. A class and section in a read are "Y", the class, char(31),
+// the section, a NULL text as char(30).
 QString receiptsStatement();
 QString wideReceiptsStatement();
 QString studentsStatement();

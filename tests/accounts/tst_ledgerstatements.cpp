@@ -1,5 +1,6 @@
 // The ledger statement: opening, rows and running balance per ledger, side words, each advance counted once, and the CSV file.
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstatementexport.h"
 #include "accounts/ledgerstatements.h"
 #include "bookstestutil.h"
 #include "core/clock.h"
@@ -9,6 +10,7 @@
 #include "support/csvfile.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadbreak.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -135,6 +137,9 @@ private slots:
     void exportRefusedOrFailedIsReported();
     void longStatementListsAndExportsTheRowsInTheirOrder_data();
     void longStatementListsAndExportsTheRowsInTheirOrder();
+    void oddlyStoredValuesListAsTheyAlwaysDid_data();
+    void oddlyStoredValuesListAsTheyAlwaysDid();
+    void exportReadBrokenPartWayWritesNothingAndSaysWhy();
 };
 
 void TestLedgerStatements::placeholderResetsReadouts()
@@ -689,6 +694,109 @@ void TestLedgerStatements::longStatementListsAndExportsTheRowsInTheirOrder()
     const QByteArray written = file.readAll();
     QCOMPARE(QString::fromUtf8(written.mid(3)).split(QLatin1Char('\n')), text.split(QLatin1Char('\n')));
     QCOMPARE(written, kUtf8ByteOrderMark + text.toUtf8());
+}
+
+void TestLedgerStatements::oddlyStoredValuesListAsTheyAlwaysDid_data()
+{
+    QTest::addColumn<QString>("change");      // SQL run on March's cash rows
+    QTest::addColumn<QString>("reference");   // the row it changes
+    QTest::addColumn<QStringList>("shown");   // its narration and amount; empty: left out
+    const QString stationery = QStringLiteral("VCH-202603-0002");
+    const QString line = QStringLiteral(" WHERE voucher_no = 'VCH-202603-0002' AND account_name = 'Cash Account'");
+    QTest::newRow("line amount a fraction") << "UPDATE voucher_details SET debit_amt = 0.1 + 0.2, credit_amt = 0" + line
+                                            << stationery << QStringList{"Party - Stationery", "+ 0.30"};
+    QTest::newRow("line amount as text") << "UPDATE voucher_details SET credit_amt = '70 rupees'" + line
+                                         << stationery << QStringList();
+    QTest::newRow("line debit NULL") << "UPDATE voucher_details SET debit_amt = NULL" + line << stationery
+                                     << QStringList{"Party - Stationery", "- 70.00"};
+    QTest::newRow("line narration NULL") << "UPDATE voucher_details SET narration = NULL" + line << stationery
+                                         << QStringList{"", "- 70.00"};
+    QTest::newRow("receipt amount NULL") << "UPDATE fee_receipts SET paid_amount = NULL WHERE id = 10" << "FEE-10"
+                                         << QStringList{"Admission No: ADM-1", "0.00"};
+    QTest::newRow("receipt amount as text") << "UPDATE fee_receipts SET paid_amount = '₹ 50' WHERE id = 10"
+                                            << "FEE-10" << QStringList{"Admission No: ADM-1", "0.00"};
+    QTest::newRow("receipt amount a fraction") << "UPDATE fee_receipts SET paid_amount = 0.1 + 0.2 WHERE id = 10"
+                                               << "FEE-10" << QStringList{"Admission No: ADM-1", "+ 0.30"};
+    QTest::newRow("admission number NULL") << "UPDATE fee_receipts SET admission_no = NULL WHERE id = 10"
+                                           << "FEE-10" << QStringList{"Admission No: ", "+ 50.00"};
+    QTest::newRow("admission number beyond ASCII")
+        << "UPDATE fee_receipts SET admission_no = 'ADM-Ü₹' WHERE id = 10" << "FEE-10"
+        << QStringList{"Admission No: ADM-Ü₹", "+ 50.00"};
+}
+
+// Amounts kept as text, NULLs and fractions: a row lists, runs the balance
+// and exports as the driver's read always made it.
+void TestLedgerStatements::oddlyStoredValuesListAsTheyAlwaysDid()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, reference);
+    QFETCH(QStringList, shown);
+    ClockedDatabase fixture;
+    writeScenario(fixture);
+    QVERIFY(fixture.exec(change));
+
+    const LedgerStatementData::Statement statement =
+        LedgerStatementData::build(fixture.db(), QStringLiteral("Cash Account"), kMarch1, kMarch31);
+    QList<qint64> everyRow(statement.rows.size());
+    std::iota(everyRow.begin(), everyRow.end(), qint64(0));
+    const LedgerStatementData::Narrations narrations =
+        LedgerStatementData::narrations(fixture.db(), statement, everyRow);
+    QVERIFY(narrations.ok);
+    const LedgerStatementData::SideWords words =
+        LedgerStatementData::sideWords(QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
+    QList<QStringList> listed;
+    qsizetype at = -1;
+    for (qsizetype row = 0; row < statement.rows.size(); ++row) {
+        listed << LedgerStatementData::rowTexts(statement, row, narrations.texts.at(row), words);
+        if (statement.rows.reference(row) == reference)
+            at = row;
+    }
+    QCOMPARE(statement.rows.size(), shown.isEmpty() ? 4 : 5);
+    if (shown.isEmpty()) {
+        QCOMPARE(at, -1);
+    } else {
+        QVERIFY(at >= 0);
+        QCOMPARE(listed.at(at).mid(2, 2), shown);
+    }
+
+    // The file carries the same texts.
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("odd.csv"));
+    QString error;
+    QVERIFY2(LedgerStatementData::writeCsv(fixture.db(), path, QStringLiteral("Cash Account"), kMarch1, kMarch31,
+                                           QStringLiteral("1300.00 (Available)"), statement, words,
+                                           QStringLiteral("0.00"), &error),
+             qPrintable(error));
+    const QStringList lines = fileLines(path);
+    QCOMPARE(lines.size(), 6 + listed.size() + 3);
+    for (qsizetype row = 0; row < listed.size(); ++row) {
+        QStringList quoted;
+        for (const QString &text : listed.at(row))
+            quoted << QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        QCOMPARE(lines.at(6 + row), quoted.join(QLatin1Char(',')));
+    }
+}
+
+// The file's read of the admission numbers meets a damaged page part way:
+// the export says why and leaves no file, never a file short of rows.
+void TestLedgerStatements::exportReadBrokenPartWayWritesNothingAndSaysWhy()
+{
+    ClockedDatabase fixture;
+    writeScenario(fixture);
+    for (int id = 20; id < 30; ++id)
+        addFee(fixture, id, QStringLiteral("2026-03-20"), id);
+    const LedgerStatementData::Statement statement =
+        LedgerStatementData::build(fixture.db(), QStringLiteral("Cash Account"), kMarch1, kMarch31);
+    const LedgerStatementData::SideWords words =
+        LedgerStatementData::sideWords(QStringLiteral("Cash Account"), QStringLiteral("Cash in Hand"));
+    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("broken.csv"));
+    SqliteReadBreak broken(fixture.db(), QStringLiteral("CAST(admission_no AS BLOB)"), 4);
+    QString error;
+    QVERIFY(!LedgerStatementData::writeCsv(fixture.db(), path, QStringLiteral("Cash Account"), kMarch1, kMarch31,
+                                           QStringLiteral("1300.00 (Available)"), statement, words,
+                                           QStringLiteral("0.00"), &error));
+    QVERIFY(broken.broke());
+    QVERIFY2(error.contains(QStringLiteral("interrupted")), qPrintable(error));
+    QVERIFY(!QFile::exists(path));
 }
 
 QTEST_MAIN(TestLedgerStatements)

@@ -1,6 +1,7 @@
 // Suggested file names of every save dialog: stored and typed values never lead the dialog to another folder.
 #include "academic/timetablegrid.h"
 #include "accounts/ledgerstatementdata.h"
+#include "accounts/ledgerstatementexport.h"
 #include "accounts/voucherdocuments.h"
 #include "core/apppaths.h"
 #include "exams/mastermarksheet.h"

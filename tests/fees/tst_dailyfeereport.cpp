@@ -5,6 +5,7 @@
 #include "fees/dailyfeereportdata.h"
 #include "feetestutil.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadbreak.h"
 #include "support/sqlwatch.h"
 
 #include <QApplication>
@@ -97,6 +98,10 @@ private slots:
     void rowNamesTheReceiptsSessionAndItsClass();
     void longAndShortRangesListWhatTheJoinedReadGave_data();
     void longAndShortRangesListWhatTheJoinedReadGave();
+    void oddlyStoredValuesListAsTheyAlwaysDid_data();
+    void oddlyStoredValuesListAsTheyAlwaysDid();
+    void readBrokenPartWayIsAFailureNotAShortList_data();
+    void readBrokenPartWayIsAFailureNotAShortList();
 };
 
 void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
@@ -606,6 +611,118 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
     for (qsizetype position = 0; position < read.receipts.size(); ++position)
         listed << read.receipts.cells(position);
     QCOMPARE(listed, joined);
+}
+
+void TestDailyFeeReport::oddlyStoredValuesListAsTheyAlwaysDid_data()
+{
+    QTest::addColumn<QString>("change");        // SQL run on the fixture's one receipt or its student
+    QTest::addColumn<QStringList>("shown");      // number, name, class, session, mode, amount
+    QTest::addColumn<QList<qint64>>("teller");   // cash, online, cheque, gross, in paise
+    const QStringList asha{QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5 - A"),
+                           QStringLiteral("2025-2026"), QStringLiteral("Cash"), QStringLiteral("100.00")};
+    const auto with = [&asha](int at, const QString &text) {
+        QStringList texts = asha;
+        texts[at] = text;
+        return texts;
+    };
+    const QList<qint64> cash100{10000, 0, 0, 10000};
+    const QList<qint64> none{0, 0, 0, 0};
+    QTest::newRow("as saved") << QString() << asha << cash100;
+    QTest::newRow("amount a fraction") << "UPDATE fee_receipts SET paid_amount = 0.1 + 0.2 WHERE id = 1"
+                                       << with(5, "0.30") << QList<qint64>{30, 0, 0, 30};
+    QTest::newRow("amount as text") << "UPDATE fee_receipts SET paid_amount = '₹ 250' WHERE id = 1"
+                                    << with(5, "0.00") << none;
+    QTest::newRow("amount NULL") << "UPDATE fee_receipts SET paid_amount = NULL WHERE id = 1" << with(5, "0.00")
+                                 << none;
+    QTest::newRow("mode NULL") << "UPDATE fee_receipts SET payment_mode = NULL WHERE id = 1" << with(4, QString())
+                               << QList<qint64>{0, 0, 0, 10000};
+    QTest::newRow("number NULL") << "UPDATE fee_receipts SET admission_no = NULL WHERE id = 1"
+                                 << QStringList{QString(), "Unknown / Deleted", "N/A - ", "2025-2026", "Cash",
+                                                "100.00"}
+                                 << cash100;
+    QStringList now = with(2, QStringLiteral("Class 6 - B"));
+    now[3] = QString();
+    QTest::newRow("session NULL: the class now") << "UPDATE fee_receipts SET academic_session = NULL WHERE id = 1"
+                                                 << now << cash100;
+    QTest::newRow("class held NULL") << "UPDATE student_sessions SET class_name = NULL" << with(2, "N/A - A")
+                                     << cash100;
+    QTest::newRow("class held empty") << "UPDATE student_sessions SET class_name = '', section_name = ''"
+                                      << with(2, " - ") << cash100;
+    QTest::newRow("name NULL on file") << "UPDATE student_admissions SET student_name = NULL"
+                                       << with(1, "Unknown / Deleted") << cash100;
+    QTest::newRow("name beyond ASCII") << "UPDATE student_admissions SET student_name = 'Āśā Rāo'"
+                                       << with(1, "Āśā Rāo") << cash100;
+}
+
+// Amounts kept as text, NULLs and fractions, names beyond ASCII: a receipt
+// lists as the driver's read always listed it, through a short range's read
+// (each receipt's class looked up with it) and a long one's (the classes
+// read once) alike, and counts in the teller totals the same.
+void TestDailyFeeReport::oddlyStoredValuesListAsTheyAlwaysDid()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<qint64>, teller);
+    Fixture fixture;
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2026-2027', class = 'Class 6', "
+                                        "section = 'B'")));
+    receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 100);
+    // Years-old receipts enough that the day is a short range.
+    for (int i = 0; i < 9; ++i)
+        receipt(fixture, QStringLiteral("OLD-%1").arg(i), QStringLiteral("2019-06-0%1").arg(i + 1),
+                QStringLiteral("Cash"), 1);
+    if (!change.isEmpty())
+        QVERIFY(fixture.exec(change));
+
+    for (const QString &from : {QStringLiteral("2026-03-17"), QStringLiteral("2010-01-01")}) {
+        SqlWatch watch(fixture.db());
+        const DailyFeeReportData::ReceiptListResult read =
+            DailyFeeReportData::readReceiptList(fixture.db(), from, QStringLiteral("2026-03-17"));
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(watch.containing(DailyFeeReportData::wideReceiptsStatement()).size(),
+                 from == QLatin1String("2010-01-01") ? 1 : 0);
+        // Newest first: the receipt of the day is the oldest by number.
+        const qsizetype last = read.receipts.size() - 1;
+        const QStringList cells = read.receipts.cells(last);
+        QCOMPARE(cells.first(), QStringLiteral("1"));
+        QCOMPARE(cells.mid(2), shown);
+        const DailyFeeReportData::Totals totals = read.receipts.totals({last});
+        QCOMPARE((QList<qint64>{totals.cash, totals.online, totals.cheque, totals.gross}), teller);
+    }
+}
+
+void TestDailyFeeReport::readBrokenPartWayIsAFailureNotAShortList_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("brokenRead");
+    QTest::newRow("short range, the receipts") << "2026-03-12" << "FROM fee_receipts AS r";
+    QTest::newRow("long range, the receipts") << "2010-01-01" << "FROM fee_receipts AS r";
+    QTest::newRow("the students on file") << "2026-03-12" << "FROM student_admissions";
+    QTest::newRow("the classes held") << "2010-01-01" << "FROM student_sessions";
+}
+
+// A read that meets a damaged page part way says so in the driver's words;
+// the screen never lists part of the range as if it were the whole.
+void TestDailyFeeReport::readBrokenPartWayIsAFailureNotAShortList()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, brokenRead);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    seedReceipts(fixture);
+    addStudent(fixture, QStringLiteral("ADM-3"), QStringLiteral("Meera Das"), QStringLiteral("Class 2"),
+               QStringLiteral("B"), QStringLiteral("2025-2026"));
+    receipt(fixture, QStringLiteral("ADM-3"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 60);
+    receipt(fixture, QStringLiteral("ADM-3"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 70);
+    SqliteReadBreak broken(fixture.db(), brokenRead, 2);
+    const DailyFeeReportData::ReceiptListResult read =
+        DailyFeeReportData::readReceiptList(fixture.db(), from, QStringLiteral("2026-03-18"));
+    QVERIFY(broken.broke());
+    QVERIFY(!read.ok);
+    QVERIFY2(read.error.contains(QStringLiteral("interrupted")), qPrintable(read.error));
+    QVERIFY(read.receipts.isEmpty());
 }
 
 QTEST_MAIN(TestDailyFeeReport)
