@@ -84,22 +84,11 @@ inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
     return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(), duesOverTheRows(db)};
 }
 
-// The running figures against the rows themselves: the kept latest receipts
-// are exactly each admission number's highest id with its balance, the kept
-// sessions exactly each session's latest receipt with the sums of its
-// receipts, the running totals are the paise sums, and no note of a
-// replaced row is left for an id nobody holds.
+// The running figures against the rows themselves: the kept sessions
+// exactly each session's dues by the rule, the running totals the paise
+// sums, and no note of a replaced row left for an id nobody holds.
 inline QString bookkeepingDifference(const QSqlDatabase &db)
 {
-    const QString latest = QStringLiteral(
-        "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
-        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)");
-    const QString kept = QStringLiteral("SELECT receipt_id, admission_no, balance FROM fee_receipt_latest");
-    const int missing = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(latest, kept)).toInt();
-    const int extra = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, latest)).toInt();
-    if (missing || extra)
-        return QStringLiteral("latest receipts: %1 missing, %2 extra").arg(missing).arg(extra);
-
     // Each student's dues of each session, and the carts of the structures,
     // as the rule works them out from the rows.
     const QString keptDues = QStringLiteral(
@@ -148,9 +137,6 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         QString expected;
     } totals[] = {
         {"fee_receipt_totals", "paid", inPaise.arg(QStringLiteral("paid_amount"), QString())},
-        {"fee_receipt_totals", "dues",
-         inPaise.arg(QStringLiteral("balance"),
-                     QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
     };
     for (const auto &total : totals) {
         QSqlQuery expected(db);
@@ -257,6 +243,21 @@ inline void dropSessionDues(const QSqlDatabase &db)
     for (const char *table : {"fee_student_dues", "fee_dues_totals", "fee_dues_replaced", "fee_dues_replaced_lines",
                               "fee_dues_pending", "fee_dues_replaced_students", "fee_structure_carts"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+}
+
+// Puts the receipts' figures of the version before back into a file: the
+// paid total's table with the latest balances' sum beside it, the table of
+// each admission number's latest receipt, and their triggers, word for word.
+inline void keepLatestBalancesAsBefore(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const QString &trigger : DashboardTotals::triggerNames()) {
+        if (trigger.startsWith(QLatin1String("fee_receipts_totals_")))
+            QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+    }
+    QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_totals")));
+    for (const QString &statement : DashboardTotals::earlierTableDefinitions() + DashboardTotals::earlierObjects())
+        QVERIFY2(query.exec(statement), qPrintable(statement));
 }
 
 // A few students, numbered from `from`, of every spelling of gender.
