@@ -1,4 +1,4 @@
-// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it.
+// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it (feeduesfigures.cpp).
 #pragma once
 
 #include "core/schema.h"
@@ -36,6 +36,15 @@ namespace FeeDues {
 
 // ---- The rule, as SQL every reader and the triggers share -----------------------
 // The arguments are SQL expressions (columns of the statement they go into).
+
+// The global default's name as an SQL literal.
+QString globalClass();
+
+// A class as stored, trimmed as the counter trims it.
+QString trimmedClass(const QString &classExpr);
+
+// An amount in whole paise, rounded as the counter rounds it.
+QString inPaise(const QString &amount);
 
 // A structure row of the table alias `row` that enters a cart.
 QString cartParticular(const QString &row);
