@@ -2,6 +2,7 @@
 #include "fees/feedues.h"
 
 #include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/dashboardtotals.h"
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
@@ -263,12 +264,35 @@ QString studentSessionsStatement(bool live)
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
                                                          QString *error)
 {
-    KeptStatement statement(db, studentSessionsStatement(isLive(db)));
+    const bool live = isLive(db);
     QList<StudentSession> sessions;
-    const QString failed =
-        statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
+    const auto read = [&](const QString &sql) {
+        KeptStatement statement(db, sql);
+        return statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
             sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong()};
         });
+    };
+    QString failed = read(studentSessionsStatement(live));
+    // The student's pairs of a session not begun wait with no row kept (a
+    // student promoted into the next session): the rule works them out,
+    // only when there are any.
+    if (failed.isEmpty() && live) {
+        bool waiting = false;
+        {
+            KeptStatement look(db, QStringLiteral("SELECT 1 FROM fee_dues_pending WHERE admission_key = UPPER(:adm) "
+                                                  "LIMIT 1"));
+            failed = look.eachRow({{QStringLiteral(":adm"), admissionNo}},
+                                  [&waiting](const QSqlQuery &) { waiting = true; });
+        }
+        if (failed.isEmpty() && waiting) {
+            failed = read(QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1 "
+                                         "FROM (%2)")
+                              .arg(owedPaise(), duesOf(QStringLiteral(
+                                                    "SELECT admission_key AS k, academic_session AS s "
+                                                    "FROM fee_dues_pending WHERE admission_key = "
+                                                    "(SELECT k FROM wanted)"))));
+        }
+    }
     if (!failed.isEmpty()) {
         if (error)
             *error = failed;
@@ -277,7 +301,41 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
     return sessions;
 }
 
-bool isLive(const QSqlDatabase &db)
+namespace {
+
+// Whether the kept rows were settled for a session that began before the
+// one `today` is in: nothing when the look failed.
+std::optional<bool> settledBehind(const QSqlDatabase &db, const QDate &today)
+{
+    QSqlQuery *query = PreparedStatements::run(db, begunYearStatement(), {});
+    if (!query)
+        return std::nullopt;
+    const bool row = query->next();
+    const QVariant year = row ? query->value(0) : QVariant();
+    const bool failed = !row && query->lastError().isValid();
+    query->finish();
+    if (failed)
+        return std::nullopt;
+    return !year.isNull() && year.toInt() < AcademicSession::startYear(today);
+}
+
+// Settles the kept rows for today's session, in a savepoint of its own
+// (which nests in a caller's transaction); false, with nothing changed,
+// when it could not.
+bool settleNow(const QSqlDatabase &db, const QDate &today)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SAVEPOINT fee_dues_settle")))
+        return false;
+    if (settleBegunSessions(db, AcademicSession::startYear(today))
+        && query.exec(QStringLiteral("RELEASE fee_dues_settle")))
+        return true;
+    query.exec(QStringLiteral("ROLLBACK TO fee_dues_settle"));
+    query.exec(QStringLiteral("RELEASE fee_dues_settle"));
+    return false;
+}
+
+bool triggersPresent(const QSqlDatabase &db)
 {
     // Asked before every read of the dues: the statement is worked out once
     // from the triggers' texts and kept prepared.
@@ -288,6 +346,36 @@ bool isLive(const QSqlDatabase &db)
     const bool live = query->next() && query->value(0).toBool();
     query->finish();
     return live;
+}
+
+} // namespace
+
+bool isLive(const QSqlDatabase &db, const QDate &today)
+{
+    if (!triggersPresent(db))
+        return false;
+    // A session that began while the program ran (the first start in it
+    // settles it) has its pairs waiting: settled once, by whichever
+    // reader comes first; a reader that cannot write works the rule out
+    // from the rows.
+    const std::optional<bool> behind = settledBehind(db, today);
+    return behind && (!*behind || settleNow(db, today));
+}
+
+bool isLive(const QSqlDatabase &db)
+{
+    return isLive(db, Clock::today());
+}
+
+bool keptRowsBehind(const QSqlDatabase &db, const QDate &today)
+{
+    const std::optional<bool> behind = settledBehind(db, today);
+    return behind && *behind;
+}
+
+bool settleKeptRows(const QSqlDatabase &db, QSqlError *error)
+{
+    return settleBegunSessions(db, AcademicSession::startYear(Clock::today()), error);
 }
 
 QString liveStatement()
@@ -353,6 +441,9 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
     // handful of rows, kept prepared (the dashboard reads them each time the
     // main window comes forward). Without even the totals' table the rows
     // are summed below.
+    // Kept rows waiting for a session that has begun since they were
+    // settled are settled first, or the rows are summed below.
+    const bool settleFailed = keptRowsBehind(db, today) && !isLive(db, today);
     QSqlQuery *query = PreparedStatements::run(db, runningTotalsStatement(), {});
     bool live = false;
     bool exact = true;
@@ -384,6 +475,8 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
             return figure;
         }
     }
+    if (settleFailed)
+        live = false;
     if (live && exact) {
         figure.ok = true;
         figure.value = fromPaise(paise);

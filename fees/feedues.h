@@ -140,8 +140,19 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
 
 // ---- Every student -------------------------------------------------------------------
 
-// Whether the triggers that keep the dues are all present.
+// Whether the kept rows can be read for every session begun on `today`
+// (Clock::today() when not given): the triggers that keep the dues are all
+// present, and the rows were settled for today's session (settled now when
+// they were not, the first read in a new session; a read that cannot
+// settle them is not live).
+bool isLive(const QSqlDatabase &db, const QDate &today);
 bool isLive(const QSqlDatabase &db);
+
+// Whether the kept rows were settled for a session before today's; and
+// the start's settling of them for Clock::today()'s session, inside its
+// transaction (the fees area's records).
+bool keptRowsBehind(const QSqlDatabase &db, const QDate &today);
+bool settleKeptRows(const QSqlDatabase &db, QSqlError *error);
 // The statement isLive() asks it with: one row, one column.
 QString liveStatement();
 
@@ -179,6 +190,17 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
 // moves its students' dues), then each student's dues of each session and
 // their running total per session.
 QList<Schema::RunningFigures> runningFigures();
+
+// The first year of the latest session the kept rows were settled for (one
+// row, one column; no row when none was): the pairs of a session beginning
+// after it wait, queued, with no row kept (no reader counts them yet).
+QString begunYearStatement();
+
+// Settles the kept rows for the session beginning in `startYear`: the
+// pairs queued of every session begun by then get their rows, and the year
+// is stored. Inside the caller's transaction; false with the failed
+// statement's error (the caller rolls back).
+bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error = nullptr);
 
 // What earlier versions made to keep the dues (each session's latest
 // balance) that a backup of theirs still holds.

@@ -4,6 +4,9 @@
 #include "core/dashboardtotals.h"
 #include "students/studentsessions.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace FeeDues {
 
 namespace {
@@ -11,6 +14,27 @@ namespace {
 // The kept rows' columns, in duesOf()'s order.
 const char kDuesColumns[] = "admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
                             "discount, settled_paise, cart_paise, charged_paise, due_paise";
+
+// The first year of the latest session the kept rows were settled for:
+// every session that began by then has its rows made as its pairs change;
+// a later session's pairs wait in fee_dues_pending (no reader counts a
+// session before its first day, and a promotion into the next session
+// would otherwise work out the dues of every student promoted). No row: no
+// pair waits, every pair is made at once.
+const char kBegunTable[] = "CREATE TABLE IF NOT EXISTS fee_dues_begun (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                           "start_year INTEGER)";
+
+// Whether the session `session` (an SQL expression) begins after the year
+// the kept rows were settled for, by AcademicSession's reading of a session
+// ("2027-2028": its first year; any other text has begun). Never NULL.
+QString deferredSession(const QString &session)
+{
+    return QStringLiteral(
+               "IFNULL(%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]' "
+               "AND CAST(substr(%1, 6) AS INTEGER) = CAST(substr(%1, 1, 4) AS INTEGER) + 1 "
+               "AND CAST(substr(%1, 1, 4) AS INTEGER) > (SELECT start_year FROM fee_dues_begun WHERE id = 1), 0)")
+        .arg(session);
+}
 
 // The kept rows of `pairs` (a SELECT of k and s) made again from the rows:
 // each pair is queued in fee_dues_pending, whose one trigger makes its row
@@ -25,6 +49,8 @@ QString refreshPair(const QString &pairs)
 }
 
 // The pending pair's row goes, and comes back when the rule owes it.
+// (A pair of a session not begun is left queued instead: see
+// deferredSession().)
 QString pendingRefresh()
 {
     return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
@@ -238,9 +264,11 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_students (id INTEGER PRIMARY KEY, "
                        "admission_key)"),
         // The pairs whose rows are being made again, each for the moment
-        // its trigger runs.
+        // its trigger runs; a pair of a session not begun stays until the
+        // session begins (settleBegunSessions()).
         QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
                        "academic_session)"),
+        QLatin1String(kBegunTable),
     };
     // Every look-up of the triggers goes through an index made in this same
     // step: without them each receipt written would read every receipt, each
@@ -253,6 +281,8 @@ Schema::RunningFigures duesFigures()
                        "ON student_admissions (UPPER(admission_no))"),
         studentSessionsKeyIndexStatement(),
         StudentSessions::schemaStatements().at(1),   // the students of a class in a session
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_dues_pending_pair ON fee_dues_pending "
+                       "(admission_key, academic_session)"),
     };
 
     const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
@@ -352,10 +382,20 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_delete AFTER DELETE ON fee_structure_carts BEGIN ")
             + refreshCartStudents("OLD") + QStringLiteral(" END"),
 
-        // The pairs queued by the triggers above are made again here.
+        // The pairs queued by the triggers above are made again here, those
+        // of a session that has begun; a promotion into the next session
+        // leaves its pairs queued, once each, with no row until it begins.
         QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
-                       "BEGIN ")
+                       "WHEN NOT %1 BEGIN ")
+                .arg(deferredSession(QStringLiteral("NEW.academic_session")))
             + pendingRefresh() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_deferred AFTER INSERT ON fee_dues_pending "
+                       "WHEN %1 BEGIN "
+                       "DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
+                       "AND academic_session IS NEW.academic_session; "
+                       "DELETE FROM fee_dues_pending WHERE admission_key = NEW.admission_key "
+                       "AND academic_session IS NEW.academic_session AND id <> NEW.id; END")
+            .arg(deferredSession(QStringLiteral("NEW.academic_session"))),
         // The kept rows come and go only by the triggers above; each
         // session's running total follows them.
         QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
@@ -455,6 +495,45 @@ QStringList earlierObjects()
         QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
             + total("OLD.balance", "-1") + QStringLiteral(" END"),
     };
+}
+
+QString begunYearStatement()
+{
+    return QStringLiteral("SELECT start_year FROM fee_dues_begun WHERE id = 1");
+}
+
+bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error)
+{
+    QSqlQuery query(db);
+    const auto failed = [&] {
+        if (error)
+            *error = query.lastError();
+        return false;
+    };
+    if (!query.prepare(QStringLiteral("INSERT INTO fee_dues_begun (id, start_year) VALUES (1, ?) "
+                                      "ON CONFLICT (id) DO UPDATE SET start_year = excluded.start_year")))
+        return failed();
+    query.addBindValue(startYear);
+    if (!query.exec())
+        return failed();
+    // The pairs whose session has begun by that year, once each.
+    const QString begun = QStringLiteral("SELECT admission_key, academic_session FROM fee_dues_pending WHERE NOT %1")
+                              .arg(deferredSession(QStringLiteral("academic_session")));
+    const QStringList statements{
+        // (None has a row of its own; one another tool wrote goes.)
+        QStringLiteral("DELETE FROM fee_student_dues WHERE (admission_key, academic_session) IN (%1)").arg(begun),
+        QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
+            .arg(QLatin1String(kDuesColumns),
+                 duesOf(QStringLiteral("SELECT DISTINCT admission_key AS k, academic_session AS s FROM (%1)")
+                            .arg(begun))),
+        QStringLiteral("DELETE FROM fee_dues_pending WHERE NOT %1")
+            .arg(deferredSession(QStringLiteral("academic_session"))),
+    };
+    for (const QString &statement : statements) {
+        if (!query.exec(statement))
+            return failed();
+    }
+    return true;
 }
 
 QList<Schema::RunningFigures> runningFigures()

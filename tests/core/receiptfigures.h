@@ -91,15 +91,28 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
 {
     // Each student's dues of each session, and the carts of the structures,
     // as the rule works them out from the rows.
+    // (A pair of a session not begun waits, queued, with no row: the rule
+    // works it out from the rows as the counter does.)
     const QString keptDues = QStringLiteral(
-        "SELECT admission_key, academic_session, class_name, recorded, latest_id, balance, paid, discount, "
-        "settled_paise, cart_paise, charged_paise, due_paise FROM fee_student_dues");
+        "SELECT * FROM (SELECT admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
+        "discount, settled_paise, cart_paise, charged_paise, due_paise FROM fee_student_dues UNION ALL %1)")
+                                 .arg(FeeDues::duesOf(QStringLiteral(
+                                     "SELECT admission_key AS k, academic_session AS s FROM fee_dues_pending")));
+    const int waitingWrongly = valueOf(db, QStringLiteral(
+        "SELECT COUNT(*) FROM fee_dues_pending p WHERE CAST(substr(p.academic_session, 1, 4) AS INTEGER) <= "
+        "IFNULL((SELECT start_year FROM fee_dues_begun), 1e9) "
+        "OR EXISTS (SELECT 1 FROM fee_student_dues d WHERE d.admission_key = p.admission_key "
+        "AND d.academic_session IS p.academic_session) "
+        "OR EXISTS (SELECT 1 FROM fee_dues_pending o WHERE o.admission_key = p.admission_key "
+        "AND o.academic_session IS p.academic_session AND o.id <> p.id)")).toInt();
+    if (waitingWrongly)
+        return QStringLiteral("%1 pairs wait that have begun, have a row or wait twice").arg(waitingWrongly);
     const QString fresh = FeeDues::duesOf(FeeDues::allPairs());
     const int duesMissing =
         valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(fresh, keptDues)).toInt();
     const int duesExtra =
         valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptDues, fresh)).toInt();
-    const int duesRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM fee_student_dues")).toInt();
+    const int duesRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(keptDues)).toInt();
     const int duesOwed = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(fresh)).toInt();
     if (duesMissing || duesExtra || duesRows != duesOwed)
         return QStringLiteral("students' dues: %1 missing, %2 extra, %3 kept of %4")
@@ -159,7 +172,6 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         "SELECT (SELECT COUNT(*) FROM fee_receipt_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced_lines WHERE id NOT IN (SELECT id FROM fee_receipt_items)) "
-        "+ (SELECT COUNT(*) FROM fee_dues_pending) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced_students WHERE id NOT IN (SELECT id FROM student_admissions)) "
         "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
     if (staleNotes)
