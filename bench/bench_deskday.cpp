@@ -29,27 +29,7 @@ namespace {
 
 constexpr double kTargetRatio = 1.5;
 const char kDeskConnection[] = "bench_desk_day";
-constexpr int kAdmissions = 15;
-
-// A copy of the school file as it stands (the program's writes in its
-// write-ahead log included), through SQLite's own backup.
-bool copySchool(sqlite3 *from, const QString &to, QString *error)
-{
-    QFile::remove(to);
-    sqlite3 *target = nullptr;
-    if (sqlite3_open(QFile::encodeName(to).constData(), &target) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(target));
-        sqlite3_close(target);
-        return false;
-    }
-    sqlite3_backup *backup = sqlite3_backup_init(target, "main", from, "main");
-    const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
-    sqlite3_backup_finish(backup);
-    if (!copied)
-        *error = QString::fromUtf8(sqlite3_errmsg(target));
-    sqlite3_close(target);
-    return copied;
-}
+constexpr int kAdmissions = 30;
 
 // The statements of the connection left stepped and not reset: each holds
 // a read of the file open.
@@ -76,12 +56,14 @@ QString megabytes(qint64 bytes)
     return QStringLiteral("%1 MB").arg(double(bytes) / 1e6, 0, 'f', 1);
 }
 
+// The processor time of the work (of the thread that runs it): a machine
+// shared with other work sways the clock far more than this, and the
+// slowing looked for here is processor work.
 double timedMs(const std::function<bool()> &work, bool *ok)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const double before = Bench::threadCpuMs();
     *ok = work() && *ok;
-    return Bench::ms(clock.nsecsElapsed());
+    return Bench::threadCpuMs() - before;
 }
 
 struct Desk
@@ -269,7 +251,7 @@ bool deskDay(Bench::Context &context)
     desk.session = AcademicSession::current(context.today);
     desk.file = QDir(context.dataFolder).filePath(QStringLiteral("desk-day.db"));
     QString error;
-    if (!copySchool(context.floorDb, desk.file, &error)) {
+    if (!BareSql::copyTo(context.floorDb, desk.file, &error)) {
         Bench::printLine(QStringLiteral("%1: FAILED: copying the school: %2").arg(label, error));
         return false;
     }
@@ -373,7 +355,7 @@ bool deskDay(Bench::Context &context)
             const double admissionRatio = lastAdmission / firstAdmission;
             const double promotionRatio = perStudentLast / perStudentFirst;
             Bench::printLine(
-                QStringLiteral("%1: admission (median of %2) first %3 ms, last %4 ms, ratio %5; promotion of a "
+                QStringLiteral("%1 (processor time): admission (median of %2) first %3 ms, last %4 ms, ratio %5; promotion of a "
                                "section first %6 ms (%7 students), last %8 ms (%9 students), ratio a student %10   "
                                "(target: the last within %11x of the first: %12; the day's receipts, vouchers and "
                                "payroll %13 ms; afterwards on a fresh connection an admission %14 ms; the "
