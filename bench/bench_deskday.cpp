@@ -1,6 +1,7 @@
 // Benchmark case of a desk's working day on one connection: whether an admission and a promotion cost as much at the end of the day as at its start.
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
+#include "bench/benchpayroll.h"
 
 #include "accounts/voucherbook.h"
 #include "core/academicsession.h"
@@ -216,17 +217,8 @@ bool payroll(Desk &desk, int count)
                 break;
             if (row.locked)
                 continue;
-            SalaryProcessing::SalaryPayment payment;
-            payment.staffName = row.name;
-            payment.month = monthName;
-            payment.year = year;
-            payment.totalDays = row.totalDays;
-            payment.presentDays = row.presentDays;
-            payment.loanPaise = row.loanPaise;
-            payment.netPaise = row.netPaise;
-            payment.grossPaise = row.grossPaise;
-            payment.earnedPaise = SalarySheet::earnedPaise(row.grossPaise, row.totalDays, row.presentDays);
-            payment.paymentAccount = payment.netPaise > 0 ? QStringLiteral("Cash Account") : QString();
+            const SalaryProcessing::SalaryPayment payment =
+                BenchPayroll::paymentOf(row, monthName, year, QStringLiteral("Cash Account"));
             const QDateTime moment(QDate(month.year(), month.month(), 1).addDays(desk.today.day() - 1),
                                    QTime(11, 0).addSecs(second++));
             const SalaryProcessing::ProcessResult result =

@@ -93,18 +93,26 @@ QString noteReplacedReceipt()
                            QStringLiteral("admission_no, paid_amount"), QStringLiteral("admission_no, paid_amount"));
 }
 
-// Takes off the receipt a REPLACE deleted to make room for NEW.id, when one
-// was noted (`condition` limits it to the writes that can replace).
-QString takeOffReplacedReceipt(const QString &condition)
+// The paid amount of the receipt a REPLACE deleted to make room for NEW.id
+// taken off the total, when one was noted (`condition` limits it to the
+// writes that can replace).
+QString takeOffReplacedPaid(const QString &condition)
 {
     return QStringLiteral(
                "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
                "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
                "WHERE r.id = NEW.id AND %1 "
                "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
-               "paid_inexact = paid_inexact + excluded.paid_inexact; "
-               "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;")
+               "paid_inexact = paid_inexact + excluded.paid_inexact;")
         .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
+}
+
+const char kForgetReplacedReceipt[] = "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;";
+
+// Takes off the receipt a REPLACE deleted, and forgets the note.
+QString takeOffReplacedReceipt(const QString &condition)
+{
+    return takeOffReplacedPaid(condition) + QLatin1Char(' ') + QLatin1String(kForgetReplacedReceipt);
 }
 
 // The paid total's table as it is kept, and as an earlier version kept it
@@ -185,20 +193,15 @@ QString earlierAddToLatest()
 
 QString earlierTakeOffReplacedReceipt(const QString &condition)
 {
-    return QStringLiteral(
-               "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
-               "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
-               "WHERE r.id = NEW.id AND %1 "
-               "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
-               "paid_inexact = paid_inexact + excluded.paid_inexact; "
-               "DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
-               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-               "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
-               "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
-               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS r.admission_no) "
-               "ORDER BY f.id DESC LIMIT 1; "
-               "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;")
-        .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
+    return takeOffReplacedPaid(condition)
+        + QStringLiteral(" DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
+                         "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+                         "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
+                         "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
+                         "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS "
+                         "r.admission_no) ORDER BY f.id DESC LIMIT 1; ")
+              .arg(condition)
+        + QLatin1String(kForgetReplacedReceipt);
 }
 
 // ---- Students ---------------------------------------------------------------

@@ -385,7 +385,9 @@ Schema::RunningFigures duesFigures()
         // The pairs queued by the triggers above are made again here, those
         // of a session that has begun; a promotion into the next session
         // leaves its pairs queued, once each, with no row until it begins.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
+        // (Named apart from the version before's trigger, which made every
+        // pair at once: earlierObjects().)
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_begun AFTER INSERT ON fee_dues_pending "
                        "WHEN NOT %1 BEGIN ")
                 .arg(deferredSession(QStringLiteral("NEW.academic_session")))
             + pendingRefresh() + QStringLiteral(" END"),
@@ -455,6 +457,15 @@ QString earlierRefreshReplaced(const QString &condition)
 }
 
 } // namespace
+
+QStringList earlierQueueObjects()
+{
+    // The version before this one made every queued pair at once, the
+    // pairs of a session not begun too.
+    return {QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
+                           "BEGIN ")
+            + pendingRefresh() + QStringLiteral(" END")};
+}
 
 QStringList earlierObjects()
 {

@@ -33,7 +33,7 @@ Schema::Area area()
     };
     // The tables, index and triggers an earlier version kept each
     // session's latest balance by.
-    area.earlierObjects << FeeDues::earlierObjects();
+    area.earlierObjects << FeeDues::earlierObjects() << FeeDues::earlierQueueObjects();
     // What each student owes, kept by the one rule the counter, the
     // defaulters list and the dashboard read.
     area.runningFigures = FeeDues::runningFigures();

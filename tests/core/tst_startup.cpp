@@ -622,7 +622,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "fee_receipts_totals_paid_before_update",
         "fee_session_dues_cart_after_delete", "fee_session_dues_cart_after_insert", "fee_session_dues_cart_after_update",
         "fee_session_dues_line_after_delete", "fee_session_dues_line_after_insert", "fee_session_dues_line_after_update",
-        "fee_session_dues_line_before_insert", "fee_session_dues_pending_after_insert", "fee_session_dues_pending_deferred",
+        "fee_session_dues_line_before_insert", "fee_session_dues_pending_begun", "fee_session_dues_pending_deferred",
         "fee_session_dues_receipt_after_delete",
         "fee_session_dues_receipt_after_insert", "fee_session_dues_receipt_after_update",
         "fee_session_dues_receipt_before_insert", "fee_session_dues_receipt_before_update",

@@ -529,7 +529,7 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
     if (!kept) {
         // Without one of their triggers the kept rows are not read: every
         // reader works the dues out from the rows.
-        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_pending_after_insert")));
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_pending_begun")));
         QVERIFY(!FeeDues::isLive(fixture.db()));
     }
     const QString sessionsRead = kept ? QStringLiteral("SELECT session_key FROM fee_dues_totals")
