@@ -1,6 +1,8 @@
 // The floor the benchmarks compare with: the program's statements through the bare SQLite C API.
 #include "bench/baresql.h"
 
+#include <QFile>
+
 #include "core/dashboard.h"
 #include "core/academicsession.h"
 #include "core/dashboardtotals.h"
@@ -316,6 +318,24 @@ Figures dashboard(sqlite3 *db, const QDate &today)
     figures.todaysCollection = sumOf(db, kToday, &today);
     figures.bannerRowRead = readAll(db, kBanner);
     return figures;
+}
+
+bool copyTo(sqlite3 *from, const QString &to, QString *error)
+{
+    QFile::remove(to);
+    sqlite3 *target = nullptr;
+    if (sqlite3_open(QFile::encodeName(to).constData(), &target) != SQLITE_OK) {
+        *error = QString::fromUtf8(sqlite3_errmsg(target));
+        sqlite3_close(target);
+        return false;
+    }
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", from, "main");
+    const bool copied = backup && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+    sqlite3_backup_finish(backup);
+    if (!copied)
+        *error = QString::fromUtf8(sqlite3_errmsg(target));
+    sqlite3_close(target);
+    return copied;
 }
 
 void startup(sqlite3 *db, const QDate &today)

@@ -111,6 +111,11 @@ Figures dashboard(sqlite3 *db, const QDate &today);
 // completeness check, the access-code read and one dashboard load.
 void startup(sqlite3 *db, const QDate &today);
 
+// A copy of the file under `from` as it stands (writes still in its
+// write-ahead log included) at `to`, through SQLite's own backup; false with
+// *error when it could not be made.
+bool copyTo(sqlite3 *from, const QString &to, QString *error);
+
 // Runs one statement; false (with *error) when it fails.
 bool exec(sqlite3 *db, const QString &sql, QString *error = nullptr);
 

@@ -1,6 +1,7 @@
 // Benchmark cases of payroll: paying one month's salaries for every profile, each payment its own transaction.
 #include "bench/baresql.h"
 #include "bench/benchcase.h"
+#include "bench/benchpayroll.h"
 
 #include "core/database.h"
 #include "core/textformat.h"
@@ -161,18 +162,7 @@ bool measureMonthProcessing(Bench::Context &context)
     for (const SalarySheet::SheetRow &row : SalarySheet::loadSheet(db, month, year, context.today.month() - 1)) {
         if (row.locked)
             continue;
-        SalaryPayment payment;
-        payment.staffName = row.name;
-        payment.month = month;
-        payment.year = year;
-        payment.totalDays = row.totalDays;
-        payment.presentDays = row.presentDays;
-        payment.loanPaise = row.loanPaise;
-        payment.netPaise = row.netPaise;
-        payment.grossPaise = row.grossPaise;
-        payment.earnedPaise = SalarySheet::earnedPaise(row.grossPaise, row.totalDays, row.presentDays);
-        payment.paymentAccount = payment.netPaise > 0 ? QString::fromLatin1(kPayingLedger) : QString();
-        payments.push_back(payment);
+        payments.push_back(BenchPayroll::paymentOf(row, month, year, QString::fromLatin1(kPayingLedger)));
     }
     if (payments.empty()) {
         Bench::printLine(QStringLiteral("payroll: no pending salary profiles for %1 %2").arg(month, year));
@@ -234,3 +224,20 @@ bool measureMonthProcessing(Bench::Context &context)
 const Bench::CaseRegistrar monthProcessing(400, "payroll month processing", measureMonthProcessing);
 
 } // namespace
+
+SalaryProcessing::SalaryPayment BenchPayroll::paymentOf(const SalarySheet::SheetRow &row, const QString &month,
+                                                        const QString &year, const QString &account)
+{
+    SalaryProcessing::SalaryPayment payment;
+    payment.staffName = row.name;
+    payment.month = month;
+    payment.year = year;
+    payment.totalDays = row.totalDays;
+    payment.presentDays = row.presentDays;
+    payment.loanPaise = row.loanPaise;
+    payment.netPaise = row.netPaise;
+    payment.grossPaise = row.grossPaise;
+    payment.earnedPaise = SalarySheet::earnedPaise(row.grossPaise, row.totalDays, row.presentDays);
+    payment.paymentAccount = payment.netPaise > 0 ? account : QString();
+    return payment;
+}

@@ -73,17 +73,12 @@ void printPaintLine(QWidget *screen, const Context &context, const QString &what
                               : QStringLiteral("painted after each run above, outside its time")));
 }
 
-namespace {
-
-// The processor time the calling thread has used so far, in milliseconds.
 double threadCpuMs()
 {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
 }
-
-} // namespace
 
 bool compare(Context &context, const Comparison &comparison)
 {

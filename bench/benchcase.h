@@ -122,6 +122,8 @@ double driverReadMs(const QString &connectionName, const QList<DriverRead> &read
 
 // Shared bits of the benchmark's output.
 double ms(qint64 nanoseconds);
+// The processor time the calling thread has used so far, in milliseconds.
+double threadCpuMs();
 double median(std::vector<double> values);
 QString verdict(bool met);
 void printLine(const QString &line);

@@ -87,10 +87,91 @@ QString addToTotal(const char *total, const QString &value, const char *sign)
     return addToRunningTotal(QStringLiteral("fee_receipt_totals"), QLatin1String(total), value, QLatin1String(sign));
 }
 
-// The receipt `id` of admission number `admissionNo` is gone (or moved):
-// when it was that number's latest, the number's next latest takes its
-// place. `IS` puts the NULL admission numbers in one group, as GROUP BY does.
-QString dropFromLatest(const QString &id, const QString &admissionNo)
+QString noteReplacedReceipt()
+{
+    return noteReplacedRow(QStringLiteral("fee_receipt_replaced"), QStringLiteral("fee_receipts"),
+                           QStringLiteral("admission_no, paid_amount"), QStringLiteral("admission_no, paid_amount"));
+}
+
+// The paid amount of the receipt a REPLACE deleted to make room for NEW.id
+// taken off the total, when one was noted (`condition` limits it to the
+// writes that can replace).
+QString takeOffReplacedPaid(const QString &condition)
+{
+    return QStringLiteral(
+               "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
+               "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
+               "WHERE r.id = NEW.id AND %1 "
+               "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
+               "paid_inexact = paid_inexact + excluded.paid_inexact;")
+        .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
+}
+
+const char kForgetReplacedReceipt[] = "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;";
+
+// Takes off the receipt a REPLACE deleted, and forgets the note.
+QString takeOffReplacedReceipt(const QString &condition)
+{
+    return takeOffReplacedPaid(condition) + QLatin1Char(' ') + QLatin1String(kForgetReplacedReceipt);
+}
+
+// The paid total's table as it is kept, and as an earlier version kept it
+// with a second total beside it (see earlierReceiptsObjects()).
+const char kReceiptTotalsTable[] =
+    "CREATE TABLE IF NOT EXISTS fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+    "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0)";
+
+Part receiptsPart()
+{
+    Part part;
+    part.triggerPrefix = QStringLiteral("fee_receipts_totals_");
+    part.tables = {
+        QLatin1String(kReceiptTotalsTable),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_replaced (id INTEGER PRIMARY KEY, admission_no, "
+                       "paid_amount)"),
+    };
+    // Named apart from the earlier version's triggers of the same prefix,
+    // which a backup it took still holds (earlierReceiptsObjects()).
+    part.triggers = {
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + takeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
+            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_update AFTER UPDATE OF id, paid_amount "
+                       "ON fee_receipts BEGIN ")
+            + takeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
+            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1")
+            + QStringLiteral(" DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
+    };
+    part.fills = {
+        QStringLiteral("INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
+                       "SELECT 1, SUM(IFNULL(%1, 0)), SUM(%1 IS NULL) FROM fee_receipts HAVING COUNT(*) > 0")
+            .arg(paiseOf(QStringLiteral("paid_amount"))),
+    };
+    // An earlier version also kept each admission number's latest receipt
+    // and the sum of their balances; nothing reads that rule any more.
+    part.earlierTables = {QStringLiteral("fee_receipt_latest")};
+    return part;
+}
+
+// ---- The receipts' earlier definition ---------------------------------------
+// An earlier version kept, beside the paid total, the balance of each
+// admission number's latest receipt (fee_receipt_latest) and their sum (the
+// dues columns of fee_receipt_totals), by triggers of the same prefix under
+// the names below. A backup it took holds them: they are the program's own,
+// and the next start drops them (the prefix's triggers, earlierTables, and
+// the table made again by its present definition) and fills the paid total
+// afresh.
+
+QString earlierDropFromLatest(const QString &id, const QString &admissionNo)
 {
     return QStringLiteral(
                "DELETE FROM fee_receipt_latest WHERE receipt_id = %1; "
@@ -101,9 +182,7 @@ QString dropFromLatest(const QString &id, const QString &admissionNo)
         .arg(id, admissionNo);
 }
 
-// The receipt NEW is there: it becomes its admission number's latest unless
-// that number has a receipt with a higher id.
-QString addToLatest()
+QString earlierAddToLatest()
 {
     return QStringLiteral(
         "DELETE FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no AND receipt_id < NEW.id; "
@@ -112,87 +191,17 @@ QString addToLatest()
         "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
 }
 
-QString noteReplacedReceipt()
+QString earlierTakeOffReplacedReceipt(const QString &condition)
 {
-    return noteReplacedRow(QStringLiteral("fee_receipt_replaced"), QStringLiteral("fee_receipts"),
-                           QStringLiteral("admission_no, paid_amount"), QStringLiteral("admission_no, paid_amount"));
-}
-
-// Takes off the receipt a REPLACE deleted to make room for NEW.id, when one
-// was noted (`condition` limits it to the writes that can replace).
-QString takeOffReplacedReceipt(const QString &condition)
-{
-    return QStringLiteral(
-               "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
-               "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
-               "WHERE r.id = NEW.id AND %1 "
-               "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
-               "paid_inexact = paid_inexact + excluded.paid_inexact; "
-               "DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
-               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-               "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
-               "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
-               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS r.admission_no) "
-               "ORDER BY f.id DESC LIMIT 1; "
-               "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;")
-        .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
-}
-
-Part receiptsPart()
-{
-    Part part;
-    part.triggerPrefix = QStringLiteral("fee_receipts_totals_");
-    part.tables = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                       "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0, "
-                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, "
-                       "admission_no, balance)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_replaced (id INTEGER PRIMARY KEY, admission_no, "
-                       "paid_amount)"),
-    };
-    part.indexes = {QStringLiteral(
-        "CREATE INDEX IF NOT EXISTS idx_fee_receipt_latest_admission_no ON fee_receipt_latest (admission_no)")};
-    part.triggers = {
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + takeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
-            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QLatin1Char(' ') + addToLatest()
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE OF id, admission_no, "
-                       "paid_amount, balance ON fee_receipts BEGIN ")
-            + takeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
-            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QLatin1Char(' ')
-            + dropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
-            + addToLatest() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
-            + dropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
-        // The latest receipts come and go only by the triggers above; the dues
-        // follow them.
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_insert AFTER INSERT ON fee_receipt_latest BEGIN ")
-            + addToTotal("dues", QStringLiteral("NEW.balance"), "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_delete AFTER DELETE ON fee_receipt_latest BEGIN ")
-            + addToTotal("dues", QStringLiteral("OLD.balance"), "-1") + QStringLiteral(" END"),
-    };
-    // The paid total first (it makes the row); filling the latest receipts
-    // then adds the dues through their triggers.
-    part.fills = {
-        QStringLiteral("INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
-                       "SELECT 1, SUM(IFNULL(%1, 0)), SUM(%1 IS NULL) FROM fee_receipts HAVING COUNT(*) > 0")
-            .arg(paiseOf(QStringLiteral("paid_amount"))),
-        QStringLiteral("INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-                       "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
-                       "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"),
-    };
-    return part;
+    return takeOffReplacedPaid(condition)
+        + QStringLiteral(" DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
+                         "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
+                         "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
+                         "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
+                         "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS "
+                         "r.admission_no) ORDER BY f.id DESC LIMIT 1; ")
+              .arg(condition)
+        + QLatin1String(kForgetReplacedReceipt);
 }
 
 // ---- Students ---------------------------------------------------------------
@@ -433,6 +442,50 @@ QString quotedNames(const Part &part)
 }
 
 } // namespace
+
+QStringList earlierObjects()
+{
+    const auto total = [](const char *name, const char *value, const char *sign) {
+        return addToTotal(name, QLatin1String(value), sign);
+    };
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, "
+                       "admission_no, balance)"),
+        QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_fee_receipt_latest_admission_no ON fee_receipt_latest (admission_no)"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + earlierTakeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
+            + total("paid", "NEW.paid_amount", "1") + QLatin1Char(' ') + earlierAddToLatest()
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReplacedReceipt() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE OF id, admission_no, "
+                       "paid_amount, balance ON fee_receipts BEGIN ")
+            + earlierTakeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ') + total("paid", "NEW.paid_amount", "1")
+            + QLatin1Char(' ') + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no"))
+            + QLatin1Char(' ') + earlierAddToLatest() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ')
+            + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_insert AFTER INSERT ON fee_receipt_latest BEGIN ")
+            + total("dues", "NEW.balance", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_delete AFTER DELETE ON fee_receipt_latest BEGIN ")
+            + total("dues", "OLD.balance", "-1") + QStringLiteral(" END"),
+    };
+}
+
+QStringList earlierTableDefinitions()
+{
+    return {QStringLiteral("CREATE TABLE fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                           "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0, "
+                           "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)")};
+}
 
 QStringList tableStatements()
 {

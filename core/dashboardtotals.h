@@ -19,6 +19,13 @@ namespace DashboardTotals {
 // extras; ensure() adds their indexes and the triggers.
 QStringList tableStatements();
 
+// What an earlier version made to keep the receipts' figures and this one
+// no longer makes (its triggers, the table they kept and its index), and
+// that version's definition of the paid total's table: a backup it took
+// holds them and is still one of this program's; the next start drops them.
+QStringList earlierObjects();
+QStringList earlierTableDefinitions();
+
 // The names of the triggers that keep the tables in step.
 QStringList triggerNames();
 

@@ -191,7 +191,10 @@ Area statementArea(const QString &name, const std::function<QStringList()> &stat
 
 Area coreArea()
 {
-    return statementArea(QStringLiteral("core"), &institutionProfileStatements);
+    Area area = statementArea(QStringLiteral("core"), &institutionProfileStatements);
+    area.earlierObjects = DashboardTotals::earlierObjects();
+    area.earlierTables = DashboardTotals::earlierTableDefinitions();
+    return area;
 }
 
 namespace {

@@ -1,12 +1,12 @@
-// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it.
+// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and its readers.
 #include "fees/feedues.h"
 
 #include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/dashboardtotals.h"
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
-#include "students/studentsessions.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -15,25 +15,22 @@
 
 namespace FeeDues {
 
-namespace {
-
-// The global default's name as an SQL literal.
 QString globalClass()
 {
     return QLatin1Char('\'') + QLatin1String(FeeLedger::kGlobalClass) + QLatin1Char('\'');
 }
 
-// A class as stored, trimmed as the counter trims it.
 QString trimmedClass(const QString &classExpr)
 {
     return QStringLiteral("TRIM(IFNULL(%1, ''))").arg(classExpr);
 }
 
-// An amount in whole paise, rounded as the counter rounds it.
 QString inPaise(const QString &amount)
 {
     return QStringLiteral("CAST(round(%1 * 100) AS INTEGER)").arg(amount);
 }
+
+namespace {
 
 // The cart's total of class `classExpr` in session `sessionExpr`.
 QString cartPaise(const QString &classExpr, const QString &sessionExpr)
@@ -50,468 +47,17 @@ QString chargedPaise(const QString &keyExpr, const QString &sessionExpr, const Q
         .arg(chargedLines(keyExpr, sessionExpr, cartClassExpr));
 }
 
-// The kept rows' columns, in duesOf()'s order.
-const char kDuesColumns[] = "admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
-                            "discount, settled_paise, cart_paise, charged_paise, due_paise";
-
-// The kept rows of `pairs` (a SELECT of k and s) made again from the rows:
-// each pair is queued in fee_dues_pending, whose one trigger makes its row
-// again (see pendingRefresh()). The rule is written out in that trigger
-// alone: every statement that writes a watched row compiles the triggers it
-// may fire, and a copy of the rule in each would cost every receipt saved
-// the compiling of all of them.
-QString refreshPair(const QString &pairs)
-{
-    return QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) SELECT k, s FROM (%1);")
-        .arg(pairs);
-}
-
-// The pending pair's row goes, and comes back when the rule owes it.
-QString pendingRefresh()
-{
-    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
-                          "AND academic_session IS NEW.academic_session; "
-                          "INSERT INTO fee_student_dues (%1) %2; "
-                          "DELETE FROM fee_dues_pending WHERE id = NEW.id;")
-        .arg(QLatin1String(kDuesColumns),
-             duesOf(QStringLiteral("SELECT NEW.admission_key AS k, NEW.academic_session AS s")));
-}
-
-QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString &condition = QStringLiteral("1"))
-{
-    return QStringLiteral("SELECT %1 AS k, %2 AS s WHERE %3").arg(keyExpr, sessionExpr, condition);
-}
-
-// The pair of the receipt `receiptId` (an expression), when `condition` holds.
-QString receiptPair(const QString &receiptId, const QString &condition)
-{
-    return QStringLiteral("SELECT UPPER(pr.admission_no) AS k, pr.academic_session AS s FROM fee_receipts pr "
-                          "WHERE pr.id = %1 AND %2")
-        .arg(receiptId, condition);
-}
-
-// Every kept row of the admission keys that pass `keyTest` (the rest of a
-// test on a key: "= ...", "IN (...)") made again: a student admitted,
-// deleted or renumbered owes (or no longer owes) every session at once.
-QString refreshKeys(const QString &keyTest)
-{
-    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                      "WHERE UPPER(admission_no) %1 UNION "
-                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) %1 UNION "
-                                      "SELECT admission_key, academic_session FROM fee_student_dues "
-                                      "WHERE admission_key %1")
-                           .arg(keyTest));
-}
-
-// The same for the admission key `keyExpr`, when `condition` holds.
-QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
-{
-    return refreshKeys(QStringLiteral("= %1 AND %2").arg(keyExpr, condition));
-}
-
-// The students a REPLACE is about to delete without a delete trigger (the
-// one holding the new row's id, or its admission number; `others` leaves
-// out the row being updated) are noted with their admission key.
-QString noteReplacedStudents(const QString &others)
-{
-    const QString match = QStringLiteral("%1 (id = NEW.id OR admission_no = NEW.admission_no)").arg(others);
-    return QStringLiteral("DELETE FROM fee_dues_replaced_students WHERE id IN (SELECT id FROM student_admissions "
-                          "WHERE %1); "
-                          "INSERT INTO fee_dues_replaced_students (id, admission_key) "
-                          "SELECT id, UPPER(admission_no) FROM student_admissions WHERE %1;")
-        .arg(match);
-}
-
-// The noted students a REPLACE deleted (no row holds their id under their
-// number any more) owe nothing any more: their keys are made again, and
-// their notes dropped.
-QString refreshReplacedStudents()
-{
-    const QString gone = QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
-                                        "AND UPPER(a.admission_no) = %1.admission_key)");
-    const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
-                             .arg(gone.arg(QStringLiteral("r")));
-    return refreshKeys(QStringLiteral("IN (%1)").arg(keys))
-        + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
-              .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
-}
-
-// The students of a session whose cart the cart row `row` (NEW or OLD of
-// fee_structure_carts) is: those recorded in its class, and, for the global
-// default's, those whose class has no cart of its own.
-QString cartStudents(const char *row, const QString &columns)
-{
-    const QString r = QLatin1String(row);
-    return QStringLiteral("SELECT %1 FROM student_sessions x WHERE x.academic_session = %2.academic_session "
-                          "AND (%3 = %2.class_name OR (%2.class_name = %4 AND NOT EXISTS (SELECT 1 FROM "
-                          "fee_structure_carts oc WHERE oc.class_name = %3 AND oc.academic_session = "
-                          "x.academic_session)))")
-        .arg(columns, r, trimmedClass(QStringLiteral("x.class_name")), globalClass());
-}
-
-QString refreshCartStudents(const char *row)
-{
-    return refreshPair(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s")));
-}
-
-// The running total of a kept row's session takes its due (sign 1) or gives
-// it back (-1). Sessions without a name count under ''.
-QString addToSessionTotal(const char *row, const char *sign)
-{
-    return QStringLiteral("INSERT INTO fee_dues_totals (session_key, dues_paise, dues_inexact) "
-                          "VALUES (IFNULL(%1.academic_session, ''), %2 * IFNULL(%1.due_paise, 0), "
-                          "%2 * (%1.due_paise IS NULL)) "
-                          "ON CONFLICT (session_key) DO UPDATE SET dues_paise = dues_paise + excluded.dues_paise, "
-                          "dues_inexact = dues_inexact + excluded.dues_inexact;")
-        .arg(QLatin1String(row), QLatin1String(sign));
-}
-
-// A line that moves what is owed: one charged by hand, or an earlier
-// version's (which holds no kind).
-QString movesDues(const char *row)
-{
-    return QStringLiteral("(%1.line_kind IS NULL OR %1.line_kind = 'charged')").arg(QLatin1String(row));
-}
-
-// The pair a REPLACE is about to delete a row of (noted in `noteTable` by
-// the BEFORE trigger), made again when `condition` holds, and the note
-// dropped.
-QString refreshNoted(const char *noteTable, const QString &condition)
-{
-    const QString table = QLatin1String(noteTable);
-    return refreshPair(QStringLiteral("SELECT admission_key AS k, academic_session AS s FROM %1 "
-                                      "WHERE id = NEW.id AND %2")
-                           .arg(table, condition))
-        + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id;").arg(table);
-}
-
-// ---- The cart of each class structure ------------------------------------------------
-
-QString cartsTableStatement()
-{
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS fee_structure_carts (class_name TEXT, academic_session TEXT, "
-                          "cart_paise INTEGER, names TEXT, PRIMARY KEY (class_name, academic_session))");
-}
-
-// The cart row of a class and session made again from the structure: gone
-// when no line enters a cart, and written only when its total or its names
-// changed (its triggers move the students' dues).
-QString refreshCart(const char *row)
-{
-    const QString r = QLatin1String(row);
-    // A structure without a class or a session is no cart of anyone's.
-    const QString lines = QStringLiteral("fee_structure_master m WHERE m.class_name = %1.class_name "
-                                         "AND m.academic_session = %1.academic_session AND %2")
-                              .arg(r, cartParticular(QStringLiteral("m")));
-    return QStringLiteral(
-               "DELETE FROM fee_structure_carts WHERE class_name = %1.class_name AND academic_session = "
-               "%1.academic_session AND NOT EXISTS (SELECT 1 FROM %2); "
-               "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
-               "SELECT %1.class_name, %1.academic_session, SUM(%3), (SELECT group_concat(particular_name, char(10)) "
-               "FROM (SELECT m.particular_name FROM %2 ORDER BY m.particular_name)) FROM %2 HAVING COUNT(*) > 0 "
-               "ON CONFLICT (class_name, academic_session) DO UPDATE SET cart_paise = excluded.cart_paise, "
-               "names = excluded.names WHERE cart_paise IS NOT excluded.cart_paise OR names IS NOT excluded.names;")
-        .arg(r, lines, inPaise(QStringLiteral("m.amount")));
-}
-
-Schema::RunningFigures cartsFigures()
-{
-    Schema::RunningFigures figures;
-    figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
-    figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
-    figures.tables = {cartsTableStatement()};
-    figures.triggers = {
-        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_insert AFTER INSERT ON fee_structure_master "
-                       "BEGIN ")
-            + refreshCart("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_update AFTER UPDATE OF class_name, "
-                       "academic_session, particular_name, amount ON fee_structure_master BEGIN ")
-            + refreshCart("OLD") + QLatin1Char(' ') + refreshCart("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_delete AFTER DELETE ON fee_structure_master "
-                       "BEGIN ")
-            + refreshCart("OLD") + QStringLiteral(" END"),
-    };
-    figures.fills = {QStringLiteral(
-                         "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
-                         "SELECT class_name, academic_session, SUM(paise), group_concat(particular_name, char(10)) "
-                         "FROM (SELECT m.class_name, m.academic_session, m.particular_name, %1 AS paise FROM "
-                         "fee_structure_master m WHERE m.class_name IS NOT NULL AND m.academic_session IS NOT NULL "
-                         "AND %2 ORDER BY m.class_name, m.academic_session, "
-                         "m.particular_name) GROUP BY class_name, academic_session")
-                         .arg(inPaise(QStringLiteral("m.amount")), cartParticular(QStringLiteral("m")))};
-    return figures;
-}
-
-// ---- Each student's dues of each session -----------------------------------------------
-
-QString studentSessionsKeyIndexStatement()
-{
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_upper_admission_session "
-                          "ON student_sessions (UPPER(admission_no), academic_session)");
-}
-
-Schema::RunningFigures duesFigures()
-{
-    Schema::RunningFigures figures;
-    figures.triggerPrefix = QStringLiteral("fee_session_dues_");
-    // Every table the triggers are on, the carts of the structures among
-    // them: the dues are kept whatever else a file holds.
-    figures.neededTables = {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
-                            QString::fromLatin1(Schema::StudentAdmissions), cartsTableStatement(),
-                            StudentSessions::schemaStatements().constFirst()};
-    // Receipts written before sessions were stored have none; lines written
-    // before they kept their kind have none.
-    figures.neededColumns = {
-        {QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT")},
-        {QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT")},
-    };
-    figures.tables = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_student_dues (admission_key TEXT, academic_session TEXT, "
-                       "class_name TEXT, recorded INTEGER, latest_id INTEGER, balance, paid, discount, "
-                       "settled_paise INTEGER, cart_paise INTEGER, charged_paise INTEGER, due_paise INTEGER, "
-                       "PRIMARY KEY (admission_key, academic_session))"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_totals (session_key TEXT PRIMARY KEY, "
-                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_lines (id INTEGER PRIMARY KEY, "
-                       "admission_key, academic_session)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_students (id INTEGER PRIMARY KEY, "
-                       "admission_key)"),
-        // The pairs whose rows are being made again, each for the moment
-        // its trigger runs.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-    };
-    // Every look-up of the triggers goes through an index made in this same
-    // step: without them each receipt written would read every receipt, each
-    // line every line, each structure change every student.
-    figures.indexes = {
-        receiptSessionIndexStatement(),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id ON fee_receipt_items "
-                       "(receipt_id)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
-                       "ON student_admissions (UPPER(admission_no))"),
-        studentSessionsKeyIndexStatement(),
-        StudentSessions::schemaStatements().at(1),   // the students of a class in a session
-    };
-
-    const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
-    const QString newPair = pairOf(QStringLiteral("UPPER(NEW.admission_no)"), QStringLiteral("NEW.academic_session"));
-    const QString oldPair = pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"));
-    // A receipt that moves to another student, session or id leaves the
-    // pair it left to be made again first.
-    const QString moved = QStringLiteral(
-        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
-        "OR OLD.id IS NOT NEW.id)");
-    const QString noteReceipt = DashboardTotals::noteReplacedRow(
-        QStringLiteral("fee_dues_replaced"), QStringLiteral("fee_receipts"),
-        QStringLiteral("admission_key, academic_session"), QStringLiteral("UPPER(admission_no), academic_session"));
-    const QString noteLine = QStringLiteral(
-        "DELETE FROM fee_dues_replaced_lines WHERE id = NEW.id; "
-        "INSERT INTO fee_dues_replaced_lines (id, admission_key, academic_session) "
-        "SELECT i.id, UPPER(r.admission_no), r.academic_session FROM fee_receipt_items i "
-        "JOIN fee_receipts r ON r.id = i.receipt_id WHERE i.id = NEW.id AND %1;")
-                                 .arg(movesDues("i"));
-    figures.triggers = {
-        // The receipts: what was paid, given and charged, and the latest balance.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReceipt + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + refreshNoted("fee_dues_replaced", QStringLiteral("1")) + QLatin1Char(' ') + refreshPair(newPair)
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReceipt + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_update AFTER UPDATE OF id, admission_no, "
-                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
-            + refreshNoted("fee_dues_replaced", QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_dues_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + refreshPair(pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"),
-                                 moved))
-            + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + refreshPair(oldPair) + QStringLiteral(" DELETE FROM fee_dues_replaced WHERE id = OLD.id; END"),
-
-        // The receipts' lines: only a fee charged by hand (or an earlier
-        // version's line) moves the dues; the structure's and the carried
-        // lines of a receipt, most of what is written, cost nothing here.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_line_before_insert BEFORE INSERT ON fee_receipt_items "
-                       "BEGIN ")
-            + noteLine + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_insert AFTER INSERT ON fee_receipt_items "
-                       "WHEN %1 OR EXISTS (SELECT 1 FROM fee_dues_replaced_lines WHERE id = NEW.id) BEGIN ")
-                .arg(movesDues("NEW"))
-            + refreshNoted("fee_dues_replaced_lines", QStringLiteral("1")) + QLatin1Char(' ')
-            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), movesDues("NEW"))) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_update AFTER UPDATE OF id, receipt_id, fee_name, "
-                       "amount, line_kind ON fee_receipt_items WHEN %1 OR %2 BEGIN ")
-                .arg(movesDues("OLD"), movesDues("NEW"))
-            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), QStringLiteral("1"))) + QLatin1Char(' ')
-            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), QStringLiteral("1"))) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_delete AFTER DELETE ON fee_receipt_items BEGIN ")
-            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), movesDues("OLD")))
-            + QStringLiteral(" DELETE FROM fee_dues_replaced_lines WHERE id = OLD.id; END"),
-
-        // The record of each year's class: the class whose structure is owed.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_insert AFTER INSERT ON student_sessions BEGIN ")
-            + refreshPair(newPair) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_update AFTER UPDATE OF admission_no, "
-                       "academic_session, class_name ON student_sessions BEGIN ")
-            + refreshPair(oldPair) + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_delete AFTER DELETE ON student_sessions BEGIN ")
-            + refreshPair(oldPair) + QStringLiteral(" END"),
-
-        // The students: a student who is gone owes nothing on any reader,
-        // the one a REPLACE deleted too.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_insert BEFORE INSERT ON student_admissions "
-                       "BEGIN ")
-            + noteReplacedStudents(QString()) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_insert AFTER INSERT ON student_admissions "
-                       "BEGIN ")
-            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"))
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_update BEFORE UPDATE OF id, admission_no ON "
-                       "student_admissions BEGIN ")
-            + noteReplacedStudents(QStringLiteral("id <> OLD.id AND")) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF id, admission_no ON "
-                       "student_admissions BEGIN ")
-            + refreshReplacedStudents() + QLatin1Char(' ')
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"), renumbered) + QLatin1Char(' ')
-            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"), renumbered) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_delete AFTER DELETE ON student_admissions "
-                       "BEGIN ")
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"))
-            + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE id = OLD.id; END"),
-
-        // A class's cart that changed moves its students' dues.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_insert AFTER INSERT ON fee_structure_carts BEGIN ")
-            + refreshCartStudents("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_update AFTER UPDATE ON fee_structure_carts "
-                       "BEGIN ")
-            + refreshCartStudents("OLD") + QLatin1Char(' ') + refreshCartStudents("NEW") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_delete AFTER DELETE ON fee_structure_carts BEGIN ")
-            + refreshCartStudents("OLD") + QStringLiteral(" END"),
-
-        // The pairs queued by the triggers above are made again here.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
-                       "BEGIN ")
-            + pendingRefresh() + QStringLiteral(" END"),
-        // The kept rows come and go only by the triggers above; each
-        // session's running total follows them.
-        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
-            + addToSessionTotal("NEW", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_delete AFTER DELETE ON fee_student_dues BEGIN ")
-            + addToSessionTotal("OLD", "-1") + QStringLiteral(" END"),
-    };
-    // Filling the kept rows fills the running totals through their trigger.
-    figures.fills = {QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
-                         .arg(QLatin1String(kDuesColumns), duesOf(allPairs()))};
-    // What the earlier definition kept (each session's latest balance).
-    figures.earlierTables = {QStringLiteral("fee_session_dues"), QStringLiteral("fee_session_totals"),
-                             QStringLiteral("fee_session_replaced")};
-    return figures;
-}
-
-// ---- The earlier definition -------------------------------------------------------------
-// An earlier version kept each session's latest receipt with its balance
-// (fee_session_dues) and their running total (fee_session_totals). A backup
-// it took holds those tables, their index and their triggers: they are the
-// program's own, and the next start drops them (earlierTables, and the
-// triggers of the same prefix) and builds the dues above.
-
-QString earlierRefreshSession(const QString &key, const QString &session, const QString &condition)
-{
-    return QStringLiteral(
-               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
-               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
-               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
-               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
-               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
-               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
-        .arg(key, session, condition);
-}
-
-QString earlierRefreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
-{
-    return earlierRefreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
-                                 QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
-}
-
-QString earlierNote()
-{
-    return DashboardTotals::noteReplacedRow(QStringLiteral("fee_session_replaced"), QStringLiteral("fee_receipts"),
-                                            QStringLiteral("admission_key, academic_session"),
-                                            QStringLiteral("UPPER(admission_no), academic_session"));
-}
-
-QString earlierRefreshReplaced(const QString &condition)
-{
-    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
-                              .arg(condition);
-    return earlierRefreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
-                                 QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
-                                 noted)
-        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
-}
-
-} // namespace
-
-QStringList earlierObjects()
-{
-    const QString moved = QStringLiteral(
-        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
-        "OR OLD.id IS NOT NEW.id)");
-    const auto total = [](const char *value, const char *sign) {
-        return DashboardTotals::addToRunningTotal(QStringLiteral("fee_session_totals"), QStringLiteral("dues"),
-                                                  QLatin1String(value), QLatin1String(sign));
-    };
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session, balance, paid, discount)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
-                       "ON fee_session_dues (admission_key, academic_session)"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + earlierNote() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + earlierRefreshReplaced(QStringLiteral("1")) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + earlierNote() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
-                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
-            + earlierRefreshReplaced(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + earlierRefreshSessionOf("OLD", moved) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + earlierRefreshSessionOf("OLD") + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
-            + total("NEW.balance", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
-            + total("OLD.balance", "-1") + QStringLiteral(" END"),
-    };
-}
-
-namespace {
-
 // ---- Reading -------------------------------------------------------------------------------
 
 const Schema::RunningFigures &keptCarts()
 {
-    static const Schema::RunningFigures figures = cartsFigures();
+    static const Schema::RunningFigures figures = runningFigures().at(0);
     return figures;
 }
 
 const Schema::RunningFigures &keptDues()
 {
-    static const Schema::RunningFigures figures = duesFigures();
+    static const Schema::RunningFigures figures = runningFigures().at(1);
     return figures;
 }
 
@@ -718,12 +264,35 @@ QString studentSessionsStatement(bool live)
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
                                                          QString *error)
 {
-    KeptStatement statement(db, studentSessionsStatement(isLive(db)));
+    const bool live = isLive(db);
     QList<StudentSession> sessions;
-    const QString failed =
-        statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
+    const auto read = [&](const QString &sql) {
+        KeptStatement statement(db, sql);
+        return statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
             sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong()};
         });
+    };
+    QString failed = read(studentSessionsStatement(live));
+    // The student's pairs of a session not begun wait with no row kept (a
+    // student promoted into the next session): the rule works them out,
+    // only when there are any.
+    if (failed.isEmpty() && live) {
+        bool waiting = false;
+        {
+            KeptStatement look(db, QStringLiteral("SELECT 1 FROM fee_dues_pending WHERE admission_key = UPPER(:adm) "
+                                                  "LIMIT 1"));
+            failed = look.eachRow({{QStringLiteral(":adm"), admissionNo}},
+                                  [&waiting](const QSqlQuery &) { waiting = true; });
+        }
+        if (failed.isEmpty() && waiting) {
+            failed = read(QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1 "
+                                         "FROM (%2)")
+                              .arg(owedPaise(), duesOf(QStringLiteral(
+                                                    "SELECT admission_key AS k, academic_session AS s "
+                                                    "FROM fee_dues_pending WHERE admission_key = "
+                                                    "(SELECT k FROM wanted)"))));
+        }
+    }
     if (!failed.isEmpty()) {
         if (error)
             *error = failed;
@@ -732,7 +301,41 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
     return sessions;
 }
 
-bool isLive(const QSqlDatabase &db)
+namespace {
+
+// Whether the kept rows were settled for a session that began before the
+// one `today` is in: nothing when the look failed.
+std::optional<bool> settledBehind(const QSqlDatabase &db, const QDate &today)
+{
+    QSqlQuery *query = PreparedStatements::run(db, begunYearStatement(), {});
+    if (!query)
+        return std::nullopt;
+    const bool row = query->next();
+    const QVariant year = row ? query->value(0) : QVariant();
+    const bool failed = !row && query->lastError().isValid();
+    query->finish();
+    if (failed)
+        return std::nullopt;
+    return !year.isNull() && year.toInt() < AcademicSession::startYear(today);
+}
+
+// Settles the kept rows for today's session, in a savepoint of its own
+// (which nests in a caller's transaction); false, with nothing changed,
+// when it could not.
+bool settleNow(const QSqlDatabase &db, const QDate &today)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SAVEPOINT fee_dues_settle")))
+        return false;
+    if (settleBegunSessions(db, AcademicSession::startYear(today))
+        && query.exec(QStringLiteral("RELEASE fee_dues_settle")))
+        return true;
+    query.exec(QStringLiteral("ROLLBACK TO fee_dues_settle"));
+    query.exec(QStringLiteral("RELEASE fee_dues_settle"));
+    return false;
+}
+
+bool triggersPresent(const QSqlDatabase &db)
 {
     // Asked before every read of the dues: the statement is worked out once
     // from the triggers' texts and kept prepared.
@@ -743,6 +346,36 @@ bool isLive(const QSqlDatabase &db)
     const bool live = query->next() && query->value(0).toBool();
     query->finish();
     return live;
+}
+
+} // namespace
+
+bool isLive(const QSqlDatabase &db, const QDate &today)
+{
+    if (!triggersPresent(db))
+        return false;
+    // A session that began while the program ran (the first start in it
+    // settles it) has its pairs waiting: settled once, by whichever
+    // reader comes first; a reader that cannot write works the rule out
+    // from the rows.
+    const std::optional<bool> behind = settledBehind(db, today);
+    return behind && (!*behind || settleNow(db, today));
+}
+
+bool isLive(const QSqlDatabase &db)
+{
+    return isLive(db, Clock::today());
+}
+
+bool keptRowsBehind(const QSqlDatabase &db, const QDate &today)
+{
+    const std::optional<bool> behind = settledBehind(db, today);
+    return behind && *behind;
+}
+
+bool settleKeptRows(const QSqlDatabase &db, QSqlError *error)
+{
+    return settleBegunSessions(db, AcademicSession::startYear(Clock::today()), error);
 }
 
 QString liveStatement()
@@ -808,6 +441,9 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
     // handful of rows, kept prepared (the dashboard reads them each time the
     // main window comes forward). Without even the totals' table the rows
     // are summed below.
+    // Kept rows waiting for a session that has begun since they were
+    // settled are settled first, or the rows are summed below.
+    const bool settleFailed = keptRowsBehind(db, today) && !isLive(db, today);
     QSqlQuery *query = PreparedStatements::run(db, runningTotalsStatement(), {});
     bool live = false;
     bool exact = true;
@@ -839,6 +475,8 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
             return figure;
         }
     }
+    if (settleFailed)
+        live = false;
     if (live && exact) {
         figure.ok = true;
         figure.value = fromPaise(paise);
@@ -873,11 +511,6 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today)
     figure.ok = true;
     figure.value = row ? fromPaise(sum.value(0).toLongLong()) : 0.0;
     return figure;
-}
-
-QList<Schema::RunningFigures> runningFigures()
-{
-    return {keptCarts(), keptDues()};
 }
 
 } // namespace FeeDues

@@ -1,4 +1,4 @@
-// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it.
+// What each student owes for each session: the one rule the counter, the defaulters list and the dashboard read, and the running figures that keep it (feeduesfigures.cpp).
 #pragma once
 
 #include "core/schema.h"
@@ -36,6 +36,15 @@ namespace FeeDues {
 
 // ---- The rule, as SQL every reader and the triggers share -----------------------
 // The arguments are SQL expressions (columns of the statement they go into).
+
+// The global default's name as an SQL literal.
+QString globalClass();
+
+// A class as stored, trimmed as the counter trims it.
+QString trimmedClass(const QString &classExpr);
+
+// An amount in whole paise, rounded as the counter rounds it.
+QString inPaise(const QString &amount);
 
 // A structure row of the table alias `row` that enters a cart.
 QString cartParticular(const QString &row);
@@ -131,8 +140,19 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
 
 // ---- Every student -------------------------------------------------------------------
 
-// Whether the triggers that keep the dues are all present.
+// Whether the kept rows can be read for every session begun on `today`
+// (Clock::today() when not given): the triggers that keep the dues are all
+// present, and the rows were settled for today's session (settled now when
+// they were not, the first read in a new session; a read that cannot
+// settle them is not live).
+bool isLive(const QSqlDatabase &db, const QDate &today);
 bool isLive(const QSqlDatabase &db);
+
+// Whether the kept rows were settled for a session before today's; and
+// the start's settling of them for Clock::today()'s session, inside its
+// transaction (the fees area's records).
+bool keptRowsBehind(const QSqlDatabase &db, const QDate &today);
+bool settleKeptRows(const QSqlDatabase &db, QSqlError *error);
 // The statement isLive() asks it with: one row, one column.
 QString liveStatement();
 
@@ -171,8 +191,22 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
 // their running total per session.
 QList<Schema::RunningFigures> runningFigures();
 
+// The first year of the latest session the kept rows were settled for (one
+// row, one column; no row when none was): the pairs of a session beginning
+// after it wait, queued, with no row kept (no reader counts them yet).
+QString begunYearStatement();
+
+// Settles the kept rows for the session beginning in `startYear`: the
+// pairs queued of every session begun by then get their rows, and the year
+// is stored. Inside the caller's transaction; false with the failed
+// statement's error (the caller rolls back).
+bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error = nullptr);
+
 // What earlier versions made to keep the dues (each session's latest
-// balance) that a backup of theirs still holds.
+// balance) that a backup of theirs still holds; and the trigger by which
+// the version before this one made every queued pair at once, a session not
+// begun too.
 QStringList earlierObjects();
+QStringList earlierQueueObjects();
 
 } // namespace FeeDues

@@ -1,9 +1,12 @@
 // The fee screens' tables: the fee structure and the counter's receipts, with their columns and indexes.
 #include "fees/feesschema.h"
 
+#include "core/clock.h"
 #include "fees/feedues.h"
 #include "fees/feereceipts.h"
 #include "fees/feestructuredata.h"
+
+#include <QSqlQuery>
 
 namespace FeesSchema {
 
@@ -30,11 +33,21 @@ Schema::Area area()
     };
     // The tables, index and triggers an earlier version kept each
     // session's latest balance by.
-    area.earlierObjects << FeeDues::earlierObjects();
+    area.earlierObjects << FeeDues::earlierObjects() << FeeDues::earlierQueueObjects();
     // What each student owes, kept by the one rule the counter, the
     // defaulters list and the dashboard read.
     area.runningFigures = FeeDues::runningFigures();
     area.pendingDues = &FeeDues::pendingDues;
+    // The dues of a session not begun wait until it begins; the first start
+    // in each session settles them (and a new file's first start names the
+    // session they wait for).
+    area.recordsNeeded = [](const QSqlDatabase &db) {
+        QSqlQuery query(db);
+        if (!query.exec(FeeDues::begunYearStatement()))
+            return false;
+        return !query.next() || FeeDues::keptRowsBehind(db, Clock::today());
+    };
+    area.makeRecords = &FeeDues::settleKeptRows;
     return area;
 }
 

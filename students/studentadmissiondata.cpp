@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/documentnumber.h"
+#include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
@@ -130,13 +131,18 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
         result.moveWords = settled.words;
     }
 
-    QSqlQuery query(db);
-    if (!query.prepare(sql)) {
+    // Kept prepared on the connection: preparing the statement compiles
+    // every trigger a student's row fires (the dues, the counts, the year's
+    // record), which cost more than the save itself at every admission.
+    KeptStatement kept(db, sql);
+    QSqlQuery &query = kept.query();
+    if (!kept.prepare()) {
         result.error = query.lastError().text();
         return result;
     }
-    for (const QString &column : savedColumns())
-        query.addBindValue(values.value(column));
+    const QStringList columns = savedColumns();
+    for (int index = 0; index < columns.size(); ++index)
+        query.bindValue(index, values.value(columns.at(index)));
     if (!query.exec()) {
         result.error = RefusalWords::explain(
             db, query.lastError(),

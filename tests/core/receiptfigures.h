@@ -84,33 +84,35 @@ inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
     return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(), duesOverTheRows(db)};
 }
 
-// The running figures against the rows themselves: the kept latest receipts
-// are exactly each admission number's highest id with its balance, the kept
-// sessions exactly each session's latest receipt with the sums of its
-// receipts, the running totals are the paise sums, and no note of a
-// replaced row is left for an id nobody holds.
+// The running figures against the rows themselves: the kept sessions
+// exactly each session's dues by the rule, the running totals the paise
+// sums, and no note of a replaced row left for an id nobody holds.
 inline QString bookkeepingDifference(const QSqlDatabase &db)
 {
-    const QString latest = QStringLiteral(
-        "SELECT id, admission_no, balance FROM fee_receipts WHERE id IN "
-        "(SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)");
-    const QString kept = QStringLiteral("SELECT receipt_id, admission_no, balance FROM fee_receipt_latest");
-    const int missing = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(latest, kept)).toInt();
-    const int extra = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(kept, latest)).toInt();
-    if (missing || extra)
-        return QStringLiteral("latest receipts: %1 missing, %2 extra").arg(missing).arg(extra);
-
     // Each student's dues of each session, and the carts of the structures,
     // as the rule works them out from the rows.
+    // (A pair of a session not begun waits, queued, with no row: the rule
+    // works it out from the rows as the counter does.)
     const QString keptDues = QStringLiteral(
-        "SELECT admission_key, academic_session, class_name, recorded, latest_id, balance, paid, discount, "
-        "settled_paise, cart_paise, charged_paise, due_paise FROM fee_student_dues");
+        "SELECT * FROM (SELECT admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
+        "discount, settled_paise, cart_paise, charged_paise, due_paise FROM fee_student_dues UNION ALL %1)")
+                                 .arg(FeeDues::duesOf(QStringLiteral(
+                                     "SELECT admission_key AS k, academic_session AS s FROM fee_dues_pending")));
+    const int waitingWrongly = valueOf(db, QStringLiteral(
+        "SELECT COUNT(*) FROM fee_dues_pending p WHERE CAST(substr(p.academic_session, 1, 4) AS INTEGER) <= "
+        "IFNULL((SELECT start_year FROM fee_dues_begun), 1e9) "
+        "OR EXISTS (SELECT 1 FROM fee_student_dues d WHERE d.admission_key = p.admission_key "
+        "AND d.academic_session IS p.academic_session) "
+        "OR EXISTS (SELECT 1 FROM fee_dues_pending o WHERE o.admission_key = p.admission_key "
+        "AND o.academic_session IS p.academic_session AND o.id <> p.id)")).toInt();
+    if (waitingWrongly)
+        return QStringLiteral("%1 pairs wait that have begun, have a row or wait twice").arg(waitingWrongly);
     const QString fresh = FeeDues::duesOf(FeeDues::allPairs());
     const int duesMissing =
         valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(fresh, keptDues)).toInt();
     const int duesExtra =
         valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1 EXCEPT %2)").arg(keptDues, fresh)).toInt();
-    const int duesRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM fee_student_dues")).toInt();
+    const int duesRows = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(keptDues)).toInt();
     const int duesOwed = valueOf(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(fresh)).toInt();
     if (duesMissing || duesExtra || duesRows != duesOwed)
         return QStringLiteral("students' dues: %1 missing, %2 extra, %3 kept of %4")
@@ -148,9 +150,6 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         QString expected;
     } totals[] = {
         {"fee_receipt_totals", "paid", inPaise.arg(QStringLiteral("paid_amount"), QString())},
-        {"fee_receipt_totals", "dues",
-         inPaise.arg(QStringLiteral("balance"),
-                     QStringLiteral("WHERE id IN (SELECT MAX(id) FROM fee_receipts GROUP BY admission_no)"))},
     };
     for (const auto &total : totals) {
         QSqlQuery expected(db);
@@ -173,7 +172,6 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         "SELECT (SELECT COUNT(*) FROM fee_receipt_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced WHERE id NOT IN (SELECT id FROM fee_receipts)) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced_lines WHERE id NOT IN (SELECT id FROM fee_receipt_items)) "
-        "+ (SELECT COUNT(*) FROM fee_dues_pending) "
         "+ (SELECT COUNT(*) FROM fee_dues_replaced_students WHERE id NOT IN (SELECT id FROM student_admissions)) "
         "+ (SELECT COUNT(*) FROM student_replaced WHERE id NOT IN (SELECT id FROM student_admissions))")).toInt();
     if (staleNotes)
@@ -257,6 +255,21 @@ inline void dropSessionDues(const QSqlDatabase &db)
     for (const char *table : {"fee_student_dues", "fee_dues_totals", "fee_dues_replaced", "fee_dues_replaced_lines",
                               "fee_dues_pending", "fee_dues_replaced_students", "fee_structure_carts"})
         QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
+}
+
+// Puts the receipts' figures of the version before back into a file: the
+// paid total's table with the latest balances' sum beside it, the table of
+// each admission number's latest receipt, and their triggers, word for word.
+inline void keepLatestBalancesAsBefore(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    for (const QString &trigger : DashboardTotals::triggerNames()) {
+        if (trigger.startsWith(QLatin1String("fee_receipts_totals_")))
+            QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
+    }
+    QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_totals")));
+    for (const QString &statement : DashboardTotals::earlierTableDefinitions() + DashboardTotals::earlierObjects())
+        QVERIFY2(query.exec(statement), qPrintable(statement));
 }
 
 // A few students, numbered from `from`, of every spelling of gender.

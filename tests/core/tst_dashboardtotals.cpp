@@ -118,7 +118,7 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt()
     QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
     QCOMPARE(duesKeptExactly(), runningDues);
     // The same after a start that builds everything afresh from the receipts.
-    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_paid_after_insert")));
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert")));
     startAgainAndCheck(fixture, QStringLiteral("rebuilt"));
     QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
@@ -544,7 +544,7 @@ void TestDashboardTotals::fullDiskInACallersTransactionKeepsNoPart()
     const auto bookkeepingInFile = [&db] {
         QSqlQuery look(db);
         look.exec(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE tbl_name IN ('fee_receipt_totals', "
-                                 "'fee_receipt_latest', 'fee_receipt_replaced', 'fee_session_dues', "
+                                 "'fee_receipt_replaced', 'fee_session_dues', "
                                  "'fee_session_replaced', 'fee_session_totals', 'student_counts', "
                                  "'student_replaced') OR name LIKE '%totals%' OR name LIKE 'student_counts%'"));
         return look.next() ? look.value(0).toInt() : -1;

@@ -61,6 +61,20 @@ void checkSessionIndexBesideTriggers(const QSqlDatabase &db, const QString &step
              qPrintable(step + QStringLiteral(": ") + plan));
 }
 
+// Nothing is left of the latest balances an earlier version kept: no table,
+// index or trigger of theirs, no column of their sum.
+void checkLatestBalancesGone(const QSqlDatabase &db, const QString &step)
+{
+    QSqlQuery query(db);
+    QVERIFY(query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE '%latest%' UNION ALL "
+                                      "SELECT name FROM pragma_table_info('fee_receipt_totals') "
+                                      "WHERE name LIKE 'dues%'")));
+    QStringList left;
+    while (query.next())
+        left << query.value(0).toString();
+    QVERIFY2(left.isEmpty(), qPrintable(step + QStringLiteral(": ") + left.join(QStringLiteral(", "))));
+}
+
 } // namespace
 
 class TestDashboardTotalsStartup : public QObject
@@ -93,7 +107,8 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
     // same, at the first start.
     QTest::newRow("a file from before receipts had sessions") << "before sessions" << true;
     QTest::newRow("a file from before the sessions' dues were kept") << "before sessions' dues" << true;
-    QTest::newRow("a trigger missing") << "DROP TRIGGER fee_receipts_totals_after_delete" << true;
+    QTest::newRow("a file that kept each admission number's latest balance") << "latest balances" << true;
+    QTest::newRow("a trigger missing") << "DROP TRIGGER fee_receipts_totals_paid_after_delete" << true;
     // The triggers left standing without the index they read by (a tool
     // that dropped it): the next start makes it again.
     QTest::newRow("the receipts' session index dropped")
@@ -101,12 +116,12 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
     QTest::newRow("the receipts table dropped and made again") << "receipts made again" << true;
     QTest::newRow("the students table dropped and made again") << "students made again" << true;
     QTest::newRow("a trigger of another definition")
-        << "DROP TRIGGER fee_receipts_totals_after_update\n"
-           "CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE ON fee_receipts BEGIN SELECT 1; END"
+        << "DROP TRIGGER fee_receipts_totals_paid_after_update\n"
+           "CREATE TRIGGER fee_receipts_totals_paid_after_update AFTER UPDATE ON fee_receipts BEGIN SELECT 1; END"
         << true;
     // (the triggers cannot write into it, so nothing is written before the start)
     QTest::newRow("a bookkeeping table of other columns")
-        << "DROP TABLE fee_receipt_latest\nCREATE TABLE fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, balance)"
+        << "DROP TABLE fee_receipt_replaced\nCREATE TABLE fee_receipt_replaced (id INTEGER PRIMARY KEY, paid_amount)"
         << false;
 }
 
@@ -121,18 +136,18 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
 
     // A start that finds everything in place builds nothing: a row planted in
     // the kept receipts survives it.
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_latest VALUES (999, 'PLANTED', 1)")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipt_replaced VALUES (999, 'PLANTED', 1)")));
     removeConnection();
     QVERIFY(openStartupDatabase());
     QSqlDatabase db = fixture.db();
-    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipt_latest WHERE receipt_id = 999")).toInt(), 1);
-    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipt_latest WHERE receipt_id = 999")));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipt_replaced WHERE id = 999")).toInt(), 1);
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = 999")));
 
     // Writes that the triggers no longer see, then the damage.
     if (damage == QLatin1String("earlier version") || damage == QLatin1String("before sessions")) {
         for (const QString &name : DashboardTotals::triggerNames())
             QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER %1").arg(name)));
-        for (const char *table : {"fee_receipt_totals", "fee_receipt_latest", "fee_receipt_replaced",
+        for (const char *table : {"fee_receipt_totals", "fee_receipt_replaced",
                                   "fee_student_dues", "fee_dues_totals", "fee_dues_replaced",
                                   "fee_dues_replaced_lines", "fee_dues_pending", "fee_dues_replaced_students",
                                   "fee_structure_carts", "student_counts",
@@ -144,6 +159,10 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
         }
         addSomeReceipts(db, 20);
         addSomeStudents(db, 20);
+    } else if (damage == QLatin1String("latest balances")) {
+        keepLatestBalancesAsBefore(db);
+        addSomeReceipts(db, 20);
+        QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_receipts WHERE id IN (3, 4)")));
     } else if (damage == QLatin1String("before sessions' dues")) {
         dropSessionDues(db);
         addSomeReceipts(db, 20);
@@ -176,6 +195,7 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
     startAgainAndCheck(fixture, damage);
     QVERIFY(DashboardTotals::isComplete(fixture.db()));
     checkSessionIndexBesideTriggers(fixture.db(), damage);
+    checkLatestBalancesGone(fixture.db(), damage);
     addSomeReceipts(fixture.db(), 50);
     addSomeStudents(fixture.db(), 50);
     checkExact(fixture.db(), QStringLiteral("after the start"));
@@ -188,7 +208,7 @@ void TestDashboardTotalsStartup::missingTriggersSendTheDashboardBackToEveryRecei
     addSomeReceipts(db, 1);
     // While the program runs, someone drops a trigger and writes on: the
     // kept figures fall behind, and the dashboard no longer uses them.
-    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_after_insert")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_paid_after_insert")));
     addSomeReceipts(db, 20);
     QVERIFY(!DashboardTotals::read(db).receiptsLive);
     QCOMPARE(figuresDifference(db), QString());
@@ -199,13 +219,17 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore_data()
     QTest::addColumn<bool>("earlierVersion");
     QTest::addColumn<bool>("beforeSessionsDues");
     QTest::addColumn<bool>("eachSessionsLatestBalance");
-    QTest::newRow("a backup of this version") << false << false << false;
-    QTest::newRow("a file an earlier version wrote") << true << false << false;
+    QTest::addColumn<bool>("eachNumbersLatestBalance");
+    QTest::newRow("a backup of this version") << false << false << false << false;
+    QTest::newRow("a file an earlier version wrote") << true << false << false << false;
     // The running figures of the versions before, whose triggers it holds
     // word for word: without any dues kept, and with each session's latest
     // balance kept.
-    QTest::newRow("a backup taken before the sessions' dues were kept") << false << true << false;
-    QTest::newRow("a backup that kept each session's latest balance") << false << true << true;
+    QTest::newRow("a backup taken before the sessions' dues were kept") << false << true << false << true;
+    QTest::newRow("a backup that kept each session's latest balance") << false << true << true << true;
+    // The version just before this one: the dues kept as now, and beside
+    // the paid total each admission number's latest balance.
+    QTest::newRow("a backup that kept each admission number's latest balance") << false << false << false << true;
 }
 
 void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
@@ -213,6 +237,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
     QFETCH(bool, earlierVersion);
     QFETCH(bool, beforeSessionsDues);
     QFETCH(bool, eachSessionsLatestBalance);
+    QFETCH(bool, eachNumbersLatestBalance);
     TestDatabase fixture;
     addSomeReceipts(fixture.db(), 1);
     addSomeStudents(fixture.db(), 1);
@@ -222,6 +247,18 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
                                                                QDateTime(QDate(2026, 3, 5), QTime(14, 7, 9)))
                                .targetPath;
     QVERIFY(QFileInfo::exists(backup));
+    if (eachNumbersLatestBalance) {
+        const QString name = QStringLiteral("latest");
+        {
+            QSqlDatabase before = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            before.setDatabaseName(backup);
+            QVERIFY(before.open());
+            keepLatestBalancesAsBefore(before);
+            addSomeReceipts(before, 40);
+            before.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
     if (beforeSessionsDues) {
         const QString name = QStringLiteral("before");
         {
@@ -250,7 +287,6 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             QSqlQuery query(earlier);
             for (const QString &trigger : DashboardTotals::triggerNames())
                 QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
-            QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_latest")));
             QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_upper_admission_session")));
             addSomeReceipts(earlier, 60);
             addSomeStudents(earlier, 60);
@@ -284,6 +320,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
 
     startAgainAndCheck(fixture, QStringLiteral("restored"));
     checkSessionIndexBesideTriggers(fixture.db(), QStringLiteral("restored"));
+    checkLatestBalancesGone(fixture.db(), QStringLiteral("restored"));
     const DashboardFigures shown = loadDashboardFigures(fixture.db(), QDate(2026, 12, 14));
     QCOMPARE(formatMoney(shown.totalCollection), formatMoney(inBackup.total));
     QCOMPARE(formatMoney(shown.pendingDues), formatMoney(inBackup.pending));

@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitehandle.h"
 #include "support/testdatabase.h"
 
 #include <QAction>
@@ -62,6 +63,24 @@ void writeRecords(const TestDatabase &fixture)
                          {today}));
 }
 
+// The statements of every open connection left stepped and not reset. Each
+// holds a read of the file open: while it stands, no checkpoint can take
+// the write-ahead log back to its start, so the log grows with every write
+// of the day and each later read and write looks through more of it.
+QStringList readsLeftOpen()
+{
+    QStringList open;
+    for (const QString &name : QSqlDatabase::connectionNames()) {
+        sqlite3 *connection = sqliteHandleOf(QSqlDatabase::database(name, false));
+        for (sqlite3_stmt *statement = connection ? sqlite3_next_stmt(connection, nullptr) : nullptr; statement;
+             statement = sqlite3_next_stmt(connection, statement)) {
+            if (sqlite3_stmt_busy(statement))
+                open << name + QStringLiteral(": ") + QString::fromUtf8(sqlite3_sql(statement)).left(100);
+        }
+    }
+    return open;
+}
+
 } // namespace
 
 class TestMainWindowScreens : public QObject
@@ -118,6 +137,10 @@ void TestMainWindowScreens::firstRequestBuildsTheScreenWithItsData()
     QVERIFY(!opened->parentWidget());
     // What was written before the first request is on the screen.
     QVERIFY2(screenShows(opened, shown), qPrintable(shown));
+    // Its read, and the dashboard's on the way back, are over once shown.
+    QCOMPARE(readsLeftOpen(), QStringList());
+    window.loadDashboard();
+    QCOMPARE(readsLeftOpen(), QStringList());
 
     // The next request shows the same window.
     opened->close();

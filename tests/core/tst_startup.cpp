@@ -595,8 +595,8 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
     QCOMPARE(objectsInFile(fixture, QStringLiteral("table")), (QStringList{
         "account_entries", "account_heads", "account_vouchers", "accounts", "app_settings", "canteen_items",
         "canteen_transactions", "class_teacher_assignments", "class_timetables", "classes", "exam_schedules",
-        "fee_dues_pending", "fee_dues_replaced", "fee_dues_replaced_lines", "fee_dues_replaced_students",
-        "fee_dues_totals", "fee_master", "fee_receipt_items", "fee_receipt_latest", "fee_receipt_replaced",
+        "fee_dues_begun", "fee_dues_pending", "fee_dues_replaced", "fee_dues_replaced_lines", "fee_dues_replaced_students",
+        "fee_dues_totals", "fee_master", "fee_receipt_items", "fee_receipt_replaced",
         "fee_receipt_totals", "fee_receipts", "fee_structure_carts", "fee_structure_master", "fee_student_dues",
         "gateway_settings", "institution_profile", "issued_tcs", "ledger_fee_replaced", "ledger_header_replaced",
         "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "marks_entry_set_aside",
@@ -606,7 +606,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
-        "idx_fee_receipt_items_receipt_id", "idx_fee_receipt_latest_admission_no", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
+        "idx_fee_dues_pending_pair", "idx_fee_receipt_items_receipt_id", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
         "idx_fee_receipts_upper_admission_session", "idx_marks_entry_session_class", "idx_marks_entry_student",
@@ -617,12 +617,12 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
         "idx_voucher_headers_date_number", "idx_voucher_headers_day", "idx_voucher_headers_number_date"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("trigger")), (QStringList{
-        "fee_receipts_totals_after_delete", "fee_receipts_totals_after_insert", "fee_receipts_totals_after_update",
-        "fee_receipts_totals_before_insert", "fee_receipts_totals_before_update",
-        "fee_receipts_totals_latest_delete", "fee_receipts_totals_latest_insert",
+        "fee_receipts_totals_paid_after_delete", "fee_receipts_totals_paid_after_insert",
+        "fee_receipts_totals_paid_after_update", "fee_receipts_totals_paid_before_insert",
+        "fee_receipts_totals_paid_before_update",
         "fee_session_dues_cart_after_delete", "fee_session_dues_cart_after_insert", "fee_session_dues_cart_after_update",
         "fee_session_dues_line_after_delete", "fee_session_dues_line_after_insert", "fee_session_dues_line_after_update",
-        "fee_session_dues_line_before_insert", "fee_session_dues_pending_after_insert",
+        "fee_session_dues_line_before_insert", "fee_session_dues_pending_begun", "fee_session_dues_pending_deferred",
         "fee_session_dues_receipt_after_delete",
         "fee_session_dues_receipt_after_insert", "fee_session_dues_receipt_after_update",
         "fee_session_dues_receipt_before_insert", "fee_session_dues_receipt_before_update",

@@ -13,6 +13,7 @@
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadbreak.h"
 #include "fees/feedues.h"
+#include "core/receiptfigures.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -93,6 +94,8 @@ private slots:
     void correctionShowsOnEveryReader_data();
     void correctionShowsOnEveryReader();
     void theSessionsTurnBeforeAnyNewReceipt();
+    void aSessionNotBegunWaitsUntilItBegins_data();
+    void aSessionNotBegunWaitsUntilItBegins();
     void olderFilesSessionsWithoutARecordedClass();
     void deletedStudentLeavesEveryReader();
     void receiptOfNothingIsNotSaved_data();
@@ -195,6 +198,64 @@ void TestFeeDues::theSessionsTurnBeforeAnyNewReceipt()
              QStringLiteral("2026-2027"));
     QCOMPARE(defaultersListed(), (QStringList{"ADM-1 13000.00", "ADM-2 13000.00", "ADM-3 25000.00", "ADM-4 25000.00"}));
     QCOMPARE(dashboardDues(), QStringLiteral("76000.00"));
+}
+
+void TestFeeDues::aSessionNotBegunWaitsUntilItBegins_data()
+{
+    QTest::addColumn<QString>("firstReader");
+    QTest::newRow("the dashboard") << "dashboard";
+    QTest::newRow("the defaulters list") << "defaulters";
+    QTest::newRow("the counter") << "counter";
+    QTest::newRow("the next start") << "start";
+}
+
+// A class promoted into the next session in March: no reader counts that
+// session yet, so its dues are not worked out at the promotion; the pairs
+// wait, once each, and the first reader (or start) after the session's
+// first day settles them. Every reader agrees before and after.
+void TestFeeDues::aSessionNotBegunWaitsUntilItBegins()
+{
+    QFETCH(QString, firstReader);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture);
+    Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(10, 0)));
+    QVERIFY(FeeDues::settleKeptRows(fixture.db(), nullptr));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028'")));
+    // A second change to the same pairs waits once.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET section = 'B'")));
+
+    const auto waiting = [&] { return fixture.count(QStringLiteral("fee_dues_pending")); };
+    QCOMPARE(waiting(), 4);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_student_dues WHERE academic_session = "
+                                           "'2027-2028'")).toInt(), 0);
+    QCOMPARE(ReceiptFigures::bookkeepingDifference(fixture.db()), QString());
+    // The counter lists the waiting session with what it will owe, as the
+    // rule over the rows does.
+    const std::optional<QList<FeeDues::StudentSession>> held =
+        FeeDues::readStudentSessions(fixture.db(), QStringLiteral("ADM-2"));
+    QVERIFY(held);
+    QMap<QString, qint64> owed;
+    for (const FeeDues::StudentSession &session : *held)
+        owed.insert(session.session, session.duePaise);
+    QCOMPARE(owed, (QMap<QString, qint64>{{QStringLiteral("2026-2027"), 700000}, {QStringLiteral("2027-2028"), 1300000}}));
+    QCOMPARE(dashboardDues(), QStringLiteral("31000.00"));
+
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
+    const QStringList listed{"ADM-1 13000.00", "ADM-2 20000.00", "ADM-3 25000.00", "ADM-4 25000.00"};
+    if (firstReader == QLatin1String("dashboard"))
+        QCOMPARE(dashboardDues(), QStringLiteral("83000.00"));
+    else if (firstReader == QLatin1String("defaulters"))
+        QCOMPARE(defaultersListed(), listed);
+    else if (firstReader == QLatin1String("counter"))
+        QCOMPARE(counterAsks(QStringLiteral("ADM-3")), QStringLiteral("13000.00"));
+    else
+        ReceiptFigures::startAgainAndCheck(fixture, firstReader);
+    QCOMPARE(waiting(), 0);
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT start_year FROM fee_dues_begun")).toInt(), 2027);
+    QCOMPARE(ReceiptFigures::bookkeepingDifference(fixture.db()), QString());
+    QCOMPARE(defaultersListed(), listed);
+    QCOMPARE(dashboardDues(), QStringLiteral("83000.00"));
 }
 
 // An older file records only each student's current session at its first
@@ -468,7 +529,7 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
     if (!kept) {
         // Without one of their triggers the kept rows are not read: every
         // reader works the dues out from the rows.
-        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_pending_after_insert")));
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_pending_begun")));
         QVERIFY(!FeeDues::isLive(fixture.db()));
     }
     const QString sessionsRead = kept ? QStringLiteral("SELECT session_key FROM fee_dues_totals")

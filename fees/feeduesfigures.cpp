@@ -1,0 +1,556 @@
+// The running figures that keep each student's dues of each session by the one rule: the triggers' SQL, and the definition an earlier version kept.
+#include "fees/feedues.h"
+
+#include "core/dashboardtotals.h"
+#include "students/studentsessions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace FeeDues {
+
+namespace {
+
+// The kept rows' columns, in duesOf()'s order.
+const char kDuesColumns[] = "admission_key, academic_session, class_name, recorded, latest_id, balance, paid, "
+                            "discount, settled_paise, cart_paise, charged_paise, due_paise";
+
+// The first year of the latest session the kept rows were settled for:
+// every session that began by then has its rows made as its pairs change;
+// a later session's pairs wait in fee_dues_pending (no reader counts a
+// session before its first day, and a promotion into the next session
+// would otherwise work out the dues of every student promoted). No row: no
+// pair waits, every pair is made at once.
+const char kBegunTable[] = "CREATE TABLE IF NOT EXISTS fee_dues_begun (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                           "start_year INTEGER)";
+
+// Whether the session `session` (an SQL expression) begins after the year
+// the kept rows were settled for, by AcademicSession's reading of a session
+// ("2027-2028": its first year; any other text has begun). Never NULL.
+QString deferredSession(const QString &session)
+{
+    return QStringLiteral(
+               "IFNULL(%1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]' "
+               "AND CAST(substr(%1, 6) AS INTEGER) = CAST(substr(%1, 1, 4) AS INTEGER) + 1 "
+               "AND CAST(substr(%1, 1, 4) AS INTEGER) > (SELECT start_year FROM fee_dues_begun WHERE id = 1), 0)")
+        .arg(session);
+}
+
+// The kept rows of `pairs` (a SELECT of k and s) made again from the rows:
+// each pair is queued in fee_dues_pending, whose one trigger makes its row
+// again (see pendingRefresh()). The rule is written out in that trigger
+// alone: every statement that writes a watched row compiles the triggers it
+// may fire, and a copy of the rule in each would cost every receipt saved
+// the compiling of all of them.
+QString refreshPair(const QString &pairs)
+{
+    return QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) SELECT k, s FROM (%1);")
+        .arg(pairs);
+}
+
+// The pending pair's row goes, and comes back when the rule owes it.
+// (A pair of a session not begun is left queued instead: see
+// deferredSession().)
+QString pendingRefresh()
+{
+    return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
+                          "AND academic_session IS NEW.academic_session; "
+                          "INSERT INTO fee_student_dues (%1) %2; "
+                          "DELETE FROM fee_dues_pending WHERE id = NEW.id;")
+        .arg(QLatin1String(kDuesColumns),
+             duesOf(QStringLiteral("SELECT NEW.admission_key AS k, NEW.academic_session AS s")));
+}
+
+QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString &condition = QStringLiteral("1"))
+{
+    return QStringLiteral("SELECT %1 AS k, %2 AS s WHERE %3").arg(keyExpr, sessionExpr, condition);
+}
+
+// The pair of the receipt `receiptId` (an expression), when `condition` holds.
+QString receiptPair(const QString &receiptId, const QString &condition)
+{
+    return QStringLiteral("SELECT UPPER(pr.admission_no) AS k, pr.academic_session AS s FROM fee_receipts pr "
+                          "WHERE pr.id = %1 AND %2")
+        .arg(receiptId, condition);
+}
+
+// Every kept row of the admission keys that pass `keyTest` (the rest of a
+// test on a key: "= ...", "IN (...)") made again: a student admitted,
+// deleted or renumbered owes (or no longer owes) every session at once.
+QString refreshKeys(const QString &keyTest)
+{
+    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE UPPER(admission_no) %1 UNION "
+                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
+                                      "WHERE UPPER(admission_no) %1 UNION "
+                                      "SELECT admission_key, academic_session FROM fee_student_dues "
+                                      "WHERE admission_key %1")
+                           .arg(keyTest));
+}
+
+// The same for the admission key `keyExpr`, when `condition` holds.
+QString refreshKey(const QString &keyExpr, const QString &condition = QStringLiteral("1"))
+{
+    return refreshKeys(QStringLiteral("= %1 AND %2").arg(keyExpr, condition));
+}
+
+// The students a REPLACE is about to delete without a delete trigger (the
+// one holding the new row's id, or its admission number; `others` leaves
+// out the row being updated) are noted with their admission key.
+QString noteReplacedStudents(const QString &others)
+{
+    const QString match = QStringLiteral("%1 (id = NEW.id OR admission_no = NEW.admission_no)").arg(others);
+    return QStringLiteral("DELETE FROM fee_dues_replaced_students WHERE id IN (SELECT id FROM student_admissions "
+                          "WHERE %1); "
+                          "INSERT INTO fee_dues_replaced_students (id, admission_key) "
+                          "SELECT id, UPPER(admission_no) FROM student_admissions WHERE %1;")
+        .arg(match);
+}
+
+// The noted students a REPLACE deleted (no row holds their id under their
+// number any more) owe nothing any more: their keys are made again, and
+// their notes dropped.
+QString refreshReplacedStudents()
+{
+    const QString gone = QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
+                                        "AND UPPER(a.admission_no) = %1.admission_key)");
+    const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
+                             .arg(gone.arg(QStringLiteral("r")));
+    return refreshKeys(QStringLiteral("IN (%1)").arg(keys))
+        + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
+              .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
+}
+
+// The students of a session whose cart the cart row `row` (NEW or OLD of
+// fee_structure_carts) is: those recorded in its class, and, for the global
+// default's, those whose class has no cart of its own.
+QString cartStudents(const char *row, const QString &columns)
+{
+    const QString r = QLatin1String(row);
+    return QStringLiteral("SELECT %1 FROM student_sessions x WHERE x.academic_session = %2.academic_session "
+                          "AND (%3 = %2.class_name OR (%2.class_name = %4 AND NOT EXISTS (SELECT 1 FROM "
+                          "fee_structure_carts oc WHERE oc.class_name = %3 AND oc.academic_session = "
+                          "x.academic_session)))")
+        .arg(columns, r, trimmedClass(QStringLiteral("x.class_name")), globalClass());
+}
+
+QString refreshCartStudents(const char *row)
+{
+    return refreshPair(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s")));
+}
+
+// The running total of a kept row's session takes its due (sign 1) or gives
+// it back (-1). Sessions without a name count under ''.
+QString addToSessionTotal(const char *row, const char *sign)
+{
+    return QStringLiteral("INSERT INTO fee_dues_totals (session_key, dues_paise, dues_inexact) "
+                          "VALUES (IFNULL(%1.academic_session, ''), %2 * IFNULL(%1.due_paise, 0), "
+                          "%2 * (%1.due_paise IS NULL)) "
+                          "ON CONFLICT (session_key) DO UPDATE SET dues_paise = dues_paise + excluded.dues_paise, "
+                          "dues_inexact = dues_inexact + excluded.dues_inexact;")
+        .arg(QLatin1String(row), QLatin1String(sign));
+}
+
+// A line that moves what is owed: one charged by hand, or an earlier
+// version's (which holds no kind).
+QString movesDues(const char *row)
+{
+    return QStringLiteral("(%1.line_kind IS NULL OR %1.line_kind = 'charged')").arg(QLatin1String(row));
+}
+
+// The pair a REPLACE is about to delete a row of (noted in `noteTable` by
+// the BEFORE trigger), made again when `condition` holds, and the note
+// dropped.
+QString refreshNoted(const char *noteTable, const QString &condition)
+{
+    const QString table = QLatin1String(noteTable);
+    return refreshPair(QStringLiteral("SELECT admission_key AS k, academic_session AS s FROM %1 "
+                                      "WHERE id = NEW.id AND %2")
+                           .arg(table, condition))
+        + QStringLiteral(" DELETE FROM %1 WHERE id = NEW.id;").arg(table);
+}
+
+// ---- The cart of each class structure ------------------------------------------------
+
+QString cartsTableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS fee_structure_carts (class_name TEXT, academic_session TEXT, "
+                          "cart_paise INTEGER, names TEXT, PRIMARY KEY (class_name, academic_session))");
+}
+
+// The cart row of a class and session made again from the structure: gone
+// when no line enters a cart, and written only when its total or its names
+// changed (its triggers move the students' dues).
+QString refreshCart(const char *row)
+{
+    const QString r = QLatin1String(row);
+    // A structure without a class or a session is no cart of anyone's.
+    const QString lines = QStringLiteral("fee_structure_master m WHERE m.class_name = %1.class_name "
+                                         "AND m.academic_session = %1.academic_session AND %2")
+                              .arg(r, cartParticular(QStringLiteral("m")));
+    return QStringLiteral(
+               "DELETE FROM fee_structure_carts WHERE class_name = %1.class_name AND academic_session = "
+               "%1.academic_session AND NOT EXISTS (SELECT 1 FROM %2); "
+               "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
+               "SELECT %1.class_name, %1.academic_session, SUM(%3), (SELECT group_concat(particular_name, char(10)) "
+               "FROM (SELECT m.particular_name FROM %2 ORDER BY m.particular_name)) FROM %2 HAVING COUNT(*) > 0 "
+               "ON CONFLICT (class_name, academic_session) DO UPDATE SET cart_paise = excluded.cart_paise, "
+               "names = excluded.names WHERE cart_paise IS NOT excluded.cart_paise OR names IS NOT excluded.names;")
+        .arg(r, lines, inPaise(QStringLiteral("m.amount")));
+}
+
+Schema::RunningFigures cartsFigures()
+{
+    Schema::RunningFigures figures;
+    figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
+    figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
+    figures.tables = {cartsTableStatement()};
+    figures.triggers = {
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_insert AFTER INSERT ON fee_structure_master "
+                       "BEGIN ")
+            + refreshCart("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_update AFTER UPDATE OF class_name, "
+                       "academic_session, particular_name, amount ON fee_structure_master BEGIN ")
+            + refreshCart("OLD") + QLatin1Char(' ') + refreshCart("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_structure_carts_after_delete AFTER DELETE ON fee_structure_master "
+                       "BEGIN ")
+            + refreshCart("OLD") + QStringLiteral(" END"),
+    };
+    figures.fills = {QStringLiteral(
+                         "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
+                         "SELECT class_name, academic_session, SUM(paise), group_concat(particular_name, char(10)) "
+                         "FROM (SELECT m.class_name, m.academic_session, m.particular_name, %1 AS paise FROM "
+                         "fee_structure_master m WHERE m.class_name IS NOT NULL AND m.academic_session IS NOT NULL "
+                         "AND %2 ORDER BY m.class_name, m.academic_session, "
+                         "m.particular_name) GROUP BY class_name, academic_session")
+                         .arg(inPaise(QStringLiteral("m.amount")), cartParticular(QStringLiteral("m")))};
+    return figures;
+}
+
+// ---- Each student's dues of each session -----------------------------------------------
+
+QString studentSessionsKeyIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_upper_admission_session "
+                          "ON student_sessions (UPPER(admission_no), academic_session)");
+}
+
+Schema::RunningFigures duesFigures()
+{
+    Schema::RunningFigures figures;
+    figures.triggerPrefix = QStringLiteral("fee_session_dues_");
+    // Every table the triggers are on, the carts of the structures among
+    // them: the dues are kept whatever else a file holds.
+    figures.neededTables = {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
+                            QString::fromLatin1(Schema::StudentAdmissions), cartsTableStatement(),
+                            StudentSessions::schemaStatements().constFirst()};
+    // Receipts written before sessions were stored have none; lines written
+    // before they kept their kind have none.
+    figures.neededColumns = {
+        {QStringLiteral("fee_receipts"), QStringLiteral("academic_session"), QStringLiteral("TEXT")},
+        {QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT")},
+    };
+    figures.tables = {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_student_dues (admission_key TEXT, academic_session TEXT, "
+                       "class_name TEXT, recorded INTEGER, latest_id INTEGER, balance, paid, discount, "
+                       "settled_paise INTEGER, cart_paise INTEGER, charged_paise INTEGER, due_paise INTEGER, "
+                       "PRIMARY KEY (admission_key, academic_session))"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_totals (session_key TEXT PRIMARY KEY, "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_lines (id INTEGER PRIMARY KEY, "
+                       "admission_key, academic_session)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_replaced_students (id INTEGER PRIMARY KEY, "
+                       "admission_key)"),
+        // The pairs whose rows are being made again, each for the moment
+        // its trigger runs; a pair of a session not begun stays until the
+        // session begins (settleBegunSessions()).
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+        QLatin1String(kBegunTable),
+    };
+    // Every look-up of the triggers goes through an index made in this same
+    // step: without them each receipt written would read every receipt, each
+    // line every line, each structure change every student.
+    figures.indexes = {
+        receiptSessionIndexStatement(),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id ON fee_receipt_items "
+                       "(receipt_id)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
+                       "ON student_admissions (UPPER(admission_no))"),
+        studentSessionsKeyIndexStatement(),
+        StudentSessions::schemaStatements().at(1),   // the students of a class in a session
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_dues_pending_pair ON fee_dues_pending "
+                       "(admission_key, academic_session)"),
+    };
+
+    const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
+    const QString newPair = pairOf(QStringLiteral("UPPER(NEW.admission_no)"), QStringLiteral("NEW.academic_session"));
+    const QString oldPair = pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"));
+    // A receipt that moves to another student, session or id leaves the
+    // pair it left to be made again first.
+    const QString moved = QStringLiteral(
+        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
+        "OR OLD.id IS NOT NEW.id)");
+    const QString noteReceipt = DashboardTotals::noteReplacedRow(
+        QStringLiteral("fee_dues_replaced"), QStringLiteral("fee_receipts"),
+        QStringLiteral("admission_key, academic_session"), QStringLiteral("UPPER(admission_no), academic_session"));
+    const QString noteLine = QStringLiteral(
+        "DELETE FROM fee_dues_replaced_lines WHERE id = NEW.id; "
+        "INSERT INTO fee_dues_replaced_lines (id, admission_key, academic_session) "
+        "SELECT i.id, UPPER(r.admission_no), r.academic_session FROM fee_receipt_items i "
+        "JOIN fee_receipts r ON r.id = i.receipt_id WHERE i.id = NEW.id AND %1;")
+                                 .arg(movesDues("i"));
+    figures.triggers = {
+        // The receipts: what was paid, given and charged, and the latest balance.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + noteReceipt + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + refreshNoted("fee_dues_replaced", QStringLiteral("1")) + QLatin1Char(' ') + refreshPair(newPair)
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + noteReceipt + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_update AFTER UPDATE OF id, admission_no, "
+                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
+            + refreshNoted("fee_dues_replaced", QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_dues_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + refreshPair(pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"),
+                                 moved))
+            + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + refreshPair(oldPair) + QStringLiteral(" DELETE FROM fee_dues_replaced WHERE id = OLD.id; END"),
+
+        // The receipts' lines: only a fee charged by hand (or an earlier
+        // version's line) moves the dues; the structure's and the carried
+        // lines of a receipt, most of what is written, cost nothing here.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_before_insert BEFORE INSERT ON fee_receipt_items "
+                       "BEGIN ")
+            + noteLine + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_insert AFTER INSERT ON fee_receipt_items "
+                       "WHEN %1 OR EXISTS (SELECT 1 FROM fee_dues_replaced_lines WHERE id = NEW.id) BEGIN ")
+                .arg(movesDues("NEW"))
+            + refreshNoted("fee_dues_replaced_lines", QStringLiteral("1")) + QLatin1Char(' ')
+            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), movesDues("NEW"))) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_update AFTER UPDATE OF id, receipt_id, fee_name, "
+                       "amount, line_kind ON fee_receipt_items WHEN %1 OR %2 BEGIN ")
+                .arg(movesDues("OLD"), movesDues("NEW"))
+            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), QStringLiteral("1"))) + QLatin1Char(' ')
+            + refreshPair(receiptPair(QStringLiteral("NEW.receipt_id"), QStringLiteral("1"))) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_line_after_delete AFTER DELETE ON fee_receipt_items BEGIN ")
+            + refreshPair(receiptPair(QStringLiteral("OLD.receipt_id"), movesDues("OLD")))
+            + QStringLiteral(" DELETE FROM fee_dues_replaced_lines WHERE id = OLD.id; END"),
+
+        // The record of each year's class: the class whose structure is owed.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_insert AFTER INSERT ON student_sessions BEGIN ")
+            + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_update AFTER UPDATE OF admission_no, "
+                       "academic_session, class_name ON student_sessions BEGIN ")
+            + refreshPair(oldPair) + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_record_after_delete AFTER DELETE ON student_sessions BEGIN ")
+            + refreshPair(oldPair) + QStringLiteral(" END"),
+
+        // The students: a student who is gone owes nothing on any reader,
+        // the one a REPLACE deleted too.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_insert BEFORE INSERT ON student_admissions "
+                       "BEGIN ")
+            + noteReplacedStudents(QString()) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_insert AFTER INSERT ON student_admissions "
+                       "BEGIN ")
+            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"))
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_update BEFORE UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + noteReplacedStudents(QStringLiteral("id <> OLD.id AND")) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF id, admission_no ON "
+                       "student_admissions BEGIN ")
+            + refreshReplacedStudents() + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"), renumbered) + QLatin1Char(' ')
+            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"), renumbered) + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_delete AFTER DELETE ON student_admissions "
+                       "BEGIN ")
+            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"))
+            + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE id = OLD.id; END"),
+
+        // A class's cart that changed moves its students' dues.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_insert AFTER INSERT ON fee_structure_carts BEGIN ")
+            + refreshCartStudents("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_update AFTER UPDATE ON fee_structure_carts "
+                       "BEGIN ")
+            + refreshCartStudents("OLD") + QLatin1Char(' ') + refreshCartStudents("NEW") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_cart_after_delete AFTER DELETE ON fee_structure_carts BEGIN ")
+            + refreshCartStudents("OLD") + QStringLiteral(" END"),
+
+        // The pairs queued by the triggers above are made again here, those
+        // of a session that has begun; a promotion into the next session
+        // leaves its pairs queued, once each, with no row until it begins.
+        // (Named apart from the version before's trigger, which made every
+        // pair at once: earlierObjects().)
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_begun AFTER INSERT ON fee_dues_pending "
+                       "WHEN NOT %1 BEGIN ")
+                .arg(deferredSession(QStringLiteral("NEW.academic_session")))
+            + pendingRefresh() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_pending_deferred AFTER INSERT ON fee_dues_pending "
+                       "WHEN %1 BEGIN "
+                       "DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
+                       "AND academic_session IS NEW.academic_session; "
+                       "DELETE FROM fee_dues_pending WHERE admission_key = NEW.admission_key "
+                       "AND academic_session IS NEW.academic_session AND id <> NEW.id; END")
+            .arg(deferredSession(QStringLiteral("NEW.academic_session"))),
+        // The kept rows come and go only by the triggers above; each
+        // session's running total follows them.
+        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
+            + addToSessionTotal("NEW", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_delete AFTER DELETE ON fee_student_dues BEGIN ")
+            + addToSessionTotal("OLD", "-1") + QStringLiteral(" END"),
+    };
+    // Filling the kept rows fills the running totals through their trigger.
+    figures.fills = {QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
+                         .arg(QLatin1String(kDuesColumns), duesOf(allPairs()))};
+    // What the earlier definition kept (each session's latest balance).
+    figures.earlierTables = {QStringLiteral("fee_session_dues"), QStringLiteral("fee_session_totals"),
+                             QStringLiteral("fee_session_replaced")};
+    return figures;
+}
+
+// ---- The earlier definition -------------------------------------------------------------
+// An earlier version kept each session's latest receipt with its balance
+// (fee_session_dues) and their running total (fee_session_totals). A backup
+// it took holds those tables, their index and their triggers: they are the
+// program's own, and the next start drops them (earlierTables, and the
+// triggers of the same prefix) and builds the dues above.
+
+QString earlierRefreshSession(const QString &key, const QString &session, const QString &condition)
+{
+    return QStringLiteral(
+               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
+               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
+               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
+               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
+               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
+               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
+        .arg(key, session, condition);
+}
+
+QString earlierRefreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
+{
+    return earlierRefreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
+                                 QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
+}
+
+QString earlierNote()
+{
+    return DashboardTotals::noteReplacedRow(QStringLiteral("fee_session_replaced"), QStringLiteral("fee_receipts"),
+                                            QStringLiteral("admission_key, academic_session"),
+                                            QStringLiteral("UPPER(admission_no), academic_session"));
+}
+
+QString earlierRefreshReplaced(const QString &condition)
+{
+    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
+                              .arg(condition);
+    return earlierRefreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
+                                 QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
+                                 noted)
+        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
+}
+
+} // namespace
+
+QStringList earlierQueueObjects()
+{
+    // The version before this one made every queued pair at once, the
+    // pairs of a session not begun too.
+    return {QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
+                           "BEGIN ")
+            + pendingRefresh() + QStringLiteral(" END")};
+}
+
+QStringList earlierObjects()
+{
+    const QString moved = QStringLiteral(
+        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
+        "OR OLD.id IS NOT NEW.id)");
+    const auto total = [](const char *value, const char *sign) {
+        return DashboardTotals::addToRunningTotal(QStringLiteral("fee_session_totals"), QStringLiteral("dues"),
+                                                  QLatin1String(value), QLatin1String(sign));
+    };
+    return {
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
+                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session, balance, paid, discount)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
+                       "academic_session)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
+                       "ON fee_session_dues (admission_key, academic_session)"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
+            + earlierNote() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
+            + earlierRefreshReplaced(QStringLiteral("1")) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
+                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
+            + earlierNote() + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
+                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
+            + earlierRefreshReplaced(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
+            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
+            + earlierRefreshSessionOf("OLD", moved) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
+            + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
+            + earlierRefreshSessionOf("OLD") + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
+            + total("NEW.balance", "1") + QStringLiteral(" END"),
+        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
+            + total("OLD.balance", "-1") + QStringLiteral(" END"),
+    };
+}
+
+QString begunYearStatement()
+{
+    return QStringLiteral("SELECT start_year FROM fee_dues_begun WHERE id = 1");
+}
+
+bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error)
+{
+    QSqlQuery query(db);
+    const auto failed = [&] {
+        if (error)
+            *error = query.lastError();
+        return false;
+    };
+    if (!query.prepare(QStringLiteral("INSERT INTO fee_dues_begun (id, start_year) VALUES (1, ?) "
+                                      "ON CONFLICT (id) DO UPDATE SET start_year = excluded.start_year")))
+        return failed();
+    query.addBindValue(startYear);
+    if (!query.exec())
+        return failed();
+    // The pairs whose session has begun by that year, once each.
+    const QString begun = QStringLiteral("SELECT admission_key, academic_session FROM fee_dues_pending WHERE NOT %1")
+                              .arg(deferredSession(QStringLiteral("academic_session")));
+    const QStringList statements{
+        // (None has a row of its own; one another tool wrote goes.)
+        QStringLiteral("DELETE FROM fee_student_dues WHERE (admission_key, academic_session) IN (%1)").arg(begun),
+        QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
+            .arg(QLatin1String(kDuesColumns),
+                 duesOf(QStringLiteral("SELECT DISTINCT admission_key AS k, academic_session AS s FROM (%1)")
+                            .arg(begun))),
+        QStringLiteral("DELETE FROM fee_dues_pending WHERE NOT %1")
+            .arg(deferredSession(QStringLiteral("academic_session"))),
+    };
+    for (const QString &statement : statements) {
+        if (!query.exec(statement))
+            return failed();
+    }
+    return true;
+}
+
+QList<Schema::RunningFigures> runningFigures()
+{
+    static const QList<Schema::RunningFigures> figures{cartsFigures(), duesFigures()};
+    return figures;
+}
+
+} // namespace FeeDues
