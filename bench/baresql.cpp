@@ -7,6 +7,8 @@
 #include "core/academicsession.h"
 #include "core/dashboardtotals.h"
 #include "fees/feedues.h"
+#include "fees/receipttotals.h"
+#include "students/studentcounts.h"
 #include "core/schema.h"
 
 #include <QHash>
@@ -301,16 +303,23 @@ Figures dashboardOverEveryReceipt(sqlite3 *db, const QDate &today)
 Figures dashboard(sqlite3 *db, const QDate &today)
 {
     Figures figures;
-    // The running figures beside the trigger checks: one row.
+    // The running figures beside their trigger checks: one row each.
     {
-        const QByteArray sql = DashboardTotals::readStatement().toUtf8();
+        const QByteArray sql = ReceiptTotals::readStatement().toUtf8();
+        sqlite3_stmt *statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
+            && sqlite3_step(statement) == SQLITE_ROW)
+            figures.totalCollection = double(sqlite3_column_int64(statement, 2)) / 100.0;
+        sqlite3_finalize(statement);
+    }
+    {
+        const QByteArray sql = StudentCounts::readStatement().toUtf8();
         sqlite3_stmt *statement = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), -1, &statement, nullptr) == SQLITE_OK
             && sqlite3_step(statement) == SQLITE_ROW) {
-            figures.totalCollection = double(sqlite3_column_int64(statement, 3)) / 100.0;
-            figures.totalStudents = sqlite3_column_int64(statement, 7);
-            figures.femaleStudents = sqlite3_column_int64(statement, 8);
-            figures.maleStudents = sqlite3_column_int64(statement, 9);
+            figures.totalStudents = sqlite3_column_int64(statement, 2);
+            figures.femaleStudents = sqlite3_column_int64(statement, 3);
+            figures.maleStudents = sqlite3_column_int64(statement, 4);
         }
         sqlite3_finalize(statement);
     }
@@ -365,10 +374,11 @@ void startup(sqlite3 *db, const QDate &today)
 QStringList dashboardPlans(sqlite3 *db, const QDate &today)
 {
     QStringList blocks;
-    const QByteArray running = DashboardTotals::readStatement().toUtf8();
+    const QByteArray receipts = ReceiptTotals::readStatement().toUtf8();
+    const QByteArray students = StudentCounts::readStatement().toUtf8();
     const QByteArray kept = FeeDues::duesByStudent(true, {}).toUtf8();
-    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, running.constData(),
-                            kept.constData()}) {
+    for (const char *sql : {kCountAll, kCountFemale, kCountMale, kToday, kTotal, receipts.constData(),
+                            students.constData(), kept.constData()}) {
         QString block = QString::fromLatin1(sql);
         sqlite3_stmt *statement = nullptr;
         const QByteArray explain = QByteArray("EXPLAIN QUERY PLAN ") + sql;

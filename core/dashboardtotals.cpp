@@ -1,33 +1,27 @@
-// Running figures of the fee receipts and the students kept by triggers, so the dashboard need not read every row.
+// The machinery of the running figures the areas keep by triggers: their builders, their check and rebuild, and the dashboard's reading.
 #include "core/dashboardtotals.h"
 
 #include "core/database.h"
-#include "core/preparedstatements.h"
 
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 
-// The dashboard once read every fee receipt ever written (the all-time total)
-// and every student (the three counts) at each return to the main window.
-// These figures are now kept up to date by triggers:
-//
-// - The all-time total: the sum of every receipt's paid amount, kept as a
-//   running total in whole paise.
-// - The students, the female and the male students: running counts, with the
-//   same test of the gender as the counting statements.
-//
-// The machinery is shared: an area that keeps running figures of its own
-// rule (the fees area: what each student owes, which the dashboard's pending
-// dues and the defaulters list read) hands their definition over in its
-// Schema::Area, and they are built, checked and rebuilt here with the core's.
+// Some figures would read every row of a large table each time they are
+// shown: the dashboard's all-time collection (every fee receipt ever
+// written) and its counts of students, what each student owes. The areas
+// whose rule they are keep them up to date by triggers instead (the fees
+// area: the receipts' paid total and the dues; the students area: the
+// counts; the accounts area: the ledgers' running totals), and hand their
+// definition over in their Schema::Area; they are built, checked and
+// rebuilt here, all alike.
 //
 // Whole paise add up exactly in any order, so a running total is the exact
-// sum; the receipts' own double sums differ from it only by float rounding
-// far below half a paisa, so both show the same two decimals. An amount that
-// is no whole number of paise (more decimals than money has, or beyond 1e11)
+// sum; the rows' own double sums differ from it only by float rounding far
+// below half a paisa, so both show the same two decimals. An amount that is
+// no whole number of paise (more decimals than money has, or beyond 1e11)
 // cannot be kept exactly this way; it is counted instead, and while any such
-// amount exists the dashboard sums as before.
+// amount exists the reader sums as before.
 //
 // The triggers follow every insert, update and delete, whoever writes them
 // (an earlier version of the program or any other SQLite tool runs the
@@ -40,7 +34,7 @@
 // used, or dropped with its row.
 //
 // Dropping the watched table drops its triggers: the figures are then not
-// live, the dashboard counts and sums the rows as before, and the next start
+// live, the readers count and sum the rows as before, and the next start
 // builds them afresh (ensure()).
 
 namespace DashboardTotals {
@@ -80,230 +74,10 @@ namespace {
 
 using Part = Schema::RunningFigures;
 
-// ---- Fee receipts -----------------------------------------------------------
-
-QString addToTotal(const char *total, const QString &value, const char *sign)
-{
-    return addToRunningTotal(QStringLiteral("fee_receipt_totals"), QLatin1String(total), value, QLatin1String(sign));
-}
-
-QString noteReplacedReceipt()
-{
-    return noteReplacedRow(QStringLiteral("fee_receipt_replaced"), QStringLiteral("fee_receipts"),
-                           QStringLiteral("admission_no, paid_amount"), QStringLiteral("admission_no, paid_amount"));
-}
-
-// The paid amount of the receipt a REPLACE deleted to make room for NEW.id
-// taken off the total, when one was noted (`condition` limits it to the
-// writes that can replace).
-QString takeOffReplacedPaid(const QString &condition)
-{
-    return QStringLiteral(
-               "INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
-               "SELECT 1, -IFNULL(%2, 0), -(%2 IS NULL) FROM fee_receipt_replaced r "
-               "WHERE r.id = NEW.id AND %1 "
-               "ON CONFLICT (id) DO UPDATE SET paid_paise = paid_paise + excluded.paid_paise, "
-               "paid_inexact = paid_inexact + excluded.paid_inexact;")
-        .arg(condition, paiseOf(QStringLiteral("r.paid_amount")));
-}
-
-const char kForgetReplacedReceipt[] = "DELETE FROM fee_receipt_replaced WHERE id = NEW.id;";
-
-// Takes off the receipt a REPLACE deleted, and forgets the note.
-QString takeOffReplacedReceipt(const QString &condition)
-{
-    return takeOffReplacedPaid(condition) + QLatin1Char(' ') + QLatin1String(kForgetReplacedReceipt);
-}
-
-// The paid total's table as it is kept, and as an earlier version kept it
-// with a second total beside it (see earlierReceiptsObjects()).
-const char kReceiptTotalsTable[] =
-    "CREATE TABLE IF NOT EXISTS fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-    "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0)";
-
-Part receiptsPart()
-{
-    Part part;
-    part.triggerPrefix = QStringLiteral("fee_receipts_totals_");
-    part.tables = {
-        QLatin1String(kReceiptTotalsTable),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_replaced (id INTEGER PRIMARY KEY, admission_no, "
-                       "paid_amount)"),
-    };
-    // Named apart from the earlier version's triggers of the same prefix,
-    // which a backup it took still holds (earlierReceiptsObjects()).
-    part.triggers = {
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + takeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
-            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_update AFTER UPDATE OF id, paid_amount "
-                       "ON fee_receipts BEGIN ")
-            + takeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1") + QLatin1Char(' ')
-            + addToTotal("paid", QStringLiteral("NEW.paid_amount"), "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + addToTotal("paid", QStringLiteral("OLD.paid_amount"), "-1")
-            + QStringLiteral(" DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
-    };
-    part.fills = {
-        QStringLiteral("INSERT INTO fee_receipt_totals (id, paid_paise, paid_inexact) "
-                       "SELECT 1, SUM(IFNULL(%1, 0)), SUM(%1 IS NULL) FROM fee_receipts HAVING COUNT(*) > 0")
-            .arg(paiseOf(QStringLiteral("paid_amount"))),
-    };
-    // An earlier version also kept each admission number's latest receipt
-    // and the sum of their balances; nothing reads that rule any more.
-    part.earlierTables = {QStringLiteral("fee_receipt_latest")};
-    return part;
-}
-
-// ---- The receipts' earlier definition ---------------------------------------
-// An earlier version kept, beside the paid total, the balance of each
-// admission number's latest receipt (fee_receipt_latest) and their sum (the
-// dues columns of fee_receipt_totals), by triggers of the same prefix under
-// the names below. A backup it took holds them: they are the program's own,
-// and the next start drops them (the prefix's triggers, earlierTables, and
-// the table made again by its present definition) and fills the paid total
-// afresh.
-
-QString earlierDropFromLatest(const QString &id, const QString &admissionNo)
-{
-    return QStringLiteral(
-               "DELETE FROM fee_receipt_latest WHERE receipt_id = %1; "
-               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-               "SELECT id, admission_no, balance FROM fee_receipts WHERE admission_no IS %2 "
-               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS %2) "
-               "ORDER BY id DESC LIMIT 1;")
-        .arg(id, admissionNo);
-}
-
-QString earlierAddToLatest()
-{
-    return QStringLiteral(
-        "DELETE FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no AND receipt_id < NEW.id; "
-        "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-        "SELECT NEW.id, NEW.admission_no, NEW.balance "
-        "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
-}
-
-QString earlierTakeOffReplacedReceipt(const QString &condition)
-{
-    return takeOffReplacedPaid(condition)
-        + QStringLiteral(" DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
-                         "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-                         "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
-                         "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
-                         "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS "
-                         "r.admission_no) ORDER BY f.id DESC LIMIT 1; ")
-              .arg(condition)
-        + QLatin1String(kForgetReplacedReceipt);
-}
-
-// ---- Students ---------------------------------------------------------------
-
-// The three counts a student `row` (NEW or OLD) adds, with `sign`; the gender
-// is tested as the counting statements test it.
-QString addToCounts(const QString &row, const char *sign)
-{
-    return QStringLiteral(
-               "INSERT INTO student_counts (id, total, female, male) "
-               "VALUES (1, %2, %2 * ((LOWER(TRIM(%1.gender)) = 'female') IS 1), "
-               "%2 * ((LOWER(TRIM(%1.gender)) = 'male') IS 1)) "
-               "ON CONFLICT (id) DO UPDATE SET total = total + excluded.total, "
-               "female = female + excluded.female, male = male + excluded.male;")
-        .arg(row, QLatin1String(sign));
-}
-
-// Notes the students a REPLACE is about to delete without a delete trigger:
-// those holding the new row's id or admission number (`others` leaves out
-// the row being updated).
-QString noteReplacedStudents(const QString &condition, const QString &others)
-{
-    // (Notes are dropped before they are written: a conflict clause of the
-    // outer statement would override one of ours.)
-    const QString match = QStringLiteral("%2 ((id = NEW.id AND %1) OR admission_no = NEW.admission_no)")
-                              .arg(condition, others);
-    return QStringLiteral(
-               "DELETE FROM student_replaced WHERE id = NEW.id AND %1; "
-               "DELETE FROM student_replaced WHERE id IN (SELECT id FROM student_admissions WHERE %2); "
-               "INSERT INTO student_replaced (id, gender) SELECT id, gender FROM student_admissions WHERE %2;")
-        .arg(condition, match);
-}
-
-// Takes off the noted students a REPLACE deleted: the one whose id the new
-// row took, and any that is gone.
-QString takeOffReplacedStudents(const QString &condition)
-{
-    // (`note` names the note's row: a trigger's DELETE takes no alias.)
-    auto gone = [&](const char *note) {
-        return QStringLiteral("((%1.id = NEW.id AND %2) OR NOT EXISTS "
-                              "(SELECT 1 FROM student_admissions s WHERE s.id = %1.id))")
-            .arg(QLatin1String(note), condition);
-    };
-    return QStringLiteral(
-               "INSERT INTO student_counts (id, total, female, male) "
-               "SELECT 1, -COUNT(*), -COUNT(CASE WHEN LOWER(TRIM(r.gender)) = 'female' THEN 1 END), "
-               "-COUNT(CASE WHEN LOWER(TRIM(r.gender)) = 'male' THEN 1 END) FROM student_replaced r WHERE %1 "
-               "HAVING COUNT(*) > 0 "
-               "ON CONFLICT (id) DO UPDATE SET total = total + excluded.total, "
-               "female = female + excluded.female, male = male + excluded.male; "
-               "DELETE FROM student_replaced WHERE %2;")
-        .arg(gone("r"), gone("student_replaced"));
-}
-
-Part studentsPart()
-{
-    Part part;
-    part.triggerPrefix = QStringLiteral("student_counts_");
-    part.tables = {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS student_counts (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                       "total INTEGER NOT NULL DEFAULT 0, female INTEGER NOT NULL DEFAULT 0, "
-                       "male INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS student_replaced (id INTEGER PRIMARY KEY, gender)"),
-    };
-    part.triggers = {
-        QStringLiteral("CREATE TRIGGER student_counts_before_insert BEFORE INSERT ON student_admissions BEGIN ")
-            + noteReplacedStudents(QStringLiteral("1"), QString()) + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER student_counts_after_insert AFTER INSERT ON student_admissions BEGIN ")
-            + takeOffReplacedStudents(QStringLiteral("1")) + QLatin1Char(' ') + addToCounts(QStringLiteral("NEW"), "1")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER student_counts_before_update BEFORE UPDATE OF id, admission_no "
-                       "ON student_admissions BEGIN ")
-            + noteReplacedStudents(QStringLiteral("NEW.id IS NOT OLD.id"), QStringLiteral("id <> OLD.id AND"))
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER student_counts_after_update AFTER UPDATE OF id, admission_no, gender "
-                       "ON student_admissions BEGIN "
-                       "DELETE FROM student_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + takeOffReplacedStudents(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + addToCounts(QStringLiteral("OLD"), "-1") + QLatin1Char(' ') + addToCounts(QStringLiteral("NEW"), "1")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER student_counts_after_delete AFTER DELETE ON student_admissions BEGIN ")
-            + addToCounts(QStringLiteral("OLD"), "-1")
-            + QStringLiteral(" DELETE FROM student_replaced WHERE id = OLD.id; END"),
-    };
-    part.fills = {QStringLiteral(
-        "INSERT INTO student_counts (id, total, female, male) "
-        "SELECT 1, COUNT(*), COUNT(CASE WHEN LOWER(TRIM(gender)) = 'female' THEN 1 END), "
-        "COUNT(CASE WHEN LOWER(TRIM(gender)) = 'male' THEN 1 END) FROM student_admissions HAVING COUNT(*) > 0")};
-    return part;
-}
-
-// The core's own figures: the receipts' first, the students' second.
-const QList<Part> &coreParts()
-{
-    static const QList<Part> core{receiptsPart(), studentsPart()};
-    return core;
-}
-
-// The core's figures, then those each area of the program keeps.
+// The figures each area of the program keeps.
 QList<Part> parts()
 {
-    QList<Part> all = coreParts();
+    QList<Part> all;
     for (const Schema::Area &area : Schema::programAreas())
         all << area.runningFigures;
     return all;
@@ -443,50 +217,6 @@ QString quotedNames(const Part &part)
 
 } // namespace
 
-QStringList earlierObjects()
-{
-    const auto total = [](const char *name, const char *value, const char *sign) {
-        return addToTotal(name, QLatin1String(value), sign);
-    };
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, "
-                       "admission_no, balance)"),
-        QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS idx_fee_receipt_latest_admission_no ON fee_receipt_latest (admission_no)"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + earlierTakeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
-            + total("paid", "NEW.paid_amount", "1") + QLatin1Char(' ') + earlierAddToLatest()
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE OF id, admission_no, "
-                       "paid_amount, balance ON fee_receipts BEGIN ")
-            + earlierTakeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ') + total("paid", "NEW.paid_amount", "1")
-            + QLatin1Char(' ') + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no"))
-            + QLatin1Char(' ') + earlierAddToLatest() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ')
-            + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_insert AFTER INSERT ON fee_receipt_latest BEGIN ")
-            + total("dues", "NEW.balance", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_delete AFTER DELETE ON fee_receipt_latest BEGIN ")
-            + total("dues", "OLD.balance", "-1") + QStringLiteral(" END"),
-    };
-}
-
-QStringList earlierTableDefinitions()
-{
-    return {QStringLiteral("CREATE TABLE fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                           "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0, "
-                           "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)")};
-}
-
 QStringList tableStatements()
 {
     QStringList statements;
@@ -616,47 +346,15 @@ std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, co
     return fromRunningTotal(paise, type, inexact);
 }
 
-QString readStatement()
-{
-    static const QString statement =
-        QStringLiteral("SELECT %1, %2, t.id, t.paid_paise, typeof(t.paid_paise), t.paid_inexact, "
-                       "c.id, c.total, c.female, c.male "
-                       "FROM (SELECT 1) LEFT JOIN fee_receipt_totals t ON t.id = 1 "
-                       "LEFT JOIN student_counts c ON c.id = 1")
-            .arg(triggersPresentCount(coreParts().at(0)), triggersPresentCount(coreParts().at(1)));
-    return statement;
-}
-
 Reading read(const QSqlDatabase &db)
 {
     Reading reading;
-    // Kept prepared: the dashboard reads it each time the main window comes
-    // forward.
-    QSqlQuery *query = PreparedStatements::run(db, readStatement(), {});
-    if (!query)
-        return reading;
-    QVariantList row;
-    if (query->next()) {
-        for (int column = 0; column < 10; ++column)
-            row << query->value(column);
-    }
-    query->finish();
-    if (row.isEmpty())
-        return reading;
-
-    reading.receiptsLive = row.value(0).toInt() == coreParts().at(0).triggers.size();
-    if (reading.receiptsLive) {
-        // No row: no receipt was ever written since the bookkeeping was made.
-        reading.totalCollection =
-            row.value(2).isNull() ? 0.0 : fromRunningTotal(row.value(3), row.value(4), row.value(5));
-    }
-    reading.studentsLive = row.value(1).toInt() == coreParts().at(1).triggers.size();
-    if (reading.studentsLive && !row.value(6).isNull()) {
-        reading.totalStudents = row.value(7).toInt();
-        reading.femaleStudents = row.value(8).toInt();
-        reading.maleStudents = row.value(9).toInt();
+    for (const Schema::Area &area : Schema::programAreas()) {
+        if (area.readKept)
+            area.readKept(db, &reading);
     }
     return reading;
 }
+
 
 } // namespace DashboardTotals

@@ -1,4 +1,4 @@
-// Running figures kept by triggers, so the dashboard need not read every row: the core's (receipts, students) and the machinery for those an area keeps.
+// The machinery of the running figures the areas keep by triggers, so that a reader need not read every row: their builders, their check and rebuild, and the dashboard's reading of them.
 #pragma once
 
 #include "core/schema.h"
@@ -14,17 +14,10 @@ class QSqlError;
 
 namespace DashboardTotals {
 
-// The bookkeeping tables of every running figures, the core's and those
-// the areas keep (CREATE TABLE IF NOT EXISTS). Start-up runs them among its
+// The bookkeeping tables of every running figures the areas keep (CREATE
+// TABLE IF NOT EXISTS). Start-up runs them among its
 // extras; ensure() adds their indexes and the triggers.
 QStringList tableStatements();
-
-// What an earlier version made to keep the receipts' figures and this one
-// no longer makes (its triggers, the table they kept and its index), and
-// that version's definition of the paid total's table: a backup it took
-// holds them and is still one of this program's; the next start drops them.
-QStringList earlierObjects();
-QStringList earlierTableDefinitions();
 
 // The names of the triggers that keep the tables in step.
 QStringList triggerNames();
@@ -34,7 +27,7 @@ QStringList triggerNames();
 bool isComplete(const QSqlDatabase &db);
 
 // Makes the bookkeeping complete: when anything of one set of running
-// figures (the core's or an area's) is missing or differs (a new file, a file an earlier
+// figures (an area's) is missing or differs (a new file, a file an earlier
 // version wrote, a table dropped and made again by a wipe, a reset or another
 // tool), its triggers are made again and its tables are filled afresh from
 // the rows, all in one savepoint (so it also works inside a caller's
@@ -43,7 +36,7 @@ bool isComplete(const QSqlDatabase &db);
 // nothing changes then.
 bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
-// Drops the triggers of every running figures (the core's and the areas'),
+// Drops the triggers of every running figures the areas keep,
 // inside the caller's transaction: their figures are no longer live (every
 // reader counts and sums the rows), and the next ensure() builds each of
 // them afresh from the rows, as for a file that never had them. For a file
@@ -51,24 +44,10 @@ bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 // another tool wrote. False with *error (the failed statement's).
 bool dropTriggers(const QSqlDatabase &db, QSqlError *error = nullptr);
 
-// What the dashboard can take from the core's bookkeeping.
-struct Reading
-{
-    // Every trigger on the fee receipts is present, so their kept figures
-    // follow the receipts.
-    bool receiptsLive = false;
-    // The all-time sum of the paid amounts, when it is live and every paid
-    // amount is a whole number of paise; otherwise the receipts are summed.
-    std::optional<double> totalCollection;
-
-    // Every trigger on the students is present: the counts below are theirs.
-    bool studentsLive = false;
-    int totalStudents = 0;
-    int femaleStudents = 0;
-    int maleStudents = 0;
-};
-
-// One look at the triggers and the running figures. A failed read is not live.
+// What the dashboard can take from the areas' running figures (each area
+// that keeps one fills its share: Schema::Area::readKept). A failed read is
+// not live.
+using Reading = Schema::DashboardReading;
 Reading read(const QSqlDatabase &db);
 
 // ---- Builders for an area's running figures -----------------------------------
@@ -106,10 +85,9 @@ QString liveTest(const Schema::RunningFigures &figures);
 // an overflow into REAL).
 std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact);
 
-// The statements behind read() and isComplete(), and those ensure() runs on
-// a file without any bookkeeping once the tables exist (index, triggers,
-// filling), for the benchmark's floor.
-QString readStatement();
+// The statement behind isComplete(), and those ensure() runs on a file
+// without any bookkeeping once the tables exist (index, triggers, filling),
+// for the benchmark's floor.
 QString presenceStatement();
 QStringList rebuildStatements();
 

@@ -191,10 +191,7 @@ Area statementArea(const QString &name, const std::function<QStringList()> &stat
 
 Area coreArea()
 {
-    Area area = statementArea(QStringLiteral("core"), &institutionProfileStatements);
-    area.earlierObjects = DashboardTotals::earlierObjects();
-    area.earlierTables = DashboardTotals::earlierTableDefinitions();
-    return area;
+    return statementArea(QStringLiteral("core"), &institutionProfileStatements);
 }
 
 namespace {

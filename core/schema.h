@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace Schema {
 
@@ -95,6 +96,25 @@ struct AreaFigure
     QString error;
 };
 
+// What the dashboard takes from the areas' running figures instead of
+// reading every row: each figure with whether its triggers are live (while
+// one is not, the dashboard counts or sums the rows).
+struct DashboardReading
+{
+    // Every trigger on the fee receipts is present, so their kept figures
+    // follow the receipts.
+    bool receiptsLive = false;
+    // The all-time sum of the paid amounts, when it is live and every paid
+    // amount is a whole number of paise; otherwise the receipts are summed.
+    std::optional<double> totalCollection;
+
+    // Every trigger on the students is present: the counts below are theirs.
+    bool studentsLive = false;
+    int totalStudents = 0;
+    int femaleStudents = 0;
+    int maleStudents = 0;
+};
+
 // One subsystem's share of the school file: the one place that lists what
 // its screens create, so that start-up, the screens and the restore check
 // all read the same list.
@@ -143,6 +163,10 @@ struct Area
     // The dashboard's pending dues, worked out by the area whose rule they
     // are (the fees area), for the day given. Empty for the other areas.
     std::function<AreaFigure(const QSqlDatabase &, const QDate &)> pendingDues;
+    // Fills the dashboard's share of the area's running figures (the fees
+    // area: the all-time collection; the students area: the counts). Empty
+    // for the other areas.
+    std::function<void(const QSqlDatabase &, DashboardReading *)> readKept;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

@@ -5,6 +5,7 @@
 #include "fees/feedues.h"
 #include "fees/feereceipts.h"
 #include "fees/feestructuredata.h"
+#include "fees/receipttotals.h"
 
 #include <QSqlQuery>
 
@@ -34,10 +35,16 @@ Schema::Area area()
     // The tables, index and triggers an earlier version kept each
     // session's latest balance by.
     area.earlierObjects << FeeDues::earlierObjects() << FeeDues::earlierQueueObjects();
-    // What each student owes, kept by the one rule the counter, the
-    // defaulters list and the dashboard read.
-    area.runningFigures = FeeDues::runningFigures();
+    // The receipts' paid total as an earlier version kept it, beside the
+    // latest balance of each admission number.
+    area.earlierObjects << ReceiptTotals::earlierObjects();
+    area.earlierTables << ReceiptTotals::earlierTableDefinitions();
+    // The receipts' all-time paid total, for the dashboard; and what each
+    // student owes, kept by the one rule the counter, the defaulters list and
+    // the dashboard read.
+    area.runningFigures = QList<Schema::RunningFigures>{ReceiptTotals::runningFigures()} + FeeDues::runningFigures();
     area.pendingDues = &FeeDues::pendingDues;
+    area.readKept = &ReceiptTotals::readKept;
     // The dues of a session not begun wait until it begins; the first start
     // in each session settles them (and a new file's first start names the
     // session they wait for).

@@ -3,6 +3,7 @@
 
 #include "students/sessionmove.h"
 #include "students/studentadmissiondata.h"
+#include "students/studentcounts.h"
 #include "students/studentsessions.h"
 #include "students/transfercertificatedata.h"
 
@@ -28,6 +29,9 @@ Schema::Area area()
     };
     // Made by start-up as a step whose failure (a full disk) it is told of.
     area.triggersNeeded = [](const QSqlDatabase &db) { return !StudentSessions::isComplete(db); };
+    // The counts of students, female and male students, for the dashboard.
+    area.runningFigures = {StudentCounts::runningFigures()};
+    area.readKept = &StudentCounts::readKept;
     area.makeTriggers = [](const QSqlDatabase &db, QSqlError *error) { return StudentSessions::ensure(db, error); };
     return area;
 }

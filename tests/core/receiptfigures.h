@@ -7,6 +7,7 @@
 #include "app/startup.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
+#include "fees/receipttotals.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -268,7 +269,7 @@ inline void keepLatestBalancesAsBefore(const QSqlDatabase &db)
             QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
     }
     QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_totals")));
-    for (const QString &statement : DashboardTotals::earlierTableDefinitions() + DashboardTotals::earlierObjects())
+    for (const QString &statement : ReceiptTotals::earlierTableDefinitions() + ReceiptTotals::earlierObjects())
         QVERIFY2(query.exec(statement), qPrintable(statement));
 }
 
