@@ -2,6 +2,7 @@
 #include "core/dashboardtotals.h"
 
 #include "core/database.h"
+#include "core/preparedstatements.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -344,6 +345,20 @@ QString liveTest(const Schema::RunningFigures &figures)
 std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, const QVariant &inexact)
 {
     return fromRunningTotal(paise, type, inexact);
+}
+
+QVariantList readKeptRow(const QSqlDatabase &db, const QString &statement, int columns)
+{
+    QSqlQuery *query = PreparedStatements::run(db, statement, {});
+    if (!query)
+        return {};
+    QVariantList row;
+    if (query->next()) {
+        for (int column = 0; column < columns; ++column)
+            row << query->value(column);
+    }
+    query->finish();
+    return row;
 }
 
 Reading read(const QSqlDatabase &db)

@@ -50,6 +50,11 @@ bool dropTriggers(const QSqlDatabase &db, QSqlError *error = nullptr);
 using Reading = Schema::DashboardReading;
 Reading read(const QSqlDatabase &db);
 
+// The first `columns` values of the one row an area's reading statement
+// gives, kept prepared (the dashboard reads it each time the main window
+// comes forward); empty when the read failed.
+QVariantList readKeptRow(const QSqlDatabase &db, const QString &statement, int columns);
+
 // ---- Builders for an area's running figures -----------------------------------
 
 // The amount `value` (an SQL expression) in whole paise: 0 for NULL, and NULL

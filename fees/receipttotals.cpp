@@ -2,9 +2,7 @@
 #include "fees/receipttotals.h"
 
 #include "core/dashboardtotals.h"
-#include "core/preparedstatements.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 // The dashboard once read every fee receipt ever written for its all-time
@@ -203,17 +201,7 @@ QString readStatement()
 
 void readKept(const QSqlDatabase &db, Schema::DashboardReading *reading)
 {
-    // Kept prepared: the dashboard reads it each time the main window comes
-    // forward.
-    QSqlQuery *query = PreparedStatements::run(db, readStatement(), {});
-    if (!query)
-        return;
-    QVariantList row;
-    if (query->next()) {
-        for (int column = 0; column < 5; ++column)
-            row << query->value(column);
-    }
-    query->finish();
+    const QVariantList row = DashboardTotals::readKeptRow(db, readStatement(), 5);
     if (row.isEmpty())
         return;
     static const int triggers = figures().triggers.size();
