@@ -79,7 +79,7 @@ MoneySum signedFees(FeeSide side, const MoneySum &fees)
 
 } // namespace
 
-Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from)
+Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, QString *error)
 {
     Opening opening;
     if (!db.isOpen())
@@ -111,6 +111,8 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
         && vouchers.next())
         opening.vouchers =
             MoneySum::ofRupees(vouchers.value(0).toDouble()) - MoneySum::ofRupees(vouchers.value(1).toDouble());
+    else if (error)
+        *error = vouchers.lastError().text();
 
     if (side != FeeSide::None) {
         QSqlQuery fees(db);
@@ -119,6 +121,8 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
                      {{QStringLiteral(":fDate"), fromText}})
             && fees.next())
             opening.fees = signedFees(side, MoneySum::ofRupees(fees.value(0).toDouble()));
+        else if (error)
+            *error = fees.lastError().text();
     }
     return opening;
 }
@@ -222,6 +226,14 @@ struct RowsReader
     QString fromText;
     QString toText;
     Rows rows;
+    // The driver's text of the first read that failed, part way or whole.
+    QString error;
+
+    void noteFailure(const QSqlError &failure)
+    {
+        if (error.isEmpty())
+            error = failure.text().isEmpty() ? QStringLiteral("the read failed") : failure.text();
+    }
 
     // The ledger's voucher lines of the period, in the order of their dates
     // and numbers as the headers' index gives them. False when that order is
@@ -248,6 +260,8 @@ struct RowsReader
             }
             rows.m_lines.append(std::move(row));
         }
+        if (lines.failed())
+            noteFailure(lines.lastError());
         return ordered;
     }
 
@@ -262,8 +276,10 @@ struct RowsReader
     {
         QSqlQuery query(db);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("SAVEPOINT ledger_statement_receipts")))
+        if (!query.exec(QStringLiteral("SAVEPOINT ledger_statement_receipts"))) {
+            noteFailure(query.lastError());
             return true;
+        }
         const Bindings period{{QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}};
         QList<qint64> counts;
         bool ordered = true;
@@ -277,6 +293,8 @@ struct RowsReader
                 rows.m_days << day;
                 counts << days.toLongLong(1);
             }
+            if (days.failed())
+                noteFailure(days.lastError());
         }
         if (!counts.isEmpty()) {
             SqliteReader receipts(db, feeRowsStatement(), period);
@@ -297,6 +315,8 @@ struct RowsReader
             }
             if (any || !receipts.failed())
                 closeDay();
+            if (receipts.failed())
+                noteFailure(receipts.lastError());
         }
         query.exec(QStringLiteral("RELEASE ledger_statement_receipts"));
         return ordered;
@@ -371,18 +391,28 @@ QString feeRowsStatement()
                           "ORDER BY date, paid_amount, id");
 }
 
-Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to)
+Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to,
+                QString *error)
 {
-    if (!db.isOpen())
+    if (!db.isOpen()) {
+        if (error)
+            *error = QStringLiteral("the school file is not open");
         return Rows();
+    }
     // Each source is read in the order shown and the two are merged: ten
     // years of the cash ledger are hundreds of thousands of rows, which a
     // sort of the whole list kept waiting several times as long as the read.
-    RowsReader reader{db, toStoredDate(from), toStoredDate(to), Rows()};
+    RowsReader reader{db, toStoredDate(from), toStoredDate(to), Rows(), QString()};
     bool ordered = reader.readLines(ledgerName);
     const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None)
         ordered = reader.readReceipts(side) && ordered;
+    if (!reader.error.isEmpty()) {
+        // A list short of some rows would show balances no book holds.
+        if (error)
+            *error = reader.error;
+        return Rows();
+    }
     reader.merge(ordered);
     return std::move(reader.rows);
 }
@@ -393,8 +423,11 @@ Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     statement.ledgerName = ledgerName;
     statement.from = from;
     statement.to = to;
-    statement.opening = openingBalance(db, ledgerName, from);
-    statement.rows = periodRows(db, ledgerName, from, to);
+    QString openingError;
+    statement.opening = openingBalance(db, ledgerName, from, &openingError);
+    statement.rows = periodRows(db, ledgerName, from, to, &statement.readError);
+    if (statement.readError.isEmpty())
+        statement.readError = openingError;
     // The running balance is the exact sum so far, rounded as it is shown:
     // its last row is the closing figure.
     MoneySum running = statement.opening.balance();
@@ -405,6 +438,14 @@ Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     }
     statement.closingPaise = running.paise();
     return statement;
+}
+
+QString readErrorText(const QString &ledgerName, const QString &error)
+{
+    return QStringLiteral("The statement of %1 could not be read: %2\n\nNo rows or balances are shown, as part of "
+                          "them would not be the ledger's. Try again; if it keeps failing, the school file may be "
+                          "damaged: restore it from a backup.")
+        .arg(ledgerName, error);
 }
 
 namespace {

@@ -64,7 +64,10 @@ struct Opening
     MoneySum balance() const { return account.opening + vouchers + fees; }
     qint64 balancePaise() const { return balance().paise(); }
 };
-Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from);
+// A read over the rows that failed leaves its source at nothing and gives
+// the driver's text in *error.
+Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from,
+                       QString *error = nullptr);
 
 // One movement.
 struct Row
@@ -128,7 +131,10 @@ private:
     QList<qint32> m_order;
 };
 
-Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+// No rows, with the driver's text in *error, when a read failed, part way
+// or whole: never a list short of some rows.
+Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to,
+                QString *error = nullptr);
 
 // The reads of periodRows, each in the order shown (":name", ":fDate",
 // ":tDate"): the ledger's voucher lines by date and number; the receipts'
@@ -148,8 +154,15 @@ struct Statement
     Rows rows;
     QList<qint64> runningPaise;   // the balance after each row: the opening and every row up to it, rounded once
     qint64 closingPaise = 0;      // opening + every row (the opening when there are none), rounded once
+    // Why the statement could not be read whole (the driver's text of the
+    // read that failed, part way or whole); empty when it was. A statement
+    // with a read error holds no rows and is not shown.
+    QString readError;
 };
 Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to);
+
+// What the screen says of a statement that could not be read whole.
+QString readErrorText(const QString &ledgerName, const QString &error);
 
 // The narrations of the statement's rows at these positions: a voucher
 // line's own, a receipt's "Admission No: " and its admission number, read by

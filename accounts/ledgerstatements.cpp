@@ -127,8 +127,17 @@ void ledgerstatements::buildStatement()
         return;
     }
 
-    m_statement = std::make_shared<const LedgerStatementData::Statement>(
+    auto statement = std::make_shared<const LedgerStatementData::Statement>(
         LedgerStatementData::build(m_db, name, ui->dateFrom->date(), ui->dateTo->date()));
+    if (!statement->readError.isEmpty()) {
+        // Balances over part of the rows would read as the books' own.
+        ui->lblOpeningReadout->setText(QStringLiteral("Opening Bal: ₹ 0.00"));
+        ui->lblClosingReadout->setText(QStringLiteral("Closing Bal: ₹ 0.00"));
+        Prompts::warning(this, QStringLiteral("Load Error"),
+                         LedgerStatementData::readErrorText(name, statement->readError));
+        return;
+    }
+    m_statement = std::move(statement);
     m_words = LedgerStatementData::sideWords(name, m_statement->opening.account.type);
     ui->lblOpeningReadout->setText(QString::fromUtf8(LedgerStatementData::kOpeningPrefix)
                                    + LedgerStatementData::balanceText(m_statement->opening.balancePaise(), m_words));

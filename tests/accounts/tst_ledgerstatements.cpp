@@ -140,6 +140,8 @@ private slots:
     void oddlyStoredValuesListAsTheyAlwaysDid_data();
     void oddlyStoredValuesListAsTheyAlwaysDid();
     void exportReadBrokenPartWayWritesNothingAndSaysWhy();
+    void statementReadBrokenPartWayShowsNothingAndSaysWhy_data();
+    void statementReadBrokenPartWayShowsNothingAndSaysWhy();
 };
 
 void TestLedgerStatements::placeholderResetsReadouts()
@@ -797,6 +799,52 @@ void TestLedgerStatements::exportReadBrokenPartWayWritesNothingAndSaysWhy()
     QVERIFY(broken.broke());
     QVERIFY2(error.contains(QStringLiteral("interrupted")), qPrintable(error));
     QVERIFY(!QFile::exists(path));
+}
+
+void TestLedgerStatements::statementReadBrokenPartWayShowsNothingAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("statementText");
+    QTest::addColumn<int>("rowsBeforeTheBreak");
+    QTest::newRow("the voucher lines") << QStringLiteral("SELECT h.voucher_date, h.voucher_no, d.narration") << 1;
+    QTest::newRow("the receipts' days") << QStringLiteral("SELECT date, COUNT(*) FROM fee_receipts") << 0;
+    QTest::newRow("the receipts") << QStringLiteral("SELECT id, paid_amount FROM fee_receipts WHERE date BETWEEN")
+                                  << 1;
+}
+
+// A read of the statement's rows that meets a damaged page part way: the
+// screen shows no rows and no balances from part of them, and says why; the
+// export then has nothing to write. The same period read whole afterwards
+// shows every row again.
+void TestLedgerStatements::statementReadBrokenPartWayShowsNothingAndSaysWhy()
+{
+    QFETCH(QString, statementText);
+    QFETCH(int, rowsBeforeTheBreak);
+    ClockedDatabase fixture;
+    ScriptedPrompts prompts;
+    writeScenario(fixture);
+    ledgerstatements screen;
+    Form form(&screen);
+    {
+        SqliteReadBreak broken(fixture.db(), statementText, rowsBeforeTheBreak);
+        form.show(QStringLiteral("Cash Account"), kMarch1, kMarch31);
+        QVERIFY(broken.broke());
+    }
+    QCOMPARE(form.table->rowCount(), 0);
+    QCOMPARE(form.opening->text(), QStringLiteral("Opening Bal: ₹ 0.00"));
+    QCOMPARE(form.closing->text(), QStringLiteral("Closing Bal: ₹ 0.00"));
+    QCOMPARE(prompts.messages().size(), 1);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Load Error"));
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("The statement of Cash Account could not be read: ")),
+             qPrintable(prompts.lastMessage().text));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("interrupted")), qPrintable(prompts.lastMessage().text));
+
+    form.print->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Empty Ledger"));
+
+    form.search->click();
+    QCOMPARE(form.table->rowCount(), 5);
+    QCOMPARE(form.closing->text(), QStringLiteral("Closing Bal: ₹ 120.00 (Available)"));
 }
 
 QTEST_MAIN(TestLedgerStatements)
