@@ -120,10 +120,14 @@ void ledgerstatements::buildStatement()
 {
     m_rows->setKeys({});
     m_statement.reset();
-    const QString name = ui->cmbLedgerFilter->currentText().trimmed();
-    if (ui->cmbLedgerFilter->currentIndex() <= 0 || ui->cmbLedgerFilter->currentText().isEmpty()) {
+    // No ledger chosen, or a statement not read whole: no rows, no balances.
+    const auto showNothing = [this] {
         ui->lblOpeningReadout->setText(QStringLiteral("Opening Bal: ₹ 0.00"));
         ui->lblClosingReadout->setText(QStringLiteral("Closing Bal: ₹ 0.00"));
+    };
+    const QString name = ui->cmbLedgerFilter->currentText().trimmed();
+    if (ui->cmbLedgerFilter->currentIndex() <= 0 || ui->cmbLedgerFilter->currentText().isEmpty()) {
+        showNothing();
         return;
     }
 
@@ -131,8 +135,7 @@ void ledgerstatements::buildStatement()
         LedgerStatementData::build(m_db, name, ui->dateFrom->date(), ui->dateTo->date()));
     if (!statement->readError.isEmpty()) {
         // Balances over part of the rows would read as the books' own.
-        ui->lblOpeningReadout->setText(QStringLiteral("Opening Bal: ₹ 0.00"));
-        ui->lblClosingReadout->setText(QStringLiteral("Closing Bal: ₹ 0.00"));
+        showNothing();
         Prompts::warning(this, QStringLiteral("Load Error"),
                          LedgerStatementData::readErrorText(name, statement->readError));
         return;
