@@ -39,6 +39,8 @@ Schema::Area area()
     // latest balance of each admission number.
     area.earlierObjects << ReceiptTotals::earlierObjects();
     area.earlierTables << ReceiptTotals::earlierTableDefinitions();
+    // The queue of the dues' pairs as earlier versions numbered it.
+    area.earlierTables << FeeDues::earlierTableDefinitions();
     // The receipts' all-time paid total, for the dashboard; and what each
     // student owes, kept by the one rule the counter, the defaulters list and
     // the dashboard read.
