@@ -15,6 +15,7 @@
 #include "support/sqlitereadbreak.h"
 #include "fees/feedues.h"
 #include "core/receiptfigures.h"
+#include "core/restorecheck.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -109,6 +110,7 @@ private slots:
     void oneFeeUnderTwoSpellingsCountsOnce_data();
     void oneFeeUnderTwoSpellingsCountsOnce();
     void feeTheStructureChargesIsNotChargedAgainByHand();
+    void earlierVersionsDuesComeRightAtTheStart();
     void freshBuildKeepsWhatTheTriggersKeep_data();
     void freshBuildKeepsWhatTheTriggersKeep();
     void failedReadOfTheSessionsNotBegunIsSaid_data();
@@ -652,6 +654,50 @@ void TestFeeDues::freshBuildKeepsWhatTheTriggersKeep()
     QCOMPARE(fixture.count(QStringLiteral("fee_dues_pending")), 0);
     QCOMPARE(nextYearRows(), waiting);
     QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+// ADM-1's "Examination Fees" of 2,000, charged by hand and paid in full,
+// with the structure holding the fee at 1,500 since: the version before
+// kept ADM-1's dues by its rule (the structure's amount, owing nothing and
+// 500 paid above it) and numbered its queue of waiting pairs. Its backup
+// passes the restore's check, and its first start here keeps the dues by
+// this rule, as a fresh build makes them.
+void TestFeeDues::earlierVersionsDuesComeRightAtTheStart()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-1"));
+        desk.addFee(QStringLiteral("Examination Fees"), QStringLiteral("2000"));
+        desk.paid->setText(QStringLiteral("14000"));
+        desk.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Examination Fees"), 1500}});
+    // As the version before left the file.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_dues_pending")));
+    QVERIFY(fixture.exec(FeeDues::earlierTableDefinitions().constFirst()));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_student_dues SET cart_paise = 1350000, charged_paise = 0 "
+                                        "WHERE admission_key = 'ADM-1'")));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM schema_mark")));
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db()), QStringList());
+
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    ReceiptFigures::checkExact(fixture.db(), QStringLiteral("the first start"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM pragma_table_info('fee_dues_pending') ORDER BY cid")),
+             (QList<QStringList>{{QStringLiteral("admission_key")}, {QStringLiteral("academic_session")}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT cart_paise, charged_paise, due_paise FROM fee_student_dues "
+                                         "WHERE admission_key = 'ADM-1'")),
+             (QList<QStringList>{{"1200000", "200000", "0"}}));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("0.00"));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 13500.00", "ADM-3 13500.00", "ADM-4 13500.00"}));
+    QCOMPARE(dashboardDues(), QStringLiteral("40500.00"));
 }
 
 // A fee the structure charges is not charged again by hand: "+ Add Fee"
