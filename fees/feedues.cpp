@@ -49,11 +49,20 @@ QString chargedByHand(const QString &keyExpr, const QString &sessionExpr)
 // before the structure held it, and keeps what it was charged at).
 QString cartPaise(const QString &keyExpr, const QString &classExpr, const QString &sessionExpr)
 {
-    return QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = %1 "
-                          "AND sm.academic_session = %2 AND %4 AND NOT EXISTS (SELECT 1 FROM %5 AND %6))")
-        .arg(cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
-             cartParticular(QStringLiteral("sm")), chargedByHand(keyExpr, sessionExpr),
-             sameFeeHead(QStringLiteral("ci.fee_name"), QStringLiteral("sm.particular_name")));
+    const QString total = QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = "
+                                         "%1 AND sm.academic_session = %2 AND %4%5)");
+    const QString arguments[] = {cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
+                                 cartParticular(QStringLiteral("sm"))};
+    const QString charged = chargedByHand(keyExpr, sessionExpr);
+    // Most students have no fee charged by hand: their cart is the
+    // structure's whole, without a look at their lines for each of its.
+    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM %1) THEN %2 ELSE %3 END)")
+        .arg(charged,
+             total.arg(arguments[0], arguments[1], arguments[2], arguments[3],
+                       QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AND %2)")
+                           .arg(charged, sameFeeHead(QStringLiteral("ci.fee_name"),
+                                                     QStringLiteral("sm.particular_name")))),
+             total.arg(arguments[0], arguments[1], arguments[2], arguments[3], QString()));
 }
 
 QString chargedPaise(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
@@ -140,12 +149,16 @@ QString cartParticular(const QString &row)
 {
     // One fee stored under two spellings (an older structure's, another
     // tool's) is one line of the structure: the one the structure screen
-    // shows, the latest written of those it could show.
+    // shows, the latest written of those it could show. No other row of the
+    // fee head ranks above this one; for the rows of a structure, which
+    // have no such twin, that is one look-up in the index of the heads.
+    const QString name = QStringLiteral("%1.particular_name").arg(row);
     return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%' "
-                          "AND %1.id = (SELECT tw.id FROM fee_structure_master tw WHERE tw.class_name = %1.class_name "
-                          "AND tw.academic_session = %1.academic_session AND %2 ORDER BY %3 DESC, tw.id DESC LIMIT 1)")
-        .arg(row, sameFeeHead(QStringLiteral("tw.particular_name"), QStringLiteral("%1.particular_name").arg(row)),
-             shownParticular(QStringLiteral("tw.particular_name")));
+                          "AND NOT EXISTS (SELECT 1 FROM fee_structure_master tw WHERE tw.class_name = %1.class_name "
+                          "AND tw.academic_session = %1.academic_session AND %2 AND tw.id <> %1.id "
+                          "AND (%3, tw.id) > (%4, %1.id))")
+        .arg(row, sameFeeHead(QStringLiteral("tw.particular_name"), name),
+             shownParticular(QStringLiteral("tw.particular_name")), shownParticular(name));
 }
 
 QString cartClass(const QString &classExpr, const QString &sessionExpr)

@@ -229,6 +229,12 @@ Schema::RunningFigures cartsFigures()
     figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
     figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
     figures.tables = {cartsTableStatement()};
+    // The rows of one fee head of a class's structure, which the rule looks
+    // up for each line that enters a cart (FeeDues::cartParticular), read
+    // from the index alone.
+    figures.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_structure_master_head ON "
+                                      "fee_structure_master (class_name, academic_session, UPPER(TRIM(particular_name)), "
+                                      "particular_name)")};
     figures.triggers = {
         QStringLiteral("CREATE TRIGGER fee_structure_carts_after_insert AFTER INSERT ON fee_structure_master "
                        "BEGIN ")
