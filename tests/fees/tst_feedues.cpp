@@ -85,6 +85,19 @@ void classOfFour(const TestDatabase &fixture, bool paying = true)
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
 }
 
+// ADM-1 pays at the counter with a fee charged by hand, on 10 June 2026.
+void payWithAFeeChargedByHand(const ScriptedPrompts &prompts, const QString &fee, const QString &amount,
+                              const QString &paid)
+{
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    Counter desk;
+    desk.admission->setText(QStringLiteral("ADM-1"));
+    desk.addFee(fee, amount);
+    desk.paid->setText(paid);
+    desk.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+}
+
 } // namespace
 
 class TestFeeDues : public QObject
@@ -438,15 +451,7 @@ void TestFeeDues::handChargeReceiptedKeepsItsAmount()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     classOfFour(fixture, false);
-    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
-    {
-        Counter desk;
-        desk.admission->setText(QStringLiteral("ADM-1"));
-        desk.addFee(typed, charged);
-        desk.paid->setText(paid);
-        desk.save();
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    }
+    payWithAFeeChargedByHand(prompts, typed, charged, paid);
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), owed);
 
     // The session has a receipt: the save asks first, and the office means it.
@@ -667,15 +672,8 @@ void TestFeeDues::earlierVersionsDuesComeRightAtTheStart()
     TestDatabase fixture;
     ScriptedPrompts prompts;
     classOfFour(fixture, false);
-    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
-    {
-        Counter desk;
-        desk.admission->setText(QStringLiteral("ADM-1"));
-        desk.addFee(QStringLiteral("Examination Fees"), QStringLiteral("2000"));
-        desk.paid->setText(QStringLiteral("14000"));
-        desk.save();
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    }
+    payWithAFeeChargedByHand(prompts, QStringLiteral("Examination Fees"), QStringLiteral("2000"),
+                             QStringLiteral("14000"));
     addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
                  {{QStringLiteral("Examination Fees"), 1500}});
     // As the version before left the file.
