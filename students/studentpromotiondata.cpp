@@ -82,9 +82,11 @@ ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className
         values.append({QStringLiteral(":cls"), className});
     const RowsResult read = readTrimmedRows(
         db,
+        // The leavers' numbers are gathered once (the IN list), not looked
+        // for again for every student of the school.
         QStringLiteral("SELECT s.session, s.section, COUNT(*) FROM student_admissions s WHERE %1"
-                       "TRIM(IFNULL(s.session, '')) <> '' AND NOT EXISTS (SELECT 1 FROM issued_tcs t "
-                       "WHERE UPPER(TRIM(t.admission_no)) = UPPER(TRIM(s.admission_no))) "
+                       "TRIM(IFNULL(s.session, '')) <> '' AND UPPER(TRIM(s.admission_no)) NOT IN "
+                       "(SELECT UPPER(TRIM(t.admission_no)) FROM issued_tcs t WHERE t.admission_no IS NOT NULL) "
                        "GROUP BY s.session, s.section")
             .arg(oneClass ? QStringLiteral("s.class = :cls AND ") : QString()),
         values);
