@@ -118,6 +118,9 @@ marksentry::marksentry(QWidget *parent)
     // A cell changed since the sheet was loaded or saved may hold a mark
     // not yet saved; until one has, nothing typed can be lost.
     connect(table, &QTableWidget::itemChanged, this, [this] { m_mayHoldTyped = true; });
+    // Each session offers its own classes besides today's list.
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this,
+            [this](const QString &session) { ExamSelection::fillClassBox(ui->cmbClass, m_db, session); });
 }
 
 marksentry::~marksentry()
@@ -257,18 +260,17 @@ void marksentry::loadFilterCombos()
     // the refresh would empty the sheet, so it asks; No leaves the screen as it is.
     if (!mayDiscardTypedMarks(QStringLiteral("start a new sheet")))
         return;
+    // A sheet is of one session: the institution's is proposed, as on every
+    // screen that asks for one.
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();
         ui->cmbExamType->clear();
         clearSheet();
-        ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
         ui->cmbExamType->addItems(ExamSelection::examTypes());
-        ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
+        ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     }
-    // A sheet is of one session: the institution's is proposed, as on every
-    // screen that asks for one.
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     ui->cmbSection->clear();
     ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
     ui->cmbSubject->clear();

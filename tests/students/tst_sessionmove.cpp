@@ -162,9 +162,10 @@ void TestSessionMove::promotionOnlyMovesOn()
     const Rows lastYear = fixture.rows(kYears);
 
     studentpromotion screen;
-    // The screen opens on the school's session, the target on the one after.
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2027-2028"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2028-2029"));
+    // The screen opens on the year to leave (Class 5 still waits in
+    // 2026-2027), the target on the one after.
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
     promote(prompts, &screen, QStringLiteral("2026-2027"), QStringLiteral("Class 5"), toSession,
             QStringLiteral("Class 6"), sourceAtPromote);
 
@@ -206,10 +207,11 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QCOMPARE(comboItems(combo(&screen, "cmbToSession")),
              (QStringList{QStringLiteral("2028-2029"), QStringLiteral("2029-2030"), QStringLiteral("2030-2031"),
                           QStringLiteral("2019-2020"), QStringLiteral("2031-2032"), QStringLiteral("2020-2021")}));
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2029-2030"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2030-2031"));
-    QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2019-2020")));
+    // The year the student waits to leave is proposed, however long ago.
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2019-2020"));
     QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2020-2021"));
+    QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2029-2030")));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2030-2031"));
 
     // A promotion out of a year long past still moves on.
     promote(prompts, &screen, QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("2020-2021"),
@@ -217,10 +219,11 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QCOMPARE(fixture.rows(kYears),
              (Rows{{QStringLiteral("A1"), QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1")},
                    {QStringLiteral("A1"), QStringLiteral("2020-2021"), QStringLiteral("Class 6"), QStringLiteral("A"), QString()}}));
-    // The new session is offered from then on; the choice made stays chosen.
+    // Shown again, the boxes propose afresh: the new session is offered, and
+    // proposed, as the year the student now waits to leave.
     screen.loadClassCombos();
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2019-2020"));
-    QVERIFY(comboItems(combo(&screen, "cmbFromSession")).contains(QStringLiteral("2020-2021")));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2020-2021"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2021-2022"));
 }
 
 void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft_data()
