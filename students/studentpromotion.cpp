@@ -114,10 +114,10 @@ void studentpromotion::loadSessionCombos()
 void studentpromotion::proposeSessions(const QString &className)
 {
     // The year to leave: where the class's students still to be promoted
-    // stand, else the school's session as every box proposes it.
-    const QString fallback = AcademicSession::institution(m_db, Clock::today());
+    // stand, measured from the school's session as every box proposes it.
+    const QString running = AcademicSession::institution(m_db, Clock::today());
     const QString proposed =
-        proposedSession(studentsToPromote(m_db, className, Clock::today()).rows, fallback);
+        proposedSession(studentsToPromote(m_db, className, Clock::today()).rows, running);
     {
         const QSignalBlocker blocker(ui->cmbFromSession);
         if (ui->cmbFromSession->findText(proposed, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)

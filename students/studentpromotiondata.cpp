@@ -1,6 +1,7 @@
 // The promotion screen's SQL: its class and section choices, the fetch of a class and section, and the promotion itself.
 #include "students/studentpromotiondata.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/preparedstatements.h"
@@ -107,9 +108,23 @@ ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className
     return result;
 }
 
-QString proposedSession(const QList<ToPromote> &toPromote, const QString &fallback)
+QString proposedSession(const QList<ToPromote> &toPromote, const QString &running)
 {
-    return toPromote.isEmpty() ? fallback : toPromote.first().session;
+    const auto waitsIn = [&](const QString &session) {
+        return std::any_of(toPromote.cbegin(), toPromote.cend(),
+                           [&](const ToPromote &row) { return row.session == session && row.students > 0; });
+    };
+    const QString justEnded = AcademicSession::previous(running);
+    if (!justEnded.isEmpty() && waitsIn(justEnded))
+        return justEnded;
+    if (waitsIn(running))
+        return running;
+    // The rows come earliest session first.
+    for (auto row = toPromote.crbegin(); row != toPromote.crend(); ++row) {
+        if (row->students > 0)
+            return row->session;
+    }
+    return running;
 }
 
 QString noRecordsText(const QString &session, const QString &className, const QString &section,

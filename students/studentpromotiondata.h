@@ -78,11 +78,16 @@ struct ToPromoteRead
 // not promoted. A session not begun has no one to promote yet.
 ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className, const QDate &today);
 
-// The Session the promotion proposes: the earliest session in which students
-// are still to be promoted (the year to leave, also after the year's turn
-// while last year's class waits), or `fallback` (the institution's session)
-// when there is none.
-QString proposedSession(const QList<ToPromote> &toPromote, const QString &fallback);
+// The Session the promotion proposes, the year to leave: the year just
+// ended (the one before `running`, the school's session) while students of
+// the class still wait in it, as they do from the year's turn until the
+// office has promoted them; else the running year while its class waits (in
+// March, before the turn); else the latest year in which students still
+// wait (a file left unused for years); else `running`. A year older than the
+// one just ended is never preferred to it or to the running one, so a leaver
+// kept on the roll there (with or without a certificate) does not pull the
+// proposal back.
+QString proposedSession(const QList<ToPromote> &toPromote, const QString &running);
 
 // The "No Records" words of a fetch that found no one: the Part's sentence,
 // the session, class and section searched, and the sessions (with their

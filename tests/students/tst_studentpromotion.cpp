@@ -381,21 +381,22 @@ void TestStudentPromotion::proposesTheYearToLeave_data()
     // for the coming year have nothing to leave yet.
     QTest::newRow("March, before the turn")
         << QDateTime(QDate(2027, 3, 20), QTime(10, 0)) << QStringLiteral("2026-2027")
-        << QStringLiteral("2026-2027: 2 in A");
+        << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A");
     // After it, last year's class, not yet promoted, beside this year's new
     // children in Class 5 B.
     QTest::newRow("30 April") << QDateTime(QDate(2027, 4, 30), QTime(16, 0)) << QStringLiteral("2026-2027")
-                              << QStringLiteral("2026-2027: 2 in A\n2027-2028: 2 in B");
+                              << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A\n2027-2028: 2 in B");
     QTest::newRow("1 May") << QDateTime(QDate(2027, 5, 1), QTime(9, 0)) << QStringLiteral("2026-2027")
-                           << QStringLiteral("2026-2027: 2 in A\n2027-2028: 2 in B");
+                           << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A\n2027-2028: 2 in B");
     QTest::newRow("two years on") << QDateTime(QDate(2029, 5, 1), QTime(9, 0)) << QStringLiteral("2028-2029")
-                                  << QStringLiteral("2028-2029: 2 in A\n2029-2030: 2 in B");
+                                  << QStringLiteral("2026-2027: 1 in C\n2028-2029: 2 in A\n2029-2030: 2 in B");
 }
 
 // Class 5 A of the year to leave (two students), two children admitted into
-// Class 5 B of the year after it, and a leaver with a transfer certificate
-// still on the roll of Class 5 A the year before: the leaver does not pull
-// the proposal back, and the new children do not push it on.
+// Class 5 B of the year after it, a leaver with a transfer certificate still
+// on the roll of Class 5 A the year before, and one who left two years before
+// without a certificate (Class 5 C): neither leaver pulls the proposal back,
+// and the new children do not push it on.
 void TestStudentPromotion::proposesTheYearToLeave()
 {
     QFETCH(QDateTime, now);
@@ -418,6 +419,8 @@ void TestStudentPromotion::proposesTheYearToLeave()
              QStringLiteral("B"), after);
     addPupil(fixture, QStringLiteral("ADM-5"), QStringLiteral("Ezhil"), QStringLiteral("3"), QStringLiteral("Class 5"),
              QStringLiteral("A"), before);
+    addPupil(fixture, QStringLiteral("ADM-6"), QStringLiteral("Farid"), QStringLiteral("1"), QStringLiteral("Class 5"),
+             QStringLiteral("C"), AcademicSession::previous(before));
     // The certificate's number written in other letters still marks him.
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO issued_tcs (tc_no, admission_no, student_name, issue_date) "
                                         "VALUES ('TC/1/001', 'adm-5', 'Ezhil', ?)"),
