@@ -491,10 +491,13 @@ void TestPaymentReports::cancelledPrintDialogPrintsNothing()
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.prompts().first().kind, QStringLiteral("print"));
 
-    // A receipt whose student is gone still reads, with the student's fields empty.
+    // A receipt an earlier version saved, whose student is gone, still
+    // reads, saying in words what it cannot know.
     const auto copy = PaymentReportsReprint::readReceiptCopy(fixture.db(), "2");
     QVERIFY(copy.has_value());
-    QVERIFY(copy->studentName.isEmpty());
+    QCOMPARE(copy->studentName, QStringLiteral("Unknown / Deleted"));
+    QCOMPARE(copy->classSection, QStringLiteral("Not recorded"));
+    QCOMPARE(copy->rollNo, QStringLiteral("Not recorded"));
     QCOMPARE(copy->receipt.lines.size(), 3);
     QVERIFY(!PaymentReportsReprint::readReceiptCopy(fixture.db(), "FEE-2").has_value());
 }

@@ -278,8 +278,8 @@ void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
     QCOMPARE(prompts.messages().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026")
-                                             + printedFrom(2, QDate(2025, 10, 4)));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026\n\n"
+                                             "Transaction No: TXN-251004-0002") + printedFrom(2, QDate(2025, 10, 4)));
     // The number as the student record holds it, not as it was typed; the
     // transaction number of the day the receipt is dated.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, grand_total, discount, paid_amount, balance, "
@@ -380,7 +380,7 @@ void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
         counter.save();
         QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026").arg(id)
+                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026\n\nReference: %2").arg(id).arg(typed)
                      + printedFrom(id));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {id}).toString(), typed);
     }
@@ -432,8 +432,9 @@ void TestFeeCollection::balanceTakesPaymentsSavedMeanwhile()
     // - 500 - 3000, not the 5000.00 shown; the message says so.
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nFinal Balance Due: "
-                            "4000.00 (5000.00 was shown; this student's receipts of the session changed meanwhile).")
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nTransaction No: "
+                            "TXN-251006-0002\n\nFinal Balance Due: 4000.00 (5000.00 was shown; this student's receipts of the "
+                            "session changed meanwhile).")
                  + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, paid_amount, balance FROM fee_receipts WHERE id > 1 ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("7500")},
@@ -587,7 +588,7 @@ void TestFeeCollection::storedSessionFirstThenTheSessionChosen()
     counter.paid->setText(QStringLiteral("11000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025\n\nTransaction No: TXN-251006-0002") + printedFrom(2));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts WHERE id = 2")).toString(),
              QStringLiteral("2024-2025"));
 }
@@ -614,7 +615,7 @@ void TestFeeCollection::storedSessionOutsideTheBoxStillDecides()
     counter.paid->setText(QStringLiteral("500"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019") + printedFrom(3));
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019\n\nTransaction No: TXN-251006-0002") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("2018-2019"), QStringLiteral("6500")}}));
 }
@@ -642,7 +643,7 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
     counter.paid->setText(QStringLiteral("13000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-251006-0002") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
     // No class is recorded for her in that session: the receipt keeps the
@@ -836,7 +837,7 @@ void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts()
         QCOMPARE(counter.netPayable->text(), QStringLiteral("10000.00"));
     } else {
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261006-0002") + printedFrom(2));
         // The receipt holds every fee of the session and owes what is left of them.
         QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
                  (QList<QStringList>{{QStringLiteral("17000"), paid, balance}}));
@@ -892,7 +893,7 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
     counter.paid->setText(QStringLiteral("150"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027") + printedFrom(3));
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261202-0003") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17400"), QStringLiteral("150"), QStringLiteral("50")}}));
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
@@ -940,7 +941,7 @@ void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
     counter.paid->setText(QStringLiteral("2500"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261006-0002") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("14500"), QStringLiteral("2500"), QStringLiteral("0")}}));
 }
@@ -970,8 +971,9 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
     // This receipt holds the fine as well, and owes it.
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nFinal Balance Due: "
-                            "6100.00 (6000.00 was shown; this student's receipts of the session changed meanwhile).")
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nTransaction No: "
+                            "TXN-261006-0002\n\nFinal Balance Due: 6100.00 (6000.00 was shown; this student's receipts of the "
+                            "session changed meanwhile).")
                  + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17200"), QStringLiteral("4000"), QStringLiteral("6100")}}));
