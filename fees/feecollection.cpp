@@ -116,7 +116,13 @@ feecollection::feecollection(QWidget *parent)
     connect(ui->txtPaidAmount, &QLineEdit::textChanged, this, &feecollection::calculateBalance);
     connect(ui->cmbStudentName, &QComboBox::currentIndexChanged, this, &feecollection::onStudentNameSelected);
     connect(ui->cmbFeeTerm, &QComboBox::currentIndexChanged, this, &feecollection::onFeeGroupSelected);
-    connect(ui->dateTransaction, &QDateEdit::dateChanged, this, &feecollection::followTransactionDate);
+    // The date field's proposal moves on with the calendar (at midnight, and
+    // when the screen is shown or activated on a later day): the number
+    // offered and the box without a student move on with it.
+    connect(ui->dateTransaction, &QDateEdit::dateChanged, this, [this] {
+        followTransactionDate();
+        followTheDay();
+    });
 }
 
 feecollection::~feecollection()

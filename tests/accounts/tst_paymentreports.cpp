@@ -152,7 +152,8 @@ private slots:
     void reprintRefusesRowsThatAreNoFeeReceipt();
     void reprintPrintsTheFeeReceiptOnA5();
     void reprintOfAFullReceiptIsOneWhitePage();
-    void reprintOfAVanishedReceiptIsADataError();
+    void reprintOfAReceiptNotReadIsADataError_data();
+    void reprintOfAReceiptNotReadIsADataError();
     void reprintNamesTheReceiptsSessionAndThatYearsClass();
     void cancelledPrintDialogPrintsNothing();
 };
@@ -459,8 +460,19 @@ void TestPaymentReports::reprintOfAFullReceiptIsOneWhitePage()
     QVERIFY2(ink < page.width() * page.height() / 4, qPrintable(QString::number(ink)));
 }
 
-void TestPaymentReports::reprintOfAVanishedReceiptIsADataError()
+void TestPaymentReports::reprintOfAReceiptNotReadIsADataError_data()
 {
+    QTest::addColumn<QStringList>("meanwhile");   // run after the row is chosen
+    QTest::newRow("receipt gone") << QStringList{QStringLiteral("DELETE FROM fee_receipt_items"),
+                                                 QStringLiteral("DELETE FROM fee_receipts")};
+    // The class a receipt was issued with cannot be read: no copy is
+    // printed with it left out.
+    QTest::newRow("its class not read") << QStringList{QStringLiteral("ALTER TABLE student_sessions RENAME TO away")};
+}
+
+void TestPaymentReports::reprintOfAReceiptNotReadIsADataError()
+{
+    QFETCH(QStringList, meanwhile);
     TestDatabase fixture;
     Clock::setNow(kNow);
     seedFebruary(fixture);
@@ -468,8 +480,8 @@ void TestPaymentReports::reprintOfAVanishedReceiptIsADataError()
     paymentreports *screen = openReport(kFebFirst, kFebLast);
     auto *grid = child<QTableWidget>(screen, "tablePaymentGrid");
     clickCell(grid, rowWith(grid, 1, "School Fee Collection"), 1);
-    fixture.exec(QStringLiteral("DELETE FROM fee_receipt_items"));
-    fixture.exec(QStringLiteral("DELETE FROM fee_receipts"));
+    for (const QString &statement : meanwhile)
+        QVERIFY(fixture.exec(statement));
     QTest::mouseClick(child<QPushButton>(screen, "btnPrintReport"), Qt::LeftButton);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Data Error"));
