@@ -1,6 +1,7 @@
 // The fee counter's lists: the student box, the student search and the fee heads.
 #include "fees/feecollectiondata.h"
 
+#include "core/academicsession.h"
 #include "core/database.h"
 #include "core/fieldtext.h"
 #include "core/textformat.h"
@@ -127,6 +128,27 @@ QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)
     if (ok)
         *ok = ran;
     return query;
+}
+
+QString proposedSession(const QList<FeeDues::StudentSession> &held, const QString &running, const QString &fallback,
+                        const QDate &today)
+{
+    QStringList begun;
+    QStringList notBegun;
+    for (const FeeDues::StudentSession &session : held) {
+        // A receipt written without a session is no session to propose.
+        if (session.session.trimmed().isEmpty())
+            continue;
+        if (session.session == running)
+            return running;
+        (AcademicSession::hasBegun(session.session, today) ? begun : notBegun) << session.session;
+    }
+    // Sessions are written "2026-2027": their text order is their order in time.
+    if (!begun.isEmpty())
+        return *std::max_element(begun.cbegin(), begun.cend());
+    if (!notBegun.isEmpty())
+        return *std::min_element(notBegun.cbegin(), notBegun.cend());
+    return fallback;
 }
 
 QList<FeeHead> feeHeads(const QSqlDatabase &db, bool *ok)
