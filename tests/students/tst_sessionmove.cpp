@@ -322,7 +322,7 @@ void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft()
 }
 
 // Asha promoted 2026-2027 Class 6 -> 2027-2028 Class 7 by the promotion
-// screen, then moved back on the admission form.
+// screen, then moved back on the admission form by undoing the promotion.
 void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
 {
     StudentDatabase fixture;
@@ -347,9 +347,19 @@ void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
     QCOMPARE(combo(&screen, "cmbClass")->currentText(), QStringLiteral("Class 6"));
     QCOMPARE(combo(&screen, "cmbSection")->currentText(), QStringLiteral("A"));
     QCOMPARE(edit(&screen, "txtRollNumber")->text(), QStringLiteral("5"));
+    // Undoing the promotion is chosen in so many words (Discard); the
+    // question's default changes nothing.
+    prompts.answerButton(QMessageBox::Discard);
     button(&screen, "btnSaveAdmission")->click();
 
-    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success")); // no question on a move back
+    const RecordedPrompt asked = prompts.messages().value(prompts.messages().size() - 2);
+    QCOMPARE(asked.title, QStringLiteral("Session Changed"));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    QVERIFY2(asked.text.startsWith(QStringLiteral("Asha (A1) is in 2027-2028 now (Class 7 - A); the form shows the "
+                                                  "2026-2027 record.\n\n2026-2027: Class 6 - A, roll 5, unchanged.")),
+             qPrintable(asked.text));
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Record updated successfully!\n\nThe 2027-2028 record of Asha (A1), Class 7 - A, was "
                             "removed: nothing was recorded in it."));
@@ -394,6 +404,7 @@ void TestSessionMove::moveBackRefusedWhileTheLaterYearHoldsRecords()
     screen.show();
     editFromTable(prompts, &screen, QStringLiteral("A1"));
     QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2026-2027")));
+    prompts.answerButton(QMessageBox::Discard); // undo the promotion
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Session Not Changed"));
     QCOMPARE(prompts.lastMessage().text,
