@@ -473,10 +473,14 @@ QString changeFacts(const ClassChange &change)
         keptMarks += filed.second;
     }
     if (keptMarks > 0)
-        lines << QStringLiteral("Its %1 stay on file under %2, the class they were typed for; the marks sheet and the "
-                                "report card of %3 say where they are.")
-                     .arg(count(keptMarks, "mark", "marks"), kept.join(QStringLiteral(", ")),
-                          change.toClass.trimmed().isEmpty() ? QStringLiteral("the new class") : change.toClass);
+        lines << QStringLiteral("Its %1 on file under %2, the class %3 typed for; the marks sheet and the report card "
+                                "of %4 say where %5.")
+                     .arg(keptMarks == 1 ? QStringLiteral("1 mark stays")
+                                         : QStringLiteral("%1 stay").arg(count(keptMarks, "mark", "marks")),
+                          kept.join(QStringLiteral(", ")), keptMarks == 1 ? QStringLiteral("it was")
+                                                                           : QStringLiteral("they were"),
+                          change.toClass.trimmed().isEmpty() ? QStringLiteral("the new class") : change.toClass,
+                          keptMarks == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -493,7 +497,11 @@ QString classChangeQuestion(const QString &studentName, const QString &admission
         text += QStringLiteral("\n\nTo promote the student late instead, choose %1 in Academic Year: %2 then stays "
                                "as it was, the year the student left.")
                     .arg(nextSession, session);
-    text += QStringLiteral("\n\nYes: correct the %1 record.\nNo: change nothing.").arg(session);
+    text += QStringLiteral("\n\nYes: correct the %1 record to %2.\n"
+                           "No: keep the %1 record as it was (%3); the other changes are saved.\n"
+                           "Cancel: change nothing.")
+                .arg(session, placeWithRoll(change.toClass, change.toSection, change.toRoll),
+                     placeWithRoll(change.year.className, change.year.section, change.year.rollNo));
     return text;
 }
 

@@ -165,8 +165,9 @@ bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const Q
 // The question before the class or section of the year the student holds
 // is changed: the year, the class before and after, what the year holds, how
 // its dues change and what becomes of its marks; for a year that is over,
-// how a late promotion is made instead (`nextSession`). Yes changes, No (the
-// default) changes nothing.
+// how a late promotion is made instead (`nextSession`). Yes changes the
+// year, No keeps it as it was (the form's other changes are saved), Cancel
+// (the default) changes nothing.
 QString classChangeQuestion(const QString &studentName, const QString &admissionNo, const ClassChange &change,
                             const QString &nextSession);
 // The question when the form saves an earlier year than the one the

@@ -404,7 +404,7 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     // corrects an earlier one alone.
     YearChoice years;
     QString keptWords;
-    if (isEditMode && !askYearChange(values, &years, &keptWords))
+    if (isEditMode && !askYearChange(&values, &years, &keptWords))
         return;
 
     // A chosen photo is copied only with the record it belongs to, under the

@@ -63,7 +63,9 @@ private:
     // year chosen (corrected alone, or the promotion undone), a move forward
     // (the year left kept or removed). False when the operator gave up the
     // save; *keptWords are said after it.
-    bool askYearChange(const StudentAdmissionData::StudentRecord &values, StudentAdmissionData::YearChoice *years,
+    // A year kept as it was takes its recorded class, section and roll
+    // number back into *values.
+    bool askYearChange(StudentAdmissionData::StudentRecord *values, StudentAdmissionData::YearChoice *years,
                        QString *keptWords);
     bool askLeftYear(const QString &admissionNo, const QString &toSession, SessionMove::LeftYear *leftYear,
                      QString *keptWords);

@@ -41,10 +41,10 @@ void StudentAdmission::showEditedYear()
     line->setVisible(true);
 }
 
-bool StudentAdmission::askYearChange(const StudentRecord &values, YearChoice *years, QString *keptWords)
+bool StudentAdmission::askYearChange(StudentRecord *values, YearChoice *years, QString *keptWords)
 {
-    const QString admissionNo = values.value(QStringLiteral("admission_no")).toString();
-    const QString session = values.value(QStringLiteral("session")).toString();
+    const QString admissionNo = values->value(QStringLiteral("admission_no")).toString();
+    const QString session = values->value(QStringLiteral("session")).toString();
     QString heldSession;
     QString name;
     QString error;
@@ -59,9 +59,9 @@ bool StudentAdmission::askYearChange(const StudentRecord &values, YearChoice *ye
         return askLeftYear(admissionNo, session, &years->leftYear, keptWords);
 
     SessionMove::ClassChange change;
-    if (!SessionMove::readClassChange(m_db, admissionNo, session, values.value(QStringLiteral("class")).toString(),
-                                      values.value(QStringLiteral("section")).toString(),
-                                      values.value(QStringLiteral("roll_no")).toString(), Clock::today(), &change,
+    if (!SessionMove::readClassChange(m_db, admissionNo, session, values->value(QStringLiteral("class")).toString(),
+                                      values->value(QStringLiteral("section")).toString(),
+                                      values->value(QStringLiteral("roll_no")).toString(), Clock::today(), &change,
                                       &error)) {
         Prompts::critical(this, QStringLiteral("Database Error"), error);
         return false;
@@ -71,11 +71,16 @@ bool StudentAdmission::askYearChange(const StudentRecord &values, YearChoice *ye
     if (direction == SessionMove::Direction::Same) {
         if (!change.asks())
             return true;
-        return Prompts::question(this, QStringLiteral("Class Changed"),
-                                 SessionMove::classChangeQuestion(name, admissionNo, change,
-                                                                  AcademicSession::next(session)),
-                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-            == QMessageBox::Yes;
+        const QMessageBox::StandardButton answer = Prompts::question(
+            this, QStringLiteral("Class Changed"),
+            SessionMove::classChangeQuestion(name, admissionNo, change, AcademicSession::next(session)),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
+        if (answer == QMessageBox::No) {
+            values->insert(QStringLiteral("class"), change.year.className);
+            values->insert(QStringLiteral("section"), change.year.section);
+            values->insert(QStringLiteral("roll_no"), change.year.rollNo);
+        }
+        return answer == QMessageBox::Yes || answer == QMessageBox::No;
     }
 
     // An earlier year on file: corrected alone unless the promotion is
