@@ -1,12 +1,10 @@
 // The admission form's years: a class changed in a year that is over or holds records asked first, an earlier year corrected alone, the roll number given in the new class, a coming session My Profile names proposed, and every dues reader agreeing after each.
-#include "studenttestutil.h"
+#include "yearstestutil.h"
 #include "app/mainwindow.h"
-#include "core/dashboard.h"
 #include "core/textformat.h"
 #include "exams/marksentry.h"
 #include "exams/reportcards.h"
 #include "fees/feecollection.h"
-#include "fees/feedefaultersdata.h"
 #include "students/studentadmission.h"
 #include "students/studentpromotion.h"
 #include "support/scriptedprompts.h"
@@ -16,12 +14,6 @@
 using namespace StudentTest;
 
 namespace {
-
-using Rows = QList<QStringList>;
-
-const QString kYears = QStringLiteral(
-    "SELECT admission_no, academic_session, class_name, section_name, IFNULL(roll_no, 'NULL') FROM student_sessions "
-    "ORDER BY admission_no, academic_session");
 
 // Classes 5 and 6, each with sections A and B, a subject each; the fees of
 // 2026-2027 (Class 5 4,100, Class 6 4,300) and 2027-2028 (4,100 and 4,600).
@@ -48,43 +40,6 @@ void setProfileSession(const TestDatabase &fixture, const QString &session)
     QVERIFY(fixture.exec(QStringLiteral("INSERT OR REPLACE INTO institution_profile (id, inst_name, current_session) "
                                         "VALUES (1, 'Hill View School', ?)"),
                          {session}));
-}
-
-void addReceipts(const TestDatabase &fixture, const QString &admissionNo, const QString &session, int count,
-                 double each)
-{
-    for (int i = 0; i < count; ++i)
-        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, "
-                                            "paid_amount, balance, payment_mode, ref_no, date, academic_session) "
-                                            "VALUES (?, ?, 0, ?, 0, 'Cash', '', '2026-06-01', ?)"),
-                             {admissionNo, each, each, session}));
-}
-
-void addMarks(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
-              const QString &session, int papers)
-{
-    for (int paper = 1; paper <= papers; ++paper)
-        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
-                                            "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
-                                            "academic_session) VALUES (?, ?, 'A', 'Annual Exam', ?, ?, 100, 33, 60, ?)"),
-                             {admissionNo, className, QStringLiteral("S%1").arg(paper),
-                              paper == 1 ? QStringLiteral("English") : QStringLiteral("Subject %1").arg(paper),
-                              session}));
-}
-
-// What the school is owed on the day, as the defaulters list and the
-// dashboard each add it up; -1 when they disagree.
-qint64 owed(const TestDatabase &fixture)
-{
-    const FeeDefaultersData::DefaultersResult listed =
-        FeeDefaultersData::loadDefaulters(fixture.db(), QString(), Clock::today());
-    qint64 listedPaise = 0;
-    for (const FeeDefaultersData::Defaulter &row : listed.rows)
-        listedPaise += row.outstanding;
-    const qint64 dashboardPaise = qRound64(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues * 100);
-    if (listedPaise != dashboardPaise)
-        qWarning() << "defaulters" << listedPaise << "dashboard" << dashboardPaise;
-    return listedPaise == dashboardPaise ? listedPaise : -1;
 }
 
 // What the fee counter asks of the student for the session: its net payable.
@@ -185,7 +140,8 @@ void TestAdmissionYears::classOfAYearThatIsOverAskedFirst()
     setProfileSession(fixture, QStringLiteral("2027-2028"));
     addPlacedStudent(fixture, QStringLiteral("F1"), QStringLiteral("Farah"), QStringLiteral("Class 5"),
                      QStringLiteral("B"), QStringLiteral("2"), QStringLiteral("2026-2027"));
-    addReceipts(fixture, QStringLiteral("F1"), QStringLiteral("2026-2027"), 4, paidEach);
+    for (int receipt = 0; receipt < 4; ++receipt)
+        addReceipt(fixture, QStringLiteral("F1"), QStringLiteral("2026-2027"), paidEach);
     addMarks(fixture, QStringLiteral("F1"), QStringLiteral("Class 5"), QStringLiteral("2026-2027"), 3);
     const qint64 owedBefore = owed(fixture);
     QCOMPARE(owedBefore, qint64(410000 - qRound64(paidEach * 400)));
@@ -346,7 +302,7 @@ void TestAdmissionYears::earlierYearCorrectedAloneOrPromotionUndone()
     addSchool(fixture);
     addPlacedStudent(fixture, QStringLiteral("B1"), QStringLiteral("Bala"), QStringLiteral("Class 5"),
                      QStringLiteral("A"), QStringLiteral("3"), QStringLiteral("2026-2027"));
-    addReceipts(fixture, QStringLiteral("B1"), QStringLiteral("2026-2027"), 1, 2000);
+    addReceipt(fixture, QStringLiteral("B1"), QStringLiteral("2026-2027"), 2000);
     {
         studentpromotion promotion;
         QVERIFY(choose(combo(&promotion, "cmbFromSession"), QStringLiteral("2026-2027")));
