@@ -87,6 +87,13 @@ SessionLine sessionInUse(const QSqlDatabase &db, const QDate &today)
         line.text += QStringLiteral("  \u2014  ") + behindText(*behind)
                      + QStringLiteral(" Move it on in My Profile.");
     }
+    // Moved on before the year's turn to take the coming year's admissions:
+    // the office's choice is named, and when it takes effect.
+    const QString named = profileSession.trimmed();
+    if (const std::optional<QDate> first = AcademicSession::firstDay(named); first && today < *first)
+        line.text += QStringLiteral("  \u2014  My Profile names %1 as the current academic session; it begins on %2, "
+                                    "and new admissions join it.")
+                         .arg(named, displayDate(*first));
     return line;
 }
 

@@ -10,6 +10,7 @@
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
+#include "exams/exammarks.h"
 #include "exams/examselection.h"
 #include "exams/marksimport.h"
 #include "exams/mastermarksheet.h"
@@ -406,7 +407,14 @@ void marksentry::on_btnLoadStudents_clicked()
     }
     fillGrid(int(sheet.rows.size()), [&](int i) {
         const MarksEntryData::SheetRow &row = sheet.rows.at(i);
-        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
+        // A student whose class was corrected after the marks were typed has
+        // them on file under that class: the row says where, rather than
+        // standing empty as if the student had none.
+        const QString name = row.filedElsewhere.isEmpty()
+            ? row.student.name
+            : QStringLiteral("%1 (%2)").arg(row.student.name,
+                                            ExamMarks::filedElsewhereNote(selection.session, row.filedElsewhere));
+        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, name,
                MarksEntryData::shortNumber(row.stored.maxMarks()), MarksEntryData::shortNumber(row.stored.passMarks()),
                MarksEntryData::shownMark(row.stored), row.stored);
     });

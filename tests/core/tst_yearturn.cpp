@@ -113,7 +113,11 @@ void TestYearTurn::everyBoxProposesTheSessionTheSchoolIsIn()
     ScriptedPrompts prompts;
     setProfileSession(fixture, profile);
 
-    const QStringList expected{proposed, proposed, proposed, proposed, proposed, proposed, proposed};
+    QStringList expected{proposed, proposed, proposed, proposed, proposed, proposed, proposed};
+    // A new child joins the session My Profile names before it begins (its
+    // fees are owed from its first day); the other boxes keep the running one.
+    if (!AcademicSession::hasBegun(profile, today))
+        expected[0] = profile;
     QCOMPARE(proposals(), expected);
 
     // The profile's own session stays on offer once its year is over.

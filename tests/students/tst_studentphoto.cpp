@@ -104,7 +104,7 @@ void TestStudentPhoto::photoCopiedByteForByteWhenRecordSaved()
     QVERIFY(!QFileInfo::exists(StudentPhoto::photoFolder()));
 
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"));
     QCOMPARE(QFileInfo(target).fileName(), QStringLiteral("ADM-2026-001.jpg"));
     QVERIFY(QFileInfo(target).isAbsolute());
@@ -142,7 +142,7 @@ void TestStudentPhoto::numbersTakenByAnotherDeskMoveOnWithThePhoto()
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Student admitted successfully!\n\nAdmission No: ADM-2026-002 (ADM-2026-001 was taken by "
+             QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027.\n\nAdmission No: ADM-2026-002 (ADM-2026-001 was taken by "
                             "another record meanwhile).\n\nTC Number: TC/2026/002 (TC/2026/001 was taken by another "
                             "record meanwhile)."));
     const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-002"));
@@ -301,7 +301,7 @@ void TestStudentPhoto::fileOfAnotherStudentRefused()
     upload(prompts, &screen, chosen);
     button(&screen, "btnSaveAdmission")->click();
     if (!refused) {
-        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
         QCOMPARE(bytesOf(target), picture);
         QCOMPARE(bytesOf(stored), storedBytes);
         return;
@@ -348,7 +348,7 @@ void TestStudentPhoto::photosThatCouldNotBeReadRefuseTheSave()
     QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Asha")); // the form is kept
 
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     QCOMPARE(bytesOf(target), picture);
 }
 

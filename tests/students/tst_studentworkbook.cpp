@@ -240,7 +240,7 @@ void TestStudentWorkbook::importInNewModeLeavesFreeNumberProposed()
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-006"));
     QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Typed before the import"));
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 6);
 
     // A number the operator typed that no import row took stays as typed.
