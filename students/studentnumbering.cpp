@@ -155,7 +155,8 @@ std::optional<QString> takenNumberRefusal(const QSqlDatabase &db, const QString 
                                              : QStringLiteral("%1's").arg(BoundedText::quoted(name));
         const QString said = held == number
             ? QStringLiteral("%1 is %2.").arg(held, whose)
-            : QStringLiteral("Admission No %1 is %2 in another letter case or spacing, and %2 is %3.")
+            : QStringLiteral("Admission No %1 is \"%2\" written in another letter case or spacing, and that number "
+                             "is %3.")
                   .arg(number, held, whose);
         return said
             + QStringLiteral(" An admission number is given to one student only.\n\nUse another number (%1 is free). "
