@@ -26,10 +26,11 @@ bool inputComplete(const QString &name, const QString &code)
 
 WriteResult insertClass(const QSqlDatabase &db, const QString &name, const QString &code)
 {
-    const QString refusal = FieldText::refusal({{QStringLiteral("class name"), name.trimmed(), FieldText::Kind::ClassName},
-                                                {QStringLiteral("class code"), code.trimmed(), FieldText::Kind::Code}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("class name"), name.trimmed(), FieldText::Kind::ClassName},
+                           {QStringLiteral("class code"), code.trimmed(), FieldText::Kind::Code}},
+                          &refused))
+        return refused;
     WriteResult result =
         execWrite(db, QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (:name, :code)"),
                   {{QStringLiteral(":name"), name.trimmed()}, {QStringLiteral(":code"), code.trimmed()}});

@@ -191,9 +191,9 @@ WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint6
 {
     if (added)
         *added = false;
-    const QString refusal = FieldText::refusal({{QStringLiteral("fee name"), name, FieldText::Kind::Name}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("fee name"), name, FieldText::Kind::Name}}, &refused))
+        return refused;
     WriteResult result;
     // A head already known needs no write, and so no wait for the lock.
     std::optional<bool> exists = feeHeadExists(db, name, &result.error);

@@ -127,22 +127,19 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
                        &result.error))
         return result;
 
-    // A number is one child: a new student never takes a number that a
-    // removed student's receipts or marks still hold.
+    // A number is one child in any letter case and spacing: a new student
+    // never takes a number that another student or a removed student's
+    // receipts or marks hold.
     if (!mustTouchRow) {
-        const QString number = values.value(admissionColumn).toString();
-        StudentRecord holder;
-        SessionMove::Holdings records;
-        if (!findStudent(db, number, &holder)) {
-            if (!SessionMove::readNumberRecords(db, number, &records, &result.error))
-                return result;
-            if (records.holdsRecords()) {
-                result.refused = true;
-                result.error = StudentNumbering::spentNumberText(
-                    number, records.recordsText(),
-                    StudentNumbering::nextAdmissionNumber(db, offered.today.isValid() ? offered.today : Clock::today()));
-                return result;
-            }
+        const std::optional<QString> taken = StudentNumbering::takenNumberRefusal(
+            db, values.value(admissionColumn).toString(), offered.today.isValid() ? offered.today : Clock::today(),
+            &result.error);
+        if (!taken)
+            return result;
+        if (!taken->isEmpty()) {
+            result.refused = true;
+            result.error = *taken;
+            return result;
         }
     }
 

@@ -610,7 +610,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
         "idx_fee_receipts_upper_admission_session", "idx_marks_entry_session_class", "idx_marks_entry_student",
-        "idx_monthly_salary_staff",
+        "idx_marks_entry_upper_student_id", "idx_monthly_salary_staff",
         "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
         "idx_student_sessions_upper_admission_session",
         "idx_voucher_details_account_lines",

@@ -436,10 +436,13 @@ void TestStudentAdmission::duplicateAdmissionNumberFailsAndFormKept()
     edit(&screen, "txtRollNumber")->setText(QStringLiteral("9"));
     button(&screen, "btnSaveAdmission")->click();
 
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    // The holder is named: a number taken is the operator's to change, not a
+    // fault of the file.
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Another student already has the admission number \"ADM-2026-005\"."));
+             QStringLiteral("ADM-2026-005 is First's. An admission number is given to one student only.\n\nUse "
+                            "another number (ADM-2026-006 is free). Nothing was saved."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("First")}}));
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral(" ADM-2026-005"));

@@ -159,7 +159,7 @@ void TestStudentPhoto::numbersTakenByAnotherDeskMoveOnWithThePhoto()
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Dev"));
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 2);
 }
 
@@ -242,14 +242,14 @@ void TestStudentPhoto::takenNumberNeverReplacesAnotherStudentsPhoto()
     const QString chosen = QDir(fixture.directory()).filePath(QStringLiteral("chosen/other.png"));
     makePicture(chosen, Qt::red);
 
-    // A new student typed under Asha's number: the insert fails on the
-    // unique number before any picture is copied.
+    // A new student typed under Asha's number: the save is refused, naming
+    // her, before any picture is copied.
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Impostor"));
     upload(prompts, &screen, chosen);
     QVERIFY(prompts.messages().isEmpty());
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(bytesOf(target), original);
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
 }
