@@ -103,8 +103,11 @@ void classmaster::on_btnDeleteClass_clicked()
     const QString id = table->item(row, 0)->text();
     const QString name = table->item(row, 1) ? table->item(row, 1)->text() : QStringLiteral("Selected Class");
 
+    // A class's students, marks and fee structure stay on file under its
+    // name: the question says what they are, year by year, before the name
+    // leaves the list.
     if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Delete"),
-                                     QStringLiteral("Are you sure you want to delete '%1'?").arg(name)))
+                                     ClassMasterData::deleteQuestion(name, ClassMasterData::readHoldings(m_db, name))))
         return;
 
     const WriteResult deleted = ClassMasterData::deleteClass(m_db, id);

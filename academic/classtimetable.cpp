@@ -8,6 +8,7 @@
 #include "academic/timetablegrid.h"
 #include "core/clock.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 
 #include <QDesktopServices>
@@ -214,6 +215,10 @@ void ClassTimetable::on_btnSaveSlot_clicked()
         return;
     }
     const SaveResult saved = saveSlot(m_db, slot);
+    if (saved.refused) {
+        Prompts::warning(this, FieldText::refusalTitle(), saved.error);
+        return;
+    }
     if (!saved.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("Failed to insert/update slot: ") + saved.error);

@@ -37,10 +37,11 @@ bool inputValid(const QString &className, const QString &section)
 
 WriteResult insertSection(const QSqlDatabase &db, const QString &className, const QString &section)
 {
-    const QString refusal = FieldText::refusal({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
-                                                {QStringLiteral("section name"), section, FieldText::Kind::SectionName}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
+                           {QStringLiteral("section name"), section, FieldText::Kind::SectionName}},
+                          &refused))
+        return refused;
     return execWrite(db, QStringLiteral("INSERT INTO sections_table (class_name, section_name) VALUES (:cName, :sName)"),
                      {{QStringLiteral(":cName"), className}, {QStringLiteral(":sName"), section}});
 }

@@ -64,16 +64,13 @@ SaveResult saveSubject(const QSqlDatabase &db, int editId, const QString &classN
                        const QString &code)
 {
     const QString storedCode = normaliseCode(code);
-    const QString refusal = FieldText::refusal({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
-                                                {QStringLiteral("subject name"), name, FieldText::Kind::Name},
-                                                {QStringLiteral("subject code"), storedCode, FieldText::Kind::Code}});
-    if (!refusal.isEmpty()) {
-        SaveResult refused;
-        refused.updated = editId != -1;
-        refused.refused = true;
-        refused.error = FieldText::refusalMessage(refusal);
+    SaveResult refused;
+    refused.updated = editId != -1;
+    if (FieldText::refuse({{QStringLiteral("class"), className, FieldText::Kind::ClassName},
+                           {QStringLiteral("subject name"), name, FieldText::Kind::Name},
+                           {QStringLiteral("subject code"), storedCode, FieldText::Kind::Code}},
+                          &refused))
         return refused;
-    }
     if (editId == -1)
         return insertSubject(db, className, name, storedCode);
 

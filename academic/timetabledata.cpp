@@ -3,6 +3,7 @@
 
 #include "core/masterlists.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/schema.h"
 
 #include <QSqlError>
@@ -75,6 +76,13 @@ bool hasPlaceableTeacher(const Slot &slot)
 SaveResult saveSlot(const QSqlDatabase &db, const Slot &slot)
 {
     SaveResult result;
+    using FieldText::Kind;
+    if (FieldText::refuse({{QStringLiteral("class"), slot.className, Kind::ClassName},
+                           {QStringLiteral("section"), slot.sectionName, Kind::SectionName},
+                           {QStringLiteral("subject"), slot.subject, Kind::Name},
+                           {QStringLiteral("teacher's name"), slot.teacher, Kind::PersonName}},
+                          &result))
+        return result;
     const Bindings key{{QStringLiteral(":cls"), slot.className},
                                               {QStringLiteral(":sec"), slot.sectionName},
                                               {QStringLiteral(":day"), slot.dayName},

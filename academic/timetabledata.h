@@ -59,12 +59,17 @@ struct SaveResult
 {
     bool ok = false;
     bool updated = false; // an existing slot was overwritten
-    QString error;        // the driver's text when ok is false
+    QString error;        // the driver's text when ok is false, or the refusal's words
+    bool refused = false; // a text of the slot may not be stored (FieldText): nothing was written
 };
 
 // Stores the slot, keeping one row per class, section, day and period: an
 // existing row is updated, otherwise one is inserted. Runs in one
-// transaction.
+// transaction. The class, section, subject and teacher come from the lists
+// of other registers; a name an older file holds that no stored text may
+// (a control character, half a character, past its bound) is refused in
+// words, as those registers refuse it, rather than copied onto the
+// timetable's pages.
 SaveResult saveSlot(const QSqlDatabase &db, const Slot &slot);
 
 // The saved week of a class section as cell texts ("%1\n(%2)"), rows in the

@@ -156,25 +156,6 @@ bool renameLedger(const QSqlDatabase &db, const QString &oldName, const QString 
     return true;
 }
 
-// Fee receipts post no voucher and count on the fixed cash ledger by its
-// name: when that head is renamed, the seeded head comes back at once (as the
-// next opening of the head master would bring it), so the fees always stand
-// on a listed head. Runs inside the caller's transaction, after the rename.
-bool reseedFeeCashLedger(const QSqlDatabase &db, QString *error)
-{
-    QSqlQuery insert(db);
-    if (!insert.prepare(QString::fromLatin1(kInsertHead))) {
-        *error = insert.lastError().text();
-        return false;
-    }
-    if (!insertHeadIfNew(insert, QString::fromLatin1(BookLedgers::kFeeCashLedger), QStringLiteral("Cash in Hand"),
-                         0.0, QString::fromLatin1(LedgerBalance::kAssetType), QString(), nowText())) {
-        *error = insert.lastError().text();
-        return false;
-    }
-    return true;
-}
-
 // The stored name of another head (not `ownId`) that has the key of `name`,
 // or a null text when there is none. Every row counts, active or not: the
 // table's unique name spans them all. ok false with the driver's text when
@@ -480,6 +461,20 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         }
         oldName = current.next() ? current.value(0).toString() : QString();
     }
+    const QString feeLedger = QString::fromLatin1(BookLedgers::kFeeCashLedger);
+    // Every fee receipt is booked on the cash ledger by its name: renamed,
+    // the head took the drawer's cash away while the fees taken after it
+    // stood on a "Cash Account" made anew, and the school's cash was two
+    // heads that could not be brought together again.
+    if (oldName == feeLedger && values.name != feeLedger) {
+        outcome.refused = true;
+        outcome.error = QStringLiteral("Every fee receipt is booked on \"%1\" by that name, so this ledger head "
+                                       "cannot be renamed: under another name its cash would stand apart from the "
+                                       "fees taken after it. Its group, opening balance and remarks can be changed "
+                                       "under its own name.")
+                            .arg(feeLedger);
+        return outcome;
+    }
     // Typed texts are held to the rule of every stored text; a name an
     // older file already holds is not judged again (the head stays
     // editable, as below).
@@ -487,17 +482,12 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
                                   {QStringLiteral("remark"), values.notes, FieldText::Kind::Line}};
     if (id < 0 || (!oldName.isNull() && oldName != values.name))
         texts.prepend({QStringLiteral("ledger name"), values.name, FieldText::Kind::Name});
-    const QString textRefusal = FieldText::refusal(texts);
-    if (!textRefusal.isEmpty()) {
-        outcome.refused = true;
-        outcome.error = FieldText::refusalMessage(textRefusal);
+    if (FieldText::refuse(texts, &outcome))
         return outcome;
-    }
     // A head kept under a name it already has (an older file's twin spelled
     // like another head, or a name the books keep) stays editable: refused,
     // the school's own bank could not take a corrected opening while the
     // import's twin stood beside it. Only a new name is checked.
-    const QString feeLedger = QString::fromLatin1(BookLedgers::kFeeCashLedger);
     if (id < 0 || (!oldName.isNull() && oldName != values.name)) {
         // Looked at inside the transaction, so that no other desk can take
         // the name between the look and the write. Every row is compared, so
@@ -534,7 +524,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     const QString now = nowText();
     QSqlQuery query(db);
     bool written;
-    QString renamedFrom;
     if (id < 0) {
         written = runBound(query, QString::fromLatin1(
                                       "INSERT INTO account_heads (head_name, account_group, opening_balance, "
@@ -551,7 +540,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         if (!oldName.isNull() && oldName != values.name) {
             if (!renameLedger(db, oldName, values.name, &outcome.error))
                 return outcome;   // rolled back: the head and its lines keep the old name
-            renamedFrom = oldName;
         }
         written = runBound(query, QString::fromLatin1(
                                       "UPDATE account_heads SET head_name=:name, account_group=:group, "
@@ -575,8 +563,6 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
         outcome.error = QStringLiteral("The ledger head no longer exists.");
         return outcome;
     }
-    if (renamedFrom == feeLedger && !reseedFeeCashLedger(db, &outcome.error))
-        return outcome;   // rolled back: the fees keep a head, the rename is not kept
     if (!transaction.commit()) {
         outcome.error = transaction.errorText();
         return outcome;

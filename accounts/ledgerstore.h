@@ -130,11 +130,11 @@ HeadList loadActiveHeads(const QSqlDatabase &db);
 // turned an expense into cash held). A head saved under a new name takes
 // every voucher line standing on it (HeadLines::moveHeadLines) and its
 // ledger accounts row with it (a head bearing a name the books keep leaves
-// the books' own lines of that name); when the renamed head was
-// "Cash Account", on which fees count, that seeded head is put back at once,
-// and when that fails nothing of the rename is kept. A head saved under the
-// name it has is never refused for it, also where an earlier version let
-// that name through (a twin the import kept, a name the books keep). A
+// the books' own lines of that name). "Cash Account" itself, on which every
+// fee is booked by that name, keeps it: its rename is refused, as its delete
+// is. A head saved under the name it has is never refused for it, also where
+// an earlier version let that name through (a twin the import kept, a name
+// the books keep). A
 // new name, the group and the remarks are refused, too, when they hold what
 // no stored text may (FieldText).
 Outcome saveHead(const QSqlDatabase &db, int id, const Head &values);

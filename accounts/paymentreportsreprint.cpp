@@ -65,20 +65,18 @@ std::optional<ReceiptCopy> readReceiptCopy(const QSqlDatabase &db, const QString
     const std::optional<FeeReceipts::Receipt> receipt = FeeReceipts::readReceipt(db, id);
     if (!receipt)
         return std::nullopt;
+    // The class, section, roll number and name the receipt was issued with,
+    // by the rule the daily fee report's receipt follows. A read that fails
+    // is no copy: the receipt is not printed with parts left out.
+    const std::optional<FeeReceipts::ReceiptClassFacts> facts = FeeReceipts::readReceiptClassFacts(db, id);
+    if (!facts)
+        return std::nullopt;
     ReceiptCopy copy;
     copy.receipt = *receipt;
-    QSqlQuery student(db);
-    student.prepare(QStringLiteral("SELECT student_name FROM student_admissions WHERE admission_no = :admission"));
-    student.bindValue(QStringLiteral(":admission"), copy.receipt.admissionNo);
-    if (student.exec() && student.next())
-        copy.studentName = student.value(0).toString();
-    // The class, section and roll number of the receipt's session, by the
-    // rule the daily fee report's receipt follows.
-    const std::optional<FeeReceipts::ReceiptClassFacts> facts = FeeReceipts::readReceiptClassFacts(db, id);
-    const std::optional<FeeReceipts::HeldClass> held = facts ? FeeReceipts::receiptClass(*facts) : std::nullopt;
+    copy.studentName = FeeReceipts::receiptStudentName(facts->nameOnFile, facts->storedName);
+    const std::optional<FeeReceipts::HeldClass> held = FeeReceipts::receiptClass(*facts);
     copy.classSection = FeeReceipts::classSectionText(held);
-    if (held)
-        copy.rollNo = held->rollNo;
+    copy.rollNo = held ? held->rollNo : FeeReceipts::notRecordedText();
     return copy;
 }
 

@@ -21,9 +21,10 @@ struct Heading
 Heading readHeading(const QSqlDatabase &db);
 
 // A stored receipt with its fee lines and the student it was paid for: the
-// name (empty when no student has the admission number), and the class and
-// section ("Class 5 - A") and roll number held in the receipt's session
-// (FeeReceipts::receiptClass; "N/A - " and no roll number when not known).
+// name (FeeReceipts::receiptStudentName: the name the receipt kept once the
+// student is removed), and the class and section ("Class 5 - A") and roll
+// number it was issued with (FeeReceipts::receiptClass; "Not recorded" for
+// both when not known).
 struct ReceiptCopy
 {
     FeeReceipts::Receipt receipt;
@@ -32,7 +33,7 @@ struct ReceiptCopy
     QString rollNo;
 };
 // Nothing when the receipt id does not read as a number, there is no such
-// receipt or the read failed.
+// receipt or a read failed.
 std::optional<ReceiptCopy> readReceiptCopy(const QSqlDatabase &db, const QString &receiptId);
 
 // The receipt page, every stored text escaped. Values go into the page as

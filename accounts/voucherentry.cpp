@@ -7,7 +7,7 @@
 #include "accounts/voucherentrydata.h"
 #include "core/clock.h"
 #include "core/database.h"
-#include "core/fieldtext.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/screenwindow.h"
@@ -170,11 +170,8 @@ void voucherentry::on_btnSaveVoucher_clicked()
     }
     const QString party = ui->txtPaidTo->text().trimmed();
     // The party and the remarks go into the narrations the books show.
-    const QString unfit = VoucherEntryData::textRefusal(party, category);
-    if (!unfit.isEmpty()) {
-        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(unfit));
+    if (showTextRefusal(this, VoucherEntryData::textRefusal(party, category)))
         return;
-    }
 
     const QDate voucherDate = dateToSave(ui->dateEditVoucher);
     const QString number = VoucherBook::voucherNumberOn(ui->txtVoucherNo->text().trimmed(), voucherDate);

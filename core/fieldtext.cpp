@@ -12,6 +12,18 @@ QString codeOf(QChar c)
     return QStringLiteral("U+%1").arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, QLatin1Char('0')));
 }
 
+// Characters that are no letters yet change what a one-line text shows:
+// NEL, the line and paragraph separators break the line on screen and on
+// paper, and the direction overrides, embeddings and isolates print a name
+// in another order than it was typed (a name ending "\u202Eoar" reads
+// "rao"). A text of several lines (an address) may hold them, as it holds
+// its line breaks.
+bool breaksOneLine(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == 0x0085 || u == 0x2028 || u == 0x2029 || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 // The characters no text of the kind holds.
 QString unfitCharacters(const QString &text, bool severalLines)
 {
@@ -33,7 +45,7 @@ QString unfitCharacters(const QString &text, bool severalLines)
                 continue;
             return QStringLiteral("holds a tab");
         }
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (!severalLines && breaksOneLine(c)))
             return QStringLiteral("holds the control character %1").arg(codeOf(c));
     }
     return QString();

@@ -31,10 +31,13 @@ int lengthBound(Kind kind);
 
 // Why the text cannot be stored as a text of the kind, as the rest of a
 // sentence that names the field: "holds a line break", "holds a tab",
-// "holds the control character U+001B" (U+0000 to U+001F and U+007F; a
-// text of several lines may keep line feeds, carriage returns and tabs),
-// "holds half of a character (U+D800) without its other half", or "is 300
-// characters long; it may hold at most 100". Empty when it may be stored.
+// "holds the control character U+001B" (U+0000 to U+001F and U+007F; in a
+// one-line text also U+0085, U+2028 and U+2029, which break the line, and
+// the direction controls U+202A to U+202E and U+2066 to U+2069, which print
+// the text in another order than it was typed; a text of several lines may
+// keep line feeds, carriage returns and tabs), "holds half of a character
+// (U+D800) without its other half", or "is 300 characters long; it may hold
+// at most 100". Empty when it may be stored.
 QString problem(const QString &text, Kind kind);
 
 // One text a save stores, named as a sentence names it ("staff name").
@@ -55,5 +58,21 @@ QString refusalMessage(const QString &refusal);
 
 // The title of the box a refusal of typed input is shown in.
 QString refusalTitle();
+
+// The one refusal every register makes of the texts a save would store:
+// when a field may not be stored, the result (any register's, with its
+// `refused` flag and `error` text) is marked refused with the words a screen
+// shows (refusalMessage), and true is returned: the caller writes nothing.
+// False, the result untouched, when every field may be stored.
+template<typename Result>
+bool refuse(const QList<Field> &fields, Result *result)
+{
+    const QString sentence = refusal(fields);
+    if (sentence.isEmpty())
+        return false;
+    result->refused = true;
+    result->error = refusalMessage(sentence);
+    return true;
+}
 
 } // namespace FieldText

@@ -115,21 +115,21 @@ WriteResult saveInstitutionProfile(const QSqlDatabase &db, const InstitutionProf
 {
     using FieldText::Kind;
     // The paths come from file dialogs; they are stored and shown as text too.
-    const QString refusal = FieldText::refusal({{QStringLiteral("institution name"), record.instName, Kind::Name},
-                                                {QStringLiteral("tagline"), record.tagline, Kind::Line},
-                                                {QStringLiteral("affiliation"), record.affiliation, Kind::Line},
-                                                {QStringLiteral("contact number"), record.contactNo, Kind::Phone},
-                                                {QStringLiteral("email"), record.email, Kind::Email},
-                                                {QStringLiteral("website"), record.website, Kind::Line},
-                                                {QStringLiteral("address"), record.address, Kind::Lines},
-                                                {QStringLiteral("current session"), record.currentSession, Kind::Code},
-                                                {QStringLiteral("principal's name"), record.principalName,
-                                                 Kind::PersonName},
-                                                {QStringLiteral("logo path"), record.logoPath, Kind::Lines},
-                                                {QStringLiteral("banner text"), record.bannerText, Kind::Line},
-                                                {QStringLiteral("banner path"), record.bannerPath, Kind::Lines}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("institution name"), record.instName, Kind::Name},
+                           {QStringLiteral("tagline"), record.tagline, Kind::Line},
+                           {QStringLiteral("affiliation"), record.affiliation, Kind::Line},
+                           {QStringLiteral("contact number"), record.contactNo, Kind::Phone},
+                           {QStringLiteral("email"), record.email, Kind::Email},
+                           {QStringLiteral("website"), record.website, Kind::Line},
+                           {QStringLiteral("address"), record.address, Kind::Lines},
+                           {QStringLiteral("current session"), record.currentSession, Kind::Code},
+                           {QStringLiteral("principal's name"), record.principalName, Kind::PersonName},
+                           {QStringLiteral("logo path"), record.logoPath, Kind::Lines},
+                           {QStringLiteral("banner text"), record.bannerText, Kind::Line},
+                           {QStringLiteral("banner path"), record.bannerPath, Kind::Lines}},
+                          &refused))
+        return refused;
     QSqlQuery query(db);
     query.prepare(QStringLiteral(
         "UPDATE institution_profile SET inst_name = :name, tagline = :tagline, affiliation = :affil, "

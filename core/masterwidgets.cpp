@@ -39,6 +39,14 @@ void showSaveFailure(QWidget *screen, const WriteResult &result, const QString &
     showSaveFailure(screen, result.refused, result.error, title, prefix);
 }
 
+bool showTextRefusal(QWidget *screen, const QString &refusal)
+{
+    if (refusal.isEmpty())
+        return false;
+    Prompts::warning(screen, FieldText::refusalTitle(), FieldText::refusalMessage(refusal));
+    return true;
+}
+
 QTableWidgetItem *readOnlyItem(const QString &text)
 {
     auto *item = new QTableWidgetItem(text);

@@ -46,6 +46,11 @@ void showSaveFailure(QWidget *screen, bool refused, const QString &error, const 
                      const QString &prefix);
 void showSaveFailure(QWidget *screen, const WriteResult &result, const QString &title, const QString &prefix);
 
+// Shows the refusal of typed text (FieldText::refusal) in the box every
+// register shows it in, before anything is asked or written; true when
+// there was one to show.
+bool showTextRefusal(QWidget *screen, const QString &refusal);
+
 // The text of a list cell; empty when the cell has no item.
 QString cellText(const QTableWidget *table, int row, int column);
 

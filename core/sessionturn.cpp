@@ -3,8 +3,12 @@
 
 #include "core/academicsession.h"
 #include "core/institutionprofiledata.h"
+#include "core/masterlists.h"
 #include "core/prompts.h"
 #include "core/textformat.h"
+
+#include <QSqlQuery>
+#include <QVariant>
 
 namespace SessionTurn {
 
@@ -18,12 +22,34 @@ QString behindText(const AcademicSession::ProfileBehind &behind)
         .arg(behind.profileSession, displayDate(behind.ended));
 }
 
+// Where a No is kept: the profile's session and the session the date was
+// in when the office answered it.
+const char kDeclinedKey[] = "profile_session_move_declined";
+
+QString declinedValue(const AcademicSession::ProfileBehind &behind)
+{
+    return behind.profileSession + QLatin1Char('|') + behind.running;
+}
+
+bool alreadyDeclined(const QSqlDatabase &db, const AcademicSession::ProfileBehind &behind)
+{
+    QSqlQuery query(db);
+    return runBound(query, QStringLiteral("SELECT setting_value FROM app_settings WHERE setting_key = :key"),
+                    {{QStringLiteral(":key"), QLatin1String(kDeclinedKey)}})
+           && query.next() && query.value(0).toString() == declinedValue(behind);
+}
+
 } // namespace
 
 bool offerToMoveProfileSession(QWidget *parent, const QSqlDatabase &db, const QDate &today)
 {
     const std::optional<AcademicSession::ProfileBehind> behind = AcademicSession::profileBehind(db, today);
     if (!behind)
+        return false;
+    // A school keeping last year open for a while answered No once already:
+    // the dashboard goes on saying it, and the start asks again only for
+    // another profile session or once the session running then has ended.
+    if (alreadyDeclined(db, *behind))
         return false;
     const QString text =
         behindText(*behind)
@@ -32,8 +58,15 @@ bool offerToMoveProfileSession(QWidget *parent, const QSqlDatabase &db, const QD
               .arg(displayDate(today), behind->running);
     if (Prompts::question(parent, QStringLiteral("Academic Session Ended"), text,
                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-        != QMessageBox::Yes)
+        != QMessageBox::Yes) {
+        // Not kept (a file that cannot be written): the next start asks again.
+        execWrite(db,
+                  QStringLiteral("INSERT OR REPLACE INTO app_settings (setting_key, setting_value) "
+                                 "VALUES (:key, :value)"),
+                  {{QStringLiteral(":key"), QLatin1String(kDeclinedKey)},
+                   {QStringLiteral(":value"), declinedValue(*behind)}});
         return false;
+    }
     QString error;
     if (!saveProfileSession(db, behind->running, &error)) {
         Prompts::critical(parent, QStringLiteral("Database Error"),
@@ -54,6 +87,13 @@ SessionLine sessionInUse(const QSqlDatabase &db, const QDate &today)
         line.text += QStringLiteral("  \u2014  ") + behindText(*behind)
                      + QStringLiteral(" Move it on in My Profile.");
     }
+    // Moved on before the year's turn to take the coming year's admissions:
+    // the office's choice is named, and when it takes effect.
+    const QString named = profileSession.trimmed();
+    if (const std::optional<QDate> first = AcademicSession::firstDay(named); first && today < *first)
+        line.text += QStringLiteral("  \u2014  My Profile names %1 as the current academic session; it begins on %2, "
+                                    "and new admissions join it.")
+                         .arg(named, displayDate(*first));
     return line;
 }
 

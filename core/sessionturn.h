@@ -15,7 +15,9 @@ namespace SessionTurn {
 // (not the default) stores the session the date is in as the profile's
 // current session. True when it was stored; a failed write is said in a
 // "Database Error" box. Nothing is asked while the profile's session runs,
-// has not begun, or names no year.
+// has not begun, or names no year. A No is kept in the file (app_settings):
+// it is asked once per profile session, and again only when the profile
+// names another session or the session the date was in has ended.
 bool offerToMoveProfileSession(QWidget *parent, const QSqlDatabase &db, const QDate &today);
 
 // The dashboard's line: the session in use, and, while the profile is

@@ -446,13 +446,11 @@ bool readStyles(Reading &reading, const QString &part, Styles *styles)
 CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sharedStrings)
 {
     QString value;
-    bool hasValue = false;
     bool hasFormula = false;
     bool inlineText = false;
     while (xml.readNextStartElement()) {
         if (xml.name() == QLatin1String("v")) {
             value = xml.readElementText();
-            hasValue = true;
         } else if (xml.name() == QLatin1String("is")) {
             value = readStringItem(xml);
             inlineText = true;
@@ -463,10 +461,13 @@ CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sh
         }
     }
     CellValue cell;
-    // A program that writes formulas without working them out leaves the
-    // result empty; only a text result ("str") may be empty for real.
-    if (hasFormula && !inlineText && (!hasValue || (value.isEmpty() && type != QLatin1String("str")))) {
-        cell.problem = QStringLiteral("it holds a formula without a stored result");
+    // A formula's stored result is what the sheet worked out when it was
+    // last saved, not a value anybody typed: a link typed as
+    // =HYPERLINK("http://x","Click") where a name belongs was taken as the
+    // student "Click", a sum or a look-up as what it last came to. The cell
+    // is refused as one that cannot be read, whatever its result.
+    if (hasFormula) {
+        cell.problem = QStringLiteral("it holds a formula");
         return cell;
     }
     if (inlineText || type == QLatin1String("inlineStr")) {
@@ -483,7 +484,7 @@ CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sh
         cell.kind = CellKind::Boolean;
     } else if (type == QLatin1String("e")) {
         // "#REF!" or "#N/A" is what a broken formula left, not a value
-        // anybody typed: the cell is as unreadable as a formula without one.
+        // anybody typed: the cell is as unreadable as the formula itself.
         cell.problem = QStringLiteral("it holds the error %1").arg(BoundedText::quoted(value.trimmed()));
     } else if (type == QLatin1String("str")) {
         cell.text = decodeEscapes(value);
@@ -495,11 +496,6 @@ CellValue readCellValue(PartXml &xml, const QString &type, const QStringList &sh
         cell.kind = CellKind::Number;
         cell.number = value;
     }
-    // A formula's result is what it worked out last, not what anybody typed:
-    // one without a text type (a link's "Click" written as a plain value, a
-    // sum) is told as a formula, not as the number it is not.
-    if (hasFormula && cell.kind != CellKind::Text)
-        cell.kind = CellKind::Formula;
     return cell;
 }
 
@@ -540,18 +536,14 @@ bool readWorksheet(Reading &reading, const QString &part, const QStringList &sha
                 cellRow = 1;
             column = cellColumn;
             CellValue value = readCellValue(xml, attributes.value(QLatin1String("t")).toString(), sharedStrings);
-            // A number in a date format is the date the sheet shows (a
-            // formula's result as well), never the count of days it is kept as.
+            // A number in a date format is the date the sheet shows, never
+            // the count of days it is kept as.
             if (value.problem.isEmpty() && !value.number.isEmpty()) {
                 bool styled = false;
                 const int style = attributes.value(QLatin1String("s")).toInt(&styled);
                 const Shape shape = styles.shapeOf(styled ? style : 0);
-                if (shape.date || shape.time) {
-                    const bool formula = value.kind == CellKind::Formula;
+                if (shape.date || shape.time)
                     readAsMoment(&value, shape, styles.date1904);
-                    if (formula && value.problem.isEmpty())
-                        value.kind = CellKind::Formula;
-                }
             }
             if (cellColumn > kColumnLimit)
                 continue;

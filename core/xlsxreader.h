@@ -8,7 +8,8 @@
 // A workbook is a zip package of XML parts: the workbook lists its sheets,
 // the relationships name each sheet's part, and text cells mostly point into
 // the shared strings. Only what an import needs is read: every cell's value
-// as the text a person sees, without styles or formulas.
+// as the text a person sees, without styles. A cell holding a formula is
+// not read: its stored result is no value anybody typed.
 namespace XlsxReader {
 
 // Why a readable package was still refused.
@@ -31,10 +32,9 @@ struct Limits
 
 // What a cell held before it was read as text.
 enum class CellKind {
-    Text,    // a text (shared, inline or a formula's text result)
+    Text,    // a text (shared or inline)
     Number,  // a number
     Boolean, // TRUE or FALSE
-    Formula, // a formula's result of no text type: a number, TRUE / FALSE, or a value written without its type
     // A date, as the sheet shows it: a number in a date format (spreadsheets
     // store dates as day counts) or a cell written as a date. Read as
     // "yyyy-MM-dd", the way the program writes dates.
@@ -68,9 +68,9 @@ struct Sheet
     CellKind kind(int row, int column) const;
 
     // Why a cell's value could not be read (empty when it was): a shared
-    // text the workbook does not hold, a formula without a stored result, an
-    // error value ("#REF!"), a date before the sheet's first day or past
-    // 9999. Such a cell reads as empty text.
+    // text the workbook does not hold, a formula (whatever result it
+    // stored), an error value ("#REF!"), a date before the sheet's first day
+    // or past 9999. Such a cell reads as empty text.
     QString problem(int row, int column) const;
 
     QHash<qint64, QString> cells;    // keyed by row * kColumnLimit + column

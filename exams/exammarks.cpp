@@ -106,6 +106,46 @@ MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, con
                       {QStringLiteral(":exam"), examType}});
 }
 
+QString filedElsewhereSql(const QString &studentExpr, const QString &sessionExpr, const QString &classExpr)
+{
+    return QStringLiteral("(SELECT GROUP_CONCAT(f.class_name, char(31)) FROM (SELECT DISTINCT o.class_name "
+                          "FROM marks_entry o WHERE o.student_id = %1 AND o.academic_session = %2 "
+                          "AND o.class_name IS NOT %3 ORDER BY o.class_name) f)")
+        .arg(studentExpr, sessionExpr, classExpr);
+}
+
+ClassesRead classesFiledElsewhere(const QSqlDatabase &db, const QString &studentId, const QString &session,
+                                  const QString &className)
+{
+    static const QString sql = QStringLiteral("SELECT %1")
+                                   .arg(filedElsewhereSql(QStringLiteral(":sid"), QStringLiteral(":ses"),
+                                                          QStringLiteral(":cls")));
+    ClassesRead result;
+    result.error = KeptStatement(db, sql).eachRow({{QStringLiteral(":sid"), studentId},
+                                                   {QStringLiteral(":ses"), session},
+                                                   {QStringLiteral(":cls"), className}},
+                                                  [&](const QSqlQuery &query) {
+                                                      const QString joined = query.value(0).toString();
+                                                      if (!joined.isEmpty())
+                                                          result.classes = joined.split(kFiledSeparator);
+                                                  });
+    result.ok = result.error.isEmpty();
+    if (!result.ok)
+        result.classes.clear();
+    return result;
+}
+
+QString filedElsewhereNote(const QString &session, const QStringList &classes)
+{
+    return QStringLiteral("marks of %1 on file under %2").arg(session, classes.join(QStringLiteral(", ")));
+}
+
+QString filedElsewhereText(const QString &session, const QStringList &classes)
+{
+    return QStringLiteral("This student's %1.")
+        .arg(QStringLiteral("marks of %1 are on file under %2").arg(session, classes.join(QStringLiteral(", "))));
+}
+
 double MarkTotals::percentage() const
 {
     return maximum > 0.0 ? obtained / maximum * 100.0 : 0.0;

@@ -75,6 +75,28 @@ QString detainsSql(const QString &row);
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
                            const QString &session, const QString &examType);
 
+// A student's marks of a session filed under other classes than the one a
+// sheet or card is for. A class corrected after marks were typed leaves them
+// under the class they were typed for (their subjects are that class's): the
+// new class's sheet and card say where they are rather than showing the
+// student as having none.
+struct ClassesRead
+{
+    bool ok = false;
+    QString error;           // the driver's text when the read failed
+    QStringList classes;     // by name
+};
+ClassesRead classesFiledElsewhere(const QSqlDatabase &db, const QString &studentId, const QString &session,
+                                  const QString &className);
+// The same as SQL over columns of the statement it goes into: those
+// classes joined by kFiledSeparator, NULL when there are none.
+QString filedElsewhereSql(const QString &studentExpr, const QString &sessionExpr, const QString &classExpr);
+inline constexpr QChar kFiledSeparator = QChar(0x1f);
+// "marks of 2027-2028 on file under Class 5", and the sentence a card says:
+// "This student's marks of 2027-2028 are on file under Class 5."
+QString filedElsewhereNote(const QString &session, const QStringList &classes);
+QString filedElsewhereText(const QString &session, const QStringList &classes);
+
 // Sums of a result's marks: an absence adds its maximum and nothing
 // obtained.
 struct MarkTotals

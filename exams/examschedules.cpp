@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "exams/examschedulesdata.h"
@@ -118,6 +119,10 @@ void examschedules::on_btnSaveRoutine_clicked()
 
     const ExamSchedulesData::SaveResult saved =
         ExamSchedulesData::saveRoutine(m_db, m_loaded->className, m_loaded->examType, rows);
+    if (saved.refused) {
+        Prompts::warning(this, FieldText::refusalTitle(), saved.error);
+        return;
+    }
     if (!saved.ok) {
         Prompts::critical(this, QStringLiteral("Transaction Aborted"),
                           QStringLiteral("Failed examination routine scheduling database compilation: ") + saved.error);

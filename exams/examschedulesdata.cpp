@@ -3,6 +3,7 @@
 
 #include "core/masterlists.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 
 #include <QHash>
 #include <QSqlError>
@@ -56,6 +57,19 @@ SaveResult saveRoutine(const QSqlDatabase &db, const QString &className, const Q
                        const QList<RoutineRow> &rows)
 {
     SaveResult result;
+    QList<FieldText::Field> typed;
+    for (const RoutineRow &row : rows) {
+        if (row.date.trimmed().isEmpty())
+            continue;
+        const QString subject = row.name.trimmed();
+        typed << FieldText::Field{QStringLiteral("exam date of %1").arg(subject), row.date.trimmed(),
+                                  FieldText::Kind::Code}
+              << FieldText::Field{QStringLiteral("exam time of %1").arg(subject), row.time.trimmed(),
+                                  FieldText::Kind::Line}
+              << FieldText::Field{QStringLiteral("room of %1").arg(subject), row.room.trimmed(), FieldText::Kind::Line};
+    }
+    if (FieldText::refuse(typed, &result))
+        return result;
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();

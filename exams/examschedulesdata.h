@@ -30,12 +30,16 @@ struct SaveResult
 {
     bool ok = false;
     int saved = 0;   // rows written (rows without a date are skipped)
-    QString error;   // the driver's text when a statement or the commit failed
+    QString error;   // the driver's text when a statement or the commit failed, or the refusal's words
+    bool refused = false; // a typed text may not be stored (FieldText): nothing was written
 };
 
 // Writes every row that has a date, trimmed, as an insert-or-update on the
 // class, exam type and subject name, in one transaction: a failed statement
-// or commit leaves the table as it was.
+// or commit leaves the table as it was. The date, time and room typed into a
+// row that is written are held to the rule of every stored text first (a
+// control character, half a character, past its bound): refused, nothing is
+// written.
 SaveResult saveRoutine(const QSqlDatabase &db, const QString &className, const QString &examType,
                        const QList<RoutineRow> &rows);
 

@@ -2,6 +2,7 @@
 #include "exams/examselection.h"
 
 #include "core/masterlists.h"
+#include "core/sessionclasses.h"
 #include "academic/sectionmasterdata.h"
 #include "academic/subjectteacherdata.h"
 
@@ -82,6 +83,22 @@ void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day)
 QStringList loadClassNames(const QSqlDatabase &db)
 {
     return SectionMasterData::loadClassNames(db);
+}
+
+void fillClassBox(QComboBox *box, const QSqlDatabase &db, const QString &session)
+{
+    const QString chosen = box->currentIndex() > 0 ? box->currentText() : QString();
+    const QStringList classes = SessionClasses::ofSession(db, session.trimmed());
+    const bool keeps = !chosen.isEmpty() && classes.contains(chosen.trimmed());
+    {
+        const QSignalBlocker blocker(box);
+        box->clear();
+        box->addItem(kClassPlaceholder);
+        box->addItems(classes);
+        box->setCurrentIndex(keeps ? int(classes.indexOf(chosen.trimmed())) + 1 : -1);
+    }
+    if (!keeps)
+        box->setCurrentIndex(0);
 }
 
 QStringList loadSectionsOfClass(const QSqlDatabase &db, const QString &className)

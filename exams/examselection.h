@@ -39,6 +39,12 @@ void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day);
 
 // Each non-empty class name once, in the order the classes were added, trimmed.
 QStringList loadClassNames(const QSqlDatabase &db);
+// Fills a class box for a session: the placeholder, then the classes of the
+// session (SessionClasses::ofSession), so that a class deleted or renamed
+// since can still be chosen for the years it holds. The class chosen stays
+// chosen, unheard, while the session offers it; otherwise the placeholder is
+// chosen and the box's handlers hear of it.
+void fillClassBox(QComboBox *box, const QSqlDatabase &db, const QString &session);
 // The sections of one class, each once, in name order, trimmed.
 QStringList loadSectionsOfClass(const QSqlDatabase &db, const QString &className);
 

@@ -10,6 +10,7 @@
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
+#include "exams/exammarks.h"
 #include "exams/examselection.h"
 #include "exams/marksimport.h"
 #include "exams/mastermarksheet.h"
@@ -118,6 +119,9 @@ marksentry::marksentry(QWidget *parent)
     // A cell changed since the sheet was loaded or saved may hold a mark
     // not yet saved; until one has, nothing typed can be lost.
     connect(table, &QTableWidget::itemChanged, this, [this] { m_mayHoldTyped = true; });
+    // Each session offers its own classes besides today's list.
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this,
+            [this](const QString &session) { ExamSelection::fillClassBox(ui->cmbClass, m_db, session); });
 }
 
 marksentry::~marksentry()
@@ -257,18 +261,17 @@ void marksentry::loadFilterCombos()
     // the refresh would empty the sheet, so it asks; No leaves the screen as it is.
     if (!mayDiscardTypedMarks(QStringLiteral("start a new sheet")))
         return;
+    // A sheet is of one session: the institution's is proposed, as on every
+    // screen that asks for one.
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();
         ui->cmbExamType->clear();
         clearSheet();
-        ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
         ui->cmbExamType->addItems(ExamSelection::examTypes());
-        ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
+        ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     }
-    // A sheet is of one session: the institution's is proposed, as on every
-    // screen that asks for one.
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     ui->cmbSection->clear();
     ui->cmbSection->addItem(ExamSelection::kSectionPlaceholder);
     ui->cmbSubject->clear();
@@ -404,7 +407,14 @@ void marksentry::on_btnLoadStudents_clicked()
     }
     fillGrid(int(sheet.rows.size()), [&](int i) {
         const MarksEntryData::SheetRow &row = sheet.rows.at(i);
-        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, row.student.name,
+        // A student whose class was corrected after the marks were typed has
+        // them on file under that class: the row says where, rather than
+        // standing empty as if the student had none.
+        const QString name = row.filedElsewhere.isEmpty()
+            ? row.student.name
+            : QStringLiteral("%1 (%2)").arg(row.student.name,
+                                            ExamMarks::filedElsewhereNote(selection.session, row.filedElsewhere));
+        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, name,
                MarksEntryData::shortNumber(row.stored.maxMarks()), MarksEntryData::shortNumber(row.stored.passMarks()),
                MarksEntryData::shownMark(row.stored), row.stored);
     });

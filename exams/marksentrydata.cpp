@@ -267,7 +267,8 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     KeptStatement statement(
         db, QStringLiteral("SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), "
                            "CAST(r.roll_no AS BLOB), CAST(s.student_name AS BLOB), m.id, "
-                           "m.obtained_marks, m.max_marks, m.pass_marks FROM student_sessions r "
+                           "m.obtained_marks, m.max_marks, m.pass_marks, CASE WHEN m.id IS NULL THEN %3 END "
+                           "FROM student_sessions r "
                            "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
                            "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
                            "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
@@ -275,7 +276,9 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
                            "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
                            "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
                 .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
-                     allSections ? QStringLiteral("r.section_name ASC, ") : QString()));
+                     allSections ? QStringLiteral("r.section_name ASC, ") : QString(),
+                     ExamMarks::filedElsewhereSql(QStringLiteral("r.admission_no"), QStringLiteral("r.academic_session"),
+                                                  QStringLiteral("r.class_name"))));
     const QString error = statement.eachRow(values, [&](const QSqlQuery &query) {
         SheetRow row;
         // The texts come as their stored bytes (storedText).
@@ -283,6 +286,8 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
                        storedText(query.value(2)).trimmed(), storedText(query.value(3)).trimmed()};
         if (!query.value(4).isNull())
             row.stored = storedMark(query.value(5), query.value(6), query.value(7));
+        else if (!query.value(8).isNull())
+            row.filedElsewhere = query.value(8).toString().split(ExamMarks::kFiledSeparator);
         result.rows.append(std::move(row));
     });
     // Offering empty cells for marks that could not be read would let the

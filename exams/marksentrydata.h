@@ -90,6 +90,10 @@ struct SheetRow
 {
     Student student;
     StoredMark stored; // what was on file when the sheet was read
+    // Nothing on file for the paper: the classes the student's marks of the
+    // session are filed under instead (a class corrected after they were
+    // typed), which the sheet names.
+    QStringList filedElsewhere;
 };
 
 struct SheetRead

@@ -1,6 +1,7 @@
 // Reading a marks file into the marks sheet: CSV records, the header, and the checks each line must pass.
 #include "exams/marksimport.h"
 
+#include "core/fieldtext.h"
 #include "exams/exammarks.h"
 #include "exams/marksentrydata.h"
 
@@ -39,11 +40,14 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
         return result;
     result.headerOk = true;
 
-    static const QList<QPair<QString, int>> kFields = {
-        {QStringLiteral("admission number"), kAdmissionNoLength}, {QStringLiteral("section"), kSectionLength},
-        {QStringLiteral("roll number"), kRollNoLength},           {QStringLiteral("student name"), kNameLength},
-        {QStringLiteral("maximum marks"), kMarksLength},          {QStringLiteral("pass marks"), kMarksLength},
-        {QStringLiteral("obtained marks"), kMarksLength}};
+    // Each field as the register it ends in holds it: the admission form's
+    // numbers and names, the marks as numbers typed by hand.
+    using FieldText::Kind;
+    static const QList<QPair<QString, Kind>> kFields = {
+        {QStringLiteral("admission number"), Kind::Code}, {QStringLiteral("section"), Kind::SectionName},
+        {QStringLiteral("roll number"), Kind::Code},      {QStringLiteral("student name"), Kind::PersonName},
+        {QStringLiteral("maximum marks"), Kind::Code},    {QStringLiteral("pass marks"), Kind::Code},
+        {QStringLiteral("obtained marks"), Kind::Code}};
     const int columns = expectedHeader().size();
     QSet<QString> seen;
     while (reader.readNext(&record)) {
@@ -63,17 +67,14 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
             reject(QStringLiteral("%1 fields instead of %2.").arg(record.fields.size()).arg(columns));
             continue;
         }
-        QString overlong;
-        for (int i = 0; i < columns && overlong.isEmpty(); ++i) {
-            const int length = int(record.fields.at(i).trimmed().size());
-            if (length > kFields.at(i).second)
-                overlong = QStringLiteral("the %1 is %2 characters long; it may hold at most %3.")
-                               .arg(kFields.at(i).first)
-                               .arg(length)
-                               .arg(kFields.at(i).second);
+        QString unfit;
+        for (int i = 0; i < columns && unfit.isEmpty(); ++i) {
+            const QString problem = FieldText::problem(record.fields.at(i).trimmed(), kFields.at(i).second);
+            if (!problem.isEmpty())
+                unfit = QStringLiteral("the %1 %2.").arg(kFields.at(i).first, problem);
         }
-        if (!overlong.isEmpty()) {
-            reject(overlong);
+        if (!unfit.isEmpty()) {
+            reject(unfit);
             continue;
         }
         ImportedRow row;

@@ -32,16 +32,8 @@ struct ImportedRow
     QString obtainedMarks;
 };
 
-// The longest text each field of a marks line takes, in characters: room
-// for any real value, and a bound on what one field can put into the grid
-// and the database. A line with a longer field is rejected.
-inline constexpr int kAdmissionNoLength = 50;
-inline constexpr int kSectionLength = 20;
-inline constexpr int kRollNoLength = 20;
-inline constexpr int kNameLength = 100;
-inline constexpr int kMarksLength = 20;
-// The longest line a marks file may hold: seven fields at their bounds and
-// their quotes, with room to spare.
+// The longest line a marks file may hold: seven fields at the bounds of
+// their kinds of text (FieldText) and their quotes, with room to spare.
 inline constexpr int kLineLimit = 4096;
 
 struct ImportResult
@@ -53,7 +45,9 @@ struct ImportResult
 
 // Reads and checks the records of a marks file (the first is the header),
 // one at a time: a file of any length is read in bounded memory. A line is
-// taken when it has exactly seven fields, none longer than its bound; its admission number belongs to a
+// taken when it has exactly seven fields, each fit to be stored as its kind
+// of text (FieldText::problem: no control character, no half a character,
+// none past its bound); its admission number belongs to a
 // student of the chosen class and section (`students`: admission number ->
 // the student's own section) and comes once in the file; its section, when
 // given, is the student's own (when empty, the student's own is filled in);

@@ -76,6 +76,16 @@ Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, c
         transcript.subjects.append(line);
     }
     transcript.passed = !transcript.subjects.isEmpty() && !transcript.detained;
+    transcript.session = session;
+    if (transcript.subjects.isEmpty()) {
+        const ExamMarks::ClassesRead elsewhere = ExamMarks::classesFiledElsewhere(db, studentId, session, className);
+        if (!elsewhere.ok) {
+            transcript.ok = false;
+            transcript.error = elsewhere.error;
+            return transcript;
+        }
+        transcript.filedElsewhere = elsewhere.classes;
+    }
     return transcript;
 }
 
@@ -95,9 +105,12 @@ Status statusOf(const Transcript &transcript)
     if (!transcript.ok)
         return {QStringLiteral("Status: Marks could not be read"),
                 QColor(0xdc2626)};
-    if (transcript.subjects.isEmpty())
-        return {QStringLiteral("No marks found for this student/exam."),
-                QColor(0xb45309)};
+    if (transcript.subjects.isEmpty()) {
+        QString text = QStringLiteral("No marks found for this student/exam.");
+        if (!transcript.filedElsewhere.isEmpty())
+            text += QLatin1Char(' ') + ExamMarks::filedElsewhereText(transcript.session, transcript.filedElsewhere);
+        return {text, QColor(0xb45309)};
+    }
     if (!transcript.passed)
         return {QStringLiteral("Status: DETAINED / FAILED"),
                 QColor(0xdc2626)};

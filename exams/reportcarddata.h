@@ -46,6 +46,10 @@ struct Transcript
     // The card passes: a subject and none detained (ExamMarks::detainsSql,
     // the rule the merit list counts by).
     bool passed = false;
+    // No marks of the class: the classes the student's marks of the session
+    // are filed under instead (ExamMarks::classesFiledElsewhere), and that session.
+    QStringList filedElsewhere;
+    QString session;
 
     double percentage() const;     // totalScored / totalMax * 100, or 0
     QString overallGrade() const;
@@ -55,8 +59,10 @@ struct Transcript
 // whatever section they were stored under: one line for every paper the
 // student has a row in, and none for a paper the student does not take. A
 // subject is detained by ExamMarks::detains (absent, or below its pass
-// marks, as the database works it out by ExamMarks::detainsSql). A failed
-// read gives a transcript that is not ok, with the driver's text.
+// marks, as the database works it out by ExamMarks::detainsSql). Without
+// a mark of the class, it names the classes the student's marks of the
+// session are filed under instead, if any. A failed read gives a transcript
+// that is not ok, with the driver's text.
 Transcript compileTranscript(const QSqlDatabase &db, const QString &studentId, const QString &className,
                              const QString &session, const QString &examType);
 

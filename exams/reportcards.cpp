@@ -69,9 +69,11 @@ reportcards::reportcards(QWidget *parent)
     connect(ui->cmbStudent, &QComboBox::currentIndexChanged, this, &reportcards::clearTranscript);
     connect(ui->cmbExamType, &QComboBox::currentIndexChanged, this, &reportcards::clearTranscript);
     // The students of a class are those of the chosen session: another
-    // session lists its own.
-    connect(ui->cmbSession, &QComboBox::currentIndexChanged, this,
-            [this] { on_cmbSection_currentTextChanged(ui->cmbSection->currentText()); });
+    // session lists its own, and offers its own classes besides today's list.
+    connect(ui->cmbSession, &QComboBox::currentIndexChanged, this, [this] {
+        ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
+        on_cmbSection_currentTextChanged(ui->cmbSection->currentText());
+    });
 }
 
 reportcards::~reportcards()
@@ -138,16 +140,15 @@ void reportcards::clearStudents()
 
 void reportcards::resetReportForm()
 {
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();
-        ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
-        ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
+        ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     }
     ui->cmbExamType->clear();
     ui->cmbExamType->addItem(ReportCardData::kExamPlaceholder);
     ui->cmbExamType->addItems(ExamSelection::examTypes());
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
     {
         const QSignalBlocker blockSection(ui->cmbSection);
         ui->cmbSection->clear();

@@ -64,6 +64,9 @@ topperslist::topperslist(QWidget *parent)
             return cells;
         },
         [this](int row, const QStringList &cells) { makeRow(row, cells); });
+    // Each session offers its own classes besides today's list.
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this,
+            [this](const QString &session) { ExamSelection::fillClassBox(ui->cmbClass, m_db, session); });
 }
 
 topperslist::~topperslist()
@@ -83,13 +86,11 @@ void topperslist::loadFilterCombos()
     ui->cmbClass->clear();
     showRanking({});
     ui->lblAnalytics->setText(ToppersData::kResetSummary);
-    ui->cmbClass->addItem(ExamSelection::kClassPlaceholder);
-    ui->cmbClass->addItems(ExamSelection::loadClassNames(m_db));
-    ui->cmbClass->setCurrentIndex(0);
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
+    ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     ui->cmbExamType->clear();
     ui->cmbExamType->addItems(ExamSelection::examTypes());
     ui->cmbExamType->setCurrentIndex(0);
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
 }
 
 void topperslist::showRanking(const QList<ToppersData::RankedStudent> &students)

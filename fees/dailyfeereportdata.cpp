@@ -39,12 +39,13 @@ QString rangeRead(const QString &access, bool withClassHeld)
               .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
         : QString();
     // The session, and after it the class the receipt stored where it
-    // stored one (most did not: their session's class is recorded).
+    // stored one (those an earlier version saved did not); then the name it
+    // stored, read for a student who is gone.
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
                           "paid_amount, CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN "
                           "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || "
-                          "char(31) || %3 AS BLOB) END%2 FROM fee_receipts AS r %1WHERE date BETWEEN :fromDate AND :toDate "
-                          "ORDER BY id DESC")
+                          "char(31) || %3 AS BLOB) END, receipt_student_name%2 FROM fee_receipts AS r %1"
+                          "WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
         .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
 }
 
@@ -475,7 +476,7 @@ private:
         facts.session = place.sessionText;
         facts.stored = place.stored;
         if (heldInRow) {
-            facts.recorded = classRead(row.blob(6), m_texts);
+            facts.recorded = classRead(row.blob(7), m_texts);
         } else if (!row.isNull(2)) {
             // Not looked up with the receipt: the classes read once.
             const QByteArray key = row.blob(2).toByteArray() + '\x1f' + place.session;
@@ -485,7 +486,17 @@ private:
         }
         facts.current = number.current;
         facts.currentSession = number.currentSession;
-        return ReceiptList::Student{number.admissionNo, number.studentName, number.nameOnFile,
+        // A student who is gone (or has no name on file) is named by the
+        // name the receipt kept, and found by it.
+        QString studentName = number.studentName;
+        QString nameSearched = number.nameOnFile;
+        if (number.nameOnFile.isNull() && !row.isNull(6)) {
+            const QString stored = row.toString(6);
+            studentName = FeeReceipts::receiptStudentName(QString(), stored);
+            if (!stored.isEmpty())
+                nameSearched = stored;
+        }
+        return ReceiptList::Student{number.admissionNo, studentName, nameSearched,
                                     FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts)),
                                     facts.session};
     }

@@ -23,9 +23,11 @@ struct ReceiptRow
     qint64 id = 0;
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
-    QString studentName;    // "Unknown / Deleted" when no student row matches
-    // The class the student held in the receipt's session
-    // (FeeReceipts::receiptClass): "Class 5 - A"; "N/A - " when not known.
+    // The name on file; for a student who is gone, the name the receipt
+    // kept (FeeReceipts::receiptStudentName), else "Unknown / Deleted".
+    QString studentName;
+    // The class the receipt was issued with (FeeReceipts::receiptClass):
+    // "Class 5 - A"; "Not recorded" when not known.
     QString classSection;
     QString session;        // the receipt's session as stored
     QString paymentMode;    // as stored
@@ -58,7 +60,8 @@ public:
     // The positions, in order, of the receipts whose student name on file or
     // admission number contains the search (ContainsSearch: as typed,
     // letter case of ASCII letters ignored). A receipt without a student row
-    // is found by its admission number alone. An empty search keeps them all.
+    // is found by its admission number and the name it kept. An empty search
+    // keeps them all.
     QList<qint64> matching(const QString &search) const;
     // The teller summary of the receipts at these positions.
     Totals totals(const QList<qint64> &positions) const;
@@ -79,7 +82,7 @@ private:
     {
         QString admissionNo;
         QString studentName;
-        QString nameOnFile;
+        QString nameOnFile;   // as searched: the name on file, or the one a gone student's receipt kept
         QString classSection;
         QString session;
     };
@@ -119,9 +122,9 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
                             const QString &search = QString());
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
-// admission number, payment mode (the texts as stored bytes), paid amount
-// and place (the session, then, where the receipt stored a class, char(31)
-// and that class), newest first: through the date index for a range of a
+// admission number, payment mode (the texts as stored bytes), paid amount,
+// place (the session, then, where the receipt stored a class, char(31) and
+// that class) and the student's name the receipt stored, newest first: through the date index for a range of a
 // part of the receipts, each receipt's class held in its session looked up
 // with it (a last column); and for a range holding much of them backwards
 // through every receipt in the order of their numbers, which needs no sort,

@@ -10,10 +10,12 @@
 #include "core/proposeddate.h"
 #include "core/textformat.h"
 #include "fees/feecollectiondata.h"
+#include "fees/feecollectiontexts.h"
 #include "fees/feeledger.h"
 #include "fees/feereceipts.h"
 
 #include <QColor>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 using FeeLedger::Amount;
+using namespace FeeCollectionTexts;
 
 namespace {
 
@@ -46,129 +49,9 @@ bool unchangedSince(const std::optional<DashboardDataMark> &then, const std::opt
     return then && now && *then == *now;
 }
 
-// Why the cart of a student just picked is empty: the fee structure has no
-// fee above 0 for the class and session, and none for the whole institution.
-QString noStructureText(const QString &className, const QString &session)
-{
-    const QString global = QLatin1String(FeeLedger::kGlobalClass);
-    const QString why = className.trimmed().isEmpty()
-        ? QStringLiteral("The student has no class, and there is no \"%1\" fee structure in session %2")
-              .arg(global, session)
-        : QStringLiteral("There is no fee structure for %1 in session %2, nor a \"%3\" one")
-              .arg(className.trimmed(), session, global);
-    return why + QStringLiteral(", so the cart is empty.\n\nSet the fees in Fee Structure Master, or add them here "
-                                "with \"+ Add Fee\".");
-}
-
-// Why a receipt that pays more than is due was refused, naming the due. A
-// clerk who collects the class's whole structure (the admission fee
-// included, which the cart leaves out) lands here: the way to take such a
-// fee is to put it in the cart.
-QString overpaymentText(const FeeReceipts::SaveResult &saved, const FeeReceipts::Receipt &receipt,
-                        qint64 shownNetPayable)
-{
-    const QString taken = formatRupees(fromPaise(receipt.paid + receipt.discount));
-    const QString due = formatRupees(fromPaise(saved.netPayable));
-    QString text = receipt.discount == 0
-        ? QStringLiteral("The Amount Paid Now (%1) is more than the Net Payable of %2 for Session: %3, so the "
-                         "receipt was not saved.")
-              .arg(taken, due, receipt.session)
-        : QStringLiteral("The Amount Paid Now and the Current Discount together (%1) are more than the Net Payable "
-                         "of %2 for Session: %3, so the receipt was not saved.")
-              .arg(taken, due, receipt.session);
-    if (saved.netPayable != shownNetPayable)
-        text += QStringLiteral("\n\n(%1 was shown; this student's receipts of the session changed meanwhile.)")
-                    .arg(formatRupees(fromPaise(shownNetPayable)));
-    text += QStringLiteral("\n\nThe Net Payable is what the student still owes in that session for the fees in the "
-                           "cart, those charged on its earlier receipts included. The admission fee enters the cart "
-                           "once a receipt has charged it; to collect a fee the cart does not hold, add it with "
-                           "\"+ Add Fee\" first.");
-    return text;
-}
-
-// What the figure fields show while a read for the student failed: a word,
-// not a figure the counter could not work out.
-QString notReadText()
-{
-    return QStringLiteral("Not read");
-}
-
-// The words for a read at the counter that failed: what could not be read,
-// the driver's text and what to do.
-QString readFailureText(const QString &what, const QString &error)
-{
-    return QStringLiteral("%1 could not be read, so the counter shows no figures for the student and takes no "
-                          "payment.\n\n%2\n\nPick the student again to try once more.")
-        .arg(what, error);
-}
-
-QString receiptsNotReadText(const QString &session, const QString &error)
-{
-    return readFailureText(QStringLiteral("The student's earlier receipts of session %1").arg(session), error);
-}
-
-QString structureNotReadText(const QString &className, const QString &session, const QString &error)
-{
-    const QString what = className.trimmed().isEmpty()
-        ? QStringLiteral("The fee structure of session %1").arg(session)
-        : QStringLiteral("The fee structure of %1 for session %2").arg(className.trimmed(), session);
-    return readFailureText(what, error);
-}
-
 // The item data role of a cart line's name that holds what the line is
 // (FeeLedger::LineKind).
 constexpr int kLineKindRole = Qt::UserRole + 1;
-
-// Why a payment for a student who is no longer on the register was refused.
-QString studentGoneText(const QString &admissionNo)
-{
-    return QStringLiteral("No student has the Admission Number \"%1\" any more: the student was deleted, or the "
-                          "records were cleared, at another desk. The receipt was not saved.\n\nPick the student "
-                          "again from the list.")
-        .arg(admissionNo);
-}
-
-// Why a receipt of nothing was not saved.
-QString nothingPaidText()
-{
-    return QStringLiteral("Nothing was paid: the Amount Paid Now is empty or 0, with no Current Discount and no fee "
-                          "added with \"+ Add Fee\", so there is no receipt to save and nothing was stored.\n\n"
-                          "Type the amount paid, or add the fee to charge with \"+ Add Fee\".");
-}
-
-// Where the receipt of a saved payment is printed: the save itself makes no
-// document.
-QString printingPointerText(qint64 receiptId, const QDate &date)
-{
-    return QStringLiteral("\n\nTo print the receipt, open Reports > Daily Fee Collection Report and press the PDF "
-                          "button on the row of Receipt No %1, dated %2.")
-        .arg(QString::number(receiptId), displayDate(date));
-}
-
-// Why a fee the structure charges was not added by hand: it is charged once.
-QString inStructureText(const QString &typed, const FeeLedger::CartLine &line)
-{
-    return QStringLiteral("\"%1\" is in the cart already from the fee structure (%2 at %3), and a fee is charged "
-                          "once.\n\nTo charge another fee, give it a name of its own.")
-        .arg(typed, line.name, formatMoney(fromPaise(line.paise)));
-}
-
-// Why a receipt charging by hand a fee the structure charges was not saved.
-QString chargedByStructureText(const QString &fee, const QString &session)
-{
-    return QStringLiteral("\"%1\", added with \"+ Add Fee\", is a fee the fee structure of the student's class "
-                          "charges in Session: %2 (it was put into the structure meanwhile), and a fee is charged "
-                          "once, so the receipt was not saved.\n\nTake the line out of the cart, or pick the student "
-                          "again to see the fee structure as it stands, and save again.")
-        .arg(fee, session);
-}
-
-// The tooltip of a cart line that an earlier receipt of the session charged.
-QString chargedEarlierText()
-{
-    return QStringLiteral("Charged on an earlier receipt of this session: it stays due until it is paid or given as "
-                          "a discount.");
-}
 
 } // namespace
 
@@ -241,6 +124,13 @@ feecollection::feecollection(QWidget *parent)
     connect(ui->txtPaidAmount, &QLineEdit::textChanged, this, &feecollection::calculateBalance);
     connect(ui->cmbStudentName, &QComboBox::currentIndexChanged, this, &feecollection::onStudentNameSelected);
     connect(ui->cmbFeeTerm, &QComboBox::currentIndexChanged, this, &feecollection::onFeeGroupSelected);
+    // The date field's proposal moves on with the calendar (at midnight, and
+    // when the screen is shown or activated on a later day): the number
+    // offered and the box without a student move on with it.
+    connect(ui->dateTransaction, &QDateEdit::dateChanged, this, [this] {
+        followTransactionDate();
+        followTheDay();
+    });
 }
 
 feecollection::~feecollection()
@@ -261,7 +151,19 @@ void feecollection::generateTransactionNumber()
 {
     if (!m_db.isOpen())
         return;
-    m_offeredTransactionNo = FeeReceipts::transactionNumber(m_db, Clock::today());
+    m_offeredTransactionNo = FeeReceipts::transactionNumber(m_db, ui->dateTransaction->date());
+    ui->txtTransactionNo->setText(m_offeredTransactionNo);
+}
+
+void feecollection::followTransactionDate()
+{
+    // The number offered carries the day of the date the receipt is stored
+    // with, so the field shows the number the receipt will carry. A
+    // reference the operator typed stays as typed.
+    if (m_offeredTransactionNo.isEmpty() || ui->txtTransactionNo->text() != m_offeredTransactionNo)
+        return;
+    m_offeredTransactionNo =
+        FeeReceipts::transactionNumberOn(m_offeredTransactionNo, ui->dateTransaction->date());
     ui->txtTransactionNo->setText(m_offeredTransactionNo);
 }
 
@@ -495,6 +397,7 @@ void feecollection::showCartNotice()
 void feecollection::fetchStudentDetails(QString admNo)
 {
     const QString typed = admNo.trimmed();
+    followTheDay();
     // Text that names no student (an empty field, a number half typed or
     // mistyped) leaves no cart behind: a cart kept from the last student
     // would otherwise be saved under a number that is nobody's.
@@ -514,20 +417,8 @@ void feecollection::fetchStudentDetails(QString admNo)
     ui->txtClass->setText(student->className);
     ui->txtSection->setText(student->section);
 
-    // A student just picked is charged for the session stored with them (a
-    // student without one, for the session the box offers: the one chosen
-    // while no student was on the counter, else the school's); the student
-    // already on the counter keeps the session being worked on, which the
-    // operator may have chosen in the session box to take an earlier
-    // session's arrears.
-    const bool sameStudent = !m_cartSession.isEmpty()
-        && QString::compare(m_studentAdmissionNo, student->admissionNo, Qt::CaseInsensitive) == 0;
-    const QString schoolSession = AcademicSession::institution(m_db, Clock::today());
-    const QString offered = m_studentAdmissionNo.isEmpty() ? sessionCombo->currentText() : schoolSession;
-    const QString session = sameStudent ? m_cartSession : FeeLedger::sessionForStudent(*student, offered);
-
-    // Every session of the student by the rule of the dues: the box's items
-    // and what the other sessions still owe.
+    // Every session of the student by the rule of the dues: the session
+    // proposed, the box's items and what the other sessions still owe.
     QString sessionsError;
     const std::optional<QList<FeeDues::StudentSession>> held =
         FeeDues::readStudentSessions(m_db, student->admissionNo, &sessionsError);
@@ -538,6 +429,24 @@ void feecollection::fetchStudentDetails(QString admNo)
                                         sessionsError));
         return;
     }
+
+    // A student just picked is charged for the session proposed among the
+    // student's own (the running one, else the latest begun: never a year
+    // not begun while an earlier one is the student's); a student of no
+    // session, for the stored one, else the session the box offers (the one
+    // chosen while no student was on the counter, else the school's). The
+    // student already on the counter keeps the session being worked on,
+    // which the operator may have chosen in the session box to take another
+    // session's fees.
+    const QDate today = Clock::today();
+    const bool sameStudent = !m_cartSession.isEmpty()
+        && QString::compare(m_studentAdmissionNo, student->admissionNo, Qt::CaseInsensitive) == 0;
+    const QString schoolSession = AcademicSession::institution(m_db, today);
+    const QString offered = m_studentAdmissionNo.isEmpty() ? sessionCombo->currentText() : schoolSession;
+    const QString session = sameStudent
+        ? m_cartSession
+        : FeeCollectionData::proposedSession(*held, schoolSession, FeeLedger::sessionForStudent(*student, offered),
+                                             today);
     // The box always shows the session whose cart is shown and saved.
     showSessions(FeeLedger::studentSessionChoices(*held, schoolSession, session), session);
     showArrears(FeeLedger::otherSessionsOwing(*held, session, Clock::today()),
@@ -558,6 +467,10 @@ void feecollection::fetchStudentDetails(QString admNo)
 
 void feecollection::onSessionChosen()
 {
+    // A choice made while no student is on the counter is made against
+    // today's proposal (see showGeneralSessions).
+    if (m_studentAdmissionNo.isEmpty())
+        m_generalProposal = AcademicSession::institution(m_db, Clock::today());
     const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
     if (admissionNo.isEmpty())
         return;
@@ -580,14 +493,26 @@ void feecollection::showSessions(const QStringList &sessions, const QString &cur
     sessionCombo->setCurrentIndex(sessions.indexOf(current));
 }
 
-void feecollection::showGeneralSessions()
+void feecollection::showGeneralSessions(bool propose)
 {
     const QDate today = Clock::today();
     const QStringList sessions = FeeLedger::counterSessions(m_db, today);
+    const QString proposal = AcademicSession::institution(m_db, today);
     const QString chosen = sessionCombo->currentText();
-    showSessions(sessions, sessions.contains(chosen) && m_studentAdmissionNo.isEmpty()
-                               ? chosen
-                               : AcademicSession::institution(m_db, today));
+    // A choice made while no student is on the counter holds while the day
+    // proposes what it proposed when the choice was made: the box of a
+    // screen left open across 31 March proposes the new year, as every
+    // other box does.
+    const bool keep = !propose && m_studentAdmissionNo.isEmpty() && proposal == m_generalProposal
+        && sessions.contains(chosen);
+    showSessions(sessions, keep ? chosen : proposal);
+    m_generalProposal = proposal;
+}
+
+void feecollection::followTheDay()
+{
+    if (m_studentAdmissionNo.isEmpty() && AcademicSession::institution(m_db, Clock::today()) != m_generalProposal)
+        showGeneralSessions();
 }
 
 void feecollection::showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing,
@@ -863,13 +788,15 @@ void feecollection::on_btnSaveReceipt_clicked()
 
     const FeeLedger::Totals totals = currentTotals();
     FeeReceipts::Receipt receipt;
+    // The date first: a proposal of an earlier day brought up to today
+    // takes the number offered with it.
+    receipt.date = dateToSave(ui->dateTransaction);
     receipt.admissionNo = m_studentAdmissionNo;
     receipt.discount = discount.paise;
     receipt.paid = paid.paise;
     receipt.paymentMode = ui->cmbPaymentMode->currentText();
     receipt.refNo = ui->txtTransactionNo->text();
     receipt.offeredRefNo = m_offeredTransactionNo;
-    receipt.date = dateToSave(ui->dateTransaction);
     receipt.session = m_cartSession;
     receipt.fromLatestReceipt = m_fromLatestReceipt;
     for (int row = 0; row < cart->rowCount(); ++row) {
@@ -907,26 +834,11 @@ void feecollection::on_btnSaveReceipt_clicked()
         return;
     }
 
-    // Another desk may have saved a receipt under the number this one was
-    // to carry; the receipt then went in under the next free number, which
-    // the form and the message show so the parent is given the right one.
-    // A number that only took the day of the receipt's date was no one
-    // else's: nothing is said of it.
-    QString message = QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
-                          .arg(QString::number(saved.receiptId), receipt.session);
-    if (!saved.takenNumber.isEmpty()) {
+    // The field shows the number the receipt carries while its words are
+    // read (the next free one when another desk took the one offered).
+    if (!receipt.offeredRefNo.isEmpty() && receipt.refNo == receipt.offeredRefNo)
         ui->txtTransactionNo->setText(saved.refNo);
-        message += QStringLiteral("\n\nTransaction No: %1 (%2 was taken by another receipt meanwhile).")
-                       .arg(saved.refNo, saved.takenNumber);
-    }
-    // The balance is worked out again under the write lock; when another
-    // desk saved (or a receipt was removed) for this student and session
-    // since the student was picked, the stored figure is not the one shown.
-    if (saved.balance != totals.balance)
-        message += QStringLiteral("\n\nFinal Balance Due: %1 (%2 was shown; this student's receipts of the session "
-                                  "changed meanwhile).")
-                       .arg(formatMoney(fromPaise(saved.balance)), formatMoney(fromPaise(totals.balance)));
-    message += printingPointerText(saved.receiptId, receipt.date);
+    const QString message = FeeCollectionTexts::savedText(receipt, saved, totals.balance);
     Prompts::information(this, QStringLiteral("Success"), message);
     refreshAll();
     on_btnClear_clicked();
@@ -950,6 +862,9 @@ void feecollection::on_btnClear_clicked()
     proposeFromToday(ui->dateTransaction);
 
     generateTransactionNumber();
+    // The session box proposes the day's session again, as every other box
+    // does when it is shown.
+    showGeneralSessions(true);
 
     ui->txtPreviouslyPaid->clear();
     ui->txtNetPayable->clear();

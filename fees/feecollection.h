@@ -61,7 +61,10 @@ protected:
 
 private:
     void initDatabase();
+    // Offers the next transaction number, with the day of the date field.
     void generateTransactionNumber();
+    // The number offered takes the day of the date field when it changes.
+    void followTransactionDate();
     void setupSearchWidgets();
     void refreshAll();
     void loadStudentSearch(const QString &text);
@@ -81,9 +84,13 @@ private:
     // The session box's items, showing `current`.
     void showSessions(const QStringList &sessions, const QString &current);
     // The box while no student is on the counter: the school's sessions
-    // (FeeLedger::counterSessions), the choice kept when it is among them,
-    // else on the school's session.
-    void showGeneralSessions();
+    // (FeeLedger::counterSessions), on the school's session of the day; a
+    // choice made there is kept (unless `propose`) while it is among them
+    // and the day proposes what it proposed when the choice was made.
+    void showGeneralSessions(bool propose = false);
+    // The box without a student proposes the day's session once the day
+    // proposes another than it did (a screen left open across 31 March).
+    void followTheDay();
     // What the student on the counter still owes in other sessions, beside
     // the student's details, with what other sessions were paid above what
     // they owe; nothing shown without a student.
@@ -125,6 +132,9 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
+    // The school's session the box proposed (or was chosen against) while
+    // no student was on the counter.
+    QString m_generalProposal;
     // The cart holds the latest receipt's lines of a session whose class is
     // not recorded (FeeDues::Basis).
     bool m_fromLatestReceipt = false;

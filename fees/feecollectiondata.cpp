@@ -1,6 +1,7 @@
 // The fee counter's lists: the student box, the student search and the fee heads.
 #include "fees/feecollectiondata.h"
 
+#include "core/academicsession.h"
 #include "core/database.h"
 #include "core/fieldtext.h"
 #include "core/textformat.h"
@@ -129,6 +130,27 @@ QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok)
     return query;
 }
 
+QString proposedSession(const QList<FeeDues::StudentSession> &held, const QString &running, const QString &fallback,
+                        const QDate &today)
+{
+    QStringList begun;
+    QStringList notBegun;
+    for (const FeeDues::StudentSession &session : held) {
+        // A receipt written without a session is no session to propose.
+        if (session.session.trimmed().isEmpty())
+            continue;
+        if (session.session == running)
+            return running;
+        (AcademicSession::hasBegun(session.session, today) ? begun : notBegun) << session.session;
+    }
+    // Sessions are written "2026-2027": their text order is their order in time.
+    if (!begun.isEmpty())
+        return *std::max_element(begun.cbegin(), begun.cend());
+    if (!notBegun.isEmpty())
+        return *std::min_element(notBegun.cbegin(), notBegun.cend());
+    return fallback;
+}
+
 QList<FeeHead> feeHeads(const QSqlDatabase &db, bool *ok)
 {
     QList<FeeHead> heads;
@@ -169,9 +191,9 @@ WriteResult saveCustomFeeHead(const QSqlDatabase &db, const QString &name, qint6
 {
     if (added)
         *added = false;
-    const QString refusal = FieldText::refusal({{QStringLiteral("fee name"), name, FieldText::Kind::Name}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("fee name"), name, FieldText::Kind::Name}}, &refused))
+        return refused;
     WriteResult result;
     // A head already known needs no write, and so no wait for the lock.
     std::optional<bool> exists = feeHeadExists(db, name, &result.error);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/masterlists.h"
+#include "fees/feedues.h"
 
 #include <QAbstractListModel>
 #include <QHash>
@@ -61,6 +62,17 @@ private:
 // students whose number or name contains the trimmed text in any letter case
 // when there is any. Run; *ok tells whether it ran.
 QSqlQuery studentSearch(const QSqlDatabase &db, const QString &text, bool *ok);
+
+// The session the counter proposes for a student just picked, among the
+// sessions the student is recorded in or holds receipts in (`held`): the
+// running session when it is one of them; else the latest of them that has
+// begun on `today`; a session not begun only when the student has no
+// other (the first of such). Money is taken for the year it pays: a student
+// promoted in March into a year not begun, who still owes the running one,
+// is proposed the running one, and the year to come stays one choice away.
+// `fallback` when the student has no session at all.
+QString proposedSession(const QList<FeeDues::StudentSession> &held, const QString &running, const QString &fallback,
+                        const QDate &today);
 
 struct FeeHead
 {

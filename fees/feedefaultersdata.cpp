@@ -2,6 +2,7 @@
 #include "fees/feedefaultersdata.h"
 
 #include "core/keyedrows.h"
+#include "core/sessionclasses.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
 
@@ -150,13 +151,9 @@ RowsResult readParticulars(const QSqlDatabase &db, const QList<qint64> &studentI
 
 QStringList classNames(const QSqlDatabase &db)
 {
-    QStringList names;
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("SELECT DISTINCT class_name FROM classes ORDER BY id ASC")))
-        return names;
-    while (query.next())
-        names << query.value(0).toString().trimmed();
-    return names;
+    // The filter finds students by the class they stand in: a class taken
+    // off the class list keeps its students, and their dues, in reach.
+    return SessionClasses::standingNow(db);
 }
 
 Signature readSignature(const QSqlDatabase &db)

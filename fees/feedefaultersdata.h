@@ -86,8 +86,8 @@ RowsResult readParticulars(const QSqlDatabase &db, const QList<qint64> &studentI
 // paise, paid, discount), or with `keysOnly` the student's id and the dues.
 QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass, bool keysOnly = false);
 
-// The class filter's names: distinct class names in list order, trimmed;
-// empty when the read fails.
+// The class filter's names: the class list's, then each class a student
+// stands in that the list does not hold (SessionClasses::standingNow).
 QStringList classNames(const QSqlDatabase &db);
 
 // The reminder's signature: the institution's and the principal's names as

@@ -72,8 +72,8 @@ void drawWatermark(QPainter &painter, const QRectF &frame, int pageWidth, const 
 }
 
 // The receipt page; %1 receipt number, %2 date, %3 student name, %4
-// admission number, %5 class and section (the class held in the receipt's
-// session), %6 payment mode, %7 paid amount, %8 institution name, %9 the
+// admission number, %5 class and section (the class the receipt was issued
+// with), %6 payment mode, %7 paid amount, %8 institution name, %9 the
 // heading's second line, %10 the receipt's session. The seal's box is
 // 120 px wide so that "INSTITUTION" keeps to one line in the wider fonts that
 // stand in for Segoe UI: in DejaVu Sans Bold it takes 87 px, and 88 px broke

@@ -14,7 +14,7 @@ struct ReceiptFields
     QString date;          // already "dd-MMM-yyyy"
     QString admissionNo;
     QString studentName;
-    QString classSection;  // the class held in the receipt's session
+    QString classSection;  // the class the receipt was issued with
     QString session;
     QString paymentMode;
     QString paidAmount;    // two decimals

@@ -84,16 +84,48 @@ void ensureCounterSchema(const QSqlDatabase &db)
     // What each receipt line was when it was written (FeeLedger::LineKind);
     // NULL on the lines an earlier version wrote.
     ensureColumn(db, QStringLiteral("fee_receipt_items"), QStringLiteral("line_kind"), QStringLiteral("TEXT"));
-    // The class and section whose cart a receipt of a session without a
-    // recorded class was (receiptClass()); NULL where the session's class is
-    // recorded, and on the receipts an earlier version wrote.
+    // What a receipt was issued with (receiptClass(), receiptStudentName()):
+    // the class, section and roll number the student held in its session,
+    // or the class whose cart it was, and the student's name. NULL on the
+    // receipts an earlier version wrote (those of one version stored the
+    // class alone, and only for a session without a recorded class).
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_class"), QStringLiteral("TEXT"));
     ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_section"), QStringLiteral("TEXT"));
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_roll_no"), QStringLiteral("TEXT"));
+    ensureColumn(db, QStringLiteral("fee_receipts"), QStringLiteral("receipt_student_name"), QStringLiteral("TEXT"));
     ensureIndexes(db);
     ensureNumberIndex(db);
 }
 
 namespace {
+
+// The roll numbers a student holds: now, and as recorded in a session.
+struct IssuedRolls
+{
+    QString current;
+    QString recorded;
+};
+
+// The student's (admission number as stored) roll number now and in the
+// session as recorded; nothing when the read failed (the driver's text in
+// *error). A student not found reads as no roll numbers.
+std::optional<IssuedRolls> readIssuedRolls(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                                           QString *error)
+{
+    KeptStatement statement(db, QStringLiteral("SELECT s.roll_no, h.roll_no FROM student_admissions s "
+                                               "LEFT JOIN student_sessions h ON h.admission_no = s.admission_no "
+                                               "AND h.academic_session = :sess WHERE s.admission_no = :adm"));
+    IssuedRolls rolls;
+    const QString failed = statement.eachRow(
+        {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}}, [&rolls](const QSqlQuery &row) {
+            rolls = IssuedRolls{row.value(0).toString(), row.value(1).toString()};
+        });
+    if (!failed.isEmpty()) {
+        *error = failed;
+        return std::nullopt;
+    }
+    return rolls;
+}
 
 // The counter of the next transaction number: the id the next receipt gets
 // (nextRowId, so receipts a reset cleared do not give their numbers again).
@@ -183,14 +215,18 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     if (!basis)
         return readFailed();
     QList<FeeLedger::CartLine> owed;
-    // The class whose cart this is, stored with the receipt for its
-    // documents where the session records none (receiptClass()): the one
-    // the cart was filled for, or for a session the cart of its latest
-    // receipt stands for, that receipt's. A recorded session's class is
-    // read from the record.
-    std::optional<HeldClass> charged;
-    if (!basis->recorded)
-        charged = HeldClass{student->className, student->section, QString()};
+    // What the receipt is issued with, stored with it for its documents
+    // (receiptClass()): the class, section and roll number the student
+    // holds in the session as recorded, else those of the class whose cart
+    // it is (the student's own). For a session the cart of its latest
+    // receipt stands for, that receipt's class, or none where it kept none:
+    // the class of such a session is not known, and no guess is stored.
+    const std::optional<IssuedRolls> rolls = readIssuedRolls(db, student->admissionNo, receipt.session, &readError);
+    if (!rolls)
+        return readFailed();
+    std::optional<HeldClass> issued = basis->recorded
+        ? HeldClass{basis->recordedClass, basis->recordedSection, rolls->recorded}
+        : HeldClass{student->className, student->section, rolls->current};
     if (basis->fromLatestReceipt()) {
         const std::optional<QList<FeeLedger::CartLine>> latest =
             FeeLedger::readReceiptCart(db, basis->latestReceiptId, &readError);
@@ -200,15 +236,16 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
         QSqlQuery latestClass(db);
         if (!runBound(latestClass,
                       QStringLiteral("SELECT receipt_class IS NOT NULL OR receipt_section IS NOT NULL, receipt_class, "
-                                     "receipt_section FROM fee_receipts WHERE id = :id"),
+                                     "receipt_section, receipt_roll_no FROM fee_receipts WHERE id = :id"),
                       {{QStringLiteral(":id"), basis->latestReceiptId}})) {
             readError = latestClass.lastError().text();
             return readFailed();
         }
         if (latestClass.next() && latestClass.value(0).toBool())
-            charged = HeldClass{latestClass.value(1).toString(), latestClass.value(2).toString(), QString()};
+            issued = HeldClass{latestClass.value(1).toString(), latestClass.value(2).toString(),
+                               latestClass.value(3).toString()};
         else
-            charged.reset();
+            issued.reset();
     } else {
         const QString className = basis->recorded ? basis->recordedClass : student->className;
         owed = FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Structure);
@@ -273,8 +310,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     QSqlQuery *insert = PreparedStatements::query(
         db,
         QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                       "payment_mode, ref_no, date, academic_session, receipt_class, receipt_section%1) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
+                       "payment_mode, ref_no, date, academic_session, receipt_class, receipt_section, receipt_roll_no, "
+                       "receipt_student_name%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?%2)")
             .arg(numbered ? QStringLiteral(", ref_numbered") : QString(), numbered ? QStringLiteral(", 1") : QString()),
         &prepareError);
     if (!insert)
@@ -290,8 +327,10 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     insert->bindValue(8, receipt.session);
     // (A text the row holds as NULL is stored as NULL.)
     const auto storedText = [](const QString &text) { return text.isNull() ? QVariant() : QVariant(text); };
-    insert->bindValue(9, charged ? storedText(charged->className) : QVariant());
-    insert->bindValue(10, charged ? storedText(charged->section) : QVariant());
+    insert->bindValue(9, issued ? storedText(issued->className) : QVariant());
+    insert->bindValue(10, issued ? storedText(issued->section) : QVariant());
+    insert->bindValue(11, issued ? storedText(issued->rollNo) : QVariant());
+    insert->bindValue(12, storedText(student->name));
     if (!insert->exec())
         return failed(SaveResult::Receipt, insert->lastError().text());
     const qint64 receiptId = insert->lastInsertId().toLongLong();
@@ -363,10 +402,13 @@ std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id)
 
 std::optional<HeldClass> receiptClass(const ReceiptClassFacts &facts)
 {
-    if (facts.recorded)
-        return facts.recorded;
+    // What the receipt kept when it was saved stands over every record:
+    // two copies of one receipt name one class, whatever became of the
+    // student since.
     if (facts.stored)
         return facts.stored;
+    if (facts.recorded)
+        return facts.recorded;
     // A class without a year (the receipt's or the student's) is the class
     // of any year: the counter charges it for whichever session is chosen.
     if (facts.current
@@ -376,12 +418,26 @@ std::optional<HeldClass> receiptClass(const ReceiptClassFacts &facts)
     return std::nullopt;
 }
 
+QString notRecordedText()
+{
+    return QStringLiteral("Not recorded");
+}
+
 QString classSectionText(const std::optional<HeldClass> &held)
 {
     if (!held)
-        return QStringLiteral("N/A - ");
+        return notRecordedText();
     return (held->className.isNull() ? QStringLiteral("N/A") : held->className) + QStringLiteral(" - ")
         + held->section;
+}
+
+QString receiptStudentName(const QString &nameOnFile, const QString &storedName)
+{
+    if (!nameOnFile.isNull())
+        return nameOnFile;
+    if (!storedName.isEmpty())
+        return storedName;
+    return QStringLiteral("Unknown / Deleted");
 }
 
 std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId)
@@ -390,9 +446,9 @@ std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, q
     query.setForwardOnly(true);
     if (!runBound(query,
                   QStringLiteral("SELECT r.academic_session, r.receipt_class IS NOT NULL OR r.receipt_section IS NOT "
-                                 "NULL, r.receipt_class, r.receipt_section, NULL, h.id IS NOT NULL, h.class_name, "
-                                 "h.section_name, h.roll_no, s.id IS NOT NULL, s.class, s.section, s.roll_no, "
-                                 "s.session "
+                                 "NULL, r.receipt_class, r.receipt_section, r.receipt_roll_no, h.id IS NOT NULL, "
+                                 "h.class_name, h.section_name, h.roll_no, s.id IS NOT NULL, s.class, s.section, "
+                                 "s.roll_no, s.session, s.student_name, r.receipt_student_name "
                                  "FROM fee_receipts r "
                                  "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
                                  "LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
@@ -413,6 +469,8 @@ std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, q
     facts.recorded = held(5);
     facts.current = held(9);
     facts.currentSession = query.value(13).toString();
+    facts.nameOnFile = query.value(14).toString();
+    facts.storedName = query.value(15).toString();
     return facts;
 }
 

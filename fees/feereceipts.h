@@ -148,6 +148,12 @@ struct SaveResult
 //   cart carried (another desk may have charged a fee since the cart was
 //   filled), then the fees charged by hand on this one; each stored with
 //   its kind;
+// - what the receipt is issued with is stored with it for its documents
+//   (receiptClass(), receiptStudentName()): the class, section and roll
+//   number the student holds in the session as recorded, else those of the
+//   class whose cart it is (the student's own; for a session the cart of
+//   its latest receipt stands for, that receipt's, or none), and the
+//   student's name;
 // - what the student's receipts of the session already settled is read
 //   (previouslyPaid()), and the balance stored is the grand total less that
 //   (never below 0) less the discount and the payment. A figure read when
@@ -169,10 +175,12 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt);
 // when there is no such receipt or the read failed.
 std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id);
 
-// ---- The class a receipt names ------------------------------------------------------
-// A receipt of last year's arrears paid today is last year's class's fees:
-// its documents name the class the student held in the receipt's session,
-// never the class the student has moved to since.
+// ---- The class and name a receipt names --------------------------------------------
+// A receipt keeps what it was issued with: the class and section (and roll
+// number) the student held in the receipt's session when it was saved, or
+// the class whose cart it was, and the student's name. Its documents name
+// that class, never the class the student has moved to since, and still
+// say who paid once the student is removed.
 
 // A class and section as stored; a text is null where the row holds NULL.
 struct HeldClass
@@ -182,7 +190,7 @@ struct HeldClass
     QString rollNo;   // the roll number held with them, where one is read
 };
 
-// What a receipt's class is read from.
+// What a receipt's class and name are read from.
 struct ReceiptClassFacts
 {
     QString session;                     // the receipt's academic_session
@@ -190,24 +198,36 @@ struct ReceiptClassFacts
     std::optional<HeldClass> stored;     // what the receipt stored when it was saved
     std::optional<HeldClass> current;    // the student's row now, when there is a student
     QString currentSession;              // the session that row holds
+    QString nameOnFile;                  // the student's name now; null without a student (or a name)
+    QString storedName;                  // the name the receipt stored when it was saved; null for none
 };
 
-// The class and section a receipt names: those the student held in the
-// receipt's session (student_sessions), else those the receipt stored when
-// it was saved (the class whose cart it was), else, for a receipt of the
-// session the student holds now, or where the receipt or the student names
-// no session at all, the student's class now. Nothing when none of these
-// tells: an earlier session an older file never recorded, whose class is
-// not known.
+// The class and section a receipt names: those it stored when it was saved
+// (the class the student held in its session, or the class whose cart it
+// was); for a receipt an earlier version saved without one, those the
+// student held in the receipt's session (student_sessions), else, for a
+// receipt of the session the student holds now, or where the receipt or the
+// student names no session at all, the student's class now. Nothing when
+// none of these tells: an earlier session an older file never recorded, or
+// a student removed, whose class is not known.
 std::optional<HeldClass> receiptClass(const ReceiptClassFacts &facts);
 
 // "Class 5 - A", as the daily report and the receipts print a class: "N/A"
-// for a class not known, nothing for a missing section ("N/A - ").
+// for a class a record holds as NULL, nothing for a missing section; for a
+// class not known at all, notRecordedText().
 QString classSectionText(const std::optional<HeldClass> &held);
 
-// The facts of a stored receipt's class, read for one receipt (the student
-// matched by the admission number exactly, as the daily report matches
-// it); nothing when there is no such receipt or the read failed.
+// What a receipt prints for a class (or roll number) it cannot know.
+QString notRecordedText();
+
+// The name a receipt names: the student's on file; for a student removed
+// (or a name missing on file), the name the receipt stored when it was
+// saved; "Unknown / Deleted" when neither is known.
+QString receiptStudentName(const QString &nameOnFile, const QString &storedName);
+
+// The facts of a stored receipt's class and name, read for one receipt (the
+// student matched by the admission number exactly, as the daily report
+// matches it); nothing when there is no such receipt or the read failed.
 std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId);
 
 } // namespace FeeReceipts

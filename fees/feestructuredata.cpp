@@ -117,12 +117,8 @@ SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const
                                   {QStringLiteral("academic session"), session, FieldText::Kind::Code}};
     for (const FeeLedger::CartLine &line : lines)
         texts.append({QStringLiteral("fee particular"), line.name, FieldText::Kind::Name});
-    const QString refusal = FieldText::refusal(texts);
-    if (!refusal.isEmpty()) {
-        result.refused = true;
-        result.error = FieldText::refusalMessage(refusal);
+    if (FieldText::refuse(texts, &result))
         return result;
-    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();

@@ -51,7 +51,6 @@ feestructuremaster::feestructuremaster(QWidget *parent)
     ui->setupUi(this);
 
     initDatabase();
-    loadSessionCombo();
     loadClassCombo();
     // The window itself takes the save keys when no control uses them.
     setFocusPolicy(Qt::StrongFocus);
@@ -78,6 +77,9 @@ void feestructuremaster::initDatabase()
 
 void feestructuremaster::loadClassCombo()
 {
+    // Every showing proposes the session of its own day: a screen left open
+    // across 31 March would otherwise go on proposing the year that ended.
+    loadSessionCombo();
     ui->cmbClass->clear();
     ui->cmbClass->addItem(QStringLiteral("--- Select Target Class ---"));
     ui->cmbClass->addItems(FeeStructureData::targetClasses(m_db));

@@ -20,7 +20,9 @@ public:
     explicit feestructuremaster(QWidget *parent = nullptr);
     ~feestructuremaster() override;
 
-    // Refills the target classes; the placeholder is chosen afterwards.
+    // The refresh the main window runs before every show: the sessions on
+    // offer on the day with the institution's proposed, and the target
+    // classes with the placeholder chosen.
     void loadClassCombo();
 
 private slots:

@@ -137,11 +137,12 @@ namespace {
 // The texts typed into a profile, refused before anything is written.
 std::optional<WriteResult> refusedTexts(const ProfileEntry &entry)
 {
-    const QString refusal = FieldText::refusal({{QStringLiteral("bank account"), entry.bankAccount, FieldText::Kind::Code},
-                                                {QStringLiteral("IFSC code"), entry.ifscCode, FieldText::Kind::Code}});
-    if (refusal.isEmpty())
+    WriteResult refused;
+    if (!FieldText::refuse({{QStringLiteral("bank account"), entry.bankAccount, FieldText::Kind::Code},
+                            {QStringLiteral("IFSC code"), entry.ifscCode, FieldText::Kind::Code}},
+                           &refused))
         return std::nullopt;
-    return refusedWrite(FieldText::refusalMessage(refusal));
+    return refused;
 }
 
 } // namespace

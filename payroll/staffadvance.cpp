@@ -5,7 +5,6 @@
 #include "accounts/paymentsources.h"
 #include "core/clock.h"
 #include "core/database.h"
-#include "core/fieldtext.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
@@ -133,11 +132,8 @@ void staffadvance::on_btnSaveAdvance_clicked()
                          QStringLiteral("Please select Staff, Payment Source (Bank/Cash), and enter a valid amount."));
         return;
     }
-    const QString refusal = StaffAdvanceData::textRefusal(entry);
-    if (!refusal.isEmpty()) {
-        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(refusal));
+    if (showTextRefusal(this, StaffAdvanceData::textRefusal(entry)))
         return;
-    }
 
     // Cash handed out must be in the box on the advance's date, and stay
     // there for what is already booked for the days after.

@@ -58,9 +58,18 @@ bool isComplete(const AdvanceEntry &entry)
     return entry.staffId != -1 && entry.amountPaise > 0 && !source.isEmpty() && source != QLatin1String("-1");
 }
 
+namespace {
+
+QList<FieldText::Field> typedTexts(const AdvanceEntry &entry)
+{
+    return {{QStringLiteral("reason"), entry.reason, FieldText::Kind::Line}};
+}
+
+} // namespace
+
 QString textRefusal(const AdvanceEntry &entry)
 {
-    return FieldText::refusal({{QStringLiteral("reason"), entry.reason, FieldText::Kind::Line}});
+    return FieldText::refusal(typedTexts(entry));
 }
 
 qint64 amountPaise(const QString &text)
@@ -71,12 +80,8 @@ qint64 amountPaise(const QString &text)
 SaveResult saveAdvance(const QSqlDatabase &db, const AdvanceEntry &entry, const QDateTime &moment)
 {
     SaveResult result;
-    const QString refusal = textRefusal(entry);
-    if (!refusal.isEmpty()) {
-        result.refused = true;
-        result.error = FieldText::refusalMessage(refusal);
+    if (FieldText::refuse(typedTexts(entry), &result))
         return result;
-    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();

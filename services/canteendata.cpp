@@ -63,12 +63,8 @@ SaveResult saveSale(const QSqlDatabase &db, const Sale &sale)
         texts.append({QStringLiteral("item name"), line.itemName, FieldText::Kind::Name});
         texts.append({QStringLiteral("unit"), line.unit, FieldText::Kind::Line});
     }
-    const QString refusal = FieldText::refusal(texts);
-    if (!refusal.isEmpty()) {
-        result.refused = true;
-        result.error = FieldText::refusalMessage(refusal);
+    if (FieldText::refuse(texts, &result))
         return result;
-    }
 
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {

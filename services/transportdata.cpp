@@ -70,13 +70,13 @@ double distanceRun(double morning, double evening)
 
 WriteResult saveEntry(const QSqlDatabase &db, const Entry &entry)
 {
-    const QString refusal =
-        FieldText::refusal({{QStringLiteral("vehicle type"), entry.vehicleType, FieldText::Kind::Line},
-                            {QStringLiteral("vehicle number"), entry.vehicleNo, FieldText::Kind::Code},
-                            {QStringLiteral("driver's name"), entry.driverName, FieldText::Kind::PersonName},
-                            {QStringLiteral("remark"), entry.remarks, FieldText::Kind::Lines}});
-    if (!refusal.isEmpty())
-        return refusedWrite(FieldText::refusalMessage(refusal));
+    WriteResult refused;
+    if (FieldText::refuse({{QStringLiteral("vehicle type"), entry.vehicleType, FieldText::Kind::Line},
+                           {QStringLiteral("vehicle number"), entry.vehicleNo, FieldText::Kind::Code},
+                           {QStringLiteral("driver's name"), entry.driverName, FieldText::Kind::PersonName},
+                           {QStringLiteral("remark"), entry.remarks, FieldText::Kind::Lines}},
+                          &refused))
+        return refused;
     QSqlQuery query(db);
     query.prepare(QStringLiteral("INSERT INTO transport_log (log_date, vehicle_type, vehicle_no, driver_name, "
                                  "morning_reading, evening_reading, total_distance, remarks) "

@@ -1,6 +1,7 @@
 // The identity card screen's rules and SQL: categories, the design a card gets, the card holder's record and the stored default design.
 #include "staff/idcarddata.h"
 
+#include "core/fieldtext.h"
 #include "staff/staffmasterdata.h"
 
 #include <QSqlQuery>
@@ -122,6 +123,17 @@ bool loadCardHolder(const QSqlDatabase &db, const QString &id, CardHolder *holde
     holder->photo = row.indexOf(QStringLiteral("photo")) < 0 ? QByteArray()
                                                               : row.value(QStringLiteral("photo")).toByteArray();
     return true;
+}
+
+QString textRefusal(const CardHolder &holder)
+{
+    using FieldText::Kind;
+    return FieldText::refusal({{QStringLiteral("staff name"), holder.name, Kind::PersonName},
+                               {QStringLiteral("designation"), holder.designation, Kind::Line},
+                               {QStringLiteral("mobile"), holder.mobile, Kind::Phone},
+                               {QStringLiteral("date of birth"), holder.dob, Kind::Code},
+                               {QStringLiteral("blood group"), holder.bloodGroup, Kind::Line},
+                               {QStringLiteral("email"), holder.email, Kind::Email}});
 }
 
 int loadDefaultTemplate(const QSqlDatabase &db, int count)

@@ -61,6 +61,12 @@ struct CardHolder
 // read failed or no row has the id.
 bool loadCardHolder(const QSqlDatabase &db, const QString &id, CardHolder *holder);
 
+// Why the texts a card prints of its holder may not be printed, as the
+// staff register names them (FieldText::refusal: a control character, half
+// a character, past its bound, held by a record an earlier version stored);
+// empty when they may.
+QString textRefusal(const CardHolder &holder);
+
 // The stored default layout index, when one is stored and lies between 0 and
 // count - 1; -1 otherwise (no row, a failed read, a value out of range). A
 // stored text that is not a number reads as 0.

@@ -2,6 +2,7 @@
 #include "staff/leavedata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/schema.h"
 #include "core/textformat.h"
 
@@ -37,6 +38,10 @@ int leaveDays(const QDate &first, const QDate &last)
 LeaveSaveResult saveLeave(const QSqlDatabase &db, const LeaveEntry &entry)
 {
     LeaveSaveResult result;
+    if (FieldText::refuse({{QStringLiteral("reason"), entry.reason.trimmed(), FieldText::Kind::Line}}, &result)) {
+        result.stage = LeaveSaveStage::Refused;
+        return result;
+    }
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("INSERT INTO staff_leaves (staff_name, start_date, end_date, duration, "
                                       "leave_type, reason) VALUES (:name, :sd, :ed, :days, :type, :reason)"))) {

@@ -28,15 +28,20 @@ struct LeaveEntry
     QString reason;
 };
 
-enum class LeaveSaveStage { Saved, PrepareFailed, ExecFailed };
+enum class LeaveSaveStage { Saved, Refused, PrepareFailed, ExecFailed };
 
 struct LeaveSaveResult
 {
     LeaveSaveStage stage = LeaveSaveStage::Saved;
-    QString error; // the driver's text, or busyDeskMessage() when another desk held the file
+    // The driver's text, or busyDeskMessage() when another desk held the
+    // file; when Refused, the words refusing the reason.
+    QString error;
+    bool refused = false; // the reason may not be stored (FieldText): nothing was written
 };
 
-// Inserts one leave (the reason trimmed, the day count computed).
+// Inserts one leave (the reason trimmed, the day count computed). A reason
+// no stored text may hold (a control character, half a character, past
+// its bound) is Refused, nothing written.
 LeaveSaveResult saveLeave(const QSqlDatabase &db, const LeaveEntry &entry);
 
 // Every leave, newest first: id, staff_name, leave_type, "first to last",

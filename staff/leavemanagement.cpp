@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/screenwindow.h"
@@ -87,6 +88,10 @@ void leavemanagement::on_btnSaveLeave_clicked()
     }
 
     const LeaveSaveResult saved = saveLeave(m_db, entry);
+    if (saved.stage == LeaveSaveStage::Refused) {
+        Prompts::warning(this, FieldText::refusalTitle(), saved.error);
+        return;
+    }
     if (saved.stage == LeaveSaveStage::PrepareFailed) {
         // The driver's text says what is wrong; deleting the database file
         // (every record of the institution) is never the cure to suggest.

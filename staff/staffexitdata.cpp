@@ -2,6 +2,7 @@
 #include "staff/staffexitdata.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 
 #include <QDate>
 
@@ -50,9 +51,27 @@ RowsResult loadExitHistory(const QSqlDatabase &db)
     return read;
 }
 
+namespace {
+
+QList<FieldText::Field> typedTexts(const ExitEntry &entry)
+{
+    return {{QStringLiteral("reason"), entry.reason, FieldText::Kind::Line}};
+}
+
+} // namespace
+
+QString textRefusal(const ExitEntry &entry)
+{
+    return FieldText::refusal(typedTexts(entry));
+}
+
 ExitResult recordExit(const QSqlDatabase &db, const ExitEntry &entry)
 {
     ExitResult result;
+    if (FieldText::refuse(typedTexts(entry), &result)) {
+        result.stage = ExitStage::Refused;
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.stage = ExitStage::ArchiveFailed;

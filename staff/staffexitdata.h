@@ -35,19 +35,26 @@ struct ExitEntry
     QString reason;
 };
 
+// Why the reason typed may not be stored, in the operator's words
+// (FieldText::refusal: a control character, half a character, past its
+// bound); empty when it may.
+QString textRefusal(const ExitEntry &entry);
+
 // Which step of recording an exit failed.
-enum class ExitStage { Done, ArchiveFailed, StatusFailed, CommitFailed };
+enum class ExitStage { Done, Refused, ArchiveFailed, StatusFailed, CommitFailed };
 
 struct ExitResult
 {
     ExitStage stage = ExitStage::Done;
-    QString error; // the driver's text, or what went wrong
+    QString error; // the driver's text, or what went wrong; when Refused, the words refusing the reason
+    bool refused = false; // the reason may not be stored (textRefusal): nothing was written
 };
 
 // Writes the archive row and marks the staff member "Left" in one
 // transaction: both are stored or neither. A status change that reaches no
 // staff row (the record was deleted after the list was filled) fails the
-// whole exit, so no archive row names someone who is not on file.
+// whole exit, so no archive row names someone who is not on file. A reason
+// textRefusal refuses is Refused, nothing written.
 ExitResult recordExit(const QSqlDatabase &db, const ExitEntry &entry);
 
 } // namespace StaffExitData

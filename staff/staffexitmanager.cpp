@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/screenwindow.h"
@@ -102,6 +103,9 @@ void staffexitmanager::on_btnProcessExit_clicked()
     entry.exitDate = toStoredDate(dateToSave(ui->dateExit));
     entry.clearance = ui->cmbClearance->currentText().trimmed();
     entry.reason = reason;
+    // A reason no stored text may hold is refused before the question.
+    if (showTextRefusal(this, textRefusal(entry)))
+        return;
 
     if (!Prompts::confirmDestructive(this, QStringLiteral("Verify Separation Status"),
                                      QStringLiteral("Are you completely sure you want to register separation sheets for '%1' "
@@ -112,6 +116,9 @@ void staffexitmanager::on_btnProcessExit_clicked()
 
     const ExitResult recorded = recordExit(m_db, entry);
     switch (recorded.stage) {
+    case ExitStage::Refused:
+        Prompts::warning(this, FieldText::refusalTitle(), recorded.error);
+        return;
     case ExitStage::ArchiveFailed:
         Prompts::critical(this, QStringLiteral("Execution Error"),
                           QStringLiteral("Archive tracking node registration failed: ") + recorded.error);

@@ -4,6 +4,7 @@
 
 #include "core/masterwidgets.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/institutionprofiledata.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
@@ -284,6 +285,7 @@ void staffidgenerator::renderPreviews()
                                photoCell, profile.instName, profile.currentSession);
     backHtml = buildBackHtml(design, holder.dob, holder.bloodGroup, holder.email, patternCell);
     renderedDesign = design;
+    renderedRefusal = IdCardData::textRefusal(holder);
 
     ui->txtFrontPreview->setHtml(frontHtml);
     ui->txtBackPreview->setHtml(backHtml);
@@ -340,14 +342,31 @@ bool staffidgenerator::runPrintDialog(QPrinter *printer, const QString &title)
     return Prompts::execDialog(&dialog) == QDialog::Accepted;
 }
 
-void staffidgenerator::on_btnPrintCards_clicked()
+bool staffidgenerator::cardReadyToPrint()
 {
     // Once silent: the operator clicked and nothing printed, with no word why.
     if (!hasRenderedCard()) {
         Prompts::warning(this, QStringLiteral("Empty Target"),
                          QStringLiteral("Please select an individual from the directory first."));
-        return;
+        return false;
     }
+    // A record an earlier version stored with a control character prints
+    // as nobody typed it (a name reversed, a line broken): it is put right
+    // on the staff register, which refuses such a text, before a card is made.
+    if (!renderedRefusal.isEmpty()) {
+        Prompts::warning(this, FieldText::refusalTitle(),
+                         renderedRefusal
+                             + QStringLiteral("\n\nThe card was not printed; correct the staff record on the staff "
+                                              "register and print again."));
+        return false;
+    }
+    return true;
+}
+
+void staffidgenerator::on_btnPrintCards_clicked()
+{
+    if (!cardReadyToPrint())
+        return;
     // The printer's own page, orientation and margins.
     QPrinter printer(QPrinter::HighResolution);
     if (!runPrintDialog(&printer, QStringLiteral("Print Standard Document (A4/PDF)")))
@@ -357,11 +376,8 @@ void staffidgenerator::on_btnPrintCards_clicked()
 
 void staffidgenerator::on_btnPrintPVC_clicked()
 {
-    if (!hasRenderedCard()) {
-        Prompts::warning(this, QStringLiteral("Empty Target"),
-                         QStringLiteral("Please select an individual from the directory first."));
+    if (!cardReadyToPrint())
         return;
-    }
     QPrinter printer(QPrinter::HighResolution);
     // The card page takes the shape of the card that was rendered, whatever
     // the layout combo shows now.

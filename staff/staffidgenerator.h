@@ -70,6 +70,9 @@ private:
     QTextEdit *currentPreview() const;
     // True when the card has been rendered at least once.
     bool hasRenderedCard() const;
+    // True when a card is rendered and its texts may be printed; tells the
+    // operator why not otherwise.
+    bool cardReadyToPrint();
     // The modal print dialog on the printer, under its title; true when accepted.
     bool runPrintDialog(QPrinter *printer, const QString &title);
 
@@ -80,4 +83,7 @@ private:
     QString backHtml;
     // The design of that card: the card page is cut to its shape.
     int renderedDesign = 0;
+    // Why the holder's texts on that card may not be printed; empty when
+    // they may (IdCardData::textRefusal).
+    QString renderedRefusal;
 };

@@ -5,7 +5,6 @@
 #include "core/masterwidgets.h"
 #include "core/clock.h"
 #include "core/database.h"
-#include "core/fieldtext.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/rowcellwidgets.h"
@@ -216,11 +215,8 @@ void staffmaster::on_btnSaveStaff_clicked()
         return;
     }
     // A text no field may hold is refused before any question is asked.
-    const QString refusal = textRefusal(record);
-    if (!refusal.isEmpty()) {
-        Prompts::warning(this, FieldText::refusalTitle(), FieldText::refusalMessage(refusal));
+    if (showTextRefusal(this, textRefusal(record)))
         return;
-    }
     // After a save the form proposes today as the date of birth: a record
     // saved without a look at it would have a staff member born today.
     const QString birthQuestion = birthDateQuestion(record.name, parseStoredDate(record.dob), Clock::today());

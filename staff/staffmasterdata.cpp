@@ -53,17 +53,26 @@ bool requiredPresent(const StaffRecord &record)
         && !record.designation.trimmed().isEmpty();
 }
 
-QString textRefusal(const StaffRecord &record)
+namespace {
+
+QList<FieldText::Field> typedTexts(const StaffRecord &record)
 {
     using FieldText::Kind;
-    return FieldText::refusal({{QStringLiteral("staff name"), record.name.trimmed(), Kind::PersonName},
-                               {QStringLiteral("designation"), record.designation.trimmed(), Kind::Line},
-                               {QStringLiteral("mobile"), record.mobile.trimmed(), Kind::Phone},
-                               {QStringLiteral("email"), record.email.trimmed(), Kind::Email},
-                               {QStringLiteral("gender"), record.gender.trimmed(), Kind::Line},
-                               {QStringLiteral("qualification"), record.qualification.trimmed(), Kind::Line},
-                               {QStringLiteral("current address"), record.currentAddress.trimmed(), Kind::Lines},
-                               {QStringLiteral("permanent address"), record.permanentAddress.trimmed(), Kind::Lines}});
+    return {{QStringLiteral("staff name"), record.name.trimmed(), Kind::PersonName},
+            {QStringLiteral("designation"), record.designation.trimmed(), Kind::Line},
+            {QStringLiteral("mobile"), record.mobile.trimmed(), Kind::Phone},
+            {QStringLiteral("email"), record.email.trimmed(), Kind::Email},
+            {QStringLiteral("gender"), record.gender.trimmed(), Kind::Line},
+            {QStringLiteral("qualification"), record.qualification.trimmed(), Kind::Line},
+            {QStringLiteral("current address"), record.currentAddress.trimmed(), Kind::Lines},
+            {QStringLiteral("permanent address"), record.permanentAddress.trimmed(), Kind::Lines}};
+}
+
+} // namespace
+
+QString textRefusal(const StaffRecord &record)
+{
+    return FieldText::refusal(typedTexts(record));
 }
 
 std::optional<double> salaryFromText(const QString &text)
@@ -155,7 +164,7 @@ RefusalWords::Subject writtenRecord(const StaffRecord &record)
 {
     return RefusalWords::Subject::writing(QStringLiteral("staff_master"),
                                           {{QStringLiteral("staff_name"), record.name},
-                                           {QStringLiteral("mobile"), record.mobile}});
+                        {QStringLiteral("mobile"), record.mobile}});
 }
 
 // A refused write told in words; a value another record holds (a mobile
@@ -170,10 +179,10 @@ WriteResult explained(const QSqlDatabase &db, WriteResult result, const StaffRec
 // The record's texts refused before anything is read or written.
 std::optional<WriteResult> refusedTexts(const StaffRecord &record)
 {
-    const QString refusal = textRefusal(record);
-    if (refusal.isEmpty())
+    WriteResult refused;
+    if (!FieldText::refuse(typedTexts(record), &refused))
         return std::nullopt;
-    return refusedWrite(FieldText::refusalMessage(refusal));
+    return refused;
 }
 
 } // namespace

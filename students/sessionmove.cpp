@@ -2,6 +2,7 @@
 #include "students/sessionmove.h"
 
 #include "core/academicsession.h"
+#include "core/database.h"
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
@@ -10,6 +11,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <algorithm>
 
 namespace SessionMove {
 
@@ -25,6 +28,10 @@ const char kReceipts[] = "SELECT COUNT(*), SUM(paid_amount) FROM fee_receipts "
 const char kMarks[] = "SELECT COUNT(*) FROM marks_entry WHERE student_id = :adm AND academic_session = :sess";
 const char kRecordedSessions[] = "SELECT academic_session FROM student_sessions WHERE admission_no = :adm";
 const char kCurrent[] = "SELECT session, student_name FROM student_admissions WHERE admission_no = :adm";
+const char kMarksByClass[] = "SELECT class_name, COUNT(*) FROM marks_entry WHERE student_id = :adm "
+                             "AND academic_session = :sess GROUP BY class_name ORDER BY class_name";
+const char kSetPlace[] = "UPDATE student_sessions SET class_name = :cls, section_name = :sec "
+                         "WHERE admission_no = :adm AND academic_session = :sess";
 const char kRemoveYear[] = "DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = :sess";
 
 // What the year still owes, by the rule every reader of the dues follows.
@@ -129,8 +136,39 @@ bool readRecordedYear(const QSqlDatabase &db, const QString &admissionNo, const 
                     error);
 }
 
-bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QDate &today,
-              Year *year, QString *error)
+bool readRecordedSessions(const QSqlDatabase &db, const QString &admissionNo, QStringList *sessions,
+                          QString *error)
+{
+    sessions->clear();
+    KeptStatement recorded(db, QLatin1String(kRecordedSessions));
+    *error = recorded.eachRow({{QStringLiteral(":adm"), admissionNo}},
+                              [&](const QSqlQuery &row) { *sessions << row.value(0).toString(); });
+    if (!error->isEmpty()) {
+        sessions->clear();
+        return false;
+    }
+    std::sort(sessions->begin(), sessions->end(), std::greater<QString>());
+    return true;
+}
+
+namespace {
+
+// What the year owes by the one dues rule, whether or not it has begun.
+bool readDue(const QSqlDatabase &db, const QString &admissionNo, const QString &session, qint64 *due,
+             QString *error)
+{
+    *due = 0;
+    return firstRow(db, dueStatement(), yearValues(admissionNo, session),
+                    [&](const QSqlQuery &row) {
+                        // A balance that is no whole number of paise is owed as written.
+                        *due = row.isNull(0) ? toPaise(row.value(1).toDouble()) : row.value(0).toLongLong();
+                    },
+                    error);
+}
+
+// The year with what it holds and what it owes, begun or not.
+bool readWholeYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
+                   QString *error)
 {
     const Bindings values = yearValues(admissionNo, session);
     return readRecordedYear(db, admissionNo, session, year, error)
@@ -142,14 +180,19 @@ bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString 
                     error)
         && firstRow(db, QLatin1String(kMarks), values,
                     [&](const QSqlQuery &row) { year->marks = row.value(0).toInt(); }, error)
-        && firstRow(db, dueStatement(), values,
-                    [&](const QSqlQuery &row) {
-                        if (!AcademicSession::hasBegun(session, today))
-                            return;
-                        // A balance that is no whole number of paise is owed as written.
-                        year->duePaise = row.isNull(0) ? toPaise(row.value(1).toDouble()) : row.value(0).toLongLong();
-                    },
-                    error);
+        && readDue(db, admissionNo, session, &year->duePaise, error);
+}
+
+} // namespace
+
+bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QDate &today,
+              Year *year, QString *error)
+{
+    if (!readWholeYear(db, admissionNo, session, year, error))
+        return false;
+    if (!AcademicSession::hasBegun(session, today))
+        year->duePaise = 0;
+    return true;
 }
 
 bool readNumberRecords(const QSqlDatabase &db, const QString &admissionNo, Holdings *holdings, QString *error)
@@ -312,6 +355,181 @@ Outcome settleYears(const QSqlDatabase &db, const Request &request)
         outcome.enteredRoll = entered.rollNo;
     outcome.ok = true;
     return outcome;
+}
+
+bool ClassChange::changesPlace() const
+{
+    return year.className != toClass || year.section != toSection;
+}
+
+bool ClassChange::changesRoll() const
+{
+    return year.rollNo.trimmed() != toRoll.trimmed();
+}
+
+bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                     const QString &toClass, const QString &toSection, const QString &toRoll, const QDate &today,
+                     ClassChange *change, QString *error)
+{
+    *change = ClassChange();
+    change->toClass = toClass;
+    change->toSection = toSection;
+    change->toRoll = toRoll;
+    change->begun = AcademicSession::hasBegun(session, today);
+    const std::optional<QDate> last = AcademicSession::lastDay(session);
+    change->over = last && *last < today;
+    if (!readWholeYear(db, admissionNo, session, &change->year, error))
+        return false;
+    change->dueAfterPaise = change->year.duePaise;
+    if (!change->year.recorded)
+        return true;
+    *error = KeptStatement(db, QLatin1String(kMarksByClass))
+                 .eachRow(yearValues(admissionNo, session), [&](const QSqlQuery &row) {
+                     change->marksByClass << qMakePair(row.value(0).toString(), row.value(1).toInt());
+                 });
+    if (!error->isEmpty() || !change->changesPlace())
+        return error->isEmpty();
+
+    // The dues rule says what the year would owe in the new class: the
+    // change is made and read back in a transaction that is then undone.
+    ScopedTransaction preview(db);
+    if (!preview.isActive()) {
+        *error = preview.errorText();
+        return false;
+    }
+    {
+        KeptStatement place(db, QLatin1String(kSetPlace));
+        if (!place.run({{QStringLiteral(":cls"), toClass},
+                        {QStringLiteral(":sec"), toSection},
+                        {QStringLiteral(":adm"), admissionNo},
+                        {QStringLiteral(":sess"), session}})) {
+            *error = place.query().lastError().text();
+            return false;
+        }
+    }
+    const bool read = readDue(db, admissionNo, session, &change->dueAfterPaise, error);
+    preview.rollback();
+    return read;
+}
+
+QString placeWithRoll(const QString &className, const QString &section, const QString &roll)
+{
+    Year year;
+    year.className = className;
+    year.section = section;
+    QString text = year.placeText();
+    if (text.isEmpty())
+        return QStringLiteral("no class");
+    return text + (roll.trimmed().isEmpty() ? QStringLiteral(", no roll number")
+                                            : QStringLiteral(", roll %1").arg(roll.trimmed()));
+}
+
+namespace {
+
+// "2026-2027: Class 5 - B, roll 2 → Class 6 - A, no roll number."
+QString changeLine(const ClassChange &change)
+{
+    const Year &year = change.year;
+    const QString before = placeWithRoll(year.className, year.section, year.rollNo);
+    if (!change.changesPlace() && !change.changesRoll())
+        return QStringLiteral("%1: %2, unchanged.").arg(year.session, before);
+    return QStringLiteral("%1: %2 \u2192 %3.")
+        .arg(year.session, before, placeWithRoll(change.toClass, change.toSection, change.toRoll));
+}
+
+// When the year runs, what it holds, what it owes before and after, and
+// what becomes of its marks.
+QString changeFacts(const ClassChange &change)
+{
+    const Year &year = change.year;
+    QStringList lines{changeLine(change)};
+    if (!change.changesPlace())
+        return lines.first();
+    if (change.over)
+        lines << QStringLiteral("%1 is over (it ended on %2); it holds %3.")
+                     .arg(year.session, displayDate(*AcademicSession::lastDay(year.session)), year.recordsText());
+    else if (!change.begun)
+        lines << QStringLiteral("%1 begins on %2; it holds %3.")
+                     .arg(year.session, displayDate(*AcademicSession::firstDay(year.session)), year.recordsText());
+    else
+        lines << QStringLiteral("It holds %1.").arg(year.recordsText());
+    const QString owes = change.begun
+        ? QStringLiteral("What it owes")
+        : QStringLiteral("What it will owe from %1").arg(displayDate(*AcademicSession::firstDay(year.session)));
+    if (change.dueAfterPaise == year.duePaise)
+        lines << QStringLiteral("%1 stays %2.").arg(owes, rupees(year.duePaise));
+    else
+        lines << QStringLiteral("%1 goes from %2 to %3 on the fee counter, the defaulters list and the dashboard.")
+                     .arg(owes, rupees(year.duePaise), rupees(change.dueAfterPaise));
+    // Marks are kept by the class they were typed for (their subjects are
+    // that class's): they stay there, and the new class's sheet and card
+    // say where they are.
+    QStringList kept;
+    int keptMarks = 0;
+    for (const QPair<QString, int> &filed : change.marksByClass) {
+        if (filed.first == change.toClass)
+            continue;
+        kept << filed.first;
+        keptMarks += filed.second;
+    }
+    if (keptMarks > 0)
+        lines << QStringLiteral("Its %1 on file under %2, the class %3 typed for; the marks sheet and the report card "
+                                "of %4 say where %5.")
+                     .arg(keptMarks == 1 ? QStringLiteral("1 mark stays")
+                                         : QStringLiteral("%1 stay").arg(count(keptMarks, "mark", "marks")),
+                          kept.join(QStringLiteral(", ")), keptMarks == 1 ? QStringLiteral("it was")
+                                                                           : QStringLiteral("they were"),
+                          change.toClass.trimmed().isEmpty() ? QStringLiteral("the new class") : change.toClass,
+                          keptMarks == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+QString classChangeQuestion(const QString &studentName, const QString &admissionNo, const ClassChange &change,
+                            const QString &nextSession)
+{
+    const QString session = change.year.session;
+    QString text = QStringLiteral("Change the class %1 holds in %2?\n\n")
+                       .arg(studentText(studentName, admissionNo), session)
+                 + changeFacts(change);
+    if (change.over && !nextSession.isEmpty())
+        text += QStringLiteral("\n\nTo promote the student late instead, choose %1 in Academic Year: %2 then stays "
+                               "as it was, the year the student left.")
+                    .arg(nextSession, session);
+    text += QStringLiteral("\n\nYes: correct the %1 record to %2.\n"
+                           "No: keep the %1 record as it was (%3); the other changes are saved.\n"
+                           "Cancel: change nothing.")
+                .arg(session, placeWithRoll(change.toClass, change.toSection, change.toRoll),
+                     placeWithRoll(change.year.className, change.year.section, change.year.rollNo));
+    return text;
+}
+
+QString earlierYearQuestion(const QString &studentName, const QString &admissionNo, const Year &held,
+                            const ClassChange &change)
+{
+    const QString student = studentText(studentName, admissionNo);
+    const QString session = change.year.session;
+    QString text = QStringLiteral("%1 is in %2 now").arg(student, held.session);
+    if (!held.placeText().isEmpty())
+        text += QStringLiteral(" (%1)").arg(held.placeText());
+    text += QStringLiteral("; the form shows the %1 record.\n\n").arg(session) + changeFacts(change);
+    text += QStringLiteral("\n\nYes: correct the %1 record alone; %2 stays as it is.\n"
+                           "Discard: undo the promotion: move %3 back to %1, removing the later years (only a year "
+                           "with no receipt and no marks can be removed).\n"
+                           "Cancel: change nothing.")
+                .arg(session, held.session, student);
+    return text;
+}
+
+QString correctedText(const QString &studentName, const Year &corrected, const Year &held)
+{
+    QString text = QStringLiteral("The %1 record now holds %2; %3 stays in %4")
+                       .arg(corrected.session, placeWithRoll(corrected.className, corrected.section, corrected.rollNo),
+                            studentName.trimmed(), held.session);
+    if (!held.placeText().isEmpty())
+        text += QStringLiteral(" (%1)").arg(held.placeText());
+    return text + QLatin1Char('.');
 }
 
 QString leftYearQuestion(const QString &studentName, const QString &admissionNo, const Year &left,

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QPair>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -66,6 +68,9 @@ struct Year : Holdings
 // with the driver's text when a read failed.
 bool readRecordedYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
                       QString *error);
+// The sessions a student is recorded in, latest first (by their text).
+bool readRecordedSessions(const QSqlDatabase &db, const QString &admissionNo, QStringList *sessions,
+                          QString *error);
 // A session not begun on the day owes nothing yet, as every reader of the
 // dues counts it.
 bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QDate &today,
@@ -123,6 +128,58 @@ struct Outcome
 // the years the rule removes, or refuses. A refusal or failure changes
 // nothing; the caller rolls back all the same.
 Outcome settleYears(const QSqlDatabase &db, const Request &request);
+
+// A change of the class, section or roll number one recorded year of a
+// student holds, looked at before it is made. Changing the class or section
+// of a year that is over, or of a year that holds receipts or marks, is asked
+// first on every screen (asks()); a year still running with nothing in it
+// changes without a question. Marks stay on file under the class they were
+// typed for: the marks sheet and the report card of the new class say where
+// they are.
+struct ClassChange
+{
+    // The year as recorded, with what it holds; duePaise is what it owes by
+    // the one dues rule (from its first day, for a year not begun).
+    Year year;
+    QString toClass;
+    QString toSection;
+    QString toRoll;
+    bool begun = true;
+    bool over = false;          // its last day has passed
+    qint64 dueAfterPaise = 0;   // what it would owe in the new class, by the same rule
+    QList<QPair<QString, int>> marksByClass; // its marks by the class they are filed under
+
+    bool changesPlace() const;
+    bool changesRoll() const;
+    bool asks() const { return changesPlace() && (over || year.holdsRecords()); }
+};
+
+// Reads a change for the recorded year of the session (year.recorded false
+// when the year is not on file); false with the driver's text when a read
+// failed. What the year would owe after is worked out by making the change
+// in a transaction that is rolled back, so the dues rule itself says it.
+bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
+                     const QString &toClass, const QString &toSection, const QString &toRoll, const QDate &today,
+                     ClassChange *change, QString *error);
+
+// The question before the class or section of the year the student holds
+// is changed: the year, the class before and after, what the year holds, how
+// its dues change and what becomes of its marks; for a year that is over,
+// how a late promotion is made instead (`nextSession`). Yes changes the
+// year, No keeps it as it was (the form's other changes are saved), Cancel
+// (the default) changes nothing.
+QString classChangeQuestion(const QString &studentName, const QString &admissionNo, const ClassChange &change,
+                            const QString &nextSession);
+// The question when the form saves an earlier year than the one the
+// student holds: that year corrected alone (Yes), the promotion undone
+// (Discard), or nothing (Cancel, the default).
+QString earlierYearQuestion(const QString &studentName, const QString &admissionNo, const Year &held,
+                            const ClassChange &change);
+// The words said after an earlier year was corrected alone.
+QString correctedText(const QString &studentName, const Year &corrected, const Year &held);
+
+// "Class 5 - B, roll 2", "Class 6 - A, no roll number" or "no class".
+QString placeWithRoll(const QString &className, const QString &section, const QString &roll);
 
 // The words of the admission form's question on a move forward from a
 // recorded year: the year left, its class, what it holds and still owes.

@@ -140,7 +140,9 @@ StudentAdmission::StudentAdmission(QWidget *parent)
     connect(ui->cmbSection, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
     connect(ui->cmbSession, &QComboBox::currentTextChanged, this, &StudentAdmission::generateRollNumber);
     connect(ui->cmbClass, &QComboBox::currentTextChanged, this, &StudentAdmission::generateTCNumber);
-    connect(ui->cmbSession, &QComboBox::currentTextChanged, this, &StudentAdmission::showRecordedYear);
+    connect(ui->cmbSession, &QComboBox::currentTextChanged, this, [this] { followYearChoice(true); });
+    connect(ui->cmbClass, &QComboBox::currentTextChanged, this, [this] { followYearChoice(false); });
+    connect(ui->cmbSection, &QComboBox::currentTextChanged, this, [this] { followYearChoice(false); });
 
     on_btnClearForm_clicked();
 }
@@ -308,6 +310,9 @@ void StudentAdmission::on_btnClearForm_clicked()
     currentPhotoPath.clear();
     pendingPhotoSource.clear();
     isEditMode = false;
+    m_heldYear = SessionMove::Year();
+    m_shownRoll.clear();
+    showEditedYear();
     ui->btnSaveAdmission->setText(QStringLiteral("Save Admission"));
     ui->btnSaveAdmission->setStyleSheet(kSaveStyle);
 
@@ -316,12 +321,13 @@ void StudentAdmission::on_btnClearForm_clicked()
     generateTCNumber();
 }
 
-// A new student joins the session the institution works in, offered among
-// the sessions every screen offers by the same rule: the form's own fixed
-// pair of sessions could not name a school's third year at all.
+// A new student joins the session the institution works in, or the coming
+// one My Profile names, offered among the sessions every screen offers by the
+// same rule: the form's own fixed pair of sessions could not name a school's
+// third year at all.
 void StudentAdmission::proposeInstitutionSession()
 {
-    const AcademicSession::Choice sessions = AcademicSession::choice(m_db, Clock::today());
+    const AcademicSession::Choice sessions = admissionSessions(m_db, Clock::today());
     {
         // The roll number is proposed once the whole form is ready.
         const QSignalBlocker blocker(ui->cmbSession);
@@ -393,11 +399,12 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         }
     }
 
-    // A session changed on a stored record moves the student between years:
-    // a move forward asks what the year left is.
-    SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep;
+    // A change of a year on file is asked first where the year is over or
+    // holds records; another session moves the student between years or
+    // corrects an earlier one alone.
+    YearChoice years;
     QString keptWords;
-    if (isEditMode && !askLeftYear(key, values.value(QStringLiteral("session")).toString(), &leftYear, &keptWords))
+    if (isEditMode && !askYearChange(&values, &years, &keptWords))
         return;
 
     // A chosen photo is copied only with the record it belongs to, under the
@@ -436,7 +443,7 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         };
     }
 
-    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto, leftYear)
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto, years)
                                         : insertStudent(m_db, values, copyPhoto,
                                                         {m_offeredAdmissionNo, m_offeredTCNumber, Clock::today()});
     if (!saved.ok) {
@@ -460,6 +467,13 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         if (!isEditMode && stored != shown)
             message += QStringLiteral("\n\n%1: %2 (%3 was taken by another record meanwhile).").arg(label, stored, shown);
     };
+    // A new student's session is named: the office sees which year the
+    // child's fees are owed in.
+    if (!isEditMode) {
+        const QString admitted = admittedIntoText(saved.stored.value(QStringLiteral("session")).toString(), Clock::today());
+        if (!admitted.isEmpty())
+            message += QStringLiteral("\n\n") + admitted;
+    }
     moved("admission_no", QStringLiteral("Admission No"), key);
     moved("tc_number", QStringLiteral("TC Number"), fieldText(ui->txtTCNumber->text()));
     // What became of the years on file when the session changed.
@@ -470,39 +484,6 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     Prompts::information(this, QStringLiteral("Success"), message);
     loadStudentTable();
     on_btnClearForm_clicked();
-}
-
-bool StudentAdmission::askLeftYear(const QString &admissionNo, const QString &toSession,
-                                   SessionMove::LeftYear *leftYear, QString *keptWords)
-{
-    QString fromSession;
-    QString name;
-    QString error;
-    if (!SessionMove::readCurrent(m_db, admissionNo, &fromSession, &name, &error))
-        return true; // the save says what is wrong
-    const SessionMove::Direction direction = SessionMove::direction(fromSession, toSession);
-    if (direction != SessionMove::Direction::Forward && direction != SessionMove::Direction::Unordered)
-        return true;
-    SessionMove::Year left;
-    if (!SessionMove::readYear(m_db, admissionNo, fromSession, Clock::today(), &left, &error)) {
-        Prompts::critical(this, QStringLiteral("Database Error"), error);
-        return false;
-    }
-    if (!left.recorded)
-        return true; // no year on file to keep or remove
-    const QMessageBox::StandardButton answer =
-        Prompts::question(this, QStringLiteral("Session Changed"),
-                          SessionMove::leftYearQuestion(name, admissionNo, left, toSession),
-                          QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
-        *keptWords = SessionMove::keptText(name, left);
-        return true;
-    }
-    if (answer == QMessageBox::Discard) {
-        *leftYear = SessionMove::LeftYear::Remove;
-        return true;
-    }
-    return false;
 }
 
 void StudentAdmission::on_btnDeleteStudent_clicked()
@@ -624,7 +605,10 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
     ui->txtPassingPercentage->setText(text("passing_percentage"));
     ui->txtGrade->setText(text("grade"));
     ui->txtTCNumber->setText(text("tc_number"));
+    takeHeldYear(admissionNo, text("session"));
+    m_shownRoll = ui->txtRollNumber->text();
     m_fillingRecord = false;
+    showEditedYear();
     for (QLineEdit *field : formLineEdits())
         field->setCursorPosition(0); // long addresses show their beginning
 
@@ -643,20 +627,40 @@ void StudentAdmission::loadStudentForEdit(const QString &admissionNo)
     ui->btnSaveAdmission->setStyleSheet(kUpdateStyle);
 }
 
-void StudentAdmission::showRecordedYear(const QString &session)
+void StudentAdmission::followYearChoice(bool sessionChanged)
 {
     if (!isEditMode || m_fillingRecord)
         return;
-    // Moving a student back to a year on file returns the student to the
-    // class, section and roll number recorded there; the operator may still
-    // change them before saving.
     SessionMove::Year year;
     QString error;
-    if (!SessionMove::readRecordedYear(m_db, ui->txtAdmissionNo->text(), session, &year, &error) || !year.recorded)
+    if (!SessionMove::readRecordedYear(m_db, ui->txtAdmissionNo->text(), ui->cmbSession->currentText(), &year, &error))
+        year = SessionMove::Year();
+    // Choosing a year on file returns the form to the class, section and
+    // roll number recorded there; the operator may still change them.
+    if (sessionChanged && year.recorded) {
+        m_fillingRecord = true;
+        showStoredChoice(ui->cmbClass, year.className);
+        showStoredChoice(ui->cmbSection, year.section);
+        m_fillingRecord = false;
+    }
+    // A roll number typed by the operator stays while the class changes;
+    // another year has its own.
+    if (sessionChanged || ui->txtRollNumber->text() == m_shownRoll) {
+        const bool recordedPlace = year.recorded && storedChoice(ui->cmbClass->currentText()) == year.className
+            && storedChoice(ui->cmbSection->currentText()) == year.section;
+        m_shownRoll = recordedPlace ? year.rollNo : QString();
+        ui->txtRollNumber->setText(m_shownRoll);
+    }
+    showEditedYear();
+}
+
+void StudentAdmission::offerStoredSession(const QString &session)
+{
+    if (session.trimmed().isEmpty() || ui->cmbSession->findText(session, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0)
         return;
-    showStoredChoice(ui->cmbClass, year.className);
-    showStoredChoice(ui->cmbSection, year.section);
-    ui->txtRollNumber->setText(year.rollNo);
+    const QSignalBlocker quiet(ui->cmbSession);
+    ui->cmbSession->addItem(session);
+    ui->cmbSession->setItemData(ui->cmbSession->count() - 1, true, kKeptValueRole);
 }
 
 void StudentAdmission::resetFormFields()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "students/sessionmove.h"
+#include "students/studentadmissiondata.h"
 
 #include <QHash>
 #include <QSqlDatabase>
@@ -56,14 +57,30 @@ private:
     void generateAdmissionNumber();
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);
-    // Before an update that moves the student to a later session: asks
-    // whether the year left is kept (a promotion) or removed as typed by
-    // mistake. False when the operator gave up the save.
+    // ---- The year whose record the form edits (studentadmissionyears.cpp)
+    // Before an update, the questions the change of a year asks: a class or
+    // section changed in a year that is over or holds records, an earlier
+    // year chosen (corrected alone, or the promotion undone), a move forward
+    // (the year left kept or removed). False when the operator gave up the
+    // save; *keptWords are said after it.
+    // A year kept as it was takes its recorded class, section and roll
+    // number back into *values.
+    bool askYearChange(StudentAdmissionData::StudentRecord *values, StudentAdmissionData::YearChoice *years,
+                       QString *keptWords);
     bool askLeftYear(const QString &admissionNo, const QString &toSession, SessionMove::LeftYear *leftYear,
                      QString *keptWords);
+    // Takes in the year the loaded student holds, and offers every session
+    // the student is recorded in.
+    void takeHeldYear(const QString &admissionNo, const QString &heldSession);
     // In edit mode, the session chosen shows the class, section and roll
-    // number the student's record holds for it, when that year is recorded.
-    void showRecordedYear(const QString &session);
+    // number the student's record holds for it, when that year is recorded;
+    // a roll number belongs to its class and section, so another class or
+    // section (or a year not on file) shows none until one is typed.
+    void followYearChoice(bool sessionChanged);
+    // The line under the session box naming the year whose record is edited.
+    void showEditedYear();
+    // Offers a stored session in the session box, leaving the choice as it is.
+    void offerStoredSession(const QString &session);
 
     // The "View Profile" cell of a table row.
     QWidget *createProfileButton(int row);
@@ -86,6 +103,10 @@ private:
     RowsInView *m_tableRows = nullptr;
     RowCellWidgets *m_profileButtons = nullptr;
     bool isEditMode = false;
+    // The year the loaded student holds (the record's own session), and the
+    // roll number the form last showed by itself (one typed over it stays).
+    SessionMove::Year m_heldYear;
+    QString m_shownRoll;
     // Set while a stored record fills the form (its own session is not a
     // choice the operator made).
     bool m_fillingRecord = false;

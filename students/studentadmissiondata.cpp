@@ -49,12 +49,48 @@ bool settleOffered(StudentRecord *values, const QString &column, const QString &
     return true;
 }
 
+// When the values' session is an earlier year the student is recorded in,
+// the year to correct alone (*corrected, recorded) with the values' class,
+// section and roll number, and the year the student holds (*held); the
+// values then keep the record as it stands. Nothing is set otherwise. False
+// with the driver's text when a read failed.
+bool readCorrection(const QSqlDatabase &db, StudentRecord *values, SessionMove::Year *corrected,
+                    SessionMove::Year *held, QString *error)
+{
+    const QString number = values->value(QStringLiteral("admission_no")).toString();
+    const QString session = values->value(QStringLiteral("session")).toString();
+    QString heldSession;
+    QString name;
+    if (!SessionMove::readCurrent(db, number, &heldSession, &name, error))
+        return error->isEmpty(); // no such student: the update says so
+    if (SessionMove::direction(heldSession, session) != SessionMove::Direction::Back)
+        return true;
+    SessionMove::Year earlier;
+    if (!SessionMove::readRecordedYear(db, number, session, &earlier, error))
+        return false;
+    if (!earlier.recorded)
+        return true; // a session not on file: the student moves back to it
+    StudentRecord stored;
+    if (!findStudent(db, number, &stored) || !SessionMove::readRecordedYear(db, number, heldSession, held, error)) {
+        if (error->isEmpty())
+            *error = missingRecordText(number);
+        return false;
+    }
+    *corrected = earlier;
+    corrected->className = values->value(QStringLiteral("class")).toString();
+    corrected->section = values->value(QStringLiteral("section")).toString();
+    corrected->rollNo = values->value(QStringLiteral("roll_no")).toString();
+    for (const char *column : {"session", "class", "section", "roll_no"})
+        values->insert(QLatin1String(column), stored.value(QLatin1String(column)));
+    return true;
+}
+
 // Runs the save statement with the 26 values in transaction; a write that
 // touches no row fails when mustTouchRow is set. Offered numbers are
 // settled first, under the write lock.
 SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord values, bool mustTouchRow,
                    const BeforeCommit &beforeCommit, const OfferedNumbers &offered = {},
-                   SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep)
+                   const YearChoice &years = {})
 {
     SaveResult result;
     ScopedTransaction transaction(db);
@@ -91,36 +127,39 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
                        &result.error))
         return result;
 
-    // A number is one child: a new student never takes a number that a
-    // removed student's receipts or marks still hold.
+    // A number is one child in any letter case and spacing: a new student
+    // never takes a number that another student or a removed student's
+    // receipts or marks hold.
     if (!mustTouchRow) {
-        const QString number = values.value(admissionColumn).toString();
-        StudentRecord holder;
-        SessionMove::Holdings records;
-        if (!findStudent(db, number, &holder)) {
-            if (!SessionMove::readNumberRecords(db, number, &records, &result.error))
-                return result;
-            if (records.holdsRecords()) {
-                result.refused = true;
-                result.error = StudentNumbering::spentNumberText(
-                    number, records.recordsText(),
-                    StudentNumbering::nextAdmissionNumber(db, offered.today.isValid() ? offered.today : Clock::today()));
-                return result;
-            }
+        const std::optional<QString> taken = StudentNumbering::takenNumberRefusal(
+            db, values.value(admissionColumn).toString(), offered.today.isValid() ? offered.today : Clock::today(),
+            &result.error);
+        if (!taken)
+            return result;
+        if (!taken->isEmpty()) {
+            result.refused = true;
+            result.error = *taken;
+            return result;
         }
     }
 
-    // An update that changes the student's session moves the student
-    // between years by the one rule every screen follows: the years on file
-    // are settled (kept, removed when nothing is recorded in them, or the
-    // move refused) before the record takes its new session.
-    if (mustTouchRow) {
+    // An update whose session is an earlier year the student is recorded in
+    // corrects that year alone; any other change of session moves the
+    // student between years by the one rule every screen follows: the years
+    // on file are settled (kept, removed when nothing is recorded in them, or
+    // the move refused) before the record takes its new session.
+    SessionMove::Year corrected;
+    SessionMove::Year held;
+    if (mustTouchRow && !years.undoLaterYears
+        && !readCorrection(db, &values, &corrected, &held, &result.error))
+        return result;
+    if (mustTouchRow && !corrected.recorded) {
         SessionMove::Request move;
         move.admissionNo = values.value(admissionColumn).toString();
         move.toSession = values.value(QStringLiteral("session")).toString();
         move.toClass = values.value(QStringLiteral("class")).toString();
         move.toSection = values.value(QStringLiteral("section")).toString();
-        move.leftYear = leftYear;
+        move.leftYear = years.leftYear;
         move.today = Clock::today();
         const SessionMove::Outcome settled = SessionMove::settleYears(db, move);
         if (!settled.ok) {
@@ -153,6 +192,20 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
     if (mustTouchRow && query.numRowsAffected() < 1) {
         result.error = missingRecordText(values.value(QStringLiteral("admission_no")).toString());
         return result;
+    }
+    if (corrected.recorded) {
+        KeptStatement correct(db, QStringLiteral("UPDATE student_sessions SET class_name = :cls, section_name = :sec, "
+                                                 "roll_no = :roll WHERE admission_no = :adm AND academic_session = :sess"));
+        if (!correct.run({{QStringLiteral(":cls"), corrected.className},
+                          {QStringLiteral(":sec"), corrected.section},
+                          {QStringLiteral(":roll"), corrected.rollNo},
+                          {QStringLiteral(":adm"), values.value(admissionColumn)},
+                          {QStringLiteral(":sess"), corrected.session}})) {
+            result.error = correct.query().lastError().text();
+            return result;
+        }
+        result.moveWords = SessionMove::correctedText(values.value(QStringLiteral("student_name")).toString(),
+                                                      corrected, held);
     }
     if (beforeCommit && !beforeCommit(values, &result.error)) {
         result.beforeCommitFailed = true;
@@ -299,7 +352,7 @@ SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, co
 }
 
 SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit,
-                         SessionMove::LeftYear leftYear)
+                         const YearChoice &years)
 {
     return runSave(db,
                    QStringLiteral("UPDATE student_admissions SET admission_date=?, class=?, section=?, roll_no=?, "
@@ -307,7 +360,7 @@ SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, co
                                   "father_name=?, occupation=?, mother_name=?, mobile=?, email=?, current_address=?, "
                                   "permanent_address=?, passing_years=?, previous_school=?, previous_class=?, "
                                   "passing_percentage=?, grade=?, tc_number=?, photo_path=? WHERE admission_no=?"),
-                   values, true, beforeCommit, {}, leftYear);
+                   values, true, beforeCommit, {}, years);
 }
 
 SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
@@ -350,6 +403,53 @@ QString deletedNote(const QString &admissionNo, const SessionMove::Holdings &hol
         return QString();
     return QStringLiteral("\n\n%1 keeps %2 on file; the number will not be given to another student.")
         .arg(admissionNo, holdings.recordsText());
+}
+
+AcademicSession::Choice admissionSessions(const QSqlDatabase &db, const QDate &today)
+{
+    AcademicSession::Choice sessions = AcademicSession::choice(db, today);
+    const QString profile = AcademicSession::profileSession(db, today);
+    // The office's saved choice stands: a session the profile names before
+    // it begins is where the coming year's children are admitted.
+    if (!AcademicSession::hasBegun(profile, today)) {
+        sessions.proposed = profile;
+        if (!sessions.sessions.contains(profile))
+            sessions.sessions << profile;
+    }
+    return sessions;
+}
+
+QString admittedIntoText(const QString &session, const QDate &today)
+{
+    if (session.trimmed().isEmpty())
+        return QString();
+    if (AcademicSession::hasBegun(session, today))
+        return QStringLiteral("Admitted into %1.").arg(session);
+    return QStringLiteral("Admitted into %1, which begins on %2; its fees are owed from that day.")
+        .arg(session, displayDate(*AcademicSession::firstDay(session)));
+}
+
+QString editedYearText(const SessionMove::Year &heldYear, const QString &chosen, bool chosenRecorded)
+{
+    const QString held = heldYear.session;
+    switch (SessionMove::direction(held, chosen)) {
+    case SessionMove::Direction::Same:
+        return QStringLiteral("Editing the %1 record, the year the student is in.").arg(chosen);
+    case SessionMove::Direction::Back:
+        if (chosenRecorded) {
+            const QString place = heldYear.placeText();
+            return QStringLiteral("Editing the %1 record. The student is in %2%3, which a correction keeps as it is.")
+                .arg(chosen, held, place.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(place));
+        }
+        return QStringLiteral("No %1 record is on file: saving moves the student back from %2.").arg(chosen, held);
+    case SessionMove::Direction::Forward:
+    case SessionMove::Direction::Unordered:
+        break;
+    }
+    if (held.trimmed().isEmpty())
+        return QStringLiteral("Editing the %1 record.").arg(chosen);
+    return QStringLiteral("Saving moves the student from %1 to %2; the roll number is given in the new class.")
+        .arg(held, chosen);
 }
 
 QString missingRecordText(const QString &admissionNo)

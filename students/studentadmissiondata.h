@@ -1,6 +1,7 @@
 // The admission register's SQL: the student record, the lists it offers, reading, searching, saving and removing students.
 #pragma once
 
+#include "core/academicsession.h"
 #include "core/keyedrows.h"
 #include "students/sessionmove.h"
 
@@ -94,13 +95,40 @@ struct OfferedNumbers
 SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values,
                          const BeforeCommit &beforeCommit = {}, const OfferedNumbers &offered = {});
 
+// What an update does with the years on file when its session is not the
+// one the student holds.
+struct YearChoice
+{
+    // A move forward: what becomes of the year left.
+    SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep;
+    // An earlier session the student is recorded in is corrected alone: its
+    // class, section and roll number take the values', and the student stays
+    // in the session held now, as it was. Undoing the promotion (moving the
+    // student back to it by SessionMove's rule, the later years removed) is
+    // never a side effect: it is done only when asked for here.
+    bool undoLaterYears = false;
+};
+
 // Rewrites the record named by the values' admission_no. A record that no
 // longer exists is a failure: nothing was updated. A changed session moves
-// the student between years by SessionMove's rule (leftYear: what becomes
-// of the year left on a move forward); a refusal changes nothing.
+// the student between years by SessionMove's rule, or corrects an earlier
+// recorded year alone (see YearChoice); a refusal changes nothing.
 SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values,
-                         const BeforeCommit &beforeCommit = {},
-                         SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep);
+                         const BeforeCommit &beforeCommit = {}, const YearChoice &years = {});
+
+// The session a new student is proposed, among the sessions the form
+// offers: the institution's (AcademicSession::choice), or the session My
+// Profile names when it has not begun: the office moved the profile on to
+// take the coming year's admissions. Its dues count from its first day.
+AcademicSession::Choice admissionSessions(const QSqlDatabase &db, const QDate &today);
+
+// What the success box says of the session a new student was admitted to.
+QString admittedIntoText(const QString &session, const QDate &today);
+
+// What the form says of the year whose record it edits: the session the
+// student holds (`held`, its record `heldYear`), the session chosen and
+// whether that one is recorded.
+QString editedYearText(const SessionMove::Year &heldYear, const QString &chosen, bool chosenRecorded);
 
 // Removes the student row only (receipts, marks and certificates keep the
 // number). A record that no longer exists is a failure.

@@ -1,8 +1,13 @@
 // Admission, roll and transfer-certificate numbers proposed for new students, and the admission-number safety check.
 #include "students/studentnumbering.h"
 
+#include "core/boundedtext.h"
+#include "core/masterlists.h"
 #include "core/preparedstatements.h"
+#include "core/textformat.h"
+#include "students/sessionmove.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
@@ -40,6 +45,22 @@ QString newestNumberWithPrefix(const QSqlDatabase &db, const QString &sql, const
         return QString();
     *found = true;
     return query.value(0).toString();
+}
+
+// The rows of a table whose number column holds the number bound as
+// :number in any letter case and with blanks around it, each as `what`. The
+// look-up goes through the table's index of the column in capitals: the
+// number, alone or followed by blanks, is one range of it (up to "!", the
+// character after the blank), the numbers an older version or another
+// program stored with a blank in front another; TRIM then keeps the
+// number's own.
+QString sameNumberRows(const QString &what, const QString &table, const QString &column)
+{
+    return QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%3) >= UPPER(TRIM(:number)) "
+                          "AND UPPER(%3) < UPPER(TRIM(:number)) || '!' AND UPPER(TRIM(%3)) = UPPER(TRIM(:number)) "
+                          "UNION ALL SELECT %1 FROM %2 WHERE UPPER(%3) >= ' ' AND UPPER(%3) < '!' "
+                          "AND UPPER(TRIM(%3)) = UPPER(TRIM(:number))")
+        .arg(what, table, column);
 }
 
 } // namespace
@@ -88,16 +109,22 @@ QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today)
     return withSerial(prefix, serial);
 }
 
+QStringList indexStatements()
+{
+    return {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_marks_entry_upper_student_id "
+                           "ON marks_entry (UPPER(student_id))")};
+}
+
 std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number)
 {
-    // A proposal and each imported row ask it: kept prepared. The receipts
-    // are matched in any letter case, as the counter matches them.
+    // A proposal and each imported row ask it: kept prepared.
     QSqlQuery *query = PreparedStatements::run(
         db,
-        QStringLiteral("SELECT EXISTS (SELECT 1 FROM student_admissions WHERE admission_no = :n1) "
-                       "OR EXISTS (SELECT 1 FROM fee_receipts WHERE UPPER(admission_no) = UPPER(:n2)) "
-                       "OR EXISTS (SELECT 1 FROM marks_entry WHERE student_id = :n3)"),
-        {{QStringLiteral(":n1"), number}, {QStringLiteral(":n2"), number}, {QStringLiteral(":n3"), number}});
+        QStringLiteral("SELECT EXISTS (%1) OR EXISTS (%2) OR EXISTS (%3)")
+            .arg(sameNumberRows(QStringLiteral("1"), QStringLiteral("student_admissions"), QStringLiteral("admission_no")),
+                 sameNumberRows(QStringLiteral("1"), QStringLiteral("fee_receipts"), QStringLiteral("admission_no")),
+                 sameNumberRows(QStringLiteral("1"), QStringLiteral("marks_entry"), QStringLiteral("student_id"))),
+        {{QStringLiteral(":number"), number}});
     if (!query)
         return std::nullopt;
     std::optional<bool> taken;
@@ -107,12 +134,62 @@ std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &
     return taken;
 }
 
-QString spentNumberText(const QString &number, const QString &records, const QString &nextFree)
+std::optional<QString> takenNumberRefusal(const QSqlDatabase &db, const QString &number, const QDate &today,
+                                          QString *error)
 {
+    const Bindings bound{{QStringLiteral(":number"), number}};
+    QSqlQuery holder(db);
+    holder.setForwardOnly(true);
+    if (!runBound(holder,
+                  QStringLiteral("SELECT admission_no, student_name FROM (%1) ORDER BY id LIMIT 1")
+                      .arg(sameNumberRows(QStringLiteral("admission_no, student_name, id"),
+                                          QStringLiteral("student_admissions"), QStringLiteral("admission_no"))),
+                  bound)) {
+        *error = holder.lastError().text();
+        return std::nullopt;
+    }
+    if (holder.next()) {
+        const QString held = holder.value(0).toString();
+        const QString name = holder.value(1).toString().trimmed();
+        const QString whose = name.isEmpty() ? QStringLiteral("another student's")
+                                             : QStringLiteral("%1's").arg(BoundedText::quoted(name));
+        const QString said = held == number
+            ? QStringLiteral("%1 is %2.").arg(held, whose)
+            : QStringLiteral("Admission No %1 is \"%2\" written in another letter case or spacing, and that number "
+                             "is %3.")
+                  .arg(number, held, whose);
+        return said
+            + QStringLiteral(" An admission number is given to one student only.\n\nUse another number (%1 is free). "
+                             "Nothing was saved.")
+                  .arg(nextAdmissionNumber(db, today));
+    }
+    holder.finish();
+
+    // No student holds it: what a removed student left under it.
+    QSqlQuery records(db);
+    records.setForwardOnly(true);
+    if (!runBound(records,
+                  QStringLiteral("SELECT COUNT(*), SUM(paid_amount), (SELECT COUNT(*) FROM (%2)) FROM (%1)")
+                      .arg(sameNumberRows(QStringLiteral("paid_amount"), QStringLiteral("fee_receipts"),
+                                          QStringLiteral("admission_no")),
+                           sameNumberRows(QStringLiteral("1"), QStringLiteral("marks_entry"),
+                                          QStringLiteral("student_id"))),
+                  bound)
+        || !records.next()) {
+        *error = records.lastError().text();
+        return std::nullopt;
+    }
+    SessionMove::Holdings left;
+    left.receipts = records.value(0).toInt();
+    left.paidPaise = toPaise(records.value(1).toDouble());
+    left.marks = records.value(2).toInt();
+    records.finish();
+    if (!left.holdsRecords())
+        return QString();
     return QStringLiteral("Admission No %1 belonged to a student who has been removed, and it still holds %2 on file, "
                           "which would be read as the new student's. An admission number is given to one student "
                           "only.\n\nUse another number (%3 is free). Nothing was saved.")
-        .arg(number, records, nextFree);
+        .arg(number, left.recordsText(), nextAdmissionNumber(db, today));
 }
 
 QString nextCertificateNumber(const QSqlDatabase &db, const QDate &today)

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -34,16 +35,31 @@ qint64 certificateSerialAfter(const QString &storedNumber);
 // (admissionNumberTaken). A failed read gives serial 1.
 QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today);
 
+// A number is one child in any letter case and spacing: "adm-2026-001 " is
+// ADM-2026-001 (the dues count letter cases under one key, the office reads
+// a blank after it as nothing, and the photo file of either letter case is
+// the other's on the office's disk). The look-ups below match a
+// number with blanks off both ends and letters in capitals, as the
+// database's TRIM and UPPER read it, each through an index of the number in
+// capitals: these statements make the one of the marks (the students' and
+// the receipts' are made with the dues).
+QStringList indexStatements();
+
 // Whether an admission number is taken: a student holds it, or receipts or
-// marks are on file under it. A number is one child: a student removed with
-// receipts or marks leaves the number to them, never to a new student, whose
-// papers would otherwise read as the old child's. Each look-up goes through
-// an index. Nothing when a look-up failed.
+// marks are on file under it, in any letter case and with blanks around it.
+// A student removed with receipts or marks leaves the number to them, never
+// to a new student, whose papers would otherwise read as the old child's.
+// Each look-up goes through an index. Nothing when a look-up failed.
 std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number);
 
-// The words refusing a new student a number that receipts or marks of a
-// removed student hold; `nextFree` is the number proposed instead.
-QString spentNumberText(const QString &number, const QString &records, const QString &nextFree);
+// Why a new student may not be given the number, in the operator's words
+// ("ADM-2026-001 is Asha Rao's."), proposing the next free number of
+// today's year instead: it names the student on the roll who holds it in
+// any letter case and spacing, or, when none does, the receipts and marks a
+// removed student left under it. Empty when the number is free; nothing,
+// with the driver's text in *error, when a look-up failed.
+std::optional<QString> takenNumberRefusal(const QSqlDatabase &db, const QString &number, const QDate &today,
+                                          QString *error);
 
 // The next transfer-certificate number of today's year, by the same rule.
 QString nextCertificateNumber(const QSqlDatabase &db, const QDate &today);

@@ -7,6 +7,7 @@
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
+#include "core/sessionclasses.h"
 #include "students/studentpromotiondata.h"
 
 #include <QHeaderView>
@@ -58,8 +59,12 @@ studentpromotion::studentpromotion(QWidget *parent)
 
     loadClassCombos();
     // Connected after the first fill: the target follows the source from
-    // then on.
-    connect(ui->cmbFromSession, &QComboBox::currentTextChanged, this, &studentpromotion::proposeNextSession);
+    // then on. The screen's own proposals are made unheard, so whatever is
+    // heard here was chosen by the operator.
+    connect(ui->cmbFromSession, &QComboBox::currentTextChanged, this, [this](const QString &session) {
+        m_sessionChosen = true;
+        proposeNextSession(session);
+    });
 }
 
 studentpromotion::~studentpromotion()
@@ -80,36 +85,47 @@ void studentpromotion::loadClassCombos()
     refill(ui->cmbToClass, QStringLiteral("--- Target Class/Sem ---"));
     refill(ui->cmbFromSection, QStringLiteral("--- Select Branch ---"));
     refill(ui->cmbToSection, QStringLiteral("--- Target Branch ---"));
-    const QStringList classes = loadClassNames(m_db);
-    ui->cmbFromClass->addItems(classes);
-    ui->cmbToClass->addItems(classes);
+    // Students are fetched from the class they stand in, which a class taken
+    // off the list (or renamed) keeps; they are promoted into today's classes.
+    ui->cmbFromClass->addItems(SessionClasses::standingNow(m_db));
+    ui->cmbToClass->addItems(SessionClasses::listed(m_db));
     loadSessionCombos();
 }
 
 void studentpromotion::loadSessionCombos()
 {
-    // Both boxes by the rule every session box follows, with no last year:
-    // the source proposes the school's session, the target the one after
-    // it. A session already chosen stays chosen.
-    const QString chosenFrom = ui->cmbFromSession->currentText();
-    const QString chosenTo = ui->cmbToSession->currentText();
+    // Both boxes by the rule every session box follows, with no last year,
+    // filled afresh on every showing so that they follow the day.
     const AcademicSession::Choice sessions = sourceSessions(m_db, Clock::today());
     {
         const QSignalBlocker blocker(ui->cmbFromSession);
         ui->cmbFromSession->clear();
         ui->cmbFromSession->addItems(sessions.sessions);
-        const int kept = ui->cmbFromSession->findText(chosenFrom, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        ui->cmbFromSession->setCurrentIndex(kept >= 0 ? kept : sessions.proposedIndex());
+        ui->cmbFromSession->setCurrentIndex(sessions.proposedIndex());
     }
     {
         const QSignalBlocker blocker(ui->cmbToSession);
         ui->cmbToSession->clear();
         ui->cmbToSession->addItems(targetSessions(sessions.sessions));
     }
-    if (chosenTo.isEmpty() || ui->cmbToSession->findText(chosenTo, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-        proposeNextSession(ui->cmbFromSession->currentText());
-    else
-        ui->cmbToSession->setCurrentText(chosenTo);
+    proposeSessions(QString());
+}
+
+void studentpromotion::proposeSessions(const QString &className)
+{
+    // The year to leave: where the class's students still to be promoted
+    // stand, measured from the school's session as every box proposes it.
+    const QString running = AcademicSession::institution(m_db, Clock::today());
+    const QString proposed =
+        proposedSession(studentsToPromote(m_db, className, Clock::today()).rows, running);
+    {
+        const QSignalBlocker blocker(ui->cmbFromSession);
+        if (ui->cmbFromSession->findText(proposed, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
+            ui->cmbFromSession->addItem(proposed);
+        ui->cmbFromSession->setCurrentText(proposed);
+    }
+    proposeNextSession(ui->cmbFromSession->currentText());
+    m_sessionChosen = false;
 }
 
 void studentpromotion::proposeNextSession(const QString &fromSession)
@@ -127,6 +143,10 @@ void studentpromotion::on_cmbFromClass_currentTextChanged(QString className)
     const bool real = !className.isEmpty() && !isPlaceholder(className);
     refill(ui->cmbFromSection, QStringLiteral("--- Select Branch ---"),
            real ? loadSourceSections(m_db, className) : QStringList());
+    // A session the operator chose stays; otherwise the class's own year to
+    // leave is proposed.
+    if (!m_sessionChosen)
+        proposeSessions(real ? className.trimmed() : QString());
 }
 
 void studentpromotion::on_cmbToClass_currentTextChanged(QString className)
@@ -177,8 +197,8 @@ void studentpromotion::on_btnFetch_clicked()
 
     if (fetched.rows.isEmpty())
         Prompts::information(this, QStringLiteral("No Records"),
-                             QStringLiteral("No active student registrations found for this specific "
-                                            "semester/session."));
+                             noRecordsText(session, className, section,
+                                           studentsToPromote(m_db, className, Clock::today())));
 }
 
 void studentpromotion::on_btnPromote_clicked()

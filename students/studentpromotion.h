@@ -31,11 +31,19 @@ public slots:
 
 private:
     void initDatabase();
-    // Fills both session boxes (keeping the sessions chosen).
+    // Fills both session boxes with the sessions on offer on the day, and
+    // proposes the year to leave for any class.
     void loadSessionCombos();
+    // Proposes as Session the year the class's students still to be promoted
+    // stand in (any class's for an empty name), and the session after it as
+    // Next Session.
+    void proposeSessions(const QString &className);
     // The target session follows the source: the session after it.
     void proposeNextSession(const QString &fromSession);
 
     Ui::studentpromotion *ui;
     QSqlDatabase m_db;
+    // The Session was chosen by the operator since it was last proposed: a
+    // class chosen afterwards leaves it as chosen.
+    bool m_sessionChosen = false;
 };

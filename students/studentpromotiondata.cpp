@@ -1,6 +1,7 @@
 // The promotion screen's SQL: its class and section choices, the fetch of a class and section, and the promotion itself.
 #include "students/studentpromotiondata.h"
 
+#include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/preparedstatements.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -18,12 +20,6 @@ namespace StudentPromotionData {
 bool isPlaceholder(const QString &text)
 {
     return text.contains(QLatin1String("---"));
-}
-
-QStringList loadClassNames(const QSqlDatabase &db)
-{
-    return readTrimmedColumn(db, QStringLiteral("SELECT DISTINCT class_name FROM classes WHERE class_name IS NOT "
-                                                "NULL AND class_name != '' ORDER BY id ASC"));
 }
 
 QStringList loadSourceSections(const QSqlDatabase &db, const QString &className)
@@ -59,6 +55,110 @@ AcademicSession::Choice sourceSessions(const QSqlDatabase &db, const QDate &toda
     // The latest first, as the other screens list the stored sessions.
     std::sort(stored.begin(), stored.end(), std::greater<QString>());
     return AcademicSession::choice(db, today, stored);
+}
+
+namespace {
+
+// Sessions in the order of time: those written as two following years by
+// their first year, before any named otherwise (in text order).
+bool comesBefore(const QString &left, const QString &right)
+{
+    const std::optional<QDate> leftDay = AcademicSession::firstDay(left);
+    const std::optional<QDate> rightDay = AcademicSession::firstDay(right);
+    if (leftDay && rightDay)
+        return *leftDay < *rightDay;
+    if (leftDay || rightDay)
+        return bool(leftDay);
+    return left < right;
+}
+
+} // namespace
+
+ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className, const QDate &today)
+{
+    ToPromoteRead result;
+    const bool oneClass = !className.isEmpty();
+    Bindings values;
+    if (oneClass)
+        values.append({QStringLiteral(":cls"), className});
+    const RowsResult read = readTrimmedRows(
+        db,
+        // The leavers' numbers are gathered once (the IN list), not looked
+        // for again for every student of the school.
+        QStringLiteral("SELECT s.session, s.section, COUNT(*) FROM student_admissions s WHERE %1"
+                       "TRIM(IFNULL(s.session, '')) <> '' AND UPPER(TRIM(s.admission_no)) NOT IN "
+                       "(SELECT UPPER(TRIM(t.admission_no)) FROM issued_tcs t WHERE t.admission_no IS NOT NULL) "
+                       "GROUP BY s.session, s.section")
+            .arg(oneClass ? QStringLiteral("s.class = :cls AND ") : QString()),
+        values);
+    if (!read.ok) {
+        result.error = read.error;
+        return result;
+    }
+    for (const QStringList &row : read.rows) {
+        if (AcademicSession::hasBegun(row.value(0), today))
+            result.rows.append({row.value(0), row.value(1), row.value(2).toInt()});
+    }
+    std::stable_sort(result.rows.begin(), result.rows.end(), [](const ToPromote &left, const ToPromote &right) {
+        if (left.session != right.session)
+            return comesBefore(left.session, right.session);
+        return left.section < right.section;
+    });
+    result.ok = true;
+    return result;
+}
+
+QString proposedSession(const QList<ToPromote> &toPromote, const QString &running)
+{
+    const auto waitsIn = [&](const QString &session) {
+        return std::any_of(toPromote.cbegin(), toPromote.cend(),
+                           [&](const ToPromote &row) { return row.session == session && row.students > 0; });
+    };
+    const QString justEnded = AcademicSession::previous(running);
+    if (!justEnded.isEmpty() && waitsIn(justEnded))
+        return justEnded;
+    if (waitsIn(running))
+        return running;
+    // The rows come earliest session first.
+    for (auto row = toPromote.crbegin(); row != toPromote.crend(); ++row) {
+        if (row->students > 0)
+            return row->session;
+    }
+    return running;
+}
+
+QString noRecordsText(const QString &session, const QString &className, const QString &section,
+                      const ToPromoteRead &toPromote)
+{
+    QString text = QStringLiteral("No active student registrations found for this specific semester/session.\n\n"
+                                  "Searched: %1 - %2 in the session %3.")
+                       .arg(className, section, session);
+    if (!toPromote.ok)
+        return text;
+    if (toPromote.rows.isEmpty())
+        return text + QStringLiteral("\nNo student of %1 is still to be promoted in any session.").arg(className);
+    // One line per session: how many stand in each of its sections.
+    QStringList lines;
+    QString lineSession;
+    QStringList sections;
+    const auto endLine = [&] {
+        if (!lineSession.isEmpty())
+            lines << QStringLiteral("%1: %2").arg(lineSession, sections.join(QStringLiteral(", ")));
+        sections.clear();
+    };
+    for (const ToPromote &row : toPromote.rows) {
+        if (row.session != lineSession) {
+            endLine();
+            lineSession = row.session;
+        }
+        sections << QStringLiteral("%1 in %2")
+                        .arg(row.students)
+                        .arg(row.section.isEmpty() ? QStringLiteral("no section") : row.section);
+    }
+    endLine();
+    return text + QStringLiteral("\nStudents of %1 still to be promoted (a student with a transfer certificate not "
+                                 "counted):\n%2")
+                      .arg(className, lines.join(QLatin1Char('\n')));
 }
 
 QStringList targetSessions(const QStringList &sourceSessions)

@@ -5,6 +5,7 @@
 #include "core/masterlists.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -14,8 +15,6 @@ namespace StudentPromotionData {
 // A choice holding "---" is a placeholder, not a class or section.
 bool isPlaceholder(const QString &text);
 
-// Class names (not NULL, not empty) in list order, trimmed.
-QStringList loadClassNames(const QSqlDatabase &db);
 
 // The sections that students of the class hold in any session (NULL left
 // out), alphabetically, trimmed.
@@ -55,6 +54,46 @@ AcademicSession::Choice sourceSessions(const QSqlDatabase &db, const QDate &toda
 // of them, so that the session after any year the school holds can be chosen
 // whatever year it is.
 QStringList targetSessions(const QStringList &sourceSessions);
+
+// Where the students of a class still to be promoted stand: how many in a
+// session and section.
+struct ToPromote
+{
+    QString session;
+    QString section;
+    int students = 0;
+};
+struct ToPromoteRead
+{
+    bool ok = false;
+    QString error;
+    QList<ToPromote> rows; // earliest session first, then by section
+};
+
+// The students still to be promoted out of a class (of every class for an
+// empty name), by session and section: those whose record stands in the
+// class in a session that has begun on the day (a promoted student's record
+// stands in the session promoted into), leaving out every student with a
+// transfer certificate recorded (issued_tcs): a leaver kept on the roll is
+// not promoted. A session not begun has no one to promote yet.
+ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className, const QDate &today);
+
+// The Session the promotion proposes, the year to leave: the year just
+// ended (the one before `running`, the school's session) while students of
+// the class still wait in it, as they do from the year's turn until the
+// office has promoted them; else the running year while its class waits (in
+// March, before the turn); else the latest year in which students still
+// wait (a file left unused for years); else `running`. A year older than the
+// one just ended is never preferred to it or to the running one, so a leaver
+// kept on the roll there (with or without a certificate) does not pull the
+// proposal back.
+QString proposedSession(const QList<ToPromote> &toPromote, const QString &running);
+
+// The "No Records" words of a fetch that found no one: the Part's sentence,
+// the session, class and section searched, and the sessions (with their
+// sections) in which the class has students still to be promoted.
+QString noRecordsText(const QString &session, const QString &className, const QString &section,
+                      const ToPromoteRead &toPromote);
 
 // Whether a promotion from one session into another may go ahead: only into
 // a later session (a promotion never rewrites the year it leaves). The

@@ -4,6 +4,7 @@
 #include "students/sessionmove.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentcounts.h"
+#include "students/studentnumbering.h"
 #include "students/studentsessions.h"
 #include "students/transfercertificatedata.h"
 
@@ -26,6 +27,8 @@ Schema::Area area()
         // file. (On an older file's marks table, without sessions, it fails
         // and is passed over until the table is made again.)
         Schema::runSchemaStatements(db, {SessionMove::marksIndexStatement()});
+        // Whether a number is taken looks for it in the marks in any letter case.
+        Schema::runSchemaStatements(db, StudentNumbering::indexStatements());
     };
     // Made by start-up as a step whose failure (a full disk) it is told of.
     area.triggersNeeded = [](const QSqlDatabase &db) { return !StudentSessions::isComplete(db); };

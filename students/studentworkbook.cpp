@@ -51,8 +51,6 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
         switch (kind) {
         case XlsxReader::CellKind::Number:
             return QStringLiteral("a number");
-        case XlsxReader::CellKind::Formula:
-            return QStringLiteral("a formula");
         case XlsxReader::CellKind::Date:
             return QStringLiteral("a date");
         case XlsxReader::CellKind::Time:

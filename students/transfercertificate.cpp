@@ -4,6 +4,8 @@
 
 #include "core/database.h"
 #include "core/documents.h"
+#include "core/fieldtext.h"
+#include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
 #include "core/screenwindow.h"
@@ -220,10 +222,12 @@ bool transfercertificate::readyForOutput()
         Prompts::warning(this, QStringLiteral("Validation Error"), QStringLiteral("Fetch details and enter TC No."));
         return false;
     }
-    return true;
+    // What the certificate prints is held to the rule of every stored text
+    // before a printer or a file is asked for.
+    return !showTextRefusal(this, TransferCertificateData::textRefusal(certificateRecord()));
 }
 
-bool transfercertificate::recordCertificate()
+CertificateRecord transfercertificate::certificateRecord() const
 {
     CertificateRecord record;
     record.tcNo = ui->txtTCNo->text();
@@ -233,11 +237,19 @@ bool transfercertificate::recordCertificate()
     record.reason = ui->txtReason->text();
     record.conduct = ui->cmbCharacter->currentText();
     record.result = ui->txtBoardResult->text();
+    return record;
+}
 
+bool transfercertificate::recordCertificate()
+{
+    const CertificateRecord record = certificateRecord();
     const RecordResult recorded = TransferCertificateData::recordCertificate(m_db, record);
     switch (recorded.outcome) {
     case RecordOutcome::Recorded:
         return true;
+    case RecordOutcome::Refused:
+        Prompts::warning(this, FieldText::refusalTitle(), recorded.error);
+        return false;
     case RecordOutcome::NumberTaken:
         Prompts::warning(this, QStringLiteral("Duplicate TC No."),
                          QStringLiteral("TC No. %1 has already been issued to %2 (Admission No. %3).\n\n"

@@ -11,6 +11,9 @@ class transfercertificate;
 QT_END_NAMESPACE
 
 class QShowEvent;
+namespace TransferCertificateData {
+struct CertificateRecord;
+}
 namespace TransferCertificateDocument {
 struct CertificateValues;
 }
@@ -42,8 +45,11 @@ private:
                                     const QString &address, const QString &logoUrl, const QString &admissionNo);
     QString generateCollegeStyleHTML(const QString &instName, const QString &tagline, const QString &affiliation,
                                      const QString &address, const QString &logoUrl, const QString &admissionNo);
-    // True when a student is fetched and a number typed; warns otherwise.
+    // True when a student is fetched, a number typed and every typed text
+    // fit to be recorded and printed; warns otherwise.
     bool readyForOutput();
+    // The certificate as the form holds it, under the fetched student.
+    TransferCertificateData::CertificateRecord certificateRecord() const;
     // Records the certificate under the fetched student; false (after telling
     // the operator why) when nothing could be recorded.
     bool recordCertificate();

@@ -4,6 +4,7 @@
 #include "core/apppaths.h"
 #include "core/masterlists.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/textformat.h"
 
 #include <QSqlError>
@@ -75,9 +76,31 @@ bool findIssuedCertificate(const QSqlDatabase &db, const QString &admissionNo, I
     return true;
 }
 
+namespace {
+
+// The texts the operator types; the particulars come from the admission
+// record, the conduct from the form's own list.
+QList<FieldText::Field> typedTexts(const CertificateRecord &record)
+{
+    return {{QStringLiteral("TC number"), record.tcNo, FieldText::Kind::Code},
+            {QStringLiteral("leaving reason"), record.reason, FieldText::Kind::Line},
+            {QStringLiteral("board or exam result"), record.result, FieldText::Kind::Line}};
+}
+
+} // namespace
+
+QString textRefusal(const CertificateRecord &record)
+{
+    return FieldText::refusal(typedTexts(record));
+}
+
 RecordResult recordCertificate(const QSqlDatabase &db, const CertificateRecord &record)
 {
     RecordResult result;
+    if (FieldText::refuse(typedTexts(record), &result)) {
+        result.outcome = RecordOutcome::Refused;
+        return result;
+    }
     ScopedTransaction transaction(db);
     if (!transaction.isActive()) {
         result.error = transaction.errorText();

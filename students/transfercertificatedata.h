@@ -68,8 +68,15 @@ struct CertificateRecord
     QString result;
 };
 
+// Why the texts typed into the certificate (its number, the reason for
+// leaving, the result) may not be recorded and printed, in the operator's
+// words (FieldText::refusal: a control character, half a character, past
+// its bound); empty when they may.
+QString textRefusal(const CertificateRecord &record);
+
 enum class RecordOutcome {
     Recorded,    // stored; a row of the same student under this number was replaced
+    Refused,     // a typed text may not be stored (textRefusal): nothing stored
     NumberTaken, // another student's certificate carries this number: nothing stored
     Failed,      // the database refused: nothing stored
 };
@@ -77,7 +84,8 @@ enum class RecordOutcome {
 struct RecordResult
 {
     RecordOutcome outcome = RecordOutcome::Failed;
-    QString error;             // the driver's text when Failed
+    QString error;             // the driver's text when Failed; the refusal's words when Refused
+    bool refused = false;      // Refused
     QString holderAdmissionNo; // when NumberTaken: whose certificate it is
     QString holderName;
 };
@@ -85,7 +93,8 @@ struct RecordResult
 // Records the certificate under its number in one transaction. A number is
 // the key of one student's certificate: recording it again for that student
 // replaces the row, while a number already issued to another student is
-// refused rather than taken over, so no issued certificate is lost.
+// refused rather than taken over, so no issued certificate is lost. Typed
+// texts textRefusal refuses are Refused before anything is read.
 RecordResult recordCertificate(const QSqlDatabase &db, const CertificateRecord &record);
 
 // "TC_<admission number>_<name with blanks as _>.pdf".

@@ -337,10 +337,12 @@ void TestAccounts::nameTakenInAnySpellingRefused_data()
         << QStringLiteral("SBI Bank Account") << QStringLiteral("  Hdfc BANK Account ")
         << taken.arg(QStringLiteral("HDFC Bank Account"));
     // The fees are booked on "Cash Account" by that name: "CASH ACCOUNT"
-    // would hide them from the head master.
-    QTest::newRow("Cash Account in capitals") << QStringLiteral("Cash Account") << QStringLiteral("CASH ACCOUNT")
-                                              << QStringLiteral("Fee receipts are booked on \"Cash Account\" by that "
-                                                                "exact name, so no head can be named \"CASH ACCOUNT\".");
+    // would hide them from the head master. It keeps its name.
+    QTest::newRow("Cash Account in capitals")
+        << QStringLiteral("Cash Account") << QStringLiteral("CASH ACCOUNT")
+        << QStringLiteral("Every fee receipt is booked on \"Cash Account\" by that name, so this ledger head cannot "
+                          "be renamed: under another name its cash would stand apart from the fees taken after it. Its "
+                          "group, opening balance and remarks can be changed under its own name.");
     const QString payroll = QStringLiteral("Payroll books salaries and staff advances on \"%1\" by that name, so no "
                                            "head can be named \"%2\".");
     const QString category = QStringLiteral("\"%1\" is a remarks category of voucher entry, which the statements "

@@ -30,9 +30,9 @@ class TestLedgerRename : public QObject
 
 private slots:
     void renamedBankKeepsItsStatementReconciliationAndBalance();
-    void renamedCashAccountKeepsItsMovements();
     void renameOntoAnotherHeadChangesNothing();
-    void cashAccountRenameWhoseReseedFailsChangesNothing();
+    void cashAccountKeepsItsName_data();
+    void cashAccountKeepsItsName();
     void headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines_data();
     void headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines();
 };
@@ -120,36 +120,6 @@ void TestLedgerRename::renamedBankKeepsItsStatementReconciliationAndBalance()
     QCOMPARE(DayBookData::load(db, kTo).closingPaise, dayBookBefore);
 }
 
-void TestLedgerRename::renamedCashAccountKeepsItsMovements()
-{
-    TestDatabase fixture;
-    ScriptedPrompts prompts;
-    accounts screen;
-    setHeadOpening(fixture, QStringLiteral("Cash Account"), 500);
-    addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
-                    QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 120.5);
-    addFee(fixture, 1, QStringLiteral("2026-04-02"), 1000);
-    const QSqlDatabase db = fixture.db();
-    const qint64 dayBookBefore = DayBookData::load(db, kTo).closingPaise;
-    QCOMPARE(dayBookBefore, toPaise(1379.5));
-
-    rename(&screen, QStringLiteral("Cash Account"), QStringLiteral("Main Cash"));
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-
-    const LedgerStatementData::Statement cash = LedgerStatementData::build(db, QStringLiteral("Main Cash"), kFrom, kTo);
-    QCOMPARE(cash.rows.size(), 1);
-    QCOMPARE(cash.rows.reference(0), QStringLiteral("VCH-202604-0001"));
-    QCOMPARE(cash.closingPaise, toPaise(379.5));
-    // Fees stand on the fixed cash ledger, which is a head again at once.
-    QCOMPARE(fixture.rows(QStringLiteral("SELECT account_group, opening_balance FROM account_heads "
-                                         "WHERE head_name = 'Cash Account'")),
-             (QList<QStringList>{{QStringLiteral("Cash in Hand"), QStringLiteral("0")}}));
-    QVERIFY(LedgerStatementData::loadLedgerNames(db).contains(QStringLiteral("Cash Account")));
-    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), toPaise(1000));
-    QCOMPARE(cash.closingPaise + toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), dayBookBefore);
-    QCOMPARE(DayBookData::load(db, kTo).closingPaise, dayBookBefore);
-}
-
 void TestLedgerRename::renameOntoAnotherHeadChangesNothing()
 {
     TestDatabase fixture;
@@ -167,30 +137,64 @@ void TestLedgerRename::renameOntoAnotherHeadChangesNothing()
              1);
 }
 
-// The fees must keep their head: when "Cash Account" cannot come back
-// beside the renamed head, the rename is not kept (it was, and said nothing).
-void TestLedgerRename::cashAccountRenameWhoseReseedFailsChangesNothing()
+void TestLedgerRename::cashAccountKeepsItsName_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("opening");
+    QTest::addColumn<QString>("refusal");   // empty: saved
+    const QString refused = QStringLiteral(
+        "Failed to save ledger head.\n\nEvery fee receipt is booked on \"Cash Account\" by that name, so this "
+        "ledger head cannot be renamed: under another name its cash would stand apart from the fees taken after it. "
+        "Its group, opening balance and remarks can be changed under its own name.");
+    QTest::newRow("renamed Cash Box") << "Cash Box" << "500.00" << refused;
+    QTest::newRow("renamed in capitals") << "CASH ACCOUNT" << "500.00" << refused;
+    QTest::newRow("a new opening under its own name") << "Cash Account" << "750.00" << QString();
+}
+
+// Renamed, "Cash Account" took the drawer's cash to "Cash Box" while every
+// later fee stood on a "Cash Account" made anew: two cash heads on every
+// book, and the rename back refused. It keeps its name; the rest of it can
+// be changed.
+void TestLedgerRename::cashAccountKeepsItsName()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, opening);
+    QFETCH(QString, refusal);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     accounts screen;
+    setHeadOpening(fixture, QStringLiteral("Cash Account"), 500);
     addEntryVoucher(fixture, QStringLiteral("VCH-202604-0001"), QStringLiteral("2026-04-04"), QStringLiteral("Payment"),
                     QStringLiteral("Cash Account"), QStringLiteral("Stationery"), 120.5);
     addFee(fixture, 1, QStringLiteral("2026-04-02"), 1000);
-    fixture.exec(QStringLiteral("CREATE TRIGGER no_cash_seed BEFORE INSERT ON account_heads "
-                                "WHEN NEW.head_name = 'Cash Account' BEGIN SELECT RAISE(ABORT, 'seed refused'); END"));
-    const QString state = QStringLiteral("SELECT 'head', head_name FROM account_heads UNION ALL "
-                                         "SELECT 'line', account_name FROM voucher_details UNION ALL "
-                                         "SELECT 'copy', account_name FROM accounts ORDER BY 1, 2");
-    const QList<QStringList> before = fixture.rows(state);
+    const QSqlDatabase db = fixture.db();
+    const QString heads = QStringLiteral("SELECT 'head', head_name, opening_balance FROM account_heads UNION ALL "
+                                         "SELECT 'line', account_name, debit_amt - credit_amt FROM voucher_details "
+                                         "UNION ALL SELECT 'copy', account_name, opening_balance FROM accounts "
+                                         "ORDER BY 1, 2");
+    const QList<QStringList> before = fixture.rows(heads);
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), toPaise(1379.5));
 
-    rename(&screen, QStringLiteral("Cash Account"), QStringLiteral("Main Cash"));
-    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Error")});
-    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("Failed to save ledger head.\n\n")),
-             qPrintable(prompts.lastMessage().text));
-    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("seed refused")), qPrintable(prompts.lastMessage().text));
-    QCOMPARE(fixture.rows(state), before);
-    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), QStringLiteral("Cash Account"))), toPaise(879.5));
+    child<QPushButton>(&screen, "btnRefreshData")->click();
+    auto *list = child<QTableWidget>(&screen, "tableLedgerList");
+    list->selectRow(rowWith(list, ColName, QStringLiteral("Cash Account")));
+    child<QLineEdit>(&screen, "txtLedgerName")->setText(name);
+    child<QLineEdit>(&screen, "txtOpeningBalance")->setText(opening);
+    child<QPushButton>(&screen, "btnSaveLedger")->click();
+
+    QCOMPARE(prompts.messages().size(), 1);
+    if (refusal.isEmpty()) {
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+        QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), toPaise(1629.5));
+        return;
+    }
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+    QCOMPARE(prompts.lastMessage().text, refusal);
+    // Nothing moved: one cash head, its lines, its copy and its balance.
+    QCOMPARE(fixture.rows(heads), before);
+    QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(db, QStringLiteral("Cash Account"))), toPaise(1379.5));
+    QCOMPARE(child<QLineEdit>(&screen, "txtLedgerName")->text(), name); // kept for correction
 }
 
 void TestLedgerRename::headBearingABooksNameIsNamedAtStartAndRenamedWithItsLines_data()

@@ -152,7 +152,8 @@ private slots:
     void reprintRefusesRowsThatAreNoFeeReceipt();
     void reprintPrintsTheFeeReceiptOnA5();
     void reprintOfAFullReceiptIsOneWhitePage();
-    void reprintOfAVanishedReceiptIsADataError();
+    void reprintOfAReceiptNotReadIsADataError_data();
+    void reprintOfAReceiptNotReadIsADataError();
     void reprintNamesTheReceiptsSessionAndThatYearsClass();
     void cancelledPrintDialogPrintsNothing();
 };
@@ -459,8 +460,19 @@ void TestPaymentReports::reprintOfAFullReceiptIsOneWhitePage()
     QVERIFY2(ink < page.width() * page.height() / 4, qPrintable(QString::number(ink)));
 }
 
-void TestPaymentReports::reprintOfAVanishedReceiptIsADataError()
+void TestPaymentReports::reprintOfAReceiptNotReadIsADataError_data()
 {
+    QTest::addColumn<QStringList>("meanwhile");   // run after the row is chosen
+    QTest::newRow("receipt gone") << QStringList{QStringLiteral("DELETE FROM fee_receipt_items"),
+                                                 QStringLiteral("DELETE FROM fee_receipts")};
+    // The class a receipt was issued with cannot be read: no copy is
+    // printed with it left out.
+    QTest::newRow("its class not read") << QStringList{QStringLiteral("ALTER TABLE student_sessions RENAME TO away")};
+}
+
+void TestPaymentReports::reprintOfAReceiptNotReadIsADataError()
+{
+    QFETCH(QStringList, meanwhile);
     TestDatabase fixture;
     Clock::setNow(kNow);
     seedFebruary(fixture);
@@ -468,8 +480,8 @@ void TestPaymentReports::reprintOfAVanishedReceiptIsADataError()
     paymentreports *screen = openReport(kFebFirst, kFebLast);
     auto *grid = child<QTableWidget>(screen, "tablePaymentGrid");
     clickCell(grid, rowWith(grid, 1, "School Fee Collection"), 1);
-    fixture.exec(QStringLiteral("DELETE FROM fee_receipt_items"));
-    fixture.exec(QStringLiteral("DELETE FROM fee_receipts"));
+    for (const QString &statement : meanwhile)
+        QVERIFY(fixture.exec(statement));
     QTest::mouseClick(child<QPushButton>(screen, "btnPrintReport"), Qt::LeftButton);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Data Error"));
@@ -491,10 +503,13 @@ void TestPaymentReports::cancelledPrintDialogPrintsNothing()
     QCOMPARE(prompts.prompts().size(), 1);
     QCOMPARE(prompts.prompts().first().kind, QStringLiteral("print"));
 
-    // A receipt whose student is gone still reads, with the student's fields empty.
+    // A receipt an earlier version saved, whose student is gone, still
+    // reads, saying in words what it cannot know.
     const auto copy = PaymentReportsReprint::readReceiptCopy(fixture.db(), "2");
     QVERIFY(copy.has_value());
-    QVERIFY(copy->studentName.isEmpty());
+    QCOMPARE(copy->studentName, QStringLiteral("Unknown / Deleted"));
+    QCOMPARE(copy->classSection, QStringLiteral("Not recorded"));
+    QCOMPARE(copy->rollNo, QStringLiteral("Not recorded"));
     QCOMPARE(copy->receipt.lines.size(), 3);
     QVERIFY(!PaymentReportsReprint::readReceiptCopy(fixture.db(), "FEE-2").has_value());
 }

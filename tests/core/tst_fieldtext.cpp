@@ -7,22 +7,35 @@
 #include "accounts/ledgerstore.h"
 #include "accounts/voucherentry.h"
 #include "core/fieldtext.h"
+#include "academic/timetabledata.h"
+#include "core/csv.h"
 #include "core/institutionprofile.h"
+#include "exams/examschedules.h"
+#include "exams/examschedulesdata.h"
+#include "exams/marksimport.h"
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
 #include "payroll/payrolltestutil.h"
 #include "payroll/staffadvance.h"
 #include "services/canteen.h"
 #include "services/transport.h"
+#include "staff/leavedata.h"
+#include "staff/leavemanagement.h"
+#include "staff/staffexitdata.h"
+#include "staff/staffexitmanager.h"
 #include "staff/staffmaster.h"
+#include "students/transfercertificate.h"
+#include "students/transfercertificatedata.h"
 #include "support/scriptedprompts.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QtTest>
 
@@ -42,6 +55,7 @@ struct Desk
     QString storedSql;        // what the save changes, read before and after
     QString refusalPrefix;    // the screen's own first words before the refusal
     std::function<void()> save;
+    std::function<void(const QString &)> type; // where the text goes when it is no widget of its own
 };
 
 template<typename Screen>
@@ -163,6 +177,47 @@ Desk openDesk(const TestDatabase &fixture, ScriptedPrompts &prompts, const QStri
         child<QLineEdit>(screen, "txtAmount")->setText(QStringLiteral("1000"));
         desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM staff_advance");
         desk.save = [screen] { click(screen, "btnSaveAdvance"); };
+    } else if (name == QLatin1String("leave")) {
+        PayrollTest::insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"));
+        QWidget *screen = opened<leavemanagement>(desk);
+        choose(child<QComboBox>(screen, "cmbStaff"), QStringLiteral("Ravi Kumar"));
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM staff_leaves");
+        desk.save = [screen] { click(screen, "btnSaveLeave"); };
+    } else if (name == QLatin1String("staff exit")) {
+        PayrollTest::insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"));
+        auto *screen = opened<staffexitmanager>(desk);
+        screen->loadEmployeeCombo();
+        child<QComboBox>(screen, "cmbStaff")->setCurrentIndex(1);
+        // Neither the exit nor the staff member's leaving is recorded.
+        desk.storedSql = QStringLiteral("SELECT (SELECT COUNT(*) FROM staff_exit) || '|' || "
+                                        "(SELECT group_concat(status) FROM staff_master)");
+        desk.save = [screen, &prompts] {
+            prompts.answerButton(QMessageBox::Yes);
+            click(screen, "btnProcessExit");
+        };
+    } else if (name == QLatin1String("transfer certificate")) {
+        fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, tc_number) "
+                                    "VALUES ('ADM-2026-001', 'Asha Rao', 'Class 10', 'TC/2026/014')"));
+        QWidget *screen = opened<transfercertificate>(desk);
+        auto *picker = child<QComboBox>(screen, "cmbSearchAdmNo");
+        picker->setCurrentIndex(picker->findData(QStringLiteral("ADM-2026-001")));
+        click(screen, "btnFetchDetails");
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM issued_tcs");
+        // Refused before the print dialog: nothing recorded, nothing printed.
+        desk.save = [screen] { click(screen, "btnSavePrint"); };
+    } else if (name == QLatin1String("exam schedule")) {
+        fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 9', 'C9')"));
+        fixture.exec(QStringLiteral("INSERT INTO subjects (class_name, subject_code, subject_name) "
+                                    "VALUES ('Class 9', 'M9', 'Mathematics')"));
+        auto *screen = opened<examschedules>(desk);
+        screen->loadFilterCombos();
+        choose(child<QComboBox>(screen, "cmbClass"), QStringLiteral("Class 9"));
+        click(screen, "btnLoadRoutine");
+        auto *grid = child<QTableWidget>(screen, "tableRoutine");
+        grid->item(0, 2)->setText(QStringLiteral("2027-03-01"));
+        desk.type = [grid](const QString &text) { grid->item(0, 4)->setText(text); };
+        desk.storedSql = QStringLiteral("SELECT COUNT(*) FROM exam_schedules");
+        desk.save = [screen] { click(screen, "btnSaveRoutine"); };
     }
     return desk;
 }
@@ -198,6 +253,8 @@ private slots:
     void oneRuleForEveryKindOfText();
     void everyScreenRefusesWhatNoStoredTextHolds_data();
     void everyScreenRefusesWhatNoStoredTextHolds();
+    void everyTextRegisterRefusesWhatCannotBePrinted_data();
+    void everyTextRegisterRefusesWhatCannotBePrinted();
 };
 
 void TestFieldText::oneRuleForEveryKindOfText_data()
@@ -229,6 +286,25 @@ void TestFieldText::oneRuleForEveryKindOfText_data()
                                            << "is 21 characters long; it may hold at most 20";
     QTest::newRow("1,001 letters of address") << QString(1001, QLatin1Char('a')) << int(Kind::Lines)
                                               << "is 1,001 characters long; it may hold at most 1,000";
+    // What breaks a line on screen and on paper, or prints a name in another
+    // order than it was typed ("Asha " + RLO + "oaR" shows "Asha Rao").
+    QTest::newRow("line separator in a name") << (QStringLiteral("Asha") + QChar(0x2028) + QStringLiteral("Rao"))
+                                              << int(Kind::PersonName) << "holds the control character U+2028";
+    QTest::newRow("paragraph separator in a code") << (QStringLiteral("C9") + QChar(0x2029)) << int(Kind::Code)
+                                                   << "holds the control character U+2029";
+    QTest::newRow("next line in a remark") << (QStringLiteral("Late") + QChar(0x85) + QStringLiteral("again"))
+                                           << int(Kind::Line) << "holds the control character U+0085";
+    QTest::newRow("right-to-left override in a name")
+        << (QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR")) << int(Kind::PersonName)
+        << "holds the control character U+202E";
+    QTest::newRow("left-to-right embedding in a name") << (QChar(0x202A) + QStringLiteral("Tea")) << int(Kind::Name)
+                                                       << "holds the control character U+202A";
+    QTest::newRow("first strong isolate in a phone") << (QStringLiteral("98") + QChar(0x2068) + QStringLiteral("76"))
+                                                     << int(Kind::Phone) << "holds the control character U+2068";
+    QTest::newRow("pop directional isolate in a section") << (QStringLiteral("A") + QChar(0x2069))
+                                                          << int(Kind::SectionName) << "holds the control character U+2069";
+    QTest::newRow("lines keep a line separator") << (QStringLiteral("12 Mall Road") + QChar(0x2028) + QStringLiteral("Shimla"))
+                                                 << int(Kind::Lines) << "";
 }
 
 // The one check: each kind of text has its bound, one-line texts refuse
@@ -255,6 +331,10 @@ void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds_data()
     QTest::newRow("staff name of 101 letters")
         << "staff register" << QByteArray("txtStaffName") << QString(101, QLatin1Char('a'))
         << "The staff name is 101 characters long; it may hold at most 100.";
+    // An earlier version stored it, and printed it on the card backwards.
+    QTest::newRow("staff name with a right-to-left override")
+        << "staff register" << QByteArray("txtStaffName") << (QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR"))
+        << "The staff name holds the control character U+202E.";
     QTest::newRow("staff name with half a character")
         << "staff register" << QByteArray("txtStaffName") << half()
         << "The staff name holds half of a character (U+D800) without its other half.";
@@ -312,6 +392,22 @@ void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds_data()
         << "institution profile" << QByteArray("txtAddress") << QStringLiteral("12 Mall Road\n\tShimla") << "";
     QTest::newRow("advance reason with ESC") << "staff advance" << QByteArray("txtReason") << QStringLiteral("Rent\x1b")
                                              << "The reason holds the control character U+001B.";
+    QTest::newRow("leave reason with a line separator")
+        << "leave" << QByteArray("txtReason") << (QStringLiteral("Fever") + QChar(0x2028) + QStringLiteral("Rest"))
+        << "The reason holds the control character U+2028.";
+    QTest::newRow("leave reason of one line") << "leave" << QByteArray("txtReason") << QStringLiteral("Fever") << "";
+    // Refused before the question whether to record the exit.
+    QTest::newRow("exit remark with ESC") << "staff exit" << QByteArray("txtReason") << QStringLiteral("Moved\x1b away")
+                                          << "The reason holds the control character U+001B.";
+    QTest::newRow("certificate reason with an isolate")
+        << "transfer certificate" << QByteArray("txtReason") << (QStringLiteral("Transfer") + QChar(0x2066))
+        << "The leaving reason holds the control character U+2066.";
+    QTest::newRow("certificate result with NUL")
+        << "transfer certificate" << QByteArray("txtBoardResult") << (QStringLiteral("Passed") + QChar(0))
+        << "The board or exam result holds the control character U+0000.";
+    QTest::newRow("exam room of 3,000 letters") << "exam schedule" << QByteArray() << QString(3000, QLatin1Char('r'))
+                                                << "The room of Mathematics is 3,000 characters long; it may hold at "
+                                                   "most 250.";
 }
 
 // Each screen that stores a name refuses a control character, half a
@@ -332,7 +428,9 @@ void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds()
         QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES (?, 'C9')"), {text}));
     Desk desk = openDesk(fixture, prompts, screen);
     QVERIFY(desk.screen);
-    if (!field.isEmpty())
+    if (desk.type)
+        desk.type(text);
+    else if (!field.isEmpty())
         typeInto(desk.screen.get(), field, text);
     const QVariant before = fixture.scalar(desk.storedSql);
     prompts.clear();
@@ -348,6 +446,132 @@ void TestFieldText::everyScreenRefusesWhatNoStoredTextHolds()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
     QCOMPARE(prompts.lastMessage().text, desk.refusalPrefix + refusal + kNothingSaved);
     QCOMPARE(fixture.scalar(desk.storedSql), before);
+}
+
+void TestFieldText::everyTextRegisterRefusesWhatCannotBePrinted_data()
+{
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("refusal");
+    // Each register, the field that takes the text and the most it holds.
+    struct Register
+    {
+        const char *name;
+        const char *field;
+        int bound;
+    };
+    const QList<Register> registers = {
+        {"leave", "The reason", 250},
+        {"staff exit", "The reason", 250},
+        {"transfer certificate", "The board or exam result", 250},
+        {"exam schedule", "The exam time of Mathematics", 250},
+        {"timetable slot", "The subject", 100},
+        {"marks file", "Line 2: the student name", 100},
+    };
+    struct Case
+    {
+        const char *name;
+        QString text;
+        QString problem;
+    };
+    const QList<Case> cases = {
+        {"ESC", QStringLiteral("Asha\x1b Rao"), QStringLiteral("holds the control character U+001B")},
+        {"NUL", QStringLiteral("Asha") + QChar(0) + QStringLiteral("Rao"), QStringLiteral("holds the control character U+0000")},
+        {"line separator", QStringLiteral("Asha") + QChar(0x2028) + QStringLiteral("Rao"),
+         QStringLiteral("holds the control character U+2028")},
+        {"direction override", QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR"),
+         QStringLiteral("holds the control character U+202E")},
+        {"3,000 letters", QString(3000, QLatin1Char('a')), QString()},
+    };
+    for (const Register &r : registers) {
+        for (const Case &c : cases) {
+            const QString problem = c.problem.isEmpty()
+                ? QStringLiteral("is 3,000 characters long; it may hold at most %1").arg(r.bound)
+                : c.problem;
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(r.name), QLatin1String(c.name))))
+                << QString::fromLatin1(r.name) << c.text
+                << QStringLiteral("%1 %2.").arg(QLatin1String(r.field), problem);
+        }
+    }
+}
+
+// The registers whose texts are printed on the certificate, the routine, the
+// timetable or read into the marks sheet hold them to the one rule: a
+// control character, NUL, a line separator, a direction override or a text
+// past its bound is refused in words naming the field, and nothing is
+// stored (the marks file's line is rejected and reaches no grid row).
+void TestFieldText::everyTextRegisterRefusesWhatCannotBePrinted()
+{
+    QFETCH(QString, book);
+    QFETCH(QString, text);
+    QFETCH(QString, refusal);
+    TestDatabase fixture;
+    const QSqlDatabase db = fixture.db();
+    const QDate day(2026, 6, 15);
+    QString said;
+    QString stored;            // what the register holds after the refusal
+    QString nothing = QStringLiteral("0");
+    if (book == QLatin1String("leave")) {
+        for (const QString &statement : LeaveData::schemaStatements())
+            fixture.exec(statement);
+        LeaveData::LeaveEntry entry{QStringLiteral("Ravi Kumar"), QStringLiteral("Casual Leave (CL)"), day, day, text};
+        const LeaveData::LeaveSaveResult saved = LeaveData::saveLeave(db, entry);
+        QCOMPARE(saved.stage, LeaveData::LeaveSaveStage::Refused);
+        said = saved.error;
+        stored = QStringLiteral("SELECT COUNT(*) FROM staff_leaves");
+    } else if (book == QLatin1String("staff exit")) {
+        fixture.exec(StaffExitData::createTableStatement());
+        const int id = PayrollTest::insertStaff(fixture, QStringLiteral("Ravi Kumar"), QStringLiteral("9000000001"));
+        const StaffExitData::ExitResult recorded = StaffExitData::recordExit(
+            db, {QString::number(id), QStringLiteral("Ravi Kumar"), QStringLiteral("Resigned"),
+                 QStringLiteral("2026-06-15"), QStringLiteral("Full & Final Settled"), text});
+        QCOMPARE(recorded.stage, StaffExitData::ExitStage::Refused);
+        said = recorded.error;
+        stored = QStringLiteral("SELECT (SELECT COUNT(*) FROM staff_exit) || '|' || "
+                                "(SELECT group_concat(status) FROM staff_master)");
+        nothing = QStringLiteral("0|Active");
+    } else if (book == QLatin1String("transfer certificate")) {
+        fixture.exec(TransferCertificateData::createTableStatement());
+        TransferCertificateData::CertificateRecord record{QStringLiteral("TC/2026/014"), QStringLiteral("ADM-2026-001"),
+                                                          QStringLiteral("Asha Rao"), day, QStringLiteral("Transfer"),
+                                                          QStringLiteral("Good"), text};
+        const TransferCertificateData::RecordResult recorded = TransferCertificateData::recordCertificate(db, record);
+        QCOMPARE(recorded.outcome, TransferCertificateData::RecordOutcome::Refused);
+        said = recorded.error;
+        stored = QStringLiteral("SELECT COUNT(*) FROM issued_tcs");
+    } else if (book == QLatin1String("exam schedule")) {
+        fixture.exec(ExamSchedulesData::createTableStatement());
+        const ExamSchedulesData::SaveResult saved = ExamSchedulesData::saveRoutine(
+            db, QStringLiteral("Class 9"), QStringLiteral("Annual Exam"),
+            {{QStringLiteral("M9"), QStringLiteral("Mathematics"), QStringLiteral("2027-03-01"), text,
+              QStringLiteral("Room 4")}});
+        QVERIFY(saved.refused);
+        said = saved.error;
+        stored = QStringLiteral("SELECT COUNT(*) FROM exam_schedules");
+    } else if (book == QLatin1String("timetable slot")) {
+        fixture.exec(TimetableData::createClassTimetablesStatement());
+        TimetableData::Slot slot{QStringLiteral("Class 9"), QStringLiteral("A"), QStringLiteral("monday"), 0, text,
+                                 QStringLiteral("Ravi Kumar")};
+        const TimetableData::SaveResult saved = TimetableData::saveSlot(db, slot);
+        QVERIFY(saved.refused);
+        said = saved.error;
+        stored = QStringLiteral("SELECT COUNT(*) FROM class_timetables");
+    } else {
+        QByteArray file("\"Admission No\",\"Section\",\"Roll No\",\"Student Name\",\"Max Marks\",\"Pass Marks\","
+                        "\"Obtained Marks\"\n\"ADM-1\",\"A\",\"1\",\"");
+        file += text.toUtf8() + "\",\"100\",\"33\",\"72\"\n";
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        CsvReader reader(&buffer, MarksImport::kLineLimit);
+        const MarksImport::ImportResult read =
+            MarksImport::checkRecords(reader, {{QStringLiteral("ADM-1"), QStringLiteral("A")}});
+        QVERIFY(read.headerOk);
+        QVERIFY(read.rows.isEmpty());
+        QCOMPARE(read.rejected.lines(), refusal);
+        return;
+    }
+    QCOMPARE(said, refusal + kNothingSaved);
+    QCOMPARE(fixture.scalar(stored).toString(), nothing);
 }
 
 QTEST_MAIN(TestFieldText)

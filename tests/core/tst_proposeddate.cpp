@@ -553,7 +553,7 @@ void TestProposedDate::yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber_da
 
 // The screen opened at 23:59:40 on 30 April, 30-04-2026 typed, saved at
 // 00:00:13: the entry is dated 30 April and numbered in April's series, and
-// the success words name no other number (no other desk took it).
+// the success words name that number alone (no other desk took it).
 void TestProposedDate::yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber()
 {
     QFETCH(Desk, desk);
@@ -574,7 +574,8 @@ void TestProposedDate::yesterdaysEntrySavedAfterMidnightKeepsYesterdaysNumber()
     if (desk == Desk::Counter) {
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts")).toString(), number);
         QVERIFY2(prompts.lastMessage().text.startsWith(
-                     QStringLiteral("Payment Receipt #1 saved successfully for Session: 2026-2027\n\nTo print")),
+                     QStringLiteral("Payment Receipt #1 saved successfully for Session: 2026-2027\n\nTransaction No: ")
+                     + number + QStringLiteral("\n\nTo print")),
                  qPrintable(prompts.lastMessage().text));
     } else {
         QCOMPARE(fixture.rows(QStringLiteral("SELECT voucher_no, voucher_date FROM voucher_headers")),

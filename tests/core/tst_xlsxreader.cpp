@@ -47,9 +47,9 @@ void TestXlsxReader::workbooksOfOtherPrograms_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("booleanCell");
     // python3-openpyxl writes inline strings; LibreOffice shared strings and
-    // a formula over its boolean.
+    // a formula over its boolean, which is no value typed and is not read.
     QTest::newRow("openpyxl") << QStringLiteral("students_openpyxl.xlsx") << QStringLiteral("TRUE");
-    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx") << QStringLiteral("TRUE");
+    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx") << QString();
 }
 
 void TestXlsxReader::workbooksOfOtherPrograms()
@@ -124,17 +124,16 @@ void TestXlsxReader::cellKinds_data()
     QTest::newRow("negative") << QByteArray("<c r=\"A1\"><v>-12</v></c>") << QByteArray() << QStringLiteral("-12");
     QTest::newRow("true") << QByteArray("<c r=\"A1\" t=\"b\"><v>1</v></c>") << QByteArray() << QStringLiteral("TRUE");
     QTest::newRow("false") << QByteArray("<c r=\"A1\" t=\"b\"><v>0</v></c>") << QByteArray() << QStringLiteral("FALSE");
+    // A formula's stored result is no value anybody typed: none is read,
+    // whatever its type (unreadableCellsNamed says why).
     QTest::newRow("formula text") << QByteArray("<c r=\"A1\" t=\"str\"><f>A2&amp;A3</f><v>joined</v></c>")
-                                  << QByteArray() << QStringLiteral("joined");
-    // A formula's result that is no typed text is the formula's, not a
-    // number: a link's "Click" written as a plain value was read as one.
-    QTest::newRow("formula result of no type")
+                                  << QByteArray() << QString();
+    QTest::newRow("link with a result of no type")
         << QByteArray("<c r=\"A1\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c>")
-        << QByteArray() << QStringLiteral("Click");
-    QTest::newRow("formula number") << QByteArray("<c r=\"A1\"><f>B1*2</f><v>42</v></c>") << QByteArray()
-                                    << QStringLiteral("42");
+        << QByteArray() << QString();
+    QTest::newRow("formula number") << QByteArray("<c r=\"A1\"><f>B1*2</f><v>42</v></c>") << QByteArray() << QString();
     QTest::newRow("formula boolean") << QByteArray("<c r=\"A1\" t=\"b\"><f>B1&gt;2</f><v>1</v></c>") << QByteArray()
-                                     << QStringLiteral("TRUE");
+                                     << QString();
     QTest::newRow("styled empty cell") << QByteArray("<c r=\"A1\" s=\"3\"/>") << QByteArray() << QString();
 }
 
@@ -149,15 +148,17 @@ void TestXlsxReader::cellKinds()
     const Sheet sheet = XlsxReader::readFirstSheet(path);
     QVERIFY2(sheet.ok, qPrintable(sheet.error));
     QCOMPARE(sheet.cell(1, 1), expected);
-    // A number or TRUE / FALSE is told from a text that reads the same, and
-    // a formula's result of either from both.
+    // A number or TRUE / FALSE is told from a text that reads the same; a
+    // formula is refused as a cell that cannot be read.
+    const bool formula = cellXml.contains("<f");
     const bool number = !expected.isEmpty() && (!cellXml.contains("t=\"") || cellXml.contains("t=\"n\""));
-    const bool formula = cellXml.contains("<f>") && !cellXml.contains("t=\"str\"");
-    const XlsxReader::CellKind kind = formula               ? XlsxReader::CellKind::Formula
-        : cellXml.contains("t=\"b\"")                        ? XlsxReader::CellKind::Boolean
-        : number                                              ? XlsxReader::CellKind::Number
-                                                              : XlsxReader::CellKind::Text;
+    const XlsxReader::CellKind kind = formula       ? XlsxReader::CellKind::Text
+        : cellXml.contains("t=\"b\"")                ? XlsxReader::CellKind::Boolean
+        : number                                      ? XlsxReader::CellKind::Number
+                                                      : XlsxReader::CellKind::Text;
     QCOMPARE(sheet.kind(1, 1), kind);
+    if (formula)
+        QCOMPARE(sheet.problem(1, 1), QStringLiteral("it holds a formula"));
 }
 
 Q_DECLARE_METATYPE(XlsxReader::CellKind)
@@ -209,9 +210,9 @@ void TestXlsxReader::datesReadAsTheSheetShowsThem_data()
                                         << noDate.arg("2958466");
     QTest::newRow("days from 1904") << cell(2, "45000") << true << "2027-03-16" << Kind::Date << QString();
     QTest::newRow("first day from 1904") << cell(2, "0") << true << "1904-01-01" << Kind::Date << QString();
-    // A formula's result in a date format is the date; the cell stays a formula's.
+    // A formula's result in a date format is no date anybody typed either.
     QTest::newRow("formula's date") << QByteArray("<c r=\"A1\" s=\"1\"><f>DATE(2026,12,5)</f><v>46361</v></c>")
-                                    << false << "2026-12-05" << Kind::Formula << QString();
+                                    << false << QString() << Kind::Text << QStringLiteral("it holds a formula");
     QTest::newRow("written as a date") << QByteArray("<c r=\"A1\" t=\"d\"><v>2026-12-05T00:00:00</v></c>") << false
                                        << "2026-12-05" << Kind::Date << QString();
     QTest::newRow("written as a date and time") << QByteArray("<c r=\"A1\" t=\"d\"><v>2026-12-05T10:30:00</v></c>")
@@ -500,16 +501,22 @@ void TestXlsxReader::unreadableCellsNamed_data()
                                                << "it points to shared text \"3\", which the workbook does not hold";
     QTest::newRow("shared index not a number") << QByteArray("<c r=\"A1\" t=\"s\"><v>x</v></c>")
                                                << "it points to shared text \"x\", which the workbook does not hold";
-    QTest::newRow("formula without value") << QByteArray("<c r=\"A1\"><f>B1</f></c>")
-                                           << "it holds a formula without a stored result";
-    QTest::newRow("formula with empty value") << QByteArray("<c r=\"A1\"><f>B1</f><v/></c>")
-                                              << "it holds a formula without a stored result";
     QTest::newRow("error value") << QByteArray("<c r=\"A1\" t=\"e\"><v>#N/A</v></c>") << "it holds the error #N/A";
+    // A formula is refused whatever it stored: its result is what the sheet
+    // last worked out, not what anybody typed (a link typed where a name
+    // belongs was imported as the student "Click").
+    const QString formula = QStringLiteral("it holds a formula");
+    QTest::newRow("formula without value") << QByteArray("<c r=\"A1\"><f>B1</f></c>") << formula;
+    QTest::newRow("formula with empty value") << QByteArray("<c r=\"A1\"><f>B1</f><v/></c>") << formula;
     QTest::newRow("formula left with an error")
-        << QByteArray("<c r=\"A1\" t=\"e\"><f>Sheet2!A1</f><v>#REF!</v></c>") << "it holds the error #REF!";
-    QTest::newRow("formula of empty text") << QByteArray("<c r=\"A1\" t=\"str\"><f>\"\"</f><v></v></c>") << QString();
+        << QByteArray("<c r=\"A1\" t=\"e\"><f>Sheet2!A1</f><v>#REF!</v></c>") << formula;
+    QTest::newRow("formula of empty text") << QByteArray("<c r=\"A1\" t=\"str\"><f>\"\"</f><v></v></c>") << formula;
     QTest::newRow("formula with its result") << QByteArray("<c r=\"A1\" t=\"str\"><f>B1</f><v>Asha</v></c>")
-                                             << QString();
+                                             << formula;
+    QTest::newRow("link with its text")
+        << QByteArray("<c r=\"A1\" t=\"str\"><f>HYPERLINK(\"http://x\",\"Click\")</f><v>Click</v></c>") << formula;
+    QTest::newRow("part of a shared formula") << QByteArray("<c r=\"A1\"><f t=\"shared\" si=\"0\"/><v>4</v></c>")
+                                              << formula;
     QTest::newRow("shared text") << QByteArray("<c r=\"A1\" t=\"s\"><v>0</v></c>") << QString();
 }
 

@@ -80,6 +80,8 @@ private slots:
     void startUpOffersToMoveTheProfileOnOnce_data();
     void startUpOffersToMoveTheProfileOnOnce();
     void profileScreenKeepsTheStoredSessionUntilMoved();
+    void startUpAsksOncePerProfileSession();
+    void feeStructureBoxFollowsTheDayOnAScreenLeftOpen();
 };
 
 void TestYearTurn::everyBoxProposesTheSessionTheSchoolIsIn_data()
@@ -111,7 +113,11 @@ void TestYearTurn::everyBoxProposesTheSessionTheSchoolIsIn()
     ScriptedPrompts prompts;
     setProfileSession(fixture, profile);
 
-    const QStringList expected{proposed, proposed, proposed, proposed, proposed, proposed, proposed};
+    QStringList expected{proposed, proposed, proposed, proposed, proposed, proposed, proposed};
+    // A new child joins the session My Profile names before it begins (its
+    // fees are owed from its first day); the other boxes keep the running one.
+    if (!AcademicSession::hasBegun(profile, today))
+        expected[0] = profile;
     QCOMPARE(proposals(), expected);
 
     // The profile's own session stays on offer once its year is over.
@@ -220,6 +226,75 @@ void TestYearTurn::profileScreenKeepsTheStoredSessionUntilMoved()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(profileSession(fixture), QStringLiteral("2027-2028"));
     QCOMPARE(sessionLine(&window), QStringLiteral("Academic Session in use: 2027-2028"));
+}
+
+// A school keeping last year open for a while answers No: the start asks no
+// more while the dashboard keeps saying it, until My Profile names another
+// session or the session running at the No has ended.
+void TestYearTurn::startUpAsksOncePerProfileSession()
+{
+    struct Start
+    {
+        const char *what;
+        QDateTime now;
+        QString profile; // stored before the start; empty: left as it is
+        bool asked;
+    };
+    const QList<Start> starts{
+        {"30 April, the first start after the turn", QDateTime(QDate(2029, 4, 30), QTime(16, 0)), "2026-2027", true},
+        {"1 May, the next morning", QDateTime(QDate(2029, 5, 1), QTime(9, 0)), QString(), false},
+        {"1 May, half an hour later", QDateTime(QDate(2029, 5, 1), QTime(9, 30)), QString(), false},
+        {"the profile changed to another year that is over", QDateTime(QDate(2029, 5, 2), QTime(9, 0)), "2027-2028",
+         true},
+        {"the day after", QDateTime(QDate(2029, 5, 3), QTime(9, 0)), QString(), false},
+        {"the session running at the No has ended", QDateTime(QDate(2030, 4, 1), QTime(9, 0)), QString(), true},
+        {"and the start after that", QDateTime(QDate(2030, 4, 2), QTime(9, 0)), QString(), false},
+    };
+    TestDatabase fixture;
+    for (const Start &start : starts) {
+        Clock::setNow(start.now);
+        if (!start.profile.isEmpty())
+            setProfileSession(fixture, start.profile);
+        const QString profile = profileSession(fixture);
+        ScriptedPrompts prompts;
+        prompts.answerButton(QMessageBox::No);
+        int exitCode = 99;
+        MainWindow *window = startQuillmere(application(), &exitCode);
+        QVERIFY2(window, start.what);
+        QVERIFY2(prompts.messageTitles()
+                     == (start.asked ? QStringList{QStringLiteral("Academic Session Ended")} : QStringList()),
+                 start.what);
+        // Left as it is, and said on the dashboard at every start.
+        QCOMPARE(profileSession(fixture), profile);
+        QVERIFY2(sessionLine(window).contains(QStringLiteral("My Profile names %1 as the current academic session")
+                                                  .arg(profile)),
+                 qPrintable(sessionLine(window)));
+        delete window;
+    }
+}
+
+// The fee structure master built on 31 March and shown again the next
+// morning proposes the session that began, as every other box does.
+void TestYearTurn::feeStructureBoxFollowsTheDayOnAScreenLeftOpen()
+{
+    TestDatabase fixture;
+    Clock::setNow(QDateTime(QDate(2027, 3, 31), QTime(17, 0)));
+    setProfileSession(fixture, QStringLiteral("2026-2027"));
+    ScriptedPrompts prompts;
+    MainWindow window;
+    window.triggerFeeStructureMaster();
+    QWidget *structure = onlyWindow(QStringLiteral("feestructuremaster"));
+    QComboBox *session = child<QComboBox>(structure, "cmbSession");
+    QCOMPARE(session->currentText(), QStringLiteral("2026-2027"));
+
+    Clock::setNow(QDateTime(QDate(2027, 4, 1), QTime(9, 0)));
+    window.triggerFeeStructureMaster();
+    QCOMPARE(onlyWindow(QStringLiteral("feestructuremaster")), structure);
+    QCOMPARE(session->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(session->currentText(), proposals().at(0)); // the admission form's
+    QVERIFY(comboItems(session).contains(QStringLiteral("2028-2029")));
+    // Last year's structure stays one choice away.
+    QVERIFY(comboItems(session).contains(QStringLiteral("2026-2027")));
 }
 
 QTEST_MAIN(TestYearTurn)

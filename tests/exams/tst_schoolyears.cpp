@@ -254,7 +254,11 @@ void correctOnTheForm(ScriptedPrompts &prompts, const QString &admissionNo, cons
     table->cellWidget(row, 25)->findChild<QPushButton *>()->click();
     QVERIFY(choose(child<QComboBox>(&form, "cmbClass"), cls));
     QVERIFY(choose(child<QComboBox>(&form, "cmbSection"), section));
+    // The year holds marks: the change is asked first and made on Yes.
+    prompts.answerButton(QMessageBox::Yes);
     child<QPushButton>(&form, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+             (QStringList{QStringLiteral("Class Changed"), QStringLiteral("Success")}));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
 }
 
@@ -473,8 +477,9 @@ void TestSchoolYears::correctedSectionCountsThePaperOnce()
              QStringLiteral("Total → Max: 200 | Scored: 134.0 | Percentage: 67.00%"));
     QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).rows,
              (Rows{{"#1", "ADM-61", "Om", "200", "134.0", "67.00%"}}));
+    // His roll number of section A is none of section B's: it is given there.
     QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("B")).value(1),
-             QStringLiteral("\"ADM-61\",\"1\",\"Om\",\"B\",\"52.0\",\"82.0\",\"-\",\"-\",\"134.0\",\"200.0\",\"67.00%\""));
+             QStringLiteral("\"ADM-61\",\"\",\"Om\",\"B\",\"52.0\",\"82.0\",\"-\",\"-\",\"134.0\",\"200.0\",\"67.00%\""));
 }
 
 void TestSchoolYears::renamedSubjectTakesItsMarks_data()

@@ -125,9 +125,9 @@ void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
     QCOMPARE(dataCells(table, 0),
              (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "2025-2026", "Cash", "1.00"}));
     // The report joins the admission number exactly: other letter case finds no student.
-    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "N/A - ", "2025-2026",
+    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "Not recorded", "2025-2026",
                                               "Card", "40.00"}));
-    QCOMPARE(dataCells(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "N/A - ",
+    QCOMPARE(dataCells(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "Not recorded",
                                               "2025-2026", "Cheque / DD", "300.00"}));
     QCOMPARE(dataCells(table, 4), (QStringList{"1", "12-Mar-2026", "ADM-1", "Asha Rao", "Class 5 - A", "2025-2026",
                                               "Cash", "1000.00"}));
@@ -500,8 +500,8 @@ void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
     QStringList shown;
     for (const DailyFeeReportData::ReceiptRow &row : read.rows)
         shown << QStringLiteral("%1 %2 %3 %4").arg(row.id).arg(row.admissionNo, row.studentName, row.classSection);
-    QCOMPARE(shown, (QStringList{"7  Unknown / Deleted N/A - ", "6  Blank Number Class 9 - C",
-                                 "4 adm-1 Unknown / Deleted N/A - ", "3 GONE-9 Unknown / Deleted N/A - ",
+    QCOMPARE(shown, (QStringList{"7  Unknown / Deleted Not recorded", "6  Blank Number Class 9 - C",
+                                 "4 adm-1 Unknown / Deleted Not recorded", "3 GONE-9 Unknown / Deleted Not recorded",
                                  "2 ADM-2 Vikram Sethi Class 7 - ", "1 ADM-1 Asha Rao Class 5 - A"}));
     // The search finds a student's receipts by the name on file alone.
     QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
@@ -518,15 +518,16 @@ void TestDailyFeeReport::rowNamesTheReceiptsSessionAndItsClass_data()
 
     QTest::newRow("last year, recorded") << "2025-2026" << "" << "Class 5 - A";
     QTest::newRow("this year") << "2026-2027" << "" << "Class 6 - B";
-    QTest::newRow("recorded, over what it stored") << "2025-2026" << "Class 9" << "Class 5 - A";
+    QTest::newRow("as it stored, over the record") << "2025-2026" << "Class 9" << "Class 9 - C";
     QTest::newRow("not recorded, as it stored") << "2024-2025" << "Class 4" << "Class 4 - C";
-    QTest::newRow("not recorded, nothing stored") << "2023-2024" << "" << "N/A - ";
+    QTest::newRow("not recorded, nothing stored") << "2023-2024" << "" << "Not recorded";
     QTest::newRow("without a session") << "NULL" << "" << "Class 6 - B";
 }
 
-// A receipt names the class the student held in its session: last year's
-// arrears paid after the promotion are last year's class's, whatever class
-// the student is in now.
+// A receipt names the class it stored when it was saved; one an earlier
+// version saved without one, the class the student held in its session:
+// last year's arrears paid after the promotion are last year's class's,
+// whatever class the student is in now.
 void TestDailyFeeReport::rowNamesTheReceiptsSessionAndItsClass()
 {
     QFETCH(QString, session);
@@ -595,7 +596,8 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
     QList<QStringList> joined;
     for (const QStringList &row : fixture.rows(
              QStringLiteral("SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), "
-                            "COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), r.academic_session, "
+                            "CASE WHEN s.id IS NULL THEN 'Not recorded' ELSE COALESCE(s.class, 'N/A') || ' - ' || "
+                            "COALESCE(s.section, '') END, r.academic_session, "
                             "r.payment_mode, r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
                             "ON r.admission_no = s.admission_no WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC"),
              {from, to})) {
@@ -637,7 +639,7 @@ void TestDailyFeeReport::oddlyStoredValuesListAsTheyAlwaysDid_data()
     QTest::newRow("mode NULL") << "UPDATE fee_receipts SET payment_mode = NULL WHERE id = 1" << with(4, QString())
                                << QList<qint64>{0, 0, 0, 10000};
     QTest::newRow("number NULL") << "UPDATE fee_receipts SET admission_no = NULL WHERE id = 1"
-                                 << QStringList{QString(), "Unknown / Deleted", "N/A - ", "2025-2026", "Cash",
+                                 << QStringList{QString(), "Unknown / Deleted", "Not recorded", "2025-2026", "Cash",
                                                 "100.00"}
                                  << cash100;
     QStringList now = with(2, QStringLiteral("Class 6 - B"));

@@ -2,6 +2,7 @@
 #include "core/clearallrecords.h"
 #include "core/clock.h"
 #include "core/dashboard.h"
+#include "core/proposeddate.h"
 #include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
 #include "fees/feecollectiondata.h"
@@ -153,6 +154,13 @@ private slots:
     void arrearsOfEarlierSessionsInViewOnFirstMay_data();
     void arrearsOfEarlierSessionsInViewOnFirstMay();
     void earlierSessionChosenShowsItsCartAndTheRestOwing();
+    void sessionProposedAmongTheStudentsOwn_data();
+    void sessionProposedAmongTheStudentsOwn();
+    void marchPromotionLeavesLastYearsArrearsInLastYear();
+    void boxFollowsTheDayAcrossTheYearsTurn_data();
+    void boxFollowsTheDayAcrossTheYearsTurn();
+    void numberFollowsTheDateAndTheWordsNameIt_data();
+    void numberFollowsTheDateAndTheWordsNameIt();
     void classWithoutStructureGetsGlobalDefault();
     void figuresWhenEarlierReceiptsExceedTheCart();
     void feeTakenByHandStaysDueInLaterCarts_data();
@@ -278,8 +286,8 @@ void TestFeeCollection::paymentSavedAsOneReceiptAndFormCleared()
     QCOMPARE(prompts.messages().size(), 1);
     QCOMPARE(prompts.lastMessage().icon, QMessageBox::Information);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026")
-                                             + printedFrom(2, QDate(2025, 10, 4)));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Payment Receipt #2 saved successfully for Session: 2025-2026\n\n"
+                                             "Transaction No: TXN-251004-0002") + printedFrom(2, QDate(2025, 10, 4)));
     // The number as the student record holds it, not as it was typed; the
     // transaction number of the day the receipt is dated.
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, grand_total, discount, paid_amount, balance, "
@@ -380,7 +388,7 @@ void TestFeeCollection::typedReferenceStoredAsTypedEveryTime()
         counter.save();
         QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026").arg(id)
+                 QStringLiteral("Payment Receipt #%1 saved successfully for Session: 2025-2026\n\nReference: %2").arg(id).arg(typed)
                      + printedFrom(id));
         QCOMPARE(fixture.scalar(QStringLiteral("SELECT ref_no FROM fee_receipts WHERE id = ?"), {id}).toString(), typed);
     }
@@ -432,8 +440,9 @@ void TestFeeCollection::balanceTakesPaymentsSavedMeanwhile()
     // - 500 - 3000, not the 5000.00 shown; the message says so.
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nFinal Balance Due: "
-                            "4000.00 (5000.00 was shown; this student's receipts of the session changed meanwhile).")
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2025-2026\n\nTransaction No: "
+                            "TXN-251006-0002\n\nFinal Balance Due: 4000.00 (5000.00 was shown; this student's receipts of the "
+                            "session changed meanwhile).")
                  + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT id, paid_amount, balance FROM fee_receipts WHERE id > 1 ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("2"), QStringLiteral("1000"), QStringLiteral("7500")},
@@ -587,7 +596,7 @@ void TestFeeCollection::storedSessionFirstThenTheSessionChosen()
     counter.paid->setText(QStringLiteral("11000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2024-2025\n\nTransaction No: TXN-251006-0002") + printedFrom(2));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM fee_receipts WHERE id = 2")).toString(),
              QStringLiteral("2024-2025"));
 }
@@ -614,7 +623,7 @@ void TestFeeCollection::storedSessionOutsideTheBoxStillDecides()
     counter.paid->setText(QStringLiteral("500"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019") + printedFrom(3));
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2018-2019\n\nTransaction No: TXN-251006-0002") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("2018-2019"), QStringLiteral("6500")}}));
 }
@@ -642,7 +651,7 @@ void TestFeeCollection::emptyStoredSessionFollowsTheBox()
     counter.paid->setText(QStringLiteral("13000"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-251006-0002") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, academic_session, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("ADM-2025-020"), QStringLiteral("2026-2027"), QStringLiteral("0")}}));
     // No class is recorded for her in that session: the receipt keeps the
@@ -756,6 +765,194 @@ void TestFeeCollection::earlierSessionChosenShowsItsCartAndTheRestOwing()
     QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), toPaise(4100 + 4100 + 5400 + 4500));
 }
 
+void TestFeeCollection::sessionProposedAmongTheStudentsOwn_data()
+{
+    QTest::addColumn<QStringList>("held");   // the student's sessions, recorded or with receipts
+    QTest::addColumn<QString>("proposed");   // on 20 March 2027, 2026-2027 running
+
+    QTest::newRow("promoted in March: the running year")
+        << QStringList{"2027-2028", "2026-2027"} << "2026-2027";
+    QTest::newRow("not in the running year: the latest begun")
+        << QStringList{"2023-2024", "2027-2028", "2024-2025"} << "2024-2025";
+    QTest::newRow("admitted for the coming year alone") << QStringList{"2027-2028"} << "2027-2028";
+    QTest::newRow("years not begun alone: the first") << QStringList{"2028-2029", "2027-2028"} << "2027-2028";
+    QTest::newRow("receipts without a session left out") << QStringList{"", "2027-2028"} << "2027-2028";
+    QTest::newRow("no session at all: the stored or chosen one") << QStringList{} << "fallback";
+}
+
+void TestFeeCollection::sessionProposedAmongTheStudentsOwn()
+{
+    QFETCH(QStringList, held);
+    QFETCH(QString, proposed);
+    QList<FeeDues::StudentSession> sessions;
+    for (const QString &session : held)
+        sessions << FeeDues::StudentSession{session, 100};
+    QCOMPARE(FeeCollectionData::proposedSession(sessions, QStringLiteral("2026-2027"), QStringLiteral("fallback"),
+                                                QDate(2027, 3, 20)),
+             proposed);
+}
+
+// 20 March 2027: Class 5 A of 2026-2027 is promoted into 2027-2028's Class 6
+// A before the year is over. Bala still owes 2,100 of last year's 4,100 and
+// pays it as the counter proposes: the money is last year's, on every
+// reader, that day and once the new year has begun.
+void TestFeeCollection::marchPromotionLeavesLastYearsArrearsInLastYear()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 6, 1), QTime(10, 0)));
+    addStudent(fixture, QStringLiteral("ADM-2"), QStringLiteral("Bala Iyer"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 6"), QStringLiteral("2027-2028"), {{QStringLiteral("Tuition Fee"), 4500}});
+    addReceipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-2027"), 2000, 0, 2100);
+    Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(10, 0)));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2027-2028', class = 'Class 6' "
+                                        "WHERE admission_no = 'ADM-2'")));
+
+    Counter counter;
+    counter.admission->setText(QStringLiteral("ADM-2"));
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2026-2027"));
+    // The coming year stays one choice away.
+    QVERIFY(comboItems(counter.sessions).contains(QStringLiteral("2027-2028")));
+    QCOMPARE(counter.className->text(), QStringLiteral("Class 5"));
+    QCOMPARE(counter.figures(), (QStringList{QStringLiteral("4100.00"), QStringLiteral("2000.00"),
+                                             QStringLiteral("2100.00"), QStringLiteral("2100.00")}));
+    counter.paid->setText(QStringLiteral("2100"));
+    counter.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: "
+                            "TXN-270320-0002")
+                 + printedFrom(2));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT academic_session, balance, receipt_class, receipt_section "
+                                         "FROM fee_receipts WHERE id = 2")),
+             (QList<QStringList>{{"2026-2027", "0", "Class 5", "A"}}));
+
+    // Last year is settled on every reader; the new year is owed from its
+    // first day, and then proposed.
+    for (const QDate &day : {QDate(2027, 3, 20), QDate(2027, 4, 2)}) {
+        Clock::setNow(QDateTime(day, QTime(10, 0)));
+        const bool begun = day >= QDate(2027, 4, 1);
+        const QString owed = begun ? QStringLiteral("4500.00") : QString();
+        QCOMPARE(defaulterFigures(QStringLiteral("ADM-2")).value(3), owed);
+        QCOMPARE(toPaise(loadDashboardFigures(fixture.db(), day).pendingDues), begun ? toPaise(4500) : 0);
+        counter.admission->setText(QStringLiteral("ADM-2"));
+        QCOMPARE(counter.sessions->currentText(), begun ? QStringLiteral("2027-2028") : QStringLiteral("2026-2027"));
+        QCOMPARE(counter.netPayable->text(), begun ? owed : QStringLiteral("0.00"));
+        QCOMPARE(arrearsShown(counter), QStringLiteral("Nothing"));
+        counter.admission->clear();
+    }
+}
+
+void TestFeeCollection::boxFollowsTheDayAcrossTheYearsTurn_data()
+{
+    QTest::addColumn<QString>("chosenOn31March");   // chosen with no student on the counter; empty for none
+    // "midnight" (the screen on show as midnight passes), "clear", "show"
+    // (shown again) or nothing
+    QTest::addColumn<QString>("on1April");
+    QTest::addColumn<QString>("chosenOn1April");
+    QTest::addColumn<QString>("charged");           // the session a student without one is charged for
+
+    QTest::newRow("on show at midnight") << "" << "midnight" << "" << "2027-2028";
+    QTest::newRow("left as proposed") << "" << "" << "" << "2027-2028";
+    QTest::newRow("chosen the day before") << "2025-2026" << "" << "" << "2027-2028";
+    QTest::newRow("cleared") << "2025-2026" << "clear" << "" << "2027-2028";
+    QTest::newRow("shown again") << "" << "show" << "" << "2027-2028";
+    QTest::newRow("chosen on the day") << "" << "midnight" << "2026-2027" << "2026-2027";
+}
+
+// The counter opened at 17:00 on 31 March 2027 and left open overnight: on
+// 1 April its box, like every other, proposes 2027-2028; a choice made on
+// the day still stands.
+void TestFeeCollection::boxFollowsTheDayAcrossTheYearsTurn()
+{
+    QFETCH(QString, chosenOn31March);
+    QFETCH(QString, on1April);
+    QFETCH(QString, chosenOn1April);
+    QFETCH(QString, charged);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2027, 3, 31), QTime(17, 0)));
+    addStudent(fixture, QStringLiteral("ADM-9"), QStringLiteral("Diya Nair"), QStringLiteral("Class 5"),
+               QStringLiteral("B"), QString());
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 4000}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2027-2028"), {{QStringLiteral("Tuition Fee"), 4200}});
+    const QMap<QString, QString> tuition{{"2025-2026", "4000.00"}, {"2026-2027", "4100.00"}, {"2027-2028", "4200.00"}};
+    Counter counter;
+    counter.window.show();
+    QCOMPARE(counter.sessions->currentText(), QStringLiteral("2026-2027"));
+    if (!chosenOn31March.isEmpty())
+        counter.sessions->setCurrentText(chosenOn31March);
+
+    if (on1April == QLatin1String("midnight")) {
+        Clock::setNow(QDateTime(QDate(2027, 4, 1), QTime(0, 0, 1)));
+        QVERIFY(QMetaObject::invokeMethod(proposalMidnightTimer(counter.date), "timeout"));
+        QCOMPARE(counter.date->date(), QDate(2027, 4, 1));
+        QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
+    }
+    Clock::setNow(QDateTime(QDate(2027, 4, 1), QTime(9, 0)));
+    if (on1April == QLatin1String("clear")) {
+        child<QPushButton>(&counter.window, "btnClear")->click();
+        QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
+    } else if (on1April == QLatin1String("show")) {
+        counter.window.hide();
+        counter.window.show();
+        QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
+    }
+    if (!chosenOn1April.isEmpty())
+        counter.sessions->setCurrentText(chosenOn1April);
+    counter.admission->setText(QStringLiteral("ADM-9"));
+    QCOMPARE(counter.sessions->currentText(), charged);
+    QCOMPARE(counter.grandTotal->text(), tuition.value(charged));
+    QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestFeeCollection::numberFollowsTheDateAndTheWordsNameIt_data()
+{
+    QTest::addColumn<QString>("typed");   // a reference typed over the number offered; empty for none
+    QTest::addColumn<QString>("shown");   // the field once the date is set to 13 December
+    QTest::addColumn<QString>("words");   // what the success words say of it
+
+    QTest::newRow("the number offered") << "" << "TXN-261213-0001" << "\n\nTransaction No: TXN-261213-0001";
+    QTest::newRow("a cheque number typed") << "CHQ 004411" << "CHQ 004411" << "\n\nReference: CHQ 004411";
+}
+
+// Opened on 16 December 2026, the receipt dated 13 December: the field shows
+// the number the receipt is stored with, and the success words name it.
+void TestFeeCollection::numberFollowsTheDateAndTheWordsNameIt()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, words);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 4100}});
+    Counter counter;
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-261216-0001"));
+    counter.admission->setText(QStringLiteral("ADM-1"));
+    if (!typed.isEmpty())
+        counter.reference->setText(typed);
+    counter.date->setDate(QDate(2026, 12, 13));
+    QCOMPARE(counter.reference->text(), shown);
+    counter.paid->setText(QStringLiteral("1000"));
+    counter.save();
+
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("Payment Receipt #1 saved successfully for Session: 2026-2027") + words
+                 + printedFrom(1, QDate(2026, 12, 13)));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT ref_no, date FROM fee_receipts")),
+             (QList<QStringList>{{shown, QStringLiteral("2026-12-13")}}));
+    // Cleared, the form offers the next number of today.
+    QCOMPARE(counter.date->date(), QDate(2026, 12, 16));
+    QCOMPARE(counter.reference->text(), QStringLiteral("TXN-261216-0002"));
+}
+
 void TestFeeCollection::classWithoutStructureGetsGlobalDefault()
 {
     TestDatabase fixture;
@@ -836,7 +1033,7 @@ void TestFeeCollection::feeTakenByHandStaysDueInLaterCarts()
         QCOMPARE(counter.netPayable->text(), QStringLiteral("10000.00"));
     } else {
         QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+                 QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261006-0002") + printedFrom(2));
         // The receipt holds every fee of the session and owes what is left of them.
         QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
                  (QList<QStringList>{{QStringLiteral("17000"), paid, balance}}));
@@ -892,7 +1089,7 @@ void TestFeeCollection::fineAfterPayingInFullIsDueAndTaken()
     counter.paid->setText(QStringLiteral("150"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027") + printedFrom(3));
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261202-0003") + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17400"), QStringLiteral("150"), QStringLiteral("50")}}));
     counter.admission->setText(QStringLiteral("ADM-2026-001"));
@@ -940,7 +1137,7 @@ void TestFeeCollection::arrearsUnderAStructureLinesNameStayDue()
     counter.paid->setText(QStringLiteral("2500"));
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027") + printedFrom(2));
+             QStringLiteral("Payment Receipt #2 saved successfully for Session: 2026-2027\n\nTransaction No: TXN-261006-0002") + printedFrom(2));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 2")),
              (QList<QStringList>{{QStringLiteral("14500"), QStringLiteral("2500"), QStringLiteral("0")}}));
 }
@@ -970,8 +1167,9 @@ void TestFeeCollection::feeChargedAtAnotherDeskMeanwhileIsStoredToo()
     // This receipt holds the fine as well, and owes it.
     counter.save();
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nFinal Balance Due: "
-                            "6100.00 (6000.00 was shown; this student's receipts of the session changed meanwhile).")
+             QStringLiteral("Payment Receipt #3 saved successfully for Session: 2026-2027\n\nTransaction No: "
+                            "TXN-261006-0002\n\nFinal Balance Due: 6100.00 (6000.00 was shown; this student's receipts of the "
+                            "session changed meanwhile).")
                  + printedFrom(3));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT grand_total, paid_amount, balance FROM fee_receipts WHERE id = 3")),
              (QList<QStringList>{{QStringLiteral("17200"), QStringLiteral("4000"), QStringLiteral("6100")}}));

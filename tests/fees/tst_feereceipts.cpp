@@ -1,7 +1,11 @@
 // Fee receipts without widgets: the offered transaction number, and a receipt saved whole or not at all.
+#include "accounts/paymentreportsreprint.h"
 #include "core/database.h"
+#include "fees/dailyfeereportdata.h"
 #include "fees/feereceipts.h"
 #include "feetestutil.h"
+
+#include <QTextDocument>
 
 using namespace FeeTest;
 using FeeLedger::CartLine;
@@ -58,6 +62,8 @@ private slots:
     void lookUpsServedByIndexesMadeOnce();
     void failureLeavesNoReceipt_data();
     void failureLeavesNoReceipt();
+    void receiptKeepsWhatItWasIssuedWith_data();
+    void receiptKeepsWhatItWasIssuedWith();
 };
 
 void TestFeeReceipts::transactionNumberFollowsHighestId_data()
@@ -472,6 +478,89 @@ void TestFeeReceipts::failureLeavesNoReceipt()
         QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE students_away RENAME TO student_admissions")));
     QVERIFY(FeeReceipts::saveReceipt(fixture.db(), sampleReceipt(3)).ok);
     QCOMPARE(fixture.count(QStringLiteral("fee_receipt_items")), 3);
+}
+
+void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith_data()
+{
+    QTest::addColumn<QString>("session");      // the session paid
+    QTest::addColumn<bool>("earlierVersion");  // saved as an earlier version saved it, keeping nothing
+    QTest::addColumn<QString>("afterwards");   // what happens to the student since
+    QTest::addColumn<QString>("name");         // what the reprint and the report row name
+    QTest::addColumn<QString>("classSection");
+    QTest::addColumn<QString>("rollNo");       // on the reprint
+
+    const QString removed = QStringLiteral("DELETE FROM student_admissions");
+    QTest::newRow("a recorded year, the student removed")
+        << "2026-2027" << false << removed << "Bala Iyer" << "Class 5 - A" << "12";
+    QTest::newRow("the coming year paid before the promotion, read after it")
+        << "2027-2028" << false
+        << "UPDATE student_admissions SET session = '2027-2028', class = 'Class 6', section = 'B', roll_no = '3'"
+        << "Bala Iyer" << "Class 5 - A" << "12";
+    QTest::newRow("the year's record changed since")
+        << "2026-2027" << false << "UPDATE student_sessions SET section_name = 'C', roll_no = '30'"
+        << "Bala Iyer" << "Class 5 - A" << "12";
+    QTest::newRow("an earlier version's receipt, by the record")
+        << "2026-2027" << true << "UPDATE student_admissions SET session = '2027-2028', class = 'Class 6'"
+        << "Bala Iyer" << "Class 5 - A" << "12";
+    QTest::newRow("an earlier version's receipt, the student removed")
+        << "2026-2027" << true << removed << "Unknown / Deleted" << "Not recorded" << "Not recorded";
+}
+
+// A receipt stores the class, section, roll number and name it was issued
+// with; the reprint and the daily report's row (whose texts the receipt PDF
+// prints) read them first, and the record only for a receipt an earlier
+// version saved without them. What cannot be known is said in words.
+void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith()
+{
+    QFETCH(QString, session);
+    QFETCH(bool, earlierVersion);
+    QFETCH(QString, afterwards);
+    QFETCH(QString, name);
+    QFETCH(QString, classSection);
+    QFETCH(QString, rollNo);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, "
+                                        "roll_no, session) VALUES ('ADM-7', 'Bala Iyer', 'Class 5', 'A', '12', "
+                                        "'2026-2027')")));
+    addStructure(fixture, QStringLiteral("Class 5"), session, {{QStringLiteral("Tuition Fee"), 4100}});
+
+    if (earlierVersion) {
+        addReceipt(fixture, QStringLiteral("ADM-7"), session, 1000, 0, 3100);
+        QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET date = '2027-03-01'")));
+    } else {
+        Receipt receipt;
+        receipt.admissionNo = QStringLiteral("ADM-7");
+        receipt.lines << CartLine{QStringLiteral("Tuition Fee"), 410000, FeeLedger::LineKind::Structure};
+        receipt.paid = 100000;
+        receipt.paymentMode = QStringLiteral("Cash");
+        receipt.date = QDate(2027, 3, 1);
+        receipt.session = session;
+        const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+        QVERIFY2(saved.ok, qPrintable(saved.error));
+        QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section, receipt_roll_no, "
+                                             "receipt_student_name FROM fee_receipts")),
+                 (QList<QStringList>{{"Class 5", "A", "12", "Bala Iyer"}}));
+    }
+    QVERIFY(fixture.exec(afterwards));
+
+    const std::optional<PaymentReportsReprint::ReceiptCopy> copy =
+        PaymentReportsReprint::readReceiptCopy(fixture.db(), QStringLiteral("1"));
+    QVERIFY(copy.has_value());
+    QCOMPARE((QStringList{copy->studentName, copy->classSection, copy->rollNo}),
+             (QStringList{name, classSection, rollNo}));
+    QTextDocument page;
+    page.setHtml(PaymentReportsReprint::receiptHtml(*copy, PaymentReportsReprint::Heading(), QDate(2027, 4, 2)));
+    QVERIFY(page.toPlainText().contains(classSection));
+
+    const QString day = QStringLiteral("2027-03-01");
+    const DailyFeeReportData::ReceiptsResult listed = DailyFeeReportData::loadReceipts(fixture.db(), day, day);
+    QVERIFY(listed.ok);
+    QCOMPARE(listed.rows.size(), 1);
+    QCOMPARE((QStringList{listed.rows.first().studentName, listed.rows.first().classSection}),
+             (QStringList{name, classSection}));
+    // The name shown finds the receipt, the removed student's too.
+    QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), day, day, QStringLiteral("bala")).rows.size(),
+             name == QLatin1String("Bala Iyer") ? 1 : 0);
 }
 
 QTEST_MAIN(TestFeeReceipts)

@@ -69,6 +69,8 @@ private slots:
     void cardPageIsCr80WithoutMargins_data();
     void cardPageIsCr80WithoutMargins();
     void nothingRenderedPrintsNothing();
+    void recordThatCannotBePrintedIsNamed_data();
+    void recordThatCannotBePrintedIsNamed();
     void eachDesignFitsItsCardPage_data();
     void eachDesignFitsItsCardPage();
     void sheetPrintKeepsPrinterPage();
@@ -114,6 +116,47 @@ void TestIdCardPrint::nothingRenderedPrintsNothing()
         QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Empty Target"));
         QCOMPARE(prompts.lastMessage().text, QStringLiteral("Please select an individual from the directory first."));
+    }
+}
+
+void TestIdCardPrint::recordThatCannotBePrintedIsNamed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("designation");
+    QTest::addColumn<QString>("refusal");
+    // An earlier version stored these: the name reversed on the card ("Asha
+    // oaR" printed as "Asha Rao" read backwards), the designation broken.
+    QTest::newRow("name with a right-to-left override")
+        << (QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR")) << QStringLiteral("PGT Teacher")
+        << "The staff name holds the control character U+202E.";
+    QTest::newRow("designation with a line separator")
+        << QStringLiteral("Asha Rao") << (QStringLiteral("PGT") + QChar(0x2028) + QStringLiteral("Teacher"))
+        << "The designation holds the control character U+2028.";
+}
+
+// A card is printed only of a record the staff register would store: one an
+// earlier version kept with a control character is named, to be put right
+// there, and no print dialog opens.
+void TestIdCardPrint::recordThatCannotBePrintedIsNamed()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, designation);
+    QFETCH(QString, refusal);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    const QString id = insertCardRow(fixture, {name, designation, QStringLiteral("9000000001")});
+    staffidgenerator screen;
+    selectStaff(listed(&screen), id);
+
+    for (const char *button : {"btnPrintCards", "btnPrintPVC"}) {
+        prompts.clear();
+        child<QPushButton>(&screen, button)->click();
+        QCOMPARE(prompts.prompts().size(), 1);
+        QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Validation Error"));
+        QCOMPARE(prompts.lastMessage().text,
+                 refusal + QStringLiteral("\n\nThe card was not printed; correct the staff record on the staff "
+                                          "register and print again."));
     }
 }
 

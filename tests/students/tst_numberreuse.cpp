@@ -54,6 +54,8 @@ private slots:
     void deleteSaysWhatStaysOnFile();
     void removedChildsNumberIsNeverGivenAgain();
     void importNumbersPastARemovedChildsNumber();
+    void numberInAnotherCaseOrSpacingIsTheSameChild_data();
+    void numberInAnotherCaseOrSpacingIsTheSameChild();
 };
 
 void TestNumberReuse::deleteSaysWhatStaysOnFile_data()
@@ -168,6 +170,84 @@ void TestNumberReuse::importNumbersPastARemovedChildsNumber()
         StudentWorkbook::importStudents(fixture.db(), {row}, QStringLiteral("2026-2027"), Clock::today());
     QVERIFY(outcome.ok);
     QCOMPARE(outcome.lastNumber, QStringLiteral("ADM-2026-004"));
+}
+
+void TestNumberReuse::numberInAnotherCaseOrSpacingIsTheSameChild_data()
+{
+    QTest::addColumn<QString>("stored");   // the number as the holder's records carry it
+    QTest::addColumn<QString>("holder");   // where: "student" on the roll, or a removed child's "receipt" or "mark"
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("refusal");
+    const QString rest = QStringLiteral(" An admission number is given to one student only.\n\nUse another number "
+                                        "(ADM-2026-002 is free). Nothing was saved.");
+    const QString removed = QStringLiteral("Admission No ADM-2026-001 belonged to a student who has been removed, and "
+                                           "it still holds %1 on file, which would be read as the new student's.")
+                            + rest;
+    QTest::newRow("typed in small letters, holder on the roll")
+        << "ADM-2026-001" << "student" << "adm-2026-001"
+        << "Admission No adm-2026-001 is \"ADM-2026-001\" written in another letter case or spacing, and that "
+           "number is Asha Rao's." + rest;
+    QTest::newRow("holder stored in small letters with a blank after it")
+        << "adm-2026-001 " << "student" << "ADM-2026-001"
+        << "Admission No ADM-2026-001 is \"adm-2026-001 \" written in another letter case or spacing, and that "
+           "number is Asha Rao's." + rest;
+    QTest::newRow("holder stored with a blank before it") << " Adm-2026-001" << "student" << "ADM-2026-001"
+                                                          << "Admission No ADM-2026-001 is \" Adm-2026-001\" written in "
+                                                             "another letter case or spacing, and that number is Asha "
+                                                             "Rao's." + rest;
+    QTest::newRow("the holder's very number") << "ADM-2026-001" << "student" << "ADM-2026-001"
+                                              << "ADM-2026-001 is Asha Rao's." + rest;
+    // Asha is on the roll with a receipt: she is named, not taken for gone.
+    QTest::newRow("holder on the roll with a receipt") << "ADM-2026-001" << "student and receipt" << "adm-2026-001"
+                                                       << "Admission No adm-2026-001 is \"ADM-2026-001\" written in "
+                                                          "another letter case or spacing, and that number is Asha "
+                                                          "Rao's." + rest;
+    QTest::newRow("removed child's receipt in small letters with a blank")
+        << "adm-2026-001 " << "receipt" << "ADM-2026-001" << removed.arg("1 receipt (₹ 1900.00)");
+    QTest::newRow("removed child's marks in another case") << "Adm-2026-001" << "mark" << "ADM-2026-001"
+                                                          << removed.arg("1 mark");
+}
+
+// A child is one number in any letter case and spacing: the form refuses
+// it, naming the child on the roll who holds it, or the removed child's
+// records only when that child is gone; the form's proposal and the import
+// pass it over. (Both were once given: the dues counted the two children as
+// one, twice the fees owed on the defaulters list.)
+void TestNumberReuse::numberInAnotherCaseOrSpacingIsTheSameChild()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, holder);
+    QFETCH(QString, typed);
+    QFETCH(QString, refusal);
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    if (holder.contains(QLatin1String("student")))
+        addPupil(fixture, stored, QStringLiteral("Asha Rao"));
+    if (holder.contains(QLatin1String("receipt")))
+        addReceipt(fixture, stored, 1900);
+    if (holder == QLatin1String("mark"))
+        addMark(fixture, stored, QStringLiteral("Maths"));
+    const int students = fixture.count(QStringLiteral("student_admissions"));
+    StudentAdmission screen;
+    screen.show();
+    // The proposal moves past the number.
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-002"));
+
+    edit(&screen, "txtAdmissionNo")->setText(typed);
+    edit(&screen, "txtStudentName")->setText(QStringLiteral("Chitra"));
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Admission No Taken")});
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().text, refusal);
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), students);
+    QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Chitra"));
+
+    StudentWorkbook::ImportRow row;
+    row.studentName = QStringLiteral("Dev");
+    const StudentWorkbook::ImportOutcome outcome =
+        StudentWorkbook::importStudents(fixture.db(), {row}, QStringLiteral("2026-2027"), Clock::today());
+    QVERIFY(outcome.ok);
+    QCOMPARE(outcome.lastNumber, QStringLiteral("ADM-2026-002"));
 }
 
 QTEST_MAIN(TestNumberReuse)

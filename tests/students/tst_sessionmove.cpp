@@ -1,8 +1,6 @@
 // Moving a student between years by the one rule, through the promotion screen and the admission form: years kept, removed only when empty, refused in words.
-#include "studenttestutil.h"
-#include "core/dashboard.h"
+#include "yearstestutil.h"
 #include "exams/examroll.h"
-#include "fees/feedefaultersdata.h"
 #include "students/studentadmission.h"
 #include "students/studentpromotion.h"
 #include "support/scriptedprompts.h"
@@ -10,12 +8,6 @@
 using namespace StudentTest;
 
 namespace {
-
-using Rows = QList<QStringList>;
-
-const QString kYears = QStringLiteral(
-    "SELECT admission_no, academic_session, class_name, section_name, IFNULL(roll_no, 'NULL') FROM student_sessions "
-    "ORDER BY admission_no, academic_session");
 
 void addClasses(const TestDatabase &fixture)
 {
@@ -30,40 +22,6 @@ void addFee(const TestDatabase &fixture, const QString &className, const QString
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, "
                                         "particular_name, amount) VALUES (?, ?, 'Tuition Fee', ?)"),
                          {className, session, amount}));
-}
-
-void addReceipt(const TestDatabase &fixture, const QString &admissionNo, const QString &session, double paid)
-{
-    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, "
-                                        "balance, payment_mode, ref_no, date, academic_session) "
-                                        "VALUES (?, ?, 0, ?, 0, 'Cash', '', '2026-06-01', ?)"),
-                         {admissionNo, paid, paid, session}));
-}
-
-void addMarks(const TestDatabase &fixture, const QString &admissionNo, const QString &className,
-              const QString &session, int papers)
-{
-    for (int paper = 1; paper <= papers; ++paper)
-        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
-                                            "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
-                                            "academic_session) VALUES (?, ?, 'A', 'Annual Exam', ?, ?, 100, 33, 60, ?)"),
-                             {admissionNo, className, QStringLiteral("S%1").arg(paper),
-                              QStringLiteral("Subject %1").arg(paper), session}));
-}
-
-// What the school is owed on the day, as the dashboard and the defaulters
-// list each add it up (they must agree).
-qint64 owed(const TestDatabase &fixture)
-{
-    const FeeDefaultersData::DefaultersResult listed =
-        FeeDefaultersData::loadDefaulters(fixture.db(), QString(), Clock::today());
-    qint64 listedPaise = 0;
-    for (const FeeDefaultersData::Defaulter &row : listed.rows)
-        listedPaise += row.outstanding;
-    const qint64 dashboardPaise = qRound64(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues * 100);
-    if (listedPaise != dashboardPaise)
-        qWarning() << "defaulters" << listedPaise << "dashboard" << dashboardPaise;
-    return listedPaise == dashboardPaise ? listedPaise : -1;
 }
 
 // Fetches a class and promotes it; the source session may be changed after
@@ -162,9 +120,10 @@ void TestSessionMove::promotionOnlyMovesOn()
     const Rows lastYear = fixture.rows(kYears);
 
     studentpromotion screen;
-    // The screen opens on the school's session, the target on the one after.
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2027-2028"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2028-2029"));
+    // The screen opens on the year to leave (Class 5 still waits in
+    // 2026-2027), the target on the one after.
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
     promote(prompts, &screen, QStringLiteral("2026-2027"), QStringLiteral("Class 5"), toSession,
             QStringLiteral("Class 6"), sourceAtPromote);
 
@@ -206,10 +165,11 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QCOMPARE(comboItems(combo(&screen, "cmbToSession")),
              (QStringList{QStringLiteral("2028-2029"), QStringLiteral("2029-2030"), QStringLiteral("2030-2031"),
                           QStringLiteral("2019-2020"), QStringLiteral("2031-2032"), QStringLiteral("2020-2021")}));
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2029-2030"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2030-2031"));
-    QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2019-2020")));
+    // The year the student waits to leave is proposed, however long ago.
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2019-2020"));
     QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2020-2021"));
+    QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2029-2030")));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2030-2031"));
 
     // A promotion out of a year long past still moves on.
     promote(prompts, &screen, QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("2020-2021"),
@@ -217,10 +177,11 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QCOMPARE(fixture.rows(kYears),
              (Rows{{QStringLiteral("A1"), QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1")},
                    {QStringLiteral("A1"), QStringLiteral("2020-2021"), QStringLiteral("Class 6"), QStringLiteral("A"), QString()}}));
-    // The new session is offered from then on; the choice made stays chosen.
+    // Shown again, the boxes propose afresh: the new session is offered, and
+    // proposed, as the year the student now waits to leave.
     screen.loadClassCombos();
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2019-2020"));
-    QVERIFY(comboItems(combo(&screen, "cmbFromSession")).contains(QStringLiteral("2020-2021")));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2020-2021"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2021-2022"));
 }
 
 void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft_data()
@@ -322,7 +283,7 @@ void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft()
 }
 
 // Asha promoted 2026-2027 Class 6 -> 2027-2028 Class 7 by the promotion
-// screen, then moved back on the admission form.
+// screen, then moved back on the admission form by undoing the promotion.
 void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
 {
     StudentDatabase fixture;
@@ -347,9 +308,19 @@ void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
     QCOMPARE(combo(&screen, "cmbClass")->currentText(), QStringLiteral("Class 6"));
     QCOMPARE(combo(&screen, "cmbSection")->currentText(), QStringLiteral("A"));
     QCOMPARE(edit(&screen, "txtRollNumber")->text(), QStringLiteral("5"));
+    // Undoing the promotion is chosen in so many words (Discard); the
+    // question's default changes nothing.
+    prompts.answerButton(QMessageBox::Discard);
     button(&screen, "btnSaveAdmission")->click();
 
-    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success")); // no question on a move back
+    const RecordedPrompt asked = prompts.messages().value(prompts.messages().size() - 2);
+    QCOMPARE(asked.title, QStringLiteral("Session Changed"));
+    QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel);
+    QVERIFY2(asked.text.startsWith(QStringLiteral("Asha (A1) is in 2027-2028 now (Class 7 - A); the form shows the "
+                                                  "2026-2027 record.\n\n2026-2027: Class 6 - A, roll 5, unchanged.")),
+             qPrintable(asked.text));
+    QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("Record updated successfully!\n\nThe 2027-2028 record of Asha (A1), Class 7 - A, was "
                             "removed: nothing was recorded in it."));
@@ -394,6 +365,7 @@ void TestSessionMove::moveBackRefusedWhileTheLaterYearHoldsRecords()
     screen.show();
     editFromTable(prompts, &screen, QStringLiteral("A1"));
     QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2026-2027")));
+    prompts.answerButton(QMessageBox::Discard); // undo the promotion
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Session Not Changed"));
     QCOMPARE(prompts.lastMessage().text,

@@ -321,7 +321,7 @@ void TestStudentAdmission::savingStoresTheFormAndStartsAfresh()
     button(&screen, "btnSaveAdmission")->click();
 
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     QCOMPARE(storedRow(fixture, QStringLiteral("ADM-2026-001")),
              (QStringList{QStringLiteral("2026-04-03"), QStringLiteral("ADM-2026-001"), QStringLiteral("Class 10"),
                           QString(), QStringLiteral("4"), QStringLiteral("2026-2027"), QStringLiteral(" Meera  Iyer "),
@@ -436,10 +436,13 @@ void TestStudentAdmission::duplicateAdmissionNumberFailsAndFormKept()
     edit(&screen, "txtRollNumber")->setText(QStringLiteral("9"));
     button(&screen, "btnSaveAdmission")->click();
 
-    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Critical);
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    // The holder is named: a number taken is the operator's to change, not a
+    // fault of the file.
+    QCOMPARE(prompts.lastMessage().icon, QMessageBox::Warning);
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Another student already has the admission number \"ADM-2026-005\"."));
+             QStringLiteral("ADM-2026-005 is First's. An admission number is given to one student only.\n\nUse "
+                            "another number (ADM-2026-006 is free). Nothing was saved."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("First")}}));
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral(" ADM-2026-005"));
@@ -708,18 +711,24 @@ void TestStudentAdmission::editAndUpdateRoundTrip()
     QCOMPARE(button(&screen, "btnSaveAdmission")->text(), QStringLiteral("Save Admission"));
     QCOMPARE(studentTable(&screen)->rowCount(), 2);
 
-    // A change is written to that record only.
+    // A change is written to that record only. Her class of 2025-2026, a
+    // year that is over, is changed once the question is answered Yes; the
+    // roll number of Class 5 - B is none of Class 10's.
     editFromTable(prompts, &screen, rowOf(&screen, QStringLiteral("ADM-2025-001")));
     choose(combo(&screen, "cmbClass"), QStringLiteral("Class 10"));
+    QCOMPARE(edit(&screen, "txtRollNumber")->text(), QString());
     choose(combo(&screen, "cmbCaste"), QStringLiteral("ST"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha V."));
     child<QDateEdit>(&screen, "dateDOB")->setDate(QDate(2015, 9, 1));
+    prompts.answerButton(QMessageBox::Yes);
     QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
+             (QStringList{QStringLiteral("Class Changed"), QStringLiteral("Success")}));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("Record updated successfully!"));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class, caste, student_name, dob, roll_no, tc_number FROM "
                                          "student_admissions WHERE admission_no = 'ADM-2025-001'")),
              (QList<QStringList>{{QStringLiteral("Class 10"), QStringLiteral("ST"), QStringLiteral("Asha V."),
-                                  QStringLiteral("2015-09-01"), QStringLiteral("7"), QStringLiteral("TC/2025/004")}}));
+                                  QStringLiteral("2015-09-01"), QString(), QStringLiteral("TC/2025/004")}}));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions WHERE admission_no = 'ADM-2026-001'")),
              (QList<QStringList>{{QStringLiteral("Other")}}));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 2);
@@ -745,8 +754,13 @@ void TestStudentAdmission::editModeChoicesProposeNothing()
     choose(combo(&screen, "cmbSection"), QStringLiteral("C"));
     choose(combo(&screen, "cmbSession"), QStringLiteral("2026-2027"));
     QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2025-001"));
-    QCOMPARE(edit(&screen, "txtRollNumber")->text(), QStringLiteral("7"));
+    // No roll number is proposed: the one recorded belongs to Class 5 - B of
+    // 2025-2026, and is shown again when the form returns to it.
+    QCOMPARE(edit(&screen, "txtRollNumber")->text(), QString());
     QCOMPARE(edit(&screen, "txtTCNumber")->text(), QStringLiteral("TC/2025/004"));
+    choose(combo(&screen, "cmbSession"), QStringLiteral("2025-2026"));
+    QCOMPARE(combo(&screen, "cmbClass")->currentText(), QStringLiteral("Class 5"));
+    QCOMPARE(edit(&screen, "txtRollNumber")->text(), QStringLiteral("7"));
 
     // "Clear" leaves edit mode with fresh proposals.
     button(&screen, "btnClearForm")->click();

@@ -104,7 +104,7 @@ void TestStudentPhoto::photoCopiedByteForByteWhenRecordSaved()
     QVERIFY(!QFileInfo::exists(StudentPhoto::photoFolder()));
 
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-001"));
     QCOMPARE(QFileInfo(target).fileName(), QStringLiteral("ADM-2026-001.jpg"));
     QVERIFY(QFileInfo(target).isAbsolute());
@@ -142,7 +142,7 @@ void TestStudentPhoto::numbersTakenByAnotherDeskMoveOnWithThePhoto()
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Student admitted successfully!\n\nAdmission No: ADM-2026-002 (ADM-2026-001 was taken by "
+             QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027.\n\nAdmission No: ADM-2026-002 (ADM-2026-001 was taken by "
                             "another record meanwhile).\n\nTC Number: TC/2026/002 (TC/2026/001 was taken by another "
                             "record meanwhile)."));
     const QString target = StudentPhoto::photoPathFor(QStringLiteral("ADM-2026-002"));
@@ -159,7 +159,7 @@ void TestStudentPhoto::numbersTakenByAnotherDeskMoveOnWithThePhoto()
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Dev"));
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 2);
 }
 
@@ -242,14 +242,14 @@ void TestStudentPhoto::takenNumberNeverReplacesAnotherStudentsPhoto()
     const QString chosen = QDir(fixture.directory()).filePath(QStringLiteral("chosen/other.png"));
     makePicture(chosen, Qt::red);
 
-    // A new student typed under Asha's number: the insert fails on the
-    // unique number before any picture is copied.
+    // A new student typed under Asha's number: the save is refused, naming
+    // her, before any picture is copied.
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("ADM-2026-001"));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Impostor"));
     upload(prompts, &screen, chosen);
     QVERIFY(prompts.messages().isEmpty());
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Database Error"));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Admission No Taken"));
     QCOMPARE(bytesOf(target), original);
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
 }
@@ -301,7 +301,7 @@ void TestStudentPhoto::fileOfAnotherStudentRefused()
     upload(prompts, &screen, chosen);
     button(&screen, "btnSaveAdmission")->click();
     if (!refused) {
-        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+        QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
         QCOMPARE(bytesOf(target), picture);
         QCOMPARE(bytesOf(stored), storedBytes);
         return;
@@ -348,7 +348,7 @@ void TestStudentPhoto::photosThatCouldNotBeReadRefuseTheSave()
     QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Asha")); // the form is kept
 
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
     QCOMPARE(bytesOf(target), picture);
 }
 

@@ -1,5 +1,6 @@
 // Student promotion driven through its widgets: choices, the fetch order, refusals, and the promotion in one transaction.
 #include "studenttestutil.h"
+#include "core/academicsession.h"
 #include "students/studentpromotion.h"
 #include "support/scriptedprompts.h"
 
@@ -76,7 +77,9 @@ private slots:
     void promotesTickedStudentsAndRefetches();
     void nothingTickedRollsBack();
     void forcedFailureLeavesEveryStudentUnchanged();
-    void reloadKeepsTableAndSessions();
+    void reloadKeepsTableAndProposesSessionsAgain();
+    void proposesTheYearToLeave_data();
+    void proposesTheYearToLeave();
 };
 
 void TestStudentPromotion::choicesFromClassesSectionsAndStudents()
@@ -94,15 +97,16 @@ void TestStudentPromotion::choicesFromClassesSectionsAndStudents()
     QCOMPARE(comboItems(combo(&screen, "cmbFromSection")), QStringList{QStringLiteral("--- Select Branch ---")});
     QCOMPARE(comboItems(combo(&screen, "cmbToSection")), QStringList{QStringLiteral("--- Target Branch ---")});
     // The sessions by the rule every session box follows (those around the
-    // date and those the students hold); the school's is proposed, and the
-    // target offers and proposes the session after.
+    // date and those the students hold); the year the students still wait
+    // to leave is proposed, and the target offers and proposes the session
+    // after.
     QCOMPARE(comboItems(combo(&screen, "cmbFromSession")),
              (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028")}));
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2025-2026"));
     QCOMPARE(comboItems(combo(&screen, "cmbToSession")),
              (QStringList{QStringLiteral("2025-2026"), QStringLiteral("2026-2027"), QStringLiteral("2027-2028"),
                           QStringLiteral("2028-2029")}));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2026-2027"));
 
     // Source sections come from the class's students; target sections are
     // those of every class.
@@ -153,12 +157,22 @@ void TestStudentPromotion::fetchRefusedOrEmpty_data()
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    const QString missing =
+        QStringLiteral("Please select a valid Session, Class/Sem, and Branch before fetching students.");
     QTest::newRow("class placeholder") << QStringLiteral("2025-2026") << QStringLiteral("--- Select Class/Sem ---")
-                                       << QStringLiteral("--- Select Branch ---") << QStringLiteral("Coordinates Missing");
+                                       << QStringLiteral("--- Select Branch ---") << QStringLiteral("Coordinates Missing")
+                                       << missing;
     QTest::newRow("section placeholder") << QStringLiteral("2025-2026") << QStringLiteral("Class 9")
-                                         << QStringLiteral("--- Select Branch ---") << QStringLiteral("Coordinates Missing");
-    QTest::newRow("nobody in that session") << QStringLiteral("2026-2027") << QStringLiteral("Class 9")
-                                            << QStringLiteral("A") << QStringLiteral("No Records");
+                                         << QStringLiteral("--- Select Branch ---") << QStringLiteral("Coordinates Missing")
+                                         << missing;
+    // The words name what was searched and where the class's students wait.
+    QTest::newRow("nobody in that session")
+        << QStringLiteral("2026-2027") << QStringLiteral("Class 9") << QStringLiteral("A") << QStringLiteral("No Records")
+        << QStringLiteral("No active student registrations found for this specific semester/session.\n\n"
+                          "Searched: Class 9 - A in the session 2026-2027.\n"
+                          "Students of Class 9 still to be promoted (a student with a transfer certificate not "
+                          "counted):\n2025-2026: 4 in A, 1 in B");
 }
 
 void TestStudentPromotion::fetchRefusedOrEmpty()
@@ -167,6 +181,7 @@ void TestStudentPromotion::fetchRefusedOrEmpty()
     QFETCH(QString, className);
     QFETCH(QString, section);
     QFETCH(QString, title);
+    QFETCH(QString, text);
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     addYear(fixture);
@@ -179,12 +194,7 @@ void TestStudentPromotion::fetchRefusedOrEmpty()
     button(&screen, "btnFetch")->click();
     QCOMPARE(prompts.lastMessage().title, title);
     QCOMPARE(candidates(&screen)->rowCount(), 0); // emptied before any check
-    if (title == QLatin1String("Coordinates Missing"))
-        QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("Please select a valid Session, Class/Sem, and Branch before fetching students."));
-    else
-        QCOMPARE(prompts.lastMessage().text,
-                 QStringLiteral("No active student registrations found for this specific semester/session."));
+    QCOMPARE(prompts.lastMessage().text, text);
 }
 
 void TestStudentPromotion::promoteRefusals_data()
@@ -339,7 +349,9 @@ void TestStudentPromotion::forcedFailureLeavesEveryStudentUnchanged()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE class = 'Class 10'")).toInt(), 4);
 }
 
-void TestStudentPromotion::reloadKeepsTableAndSessions()
+// Shown again, the screen keeps its fetched list, puts the classes back on
+// their placeholders, and proposes the sessions of the day afresh.
+void TestStudentPromotion::reloadKeepsTableAndProposesSessionsAgain()
 {
     StudentDatabase fixture;
     ScriptedPrompts prompts;
@@ -347,15 +359,103 @@ void TestStudentPromotion::reloadKeepsTableAndSessions()
     studentpromotion screen;
     chooseSource(&screen, QStringLiteral("2025-2026"), QStringLiteral("Class 9"), QStringLiteral("A"));
     button(&screen, "btnFetch")->click();
-    chooseTarget(&screen, QStringLiteral("2027-2028"), QStringLiteral("Class 10"), QStringLiteral("Rose"));
+    QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2026-2027")));
+    chooseTarget(&screen, QStringLiteral("2028-2029"), QStringLiteral("Class 10"), QStringLiteral("Rose"));
 
     screen.loadClassCombos();
     QCOMPARE(combo(&screen, "cmbFromClass")->currentIndex(), 0);
     QCOMPARE(combo(&screen, "cmbToSection")->count(), 1);
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2025-2026"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2026-2027"));
     QCOMPARE(candidates(&screen)->rowCount(), 4);
     button(&screen, "btnPromote")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Target Missing"));
+}
+
+void TestStudentPromotion::proposesTheYearToLeave_data()
+{
+    QTest::addColumn<QDateTime>("now");
+    QTest::addColumn<QString>("leave");   // the year Class 5 A waits to leave
+    QTest::addColumn<QString>("waiting"); // the end of the "No Records" words
+    // Before the turn, the class of the running year; the children admitted
+    // for the coming year have nothing to leave yet.
+    QTest::newRow("March, before the turn")
+        << QDateTime(QDate(2027, 3, 20), QTime(10, 0)) << QStringLiteral("2026-2027")
+        << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A");
+    // After it, last year's class, not yet promoted, beside this year's new
+    // children in Class 5 B.
+    QTest::newRow("30 April") << QDateTime(QDate(2027, 4, 30), QTime(16, 0)) << QStringLiteral("2026-2027")
+                              << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A\n2027-2028: 2 in B");
+    QTest::newRow("1 May") << QDateTime(QDate(2027, 5, 1), QTime(9, 0)) << QStringLiteral("2026-2027")
+                           << QStringLiteral("2024-2025: 1 in C\n2026-2027: 2 in A\n2027-2028: 2 in B");
+    QTest::newRow("two years on") << QDateTime(QDate(2029, 5, 1), QTime(9, 0)) << QStringLiteral("2028-2029")
+                                  << QStringLiteral("2026-2027: 1 in C\n2028-2029: 2 in A\n2029-2030: 2 in B");
+}
+
+// Class 5 A of the year to leave (two students), two children admitted into
+// Class 5 B of the year after it, a leaver with a transfer certificate still
+// on the roll of Class 5 A the year before, and one who left two years before
+// without a certificate (Class 5 C): neither leaver pulls the proposal back,
+// and the new children do not push it on.
+void TestStudentPromotion::proposesTheYearToLeave()
+{
+    QFETCH(QDateTime, now);
+    QFETCH(QString, leave);
+    QFETCH(QString, waiting);
+    StudentDatabase fixture;
+    Clock::setNow(now);
+    ScriptedPrompts prompts;
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 5', 'C5'), "
+                                "('Class 6', 'C6')"));
+    const QString before = AcademicSession::previous(leave);
+    const QString after = AcademicSession::next(leave);
+    addPupil(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha"), QStringLiteral("1"), QStringLiteral("Class 5"),
+             QStringLiteral("A"), leave);
+    addPupil(fixture, QStringLiteral("ADM-2"), QStringLiteral("Bala"), QStringLiteral("2"), QStringLiteral("Class 5"),
+             QStringLiteral("A"), leave);
+    addPupil(fixture, QStringLiteral("ADM-3"), QStringLiteral("Chitra"), QStringLiteral("1"), QStringLiteral("Class 5"),
+             QStringLiteral("B"), after);
+    addPupil(fixture, QStringLiteral("ADM-4"), QStringLiteral("Dinesh"), QStringLiteral("2"), QStringLiteral("Class 5"),
+             QStringLiteral("B"), after);
+    addPupil(fixture, QStringLiteral("ADM-5"), QStringLiteral("Ezhil"), QStringLiteral("3"), QStringLiteral("Class 5"),
+             QStringLiteral("A"), before);
+    addPupil(fixture, QStringLiteral("ADM-6"), QStringLiteral("Farid"), QStringLiteral("1"), QStringLiteral("Class 5"),
+             QStringLiteral("C"), AcademicSession::previous(before));
+    // The certificate's number written in other letters still marks him.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO issued_tcs (tc_no, admission_no, student_name, issue_date) "
+                                        "VALUES ('TC/1/001', 'adm-5', 'Ezhil', ?)"),
+                         {now.date().addMonths(-2).toString(Qt::ISODate)}));
+
+    studentpromotion screen;
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), leave);
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), after);
+    // A class with no one to promote proposes the school's session; Class 5
+    // its own year to leave.
+    QVERIFY(choose(combo(&screen, "cmbFromClass"), QStringLiteral("Class 6")));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), AcademicSession::institution(fixture.db(), now.date()));
+    QVERIFY(choose(combo(&screen, "cmbFromClass"), QStringLiteral("Class 5")));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), leave);
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), after);
+    QVERIFY(choose(combo(&screen, "cmbFromSection"), QStringLiteral("A")));
+    button(&screen, "btnFetch")->click();
+    QCOMPARE(columnTexts(candidates(&screen), 1), (QStringList{QStringLiteral("ADM-1"), QStringLiteral("ADM-2")}));
+    QVERIFY(prompts.messages().isEmpty());
+
+    // The coming year searched by hand: the words say what was searched and
+    // where the class's students wait (the leaver and a year not begun left
+    // out).
+    QVERIFY(choose(combo(&screen, "cmbFromSession"), after));
+    button(&screen, "btnFetch")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("No Records"));
+    QCOMPARE(prompts.lastMessage().text,
+             QStringLiteral("No active student registrations found for this specific semester/session.\n\n"
+                            "Searched: Class 5 - A in the session %1.\n"
+                            "Students of Class 5 still to be promoted (a student with a transfer certificate not "
+                            "counted):\n%2")
+                 .arg(after, waiting));
+    // Chosen by hand, the session stays when another class is chosen.
+    QVERIFY(choose(combo(&screen, "cmbFromClass"), QStringLiteral("Class 6")));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), after);
 }
 
 QTEST_MAIN(TestStudentPromotion)

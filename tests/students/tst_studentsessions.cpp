@@ -100,6 +100,8 @@ void TestStudentSessions::admissionFormRecordsAndCorrects()
     // leaves no year behind (nothing was recorded in it).
     editFirstStudent(prompts, &screen);
     QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2027-2028")));
+    QCOMPARE(edit(&screen, "txtRollNumber")->text(), QString()); // given in the year moved to
+    edit(&screen, "txtRollNumber")->setText(QStringLiteral("12"));
     prompts.answerButton(QMessageBox::Discard);
     button(&screen, "btnSaveAdmission")->click();
     QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),

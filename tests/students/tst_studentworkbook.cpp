@@ -120,13 +120,15 @@ private slots:
 void TestStudentWorkbook::importsWorkbookOfAnotherProgram_data()
 {
     QTest::addColumn<QString>("file");
-    QTest::newRow("openpyxl") << QStringLiteral("students_openpyxl.xlsx");
-    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx");
+    QTest::addColumn<bool>("formulaInRow7"); // LibreOffice wrote Tarun's father's TRUE as a formula
+    QTest::newRow("openpyxl") << QStringLiteral("students_openpyxl.xlsx") << false;
+    QTest::newRow("LibreOffice") << QStringLiteral("students_libreoffice.xlsx") << true;
 }
 
 void TestStudentWorkbook::importsWorkbookOfAnotherProgram()
 {
     QFETCH(QString, file);
+    QFETCH(bool, formulaInRow7);
     StudentDatabase fixture;
     ScriptedPrompts prompts;
     StudentAdmission screen;
@@ -140,29 +142,38 @@ void TestStudentWorkbook::importsWorkbookOfAnotherProgram()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     // Row 4 (name of blanks) and row 5 (no name) hold other data: they are
     // skipped and counted, never dropped without a word. The header and the
-    // second sheet are never read.
-    QCOMPARE(prompts.lastMessage().text, kFiveImportedTwoNameless);
+    // second sheet are never read. A formula is no value typed: its row is
+    // skipped and named too.
+    QCOMPARE(prompts.lastMessage().text,
+             formulaInRow7 ? QStringLiteral("4 students imported successfully!\n\n3 row(s) could not be imported and "
+                                            "were skipped:\nRow 4: it has no student name in A4.\nRow 5: it has no "
+                                            "student name in A5.\nRow 7 (Tarun): the father's name in B7 could not be "
+                                            "read: it holds a formula.")
+                           : kFiveImportedTwoNameless);
     const QString day = QStringLiteral("2026-06-15");
     const QString session = QStringLiteral("2026-2027");
     const QString yes = QStringLiteral("1");
-    QCOMPARE(fixture.rows(kImported),
-             (QList<QStringList>{
-                 {QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma"), QStringLiteral("Ravi Verma"),
-                  QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("9876543210"), day, session, yes, yes,
-                  yes, yes, yes},
-                 {QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir O'Neil"), QStringLiteral("Sunil Kumar"),
-                  QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("9812345678"), day, session, yes, yes, yes,
-                  yes, yes},
-                 {QStringLiteral("ADM-2026-003"), QStringLiteral("Meera"), QString(), QString(), QString(), QString(),
-                  day, session, yes, yes, yes, yes, yes},
-                 {QStringLiteral("ADM-2026-004"), QStringLiteral("Tarun"), QStringLiteral("TRUE"),
-                  QStringLiteral("Class 1"), QStringLiteral("A"), QStringLiteral("98.5"), day, session, yes, yes, yes,
-                  yes, yes},
-                 {QStringLiteral("ADM-2026-005"), QStringLiteral("Zoya Khan"), QString(), QStringLiteral("+2 1st Yr Arts"),
-                  QString(), QString(), day, session, yes, yes, yes, yes, yes}}));
+    QList<QStringList> imported{
+        {QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma"), QStringLiteral("Ravi Verma"),
+         QStringLiteral("Class 5"), QStringLiteral("B"), QStringLiteral("9876543210"), day, session, yes, yes, yes, yes,
+         yes},
+        {QStringLiteral("ADM-2026-002"), QStringLiteral("Kabir O'Neil"), QStringLiteral("Sunil Kumar"),
+         QStringLiteral("10"), QStringLiteral("A"), QStringLiteral("9812345678"), day, session, yes, yes, yes, yes,
+         yes},
+        {QStringLiteral("ADM-2026-003"), QStringLiteral("Meera"), QString(), QString(), QString(), QString(), day,
+         session, yes, yes, yes, yes, yes},
+        {QStringLiteral("ADM-2026-004"), QStringLiteral("Tarun"), QStringLiteral("TRUE"), QStringLiteral("Class 1"),
+         QStringLiteral("A"), QStringLiteral("98.5"), day, session, yes, yes, yes, yes, yes},
+        {QStringLiteral("ADM-2026-005"), QStringLiteral("Zoya Khan"), QString(), QStringLiteral("+2 1st Yr Arts"),
+         QString(), QString(), day, session, yes, yes, yes, yes, yes}};
+    if (formulaInRow7) {
+        imported.removeAt(3);
+        imported[3][0] = QStringLiteral("ADM-2026-004");
+    }
+    QCOMPARE(fixture.rows(kImported), imported);
     // The table shows the imported students, newest first.
-    QCOMPARE(columnTexts(studentTable(&screen), 0).first(), QStringLiteral("ADM-2026-005"));
-    QCOMPARE(studentTable(&screen)->rowCount(), 5);
+    QCOMPARE(columnTexts(studentTable(&screen), 0).first(), imported.last().first());
+    QCOMPARE(studentTable(&screen)->rowCount(), imported.size());
 }
 
 void TestStudentWorkbook::numberingContinuesAfterNewestNumber()
@@ -236,12 +247,13 @@ void TestStudentWorkbook::importInNewModeLeavesFreeNumberProposed()
 
     importFile(prompts, &screen, workbook(QStringLiteral("students_libreoffice.xlsx")));
     // The proposal the import took is replaced by the next free one; the rest
-    // of the form is kept, so the new student saves.
-    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-006"));
+    // of the form is kept, so the new student saves. (Four rows import: the
+    // fifth holds a formula.)
+    QCOMPARE(edit(&screen, "txtAdmissionNo")->text(), QStringLiteral("ADM-2026-005"));
     QCOMPARE(edit(&screen, "txtStudentName")->text(), QStringLiteral("Typed before the import"));
     button(&screen, "btnSaveAdmission")->click();
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!"));
-    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 6);
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Student admitted successfully!\n\nAdmitted into 2026-2027."));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 5);
 
     // A number the operator typed that no import row took stays as typed.
     edit(&screen, "txtAdmissionNo")->setText(QStringLiteral("MANUAL-1"));
@@ -452,10 +464,8 @@ void TestStudentWorkbook::unreadableCellsSkipTheirRowsAndAreCounted()
              QStringLiteral("2 students imported successfully!\n\n3 row(s) could not be imported and were skipped:\n"
                             "Row 3: the student name in A3 could not be read: it points to shared text \"7\", which "
                             "the workbook does not hold.\n"
-                            "Row 4: the student name in A4 could not be read: it holds a formula without a stored "
-                            "result.\n"
-                            "Row 5 (Kabir): the class in C5 could not be read: it holds a formula without a stored "
-                            "result."));
+                            "Row 4: the student name in A4 could not be read: it holds a formula.\n"
+                            "Row 5 (Kabir): the class in C5 could not be read: it holds a formula."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma")},
                                  {QStringLiteral("ADM-2026-002"), QStringLiteral("Meera")}}));
@@ -469,9 +479,10 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
     screen.show();
     // A tick box, a broken formula and a date where the name belongs were
     // once imported as students named "FALSE", "#REF!" and "45123"; rows
-    // with data but no name vanished without a word. A link's formula whose
-    // worked-out "Click" has no text type is told as a formula, not a number. A number elsewhere (a
-    // class, a mobile) is still read as text.
+    // with data but no name vanished without a word. A link's formula,
+    // whatever type its worked-out "Click" was written with, was imported as
+    // the student "Click": a formula is no value typed. A number elsewhere
+    // (a class, a mobile) is still read as text.
     const QByteArray rows =
         "<row r=\"1\">" + text("A1", "Name") + "</row>"
         "<row r=\"2\"><c r=\"A2\" t=\"b\"><v>0</v></c>" + text("B2", "Ravi") + "</row>"
@@ -480,20 +491,22 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
         "<row r=\"5\">" + text("B5", "Sunil Kumar") + text("E5", "9812345678") + "</row>"
         "<row r=\"6\">" + text("A6", "Kabir") + "<c r=\"C6\" t=\"e\"><v>#N/A</v></c></row>"
         "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"C7\"><v>10</v></c><c r=\"E7\"><v>9876543210</v></c></row>"
-        "<row r=\"8\"><c r=\"A8\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c></row>";
+        "<row r=\"8\"><c r=\"A8\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c></row>"
+        "<row r=\"9\"><c r=\"A9\" t=\"str\"><f>HYPERLINK(\"http://x\",\"Click\")</f><v>Click</v></c></row>";
     const QString path = QDir(fixture.directory()).filePath(QStringLiteral("typed.xlsx"));
     QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
 
     importFile(prompts, &screen, path);
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("1 students imported successfully!\n\n6 row(s) could not be imported and were skipped:\n"
+             QStringLiteral("1 students imported successfully!\n\n7 row(s) could not be imported and were skipped:\n"
                             "Row 2 (FALSE): the student name in A2 is a TRUE / FALSE value (FALSE), not a name.\n"
-                            "Row 3: the student name in A3 could not be read: it holds the error #REF!.\n"
+                            "Row 3: the student name in A3 could not be read: it holds a formula.\n"
                             "Row 4 (45123): the student name in A4 is a number (45123), not a name.\n"
                             "Row 5: it has no student name in A5.\n"
                             "Row 6 (Kabir): the class in C6 could not be read: it holds the error #N/A.\n"
-                            "Row 8 (Click): the student name in A8 is a formula (Click), not a name."));
+                            "Row 8: the student name in A8 could not be read: it holds a formula.\n"
+                            "Row 9: the student name in A9 could not be read: it holds a formula."));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, class, mobile FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Meera"), QStringLiteral("10"), QStringLiteral("9876543210")}}));
 }
