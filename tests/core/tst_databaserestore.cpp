@@ -5,6 +5,7 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/restorecheck.h"
+#include "core/restorestaging.h"
 #include "core/schema.h"
 #include "app/startup.h"
 #include "support/screencatalogue.h"
