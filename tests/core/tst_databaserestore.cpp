@@ -531,7 +531,9 @@ void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh_data()
 {
     QTest::addColumn<QStringList>("statements");
     QTest::addColumn<QString>("object");
-    QTest::addColumn<QString>("storedAfter");
+    // Whether the restored file holds the object again, as this version
+    // makes it (or not at all).
+    QTest::addColumn<bool>("madeAnew");
     // However another version (or another hand) wrote them, the restore
     // drops the running figures' triggers, tables and indexes and builds
     // each figure from the rows before the file is put in place: none of
@@ -539,29 +541,29 @@ void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh_data()
     QTest::newRow("a trigger under the receipts' figures' names, of another text")
         << QStringList{QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_zero AFTER INSERT ON fee_receipts "
                                       "BEGIN UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")}
-        << "fee_receipts_totals_paid_zero" << QString();
+        << "fee_receipts_totals_paid_zero" << false;
     QTest::newRow("a trigger of the dues' figures written anew")
         << QStringList{QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert"),
                        QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON "
                                       "fee_student_dues BEGIN SELECT 1; END")}
-        << "fee_session_dues_row_after_insert" << "today's";
+        << "fee_session_dues_row_after_insert" << true;
     QTest::newRow("a table an earlier definition of the dues kept, with its index")
         << QStringList{QStringLiteral("CREATE TABLE fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
                                       "academic_session, balance, paid, discount, note TEXT)"),
                        QStringLiteral("CREATE INDEX idx_fee_session_dues_note ON fee_session_dues (note)")}
-        << "idx_fee_session_dues_note" << QString();
+        << "idx_fee_session_dues_note" << false;
     QTest::newRow("the receipts' total kept in another definition")
         << QStringList{QStringLiteral("DROP TABLE fee_receipt_totals"),
                        QStringLiteral("CREATE TABLE fee_receipt_totals (id INTEGER PRIMARY KEY, paid_paise INTEGER, "
                                       "dues_paise INTEGER, kept_by TEXT DEFAULT 'hand')")}
-        << "fee_receipt_totals" << "today's";
+        << "fee_receipt_totals" << true;
 }
 
 void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh()
 {
     QFETCH(QStringList, statements);
     QFETCH(QString, object);
-    QFETCH(QString, storedAfter);
+    QFETCH(bool, madeAnew);
     TestDatabase fixture;
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date, "
                                         "academic_session) VALUES ('ADM-2026-001', 1500, 0, '2026-03-05', '2026-2027')")));
@@ -595,7 +597,7 @@ void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh()
 
     QVERIFY(openStartupDatabase());
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {object}).toString(),
-             storedAfter.isEmpty() ? QString() : todays);
+             madeAnew ? todays : QString());
     QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
     // A receipt saved after the restore keeps what it paid.
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date, "

@@ -26,14 +26,8 @@ INSERT INTO student_admissions (admission_date, class, section, roll_no, session
   photo_path, admission_no)
 VALUES ('2025-04-10', 'Class 5', 'A', '1', '2025-2026', 'Asha Rao', '2015-08-14', 'Female', 'B+', 'General', '',
         'Vikram Rao', 'Engineer', 'Lata Rao', '9822000001', '', '4 Hill View, Pune', '4 Hill View, Pune', '', '', '',
-        '', '', '', '', 'ADM-2025-001');
-COMMIT;
-BEGIN;
-INSERT INTO student_admissions (admission_date, class, section, roll_no, session, student_name, dob, gender,
-  blood_group, caste, aadhar_no, father_name, occupation, mother_name, mobile, email, current_address,
-  permanent_address, passing_years, previous_school, previous_class, passing_percentage, grade, tc_number,
-  photo_path, admission_no)
-VALUES ('2025-04-11', 'Class 5', 'A', '2', '2025-2026', 'Om Prakash', '2015-02-03', 'Male', 'O+', 'General', '',
+        '', '', '', '', 'ADM-2025-001'),
+       ('2025-04-11', 'Class 5', 'A', '2', '2025-2026', 'Om Prakash', '2015-02-03', 'Male', 'O+', 'General', '',
         'Ravi Prakash', 'Farmer', 'Sita Devi', '9822000002', '', 'Ward 7, Pune', 'Ward 7, Pune', '', '', '', '', '',
         '', '', 'ADM-2025-002');
 COMMIT;
@@ -76,14 +70,8 @@ INSERT INTO student_admissions (admission_date, class, section, roll_no, session
   photo_path, admission_no)
 VALUES ('2026-04-05', 'Class 5', 'A', '1', '2026-2027', 'Meera Iyer', '2016-01-20', 'Female', 'A+', 'General', '',
         'Suresh Iyer', 'Teacher', 'Anita Iyer', '9822000003', '', '9 Lake Road, Pune', '9 Lake Road, Pune', '', '', '',
-        '', '', '', '', 'ADM-2026-001');
-COMMIT;
-BEGIN;
-INSERT INTO student_admissions (admission_date, class, section, roll_no, session, student_name, dob, gender,
-  blood_group, caste, aadhar_no, father_name, occupation, mother_name, mobile, email, current_address,
-  permanent_address, passing_years, previous_school, previous_class, passing_percentage, grade, tc_number,
-  photo_path, admission_no)
-VALUES ('2026-04-07', 'Class 7', 'A', '1', '2026-2027', 'Kabir Singh', '2014-05-30', 'Male', 'AB+', 'General', '',
+        '', '', '', '', 'ADM-2026-001'),
+       ('2026-04-07', 'Class 7', 'A', '1', '2026-2027', 'Kabir Singh', '2014-05-30', 'Male', 'AB+', 'General', '',
         'Harpreet Singh', 'Trader', 'Simran Kaur', '9822000004', '', '22 Mill Lane, Pune', '22 Mill Lane, Pune', '',
         'St. Mary''s School', 'Class 6', '81', 'A', '', '', 'ADM-2026-002');
 COMMIT;
