@@ -12,6 +12,12 @@
 
 namespace ScreenTest {
 
+// The time given to a wait for work the test has set going (a reply, a
+// window shown, a view committing its edit), where Qt's waits ask for one:
+// longer than any run. A slow machine is no fault; a wait that never ends is
+// stopped by the test runner's own timeout.
+constexpr int kNoTimeLimit = 24 * 60 * 60 * 1000;
+
 // Runs the step inside the application's event loop and returns the code the
 // loop ended with. However long the step takes on a busy machine is no fault:
 // a step that never ends the loop is stopped by the test runner's own
