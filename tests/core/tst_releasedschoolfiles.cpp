@@ -61,12 +61,15 @@ void TestReleasedSchoolFiles::releasedVersionsFileRestoresAndStarts_data()
 {
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("restored");
-    for (const QString &version : SchoolFiles::releasedVersions()) {
+    const QStringList versions = SchoolFiles::releasedVersions();
+    for (const QString &version : versions) {
         // A backup the school took before it upgraded, restored on the
         // restore desk; and the same file found in place as the school file
-        // when the upgraded program first starts.
+        // when the upgraded program first starts (the latest release's file
+        // is the one every start test makes).
         QTest::addRow("%s, restored", qPrintable(version)) << version << true;
-        QTest::addRow("%s, started in place", qPrintable(version)) << version << false;
+        if (version != versions.last())
+            QTest::addRow("%s, started in place", qPrintable(version)) << version << false;
     }
 }
 
@@ -105,10 +108,6 @@ void TestReleasedSchoolFiles::releasedVersionsFileRestoresAndStarts()
         QVERIFY(!QSqlDatabase::contains(QLatin1String(kMainConnection)));
         QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
     } else {
-        // This version's own file: its start takes it as it is, with nothing
-        // to prepare.
-        if (markOfFile(backup) == SchemaMark::State::Current)
-            QSKIP("The file is this version's own.");
         removeConnection();
         QVERIFY(QFile::remove(fixture.filePath()));
         QVERIFY(QFile::rename(backup, fixture.filePath()));
