@@ -11,6 +11,7 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
+#include "core/restorestaging.h"
 #include "core/schema.h"
 #include "core/schemamark.h"
 #include "core/schoolfile.h"

@@ -123,12 +123,19 @@ QHash<QString, QString> presentObjects(const QSqlDatabase &db, bool *ok, QSqlErr
     return objects;
 }
 
+// A trigger of the part, of this version or an earlier one: by its name
+// alone, as SQLite compares the prefix in presenceStatement().
+bool isPartTrigger(const Part &part, const QString &name)
+{
+    return name.startsWith(part.triggerPrefix);
+}
+
 bool partIsComplete(const Part &part, const QHash<QString, QString> &present)
 {
     const QStringList expected = part.tables + part.indexes + part.triggers;
     int triggersPresent = 0;
     for (auto it = present.cbegin(); it != present.cend(); ++it)
-        triggersPresent += it.key().startsWith(part.triggerPrefix) ? 1 : 0;
+        triggersPresent += isPartTrigger(part, it.key()) ? 1 : 0;
     if (triggersPresent != part.triggers.size())
         return false;   // also a trigger of an earlier definition under another name
     for (const QString &statement : expected) {
@@ -171,7 +178,7 @@ bool rebuild(QSqlQuery &query, const Part &part, const QHash<QString, QString> &
     // Triggers first, so that nothing counts while the tables are emptied
     // and filled.
     for (auto it = present.cbegin(); it != present.cend(); ++it) {
-        if (it.key().startsWith(part.triggerPrefix)
+        if (isPartTrigger(part, it.key())
             && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS \"%1\"").arg(it.key()), error))
             return false;
     }
@@ -307,12 +314,33 @@ bool dropTriggers(const QSqlDatabase &db, QSqlError *error)
     QSqlQuery query(db);
     for (const Part &part : parts()) {
         for (auto it = present.cbegin(); it != present.cend(); ++it) {
-            if (it.key().startsWith(part.triggerPrefix) && it.value().startsWith(QLatin1String("CREATE TRIGGER"))
+            if (isPartTrigger(part, it.key()) && it.value().startsWith(QLatin1String("CREATE TRIGGER"))
                 && !run(query, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quotedIdentifier(it.key())), error))
                 return false;
         }
     }
     return true;
+}
+
+bool isRebuiltFromRows(const QString &type, const QString &name, const QString &table)
+{
+    for (const Part &part : parts()) {
+        if (type == QLatin1String("trigger") && isPartTrigger(part, name))
+            return true;
+        if (type == QLatin1String("table")) {
+            for (const QString &statement : part.tables) {
+                if (nameOf(statement).compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+        if (type == QLatin1String("table") || type == QLatin1String("index")) {
+            for (const QString &earlier : part.earlierTables) {
+                if (earlier.compare(table, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
 }
 
 QStringList rebuildStatements()

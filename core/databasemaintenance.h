@@ -1,8 +1,7 @@
-// The file and SQL work behind backup, restore and the logout wipe.
+// The file work behind a backup and a safety copy, and what the start and the restore do with the side files and connections of the database.
 #pragma once
 
 #include <QDateTime>
-#include <QLockFile>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -48,72 +47,12 @@ BackupResult backupDatabase(const QString &databasePath, const QString &folder, 
 // write-ahead log with it. On success targetPath names the copy.
 BackupResult keepSafetyCopy(const QString &databasePath, const QDateTime &moment);
 
-// ---- Restore ----------------------------------------------------------------
-
-enum class StageStatus {
-    Ready,          // the staged copy is a sound database, waiting to replace the live one
-    Unreadable,     // the chosen file cannot be read
-    NotADatabase,   // the chosen file is no SQLite database
-    Damaged,        // the file or its copy fails SQLite's checks
-    NotThisProgram, // a sound database, but not one of this program (programTables() missing)
-    ForeignSchema,  // holds triggers, views, indexes, table definitions or row counters this program does not make (foreignSchemaObjects(), SchoolFile::strayRowCounters())
-    ResetShapedRows, // a school's backup, with rows in a table the reset console of earlier versions made (SchoolFile::ResetShapedTable)
-    NotEnoughSpace, // the copies would not fit beside the database
-    LiveDatabase,   // the chosen file is the live database file itself
-    CopyFailed,     // the copy beside the database could not be written
-};
-
-// A copy of a chosen backup file beside the live database, checked before
-// anything is touched. The destructor removes the copy (and any side file
-// the check left) unless it has become the database.
-class StagedRestore
-{
-public:
-    StagedRestore(const QString &chosenPath, const QString &databasePath);
-    ~StagedRestore();
-
-    StagedRestore(const StagedRestore &) = delete;
-    StagedRestore &operator=(const StagedRestore &) = delete;
-
-    StageStatus status() const { return m_status; }
-    bool isReady() const { return m_status == StageStatus::Ready; }
-    QString errorText() const { return m_errorText; }
-    QString stagedPath() const { return m_stagedPath; }
-    // Why the file is refused, for the operator: one sentence starting
-    // "Reason: " (empty when ready).
-    QString refusalReason() const;
-
-    // Puts the staged copy in place of the database in one rename, so the
-    // old file stays whole until the new one is there. Refused while another
-    // connection still holds the old database (its write-ahead log is then
-    // still present). Stale "-shm" side files of the old database are
-    // removed so they are never applied to the restored file.
-    bool replaceDatabase(QString *errorText);
-
-private:
-    void stage(const QString &chosenPath);
-
-    QString m_databasePath;
-    QString m_stagedPath;
-    std::unique_ptr<QLockFile> m_owner; // held while the staged copy is this restore's
-    StageStatus m_status = StageStatus::CopyFailed;
-    QString m_errorText;
-    bool m_replaced = false;
-};
-
-// Removes what a restore or a safety copy cut short (the program killed, the
-// power gone) left beside the database: staged copies of a backup
-// ("quillmere.db.restore-*") and copies still under their temporary name
-// ("backup_Quillmere_*.db.partial-*"), with their side files, wherever the
-// process that wrote one has ended. Nothing else is touched: not the
-// database, not a copy under its final name, not a file another process
-// still writes. Each start runs it.
-void removeRestoreLeftovers(const QString &databasePath);
-
 // Tests only: run with a copy written whole and still under its temporary
 // name, just before it is given its final one (a backup, a safety copy);
 // nothing when empty.
 void setBeforeCopyIsNamedForTests(const std::function<void()> &hook);
+
+// ---- The database's side files and connections --------------------------------
 
 // Closes every connection of this process that is open on the database file
 // (they stay registered) and returns their names, so that a restore that
@@ -132,19 +71,5 @@ QStringList existingSideFiles(const QString &databasePath);
 // behind). A log that holds anything is left alone, with its index, so no
 // committed page is ever thrown away.
 void removeSideFilesMadeSince(const QString &databasePath, const QStringList &existedBefore);
-
-// ---- Logout wipe -----------------------------------------------------------
-
-struct WipeResult
-{
-    bool wiped = false;     // every table, index and trigger is gone
-    bool compacted = false; // VACUUM rebuilt the file, so no old page is left in it
-    QString errorText;      // the driver's text of the failure
-};
-
-// Drops every table, index and trigger with plain DROP statements (foreign
-// keys off) in one transaction, empties sqlite_sequence (SQLite keeps that
-// table), then compacts the file. A failure rolls everything back.
-WipeResult wipeAllData(const QSqlDatabase &db);
 
 } // namespace DatabaseMaintenance

@@ -1,6 +1,7 @@
 // What a file of this program holds: its tables with their columns, and the indexes, triggers, views and table definitions it makes.
 #include "core/restorecheck.h"
 
+#include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/privateconnection.h"
 #include "core/schema.h"
@@ -19,10 +20,10 @@ QStringList programTables()
 
 namespace {
 
-// The indexes, triggers and views of a database. Indexes SQLite makes for
-// UNIQUE and PRIMARY KEY constraints have no SQL of their own: they come
-// with their table.
-const QString kSchemaObjectsQuery = QStringLiteral("SELECT type, name, sql FROM sqlite_master "
+// The indexes, triggers and views of a database, with the table each
+// belongs to. Indexes SQLite makes for UNIQUE and PRIMARY KEY constraints
+// have no SQL of their own: they come with their table.
+const QString kSchemaObjectsQuery = QStringLiteral("SELECT type, name, sql, tbl_name FROM sqlite_master "
                                                    "WHERE type IN ('index', 'trigger', 'view') AND sql IS NOT NULL");
 
 // The tables of a database, SQLite's own left out.
@@ -283,16 +284,24 @@ QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
     QSqlQuery query(db);
     bool read = query.exec(kSchemaObjectsQuery + QStringLiteral(" ORDER BY type DESC, name"));
     while (read && query.next()) {
-        if (!programSchemaObjects().contains(schemaObjectKey(query)))
-            foreign << QStringLiteral("%1 \"%2\"").arg(query.value(0).toString(), query.value(1).toString());
+        const QString type = query.value(0).toString();
+        const QString name = query.value(1).toString();
+        // The running figures' objects of any version: the restore drops
+        // them and builds every figure from the rows before the copy is
+        // put in place, so their text changes nothing.
+        if (!programSchemaObjects().contains(schemaObjectKey(query))
+            && !DashboardTotals::isRebuiltFromRows(type, name, query.value(3).toString()))
+            foreign << QStringLiteral("%1 \"%2\"").arg(type, name);
     }
     // A table of the program defined otherwise (a foreign key that deletes
     // along with the row it refers to, a check, another default) changes
     // what the program's saves and deletes do as surely as a trigger.
     read = read && query.exec(kTablesQuery + QStringLiteral(" ORDER BY name"));
     while (read && query.next()) {
-        if (!isProgramTable(query.value(0).toString(), query.value(1).toString()))
-            foreign << QStringLiteral("table \"%1\"").arg(query.value(0).toString());
+        const QString name = query.value(0).toString();
+        if (!DashboardTotals::isRebuiltFromRows(QStringLiteral("table"), name, name)
+            && !isProgramTable(name, query.value(1).toString()))
+            foreign << QStringLiteral("table \"%1\"").arg(name);
     }
     if (ok)
         *ok = read;

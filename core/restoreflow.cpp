@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/prompts.h"
+#include "core/restorestaging.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -219,16 +219,4 @@ QString begunYearStatement();
 // statement's error (the caller rolls back).
 bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error = nullptr);
 
-// What earlier versions made to keep the dues (each session's latest
-// balance) that a backup of theirs still holds; and the trigger by which
-// the version before this one made every queued pair at once, a session not
-// begun too.
-QStringList earlierObjects();
-QStringList earlierQueueObjects();
-
-// The definitions earlier versions gave the dues' own tables that this one
-// makes otherwise (the queue of pairs with a number of each): a backup they
-// took holds one, and the next start makes the table again.
-QStringList earlierTableDefinitions();
-
 } // namespace FeeDues

@@ -1,4 +1,4 @@
-// The running figures that keep each student's dues of each session by the one rule: the triggers' SQL, and the definition an earlier version kept.
+// The running figures that keep each student's dues of each session by the one rule: the triggers' SQL.
 #include "fees/feedues.h"
 
 #include "core/dashboardtotals.h"
@@ -419,7 +419,7 @@ Schema::RunningFigures duesFigures()
         // of a session that has begun; a promotion into the next session
         // leaves its pairs queued, once each, with no row until it begins.
         // (Named apart from the version before's trigger, which made every
-        // pair at once: earlierObjects().)
+        // pair at once.)
         QStringLiteral("CREATE TRIGGER fee_session_dues_pending_begun AFTER INSERT ON fee_dues_pending "
                        "WHEN NOT %1 BEGIN ")
                 .arg(deferredSession(QStringLiteral("NEW.academic_session")))
@@ -453,105 +453,7 @@ Schema::RunningFigures duesFigures()
     return figures;
 }
 
-// ---- The earlier definition -------------------------------------------------------------
-// An earlier version kept each session's latest receipt with its balance
-// (fee_session_dues) and their running total (fee_session_totals). A backup
-// it took holds those tables, their index and their triggers: they are the
-// program's own, and the next start drops them (earlierTables, and the
-// triggers of the same prefix) and builds the dues above.
-
-QString earlierRefreshSession(const QString &key, const QString &session, const QString &condition)
-{
-    return QStringLiteral(
-               "DELETE FROM fee_session_dues WHERE admission_key IS %1 AND academic_session IS %2 AND %3; "
-               "INSERT INTO fee_session_dues (latest_id, admission_key, academic_session, balance, paid, discount) "
-               "SELECT r.id, UPPER(r.admission_no), r.academic_session, r.balance, g.paid, g.discount "
-               "FROM (SELECT MAX(id) AS latest, SUM(paid_amount) AS paid, SUM(discount) AS discount FROM fee_receipts "
-               "WHERE UPPER(admission_no) IS %1 AND academic_session IS %2) g "
-               "JOIN fee_receipts r ON r.id = g.latest WHERE %3;")
-        .arg(key, session, condition);
-}
-
-QString earlierRefreshSessionOf(const char *row, const QString &condition = QStringLiteral("1"))
-{
-    return earlierRefreshSession(QStringLiteral("UPPER(%1.admission_no)").arg(QLatin1String(row)),
-                                 QStringLiteral("%1.academic_session").arg(QLatin1String(row)), condition);
-}
-
-QString earlierNote()
-{
-    return DashboardTotals::noteReplacedRow(QStringLiteral("fee_session_replaced"), QStringLiteral("fee_receipts"),
-                                            QStringLiteral("admission_key, academic_session"),
-                                            QStringLiteral("UPPER(admission_no), academic_session"));
-}
-
-QString earlierRefreshReplaced(const QString &condition)
-{
-    const QString noted = QStringLiteral("EXISTS (SELECT 1 FROM fee_session_replaced WHERE id = NEW.id) AND %1")
-                              .arg(condition);
-    return earlierRefreshSession(QStringLiteral("(SELECT admission_key FROM fee_session_replaced WHERE id = NEW.id)"),
-                                 QStringLiteral("(SELECT academic_session FROM fee_session_replaced WHERE id = NEW.id)"),
-                                 noted)
-        + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = NEW.id;");
-}
-
 } // namespace
-
-QStringList earlierQueueObjects()
-{
-    // The version before this one made every queued pair at once, the
-    // pairs of a session not begun too.
-    return {QStringLiteral("CREATE TRIGGER fee_session_dues_pending_after_insert AFTER INSERT ON fee_dues_pending "
-                           "BEGIN ")
-            + pendingRefresh() + QStringLiteral(" END")};
-}
-
-QStringList earlierObjects()
-{
-    const QString moved = QStringLiteral(
-        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
-        "OR OLD.id IS NOT NEW.id)");
-    const auto total = [](const char *value, const char *sign) {
-        return DashboardTotals::addToRunningTotal(QStringLiteral("fee_session_totals"), QStringLiteral("dues"),
-                                                  QLatin1String(value), QLatin1String(sign));
-    };
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                       "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session, balance, paid, discount)"),
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_session_replaced (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_session_dues_session "
-                       "ON fee_session_dues (admission_key, academic_session)"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + earlierNote() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + earlierRefreshReplaced(QStringLiteral("1")) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + earlierNote() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_update AFTER UPDATE OF id, admission_no, "
-                       "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
-            + earlierRefreshReplaced(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_session_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + earlierRefreshSessionOf("OLD", moved) + QLatin1Char(' ') + earlierRefreshSessionOf("NEW")
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + earlierRefreshSessionOf("OLD") + QStringLiteral(" DELETE FROM fee_session_replaced WHERE id = OLD.id; END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_insert AFTER INSERT ON fee_session_dues BEGIN ")
-            + total("NEW.balance", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_session_dues_kept_delete AFTER DELETE ON fee_session_dues BEGIN ")
-            + total("OLD.balance", "-1") + QStringLiteral(" END"),
-    };
-}
-
-QStringList earlierTableDefinitions()
-{
-    return {QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
-                           "academic_session)")};
-}
 
 QString begunYearStatement()
 {

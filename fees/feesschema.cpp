@@ -32,15 +32,6 @@ Schema::Area area()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_txn_no_shared ON fee_receipts (ref_no) "
                        "WHERE ref_no GLOB 'TXN-*'"),
     };
-    // The tables, index and triggers an earlier version kept each
-    // session's latest balance by.
-    area.earlierObjects << FeeDues::earlierObjects() << FeeDues::earlierQueueObjects();
-    // The receipts' paid total as an earlier version kept it, beside the
-    // latest balance of each admission number.
-    area.earlierObjects << ReceiptTotals::earlierObjects();
-    area.earlierTables << ReceiptTotals::earlierTableDefinitions();
-    // The queue of the dues' pairs as earlier versions numbered it.
-    area.earlierTables << FeeDues::earlierTableDefinitions();
     // The receipts' all-time paid total, for the dashboard; and what each
     // student owes, kept by the one rule the counter, the defaulters list and
     // the dashboard read.

@@ -1,4 +1,4 @@
-// The fee receipts' paid total kept by triggers: its definition, an earlier version's, and the dashboard's reading of it.
+// The fee receipts' paid total kept by triggers: its definition and the dashboard's reading of it.
 #include "fees/receipttotals.h"
 
 #include "core/dashboardtotals.h"
@@ -50,8 +50,7 @@ QString takeOffReplacedReceipt(const QString &condition)
     return takeOffReplacedPaid(condition) + QLatin1Char(' ') + QLatin1String(kForgetReplacedReceipt);
 }
 
-// The paid total's table as it is kept, and as an earlier version kept it
-// with a second total beside it (see earlierObjects()).
+// The paid total's table.
 const char kReceiptTotalsTable[] =
     "CREATE TABLE IF NOT EXISTS fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
     "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0)";
@@ -66,7 +65,8 @@ Schema::RunningFigures figures()
                        "paid_amount)"),
     };
     // Named apart from the earlier version's triggers of the same prefix,
-    // which a backup it took still holds (earlierObjects()).
+    // which a backup it took still holds (the restore and the next start
+    // drop them by their prefix).
     part.triggers = {
         QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
             + noteReplacedReceipt() + QStringLiteral(" END"),
@@ -97,97 +97,11 @@ Schema::RunningFigures figures()
     return part;
 }
 
-// ---- The receipts' earlier definition ---------------------------------------
-// An earlier version kept, beside the paid total, the balance of each
-// admission number's latest receipt (fee_receipt_latest) and their sum (the
-// dues columns of fee_receipt_totals), by triggers of the same prefix under
-// the names below. A backup it took holds them: they are the program's own,
-// and the next start drops them (the prefix's triggers, earlierTables, and
-// the table made again by its present definition) and fills the paid total
-// afresh.
-
-QString earlierDropFromLatest(const QString &id, const QString &admissionNo)
-{
-    return QStringLiteral(
-               "DELETE FROM fee_receipt_latest WHERE receipt_id = %1; "
-               "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-               "SELECT id, admission_no, balance FROM fee_receipts WHERE admission_no IS %2 "
-               "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS %2) "
-               "ORDER BY id DESC LIMIT 1;")
-        .arg(id, admissionNo);
-}
-
-QString earlierAddToLatest()
-{
-    return QStringLiteral(
-        "DELETE FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no AND receipt_id < NEW.id; "
-        "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-        "SELECT NEW.id, NEW.admission_no, NEW.balance "
-        "WHERE NOT EXISTS (SELECT 1 FROM fee_receipt_latest WHERE admission_no IS NEW.admission_no);");
-}
-
-QString earlierTakeOffReplacedReceipt(const QString &condition)
-{
-    return takeOffReplacedPaid(condition)
-        + QStringLiteral(" DELETE FROM fee_receipt_latest WHERE receipt_id = NEW.id AND %1; "
-                         "INSERT INTO fee_receipt_latest (receipt_id, admission_no, balance) "
-                         "SELECT f.id, f.admission_no, f.balance FROM fee_receipt_replaced r, fee_receipts f "
-                         "WHERE r.id = NEW.id AND %1 AND f.admission_no IS r.admission_no "
-                         "AND NOT EXISTS (SELECT 1 FROM fee_receipt_latest l WHERE l.admission_no IS "
-                         "r.admission_no) ORDER BY f.id DESC LIMIT 1; ")
-              .arg(condition)
-        + QLatin1String(kForgetReplacedReceipt);
-}
-
 } // namespace
 
 Schema::RunningFigures runningFigures()
 {
     return figures();
-}
-
-QStringList earlierObjects()
-{
-    const auto total = [](const char *name, const char *value, const char *sign) {
-        return addToTotal(name, QLatin1String(value), sign);
-    };
-    return {
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_receipt_latest (receipt_id INTEGER PRIMARY KEY, "
-                       "admission_no, balance)"),
-        QStringLiteral(
-            "CREATE INDEX IF NOT EXISTS idx_fee_receipt_latest_admission_no ON fee_receipt_latest (admission_no)"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_insert AFTER INSERT ON fee_receipts BEGIN ")
-            + earlierTakeOffReplacedReceipt(QStringLiteral("1")) + QLatin1Char(' ')
-            + total("paid", "NEW.paid_amount", "1") + QLatin1Char(' ') + earlierAddToLatest()
-            + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_before_update BEFORE UPDATE OF id ON fee_receipts "
-                       "WHEN NEW.id IS NOT OLD.id BEGIN ")
-            + noteReplacedReceipt() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_update AFTER UPDATE OF id, admission_no, "
-                       "paid_amount, balance ON fee_receipts BEGIN ")
-            + earlierTakeOffReplacedReceipt(QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ') + total("paid", "NEW.paid_amount", "1")
-            + QLatin1Char(' ') + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no"))
-            + QLatin1Char(' ') + earlierAddToLatest() + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_after_delete AFTER DELETE ON fee_receipts BEGIN ")
-            + total("paid", "OLD.paid_amount", "-1") + QLatin1Char(' ')
-            + earlierDropFromLatest(QStringLiteral("OLD.id"), QStringLiteral("OLD.admission_no")) + QLatin1Char(' ')
-            + QStringLiteral("DELETE FROM fee_receipt_replaced WHERE id = OLD.id; END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_insert AFTER INSERT ON fee_receipt_latest BEGIN ")
-            + total("dues", "NEW.balance", "1") + QStringLiteral(" END"),
-        QStringLiteral("CREATE TRIGGER fee_receipts_totals_latest_delete AFTER DELETE ON fee_receipt_latest BEGIN ")
-            + total("dues", "OLD.balance", "-1") + QStringLiteral(" END"),
-    };
-}
-
-QStringList earlierTableDefinitions()
-{
-    return {QStringLiteral("CREATE TABLE fee_receipt_totals (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                           "paid_paise INTEGER NOT NULL DEFAULT 0, paid_inexact INTEGER NOT NULL DEFAULT 0, "
-                           "dues_paise INTEGER NOT NULL DEFAULT 0, dues_inexact INTEGER NOT NULL DEFAULT 0)")};
 }
 
 QString readStatement()

@@ -14,13 +14,6 @@ namespace ReceiptTotals {
 // one of the fees area's running figures.
 Schema::RunningFigures runningFigures();
 
-// What an earlier version made to keep the receipts' figures and this one
-// no longer makes (its triggers, the table they kept and its index), and
-// that version's definition of the paid total's table: a backup it took
-// holds them and is still one of this program's; the next start drops them.
-QStringList earlierObjects();
-QStringList earlierTableDefinitions();
-
 // The dashboard's share: whether the triggers are live and, when they are
 // and every amount is a whole number of paise, the all-time total. A failed
 // read is not live.

@@ -1,6 +1,7 @@
 // The section master screen driven through its widgets: class choice, saving in capitals, deleting.
 #include "academic/sectionmaster.h"
 #include "academictestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QLineEdit>
@@ -205,7 +206,7 @@ void TestSectionMaster::returnAndEnterSaveFromAnyWidget()
 
     sectionmaster screen;
     screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(QTest::qWaitForWindowActive(&screen, ScreenTest::kNoTimeLimit));
     QVERIFY(choose(child<QComboBox>(&screen, "cmbClass"), QStringLiteral("Class 1")));
     child<QLineEdit>(&screen, "txtSectionName")->setText(QStringLiteral("b"));
     QWidget *target = screen.findChild<QWidget *>(focus);

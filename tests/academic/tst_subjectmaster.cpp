@@ -3,6 +3,7 @@
 #include "academictestutil.h"
 #include "core/apppaths.h"
 #include "core/database.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -347,7 +348,7 @@ void TestSubjectMaster::returnAndEnterSave()
 
     subjectmaster screen;
     screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(QTest::qWaitForWindowActive(&screen, ScreenTest::kNoTimeLimit));
     QVERIFY(choose(child<QComboBox>(&screen, "cmbClass"), QStringLiteral("Class 1")));
     child<QLineEdit>(&screen, "txtSubjectName")->setText(QStringLiteral("Maths"));
     auto *code = child<QLineEdit>(&screen, "txtSubjectCode");

@@ -1,6 +1,7 @@
 // The subject-teacher screen driven through its widgets: choices, look-up-then-update allocation, removal.
 #include "academic/subjectteacherallocation.h"
 #include "academictestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 using namespace AcademicTest;
@@ -350,7 +351,7 @@ void TestSubjectTeacherAllocation::deleteKeyAsksForTheCurrentRow()
                   QStringLiteral("Zara Khan"));
 
     Screen screen;
-    QVERIFY(QTest::qWaitForWindowActive(&screen.widget));
+    QVERIFY(QTest::qWaitForWindowActive(&screen.widget, ScreenTest::kNoTimeLimit));
     QComboBox *subject = screen.combo("cmbSubject");
     subject->setFocus();
     QTest::keyClick(subject, Qt::Key_Delete);

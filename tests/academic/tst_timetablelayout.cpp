@@ -2,6 +2,7 @@
 #include "academic/classtimetable.h"
 #include "academic/teachertimetable.h"
 #include "app/startup.h"
+#include "support/screentest.h"
 #include "support/testdatabase.h"
 #include "timetablefixture.h"
 
@@ -16,7 +17,7 @@ void showAt(QWidget *screen, const QSize &size)
 {
     screen->resize(size);
     screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     QCoreApplication::processEvents();
 }
 

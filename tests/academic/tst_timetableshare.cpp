@@ -1,4 +1,5 @@
 // Passing a class week on: the grid picture and the e-mail hand-off to the mail client.
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 #include "timetablefixture.h"
@@ -215,7 +216,7 @@ void TestTimetableShare::snapshotHoldsTheWholeWeekOnALaptopScreen()
         insertSlot(fixture, QStringLiteral("Class 10"), QStringLiteral("A"), day, 7, subject, teacher);
     ClassTimetableScreen ui;
     ui.screen->resize(1366, 700);
-    QVERIFY(QTest::qWaitForWindowExposed(ui.screen));
+    QVERIFY(QTest::qWaitForWindowExposed(ui.screen, ScreenTest::kNoTimeLimit));
     ui.load(QStringLiteral("Class 10"), QStringLiteral("A"));
     QTableWidget *grid = ui.grid();
     QVERIFY(grid->item(7, 6)->text().contains(teacher));

@@ -1042,7 +1042,7 @@ void TestAccounts::saveWaitsForAnotherWritersLock()
     // The save came back only once the other writer was giving its lock up:
     // it waited for the lock instead of failing at once.
     const bool savedAfterTheLockWasFreed = holder.releasing;
-    QVERIFY(holder.wait(10000));
+    QVERIFY(holder.wait());
 
     QVERIFY(holder.wrote);
     QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Success")});

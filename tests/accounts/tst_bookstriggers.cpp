@@ -3,6 +3,7 @@
 #include "accounts/openingbalance.h"
 #include "accountstestutil.h"
 #include "app/mainwindow.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>
@@ -164,13 +165,13 @@ void TestBooksTriggers::broughtForwardListsFollowTheHeads()
     menuAction->trigger();
     QWidget *shown = windowsNamed(screen).value(0);
     QVERIFY(shown);
-    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QVERIFY(QTest::qWaitForWindowActive(shown, ScreenTest::kNoTimeLimit));
     auto *list = child<QComboBox>(shown, qPrintable(combo));
     QVERIFY(choose(list, QStringLiteral("SBI Bank Account")));
 
     // On the head master, with the screen still open behind it.
     window.triggerAccountLedgerMaster();
-    QVERIFY(QTest::qWaitForWindowActive(heads));
+    QVERIFY(QTest::qWaitForWindowActive(heads, ScreenTest::kNoTimeLimit));
     auto *headList = child<QTableWidget>(heads, "tableLedgerList");
     const auto saveHead = [&](const QString &from, const QString &name, const QString &group) {
         if (from.isEmpty())
@@ -189,7 +190,7 @@ void TestBooksTriggers::broughtForwardListsFollowTheHeads()
     // Brought forward again from the menu while open: the heads as they
     // are now, the choice kept.
     menuAction->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QVERIFY(QTest::qWaitForWindowActive(shown, ScreenTest::kNoTimeLimit));
     QCOMPARE(comboItems(list), afterRename);
     QCOMPARE(list->currentText(), QStringLiteral("SBI Bank Account"));
 
@@ -197,7 +198,7 @@ void TestBooksTriggers::broughtForwardListsFollowTheHeads()
     shown->close();
     saveHead(QString(), QStringLiteral("Axis Bank"), QStringLiteral("Bank Accounts"));
     menuAction->trigger();
-    QVERIFY(QTest::qWaitForWindowActive(shown));
+    QVERIFY(QTest::qWaitForWindowActive(shown, ScreenTest::kNoTimeLimit));
     QCOMPARE(windowsNamed(screen), QList<QWidget *>{shown});
     QCOMPARE(comboItems(list), afterClose);
     QCOMPARE(list->currentText(), QStringLiteral("SBI Bank Account"));

@@ -7,6 +7,7 @@
 #include "core/clock.h"
 #include "core/textformat.h"
 #include "support/formulatexts.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ QPushButton *rowButton(voucher_payments *screen, int row, const char *name)
     if (!screen->isVisible()) {
         screen->resize(1280, 900);
         screen->show();
-        if (!QTest::qWaitForWindowExposed(screen))
+        if (!QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit))
             return nullptr;
     }
     QWidget *cell = child<QTableWidget>(screen, "tableReport")->cellWidget(row, 7);

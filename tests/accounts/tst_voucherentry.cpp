@@ -5,6 +5,7 @@
 #include "accountstestutil.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QDateEdit>
@@ -499,7 +500,7 @@ void TestVoucherEntry::keysSaveOnceAndEscapeClears()
     Form form(&screen);
     screen.show();
     screen.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(QTest::qWaitForWindowActive(&screen, ScreenTest::kNoTimeLimit));
 
     // Ctrl+S: one confirmation.
     form.fill(QStringLiteral("Payment"), QStringLiteral("Cash Account"), QString(), QStringLiteral("10"),

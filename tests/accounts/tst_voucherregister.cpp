@@ -9,6 +9,7 @@
 #include "payroll/generatemonthlysalary.h"
 #include "payroll/payrolltestutil.h"
 #include "payroll/staffadvance.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -242,7 +243,7 @@ void TestVoucherRegister::rowsAreReadOnlyWithTheirButtons()
     Register view(&screen);
     screen.resize(1280, 900);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     QCOMPARE(view.table->rowCount(), 120);
 
     const QTableWidgetItem *amount = view.table->item(0, 5);

@@ -8,6 +8,7 @@
 #include "core/textformat.h"
 #include "fees/feedues.h"
 #include "fees/receipttotals.h"
+#include "support/schoolfiles.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -258,9 +259,11 @@ inline void dropSessionDues(const QSqlDatabase &db)
         QVERIFY(query.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
 }
 
-// Puts the receipts' figures of the version before back into a file: the
-// paid total's table with the latest balances' sum beside it, the table of
-// each admission number's latest receipt, and their triggers, word for word.
+// Puts the receipts' figures of the version that kept each admission
+// number's latest balance back into a file, word for word as that version's
+// school file holds them: the paid total's table with the latest balances'
+// sum beside it, the table of each number's latest receipt with its index,
+// and their triggers.
 inline void keepLatestBalancesAsBefore(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
@@ -269,7 +272,12 @@ inline void keepLatestBalancesAsBefore(const QSqlDatabase &db)
             QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
     }
     QVERIFY(query.exec(QStringLiteral("DROP TABLE fee_receipt_totals")));
-    for (const QString &statement : ReceiptTotals::earlierTableDefinitions() + ReceiptTotals::earlierObjects())
+    const QString version = QStringLiteral("d9fdd1e");
+    const QStringList statements = SchoolFiles::storedStatements(version, QStringLiteral("fee_receipt_totals"))
+        + SchoolFiles::storedStatements(version, QStringLiteral("*fee_receipt_latest*"))
+        + SchoolFiles::storedStatements(version, QStringLiteral("fee_receipts_totals_*"));
+    QCOMPARE(statements.size(), 10);
+    for (const QString &statement : statements)
         QVERIFY2(query.exec(statement), qPrintable(statement));
 }
 

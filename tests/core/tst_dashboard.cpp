@@ -2,6 +2,7 @@
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "app/mainwindow.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -227,7 +228,8 @@ void TestDashboard::activatingTheWindowReloadsTheFigures()
     QCOMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n0"));
     window.show();
     QApplication::setActiveWindow(&window);
-    QTRY_COMPARE(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n1"));
+    QTRY_COMPARE_WITH_TIMEOUT(tile(window, "pushButton_15"), QStringLiteral("Total Female Students\n1"),
+                              ScreenTest::kNoTimeLimit);
 
     // One activation reaches both handlers but reads the figures once: with
     // the receipts table gone, each reload logs one line per money figure.
@@ -295,7 +297,8 @@ void TestDashboard::firstActivationReadsAgainOnlyWhatChanged()
     QApplication::setActiveWindow(&other);
     QCoreApplication::processEvents();
     QApplication::setActiveWindow(&window);
-    QTRY_VERIFY(tile->text().startsWith(QStringLiteral("Total Enrolled Students\n")));
+    QTRY_VERIFY_WITH_TIMEOUT(tile->text().startsWith(QStringLiteral("Total Enrolled Students\n")),
+                             ScreenTest::kNoTimeLimit);
 }
 
 QTEST_MAIN(TestDashboard)

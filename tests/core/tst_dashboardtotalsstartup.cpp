@@ -267,8 +267,12 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             QVERIFY(before.open());
             dropSessionDues(before);
             if (eachSessionsLatestBalance) {
+                // Word for word as the version that kept them wrote them.
                 QSqlQuery earlier(before);
-                for (const QString &statement : FeeDues::earlierObjects())
+                const QStringList statements =
+                    SchoolFiles::storedStatements(QStringLiteral("a7a4b2e"), QStringLiteral("*fee_session_*"));
+                QCOMPARE(statements.size(), 11);
+                for (const QString &statement : statements)
                     QVERIFY2(earlier.exec(statement), qPrintable(statement));
             }
             addSomeReceipts(before, 60);

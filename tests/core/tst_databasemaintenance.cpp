@@ -2,6 +2,8 @@
 #include "core/database.h"
 #include "core/databasemaintenance.h"
 #include "core/databasereset.h"
+#include "core/logoutwipe.h"
+#include "core/restorestaging.h"
 #include "core/schema.h"
 #include "payroll/payrollschema.h"
 #include "support/testdatabase.h"

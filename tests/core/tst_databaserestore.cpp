@@ -5,8 +5,10 @@
 #include "core/databasemaintenance.h"
 #include "core/databaserestore.h"
 #include "core/restorecheck.h"
+#include "core/restorestaging.h"
 #include "core/schema.h"
 #include "app/startup.h"
+#include "support/keptfigures.h"
 #include "support/screencatalogue.h"
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
@@ -165,6 +167,8 @@ private slots:
     void fileEveryScreenHasWorkedOnIsTheProgramsOwn();
     void definitionsEarlierVersionsWroteAreAccepted_data();
     void definitionsEarlierVersionsWroteAreAccepted();
+    void runningFiguresOfAnyVersionAreBuiltAfresh_data();
+    void runningFiguresOfAnyVersionAreBuiltAfresh();
     void tablesTheResetConsoleLeftAreJudgedAsAtTheStart_data();
     void tablesTheResetConsoleLeftAreJudgedAsAtTheStart();
     void copyWithItsOwnLogIsRestoredWhole();
@@ -265,6 +269,12 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "counter below its rows"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
            "save stores: row counter \"classes\".";
+    // The running figures' tables are the program's own, but an index
+    // another hand put on one stays through their rebuild.
+    QTest::newRow("backup with an added index on the kept dues")
+        << "figures index"
+        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
+           "save stores: index \"idx_one_due_per_session\".";
     QTest::newRow("backup with an added view and index")
         << "view"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -299,7 +309,8 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
     } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))
-               || kind == QLatin1String("no paid amount") || kind.startsWith(QLatin1String("counter"))) {
+               || kind == QLatin1String("no paid amount") || kind.startsWith(QLatin1String("counter"))
+               || kind == QLatin1String("figures index")) {
         // A genuine backup that another tool has added to: a trigger that
         // turns every receipt saved after the restore into 0.00, or a view
         // and an index of a program name with another definition.
@@ -311,6 +322,9 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         if (kind == QLatin1String("trigger")) {
             QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_fees_at_zero AFTER INSERT ON fee_receipts BEGIN "
                                               "UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")));
+        } else if (kind == QLatin1String("figures index")) {
+            QVERIFY(query.exec(QStringLiteral("CREATE UNIQUE INDEX idx_one_due_per_session "
+                                              "ON fee_student_dues (academic_session)")));
         } else if (kind.startsWith(QLatin1String("cascade"))) {
             // Deleting a staff member would silently delete the advances
             // the books still count.
@@ -511,6 +525,85 @@ void TestDatabaseRestore::definitionsEarlierVersionsWroteAreAccepted()
 
     DatabaseMaintenance::StagedRestore staged(backup, fixture.filePath());
     QVERIFY2(staged.isReady(), qPrintable(staged.refusalReason()));
+}
+
+void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh_data()
+{
+    QTest::addColumn<QStringList>("statements");
+    QTest::addColumn<QString>("object");
+    // Whether the restored file holds the object again, as this version
+    // makes it (or not at all).
+    QTest::addColumn<bool>("madeAnew");
+    // However another version (or another hand) wrote them, the restore
+    // drops the running figures' triggers, tables and indexes and builds
+    // each figure from the rows before the file is put in place: none of
+    // it reaches the restored file.
+    QTest::newRow("a trigger under the receipts' figures' names, of another text")
+        << QStringList{QStringLiteral("CREATE TRIGGER fee_receipts_totals_paid_zero AFTER INSERT ON fee_receipts "
+                                      "BEGIN UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")}
+        << "fee_receipts_totals_paid_zero" << false;
+    QTest::newRow("a trigger of the dues' figures written anew")
+        << QStringList{QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert"),
+                       QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON "
+                                      "fee_student_dues BEGIN SELECT 1; END")}
+        << "fee_session_dues_row_after_insert" << true;
+    QTest::newRow("a table an earlier definition of the dues kept, with its index")
+        << QStringList{QStringLiteral("CREATE TABLE fee_session_dues (latest_id INTEGER PRIMARY KEY, admission_key, "
+                                      "academic_session, balance, paid, discount, note TEXT)"),
+                       QStringLiteral("CREATE INDEX idx_fee_session_dues_note ON fee_session_dues (note)")}
+        << "idx_fee_session_dues_note" << false;
+    QTest::newRow("the receipts' total kept in another definition")
+        << QStringList{QStringLiteral("DROP TABLE fee_receipt_totals"),
+                       QStringLiteral("CREATE TABLE fee_receipt_totals (id INTEGER PRIMARY KEY, paid_paise INTEGER, "
+                                      "dues_paise INTEGER, kept_by TEXT DEFAULT 'hand')")}
+        << "fee_receipt_totals" << true;
+}
+
+void TestDatabaseRestore::runningFiguresOfAnyVersionAreBuiltAfresh()
+{
+    QFETCH(QStringList, statements);
+    QFETCH(QString, object);
+    QFETCH(bool, madeAnew);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date, "
+                                        "academic_session) VALUES ('ADM-2026-001', 1500, 0, '2026-03-05', '2026-2027')")));
+    const QString todays =
+        fixture.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {object}).toString();
+    const QString backup = prepareBackup(fixture);
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other version"));
+        other.setDatabaseName(backup);
+        QVERIFY(other.open());
+        QSqlQuery query(other);
+        for (const QString &statement : std::as_const(statements))
+            QVERIFY2(query.exec(statement), qPrintable(query.lastError().text()));
+        query.finish();
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other version"));
+
+    ScriptedPrompts prompts;
+    prompts.answerFile(backup);
+    prompts.answerButton(QMessageBox::Yes);
+    databaserestore desk;
+    QCOMPARE(exitCodeWhile([&] {
+                 clickRestore(&desk);
+                 // A refusal leaves the loop running: ended here, so that it is told below.
+                 if (prompts.lastMessage().title != QLatin1String(kRestoreTitle))
+                     QCoreApplication::exit(1);
+             }),
+             0);
+    QCOMPARE(prompts.lastMessage().title, QLatin1String(kRestoreTitle));
+
+    QVERIFY(openStartupDatabase());
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = ?"), {object}).toString(),
+             madeAnew ? todays : QString());
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    // A receipt saved after the restore keeps what it paid.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, balance, date, "
+                                        "academic_session) VALUES ('ADM-2026-002', 700, 0, '2026-03-06', '2026-2027')")));
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT SUM(paid_amount) FROM fee_receipts")).toDouble(), 2200.0);
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
 }
 
 void TestDatabaseRestore::tablesTheResetConsoleLeftAreJudgedAsAtTheStart_data()

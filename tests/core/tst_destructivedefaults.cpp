@@ -262,7 +262,7 @@ void TestDestructiveDefaults::enterOnADeleteQuestionKeepsTheRecord()
     EnterPressingPrompts prompts;
     const auto chooseAndDelete = [](QWidget *window, const char *list, const char *button) {
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, ScreenTest::kNoTimeLimit));
         clickCell(child<QTableWidget>(window, list), 0, 1);
         child<QPushButton>(window, button)->click();
     };

@@ -2,6 +2,7 @@
 #include "core/prompts.h"
 #include "app/startup.h"
 #include "support/screencatalogue.h"
+#include "support/screentest.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -165,7 +166,7 @@ void TestDialogReadability::messageBoxFromEveryScreenIsReadable()
     TestDatabase fixture;
     QWidget *screen = allScreens().at(row).build();
     screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
 
     const QStringList faults = faultsOfDialogOpenedBy([screen] {
         Prompts::warning(screen, QStringLiteral("Confirm"), QStringLiteral("Can this question be read?"),
@@ -195,7 +196,7 @@ void TestDialogReadability::otherDialogsFromAStyledScreenAreReadable()
     };
     QWidget *screen = rowOf(QStringLiteral("ClassTimetable")).build();
     screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
 
     const QStringList faults = faultsOfDialogOpenedBy([&] {
         if (kind == QLatin1String("save"))
@@ -222,7 +223,7 @@ void TestDialogReadability::dialogStaysWithTheScreenThatAsked()
     screen.setStyleSheet(QStringLiteral("QPushButton { color: #ffffff; border: none; }"));
     screen.setGeometry(300, 200, 800, 500);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
 
     QWindow *above = nullptr;
     QPoint centre;

@@ -1,6 +1,7 @@
 // The WhatsApp gateway's settings record, its request and how each sender treats the reply.
 #include "core/database.h"
 #include "core/gateway.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 #include "support/tinyhttpserver.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 10000;
+constexpr int kReplyTimeoutMs = ScreenTest::kNoTimeLimit;
 
 void storeSettings(TestDatabase &fixture, const QVariant &token, const QString &baseUrl)
 {

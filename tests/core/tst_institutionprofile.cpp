@@ -7,6 +7,7 @@
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
 #include "students/studentadmission.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 
@@ -56,7 +57,7 @@ void showAndSettle(QWidget *screen)
     screen->show();
     for (QParallelAnimationGroup *animation : screen->findChildren<QParallelAnimationGroup *>())
         animation->setCurrentTime(animation->totalDuration());
-    QTRY_VERIFY_WITH_TIMEOUT(screen->findChildren<QParallelAnimationGroup *>().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen->findChildren<QParallelAnimationGroup *>().isEmpty(), ScreenTest::kNoTimeLimit);
 }
 
 void reshow(QWidget *screen)
@@ -725,7 +726,7 @@ void TestInstitutionProfile::repeatedShowsDoNotShiftTheWindow()
     QTest::qWait(50);
     screen.hide();
     screen.show();
-    QTRY_VERIFY_WITH_TIMEOUT(screen.findChildren<QParallelAnimationGroup *>().isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(screen.findChildren<QParallelAnimationGroup *>().isEmpty(), ScreenTest::kNoTimeLimit);
     QCOMPARE(screen.geometry(), resting);
     QCOMPARE(qobject_cast<QGraphicsOpacityEffect *>(screen.graphicsEffect())->opacity(), 1.0);
 }

@@ -170,9 +170,8 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows()
     prompts.answerFile(backup);
     prompts.answerButton(QMessageBox::Yes);
     databaserestore desk;
-    // The restore builds every kept figure: a guard far above what it takes.
     QCOMPARE(ScreenTest::exitCodeWhile(
-                 [&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }, 60000),
+                 [&] { desk.findChild<QPushButton *>(QStringLiteral("btnExecuteRestore"))->click(); }),
              0);
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Restoration Success"));
 

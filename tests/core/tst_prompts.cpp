@@ -1,6 +1,7 @@
 // The prompt layer: Qt's own dialogs by default, a scripted answerer in tests.
 #include "core/busycursor.h"
 #include "core/prompts.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -166,7 +167,7 @@ void TestPrompts::defaultHandlerShowsQtMessageBoxAsAsked()
 {
     QWidget parent;
     parent.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    QVERIFY(QTest::qWaitForWindowExposed(&parent, ScreenTest::kNoTimeLimit));
     QString seenTitle, seenText;
     QMessageBox::Icon seenIcon = QMessageBox::NoIcon;
     QWindow *seenParent = nullptr;

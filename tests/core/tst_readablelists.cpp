@@ -190,7 +190,7 @@ void show(QWidget *screen, bool maximised)
     if (maximised)
         screen->setWindowState(screen->windowState() | Qt::WindowMaximized);
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     QCoreApplication::processEvents();
 }
 
@@ -298,7 +298,7 @@ struct NamesAndFigures
     {
         table.resize(width, 300);
         table.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&table));
+        QVERIFY(QTest::qWaitForWindowExposed(&table, ScreenTest::kNoTimeLimit));
         QCoreApplication::processEvents();
     }
 };
@@ -563,7 +563,7 @@ void TestReadableLists::listFilledCellByCellIsMeasuredOnceFilled()
     keepNamesReadable(&table, {names}, ColumnRoom::GivesWayToFigures);
     table.resize(1300, 600);
     table.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    QVERIFY(QTest::qWaitForWindowExposed(&table, ScreenTest::kNoTimeLimit));
     QCoreApplication::processEvents();
     measured.count = 0;
 

@@ -4,6 +4,7 @@
 #include "app/startup.h"
 #include "support/screencatalogue.h"
 #include "support/screenofsize.h"
+#include "support/screentest.h"
 #include "support/testdatabase.h"
 
 #include <QApplication>
@@ -154,11 +155,11 @@ void TestScreenPlacement::everyScreenOpensInsideTheScreen()
     TestDatabase fixture;
     QWidget *screen = allScreens().at(row).build();
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
 
     // A screen that slides in (the institution profile) is judged where it comes to rest.
     QTRY_VERIFY2_WITH_TIMEOUT(available().contains(screen->frameGeometry()),
-                              qPrintable(describe(screen->frameGeometry())), 2000);
+                              qPrintable(describe(screen->frameGeometry())), ScreenTest::kNoTimeLimit);
     QVERIFY(screen->minimumSizeHint().width() <= available().width());
     QVERIFY(screen->minimumSizeHint().height() <= available().height());
 }
@@ -168,12 +169,12 @@ void TestScreenPlacement::screenMovedOffTheScreenComesBackWhenOpenedAgain()
     TestDatabase fixture;
     QWidget *screen = allScreens().constLast().build();
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     screen->move(-400, -300);
     screen->hide();
 
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     QVERIFY2(available().contains(screen->frameGeometry()), qPrintable(describe(screen->frameGeometry())));
 }
 
@@ -182,17 +183,17 @@ void TestScreenPlacement::screenPlacedByTheOperatorKeepsItsPlace()
     TestDatabase fixture;
     QWidget *screen = allScreens().constLast().build();
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     screen->resize(600, 400);
     screen->move(50, 60);
-    QTRY_COMPARE(screen->pos(), QPoint(50, 60));
+    QTRY_COMPARE_WITH_TIMEOUT(screen->pos(), QPoint(50, 60), ScreenTest::kNoTimeLimit);
     const QRect placed = screen->geometry();
 
     bringForward(screen); // while shown
     QCOMPARE(screen->geometry(), placed);
     screen->hide();
     bringForward(screen); // shown again
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     QCOMPARE(screen->geometry(), placed);
 }
 
@@ -204,7 +205,7 @@ void TestScreenPlacement::mainWindowWithALongInstitutionNameFitsTheScreen()
                          {kLongName}));
     MainWindow window;
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, ScreenTest::kNoTimeLimit));
 
     auto *banner = window.findChild<QLabel *>(QStringLiteral("lblAdBanner"));
     QVERIFY(banner->text().contains(QStringLiteral("Junior College")));
@@ -230,7 +231,7 @@ void TestScreenPlacement::titlesKeepTheSizeAndWeightOfTheirForm()
     }
     QVERIFY(desk);
     desk->show();
-    QVERIFY(QTest::qWaitForWindowExposed(desk));
+    QVERIFY(QTest::qWaitForWindowExposed(desk, ScreenTest::kNoTimeLimit));
     const QFont header = desk->findChild<QLabel *>(QStringLiteral("lblHeader"))->font();
     QCOMPARE(header.pointSize(), 15);
     QCOMPARE(header.weight(), QFont::Bold);

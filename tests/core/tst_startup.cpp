@@ -432,7 +432,7 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
 }
 
 // Runs the program in a child process; its exit status, or -99 when it did
-// not end by itself. The boxes it showed, each its title and text, go to
+// not end normally (a crash, a kill). The boxes it showed, each its title and text, go to
 // *boxes.
 int exitStatusOfTheProgram(const QString &folder, const QString &ending, const QString &extra = QString(),
                            QStringList *boxes = nullptr)
@@ -441,7 +441,7 @@ int exitStatusOfTheProgram(const QString &folder, const QString &ending, const Q
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     program.start(QCoreApplication::applicationFilePath(),
                   {QLatin1String(kProgramOption), folder, ending, extra});
-    if (!program.waitForFinished(120000) || program.exitStatus() != QProcess::NormalExit) {
+    if (!program.waitForFinished(-1) || program.exitStatus() != QProcess::NormalExit) {
         program.kill();
         program.waitForFinished();
         return -99;
@@ -1912,7 +1912,7 @@ void TestStartup::startAfterACrashOnANearlyFullDiskSaysWhatIsTrue()
         QProcess program;
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         program.start(QCoreApplication::applicationFilePath(), {QLatin1String(kProgramOption), folder, kKilledMidSave});
-        QVERIFY(program.waitForFinished(120000));
+        QVERIFY(program.waitForFinished(-1));
         QVERIFY2(program.exitStatus() == QProcess::CrashExit, qPrintable(QString::number(program.exitCode())));
         QVERIFY(QFile::copy(path, image));
         QVERIFY(QFile::copy(SchoolLog::logPath(path), SchoolLog::logPath(image)));

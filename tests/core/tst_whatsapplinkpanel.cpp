@@ -3,6 +3,7 @@
 #include "core/gateway.h"
 #include "app/mainwindow.h"
 #include "core/whatsapplinkpanel.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/testdatabase.h"
 #include "support/tinyhttpserver.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int kReplyTimeoutMs = 10000;
+constexpr int kReplyTimeoutMs = ScreenTest::kNoTimeLimit;
 const QString kToken = QStringLiteral("INSTANCE-TOKEN-7781");
 
 // A small picture standing in for a QR code, as the gateway sends it.

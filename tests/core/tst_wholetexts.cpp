@@ -35,7 +35,7 @@ const QDate kDay(2026, 4, 14);
 void open(QWidget *screen)
 {
     bringForward(screen);
-    QVERIFY(QTest::qWaitForWindowExposed(screen));
+    QVERIFY(QTest::qWaitForWindowExposed(screen, ScreenTest::kNoTimeLimit));
     QCoreApplication::processEvents();
 }
 
@@ -195,7 +195,7 @@ void TestWholeTexts::staffProfileCardShowsATwoLineAddress()
     record.basicSalary = 45000;
     StaffProfileCard card(record, nullptr);
     card.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    QVERIFY(QTest::qWaitForWindowExposed(&card, ScreenTest::kNoTimeLimit));
     QCoreApplication::processEvents();
 
     int wrapped = 0;

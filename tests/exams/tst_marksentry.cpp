@@ -6,6 +6,7 @@
 #include "exams/mastermarksheet.h"
 #include "exams/reportcarddata.h"
 #include "exams/toppersdata.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
@@ -528,7 +529,8 @@ void TestMarksEntry::returnInCellEditorOnlyEndsTheEdit()
     QVERIFY(editor);
     editor->setText(QStringLiteral("58"));
     QTest::keyClick(editor, Qt::Key_Return);
-    QTRY_COMPARE(screen.grid->item(0, 6)->text(), QStringLiteral("58")); // the view commits once events run
+    // The view commits once events run.
+    QTRY_COMPARE_WITH_TIMEOUT(screen.grid->item(0, 6)->text(), QStringLiteral("58"), ScreenTest::kNoTimeLimit);
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
     QVERIFY(prompts.messages().isEmpty());
 

@@ -3,6 +3,7 @@
 #include "exams/reportcards.h"
 #include "exams/topperslist.h"
 #include "exams/toppersdata.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadbreak.h"
 
@@ -223,7 +224,7 @@ void TestToppersList::longListMakesTheRanksInView()
     Screen screen;
     screen.window.resize(1000, 700);
     screen.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.window, ScreenTest::kNoTimeLimit));
     screen.generate(QStringLiteral("Class 8"), QStringLiteral("Annual Exam"));
     QCOMPARE(screen.table->rowCount(), 80);
     QVERIFY(screen.table->item(0, 0));

@@ -4,6 +4,7 @@
 #include "fees/dailyfeereport.h"
 #include "fees/dailyfeereportdata.h"
 #include "feetestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadbreak.h"
 #include "support/sqlwatch.h"
@@ -350,7 +351,7 @@ void TestDailyFeeReport::rowButtonsComeWithTheirRowsIntoView()
     dailyfeereport screen;
     screen.resize(1000, 700);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     auto *table = child<QTableWidget>(&screen, "tableReport");
     QCOMPARE(table->rowCount(), 80);
     QVERIFY(table->cellWidget(0, 8));
@@ -386,7 +387,7 @@ void TestDailyFeeReport::typedDateIsReadOnceComplete()
     receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2016-03-05"), QStringLiteral("Cash"), 7); // 6
     dailyfeereport screen;
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     auto *from = child<QDateEdit>(&screen, "dateFrom");
     auto *table = child<QTableWidget>(&screen, "tableReport");
     SqlWatch watch(fixture.db());
@@ -436,7 +437,7 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     dailyfeereport screen;
     screen.resize(1000, 700);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     const QList<QStringList> rowsShown = [&] {
         QList<QStringList> rows;
         auto *table = child<QTableWidget>(&screen, "tableReport");
@@ -458,7 +459,7 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-18"), QStringLiteral("Cash"), 9); // 6
     screen.resetFilters();
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     QCOMPARE(table->rowCount(), 5);
     QCOMPARE(dataCells(table, 0),
              (QStringList{"6", "18-Mar-2026", "ADM-2", "Vikram Sethi", "Class 7 - ", "2025-2026", "Cash", "9.00"}));

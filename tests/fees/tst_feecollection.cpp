@@ -11,6 +11,7 @@
 #include "feetestutil.h"
 #include "statements/sevenreaders.h"
 #include "statements/statementstestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadrefusal.h"
 #include "support/sqlwatch.h"
@@ -1816,7 +1817,7 @@ void TestFeeCollection::pickingFromListAndBox()
     fillSchool(fixture);
     Counter counter;
     counter.window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&counter.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&counter.window, ScreenTest::kNoTimeLimit));
 
     counter.search->setText(QStringLiteral("bose"));
     QCOMPARE(counter.listedNumbers(), QStringList{QStringLiteral("ADM-2025-030")});

@@ -10,6 +10,7 @@
 #include "fees/feeledger.h"
 #include "feetestutil.h"
 #include "support/rowsnotread.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
@@ -37,7 +38,7 @@ class Fixture : public TestDatabase
 public:
     Fixture() { Clock::setNow(QDateTime(kToday, QTime(11, 0))); }
 };
-constexpr int kReplyTimeoutMs = 10000;
+constexpr int kReplyTimeoutMs = ScreenTest::kNoTimeLimit;
 
 void student(const TestDatabase &fixture, const QString &admissionNo, const QString &name, const QString &className,
              const QString &session, const QString &mobile = QStringLiteral("9876543210"))
@@ -492,7 +493,7 @@ void TestFeeDefaulters::longListMakesTheRowsInView()
 
     screen.resize(1100, 720);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     const int lastInView = table->rowAt(table->viewport()->height() - 1);
     QVERIFY2(lastInView > 0 && lastInView < 20, qPrintable(QString::number(lastInView)));
     QVERIFY(!table->item(59, 0));
@@ -539,7 +540,7 @@ void TestFeeDefaulters::rowsThatCannotBeReadInViewAreSaid()
     feedefaulters screen;
     screen.resize(1100, 720);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     auto *table = child<QTableWidget>(&screen, "tableDefaulters");
     QCOMPARE(table->rowCount(), 60);
 

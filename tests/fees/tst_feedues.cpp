@@ -678,7 +678,8 @@ void TestFeeDues::earlierVersionsDuesComeRightAtTheStart()
                  {{QStringLiteral("Examination Fees"), 1500}});
     // As the version before left the file.
     QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_dues_pending")));
-    QVERIFY(fixture.exec(FeeDues::earlierTableDefinitions().constFirst()));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
+                                        "academic_session)")));
     QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_student_dues SET cart_paise = 1350000, charged_paise = 0 "
                                         "WHERE admission_key = 'ADM-1'")));
     QVERIFY(fixture.exec(QStringLiteral("DELETE FROM schema_mark")));

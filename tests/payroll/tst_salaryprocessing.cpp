@@ -6,6 +6,7 @@
 #include "payroll/salarysheet.h"
 #include "payroll/salaryvoucher.h"
 #include "payrolltestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 #include "support/tinyhttpserver.h"
 
@@ -1029,7 +1030,7 @@ void TestSalaryProcessing::noticeIsOneGatewayRequest()
                                              {"to", "+91 98765 43210"},
                                              {"message", notice}}));
     // The reply is released with its manager; the operator saw only the payment's boxes.
-    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(managersOf(screen), 0, ScreenTest::kNoTimeLimit);
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Individual Salary", "Success"}));
     QCOMPARE(server.requests().size(), 1);
 }

@@ -215,7 +215,7 @@ void TestCanteenReport::clickingASaleShowsItsLines()
     canteen screen;
     screen.resize(1280, 950);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     child<QTabWidget>(&screen, "tabWidget")->setCurrentIndex(1);
     auto *list = child<QTableWidget>(&screen, "tableReport");
     auto *detail = child<QTableWidget>(&screen, "tableItemsDetail");

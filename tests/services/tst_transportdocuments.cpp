@@ -285,7 +285,7 @@ void TestTransportDocuments::contextMenuOffersBothEntryDocuments()
     transport screen;
     screen.resize(1280, 820);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     child<QTabWidget>(&screen, "tabWidget")->setCurrentIndex(1);
     auto *table = child<QTableWidget>(&screen, "tableReport");
 

@@ -4,6 +4,7 @@
 #include "staff/idcarddata.h"
 #include "staff/idcarddesigns.h"
 #include "staff/staffidgenerator.h"
+#include "support/screentest.h"
 
 #include <QHeaderView>
 #include <QAbstractTextDocumentLayout>
@@ -488,7 +489,7 @@ void TestStaffIdGenerator::controlWheelZoomsPreview()
     // seen on the edit's font only without it.
     screen.setStyleSheet(QString());
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
 
     const qreal size = d.front->font().pointSizeF();
     sendWheel(d.front->viewport(), 120, Qt::ControlModifier);
@@ -577,7 +578,7 @@ void TestStaffIdGenerator::everyControlShowsOnASmallLaptopScreen()
     screen.setWindowState(Qt::WindowNoState);
     screen.resize(available);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     QCOMPARE(screen.size(), available);
 
     // Nothing needs scrolling, and every control stands inside the window.
@@ -625,7 +626,7 @@ void TestStaffIdGenerator::staffNamesReadWholeOnALaptopScreen()
     screen.setWindowState(Qt::WindowNoState);
     screen.resize(1366, 768 - 40 - 30);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     screen.refreshStaffList();
     QCoreApplication::processEvents();
 

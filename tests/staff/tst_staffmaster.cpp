@@ -1,6 +1,7 @@
 // The staff register driven through its widgets: the list, saving, required fields, photos, editing and deleting.
 #include "staff/staffmaster.h"
 #include "stafftestutil.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -462,7 +463,7 @@ void TestStaffMaster::returnInAnyFieldSaves()
 
     staffmaster screen;
     screen.show();
-    QVERIFY(QTest::qWaitForWindowActive(&screen));
+    QVERIFY(QTest::qWaitForWindowActive(&screen, ScreenTest::kNoTimeLimit));
     Form form(&screen);
 
     form.email->setFocus();

@@ -3,6 +3,7 @@
 #include "students/studentadmission.h"
 #include "students/studentnumbering.h"
 #include "core/apppaths.h"
+#include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
@@ -169,7 +170,7 @@ void TestStudentAdmission::actionButtonsStayInView()
     screen.setWindowState(Qt::WindowNoState);
     screen.resize(window);
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     QCOMPARE(screen.size(), window);
     const QRect inWindow = screen.rect();
     for (const char *name : {"btnImportExcel", "btnClearForm", "btnDeleteStudent", "btnSaveAdmission"}) {
@@ -562,7 +563,7 @@ void TestStudentAdmission::controlSSaves()
 
     StudentAdmission screen;
     screen.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QVERIFY(QTest::qWaitForWindowExposed(&screen, ScreenTest::kNoTimeLimit));
     edit(&screen, "txtStudentName")->setText(QStringLiteral("Asha"));
     // Keys no field uses reach the screen; plain S and Ctrl+Shift+S do not save.
     QTest::keyClick(&screen, Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);

@@ -22,7 +22,7 @@ inline QString run(const QString &program, const QStringList &arguments)
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(20000))
+    if (!process.waitForFinished(-1))
         return QString();
     return QString::fromUtf8(process.readAllStandardOutput());
 }

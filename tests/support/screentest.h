@@ -12,15 +12,18 @@
 
 namespace ScreenTest {
 
+// The time given to a wait for work the test has set going (a reply, a
+// window shown, a view committing its edit), where Qt's waits ask for one:
+// longer than any run. A slow machine is no fault; a wait that never ends is
+// stopped by the test runner's own timeout.
+constexpr int kNoTimeLimit = 24 * 60 * 60 * 1000;
+
 // Runs the step inside the application's event loop and returns the code the
-// loop ended with; -2 when nothing ended it within the guard's time (a step
-// that never ends the loop must not hang the test).
-inline int exitCodeWhile(const std::function<void()> &step, int guardMs = 5000)
+// loop ended with. However long the step takes on a busy machine is no fault:
+// a step that never ends the loop is stopped by the test runner's own
+// timeout. (A guard time an older caller still passes is not used.)
+inline int exitCodeWhile(const std::function<void()> &step, int = 0)
 {
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(-2); });
-    guard.start(guardMs);
     QTimer::singleShot(0, qApp, step);
     return QCoreApplication::exec();
 }

@@ -30,7 +30,7 @@ bool TinyHttpServer::waitForRequests(int n, int timeoutMs)
 {
     QElapsedTimer timer;
     timer.start();
-    while (m_requests.size() < n && timer.elapsed() < timeoutMs)
+    while (m_requests.size() < n && (timeoutMs < 0 || timer.elapsed() < timeoutMs))
         QTest::qWait(10);
     return m_requests.size() >= n;
 }

@@ -45,8 +45,9 @@ public:
     void setResponder(std::function<HttpResponse(const HttpRequest &)> responder) { m_responder = std::move(responder); }
 
     const QList<HttpRequest> &requests() const { return m_requests; }
-    // Spins the event loop until n requests have arrived (or the timeout).
-    bool waitForRequests(int n, int timeoutMs = 5000);
+    // Spins the event loop until n requests have arrived; with a time
+    // given, no longer than that (a check that none arrives).
+    bool waitForRequests(int n, int timeoutMs = -1);
 
 signals:
     void requestReceived();

@@ -37,7 +37,7 @@ public:
                        QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
                        QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
                        QStringLiteral("-keyout"), keyPath, QStringLiteral("-out"), certPath});
-        if (!openssl.waitForFinished(20000) || openssl.exitCode() != 0) {
+        if (!openssl.waitForFinished(-1) || openssl.exitCode() != 0) {
             *error = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(openssl.readAllStandardError());
             return false;
         }
