@@ -159,6 +159,11 @@ bool run(QSqlQuery &query, const QString &statement, QSqlError *error)
 void makeNeeded(const QSqlDatabase &db, const Part &part)
 {
     QSqlQuery query(db);
+    // Another area's records the part may watch come first.
+    for (const Schema::Area &area : Schema::programAreas()) {
+        for (const QString &statement : area.sharedRecords)
+            query.exec(statement);
+    }
     for (const QString &statement : part.neededTables)
         query.exec(statement);
     for (const QStringList &column : part.neededColumns) {

@@ -160,6 +160,12 @@ struct Area
     // The running figures the area keeps by its own rule (the fees area:
     // what each student owes).
     QList<RunningFigures> runningFigures;
+    // CREATE statements (IF NOT EXISTS) of records the area keeps that
+    // other areas' running figures watch or look up (the students area:
+    // each student's class of each year, and its index by class): made
+    // before any area's running figures are built where a file lacks them,
+    // so that an area reads another's record without naming its code.
+    QStringList sharedRecords;
     // The dashboard's pending dues, worked out by the area whose rule they
     // are (the fees area), for the day given. Empty for the other areas.
     std::function<AreaFigure(const QSqlDatabase &, const QDate &)> pendingDues;

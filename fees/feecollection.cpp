@@ -99,6 +99,14 @@ feecollection::feecollection(QWidget *parent)
     noticeLayout->addWidget(m_cartNotice);
     m_cartNotice->hide();
 
+    // Beside the transaction date, under the figures it explains.
+    m_paidAbove = new QLabel(this);
+    m_paidAbove->setObjectName(QStringLiteral("lblPaidAbove"));
+    m_paidAbove->setWordWrap(true);
+    m_paidAbove->setStyleSheet(QStringLiteral("QLabel#lblPaidAbove { color: #047857; font-weight: bold; }"));
+    ui->gridLayout_fees->addWidget(m_paidAbove, 6, 2, 1, 2);
+    m_paidAbove->hide();
+
     proposeFromToday(ui->dateTransaction);
 
     connect(ui->txtPaidAmount, &QLineEdit::returnPressed, this, &feecollection::on_btnSaveReceipt_clicked);
@@ -441,7 +449,8 @@ void feecollection::fetchStudentDetails(QString admNo)
                                              today);
     // The box always shows the session whose cart is shown and saved.
     showSessions(FeeLedger::studentSessionChoices(*held, schoolSession, session), session);
-    showArrears(FeeLedger::otherSessionsOwing(*held, session, Clock::today()));
+    showArrears(FeeLedger::otherSessionsOwing(*held, session, Clock::today()),
+                FeeLedger::otherSessionsPaidAbove(*held, session));
 
     {
         const QSignalBlocker blocker(ui->cmbStudentName);
@@ -506,18 +515,22 @@ void feecollection::followTheDay()
         showGeneralSessions();
 }
 
-void feecollection::showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing)
+void feecollection::showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing,
+                                const QList<FeeDues::StudentSession> &paidAbove)
 {
+    const auto nameOf = [](const FeeDues::StudentSession &session) {
+        return session.session.isEmpty() ? QStringLiteral("Receipts without a session") : session.session;
+    };
     // Empty while no student is on the counter.
     QStringList lines;
-    for (const FeeDues::StudentSession &session : owing.value_or(QList<FeeDues::StudentSession>())) {
-        const QString name = session.session.isEmpty() ? QStringLiteral("Receipts without a session")
-                                                        : session.session;
-        lines << QStringLiteral("%1: %2").arg(name, formatRupees(fromPaise(session.duePaise)));
-    }
+    for (const FeeDues::StudentSession &session : owing.value_or(QList<FeeDues::StudentSession>()))
+        lines << QStringLiteral("%1: %2").arg(nameOf(session), formatRupees(fromPaise(session.duePaise)));
     const bool owingNow = !lines.isEmpty();
     if (owing && !owingNow)
         lines << QStringLiteral("Nothing");
+    for (const FeeDues::StudentSession &session : paidAbove)
+        lines << QStringLiteral("%1: %2 paid above what is owed")
+                     .arg(nameOf(session), formatRupees(fromPaise(session.paidAbovePaise)));
     QLabel *arrears = ui->lblArrears;
     arrears->setText(lines.join(QLatin1Char('\n')));
     if (!arrears->property("owing").isValid() || arrears->property("owing").toBool() != owingNow) {
@@ -668,6 +681,7 @@ void feecollection::calculateBalance()
     if (!m_readFailure.isEmpty()) {
         for (QLineEdit *field : {ui->txtGrandTotal, ui->txtPreviouslyPaid, ui->txtNetPayable, ui->txtBalanceDue})
             field->setText(notReadText());
+        m_paidAbove->hide();
         showCartNotice();
         return;
     }
@@ -675,6 +689,9 @@ void feecollection::calculateBalance()
     ui->txtGrandTotal->setText(formatMoney(fromPaise(totals.grandTotal)));
     ui->txtNetPayable->setText(formatMoney(fromPaise(totals.netPayable)));
     ui->txtBalanceDue->setText(formatMoney(fromPaise(totals.balance)));
+    // The net payable stops at 0: money paid beyond the fees is said.
+    m_paidAbove->setText(QStringLiteral("Paid above what is owed: %1").arg(formatRupees(fromPaise(totals.paidAbove))));
+    m_paidAbove->setVisible(totals.paidAbove > 0);
     // Every change of the cart ends here: a line added by hand covers the
     // notice, and taking it out again shows it.
     showCartNotice();

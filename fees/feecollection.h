@@ -92,8 +92,10 @@ private:
     // proposes another than it did (a screen left open across 31 March).
     void followTheDay();
     // What the student on the counter still owes in other sessions, beside
-    // the student's details; nothing shown without a student.
-    void showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing);
+    // the student's details, with what other sessions were paid above what
+    // they owe; nothing shown without a student.
+    void showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing,
+                     const QList<FeeDues::StudentSession> &paidAbove = {});
     void loadPreviouslyPaid(const QString &admissionNo, const QString &session);
     void forgetStudent();
     // A read for the student failed: the words go where the cart would be,
@@ -121,6 +123,9 @@ private:
     QTableView *studentView = nullptr;
     QSqlQueryModel *studentModel = nullptr;
     QLabel *m_cartNotice = nullptr;
+    // What the cart's session was paid above what it owes (the net payable
+    // stops at 0): shown while there is any.
+    QLabel *m_paidAbove = nullptr;
 
     // The student the cart belongs to (admission number as stored) and the
     // session its cart and previously-paid figure were computed for; empty

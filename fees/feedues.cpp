@@ -7,6 +7,7 @@
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
+#include "fees/feestructuredata.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -32,13 +33,36 @@ QString inPaise(const QString &amount)
 
 namespace {
 
-// The cart's total of class `classExpr` in session `sessionExpr`.
-QString cartPaise(const QString &classExpr, const QString &sessionExpr)
+// The lines stored as charged by hand on the receipts of admission key
+// `keyExpr` and session `sessionExpr`, as the alias ci (cr: their receipt),
+// followed by the conditions of the statement they go into.
+QString chargedByHand(const QString &keyExpr, const QString &sessionExpr)
 {
-    return QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = %1 "
-                          "AND sm.academic_session = %2 AND %4)")
-        .arg(cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
-             cartParticular(QStringLiteral("sm")));
+    return QStringLiteral("fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
+                          "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2 AND ci.line_kind = 'charged'")
+        .arg(keyExpr, sessionExpr);
+}
+
+// The cart's total of class `classExpr` in session `sessionExpr` for the
+// student of admission key `keyExpr`: a line whose fee the student's
+// receipts of the session charged by hand is left out (the fee was charged
+// before the structure held it, and keeps what it was charged at).
+QString cartPaise(const QString &keyExpr, const QString &classExpr, const QString &sessionExpr)
+{
+    const QString total = QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = "
+                                         "%1 AND sm.academic_session = %2 AND %4%5)");
+    const QString arguments[] = {cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
+                                 cartParticular(QStringLiteral("sm"))};
+    const QString charged = chargedByHand(keyExpr, sessionExpr);
+    // Most students have no fee charged by hand: their cart is the
+    // structure's whole, without a look at their lines for each of its.
+    return QStringLiteral("(CASE WHEN EXISTS (SELECT 1 FROM %1) THEN %2 ELSE %3 END)")
+        .arg(charged,
+             total.arg(arguments[0], arguments[1], arguments[2], arguments[3],
+                       QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM %1 AND %2)")
+                           .arg(charged, sameFeeHead(QStringLiteral("ci.fee_name"),
+                                                     QStringLiteral("sm.particular_name")))),
+             total.arg(arguments[0], arguments[1], arguments[2], arguments[3], QString()));
 }
 
 QString chargedPaise(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
@@ -89,6 +113,16 @@ QString owedPaise()
     return QStringLiteral("IFNULL(due_paise, CAST(round(CAST(balance AS REAL) * 100) AS INTEGER))");
 }
 
+// What a kept row's session was paid above what it owes, in whole paise:
+// the payments and concessions beyond the cart and the fees charged, or an
+// unrecorded session's balance below 0.
+QString paidAbovePaise()
+{
+    return QStringLiteral("CASE WHEN recorded THEN max(0, settled_paise - cart_paise - charged_paise) "
+                          "ELSE max(0, -%1) END")
+        .arg(owedPaise());
+}
+
 // Where the rows of every student's dues are read: the kept rows while the
 // triggers keep them, else the rule over the rows themselves.
 QString duesSource(bool live)
@@ -98,9 +132,33 @@ QString duesSource(bool live)
 
 } // namespace
 
+QString shownParticular(const QString &nameExpr)
+{
+    // The structure screen shows a stored line on the grid row of the
+    // particular its name, trimmed, spells exactly.
+    static const QString names = [] {
+        QStringList quoted;
+        for (QString name : FeeStructureData::particulars())
+            quoted << QLatin1Char('\'') + name.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+        return quoted.join(QLatin1String(", "));
+    }();
+    return QStringLiteral("(TRIM(%1) IN (%2))").arg(nameExpr, names);
+}
+
 QString cartParticular(const QString &row)
 {
-    return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%'").arg(row);
+    // One fee stored under two spellings (an older structure's, another
+    // tool's) is one line of the structure: the one the structure screen
+    // shows, the latest written of those it could show. No other row of the
+    // fee head ranks above this one; for the rows of a structure, which
+    // have no such twin, that is one look-up in the index of the heads.
+    const QString name = QStringLiteral("%1.particular_name").arg(row);
+    return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%' "
+                          "AND NOT EXISTS (SELECT 1 FROM fee_structure_master tw WHERE tw.class_name = %1.class_name "
+                          "AND tw.academic_session = %1.academic_session AND %2 AND tw.id <> %1.id "
+                          "AND (%3, tw.id) > (%4, %1.id))")
+        .arg(row, sameFeeHead(QStringLiteral("tw.particular_name"), name),
+             shownParticular(QStringLiteral("tw.particular_name")), shownParticular(name));
 }
 
 QString cartClass(const QString &classExpr, const QString &sessionExpr)
@@ -119,10 +177,11 @@ QString sameFeeHead(const QString &nameExpr, const QString &otherExpr)
 
 QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr)
 {
-    // A fee whose head the cart's structure holds is charged once, by the
-    // structure, at the structure's amount: charged by hand as well (before
-    // the head was put into the structure, or at another desk) it would be
-    // owed twice. Only the other fees charged by hand count here.
+    // Every fee stored as charged by hand counts at the amount it was
+    // charged, the structure's line of the same fee giving way to it for
+    // this student (cartPaise). An earlier version's lines say nothing of
+    // what they were: a line of a fee the cart's structure holds is the
+    // structure's, whose line counts instead.
     const QString notInStructure =
         QStringLiteral("NOT EXISTS (SELECT 1 FROM fee_structure_master nm WHERE nm.class_name = %1 "
                        "AND nm.academic_session = %2 AND %3 AND %4)")
@@ -144,8 +203,7 @@ QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const Q
                "SELECT ci.receipt_id, ci.fee_name, %2 AS paise, COUNT(*) AS on_receipt, MIN(ci.id) AS first_id "
                "FROM %1 AND ci.line_kind IS NULL AND %2 > 0 AND (ci.fee_name IS NULL OR %3) "
                "GROUP BY ci.receipt_id, ci.fee_name, paise) GROUP BY fee_name, paise "
-               "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %2, 1 FROM %1 AND ci.line_kind = 'charged' "
-               "AND (ci.fee_name IS NULL OR %3)")
+               "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %2, 1 FROM %1 AND ci.line_kind = 'charged'")
         .arg(receiptsLines, inPaise(QStringLiteral("ci.amount")), notInStructure);
 }
 
@@ -174,7 +232,8 @@ QString duesOf(const QString &pairs)
                              "CASE WHEN g.recorded THEN %2 ELSE 0 END AS cart_paise, "
                              "CASE WHEN g.recorded THEN %3 ELSE 0 END AS charged_paise "
                              "FROM (%1) g WHERE g.recorded OR g.latest_id IS NOT NULL LIMIT -1 OFFSET 0")
-                             .arg(grouped, cartPaise(QStringLiteral("g.class_name"), QStringLiteral("g.s")),
+                             .arg(grouped,
+                                  cartPaise(QStringLiteral("g.k"), QStringLiteral("g.class_name"), QStringLiteral("g.s")),
                                   chargedPaise(QStringLiteral("g.k"), QStringLiteral("g.s"),
                                                cartClass(QStringLiteral("g.class_name"), QStringLiteral("g.s"))));
     return QStringLiteral("SELECT k AS admission_key, s AS academic_session, class_name, recorded, latest_id, "
@@ -250,15 +309,15 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
 QString studentSessionsStatement(bool live)
 {
     if (live)
-        return QStringLiteral("SELECT academic_session, %1 FROM fee_student_dues WHERE admission_key = UPPER(:adm)")
-            .arg(owedPaise());
+        return QStringLiteral("SELECT academic_session, %1, %2 FROM fee_student_dues WHERE admission_key = UPPER(:adm)")
+            .arg(owedPaise(), paidAbovePaise());
     // The number bound once, read where the pairs need it.
     const QString pairs = QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
                                          "WHERE UPPER(admission_no) = (SELECT k FROM wanted) UNION "
                                          "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
                                          "WHERE UPPER(admission_no) = (SELECT k FROM wanted)");
-    return QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1 FROM (%2)")
-        .arg(owedPaise(), duesOf(pairs));
+    return QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1, %2 FROM (%3)")
+        .arg(owedPaise(), paidAbovePaise(), duesOf(pairs));
 }
 
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
@@ -269,7 +328,7 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
     const auto read = [&](const QString &sql) {
         KeptStatement statement(db, sql);
         return statement.eachRow({{QStringLiteral(":adm"), admissionNo}}, [&sessions](const QSqlQuery &row) {
-            sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong()};
+            sessions << StudentSession{row.value(0).toString(), row.value(1).toLongLong(), row.value(2).toLongLong()};
         });
     };
     QString failed = read(studentSessionsStatement(live));
@@ -285,9 +344,9 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
                                   [&waiting](const QSqlQuery &) { waiting = true; });
         }
         if (failed.isEmpty() && waiting) {
-            failed = read(QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1 "
-                                         "FROM (%2)")
-                              .arg(owedPaise(), duesOf(QStringLiteral(
+            failed = read(QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1, %2 "
+                                         "FROM (%3)")
+                              .arg(owedPaise(), paidAbovePaise(), duesOf(QStringLiteral(
                                                     "SELECT admission_key AS k, academic_session AS s "
                                                     "FROM fee_dues_pending WHERE admission_key = "
                                                     "(SELECT k FROM wanted)"))));

@@ -14,8 +14,11 @@
 // What a student owes for a session is the structure of the class the
 // student holds in that session (student_sessions), as the structure stands
 // now (the class's own lines, or "College Default (Global)"'s when the class
-// has none; amounts above 0, admission particulars left out), plus every fee
-// charged by hand on that session's receipts, less that session's payments
+// has none; amounts above 0, admission particulars left out, one line for
+// each fee however many spellings it is stored under), plus every fee
+// charged by hand on that session's receipts at the amount it was charged
+// (a fee the structure came to hold later keeps that amount for the
+// student, in place of the structure's line), less that session's payments
 // and concessions, and never below 0 (the counter's net payable). No receipt
 // is needed for a session to be owed. A session whose class is not recorded
 // (an older file's earlier sessions, or one a student joined or left part
@@ -46,8 +49,16 @@ QString trimmedClass(const QString &classExpr);
 // An amount in whole paise, rounded as the counter rounds it.
 QString inPaise(const QString &amount);
 
-// A structure row of the table alias `row` that enters a cart.
+// A structure row of the table alias `row` that enters a cart: an amount
+// above 0, no admission particular, and of the rows of one fee head in its
+// class and session (sameFeeHead) the one the structure screen shows (the
+// name, trimmed, one of its particulars as spelt there), the latest written
+// of those.
 QString cartParticular(const QString &row);
+
+// Whether the fee name `nameExpr` is shown by the structure screen: trimmed,
+// one of its particulars exactly.
+QString shownParticular(const QString &nameExpr);
 
 // The class whose structure fills the cart of class `classExpr` (as stored:
 // trimmed here) in session `sessionExpr`: the class itself when it has a
@@ -60,22 +71,23 @@ QString cartClass(const QString &classExpr, const QString &sessionExpr);
 QString sameFeeHead(const QString &nameExpr, const QString &otherExpr);
 
 // The fees charged by hand on the receipts of admission key `keyExpr` (the
-// number in upper case) and session `sessionExpr` that the structure of
-// cart class `cartClassExpr` does not charge: a fee whose head the cart's
-// structure holds (sameFeeHead, a line that enters the cart) is charged
-// once, at the structure's amount, however often it was also charged by
-// hand; the same test tells which lines of an earlier version's receipts
-// were the structure's (see FeeLedger::readEarlierCharges). Rows: part (0
-// for an earlier version's fees, 1 for those stored as charged),
-// first_receipt, first_id, fee_name, paise, times (how often the fee is
-// owed).
+// number in upper case) and session `sessionExpr`: every line stored as
+// charged, at its amount (the structure's line of the same fee head gives
+// way to it for this student); and of an earlier version's lines, which
+// say nothing of what they were, those whose head the structure of cart
+// class `cartClassExpr` does not hold (sameFeeHead, a line that enters the
+// cart): a line of such a head was the structure's (see
+// FeeLedger::readEarlierCharges). Rows: part (0 for an earlier version's
+// fees, 1 for those stored as charged), first_receipt, first_id, fee_name,
+// paise, times (how often the fee is owed).
 QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const QString &cartClassExpr);
 
 // Each (student, session) of `pairs` (a SELECT of columns k, the admission
 // key, and s, the session) that is owed by the rule, worked out from the
 // rows: admission_key, academic_session, class_name (the recorded class),
 // recorded, latest_id, balance (the latest receipt's), paid, discount,
-// settled_paise, cart_paise, charged_paise and due_paise (NULL when an
+// settled_paise, cart_paise (the structure's lines the student owes),
+// charged_paise and due_paise (NULL when an
 // unrecorded session's balance is no whole number of paise). Pairs of a
 // student who is gone, and sessions neither recorded nor with a receipt,
 // give no row.
@@ -127,9 +139,14 @@ struct StudentSession
 {
     QString session;   // as stored; empty for receipts written without one
     qint64 duePaise = 0;
+    // What its payments and concessions came to above what it owes (the
+    // structure lowered, a class corrected, after the fees were paid):
+    // money no reader of dues counts, never lost from view.
+    qint64 paidAbovePaise = 0;
 };
 
-// The statement, bound by name (:adm): academic session, owed paise.
+// The statement, bound by name (:adm): academic session, owed paise, paise
+// paid above what is owed.
 QString studentSessionsStatement(bool live);
 
 // The student's sessions (the admission number matched in any letter

@@ -2,10 +2,10 @@
 #include "fees/feedues.h"
 
 #include "core/dashboardtotals.h"
-#include "students/studentsessions.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QVariant>
 
 namespace FeeDues {
 
@@ -56,9 +56,33 @@ QString pendingRefresh()
     return QStringLiteral("DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
                           "AND academic_session IS NEW.academic_session; "
                           "INSERT INTO fee_student_dues (%1) %2; "
-                          "DELETE FROM fee_dues_pending WHERE id = NEW.id;")
+                          "DELETE FROM fee_dues_pending WHERE rowid = NEW.rowid;")
         .arg(QLatin1String(kDuesColumns),
              duesOf(QStringLiteral("SELECT NEW.admission_key AS k, NEW.academic_session AS s")));
+}
+
+// Whether the rule gives the pair of admission key `key` and session
+// `session` a row once its session has begun: the student is on the
+// register, and recorded in the session or holding a receipt of it (as
+// duesOf() takes a pair). A pair of a session not begun waits only then,
+// so that the pairs waiting are those a fresh build finds in the rows.
+QString owesByRule(const QString &key, const QString &session)
+{
+    return QStringLiteral("(EXISTS (SELECT 1 FROM student_admissions a WHERE UPPER(a.admission_no) = %1) "
+                          "AND (EXISTS (SELECT 1 FROM student_sessions x WHERE UPPER(x.admission_no) = %1 "
+                          "AND x.academic_session IS %2) OR EXISTS (SELECT 1 FROM fee_receipts f "
+                          "WHERE UPPER(f.admission_no) = %1 AND f.academic_session IS %2)))")
+        .arg(key, session);
+}
+
+// Every pair of the rows (allPairs()) of a session begun, or (`begun`
+// false) of one not begun that the rule will owe.
+QString pairsOfRows(bool begun)
+{
+    const QString deferred = deferredSession(QStringLiteral("s"));
+    return begun ? QStringLiteral("SELECT k, s FROM (%1) WHERE NOT %2").arg(allPairs(), deferred)
+                 : QStringLiteral("SELECT k, s FROM (%1) WHERE %2 AND %3")
+                       .arg(allPairs(), deferred, owesByRule(QStringLiteral("k"), QStringLiteral("s")));
 }
 
 QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString &condition = QStringLiteral("1"))
@@ -205,6 +229,12 @@ Schema::RunningFigures cartsFigures()
     figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
     figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
     figures.tables = {cartsTableStatement()};
+    // The rows of one fee head of a class's structure, which the rule looks
+    // up for each line that enters a cart (FeeDues::cartParticular), read
+    // from the index alone.
+    figures.indexes = {QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_structure_master_head ON "
+                                      "fee_structure_master (class_name, academic_session, UPPER(TRIM(particular_name)), "
+                                      "particular_name)")};
     figures.triggers = {
         QStringLiteral("CREATE TRIGGER fee_structure_carts_after_insert AFTER INSERT ON fee_structure_master "
                        "BEGIN ")
@@ -241,9 +271,14 @@ Schema::RunningFigures duesFigures()
     figures.triggerPrefix = QStringLiteral("fee_session_dues_");
     // Every table the triggers are on, the carts of the structures among
     // them: the dues are kept whatever else a file holds.
+    // (The students' record of each year, student_sessions, is the
+    // students area's, which hands it to every area's figures:
+    // Schema::Area::sharedRecords.) The year the kept rows were settled
+    // for is a record, not a figure: a fresh build keeps it and makes the
+    // same rows and waiting pairs as the triggers keep.
     figures.neededTables = {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
                             QString::fromLatin1(Schema::StudentAdmissions), cartsTableStatement(),
-                            StudentSessions::schemaStatements().constFirst()};
+                            QLatin1String(kBegunTable)};
     // Receipts written before sessions were stored have none; lines written
     // before they kept their kind have none.
     figures.neededColumns = {
@@ -265,10 +300,9 @@ Schema::RunningFigures duesFigures()
                        "admission_key)"),
         // The pairs whose rows are being made again, each for the moment
         // its trigger runs; a pair of a session not begun stays until the
-        // session begins (settleBegunSessions()).
-        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
-                       "academic_session)"),
-        QLatin1String(kBegunTable),
+        // session begins (settleBegunSessions()). The order they came in
+        // is no figure: a fresh build holds the same pairs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS fee_dues_pending (admission_key, academic_session)"),
     };
     // Every look-up of the triggers goes through an index made in this same
     // step: without them each receipt written would read every receipt, each
@@ -280,7 +314,6 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
                        "ON student_admissions (UPPER(admission_no))"),
         studentSessionsKeyIndexStatement(),
-        StudentSessions::schemaStatements().at(1),   // the students of a class in a session
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_dues_pending_pair ON fee_dues_pending "
                        "(admission_key, academic_session)"),
     };
@@ -396,8 +429,10 @@ Schema::RunningFigures duesFigures()
                        "DELETE FROM fee_student_dues WHERE admission_key = NEW.admission_key "
                        "AND academic_session IS NEW.academic_session; "
                        "DELETE FROM fee_dues_pending WHERE admission_key = NEW.admission_key "
-                       "AND academic_session IS NEW.academic_session AND id <> NEW.id; END")
-            .arg(deferredSession(QStringLiteral("NEW.academic_session"))),
+                       "AND academic_session IS NEW.academic_session AND rowid <> NEW.rowid; "
+                       "DELETE FROM fee_dues_pending WHERE rowid = NEW.rowid AND NOT %2; END")
+            .arg(deferredSession(QStringLiteral("NEW.academic_session")),
+                 owesByRule(QStringLiteral("NEW.admission_key"), QStringLiteral("NEW.academic_session"))),
         // The kept rows come and go only by the triggers above; each
         // session's running total follows them.
         QStringLiteral("CREATE TRIGGER fee_session_dues_row_after_insert AFTER INSERT ON fee_student_dues BEGIN ")
@@ -406,8 +441,12 @@ Schema::RunningFigures duesFigures()
             + addToSessionTotal("OLD", "-1") + QStringLiteral(" END"),
     };
     // Filling the kept rows fills the running totals through their trigger.
+    // As the triggers keep them: the rows of the sessions begun by the year
+    // the rows were settled for, and the pairs of a later session waiting.
     figures.fills = {QStringLiteral("INSERT INTO fee_student_dues (%1) %2")
-                         .arg(QLatin1String(kDuesColumns), duesOf(allPairs()))};
+                         .arg(QLatin1String(kDuesColumns), duesOf(pairsOfRows(true))),
+                     QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) %1")
+                         .arg(pairsOfRows(false))};
     // What the earlier definition kept (each session's latest balance).
     figures.earlierTables = {QStringLiteral("fee_session_dues"), QStringLiteral("fee_session_totals"),
                              QStringLiteral("fee_session_replaced")};
@@ -452,6 +491,31 @@ bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error
         if (!query.exec(statement))
             return failed();
     }
+    // The rows of a session that has not begun by that year (kept before
+    // any year was settled: a file's first start) wait as the triggers
+    // would have them wait. Read whole first: queueing a pair drops its row.
+    QList<QVariantList> kept;
+    if (!query.exec(QStringLiteral("SELECT admission_key, academic_session FROM fee_student_dues WHERE %1")
+                        .arg(deferredSession(QStringLiteral("academic_session")))))
+        return failed();
+    while (query.next())
+        kept.append({query.value(0), query.value(1)});
+    if (query.lastError().isValid())
+        return failed();
+    if (kept.isEmpty())
+        return true;
+    if (!query.prepare(QStringLiteral("INSERT INTO fee_dues_pending (admission_key, academic_session) VALUES (?, ?)")))
+        return failed();
+    for (const QVariantList &pair : std::as_const(kept)) {
+        query.addBindValue(pair.at(0));
+        query.addBindValue(pair.at(1));
+        if (!query.exec())
+            return failed();
+    }
+    // Their sessions keep no row now, and so no running total (at 0).
+    if (!query.exec(QStringLiteral("DELETE FROM fee_dues_totals WHERE %1")
+                        .arg(deferredSession(QStringLiteral("session_key")))))
+        return failed();
     return true;
 }
 

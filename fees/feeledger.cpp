@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace FeeLedger {
 
@@ -166,19 +167,40 @@ QStringList studentSessionChoices(const QList<FeeDues::StudentSession> &sessions
     return choices;
 }
 
+namespace {
+
+// The sessions other than the cart's that `wanted` takes, in session order.
+QList<FeeDues::StudentSession> otherSessions(const QList<FeeDues::StudentSession> &sessions,
+                                            const QString &cartSession,
+                                            const std::function<bool(const FeeDues::StudentSession &)> &wanted)
+{
+    QList<FeeDues::StudentSession> taken;
+    for (const FeeDues::StudentSession &held : sessions) {
+        if (held.session != cartSession && wanted(held))
+            taken << held;
+    }
+    std::sort(taken.begin(), taken.end(), [](const FeeDues::StudentSession &a, const FeeDues::StudentSession &b) {
+        return a.session < b.session;
+    });
+    return taken;
+}
+
+} // namespace
+
 QList<FeeDues::StudentSession> otherSessionsOwing(const QList<FeeDues::StudentSession> &sessions,
                                                   const QString &cartSession, const QDate &today)
 {
-    QList<FeeDues::StudentSession> owing;
-    for (const FeeDues::StudentSession &held : sessions) {
-        // A session not begun is owed by no reader yet.
-        if (held.session != cartSession && held.duePaise > 0 && AcademicSession::hasBegun(held.session, today))
-            owing << held;
-    }
-    std::sort(owing.begin(), owing.end(), [](const FeeDues::StudentSession &a, const FeeDues::StudentSession &b) {
-        return a.session < b.session;
+    // A session not begun is owed by no reader yet.
+    return otherSessions(sessions, cartSession, [&today](const FeeDues::StudentSession &held) {
+        return held.duePaise > 0 && AcademicSession::hasBegun(held.session, today);
     });
-    return owing;
+}
+
+QList<FeeDues::StudentSession> otherSessionsPaidAbove(const QList<FeeDues::StudentSession> &sessions,
+                                                      const QString &cartSession)
+{
+    return otherSessions(sessions, cartSession,
+                         [](const FeeDues::StudentSession &held) { return held.paidAbovePaise > 0; });
 }
 
 Amount parseAmount(const QString &text)
@@ -257,6 +279,16 @@ std::optional<CartLine> lineOfHead(const QList<CartLine> &lines, const QString &
     return std::nullopt;
 }
 
+QList<CartLine> structureBeside(const QList<CartLine> &structure, const QList<CartLine> &charges)
+{
+    QList<CartLine> owed;
+    for (const CartLine &line : structure) {
+        if (!lineOfHead(charges, line.name))
+            owed << line;
+    }
+    return owed;
+}
+
 std::optional<QList<CartLine>> readEarlierCharges(const QSqlDatabase &db, const QString &admissionNo,
                                                   const QString &session, const QString &className,
                                                   QString *error)
@@ -333,6 +365,7 @@ Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, 
     totals.discount = discount;
     totals.paid = paid;
     totals.balance = totals.netPayable - discount - paid;
+    totals.paidAbove = std::max<qint64>(0, previouslyPaid - grandTotal);
     return totals;
 }
 
@@ -428,7 +461,7 @@ std::optional<Charge> readCharge(const QSqlDatabase &db, const Student &student,
     } else {
         charge.className = basis->recorded ? basis->recordedClass : student.className;
         bool read = false;
-        charge.lines = cartLines(db, charge.className, session, &read, error);
+        const QList<CartLine> structure = cartLines(db, charge.className, session, &read, error);
         if (!read)
             return failed(ChargeFailure::Structure);
         const std::optional<QList<CartLine>> charged =
@@ -436,7 +469,7 @@ std::optional<Charge> readCharge(const QSqlDatabase &db, const Student &student,
         if (!charged)
             return failed(ChargeFailure::Receipts);
         charge.earlierCharges = *charged;
-        charge.lines += charge.earlierCharges;
+        charge.lines = structureBeside(structure, charge.earlierCharges) + charge.earlierCharges;
     }
     const std::optional<qint64> settled = readPreviouslyPaid(db, student.admissionNo, session, error);
     if (!settled)

@@ -39,6 +39,12 @@ QStringList studentSessionChoices(const QList<FeeDues::StudentSession> &sessions
 QList<FeeDues::StudentSession> otherSessionsOwing(const QList<FeeDues::StudentSession> &sessions,
                                                   const QString &cartSession, const QDate &today);
 
+// The other sessions whose payments and concessions came to more than they
+// owe (StudentSession::paidAbovePaise), in session order: money no reader
+// of dues counts, shown beside them so that it is never lost from view.
+QList<FeeDues::StudentSession> otherSessionsPaidAbove(const QList<FeeDues::StudentSession> &sessions,
+                                                      const QString &cartSession);
+
 // ---- Amounts ----------------------------------------------------------------------
 // Money is added up in whole paise; rupees with two decimals only at the edges.
 
@@ -125,6 +131,12 @@ bool sameFeeHead(const QString &name, const QString &other);
 // nothing when none is.
 std::optional<CartLine> lineOfHead(const QList<CartLine> &lines, const QString &name);
 
+// The structure's lines a student owes beside the fees charged by hand on
+// the session's receipts (`charges`): a line of the same fee head as one of
+// them gives way to it, for the fee was charged before the structure held
+// it and keeps the amount it was charged at (the rule of FeeDues).
+QList<CartLine> structureBeside(const QList<CartLine> &structure, const QList<CartLine> &charges);
+
 // ---- Fees charged on earlier receipts ------------------------------------------------
 // The cart from the structure is not all a student owes in a session: a fee
 // charged by hand (the admission fee, which the cart leaves out, a fine, a
@@ -142,12 +154,13 @@ std::optional<CartLine> lineOfHead(const QList<CartLine> &lines, const QString &
 // Every fee charged by hand on a student's receipts of a session (the
 // admission number matched in any letter case), as lines to carry into the
 // cart (LineKind::Carried), by the rule's own statement
-// (FeeDues::chargedLines): each line stored as charged counts once, unless
-// its fee head is one the structure of the class given charges (its cart's
-// names, as they stand today): such a fee is charged once, by the
-// structure, at the structure's amount. The lines of an earlier version's
-// receipts, which hold no kind, are read by the same names (a line of such
-// a head is the structure's, any other a fee of its own), and since each
+// (FeeDues::chargedLines): each line stored as charged counts once, at the
+// amount it was charged, whether or not the structure of the class given
+// has come to charge the same fee (structureBeside() leaves the
+// structure's line out). The lines of an earlier version's receipts, which
+// hold no kind, are read by the structure's names as they stand today (a
+// line of a head the structure charges is the structure's, any other a fee
+// of its own), and since each
 // such receipt carried the earlier ones' fees, each fee (name and amount)
 // counts as often as the receipt holding it most often has it. The earlier
 // version's fees first, in the order first met, then those charged. Nothing
@@ -182,6 +195,7 @@ struct Totals
     qint64 discount = 0;
     qint64 paid = 0;
     qint64 balance = 0;         // net payable less discount and payment; negative when overpaid
+    qint64 paidAbove = 0;       // previously paid beyond the grand total, which the net payable leaves out
 };
 
 Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, qint64 paid);

@@ -255,6 +255,13 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
             if (!read)
                 return readFailed();
         }
+        // The fees the session's receipts charged, as they stand now:
+        // another desk may have charged one since the cart was filled. The
+        // structure's line of such a fee gives way to it.
+        const std::optional<QList<FeeLedger::CartLine>> charges =
+            FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, className, &readError);
+        if (!charges)
+            return readFailed();
         // A fee charged by hand here that the structure charges already (put
         // into it at another desk since the cart was filled) would be asked
         // twice by this receipt's balance and once by the dues.
@@ -262,8 +269,8 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
             FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
         if (!chargedHere.isEmpty()) {
             bool read = false;
-            const QList<FeeLedger::CartLine> structure =
-                FeeLedger::cartLines(db, className, receipt.session, &read, &readError);
+            const QList<FeeLedger::CartLine> structure = FeeLedger::structureBeside(
+                FeeLedger::cartLines(db, className, receipt.session, &read, &readError), *charges);
             if (!read)
                 return readFailed();
             for (const FeeLedger::CartLine &line : chargedHere) {
@@ -274,13 +281,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
                 }
             }
         }
-        // The fees the session's receipts charged, as they stand now:
-        // another desk may have charged one since the cart was filled.
-        const std::optional<QList<FeeLedger::CartLine>> charges =
-            FeeLedger::readEarlierCharges(db, receipt.admissionNo, receipt.session, className, &readError);
-        if (!charges)
-            return readFailed();
-        owed += *charges;
+        owed = FeeLedger::structureBeside(owed, *charges) + *charges;
     }
     const QList<FeeLedger::CartLine> lines = owed + FeeLedger::linesOfKind(receipt.lines, FeeLedger::LineKind::Charged);
     const qint64 grandTotal = FeeLedger::cartTotal(lines);

@@ -142,11 +142,12 @@ struct SaveResult
 //   the others carried), then the fees charged by hand on this one.
 //   Otherwise they are the structure's lines the counter gave (or, when it
 //   gave the latest receipt's while the session has become recorded, the
-//   structure's as it stands now), then the fees the session's receipts
-//   charged by hand (FeeLedger::readEarlierCharges) as carried lines, in
-//   place of those the cart carried (another desk may have charged a fee
-//   since the cart was filled), then the fees charged by hand on this one;
-//   each stored with its kind;
+//   structure's as it stands now) less those of a fee the session's
+//   receipts charged by hand (FeeLedger::structureBeside), then those fees
+//   (FeeLedger::readEarlierCharges) as carried lines, in place of those the
+//   cart carried (another desk may have charged a fee since the cart was
+//   filled), then the fees charged by hand on this one; each stored with
+//   its kind;
 // - what the receipt is issued with is stored with it for its documents
 //   (receiptClass(), receiptStudentName()): the class, section and roll
 //   number the student holds in the session as recorded, else those of the
@@ -158,10 +159,11 @@ struct SaveResult
 //   (never below 0) less the discount and the payment. A figure read when
 //   the student was picked would miss a receipt another desk saved since;
 // - a fee charged by hand on this receipt whose head the session's
-//   structure charges (FeeLedger::sameFeeHead, the structure as it stands
-//   now) is refused (ChargedByStructure) with nothing written: the dues
-//   count such a fee once, by the structure, and the receipt's balance
-//   would ask it twice;
+//   structure charges the student (FeeLedger::sameFeeHead, the structure
+//   as it stands now, beside the fees charged earlier) is refused
+//   (ChargedByStructure) with nothing written: the receipt's balance would
+//   ask it twice, and the dues would take it at the amount typed in place
+//   of the structure's;
 // - a payment and discount that together exceed that net payable are
 //   refused (Overpaid) with nothing written: the receipt would store a
 //   negative balance, money taken that no fee of the cart asks for, and the

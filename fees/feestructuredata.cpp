@@ -71,8 +71,10 @@ QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &classNa
 {
     QList<StoredAmount> amounts;
     QSqlQuery query(db);
+    // In the order written: of two stored spellings of one particular the
+    // grid shows the latest, the one the dues count (FeeDues::cartParticular).
     const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                                   "class_name = :cls AND academic_session = :sess"),
+                                                   "class_name = :cls AND academic_session = :sess ORDER BY id"),
                               {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;

@@ -32,6 +32,9 @@ Schema::Area area()
     };
     // Made by start-up as a step whose failure (a full disk) it is told of.
     area.triggersNeeded = [](const QSqlDatabase &db) { return !StudentSessions::isComplete(db); };
+    // Each student's class of each year, and the students of a class in a
+    // session: what the fees area's dues are kept by.
+    area.sharedRecords = StudentSessions::schemaStatements().mid(0, 2);
     // The counts of students, female and male students, for the dashboard.
     area.runningFigures = {StudentCounts::runningFigures()};
     area.readKept = &StudentCounts::readKept;

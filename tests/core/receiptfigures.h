@@ -106,7 +106,7 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
         "OR EXISTS (SELECT 1 FROM fee_student_dues d WHERE d.admission_key = p.admission_key "
         "AND d.academic_session IS p.academic_session) "
         "OR EXISTS (SELECT 1 FROM fee_dues_pending o WHERE o.admission_key = p.admission_key "
-        "AND o.academic_session IS p.academic_session AND o.id <> p.id)")).toInt();
+        "AND o.academic_session IS p.academic_session AND o.rowid <> p.rowid)")).toInt();
     if (waitingWrongly)
         return QStringLiteral("%1 pairs wait that have begun, have a row or wait twice").arg(waitingWrongly);
     const QString fresh = FeeDues::duesOf(FeeDues::allPairs());

@@ -10,11 +10,14 @@
 #include "feetestutil.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentsessions.h"
+#include "support/keptfigures.h"
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadbreak.h"
 #include "fees/feedues.h"
 #include "core/receiptfigures.h"
+#include "core/restorecheck.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -82,6 +85,19 @@ void classOfFour(const TestDatabase &fixture, bool paying = true)
     QCOMPARE(fixture.count(QStringLiteral("fee_receipts")), 2);
 }
 
+// ADM-1 pays at the counter with a fee charged by hand, on 10 June 2026.
+void payWithAFeeChargedByHand(const ScriptedPrompts &prompts, const QString &fee, const QString &amount,
+                              const QString &paid)
+{
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    Counter desk;
+    desk.admission->setText(QStringLiteral("ADM-1"));
+    desk.addFee(fee, amount);
+    desk.paid->setText(paid);
+    desk.save();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+}
+
 } // namespace
 
 class TestFeeDues : public QObject
@@ -100,9 +116,16 @@ private slots:
     void deletedStudentLeavesEveryReader();
     void receiptOfNothingIsNotSaved_data();
     void receiptOfNothingIsNotSaved();
-    void handChargeLaterPutIntoTheStructureCountsOnce_data();
-    void handChargeLaterPutIntoTheStructureCountsOnce();
+    void handChargeReceiptedKeepsItsAmount_data();
+    void handChargeReceiptedKeepsItsAmount();
+    void moneyPaidAboveWhatIsOwedStaysInView_data();
+    void moneyPaidAboveWhatIsOwedStaysInView();
+    void oneFeeUnderTwoSpellingsCountsOnce_data();
+    void oneFeeUnderTwoSpellingsCountsOnce();
     void feeTheStructureChargesIsNotChargedAgainByHand();
+    void earlierVersionsDuesComeRightAtTheStart();
+    void freshBuildKeepsWhatTheTriggersKeep_data();
+    void freshBuildKeepsWhatTheTriggersKeep();
     void failedReadOfTheSessionsNotBegunIsSaid_data();
     void failedReadOfTheSessionsNotBegunIsSaid();
 };
@@ -391,41 +414,45 @@ void TestFeeDues::receiptOfNothingIsNotSaved()
     QVERIFY(defaultersListed().contains(QStringLiteral("ADM-3 ") + owed));
 }
 
-void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce_data()
+void TestFeeDues::handChargeReceiptedKeepsItsAmount_data()
 {
     QTest::addColumn<QString>("typed");       // the name typed with "+ Add Fee"
-    QTest::addColumn<QString>("structure");   // the amount the structure then holds
-    QTest::addColumn<QString>("owed");        // ADM-1 after paying 5,000
+    QTest::addColumn<QString>("charged");     // the amount charged by hand
+    QTest::addColumn<QString>("paid");        // what ADM-1 paid with it
+    QTest::addColumn<QString>("structure");   // what the structure then holds for the fee
+    QTest::addColumn<QString>("owed");        // ADM-1 afterwards
     QTest::addColumn<QString>("others");      // ADM-2 to ADM-4, who paid nothing
-    QTest::newRow("same amount") << "Examination Fees" << "1500" << "8500.00" << "13500.00";
-    QTest::newRow("the structure's amount counts") << "Examination Fees" << "2000" << "9000.00" << "14000.00";
-    QTest::newRow("typed in other letters") << "EXAMINATION fees" << "1500" << "8500.00" << "13500.00";
+    QTest::newRow("charged above the structure's amount, paid in full")
+        << "Examination Fees" << "2000" << "14000" << "1500" << "0.00" << "13500.00";
+    QTest::newRow("charged above the structure's amount, paid in part")
+        << "Examination Fees" << "2000" << "5000" << "1500" << "9000.00" << "13500.00";
+    QTest::newRow("charged below the structure's amount")
+        << "Examination Fees" << "1000" << "5000" << "1500" << "8000.00" << "13500.00";
+    QTest::newRow("charged at the structure's amount")
+        << "Examination Fees" << "1500" << "5000" << "1500" << "8500.00" << "13500.00";
+    QTest::newRow("typed in other letters")
+        << "EXAMINATION fees" << "2000" << "5000" << "1500" << "9000.00" << "13500.00";
 }
 
-// "Examination Fees" 1,500 charged by hand on a receipt of ADM-1 (tuition
-// 12,000, 5,000 paid), then put into the class's structure: the fee is
-// charged once, at the structure's amount, on the counter, the defaulters
-// list and the dashboard alike; a receipt then paying what the counter asks
-// settles the student on every reader.
-void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce()
+// "Examination Fees" charged by hand on a receipt of ADM-1 (tuition 12,000),
+// then put into the class's structure: ADM-1 owes the fee at the amount it
+// was charged, the others at the structure's, on the counter, the
+// defaulters list, the dashboard and the kept figures as a fresh build
+// makes them; nothing paid is left out of view, and a receipt paying what
+// the counter asks settles the student on every reader.
+void TestFeeDues::handChargeReceiptedKeepsItsAmount()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, charged);
+    QFETCH(QString, paid);
     QFETCH(QString, structure);
     QFETCH(QString, owed);
     QFETCH(QString, others);
     TestDatabase fixture;
     ScriptedPrompts prompts;
     classOfFour(fixture, false);
-    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
-    {
-        Counter desk;
-        desk.admission->setText(QStringLiteral("ADM-1"));
-        desk.addFee(typed, QStringLiteral("1500"));
-        desk.paid->setText(QStringLiteral("5000"));
-        desk.save();
-        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
-    }
-    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("8500.00"));
+    payWithAFeeChargedByHand(prompts, typed, charged, paid);
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), owed);
 
     // The session has a receipt: the save asks first, and the office means it.
     prompts.answerButton(QMessageBox::Yes);
@@ -435,27 +462,241 @@ void TestFeeDues::handChargeLaterPutIntoTheStructureCountsOnce()
              (QStringList{QStringLiteral("Session Has Receipts"), QStringLiteral("Saved Successfully")}));
 
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), owed);
-    const QStringList rows{"ADM-1 " + owed, "ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
+    QStringList rows{"ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
+    if (owed != QLatin1String("0.00"))
+        rows.prepend("ADM-1 " + owed);
     QCOMPARE(defaultersListed(), rows);
     QCOMPARE(dashboardDues(), listTotal(rows));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
     {
-        // The cart holds the structure's line alone: nothing carried.
+        // The cart holds the tuition and the fee as it was charged, carried:
+        // no structure line of the same fee beside it, nothing paid above.
         Counter desk;
         desk.admission->setText(QStringLiteral("ADM-1"));
-        const QString amount = formatMoney(structure.toDouble());
-        QList<QStringList> lines = desk.cartLines();
-        std::sort(lines.begin(), lines.end());
-        QCOMPARE(lines, (QList<QStringList>{{QStringLiteral("Examination Fees"), amount},
-                                            {QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")}}));
+        QCOMPARE(desk.cartLines(), (QList<QStringList>{{QStringLiteral("Tuition Fee"), QStringLiteral("12000.00")},
+                                                       {typed, formatMoney(charged.toDouble())}}));
+        QVERIFY(child<QLabel>(&desk.window, "lblPaidAbove")->isHidden());
+        QCOMPARE(child<QLabel>(&desk.window, "lblArrears")->text(), QStringLiteral("Nothing"));
+        if (owed == QLatin1String("0.00"))
+            return;
         desk.paid->setText(owed);
         desk.save();
         QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     }
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(), 0.0);
     QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("0.00"));
-    const QStringList after{"ADM-2 " + others, "ADM-3 " + others, "ADM-4 " + others};
-    QCOMPARE(defaultersListed(), after);
-    QCOMPARE(dashboardDues(), listTotal(after));
+    rows.removeFirst();
+    QCOMPARE(defaultersListed(), rows);
+    QCOMPARE(dashboardDues(), listTotal(rows));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+void TestFeeDues::moneyPaidAboveWhatIsOwedStaysInView_data()
+{
+    QTest::addColumn<QString>("correction");
+    QTest::addColumn<QString>("above");   // what ADM-1's 12,000 came to above the session's fees
+    QTest::newRow("the tuition lowered") << "structure" << "500.00";
+    QTest::newRow("the class corrected to one that costs less") << "class" << "2000.00";
+}
+
+// ADM-1 paid all of 2026-2027's 12,000; a correction made afterwards leaves
+// that session owing less than was paid. The net payable stops at 0 and
+// no reader of dues counts the difference, so the counter says it: on the
+// session's own cart, and beside the student's other sessions once the
+// cart shows the next one.
+void TestFeeDues::moneyPaidAboveWhatIsOwedStaysInView()
+{
+    QFETCH(QString, correction);
+    QFETCH(QString, above);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture);
+    addStructure(fixture, QStringLiteral("Class 4"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 10000}});
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+    if (correction == QLatin1String("class")) {
+        QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 4' WHERE admission_no = 'ADM-1'")));
+    } else {
+        prompts.answerButton(QMessageBox::Yes);
+        saveStructureOnScreen(QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                              {{QStringLiteral("Tuition Fee"), QStringLiteral("11500")}});
+    }
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-1"));
+        QCOMPARE(desk.previouslyPaid->text(), QStringLiteral("12000.00"));
+        QCOMPARE(desk.netPayable->text(), QStringLiteral("0.00"));
+        auto *label = child<QLabel>(&desk.window, "lblPaidAbove");
+        QVERIFY(!label->isHidden());
+        QCOMPARE(label->text(), QStringLiteral("Paid above what is owed: ₹ ") + above);
+        // Picked another student, the words go.
+        desk.admission->setText(QStringLiteral("ADM-3"));
+        QVERIFY(label->isHidden());
+    }
+    QVERIFY(!defaultersListed().join(QLatin1Char(' ')).contains(QLatin1String("ADM-1")));
+
+    // A year on, the cart shows 2027-2028; the earlier session is listed
+    // with what was paid above it.
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028' "
+                                        "WHERE admission_no = 'ADM-1'")));
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
+    Counter desk;
+    desk.admission->setText(QStringLiteral("ADM-1"));
+    QCOMPARE(desk.sessions->currentText(), QStringLiteral("2027-2028"));
+    QCOMPARE(desk.netPayable->text(), QStringLiteral("13000.00"));
+    QVERIFY(child<QLabel>(&desk.window, "lblPaidAbove")->isHidden());
+    QCOMPARE(child<QLabel>(&desk.window, "lblArrears")->text(),
+             QStringLiteral("Nothing\n2026-2027: ₹ %1 paid above what is owed").arg(above));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+void TestFeeDues::oneFeeUnderTwoSpellingsCountsOnce_data()
+{
+    QTest::addColumn<QStringList>("stored");   // "name=amount", in the order written
+    QTest::addColumn<QString>("owed");         // the structure's total: ADM-3's due
+    QTest::newRow("another letter case, written later")
+        << QStringList{"Examination Fees=1500", "EXAMINATION FEES=1000"} << "13500.00";
+    QTest::newRow("another letter case, written first")
+        << QStringList{"examination fees=1000", "Examination Fees=1500"} << "13500.00";
+    QTest::newRow("blanks around it, written later")
+        << QStringList{"Examination Fees=1500", " Examination Fees =1000"} << "13000.00";
+    QTest::newRow("the spelling shown holds 0")
+        << QStringList{"Examination Fees=0", "Examination fees=1000"} << "12000.00";
+}
+
+// An older structure holds one fee under two spellings (Class 5 of
+// 2026-2027, with its tuition of 12,000): the fee counts once, as the
+// structure screen shows it, on the screen, the counter, the defaulters
+// list, the dashboard and the kept figures alike.
+void TestFeeDues::oneFeeUnderTwoSpellingsCountsOnce()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, owed);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    for (const QString &line : stored)
+        addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                     {{line.section(QLatin1Char('='), 0, 0), line.section(QLatin1Char('='), 1).toDouble()}});
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+
+    {
+        feestructuremaster screen;
+        auto *classes = child<QComboBox>(&screen, "cmbClass");
+        classes->setCurrentIndex(classes->findText(QStringLiteral("Class 5")));
+        child<QComboBox>(&screen, "cmbSession")->setCurrentText(QStringLiteral("2026-2027"));
+        child<QPushButton>(&screen, "btnLoad")->click();
+        QCOMPARE(child<QLabel>(&screen, "lblTotal")->text(),
+                 QStringLiteral("Total Course/Class Fee Structure: ₹ ") + owed);
+    }
+    QCOMPARE(counterAsks(QStringLiteral("ADM-3")), owed);
+    const QStringList rows{"ADM-1 " + owed, "ADM-2 " + owed, "ADM-3 " + owed, "ADM-4 " + owed};
+    QCOMPARE(defaultersListed(), rows);
+    QCOMPARE(dashboardDues(), listTotal(rows));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+void TestFeeDues::freshBuildKeepsWhatTheTriggersKeep_data()
+{
+    QTest::addColumn<bool>("settled");   // the kept rows settled for 2026-2027 before the promotion
+    QTest::addColumn<QString>("after");  // what follows the promotion
+    QTest::addColumn<int>("waiting");    // the pairs of 2027-2028 waiting once the year is settled
+    QTest::newRow("promoted") << true << "" << 4;
+    QTest::newRow("promoted, one of them deleted") << true << "deleted" << 3;
+    QTest::newRow("promoted, next year's fee paid in advance") << true << "paid" << 4;
+    QTest::newRow("promoted before any year was settled") << false << "" << 4;
+    QTest::newRow("deleted before any year was settled") << false << "deleted" << 3;
+}
+
+// In March 2027 the class of four is promoted into 2027-2028, which has not
+// begun: the triggers keep no row for its pairs, which wait. A fresh build
+// of the kept figures (a start that cannot vouch for them, a restore) keeps
+// the same rows and the same waiting pairs, before and after the start
+// that settles the year; and a file whose year was never settled keeps,
+// from its next start on, what a file settled all along keeps.
+void TestFeeDues::freshBuildKeepsWhatTheTriggersKeep()
+{
+    QFETCH(bool, settled);
+    QFETCH(QString, after);
+    QFETCH(int, waiting);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture);
+    Clock::setNow(QDateTime(QDate(2027, 3, 20), QTime(10, 0)));
+    if (settled)
+        QVERIFY(FeeDues::settleKeptRows(fixture.db(), nullptr));
+    else
+        QVERIFY(fixture.exec(QStringLiteral("DELETE FROM fee_dues_begun")));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET class = 'Class 6', session = '2027-2028'")));
+    if (after == QLatin1String("deleted"))
+        QVERIFY(StudentAdmissionData::deleteStudent(fixture.db(), QStringLiteral("ADM-4")).ok);
+    else if (after == QLatin1String("paid"))
+        addReceipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2027-2028"), 1000, 0, 12000);
+
+    const auto nextYearRows = [&] {
+        return fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_student_dues WHERE academic_session = "
+                                             "'2027-2028'")).toInt();
+    };
+    QCOMPARE(fixture.count(QStringLiteral("fee_dues_pending")), settled ? waiting : 0);
+    QCOMPARE(nextYearRows(), settled ? 0 : waiting);
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+
+    // The program's start, with the records it makes (the year settled).
+    const auto start = [&](const QString &step) {
+        removeConnection();
+        QVERIFY(openStartupDatabase());
+        QVERIFY(Schema::makeProgramRecords(fixture.db()));
+        ReceiptFigures::checkExact(fixture.db(), step);
+    };
+    start(QStringLiteral("the next start"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_dues_pending")), waiting);
+    QCOMPARE(nextYearRows(), 0);
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    QCOMPARE(dashboardDues(), listTotal(defaultersListed()));
+
+    // On the session's first day every reader counts it, kept or built afresh.
+    Clock::setNow(QDateTime(QDate(2027, 5, 1), QTime(10, 0)));
+    start(QStringLiteral("the start in 2027-2028"));
+    QCOMPARE(fixture.count(QStringLiteral("fee_dues_pending")), 0);
+    QCOMPARE(nextYearRows(), waiting);
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+// ADM-1's "Examination Fees" of 2,000, charged by hand and paid in full,
+// with the structure holding the fee at 1,500 since: the version before
+// kept ADM-1's dues by its rule (the structure's amount, owing nothing and
+// 500 paid above it) and numbered its queue of waiting pairs. Its backup
+// passes the restore's check, and its first start here keeps the dues by
+// this rule, as a fresh build makes them.
+void TestFeeDues::earlierVersionsDuesComeRightAtTheStart()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    classOfFour(fixture, false);
+    payWithAFeeChargedByHand(prompts, QStringLiteral("Examination Fees"), QStringLiteral("2000"),
+                             QStringLiteral("14000"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Examination Fees"), 1500}});
+    // As the version before left the file.
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_dues_pending")));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE fee_dues_pending (id INTEGER PRIMARY KEY, admission_key, "
+                                        "academic_session)")));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_student_dues SET cart_paise = 1350000, charged_paise = 0 "
+                                        "WHERE admission_key = 'ADM-1'")));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM schema_mark")));
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db()), QStringList());
+
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    ReceiptFigures::checkExact(fixture.db(), QStringLiteral("the first start"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM pragma_table_info('fee_dues_pending') ORDER BY cid")),
+             (QList<QStringList>{{QStringLiteral("admission_key")}, {QStringLiteral("academic_session")}}));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT cart_paise, charged_paise, due_paise FROM fee_student_dues "
+                                         "WHERE admission_key = 'ADM-1'")),
+             (QList<QStringList>{{"1200000", "200000", "0"}}));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    QCOMPARE(counterAsks(QStringLiteral("ADM-1")), QStringLiteral("0.00"));
+    QCOMPARE(defaultersListed(), (QStringList{"ADM-2 13500.00", "ADM-3 13500.00", "ADM-4 13500.00"}));
+    QCOMPARE(dashboardDues(), QStringLiteral("40500.00"));
 }
 
 // A fee the structure charges is not charged again by hand: "+ Add Fee"

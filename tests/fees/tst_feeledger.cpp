@@ -336,13 +336,14 @@ void TestFeeLedger::earlierChargesReadByTheKindStored_data()
         << "Late Fine:100,Late Fine:100";
     QTest::newRow("a structure line under a name the structure has no more")
         << "School / College Dues:12000@structure|School / College Dues:12000@structure" << QString();
-    // Charged by hand under a head the structure holds, it is the
-    // structure's fee, charged once.
+    // Charged by hand, a fee keeps the amount it was charged at, whether
+    // the structure holds its head or not (the structure's line gives way
+    // to it: structureBeside).
     QTest::newRow("a fee charged under a structure line's name")
         << "Tuition Fee:12000@structure,Tuition Fee:2500@charged|Tuition Fee:12000@structure,Tuition Fee:2500@carried"
-        << QString();
+        << "Tuition Fee:2500";
     QTest::newRow("a fee charged before its head was put into the structure")
-        << "Tuition Fee:12000@structure,TUITION FEE :2500@charged" << QString();
+        << "Tuition Fee:12000@structure,TUITION FEE :2500@charged" << "TUITION FEE :2500";
     QTest::newRow("an earlier version's receipts, then this version's")
         << "Tuition Fee:12000,Admission Fee:5000|Tuition Fee:12000@structure,Admission Fee:5000@carried,"
            "Bus Fee:600@charged"
