@@ -65,11 +65,9 @@ void TestReleasedSchoolFiles::releasedVersionsFileRestoresAndStarts_data()
     for (const QString &version : versions) {
         // A backup the school took before it upgraded, restored on the
         // restore desk; and the same file found in place as the school file
-        // when the upgraded program first starts (the latest release's file
-        // is the one every start test makes).
+        // when the upgraded program first starts.
         QTest::addRow("%s, restored", qPrintable(version)) << version << true;
-        if (version != versions.last())
-            QTest::addRow("%s, started in place", qPrintable(version)) << version << false;
+        QTest::addRow("%s, started in place", qPrintable(version)) << version << false;
     }
 }
 
