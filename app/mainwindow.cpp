@@ -234,9 +234,9 @@ void MainWindow::loadDashboard()
     }
 
     const DashboardFigures figures = loadDashboardFigures(db, Clock::today());
-    ui->pushButton_13->setText(studentTileText(figures.totalStudents));
-    ui->pushButton_15->setText(femaleTileText(figures.femaleStudents));
-    ui->pushButton_16->setText(maleTileText(figures.maleStudents));
+    ui->pushButton_13->setText(studentTileText(figures));
+    ui->pushButton_15->setText(femaleTileText(figures));
+    ui->pushButton_16->setText(maleTileText(figures));
 
     if (const std::optional<DashboardBanner> banner = loadBanner(db)) {
         // Setting a style sheet polishes the label again even when it is the
@@ -248,10 +248,10 @@ void MainWindow::loadDashboard()
     }
 
     ui->pushButton_14->setText(paymentTileText(figures));
-    // Why the pending dues could not be read, for whoever looks.
-    ui->pushButton_14->setToolTip(figures.pendingDuesError.isEmpty()
-                                      ? QString()
-                                      : QStringLiteral("The pending dues could not be read: ") + figures.pendingDuesError);
+    // Why a figure could not be read, for whoever looks.
+    const QString unread = unreadFiguresText(figures);
+    for (QPushButton *tile : {ui->pushButton_13, ui->pushButton_14, ui->pushButton_15, ui->pushButton_16})
+        tile->setToolTip(unread);
 
     // The session every box proposes, and a profile left on a year that is over.
     const SessionTurn::SessionLine session = SessionTurn::sessionInUse(db, Clock::today());

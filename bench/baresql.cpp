@@ -99,11 +99,11 @@ QString Kept::textAt(int column) const
 namespace {
 
 // The dashboard's statements, word for word as the program runs them.
-const char *const kCountAll = "SELECT COUNT(*) FROM student_admissions";
-const char *const kCountFemale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
-const char *const kCountMale = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-const char *const kToday = DashboardSql::TodaysCollection;
-const char *const kTotal = DashboardSql::TotalCollection;
+const char *const kCountAll = StudentCounts::AllStudents;
+const char *const kCountFemale = StudentCounts::FemaleStudents;
+const char *const kCountMale = StudentCounts::MaleStudents;
+const char *const kToday = ReceiptTotals::TodaysCollection;
+const char *const kTotal = ReceiptTotals::TotalCollection;
 const char *const kBanner =
     "SELECT inst_name, tagline, banner_text, banner_path FROM institution_profile WHERE id = 1";
 const char *const kAccessCode = "SELECT access_code FROM institution_profile WHERE id = 1";

@@ -343,7 +343,7 @@ int measureDashboard(MainWindow *window, sqlite3 *floorDb, const QDate &today, i
     // figures measured something else.
     const QSqlDatabase db = takeConnection();
     const DashboardFigures shown = loadDashboardFigures(db, Clock::today());
-    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    const DashboardTotals::Reading running = DashboardTotals::read(db, Clock::today());
     QString difference;
     if (!running.receiptsLive || !running.studentsLive || !running.totalCollection || !FeeDues::isLive(db)) {
         std::fprintf(stderr, "warning: the running figures are not live on this file\n");

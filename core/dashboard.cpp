@@ -12,100 +12,60 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <utility>
+
 namespace {
 
-int countOf(QSqlQuery &query, const QString &statement)
+// Takes one figure an area read, or its error (with a debug line under
+// `prefix`, which names the figure) where the read failed.
+template<typename Value>
+void take(const Schema::AreaFigure &figure, const char *prefix, Value *value, QString *error)
 {
-    if (query.exec(statement) && query.next())
-        return query.value(0).toInt();
-    return 0;
+    if (figure.ok) {
+        *value = Value(figure.value);
+        return;
+    }
+    *error = figure.error.isEmpty() ? QStringLiteral("not read") : figure.error;
+    qDebug().noquote() << prefix << *error;
 }
 
-double sumOf(QSqlQuery &query, const char *errorPrefix)
-{
-    if (!query.exec()) {
-        qDebug().noquote() << errorPrefix << query.lastError().text();
-        return 0.0;
-    }
-    if (query.next())
-        return query.value(0).toDouble();
-    return 0.0;
-}
-
-// The same with a statement kept prepared: the dashboard reloads each time
-// the main window comes forward.
-double keptSumOf(const QSqlDatabase &db, const QString &sql, const QList<QPair<QString, QVariant>> &values,
-                 const char *errorPrefix)
-{
-    QString error;
-    QSqlQuery *query = PreparedStatements::run(db, sql, values, &error);
-    if (!query) {
-        qDebug().noquote() << errorPrefix << error;
-        return 0.0;
-    }
-    const double sum = query->next() ? query->value(0).toDouble() : 0.0;
-    query->finish();
-    return sum;
-}
+const QString kNotRead = QStringLiteral("could not be read");
 
 } // namespace
-
-namespace DashboardSql {
-
-const char *const TodaysCollection =
-    "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
-    "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
-const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
-const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
-const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
-const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
-} // namespace DashboardSql
 
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today)
 {
     DashboardFigures figures;
-    QSqlQuery query(db);
 
     // The counts and the all-time total would read every student and every
-    // receipt ever written; the running figures hold them while their
-    // triggers are live.
-    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    // receipt ever written; the areas take them from their running figures
+    // while the triggers are live.
+    const DashboardTotals::Reading reading = DashboardTotals::read(db, today);
+    take(reading.students, "Student Count Query Error:", &figures.totalStudents, &figures.totalStudentsError);
+    take(reading.femaleStudents, "Female Student Count Query Error:", &figures.femaleStudents,
+         &figures.femaleStudentsError);
+    take(reading.maleStudents, "Male Student Count Query Error:", &figures.maleStudents, &figures.maleStudentsError);
+    take(reading.collectedToday, "Today's Payment Query Error:", &figures.todaysCollection,
+         &figures.todaysCollectionError);
+    take(reading.collectedInAll, "Total Collection Query Error:", &figures.totalCollection,
+         &figures.totalCollectionError);
 
-    if (running.studentsLive) {
-        figures.totalStudents = running.totalStudents;
-        figures.femaleStudents = running.femaleStudents;
-        figures.maleStudents = running.maleStudents;
-    } else {
-        figures.totalStudents = countOf(query, QString::fromLatin1(DashboardSql::AllStudents));
-        figures.femaleStudents = countOf(query, QString::fromLatin1(DashboardSql::FemaleStudents));
-        figures.maleStudents = countOf(query, QString::fromLatin1(DashboardSql::MaleStudents));
-    }
-
-    figures.todaysCollection =
-        keptSumOf(db, QString::fromLatin1(DashboardSql::TodaysCollection),
-                  {{QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')},
-                   {QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%')},
-                   {QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%')}},
-                  "Today's Payment Query Error:");
-
-    if (running.totalCollection) {
-        figures.totalCollection = *running.totalCollection;
-    } else {
-        query.prepare(QString::fromLatin1(DashboardSql::TotalCollection));
-        figures.totalCollection = sumOf(query, "Total Collection Query Error:");
-    }
-
+    bool duesRead = false;
     for (const Schema::Area &area : Schema::programAreas()) {
         if (!area.pendingDues)
             continue;
         const Schema::AreaFigure dues = area.pendingDues(db, today);
         if (dues.ok) {
             figures.pendingDues += dues.value;
+            duesRead = true;
         } else {
-            qDebug().noquote() << "Pending Dues Query Error:" << dues.error;
-            figures.pendingDuesError = dues.error.isEmpty() ? QStringLiteral("not read") : dues.error;
+            take(dues, "Pending Dues Query Error:", &figures.pendingDues, &figures.pendingDuesError);
         }
     }
+    if (!duesRead && figures.pendingDuesError.isEmpty())
+        take(Schema::AreaFigure(), "Pending Dues Query Error:", &figures.pendingDues, &figures.pendingDuesError);
+    if (!figures.pendingDuesError.isEmpty())
+        figures.pendingDues = 0.0;
 
     return figures;
 }
@@ -165,29 +125,60 @@ std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db)
     return banner;
 }
 
-QString studentTileText(int total)
+namespace {
+
+QString countText(int count, const QString &error)
 {
-    return QStringLiteral("Total Enrolled Students\n%1").arg(total);
+    return error.isEmpty() ? QString::number(count) : kNotRead;
 }
 
-QString femaleTileText(int count)
+QString moneyText(double amount, const QString &error)
 {
-    return QStringLiteral("Total Female Students\n%1").arg(count);
+    return error.isEmpty() ? QStringLiteral("₹ ") + formatMoney(amount) : kNotRead;
 }
 
-QString maleTileText(int count)
+} // namespace
+
+QString studentTileText(const DashboardFigures &figures)
 {
-    return QStringLiteral("Total Male Students\n%1").arg(count);
+    return QStringLiteral("Total Enrolled Students\n%1").arg(countText(figures.totalStudents, figures.totalStudentsError));
+}
+
+QString femaleTileText(const DashboardFigures &figures)
+{
+    return QStringLiteral("Total Female Students\n%1")
+        .arg(countText(figures.femaleStudents, figures.femaleStudentsError));
+}
+
+QString maleTileText(const DashboardFigures &figures)
+{
+    return QStringLiteral("Total Male Students\n%1").arg(countText(figures.maleStudents, figures.maleStudentsError));
 }
 
 QString paymentTileText(const DashboardFigures &figures)
 {
-    // Dues that could not be read are said so, not shown as nothing owed.
-    const QString dues = figures.pendingDuesError.isEmpty()
-        ? QStringLiteral("₹ ") + formatMoney(figures.pendingDues)
-        : QStringLiteral("could not be read");
-    return QStringLiteral("Today: ₹ %1 | Total: ₹ %2\nPending Dues: %3")
-        .arg(formatMoney(figures.todaysCollection), formatMoney(figures.totalCollection), dues);
+    // A figure that could not be read is said so, not shown as nothing
+    // received or nothing owed.
+    return QStringLiteral("Today: %1 | Total: %2\nPending Dues: %3")
+        .arg(moneyText(figures.todaysCollection, figures.todaysCollectionError),
+             moneyText(figures.totalCollection, figures.totalCollectionError),
+             moneyText(figures.pendingDues, figures.pendingDuesError));
+}
+
+QString unreadFiguresText(const DashboardFigures &figures)
+{
+    QStringList lines;
+    for (const auto &[name, error] :
+         {std::pair{"The number of students", &figures.totalStudentsError},
+          std::pair{"The number of female students", &figures.femaleStudentsError},
+          std::pair{"The number of male students", &figures.maleStudentsError},
+          std::pair{"Today's collection", &figures.todaysCollectionError},
+          std::pair{"The total collection", &figures.totalCollectionError},
+          std::pair{"The pending dues", &figures.pendingDuesError}}) {
+        if (!error->isEmpty())
+            lines << QStringLiteral("%1 could not be read: %2").arg(QLatin1String(name), *error);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString bannerStyleSheet(const QString &bannerPath)

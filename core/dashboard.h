@@ -14,30 +14,25 @@ struct DashboardFigures
     double todaysCollection = 0.0;
     double totalCollection = 0.0;
     double pendingDues = 0.0;
-    // Why the pending dues could not be read; empty when they were. A
-    // figure of 0.00 in their place would say that nothing is owed.
+    // Why each figure could not be read; empty when it was. A figure of 0 in
+    // its place would say that there is none (no student, nothing received,
+    // nothing owed).
+    QString totalStudentsError;
+    QString femaleStudentsError;
+    QString maleStudentsError;
+    QString todaysCollectionError;
+    QString totalCollectionError;
     QString pendingDuesError;
 };
 
-// Reads every figure from the database; a failed count gives 0, a failed
-// sum gives 0 and a debug line naming the figure, and failed pending dues
-// their error (pendingDuesError). The counts and the
-// all-time total come from the running figures when those are live
-// (DashboardTotals), otherwise from every student and every receipt. The
-// pending dues are what every student owes on the day by the fees area's
-// rule (Schema::Area::pendingDues), the sum the defaulters list's rows add
-// up to.
+// Reads every figure for the day given, each by the area whose rule it is
+// (Schema::Area::readKept, Schema::Area::pendingDues): the counts and the
+// money received from the running figures when those are live
+// (DashboardTotals), otherwise from every student and every receipt, and the
+// pending dues what every student owes on the day by the fees area's rule,
+// the sum the defaulters list's rows add up to. A figure that could not be
+// read is 0 with its error beside it, and a debug line naming it.
 DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today);
-
-// The statements the figures are read with when the running figures cannot
-// serve them, word for word.
-namespace DashboardSql {
-extern const char *const AllStudents;
-extern const char *const FemaleStudents;     // LOWER(TRIM(gender)) = 'female'
-extern const char *const MaleStudents;
-extern const char *const TodaysCollection;   // binds :t1, :t2, :t3
-extern const char *const TotalCollection;    // over every receipt
-} // namespace DashboardSql
 
 // A mark of what the figures are read from: the connection, its own writes,
 // other connections' commits, the schema and the day. While the mark stays
@@ -70,11 +65,15 @@ struct DashboardBanner
 // cannot be read (the banner then keeps its look).
 std::optional<DashboardBanner> loadBanner(const QSqlDatabase &db);
 
-// The four tile texts.
-QString studentTileText(int total);
-QString femaleTileText(int count);
-QString maleTileText(int count);
+// The four tile texts; a figure that could not be read is said so.
+QString studentTileText(const DashboardFigures &figures);
+QString femaleTileText(const DashboardFigures &figures);
+QString maleTileText(const DashboardFigures &figures);
 QString paymentTileText(const DashboardFigures &figures);
+
+// Why the figures that could not be read were not, one line each (for the
+// tiles' tool tips); empty when every figure was read.
+QString unreadFiguresText(const DashboardFigures &figures);
 
 // The banner's text as rich text in the banner's lettering (its style sheet
 // only draws the background).

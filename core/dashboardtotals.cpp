@@ -394,14 +394,33 @@ QVariantList readKeptRow(const QSqlDatabase &db, const QString &statement, int c
     return row;
 }
 
-Reading read(const QSqlDatabase &db)
+Reading read(const QSqlDatabase &db, const QDate &today)
 {
     Reading reading;
     for (const Schema::Area &area : Schema::programAreas()) {
         if (area.readKept)
-            area.readKept(db, &reading);
+            area.readKept(db, today, &reading);
     }
     return reading;
+}
+
+Schema::AreaFigure readFigure(const QSqlDatabase &db, const QString &statement,
+                              const QList<QPair<QString, QVariant>> &values)
+{
+    Schema::AreaFigure figure;
+    QSqlQuery *query = PreparedStatements::run(db, statement, values, &figure.error);
+    if (!query)
+        return figure;
+    if (query->next()) {
+        figure.value = query->value(0).toDouble();
+    } else if (query->lastError().isValid()) {
+        figure.error = query->lastError().text();
+        query->finish();
+        return figure;
+    }
+    query->finish();
+    figure.ok = true;
+    return figure;
 }
 
 

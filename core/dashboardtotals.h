@@ -53,11 +53,17 @@ bool dropTriggers(const QSqlDatabase &db, QSqlError *error = nullptr);
 // kept, their indexes with them.
 bool isRebuiltFromRows(const QString &type, const QString &name, const QString &table);
 
-// What the dashboard can take from the areas' running figures (each area
-// that keeps one fills its share: Schema::Area::readKept). A failed read is
-// not live.
+// The dashboard's figures for the day given, each read by its area
+// (Schema::Area::readKept): from the running figures where they serve, from
+// the rows otherwise. A failed read of the running figures is not live.
 using Reading = Schema::DashboardReading;
-Reading read(const QSqlDatabase &db);
+Reading read(const QSqlDatabase &db, const QDate &today);
+
+// One figure an area reads over its rows with `statement` (values bound by
+// name), kept prepared: the first column of its one row (0 for none or
+// NULL), or the driver's text when the read failed.
+Schema::AreaFigure readFigure(const QSqlDatabase &db, const QString &statement,
+                              const QList<QPair<QString, QVariant>> &values = {});
 
 // The first `columns` values of the one row an area's reading statement
 // gives, kept prepared (the dashboard reads it each time the main window

@@ -96,23 +96,28 @@ struct AreaFigure
     QString error;
 };
 
-// What the dashboard takes from the areas' running figures instead of
-// reading every row: each figure with whether its triggers are live (while
-// one is not, the dashboard counts or sums the rows).
+// What the dashboard takes from the areas: each figure read by the area
+// whose rule it is, from its running figures while their triggers are live
+// and by its own statements over the rows otherwise, so that the core names
+// no area's table. A figure whose read failed carries the driver's text
+// (AreaFigure::ok false); one no area filled is not read either.
 struct DashboardReading
 {
     // Every trigger on the fee receipts is present, so their kept figures
     // follow the receipts.
     bool receiptsLive = false;
-    // The all-time sum of the paid amounts, when it is live and every paid
-    // amount is a whole number of paise; otherwise the receipts are summed.
+    // The kept all-time sum of the paid amounts, when it is live and every
+    // paid amount is a whole number of paise.
     std::optional<double> totalCollection;
+    // The money received on the day asked for, and in all.
+    AreaFigure collectedToday;
+    AreaFigure collectedInAll;
 
-    // Every trigger on the students is present: the counts below are theirs.
+    // Every trigger on the students is present: their kept counts serve.
     bool studentsLive = false;
-    int totalStudents = 0;
-    int femaleStudents = 0;
-    int maleStudents = 0;
+    AreaFigure students;
+    AreaFigure femaleStudents;
+    AreaFigure maleStudents;
 };
 
 // One subsystem's share of the school file: the one place that lists what
@@ -169,10 +174,11 @@ struct Area
     // The dashboard's pending dues, worked out by the area whose rule they
     // are (the fees area), for the day given. Empty for the other areas.
     std::function<AreaFigure(const QSqlDatabase &, const QDate &)> pendingDues;
-    // Fills the dashboard's share of the area's running figures (the fees
-    // area: the all-time collection; the students area: the counts). Empty
+    // Fills the dashboard's share of the area's figures for the day given
+    // (the fees area: the money received that day and in all; the students
+    // area: the counts), from its running figures where they serve. Empty
     // for the other areas.
-    std::function<void(const QSqlDatabase &, DashboardReading *)> readKept;
+    std::function<void(const QSqlDatabase &, const QDate &, DashboardReading *)> readKept;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

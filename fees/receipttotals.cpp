@@ -113,17 +113,34 @@ QString readStatement()
     return statement;
 }
 
-void readKept(const QSqlDatabase &db, Schema::DashboardReading *reading)
+const char *const TodaysCollection =
+    "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts WHERE date LIKE :t1 OR date LIKE :t2 "
+    "OR date LIKE :t3 OR date(date) = date('now', 'localtime')";
+const char *const TotalCollection = "SELECT SUM(CAST(paid_amount AS REAL)) FROM fee_receipts";
+
+void readKept(const QSqlDatabase &db, const QDate &today, Schema::DashboardReading *reading)
 {
     const QVariantList row = DashboardTotals::readKeptRow(db, readStatement(), 5);
-    if (row.isEmpty())
-        return;
-    static const int triggers = figures().triggers.size();
-    reading->receiptsLive = row.value(0).toInt() == triggers;
-    if (reading->receiptsLive) {
-        // No row: no receipt was ever written since the bookkeeping was made.
-        reading->totalCollection =
-            row.value(1).isNull() ? 0.0 : exactTotal(row.value(2), row.value(3), row.value(4));
+    if (!row.isEmpty()) {
+        static const int triggers = figures().triggers.size();
+        reading->receiptsLive = row.value(0).toInt() == triggers;
+        if (reading->receiptsLive) {
+            // No row: no receipt was ever written since the bookkeeping was made.
+            reading->totalCollection =
+                row.value(1).isNull() ? 0.0 : exactTotal(row.value(2), row.value(3), row.value(4));
+        }
+    }
+
+    reading->collectedToday = readFigure(
+        db, QString::fromLatin1(TodaysCollection),
+        {{QStringLiteral(":t1"), today.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('%')},
+         {QStringLiteral(":t2"), today.toString(QStringLiteral("dd-MM-yyyy")) + QLatin1Char('%')},
+         {QStringLiteral(":t3"), today.toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('%')}});
+    if (reading->totalCollection) {
+        reading->collectedInAll.ok = true;
+        reading->collectedInAll.value = *reading->totalCollection;
+    } else {
+        reading->collectedInAll = readFigure(db, QString::fromLatin1(TotalCollection));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <QVariant>
 
+#include <utility>
+
 namespace StudentCounts {
 
 namespace {
@@ -112,18 +114,27 @@ QString readStatement()
     return statement;
 }
 
-void readKept(const QSqlDatabase &db, Schema::DashboardReading *reading)
+const char *const AllStudents = "SELECT COUNT(*) FROM student_admissions";
+const char *const FemaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'female'";
+const char *const MaleStudents = "SELECT COUNT(*) FROM student_admissions WHERE LOWER(TRIM(gender)) = 'male'";
+
+void readKept(const QSqlDatabase &db, const QDate &, Schema::DashboardReading *reading)
 {
     const QVariantList row = DashboardTotals::readKeptRow(db, readStatement(), 5);
-    if (row.isEmpty())
-        return;
     static const int triggers = figures().triggers.size();
-    reading->studentsLive = row.value(0).toInt() == triggers;
-    if (reading->studentsLive && !row.value(1).isNull()) {
-        reading->totalStudents = row.value(2).toInt();
-        reading->femaleStudents = row.value(3).toInt();
-        reading->maleStudents = row.value(4).toInt();
+    reading->studentsLive = !row.isEmpty() && row.value(0).toInt() == triggers;
+    if (reading->studentsLive) {
+        // No row: no student was ever written since the bookkeeping was made.
+        for (const auto &[figure, column] : {std::pair{&reading->students, 2}, std::pair{&reading->femaleStudents, 3},
+                                             std::pair{&reading->maleStudents, 4}}) {
+            figure->ok = true;
+            figure->value = row.value(1).isNull() ? 0 : row.value(column).toInt();
+        }
+        return;
     }
+    reading->students = DashboardTotals::readFigure(db, QString::fromLatin1(AllStudents));
+    reading->femaleStudents = DashboardTotals::readFigure(db, QString::fromLatin1(FemaleStudents));
+    reading->maleStudents = DashboardTotals::readFigure(db, QString::fromLatin1(MaleStudents));
 }
 
 } // namespace StudentCounts

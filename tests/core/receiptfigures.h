@@ -83,7 +83,7 @@ inline double duesOverTheRows(const QSqlDatabase &db)
 
 inline EveryReceipt overEveryReceipt(const QSqlDatabase &db)
 {
-    return {valueOf(db, QString::fromLatin1(DashboardSql::TotalCollection)).toDouble(), duesOverTheRows(db)};
+    return {valueOf(db, QString::fromLatin1(ReceiptTotals::TotalCollection)).toDouble(), duesOverTheRows(db)};
 }
 
 // The running figures against the rows themselves: the kept sessions
@@ -187,7 +187,7 @@ inline QString bookkeepingDifference(const QSqlDatabase &db)
 inline QString figuresDifference(const QSqlDatabase &db)
 {
     const DashboardFigures shown = loadDashboardFigures(db, checkDay());
-    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    const DashboardTotals::Reading running = DashboardTotals::read(db, checkDay());
     const EveryReceipt every = overEveryReceipt(db);
     QStringList differences;
     auto compare = [&](const char *name, double shownValue, double everyValue, bool fromRunningTotal) {
@@ -218,7 +218,7 @@ inline QString figuresDifference(const QSqlDatabase &db)
 
 inline void checkExact(const QSqlDatabase &db, const QString &step = QString())
 {
-    const DashboardTotals::Reading running = DashboardTotals::read(db);
+    const DashboardTotals::Reading running = DashboardTotals::read(db, checkDay());
     QVERIFY2(running.receiptsLive && running.studentsLive && FeeDues::isLive(db), qPrintable(step));
     const QString bookkeeping = bookkeepingDifference(db);
     QVERIFY2(bookkeeping.isEmpty(), qPrintable(step + QStringLiteral(": ") + bookkeeping));

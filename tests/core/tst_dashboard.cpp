@@ -53,7 +53,9 @@ private slots:
     void gendersAreCountedWhateverTheSpelling();
     void todaysMoneyCountsEveryDateShape();
     void pendingDuesTakeEachStudentsLatestBalance();
-    void missingReceiptsTableGivesZeroMoneyButCounts();
+    void unreadableReceiptsAreSaidOnTheTileButCountsShow();
+    void aFigureThatCannotBeReadIsSaidSo_data();
+    void aFigureThatCannotBeReadIsSaidSo();
     void bannerShowsThePictureOrTheGradient_data();
     void bannerShowsThePictureOrTheGradient();
     void bannerShowsBannerTextOrNameAndTagline_data();
@@ -148,7 +150,7 @@ void TestDashboard::pendingDuesTakeEachStudentsLatestBalance()
     QCOMPARE(figures.totalCollection, 1200.0);
 }
 
-void TestDashboard::missingReceiptsTableGivesZeroMoneyButCounts()
+void TestDashboard::unreadableReceiptsAreSaidOnTheTileButCountsShow()
 {
     TestDatabase fixture;
     addStudent(fixture, "ADM-1", "Male");
@@ -165,17 +167,64 @@ void TestDashboard::missingReceiptsTableGivesZeroMoneyButCounts()
 
     QCOMPARE(tile(window, "pushButton_13"), QStringLiteral("Total Enrolled Students\n1"));
     QCOMPARE(tile(window, "pushButton_16"), QStringLiteral("Total Male Students\n1"));
-    // Dues that could not be read are not shown as nothing owed.
+    // Money that could not be read is not shown as nothing received or
+    // nothing owed.
     QCOMPARE(tile(window, "pushButton_14"),
-             QStringLiteral("Today: ₹ 0.00 | Total: ₹ 0.00\nPending Dues: could not be read"));
-    QVERIFY(window.findChild<QPushButton *>(QStringLiteral("pushButton_14"))
-                ->toolTip()
-                .startsWith(QStringLiteral("The pending dues could not be read: ")));
+             QStringLiteral("Today: could not be read | Total: could not be read\nPending Dues: could not be read"));
+    const QStringList why =
+        window.findChild<QPushButton *>(QStringLiteral("pushButton_14"))->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(why.size(), 3);
+    QVERIFY(why.at(0).startsWith(QStringLiteral("Today's collection could not be read: ")));
+    QVERIFY(why.at(1).startsWith(QStringLiteral("The total collection could not be read: ")));
+    QVERIFY(why.at(2).startsWith(QStringLiteral("The pending dues could not be read: ")));
     const QString log = g_debugLines.join(QLatin1Char('\n'));
     QVERIFY(log.contains(QStringLiteral("Today's Payment Query Error:")));
     QVERIFY(log.contains(QStringLiteral("Total Collection Query Error:")));
     QVERIFY(log.contains(QStringLiteral("Pending Dues Query Error:")));
     QVERIFY(prompts.messages().isEmpty());
+}
+
+void TestDashboard::aFigureThatCannotBeReadIsSaidSo_data()
+{
+    // A table made again by another tool without the columns a figure is
+    // read from; the running figures' triggers go with the old table, so
+    // each figure is read over the rows, and the read fails.
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QStringList>("tiles");
+    QTest::newRow("students without a gender")
+        << "student_admissions" << "id INTEGER PRIMARY KEY, admission_no TEXT, student_name TEXT"
+        << QStringList{"Total Enrolled Students\n1", "Total Female Students\ncould not be read",
+                       "Total Male Students\ncould not be read",
+                       "Today: ₹ 25.00 | Total: ₹ 25.00\nPending Dues: ₹ 0.00"};
+    QTest::newRow("receipts without a paid amount")
+        << "fee_receipts" << "id INTEGER PRIMARY KEY, admission_no TEXT, date TEXT"
+        << QStringList{"Total Enrolled Students\n1", "Total Female Students\n1", "Total Male Students\n0",
+                       "Today: could not be read | Total: could not be read\nPending Dues: could not be read"};
+}
+
+void TestDashboard::aFigureThatCannotBeReadIsSaidSo()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, columns);
+    QFETCH(QStringList, tiles);
+    TestDatabase fixture;
+    addStudent(fixture, "ADM-1", "Female");
+    const QDate today = QDate::currentDate();
+    addReceipt(fixture, "ADM-1", 25.0, 0, today.toString(QStringLiteral("yyyy-MM-dd")));
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(table)));
+    QVERIFY(fixture.exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns)));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO %1 (id, admission_no) VALUES (1, 'ADM-1')").arg(table)));
+
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessages);
+    const DashboardFigures figures = loadDashboardFigures(fixture.db(), today);
+    qInstallMessageHandler(previous);
+    QCOMPARE((QStringList{studentTileText(figures), femaleTileText(figures), maleTileText(figures),
+                          paymentTileText(figures)}),
+             tiles);
+    // Every figure said unread gives its reason; one read gives none.
+    const int said = tiles.join(QLatin1Char('\n')).count(QStringLiteral("could not be read"));
+    QCOMPARE(unreadFiguresText(figures).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), said);
 }
 
 void TestDashboard::bannerShowsThePictureOrTheGradient_data()

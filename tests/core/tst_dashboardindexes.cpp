@@ -11,6 +11,8 @@
 #include "core/startuppreparation.h"
 #include "app/startup.h"
 #include "fees/dailyfeereportdata.h"
+#include "fees/receipttotals.h"
+#include "students/studentcounts.h"
 #include "support/testdatabase.h"
 
 #include <QSqlError>
@@ -82,10 +84,10 @@ void TestDashboardIndexes::dashboardStatementsReadNoWholeTable_data()
     // running figures cannot serve it.
     QTest::addColumn<QString>("statement");
     QTest::addColumn<QString>("mustUse");
-    QTest::newRow("female students") << QString::fromLatin1(DashboardSql::FemaleStudents) << "USING INDEX";
-    QTest::newRow("male students") << QString::fromLatin1(DashboardSql::MaleStudents) << "USING INDEX";
-    QTest::newRow("today's payments") << QString::fromLatin1(DashboardSql::TodaysCollection) << "MULTI-INDEX OR";
-    QTest::newRow("total collection") << QString::fromLatin1(DashboardSql::TotalCollection) << "COVERING INDEX";
+    QTest::newRow("female students") << QString::fromLatin1(StudentCounts::FemaleStudents) << "USING INDEX";
+    QTest::newRow("male students") << QString::fromLatin1(StudentCounts::MaleStudents) << "USING INDEX";
+    QTest::newRow("today's payments") << QString::fromLatin1(ReceiptTotals::TodaysCollection) << "MULTI-INDEX OR";
+    QTest::newRow("total collection") << QString::fromLatin1(ReceiptTotals::TotalCollection) << "COVERING INDEX";
     // What each student owes, from the kept rows in the order of their key:
     // no sort of every student's sessions.
     QTest::newRow("pending dues of every student") << FeeDues::duesByStudent(true, {})

@@ -115,13 +115,13 @@ void TestDashboardTotals::edgeCasesGiveTheFiguresOfEveryReceipt()
         return fixture.scalar(QStringLiteral("SELECT IFNULL(SUM(dues_inexact), 0) FROM fee_dues_totals")).toInt() == 0;
     };
     checkExact(fixture.db());
-    QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
+    QCOMPARE(bool(DashboardTotals::read(fixture.db(), QDate(2026, 12, 14)).totalCollection), runningTotal);
     QCOMPARE(duesKeptExactly(), runningDues);
     // The same after a start that builds everything afresh from the receipts.
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_paid_after_insert")));
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_session_dues_row_after_insert")));
     startAgainAndCheck(fixture, QStringLiteral("rebuilt"));
-    QCOMPARE(bool(DashboardTotals::read(fixture.db()).totalCollection), runningTotal);
+    QCOMPARE(bool(DashboardTotals::read(fixture.db(), QDate(2026, 12, 14)).totalCollection), runningTotal);
     QCOMPARE(duesKeptExactly(), runningDues);
 }
 

@@ -210,7 +210,7 @@ void TestDashboardTotalsStartup::missingTriggersSendTheDashboardBackToEveryRecei
     // kept figures fall behind, and the dashboard no longer uses them.
     QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER fee_receipts_totals_paid_after_insert")));
     addSomeReceipts(db, 20);
-    QVERIFY(!DashboardTotals::read(db).receiptsLive);
+    QVERIFY(!DashboardTotals::read(db, QDate(2026, 12, 14)).receiptsLive);
     QCOMPARE(figuresDifference(db), QString());
 }
 
@@ -370,7 +370,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterTheResetConsole()
 
     // The reset clears the receipts, their figures with them, and makes the
     // students' table anew with its triggers: both are kept running at once.
-    const DashboardTotals::Reading afterReset = DashboardTotals::read(fixture.db());
+    const DashboardTotals::Reading afterReset = DashboardTotals::read(fixture.db(), QDate(2026, 12, 14));
     QVERIFY(afterReset.receiptsLive);
     QVERIFY(afterReset.studentsLive);
     QVERIFY(FeeDues::isLive(fixture.db()));

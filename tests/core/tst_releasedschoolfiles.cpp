@@ -118,7 +118,7 @@ void TestReleasedSchoolFiles::releasedVersionsFileRestoresAndStarts()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT class_name FROM classes ORDER BY class_code")),
              (QList<QStringList>{{QStringLiteral("Class 5")}, {QStringLiteral("Class 6")}, {QStringLiteral("Class 7")}}));
     QVERIFY(DashboardTotals::isComplete(db));
-    const DashboardTotals::Reading kept = DashboardTotals::read(db);
+    const DashboardTotals::Reading kept = DashboardTotals::read(db, QDate(2026, 12, 14));
     QVERIFY(kept.receiptsLive && kept.studentsLive);
     QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
     QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
