@@ -87,18 +87,19 @@ struct Placing
 };
 
 // The sessions the rows without one of an older file belong to, by student
-// and class, for the pairs placed before the first session (the others stay
-// in it). Reads only; false with *error when a read fails.
+// and class, for the pairs placed elsewhere than the first session (the
+// others stay in it), and whether a student's own year stood in for the
+// first session. Reads only; false with *error when a read fails.
 bool placeByClasses(const QSqlDatabase &db, const QString &first, bool tableHoldsSessions, QList<Placing> *placed,
-                    QSqlError *error)
+                    bool *ownYearsTaken, QSqlError *error)
 {
-    const QString before = AcademicSession::previous(first);
     // Nothing before a session that names no years; nothing to place by
     // without the student and class of each row, or each student's class.
     const QStringList marks = tableColumns(db);
     const QStringList students = tableColumns(db, QStringLiteral("student_admissions"));
-    if (before.isEmpty() || !marks.contains(QStringLiteral("student_id")) || !marks.contains(QStringLiteral("class_name"))
-        || !students.contains(QStringLiteral("admission_no")) || !students.contains(QStringLiteral("class")))
+    if (AcademicSession::previous(first).isEmpty() || !marks.contains(QStringLiteral("student_id"))
+        || !marks.contains(QStringLiteral("class_name")) || !students.contains(QStringLiteral("admission_no"))
+        || !students.contains(QStringLiteral("class")))
         return true;
 
     QSqlQuery query(db);
@@ -114,57 +115,84 @@ bool placeByClasses(const QSqlDatabase &db, const QString &first, bool tableHold
         position.insert(query.value(0).toString(), int(position.size()));
     query.finish();
 
-    // The latest session before the first in which the record of each
-    // student's years holds the student in a class (a file that kept the
-    // record before it kept the marks' sessions).
-    QHash<QPair<QString, QString>, QString> recorded;
+    // The sessions before the first in which the record of each student's
+    // years holds the student in a class (a file that kept the record before
+    // it kept the marks' sessions), latest first.
+    QHash<QPair<QString, QString>, QStringList> recorded;
     if (hasTable(db, QStringLiteral("student_sessions"))) {
         if (!run(query,
-                 QStringLiteral("SELECT admission_no, TRIM(class_name), MAX(academic_session) FROM student_sessions "
+                 QStringLiteral("SELECT admission_no, TRIM(class_name), academic_session FROM student_sessions "
                                 "WHERE academic_session < :first AND academic_session GLOB "
-                                "'[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]' GROUP BY admission_no, TRIM(class_name)"),
+                                "'[0-9][0-9][0-9][0-9]-[0-9][0-9][0-9][0-9]' ORDER BY academic_session DESC"),
                  {{QStringLiteral(":first"), first}}, error))
             return false;
         while (query.next()) {
             const QString session = query.value(2).toString();
             if (AcademicSession::firstDay(session))
-                recorded.insert({query.value(0).toString(), query.value(1).toString()}, session);
+                recorded[{query.value(0).toString(), query.value(1).toString()}].append(session);
         }
         query.finish();
     }
 
     // Each student and class the rows without a session hold, with the class
-    // the student is in now (NULL for a student no longer on the roll).
+    // the student is in now (NULL for a student no longer on the roll) and
+    // the session the student's record names, where the file keeps one.
+    const bool recordsSessions = students.contains(QStringLiteral("session"));
     if (!run(query,
-             QStringLiteral("SELECT DISTINCT m.student_id, m.class_name, s.class FROM %1 m "
-                            "JOIN student_admissions s ON s.admission_no = m.student_id%2")
-                 .arg(QLatin1String(kTable),
+             QStringLiteral("SELECT DISTINCT m.student_id, m.class_name, s.class, %1 FROM %2 m "
+                            "JOIN student_admissions s ON s.admission_no = m.student_id%3")
+                 .arg(recordsSessions ? QStringLiteral("s.session") : QStringLiteral("NULL"), QLatin1String(kTable),
                       tableHoldsSessions ? QStringLiteral(" WHERE m.academic_session IS NULL") : QString()),
              {}, error))
         return false;
     while (query.next()) {
+        const QString student = query.value(0).toString();
         const QString rowClass = query.value(1).toString().trimmed();
         const QString present = query.value(2).toString().trimmed();
-        // A row of the class the student sits now (a repeater's too: nothing
-        // in the row tells his two years apart) stays in the first session,
-        // as does a row that names no class.
-        if (rowClass.isEmpty() || present.isEmpty() || rowClass == present)
+        // A row that names no class, and a row of a student whose record
+        // holds none, stay in the first session.
+        if (rowClass.isEmpty() || present.isEmpty())
             continue;
-        QString session = recorded.value({query.value(0).toString(), rowClass});
+        // The year the student's record holds the present class in: the
+        // session it names when that comes before the first (a student who
+        // left then and is kept on the roll has no later years here), else
+        // the first session, the year an older file's marks were typed in.
+        QString own = query.value(3).toString().trimmed();
+        if (AcademicSession::compare(own, first) != AcademicSession::Order::Earlier)
+            own = first;
+        QString session;
+        if (rowClass == present) {
+            // A row of the class the student sits (a repeater's too: nothing
+            // in the row tells his two years apart) stays in that year.
+            if (own == first)
+                continue;
+            session = own;
+        } else {
+            // The latest earlier year the record of the student's years
+            // holds the student in that class.
+            for (const QString &recordedSession : recorded.value({student, rowClass})) {
+                if (recordedSession < own) {
+                    session = recordedSession;
+                    break;
+                }
+            }
+        }
         if (session.isEmpty()) {
             const auto rowAt = position.constFind(rowClass);
             const auto presentAt = position.constFind(present);
             if (rowAt != position.constEnd() && presentAt != position.constEnd() && *rowAt < *presentAt) {
                 // One class before the present one: the year before; two
                 // classes before: two years before, and so on.
-                session = first;
+                session = own;
                 for (int step = *rowAt; step < *presentAt && !session.isEmpty(); ++step)
                     session = AcademicSession::previous(session);
             }
         }
         // A class the order does not put before the present one.
         if (session.isEmpty())
-            session = before;
+            session = AcademicSession::previous(own);
+        if (own != first)
+            *ownYearsTaken = true;
         placed->append({query.value(0), query.value(1), session});
     }
     return true;
@@ -172,20 +200,27 @@ bool placeByClasses(const QSqlDatabase &db, const QString &first, bool tableHold
 
 // The words the first start leaves for the operator: how many of an older
 // file's rows it placed in each session, and by what rule.
-QString placementNotice(const QList<QPair<QString, qint64>> &counts, const QString &first)
+QString placementNotice(const QList<QPair<QString, qint64>> &counts, const QString &first, bool ownYearsTaken)
 {
     QStringList lines;
     for (const auto &[session, rows] : counts)
         lines << QStringLiteral("%1: %2 %3").arg(session).arg(rows).arg(rows == 1 ? QStringLiteral("row")
                                                                                   : QStringLiteral("rows"));
-    return QStringLiteral("The marks an earlier version of the program kept carried no school year. Each row has "
-                          "now been placed in one:\n\n%1\n\n"
-                          "A row of a class the student no longer sits went to the latest earlier year the "
-                          "student's record shows in that class; failing that, by the order of the classes, to the "
-                          "year before %2 for the class before the student's present one, two years before for two "
-                          "classes before, and so on; failing that, to the year before %2. Rows of the class a "
-                          "student sits now, and of students no longer on the roll, stay in %2.")
-        .arg(lines.join(QLatin1Char('\n')), first);
+    QString notice =
+        QStringLiteral("The marks an earlier version of the program kept carried no school year. Each row has "
+                       "now been placed in one:\n\n%1\n\n"
+                       "A row of a class the student no longer sits went to the latest earlier year the "
+                       "student's record shows in that class; failing that, by the order of the classes, to the "
+                       "year before %2 for the class before the student's present one, two years before for two "
+                       "classes before, and so on; failing that, to the year before %2. Rows of the class a "
+                       "student sits now, and of students no longer on the roll, stay in %2.")
+            .arg(lines.join(QLatin1Char('\n')), first);
+    if (ownYearsTaken)
+        notice += QStringLiteral(" A student whose record names an earlier year than %1 (one who left then and is "
+                                 "kept on the roll) was placed from that year instead: the rows of the class the "
+                                 "record holds stay in it, and earlier classes count back from it.")
+                      .arg(first);
+    return notice;
 }
 
 // The table made again: a new table, every row copied with its session (the
@@ -400,13 +435,15 @@ bool makeRecords(const QSqlDatabase &db, QSqlError *error)
             return true;
     }
     QList<Placing> placed;
-    if (firstStart && !placeByClasses(db, first, tableHoldsSessions, &placed, error))
+    bool ownYearsTaken = false;
+    if (firstStart && !placeByClasses(db, first, tableHoldsSessions, &placed, &ownYearsTaken, error))
         return false;
     QList<QPair<QString, qint64>> counts;
     if (!makeTableAgain(db, first, placed, firstStart ? &counts : nullptr, error))
         return false;
     // Said once, after the start (tellPlacement).
-    return counts.isEmpty() || writeSetting(db, QLatin1String(kNoticeKey), placementNotice(counts, first), error);
+    return counts.isEmpty()
+        || writeSetting(db, QLatin1String(kNoticeKey), placementNotice(counts, first, ownYearsTaken), error);
 }
 
 QString untoldPlacement(const QSqlDatabase &db)

@@ -19,19 +19,24 @@ class QWidget;
 // app_settings ("marks_first_session"). At that first start the table is
 // made again (a new table, the rows copied, the old one dropped, the new one
 // renamed), inside the start's one transaction, and each older row is
-// placed in a session by its student and class:
-// - a row of the class the student sits now (student_admissions), a row
-//   that names no class, and a row of a student no longer on the roll stay
-//   in the first session (a repeater's two years of one class cannot be
-//   told apart);
-// - a row of another class goes to the latest session before the first in
-//   which the record of the student's years (student_sessions) holds the
-//   student in that class;
+// placed in a session by its student and class. A student's own year is the
+// session the student's record (student_admissions) names when that comes
+// before the first session (a student who left then and is kept on the roll
+// for a certificate has no later years here); else, and where the record
+// names no session or one that is not two following years, the first
+// session, the year an older file's marks were typed in.
+// - a row of the class the student's record holds stays in the student's
+//   own year (a repeater's two years of one class cannot be told apart);
+//   a row that names no class, and a row of a student no longer on the roll
+//   or whose record holds no class, stay in the first session;
+// - a row of another class goes to the latest session before the student's
+//   own year in which the record of the student's years (student_sessions)
+//   holds the student in that class;
 // - else, where the classes' order (classes, by id) puts the row's class k
 //   classes before the student's present one, to the session k years before
-//   the first;
+//   the student's own year;
 // - else (a class after the present one, or one not in the list) to the
-//   session before the first.
+//   session before the student's own year.
 // No class is recorded for the student from the placed rows: a recorded
 // class makes the session owe its fee structure, and an older file's earlier
 // sessions owe only what their receipts say; the results screens list the

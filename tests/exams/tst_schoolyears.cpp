@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 
 #include <memory>
@@ -333,6 +334,8 @@ private slots:
     void correctedClassListedAlikeByEveryReader();
     void olderFilesMarksPlacedInTheirYear();
     void olderFilesEarlierYearsPlacedByTheClasses();
+    void olderFilesLeaverPlacedFromHerOwnYear_data();
+    void olderFilesLeaverPlacedFromHerOwnYear();
     void movedAndDeletedSubjectsStayOnLastYearsMarksheet();
     void studentMovedOutWhileTheSheetIsOpen();
     void studentMovedOutSaysWhereNow_data();
@@ -792,6 +795,119 @@ void TestSchoolYears::olderFilesEarlierYearsPlacedByTheClasses()
              (Rows{{"#1", "ADM-63", "Ravi", "100", "55.0", "55.00%"}}));
     QCOMPARE(meritList(QStringLiteral("2023-2024"), QStringLiteral("Class 6")).rows,
              (Rows{{"#1", "ADM-66", "Dev", "100", "90.0", "90.00%"}}));
+}
+
+void TestSchoolYears::olderFilesLeaverPlacedFromHerOwnYear_data()
+{
+    QTest::addColumn<QString>("recordSession");
+    // Earlier years of her record, "session:class", besides the one her
+    // admission row writes.
+    QTest::addColumn<QStringList>("years");
+    QTest::addColumn<QString>("class6Session");
+    QTest::addColumn<QString>("class5Session");
+    QTest::addColumn<bool>("ownYearTold");
+
+    QTest::newRow("leaver of 2024-2025") << QStringLiteral("2024-2025") << QStringList() << QStringLiteral("2024-2025")
+                                         << QStringLiteral("2023-2024") << true;
+    QTest::newRow("leaver whose years record her Class 5")
+        << QStringLiteral("2024-2025") << QStringList{QStringLiteral("2021-2022:Class 5")}
+        << QStringLiteral("2024-2025") << QStringLiteral("2021-2022") << true;
+    // A year after the one she left in cannot be hers.
+    QTest::newRow("leaver with a Class 5 year after she left")
+        << QStringLiteral("2024-2025")
+        << QStringList{QStringLiteral("2021-2022:Class 5"), QStringLiteral("2025-2026:Class 5")}
+        << QStringLiteral("2024-2025") << QStringLiteral("2021-2022") << true;
+    QTest::newRow("record of the upgrade's year") << kNewYear << QStringList() << kNewYear << kOldYear << false;
+    QTest::newRow("record naming no session") << QString() << QStringList() << kNewYear << kOldYear << false;
+    QTest::newRow("record naming no years") << QStringLiteral("2024") << QStringList() << kNewYear << kOldYear << false;
+    QTest::newRow("record of a later year") << QStringLiteral("2027-2028") << QStringList() << kNewYear << kOldYear
+                                            << false;
+}
+
+void TestSchoolYears::olderFilesLeaverPlacedFromHerOwnYear()
+{
+    QFETCH(QString, recordSession);
+    QFETCH(QStringList, years);
+    QFETCH(QString, class6Session);
+    QFETCH(QString, class5Session);
+    QFETCH(bool, ownYearTold);
+
+    TestDatabase fixture;
+    // An older file upgraded on 1 October 2026, the profile on 2026-2027:
+    // Om sits Class 6 this year; Mira's record holds Class 6 of the year it
+    // names (a leaver kept on the roll for her certificate). Each has a
+    // Class 6 and a Class 5 row without a session.
+    Clock::setNow(QDateTime(QDate(2026, 10, 1), QTime(10, 0)));
+    for (const QString &cls : {QStringLiteral("Class 5"), QStringLiteral("Class 6"), QStringLiteral("Class 7")})
+        addClass(fixture, cls, cls.right(1));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO institution_profile (id, inst_name, current_session) "
+                                        "VALUES (1, 'Meridale', ?)"),
+                         {kNewYear}));
+    addStudent(fixture, QStringLiteral("ADM-61"), QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("1"),
+               QStringLiteral("Om"), kNewYear);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, class, section, roll_no, "
+                                        "student_name, session) VALUES ('ADM-68', 'Class 6', 'A', '8', 'Mira', ?)"),
+                         {recordSession}));
+    for (const QString &year : years)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_sessions (admission_no, academic_session, class_name, "
+                                            "section_name, roll_no) VALUES ('ADM-68', ?, ?, 'A', '8')"),
+                             {year.section(QLatin1Char(':'), 0, 0), year.section(QLatin1Char(':'), 1)}));
+    makeEarlierMarksTable(fixture);
+    const QList<QStringList> rows{{"ADM-61", "Class 6", "20", kNewYear},
+                                  {"ADM-61", "Class 5", "60", kOldYear},
+                                  {"ADM-68", "Class 6", "95", class6Session},
+                                  {"ADM-68", "Class 5", "70", class5Session}};
+    for (const QStringList &row : rows)
+        QVERIFY(fixture.exec(QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                            "subject_code, subject_name, max_marks, pass_marks, obtained_marks) "
+                                            "VALUES (?, ?, 'A', ?, 'E', 'English', 100, 33, ?)"),
+                             {row.at(0), row.at(1), kExam, row.at(2).toDouble()}));
+
+    ScriptedPrompts prompts;
+    {
+        const std::unique_ptr<MainWindow> window = startTheProgram();
+        QVERIFY(window);
+    }
+    for (const QStringList &row : rows)
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT academic_session FROM marks_entry WHERE student_id = ? AND "
+                                               "class_name = ?"),
+                                {row.at(0), row.at(1)})
+                     .toString(),
+                 row.at(3));
+
+    // The note counts the rows of each year it placed them in, and says a
+    // student's own year was taken only when one was.
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Marks Placed in Their Years")});
+    QMap<QString, int> placed;
+    for (const QStringList &row : rows)
+        ++placed[row.at(3)];
+    QStringList lines;
+    for (auto it = placed.cbegin(); it != placed.cend(); ++it)
+        lines.prepend(QStringLiteral("%1: %2 %3").arg(it.key()).arg(it.value()).arg(it.value() == 1 ? "row" : "rows"));
+    const QString note = prompts.lastMessage().text;
+    QVERIFY2(note.contains(QStringLiteral(":\n\n%1\n\n").arg(lines.join(QLatin1Char('\n')))), qPrintable(note));
+    QCOMPARE(note.endsWith(QStringLiteral(" A student whose record names an earlier year than 2026-2027 (one who "
+                                          "left then and is kept on the roll) was placed from that year instead: the "
+                                          "rows of the class the record holds stay in it, and earlier classes count "
+                                          "back from it.")),
+             ownYearTold);
+
+    // This year's Class 6 list ranks her only when her row is this year's;
+    // the year her row is in ranks her on it.
+    const Rows om{{"#1", "ADM-61", "Om", "100", "20.0", "20.00%"}};
+    const Rows mira{{"#1", "ADM-68", "Mira", "100", "95.0", "95.00%"}};
+    const Merit thisYear = meritList(kNewYear, QStringLiteral("Class 6"));
+    if (class6Session == kNewYear) {
+        QCOMPARE(thisYear.rows, (Rows{mira.constFirst(), {"#2", "ADM-61", "Om", "100", "20.0", "20.00%"}}));
+    } else {
+        QCOMPARE(thisYear.rows, om);
+        QCOMPARE(thisYear.summary,
+                 QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 0 | Pass Ratio: 0.00%"));
+        QCOMPARE(meritList(class6Session, QStringLiteral("Class 6")).rows, mira);
+    }
+    if (class5Session != kOldYear)
+        QCOMPARE(meritList(class5Session, QStringLiteral("Class 5")).rows,
+                 (Rows{{"#1", "ADM-68", "Mira", "100", "70.0", "70.00%"}}));
 }
 
 void TestSchoolYears::movedAndDeletedSubjectsStayOnLastYearsMarksheet()
