@@ -1,6 +1,7 @@
 // The daily fee report's rules and SQL: the receipts of a date range, their dates and the totals per payment mode.
 #include "fees/dailyfeereportdata.h"
 
+#include "core/bytekeys.h"
 #include "core/masterlists.h"
 #include "core/sqlitereader.h"
 #include "core/textformat.h"
@@ -10,11 +11,9 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <algorithm>
 #include <limits>
 #include <optional>
 #include <unordered_map>
-#include <utility>
 
 namespace DailyFeeReportData {
 
@@ -133,110 +132,9 @@ Totals ReceiptList::totals(const QList<qint64> &positions) const
 
 namespace {
 
-// Distinct byte strings, each numbered in the order first met: what a read
-// of hundreds of thousands of rows looks its few thousand distinct texts up
-// in (admission numbers, dates, modes, sessions), straight from the bytes
-// SQLite hands over, without making a text or a key of each row's.
-class ByteKeys
-{
-public:
-    qsizetype size() const { return m_starts.size(); }
-
-    // The number of the bytes; *added tells whether they were met now.
-    quint32 intern(QByteArrayView key, bool *added = nullptr)
-    {
-        if (2 * (size() + 1) > m_slots.size())
-            grow();
-        const quint32 hash = hashOf(key);
-        Slot &slot = m_slots[slotOf(key, hash)];
-        if (added)
-            *added = slot.number == 0;
-        if (slot.number == 0) {
-            m_starts << m_bytes.size();
-            m_bytes.append(key.data(), key.size());
-            slot = Slot{hash, quint32(size())};
-        }
-        return slot.number - 1;
-    }
-
-    // The number of the bytes; -1 when they were never met.
-    qint64 find(QByteArrayView key) const
-    {
-        if (m_slots.isEmpty())
-            return -1;
-        return qint64(m_slots.at(slotOf(key, hashOf(key))).number) - 1;
-    }
-
-private:
-    struct Slot
-    {
-        quint32 hash = 0;
-        quint32 number = 0;   // one past the key's number; 0: empty
-    };
-
-    static quint32 hashOf(QByteArrayView key) { return quint32(qHashBits(key.data(), size_t(key.size()))); }
-
-    QByteArrayView keyAt(quint32 number) const
-    {
-        const qsizetype start = m_starts.at(number);
-        const qsizetype end = number + 1 < quint32(size()) ? m_starts.at(number + 1) : m_bytes.size();
-        return QByteArrayView(m_bytes.constData() + start, end - start);
-    }
-
-    // The slot that holds the key, or the empty one where it goes.
-    qsizetype slotOf(QByteArrayView key, quint32 hash) const
-    {
-        const qsizetype mask = m_slots.size() - 1;
-        for (qsizetype at = hash & mask;; at = (at + 1) & mask) {
-            const Slot &slot = m_slots.at(at);
-            if (slot.number == 0 || (slot.hash == hash && keyAt(slot.number - 1) == key))
-                return at;
-        }
-    }
-
-    void grow()
-    {
-        const QList<Slot> old = std::exchange(m_slots, QList<Slot>(std::max<qsizetype>(64, 2 * m_slots.size())));
-        const qsizetype mask = m_slots.size() - 1;
-        for (const Slot &slot : old) {
-            if (slot.number == 0)
-                continue;
-            qsizetype at = slot.hash & mask;
-            while (m_slots.at(at).number != 0)
-                at = (at + 1) & mask;
-            m_slots[at] = slot;
-        }
-    }
-
-    QByteArray m_bytes;          // every key's bytes, one after another
-    QList<qsizetype> m_starts;   // where each key's begin
-    QList<Slot> m_slots;         // open addressing, a power of two, at most half full
-};
-
-// Texts of a read, each distinct one made once: a class or section, a
-// session. A NULL stays a null text.
-class Texts
-{
-public:
-    QString text(QByteArrayView bytes, bool isNull)
-    {
-        if (isNull)
-            return QString();
-        bool added = false;
-        const quint32 number = m_keys.intern(bytes, &added);
-        if (added)
-            m_texts << QString::fromUtf8(bytes);
-        return m_texts.at(number);
-    }
-
-private:
-    ByteKeys m_keys;
-    QStringList m_texts;
-};
-
 // A class and section as the read gives them ("Y", the class, char(31),
 // the section, a NULL text as char(30)); nothing for none.
-std::optional<FeeReceipts::HeldClass> classRead(QByteArrayView bytes, Texts &texts)
+std::optional<FeeReceipts::HeldClass> classRead(QByteArrayView bytes, DistinctTexts &texts)
 {
     const qsizetype split = bytes.indexOf('\x1f');
     if (!bytes.startsWith('Y') || split < 0)
@@ -502,7 +400,7 @@ private:
     }
 
     ReceiptList &m_list;
-    Texts m_texts;
+    DistinctTexts m_texts;
     ByteKeys m_onFileKeys;
     QList<OnFile> m_onFile;
     ByteKeys m_heldKeys;

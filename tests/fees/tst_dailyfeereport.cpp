@@ -101,6 +101,7 @@ private slots:
     void longAndShortRangesListWhatTheJoinedReadGave();
     void oddlyStoredValuesListAsTheyAlwaysDid_data();
     void oddlyStoredValuesListAsTheyAlwaysDid();
+    void emptyClassListsEmptyAfterAReceiptOfNoSession();
     void readBrokenPartWayIsAFailureNotAShortList_data();
     void readBrokenPartWayIsAFailureNotAShortList();
 };
@@ -693,6 +694,39 @@ void TestDailyFeeReport::oddlyStoredValuesListAsTheyAlwaysDid()
         QCOMPARE(cells.mid(2), shown);
         const DailyFeeReportData::Totals totals = read.receipts.totals({last});
         QCOMPARE((QList<qint64>{totals.cash, totals.online, totals.cheque, totals.gross}), teller);
+    }
+}
+
+// A receipt of an empty session, read first, must not turn a class held as
+// an empty text into "N/A" (a class held as NULL) on the receipts after it:
+// the empty text is one text whichever value brought it first.
+void TestDailyFeeReport::emptyClassListsEmptyAfterAReceiptOfNoSession()
+{
+    Fixture fixture;
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_sessions SET class_name = '', section_name = ''")));
+    receipt(fixture, QStringLiteral("ADM-1"), QStringLiteral("2026-03-17"), QStringLiteral("Cash"), 100);   // 1
+    // Newer, so read first: a gone student's receipt saved with an empty session.
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, paid_amount, payment_mode, date, "
+                                        "academic_session) VALUES ('GONE-9', 5, 'Cash', '2026-03-17', '')")));
+    // Years-old receipts enough that the day is a short range.
+    for (int i = 0; i < 18; ++i)
+        receipt(fixture, QStringLiteral("OLD-%1").arg(i), QDate(2019, 6, 1).addDays(i).toString(Qt::ISODate),
+                QStringLiteral("Cash"), 1);
+
+    // The day alone (a short range) and every year (a long one).
+    for (const QString &from : {QStringLiteral("2026-03-17"), QStringLiteral("2010-01-01")}) {
+        SqlWatch watch(fixture.db());
+        const DailyFeeReportData::ReceiptListResult read =
+            DailyFeeReportData::readReceiptList(fixture.db(), from, QStringLiteral("2026-03-17"));
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(watch.containing(DailyFeeReportData::wideReceiptsStatement()).size(),
+                 from == QLatin1String("2010-01-01") ? 1 : 0);
+        const qsizetype last = read.receipts.size() - 1;
+        QCOMPARE(read.receipts.cells(last - 1).mid(2, 4),
+                 (QStringList{"GONE-9", "Unknown / Deleted", "Not recorded", ""}));
+        QCOMPARE(read.receipts.cells(last).mid(2, 4), (QStringList{"ADM-1", "Asha Rao", " - ", "2025-2026"}));
     }
 }
 
