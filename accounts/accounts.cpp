@@ -102,9 +102,10 @@ void accounts::rebuildAccountsMirror()
     LedgerStore::rebuildAccountsMirror(m_db);
 }
 
-double accounts::liveBalance(const QString &headName, double opening, const QString &balanceType) const
+double accounts::liveBalance(const QString &headName, double opening, const QString &balanceType,
+                             const HeadLines::Spellings &spellings) const
 {
-    return LedgerBalance::liveBalance(m_db, headName, opening, balanceType);
+    return LedgerBalance::liveBalance(m_db, headName, opening, balanceType, QDate(), &spellings);
 }
 
 // ---- The list ------------------------------------------------------------------
@@ -150,9 +151,11 @@ void accounts::loadLedgerList()
     }
 
     table->setRowCount(list.heads.size());
+    // Read once for every head's balance.
+    const HeadLines::Spellings spellings = HeadLines::Spellings::load(m_db);
     int row = 0;
     for (const LedgerStore::Head &head : list.heads) {
-        const double live = liveBalance(head.name, head.opening, head.balanceType);
+        const double live = liveBalance(head.name, head.opening, head.balanceType, spellings);
         const QString baseType = head.balanceType.isEmpty() ? QString::fromLatin1(LedgerBalance::kAssetType)
                                                             : head.balanceType;
         table->setItem(row, ColId, listItem(QString::number(head.id)));

@@ -1,6 +1,7 @@
 // The ledger head master: keeps the cash and bank ledger heads, lists them with live balances, wipes all vouchers.
 #pragma once
 
+#include "accounts/headlines.h"
 #include "accounts/ledgerstore.h"
 
 #include <QList>
@@ -47,7 +48,8 @@ private:
     void initDatabase();
     LedgerStore::Outcome ensureLedgerSchema();
     void rebuildAccountsMirror();
-    double liveBalance(const QString &headName, double opening, const QString &balanceType) const;
+    double liveBalance(const QString &headName, double opening, const QString &balanceType,
+                       const HeadLines::Spellings &spellings) const;
 
     void setupLedgerTable();
     void clearLedgerForm();

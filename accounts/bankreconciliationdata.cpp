@@ -1,6 +1,7 @@
 // The bank reconciliation's SQL and rules: bank ledgers, the book and cleared balances, the uncleared lines, saving clearing dates.
 #include "accounts/bankreconciliationdata.h"
 
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/database.h"
@@ -84,15 +85,21 @@ Reconciliation load(const QSqlDatabase &db, const QString &bankName, const QDate
     MoneySum book = signedOpening(db, bankName);
     MoneySum cleared = book;
 
+    // The bank's lines under its own name and under any other spelling of
+    // it another program wrote meanwhile.
+    const QStringList names = HeadLines::Spellings::load(db).namesOf(bankName);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     bool ran = query.prepare(QStringLiteral("SELECT d.id, h.voucher_date, h.voucher_no, d.narration, d.debit_amt, "
                                             "d.credit_amt, d.bank_clear_date FROM voucher_headers h "
                                             "JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                            "WHERE d.account_name = :bankName AND h.voucher_date <= :asOn "
-                                            "ORDER BY h.voucher_date ASC"));
+                                            "WHERE %1 AND h.voucher_date <= :asOn "
+                                            "ORDER BY h.voucher_date ASC")
+                                 .arg(HeadLines::oneOfNames(QStringLiteral("d.account_name"),
+                                                            QStringLiteral(":bankName"), names.size())));
     if (ran) {
-        query.bindValue(QStringLiteral(":bankName"), bankName);
+        for (const auto &value : HeadLines::nameBindings(QStringLiteral(":bankName"), names))
+            query.bindValue(value.first, value.second);
         query.bindValue(QStringLiteral(":asOn"), toStoredDate(asOn.isValid() ? asOn : Clock::today()));
         ran = query.exec();
     }

@@ -1,6 +1,7 @@
 // Which ledgers hold cash or bank money: one rule for every book, statement and balance.
 #include "accounts/cashbankledgers.h"
 
+#include "accounts/headlines.h"
 #include "accounts/ledgerimport.h"
 #include "core/database.h"
 
@@ -114,11 +115,47 @@ QString sqlCondition(const QSqlDatabase &db, const QString &column)
     return sqlCondition(column, headTable(db));
 }
 
-QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table)
+namespace {
+
+const QString kSpeltCash = QStringLiteral(":speltCash");
+const QString kSpeltOther = QStringLiteral(":speltOther");
+
+} // namespace
+
+SpeltNames SpeltNames::load(const QSqlDatabase &db)
+{
+    SpeltNames spelt;
+    const HeadLines::Spellings spellings = HeadLines::Spellings::load(db);
+    if (spellings.isEmpty())
+        return spelt;
+    const Rule rule = Rule::load(db);
+    for (const HeadLines::Spelling &spelling : spellings.all())
+        (rule.isCashOrBank(spelling.head) ? spelt.cashOrBank : spelt.other) << spelling.stored;
+    return spelt;
+}
+
+Bindings SpeltNames::bindings() const
+{
+    return HeadLines::nameBindings(kSpeltCash, cashOrBank) + HeadLines::nameBindings(kSpeltOther, other);
+}
+
+QString sqlCondition(const QString &column, HeadTable table, const SpeltNames &spelt)
+{
+    QString condition = sqlCondition(column, table);
+    if (!spelt.other.isEmpty())
+        condition = QStringLiteral("(NOT (%1) AND %2)")
+                        .arg(HeadLines::oneOfNames(column, kSpeltOther, spelt.other.size()), condition);
+    if (!spelt.cashOrBank.isEmpty())
+        condition = QStringLiteral("(%1 OR %2)")
+                        .arg(HeadLines::oneOfNames(column, kSpeltCash, spelt.cashOrBank.size()), condition);
+    return condition;
+}
+
+QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table, const SpeltNames &spelt)
 {
     return QStringLiteral("COALESCE((SELECT c.account_name FROM voucher_details c WHERE c.voucher_no = %1 AND NOT %2 "
                           "ORDER BY c.line_no, c.id LIMIT 1), 'General Transaction')")
-        .arg(voucherNumber, sqlCondition(QStringLiteral("c.account_name"), table));
+        .arg(voucherNumber, sqlCondition(QStringLiteral("c.account_name"), table, spelt));
 }
 
 } // namespace CashBankLedgers

@@ -1,9 +1,12 @@
 // Which ledgers hold cash or bank money: one rule for every book, statement and balance.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QHash>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // A ledger is a cash or bank ledger when it is a ledger head whose group is
 // a cash or bank group ("Cash in Hand", "Bank Accounts", or any group whose
@@ -70,6 +73,26 @@ private:
 QString sqlCondition(const QString &column, HeadTable table = HeadTable::AccountHeads);
 QString sqlCondition(const QSqlDatabase &db, const QString &column);
 
+// The voucher lines a file holds under another spelling of a head
+// (HeadLines::Spellings), which the books read as that head's: cash or bank
+// by the head's group, where the name alone may say otherwise ("cash van
+// hire", another program's spelling of the expense head "Cash Van Hire",
+// holds the word "cash"). Read once per book; empty, and the conditions as
+// without it, while every line carries its head's own name.
+struct SpeltNames
+{
+    QStringList cashOrBank;   // stored names standing on a cash or bank head
+    QStringList other;        // stored names standing on any other head
+
+    static SpeltNames load(const QSqlDatabase &db);
+    // The values of the placeholders the conditions below write with it.
+    Bindings bindings() const;
+};
+
+// sqlCondition on a column of voucher lines' ledger names, with the names
+// of `spelt` judged by their heads.
+QString sqlCondition(const QString &column, HeadTable table, const SpeltNames &spelt);
+
 // The ledger a voucher is named by wherever a book lists it by its cash or
 // bank money (the day book, the account-wise report), as an SQL expression
 // on the column or expression holding its number: the voucher's first line
@@ -77,6 +100,6 @@ QString sqlCondition(const QSqlDatabase &db, const QString &column);
 // then id), so that a salary that also recovered an advance is "Staff
 // Salary" in every book; "General Transaction" when every line is cash or
 // bank.
-QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table);
+QString counterpartLedgerSql(const QString &voucherNumber, HeadTable table, const SpeltNames &spelt = {});
 
 } // namespace CashBankLedgers

@@ -30,8 +30,10 @@ bool isCreditSide(const QString &side)
 }
 
 // The two reads of a day book on an open database, with the table of the
-// heads resolved once by the caller for both.
-BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads)
+// heads and the lines under other spellings of them read once by the caller
+// for both.
+BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads,
+                              const CashBankLedgers::SpeltNames &spelt)
 {
     BroughtForward result;
     const QString dayBefore = toStoredDate(day.addDays(-1));
@@ -49,8 +51,9 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
 
     // The running totals of the days before, when they can say; otherwise
     // the rows themselves.
-    if (const auto kept = LedgerTotals::cashAndBank(db, CashBankLedgers::sqlCondition(QStringLiteral("n"), heads),
-                                                     day.addDays(-1), LedgerTotals::Bound::OnOrBefore)) {
+    if (const auto kept = LedgerTotals::cashAndBank(db, CashBankLedgers::sqlCondition(QStringLiteral("n"), heads, spelt),
+                                                     day.addDays(-1), LedgerTotals::Bound::OnOrBefore,
+                                                     spelt.bindings())) {
         result.historyOk = true;
         result.voucherIn = MoneySum::ofPaise(kept->debitPaise);
         result.voucherOut = MoneySum::ofPaise(kept->creditPaise);
@@ -59,8 +62,10 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
     }
     QSqlQuery history(db);
     history.setForwardOnly(true);
-    if (history.prepare(historyStatement(heads))) {
+    if (history.prepare(historyStatement(heads, spelt))) {
         history.bindValue(QStringLiteral(":dayBefore"), dayBefore);
+        for (const auto &value : spelt.bindings())
+            history.bindValue(value.first, value.second);
         if (history.exec() && history.next()) {
             result.historyOk = true;
             result.voucherIn = MoneySum::ofRupees(history.value(0).toDouble());
@@ -71,20 +76,22 @@ BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day, CashBank
     return result;
 }
 
-Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads)
+Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers::HeadTable heads,
+                       const CashBankLedgers::SpeltNames &spelt)
 {
     Movements result;
     const QString dayText = toStoredDate(day);
     // Each row is named by its voucher's counterpart head, as in the
     // account-wise report (CashBankLedgers::counterpartLedgerSql). A voucher
     // between cash and bank has none and gives two rows.
-    const QString sql = dayMovementsStatement(heads);
+    const QString sql = dayMovementsStatement(heads, spelt);
     QSqlQuery query(db);
     query.setForwardOnly(true);
     if (!query.prepare(sql))
         return result;
-    query.addBindValue(dayText);
-    query.addBindValue(dayText);
+    query.bindValue(QStringLiteral(":day"), dayText);
+    for (const auto &value : spelt.bindings())
+        query.bindValue(value.first, value.second);
     if (!query.exec())
         return result;
     result.ok = true;
@@ -106,38 +113,40 @@ Movements dayMovements(const QSqlDatabase &db, const QDate &day, CashBankLedgers
 
 BroughtForward broughtForward(const QSqlDatabase &db, const QDate &day)
 {
-    return db.isOpen() ? broughtForward(db, day, CashBankLedgers::headTable(db)) : BroughtForward();
+    return db.isOpen() ? broughtForward(db, day, CashBankLedgers::headTable(db), CashBankLedgers::SpeltNames::load(db))
+                       : BroughtForward();
 }
 
-QString historyStatement(CashBankLedgers::HeadTable heads)
+QString historyStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt)
 {
     return QStringLiteral("SELECT COALESCE(SUM(v_in), 0), COALESCE(SUM(v_out), 0), COALESCE(SUM(fee_in), 0) FROM ("
                           "SELECT SUM(d.debit_amt) AS v_in, SUM(d.credit_amt) AS v_out, 0.00 AS fee_in "
                           "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
                           "WHERE h.voucher_date <= :dayBefore AND ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads, spelt)
         + QStringLiteral(" UNION ALL "
                          "SELECT 0.00, 0.00, SUM(paid_amount) FROM fee_receipts WHERE date <= :dayBefore)");
 }
 
-QString dayMovementsStatement(CashBankLedgers::HeadTable heads)
+QString dayMovementsStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt)
 {
     return QStringLiteral("SELECT h.voucher_date, h.voucher_no, COALESCE(h.voucher_type, 'Voucher') AS type, ")
-        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads)
+        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads, spelt)
         + QStringLiteral(" AS account_head, "
                          "COALESCE(d.narration, '-') AS narration, d.credit_amt AS cash_out, d.debit_amt AS cash_in "
                          "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                         "WHERE h.voucher_date = ? AND ")
-        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads)
+                         "WHERE h.voucher_date = :day AND ")
+        + CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads, spelt)
         + QStringLiteral(" UNION ALL "
                          "SELECT date, 'FEE-'||id, 'Fee Receipt', 'Student Fee Collection', "
-                         "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = ? "
+                         "payment_mode || ' - Adm: ' || admission_no, 0.00, paid_amount FROM fee_receipts WHERE date = :day "
                          "ORDER BY 1 ASC, 2 ASC");
 }
 
 Movements dayMovements(const QSqlDatabase &db, const QDate &day)
 {
-    return db.isOpen() ? dayMovements(db, day, CashBankLedgers::headTable(db)) : Movements();
+    return db.isOpen() ? dayMovements(db, day, CashBankLedgers::headTable(db), CashBankLedgers::SpeltNames::load(db))
+                       : Movements();
 }
 
 DayBook load(const QSqlDatabase &db, const QDate &day)
@@ -147,8 +156,9 @@ DayBook load(const QSqlDatabase &db, const QDate &day)
     if (!db.isOpen())
         return book;
     const CashBankLedgers::HeadTable heads = CashBankLedgers::headTable(db);
-    book.broughtForward = broughtForward(db, day, heads);
-    book.movements = dayMovements(db, day, heads);
+    const CashBankLedgers::SpeltNames spelt = CashBankLedgers::SpeltNames::load(db);
+    book.broughtForward = broughtForward(db, day, heads, spelt);
+    book.movements = dayMovements(db, day, heads, spelt);
     // Each figure is its exact sum, rounded as it is shown.
     MoneySum running = book.broughtForward.balance();
     MoneySum outgoing, incoming;

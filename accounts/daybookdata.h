@@ -67,11 +67,13 @@ struct Movement
 };
 
 // The statement of the sums before the day (":dayBefore", the day before as
-// "yyyy-MM-dd"): cash and bank debits, credits and fee receipts.
-QString historyStatement(CashBankLedgers::HeadTable heads);
+// "yyyy-MM-dd"): cash and bank debits, credits and fee receipts. The lines
+// of `spelt` are judged by their heads (its bindings bound too).
+QString historyStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt = {});
 
-// The statement of the day's movements (the day bound twice, positionally).
-QString dayMovementsStatement(CashBankLedgers::HeadTable heads);
+// The statement of the day's movements (the day bound as ":day"), the lines
+// of `spelt` judged as above.
+QString dayMovementsStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt = {});
 
 // The day's movements sorted by date, then by reference as text ("FEE-10"
 // before "FEE-9"). ok is false when the statement failed (no movements).

@@ -5,9 +5,12 @@
 #include "accounts/booksnames.h"
 #include "core/database.h"
 #include "core/masterlists.h"
+#include "core/preparedstatements.h"
 
 #include <QSqlQuery>
 #include <QVariant>
+
+#include <optional>
 
 namespace HeadLines {
 
@@ -16,29 +19,51 @@ QString key(const QString &name)
     return BookLedgers::statementName(name).toCaseFolded();
 }
 
+namespace {
+
+// The heads in name order (the first head of a key is the one the head
+// master lists); the ledger accounts table's names in a file without heads.
+const QString kHeadsRead = QStringLiteral("SELECT head_name, COALESCE(active,1)=1 FROM account_heads "
+                                          "WHERE head_name IS NOT NULL ORDER BY head_name ASC");
+const QString kAccountsRead = QStringLiteral("SELECT account_name, 1 FROM accounts "
+                                             "WHERE account_name IS NOT NULL ORDER BY account_name ASC");
+
+// Each next name is one step into the ledger index (the smallest name above
+// the last), so the walk costs the names, not the lines.
+const QString kLineNamesWalk = QStringLiteral(
+    "WITH RECURSIVE names(n) AS (SELECT MIN(account_name) FROM voucher_details "
+    "UNION ALL SELECT (SELECT MIN(account_name) FROM voucher_details WHERE account_name > n) FROM names "
+    "WHERE n IS NOT NULL) SELECT n FROM names WHERE n IS NOT NULL");
+
+} // namespace
+
 Heads Heads::load(const QSqlDatabase &db, bool *ok, QString *error)
 {
     Heads heads;
-    const bool headsTable = hasTable(db, QStringLiteral("account_heads"));
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // In name order: the first head of a key is the one the head master lists.
-    const bool read = query.exec(
-        headsTable ? QStringLiteral("SELECT head_name, COALESCE(active,1)=1 FROM account_heads "
-                                    "WHERE head_name IS NOT NULL ORDER BY head_name ASC")
-                   : QStringLiteral("SELECT account_name, 1 FROM accounts "
-                                    "WHERE account_name IS NOT NULL ORDER BY account_name ASC"));
+    // Both reads are kept prepared on the connection: every reader of a
+    // head's lines looks for other spellings of the heads first, a balance
+    // at a time. Whether the heads table exists is asked only when its read
+    // fails.
+    KeptStatement headsRead(db, kHeadsRead);
+    std::optional<KeptStatement> accountsRead;
+    QSqlQuery *query = &headsRead.query();
+    bool read = headsRead.run({});
+    if (!read && !hasTable(db, QStringLiteral("account_heads"))) {
+        accountsRead.emplace(db, kAccountsRead);
+        query = &accountsRead->query();
+        read = accountsRead->run({});
+    }
     if (ok)
         *ok = read;
     if (!read) {
         if (error)
-            *error = query.lastError().text();
+            *error = query->lastError().text();
         return heads;
     }
-    while (query.next()) {
-        const QString name = query.value(0).toString();
+    while (query->next()) {
+        const QString name = query->value(0).toString();
         heads.m_all.insert(name);
-        if (query.value(1).toInt() != 1)
+        if (query->value(1).toInt() != 1)
             continue;
         heads.m_active.insert(name);
         const QString headKey = key(name);
@@ -54,12 +79,14 @@ QString Heads::headOf(const QString &ledgerName) const
         return QString();
     if (m_all.contains(ledgerName))
         return ledgerName;
+    const QString head = m_activeByKey.value(key(ledgerName));
     // The books' own ledgers are written under their own names by payroll
     // and voucher entry: a head spelled like one of them (an earlier
-    // version's) does not take their lines.
-    if (BookLedgers::booksNameOf(ledgerName))
+    // version's) does not take their lines. Asked only of a name spelled
+    // like a head: most names no head has.
+    if (head.isNull() || BookLedgers::booksNameOf(ledgerName))
         return QString();
-    return m_activeByKey.value(key(ledgerName));
+    return head;
 }
 
 QString Heads::activeHeadNamed(const QString &name) const
@@ -85,25 +112,38 @@ QList<QString> lineNames(const QSqlDatabase &db, bool *ok, QString *error)
 {
     QList<QString> names;
     *ok = true;
-    if (!hasTable(db, QStringLiteral("voucher_details")))
+    // Kept prepared on the connection: it runs at every start and before
+    // every read of a head's lines. A file without voucher lines has no
+    // names, which is asked only when the walk fails.
+    KeptStatement walk(db, kLineNamesWalk);
+    if (!walk.run({})) {
+        if (!hasTable(db, QStringLiteral("voucher_details")))
+            return names;
+        *ok = false;
+        if (error)
+            *error = walk.query().lastError().text();
         return names;
-    QSqlQuery query(db);
-    query.setForwardOnly(true);
-    // Each next name is one step into the ledger index (the smallest name
-    // above the last), so the look costs the names, not the lines: it runs
-    // at every start.
-    if (!query.exec(QStringLiteral(
-            "WITH RECURSIVE names(n) AS (SELECT MIN(account_name) FROM voucher_details "
-            "UNION ALL SELECT (SELECT MIN(account_name) FROM voucher_details WHERE account_name > n) FROM names "
-            "WHERE n IS NOT NULL) SELECT n FROM names WHERE n IS NOT NULL"))) {
+    }
+    QSqlQuery &query = walk.query();
+    while (query.next())
+        names << query.value(0).toString();
+    if (query.lastError().isValid()) {
         *ok = false;
         if (error)
             *error = query.lastError().text();
-        return names;
+        names.clear();
     }
-    while (query.next())
-        names << query.value(0).toString();
     return names;
+}
+
+QString lineNamesStatement()
+{
+    return kLineNamesWalk;
+}
+
+QString headsStatement()
+{
+    return kHeadsRead;
 }
 
 QList<Spelling> misspeltLines(const QSqlDatabase &db, bool *ok, QString *error)
@@ -121,6 +161,46 @@ QList<Spelling> misspeltLines(const QSqlDatabase &db, bool *ok, QString *error)
             spellings << Spelling{name, head};
     }
     return spellings;
+}
+
+Spellings Spellings::load(const QSqlDatabase &db, bool *ok, QString *error)
+{
+    Spellings spellings;
+    bool read = false;
+    spellings.m_spellings = misspeltLines(db, &read, error);
+    if (ok)
+        *ok = read;
+    if (!read)
+        spellings.m_spellings.clear();
+    return spellings;
+}
+
+QStringList Spellings::namesOf(const QString &ledgerName) const
+{
+    QStringList names{ledgerName};
+    for (const Spelling &spelling : m_spellings) {
+        if (spelling.head == ledgerName)
+            names << spelling.stored;
+    }
+    return names;
+}
+
+QString oneOfNames(const QString &column, const QString &placeholder, qsizetype count)
+{
+    if (count <= 1)
+        return column + QStringLiteral(" = ") + placeholder;
+    QStringList places{placeholder};
+    for (qsizetype index = 1; index < count; ++index)
+        places << placeholder + QString::number(index);
+    return column + QStringLiteral(" IN (") + places.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+Bindings nameBindings(const QString &placeholder, const QStringList &names)
+{
+    Bindings values;
+    for (qsizetype index = 0; index < names.size(); ++index)
+        values.append({index == 0 ? placeholder : placeholder + QString::number(index), names.at(index)});
+    return values;
 }
 
 bool linesNeedBringing(const QSqlDatabase &db)

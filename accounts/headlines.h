@@ -1,6 +1,8 @@
 // Which stored voucher lines are a ledger head's: the one rule every book, balance and statement reads a head by, and the file kept to it.
 #pragma once
 
+#include "core/masterlists.h"
+
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -25,12 +27,15 @@
 //     the first such head in name order, the one the head master lists.
 //  4. Otherwise it stands on no head.
 //
-// The file keeps every line of a head under the head's exact name, so that
-// every reader can match exactly (account_name = the head's name, from the
-// ledger index): every writer of voucher lines stores the head's own name
-// (VoucherBook::writeVoucher through findHead), the start brings an older
-// file's lines to it (bringLinesToHeads, within the preparation of the heads)
-// and the head master's rename moves them all (moveHeadLines). Fee receipts,
+// The file keeps every line of a head under the head's exact name: every
+// writer of voucher lines stores the head's own name (VoucherBook::writeVoucher
+// through findHead), the start brings an older file's lines to it
+// (bringLinesToHeads, within the preparation of the heads) and the head
+// master's rename moves them all (moveHeadLines). Another program may still
+// write lines under another spelling while this one runs, so every reader
+// matches a head's lines by the rule at the moment it reads: the head's exact
+// name (from the ledger index) and the other spellings standing on it now
+// (Spellings), or each stored name's head (Heads::headOf). Fee receipts,
 // which post no voucher, count on the one head "Cash Account" by that exact
 // name (LedgerBalance::receivesFees).
 namespace HeadLines {
@@ -82,6 +87,11 @@ HeadMatch findHead(const QSqlDatabase &db, const QString &name);
 // one name at a time from the ledger index. ok false when the read failed.
 QList<QString> lineNames(const QSqlDatabase &db, bool *ok, QString *error);
 
+// The statements of lineNames and of Heads::load on a file with heads, for
+// the benchmark's floor.
+QString lineNamesStatement();
+QString headsStatement();
+
 // Lines stored under another spelling of the head they stand on.
 struct Spelling
 {
@@ -89,6 +99,36 @@ struct Spelling
     QString head;     // the head's own name
 };
 QList<Spelling> misspeltLines(const QSqlDatabase &db, bool *ok, QString *error);
+
+// The lines standing on a head under another spelling of its name, read
+// once as the file holds them now (the distinct line names, from the ledger
+// index, against the heads: a few hundred names however long the history).
+// The start brings such lines to the head's name, but another program may
+// write them while this one runs; every reader of a head's lines matches
+// these names beside the head's own, so that each reads them on the head at
+// once, as it will after the next start.
+class Spellings
+{
+public:
+    // Empty, with ok false (and the driver's text), when the read failed.
+    static Spellings load(const QSqlDatabase &db, bool *ok = nullptr, QString *error = nullptr);
+
+    bool isEmpty() const { return m_spellings.isEmpty(); }
+    const QList<Spelling> &all() const { return m_spellings; }
+
+    // The stored names a ledger's lines carry: its own name first, then
+    // every other spelling standing on it (none for a name that is no head).
+    QStringList namesOf(const QString &ledgerName) const;
+
+private:
+    QList<Spelling> m_spellings;
+};
+
+// An SQL test that `column` holds one of `count` names bound as
+// `placeholder` (the first), then `placeholder`1, `placeholder`2 …
+// (nameBindings): a plain equality for one name, as nearly every read is.
+QString oneOfNames(const QString &column, const QString &placeholder, qsizetype count);
+Bindings nameBindings(const QString &placeholder, const QStringList &names);
 
 // Whether any voucher line stands on a head under another spelling of its
 // name (true too when the look failed: the preparation then reports it).

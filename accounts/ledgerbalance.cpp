@@ -24,6 +24,13 @@ QString asOnText(const QDate &asOn)
     return toStoredDate(asOn.isValid() ? asOn : Clock::today());
 }
 
+// The stored names a ledger's lines carry, from the caller's spellings or
+// read now.
+QStringList lineNamesOf(const QSqlDatabase &db, const QString &ledgerName, const HeadLines::Spellings *spellings)
+{
+    return spellings ? spellings->namesOf(ledgerName) : HeadLines::Spellings::load(db).namesOf(ledgerName);
+}
+
 } // namespace
 
 bool isCreditSide(const QString &side)
@@ -38,23 +45,27 @@ double signedOpening(double amount, const QString &side)
     return isCreditSide(side) ? -magnitude : magnitude;
 }
 
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
+namespace {
+
+// The sums of the lines under any of the names (the first is the ledger's).
+Movement movementOf(const QSqlDatabase &db, const QStringList &names, const QDate &asOn)
 {
     Movement movement;
-    if (!db.isOpen())
-        return movement;
     QSqlQuery query(db);
     query.setForwardOnly(true);
     // The vouchers not yet due are few and found by the date index, so the
     // ledger's own lines are still summed from their index alone. A header
     // without a date is no day on or before any day, as in the day book.
     const QString sql = QStringLiteral("SELECT COALESCE(SUM(debit_amt),0), COALESCE(SUM(credit_amt),0) FROM voucher_details "
-                                       "WHERE account_name=:head AND (voucher_no IS NULL OR voucher_no NOT IN ("
+                                       "WHERE %1 AND (voucher_no IS NULL OR voucher_no NOT IN ("
                                        "SELECT voucher_no FROM voucher_headers WHERE voucher_no IS NOT NULL AND "
-                                       "(voucher_date > :asOn OR voucher_date IS NULL)))");
+                                       "(voucher_date > :asOn OR voucher_date IS NULL)))")
+                            .arg(HeadLines::oneOfNames(QStringLiteral("account_name"), QStringLiteral(":head"),
+                                                       names.size()));
     if (!query.prepare(sql))
         return movement;
-    query.bindValue(QStringLiteral(":head"), ledgerName);
+    for (const auto &name : HeadLines::nameBindings(QStringLiteral(":head"), names))
+        query.bindValue(name.first, name.second);
     query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
     if (!query.exec() || !query.next())
         return movement;
@@ -62,6 +73,16 @@ Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, cons
     movement.debits = query.value(0).toDouble();
     movement.credits = query.value(1).toDouble();
     return movement;
+}
+
+} // namespace
+
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn,
+                         const HeadLines::Spellings *spellings)
+{
+    if (!db.isOpen())
+        return Movement();
+    return movementOf(db, lineNamesOf(db, ledgerName, spellings), asOn);
 }
 
 bool receivesFees(const QString &ledgerName)
@@ -114,10 +135,12 @@ namespace {
 // What the running totals read for a ledger as on a day: every voucher line
 // on it dated up to the day or without a header, and on the cash ledger the
 // receipts dated up to the day.
-LedgerTotals::Reading totalsReading(const QString &ledgerName, const QDate &asOn)
+LedgerTotals::Reading totalsReading(const QStringList &names, const QDate &asOn)
 {
+    const QString &ledgerName = names.constFirst();
     LedgerTotals::Reading reading;
     reading.name = ledgerName;
+    reading.otherNames = names.mid(1);
     reading.day = asOn.isValid() ? asOn : Clock::today();
     reading.withUnheaded = true;
     reading.withFees = receivesFees(ledgerName);
@@ -127,17 +150,18 @@ LedgerTotals::Reading totalsReading(const QString &ledgerName, const QDate &asOn
 } // namespace
 
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   const QDate &asOn)
+                   const QDate &asOn, const HeadLines::Spellings *spellings)
 {
     if (!db.isOpen())
         return 0.0;
+    const QStringList names = lineNamesOf(db, ledgerName, spellings);
     // The stored amounts added as they are, the total rounded once.
     MoneySum balance = MoneySum::ofRupees(signedOpening(openingAmount, side));
     // The running totals, flat however long the history; the rows
     // themselves while the totals cannot say.
-    if (const auto kept = LedgerTotals::sums(db, totalsReading(ledgerName, asOn)))
+    if (const auto kept = LedgerTotals::sums(db, totalsReading(names, asOn)))
         return fromPaise((balance + MoneySum::ofPaise(kept->netPaise())).paise());
-    const Movement movement = voucherMovement(db, ledgerName, asOn);
+    const Movement movement = movementOf(db, names, asOn);
     balance += MoneySum::ofRupees(movement.debits) - MoneySum::ofRupees(movement.credits);
     if (receivesFees(ledgerName))
         balance += MoneySum::ofRupees(feeCollections(db, asOn));
@@ -154,22 +178,25 @@ namespace {
 // the ledger's lines are read once from their index with no test per line,
 // and what lies ahead is read once for both figures. A line whose voucher
 // has no header counts from the start, as in liveBalance.
-bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fees, const QDate &asOn, MoneySum *held,
+bool outlookFromRows(const QSqlDatabase &db, const QStringList &names, bool fees, const QDate &asOn, MoneySum *held,
                      QMap<QString, MoneySum> *later, QString *error)
 {
+    const auto onLedger = [&names](const QString &column) {
+        return HeadLines::oneOfNames(column, QStringLiteral(":head"), names.size());
+    };
     QString sql = QStringLiteral(
         "SELECT 0, NULL, (SELECT COALESCE(SUM(debit_amt), 0) - COALESCE(SUM(credit_amt), 0) FROM voucher_details "
-        "WHERE account_name = :head)");
+        "WHERE %1)").arg(onLedger(QStringLiteral("account_name")));
     sql += fees ? QStringLiteral(", (SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts), "
                                  "(SELECT COALESCE(SUM(paid_amount), 0) FROM fee_receipts WHERE date IS NULL)")
                 : QStringLiteral(", 0, 0");
     sql += QStringLiteral(
         " UNION ALL SELECT 1, h.voucher_date, SUM(d.debit_amt - d.credit_amt), 0, 0 FROM voucher_headers h "
-        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND d.account_name = :head "
+        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND %1 "
         "WHERE h.voucher_date > :asOn GROUP BY h.voucher_date"
         " UNION ALL SELECT 1, NULL, SUM(d.debit_amt - d.credit_amt), 0, 0 FROM voucher_headers h "
-        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND d.account_name = :head "
-        "WHERE h.voucher_date IS NULL");
+        "CROSS JOIN voucher_details d ON d.voucher_no = h.voucher_no AND %1 "
+        "WHERE h.voucher_date IS NULL").arg(onLedger(QStringLiteral("d.account_name")));
     if (fees)
         sql += QStringLiteral(" UNION ALL SELECT 2, date, SUM(paid_amount), 0, 0 FROM fee_receipts "
                               "WHERE date > :asOn GROUP BY date");
@@ -179,7 +206,8 @@ bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fee
         *error = query.lastError().text();
         return false;
     }
-    query.bindValue(QStringLiteral(":head"), ledgerName);
+    for (const auto &name : HeadLines::nameBindings(QStringLiteral(":head"), names))
+        query.bindValue(name.first, name.second);
     query.bindValue(QStringLiteral(":asOn"), asOnText(asOn));
     if (!query.exec()) {
         *error = query.lastError().text();
@@ -207,24 +235,25 @@ bool outlookFromRows(const QSqlDatabase &db, const QString &ledgerName, bool fee
 } // namespace
 
 Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                       const QDate &asOn)
+                       const QDate &asOn, const HeadLines::Spellings *spellings)
 {
     Outlook outlook;
     if (!db.isOpen()) {
         outlook.error = QStringLiteral("The database is not open.");
         return outlook;
     }
+    const QStringList names = lineNamesOf(db, ledgerName, spellings);
     // Each day's balance is its exact sum, rounded once.
     MoneySum held = MoneySum::ofRupees(signedOpening(openingAmount, side));
     QList<std::pair<QString, MoneySum>> later; // day -> what the day moves, in day order
-    if (const auto kept = LedgerTotals::outlook(db, totalsReading(ledgerName, asOn))) {
+    if (const auto kept = LedgerTotals::outlook(db, totalsReading(names, asOn))) {
         held += MoneySum::ofPaise(kept->asOnPaise);
         for (const auto &[day, moves] : kept->laterDays)
             later.append({day, MoneySum::ofPaise(moves)});
     } else {
         const bool fees = receivesFees(ledgerName) && hasTable(db, QStringLiteral("fee_receipts"));
         QMap<QString, MoneySum> days;
-        if (!outlookFromRows(db, ledgerName, fees, asOn, &held, &days, &outlook.error))
+        if (!outlookFromRows(db, names, fees, asOn, &held, &days, &outlook.error))
             return outlook;
         for (auto day = days.cbegin(); day != days.cend(); ++day)
             later.append({day.key(), day.value()});

@@ -1,6 +1,8 @@
 // The live balance of a ledger: its signed opening, every voucher line on it and, for the cash ledger, the fees.
 #pragma once
 
+#include "accounts/headlines.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -37,8 +39,10 @@ bool isCreditSide(const QString &side);
 // side, plus its magnitude otherwise. The stored sign is not used.
 double signedOpening(double amount, const QString &side);
 
-// A ledger's voucher lines are those under its exact name: the file keeps
-// every line of a head under the head's own name (HeadLines).
+// A ledger's voucher lines are those under its exact name, which the file
+// keeps every line of a head under (HeadLines), and those another program
+// wrote meanwhile under another spelling of it (HeadLines::Spellings, read
+// by each call unless the caller gives them, read once for many ledgers).
 //
 // The sums of a ledger's voucher lines, of every voucher whatever its number
 // (salary and advance vouchers included) that is not dated after the day;
@@ -50,7 +54,8 @@ struct Movement
     double debits = 0.0;
     double credits = 0.0;
 };
-Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate());
+Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate(),
+                         const HeadLines::Spellings *spellings = nullptr);
 
 // Whether fee receipts count on this ledger (its name is exactly "Cash
 // Account", BookLedgers::kFeeCashLedger), the one ledger on which they count
@@ -80,7 +85,7 @@ double allFeeCollections(const QSqlDatabase &db, bool *ok = nullptr);
 // + debits - credits, + the fee receipts when the ledger is the cash ledger.
 // 0 when the connection is not open.
 double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                   const QDate &asOn = QDate());
+                   const QDate &asOn = QDate(), const HeadLines::Spellings *spellings = nullptr);
 
 // What a ledger holds as on a day, and the lowest it comes to at the end of
 // any later day up to its last dated entry (post-dated vouchers and, on the
@@ -99,7 +104,7 @@ struct Outlook
     qint64 lowestPaise = 0;    // the balance at the end of lowestDay
 };
 Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double openingAmount, const QString &side,
-                       const QDate &asOn);
+                       const QDate &asOn, const HeadLines::Spellings *spellings = nullptr);
 
 // A ledger's stored opening, for callers that know only the name: from
 // account_heads when that table exists, otherwise from the ledger accounts

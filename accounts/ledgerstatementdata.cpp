@@ -79,18 +79,22 @@ MoneySum signedFees(FeeSide side, const MoneySum &fees)
 
 } // namespace
 
-Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, QString *error)
+Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, QString *error,
+                       const HeadLines::Spellings *spellings)
 {
     Opening opening;
     if (!db.isOpen())
         return opening;
     opening.account = readAccount(db, ledgerName);
     const FeeSide side = feeSide(ledgerName);
+    const QStringList names =
+        spellings ? spellings->namesOf(ledgerName) : HeadLines::Spellings::load(db).namesOf(ledgerName);
 
     // The running totals of the days before the first date, when they can
     // say; otherwise the rows themselves.
     LedgerTotals::Reading reading;
     reading.name = ledgerName;
+    reading.otherNames = names.mid(1);
     reading.day = from;
     reading.bound = LedgerTotals::Bound::Before;
     reading.withFees = side != FeeSide::None;
@@ -106,8 +110,11 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
     if (runBound(vouchers,
                  QStringLiteral("SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
                                 "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                "WHERE d.account_name = :name AND h.voucher_date < :fDate"),
-                 {{QStringLiteral(":name"), ledgerName}, {QStringLiteral(":fDate"), fromText}})
+                                "WHERE %1 AND h.voucher_date < :fDate")
+                     .arg(HeadLines::oneOfNames(QStringLiteral("d.account_name"), QStringLiteral(":name"),
+                                                names.size())),
+                 HeadLines::nameBindings(QStringLiteral(":name"), names)
+                     + Bindings{{QStringLiteral(":fDate"), fromText}})
         && vouchers.next())
         opening.vouchers =
             MoneySum::ofRupees(vouchers.value(0).toDouble()) - MoneySum::ofRupees(vouchers.value(1).toDouble());
@@ -239,12 +246,11 @@ struct RowsReader
     // and numbers as the headers' index gives them. False when that order is
     // not the order of their texts (a date stored as a number, letters beyond
     // the common ones).
-    bool readLines(const QString &ledgerName)
+    bool readLines(const QStringList &names)
     {
-        SqliteReader lines(db, voucherLinesStatement(),
-                           {{QStringLiteral(":name"), ledgerName},
-                            {QStringLiteral(":fDate"), fromText},
-                            {QStringLiteral(":tDate"), toText}});
+        SqliteReader lines(db, voucherLinesStatement(names.size()),
+                           HeadLines::nameBindings(QStringLiteral(":name"), names)
+                               + Bindings{{QStringLiteral(":fDate"), fromText}, {QStringLiteral(":tDate"), toText}});
         bool ordered = true;
         while (lines.next()) {
             const MoneySum amount =
@@ -371,12 +377,13 @@ struct RowsReader
     }
 };
 
-QString voucherLinesStatement()
+QString voucherLinesStatement(qsizetype names)
 {
     return QStringLiteral("SELECT h.voucher_date, h.voucher_no, d.narration, d.debit_amt, d.credit_amt "
                           "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                          "WHERE d.account_name = :name AND h.voucher_date BETWEEN :fDate AND :tDate "
-                          "ORDER BY h.voucher_date, h.voucher_no");
+                          "WHERE %1 AND h.voucher_date BETWEEN :fDate AND :tDate "
+                          "ORDER BY h.voucher_date, h.voucher_no")
+        .arg(HeadLines::oneOfNames(QStringLiteral("d.account_name"), QStringLiteral(":name"), names));
 }
 
 QString feeDaysStatement()
@@ -392,7 +399,7 @@ QString feeRowsStatement()
 }
 
 Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to,
-                QString *error)
+                QString *error, const HeadLines::Spellings *spellings)
 {
     if (!db.isOpen()) {
         if (error)
@@ -403,7 +410,8 @@ Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     // years of the cash ledger are hundreds of thousands of rows, which a
     // sort of the whole list kept waiting several times as long as the read.
     RowsReader reader{db, toStoredDate(from), toStoredDate(to), Rows(), QString()};
-    bool ordered = reader.readLines(ledgerName);
+    bool ordered = reader.readLines(spellings ? spellings->namesOf(ledgerName)
+                                              : HeadLines::Spellings::load(db).namesOf(ledgerName));
     const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None)
         ordered = reader.readReceipts(side) && ordered;
@@ -424,8 +432,10 @@ Statement build(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     statement.from = from;
     statement.to = to;
     QString openingError;
-    statement.opening = openingBalance(db, ledgerName, from, &openingError);
-    statement.rows = periodRows(db, ledgerName, from, to, &statement.readError);
+    // Read once for both.
+    const HeadLines::Spellings spellings = HeadLines::Spellings::load(db);
+    statement.opening = openingBalance(db, ledgerName, from, &openingError, &spellings);
+    statement.rows = periodRows(db, ledgerName, from, to, &statement.readError, &spellings);
     if (statement.readError.isEmpty())
         statement.readError = openingError;
     // The running balance is the exact sum so far, rounded as it is shown:

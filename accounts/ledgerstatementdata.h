@@ -1,6 +1,8 @@
 // The ledger statement's figures: one ledger's opening on a first date, its movements to a last date, the running balance and the closing.
 #pragma once
 
+#include "accounts/headlines.h"
+
 #include "core/textformat.h"
 
 #include <QDate>
@@ -15,9 +17,11 @@
 // period's opening:
 //  1. The stored opening of N's row in accounts: minus the amount when the
 //     side is exactly "Cr" or exactly "-", plus otherwise; 0 without a row.
-//  2. Voucher lines on N (by exact name) of vouchers that have a header row,
-//     whatever their number: voucher entry's "VCH-", salary "PRL-" and
-//     staff-advance "ADV-" vouchers alike. Amount = debit - credit.
+//  2. Voucher lines on N (by the rule of HeadLines: its exact name, and any
+//     other spelling of it no start has yet brought to it) of vouchers that
+//     have a header row, whatever their number: voucher entry's "VCH-",
+//     salary "PRL-" and staff-advance "ADV-" vouchers alike.
+//     Amount = debit - credit.
 //     Staff advances and the advance recoveries deducted from salaries are
 //     carried by the "ADV-" and "PRL-" lines on "Staff Advances"; the
 //     advance and salary tables are not read, so each counts once.
@@ -65,9 +69,11 @@ struct Opening
     qint64 balancePaise() const { return balance().paise(); }
 };
 // A read over the rows that failed leaves its source at nothing and gives
-// the driver's text in *error.
+// the driver's text in *error. The ledger's lines are those under its name
+// and under each other spelling of it (HeadLines::Spellings, read by the
+// call unless given).
 Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const QDate &from,
-                       QString *error = nullptr);
+                       QString *error = nullptr, const HeadLines::Spellings *spellings = nullptr);
 
 // One movement.
 struct Row
@@ -134,13 +140,14 @@ private:
 // No rows, with the driver's text in *error, when a read failed, part way
 // or whole: never a list short of some rows.
 Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &from, const QDate &to,
-                QString *error = nullptr);
+                QString *error = nullptr, const HeadLines::Spellings *spellings = nullptr);
 
 // The reads of periodRows, each in the order shown (":name", ":fDate",
-// ":tDate"): the ledger's voucher lines by date and number; the receipts'
-// days with their counts, and the receipts (number and amount) by date and
-// number.
-QString voucherLinesStatement();
+// ":tDate"): the ledger's voucher lines by date and number (under `names`
+// stored names, the others bound as ":name1", …: HeadLines::oneOfNames);
+// the receipts' days with their counts, and the receipts (number and
+// amount) by date and number.
+QString voucherLinesStatement(qsizetype names = 1);
 QString feeDaysStatement();
 QString feeRowsStatement();
 

@@ -368,8 +368,15 @@ DeleteCheck deleteCheck(const QSqlDatabase &db, int id)
 
     // Each of these is money the books count on the head by its name:
     // without the head the readers that list heads drop it while the others
-    // keep it.
-    const qint64 lines = lineCount(db, name);
+    // keep it. Its lines are those standing on it by the rule of HeadLines:
+    // under its name and any other spelling another program wrote meanwhile.
+    bool spellingsRead = false;
+    const HeadLines::Spellings spellings = HeadLines::Spellings::load(db, &spellingsRead);
+    qint64 lines = spellingsRead ? 0 : -1;
+    for (const QString &stored : spellings.namesOf(name)) {
+        const qint64 some = lines < 0 ? -1 : lineCount(db, stored);
+        lines = some < 0 ? -1 : lines + some;
+    }
     if (lines < 0) {
         check.error = QStringLiteral("The ledger head's transactions could not be read.");
         return check;

@@ -84,9 +84,10 @@ bool headHasTransactions(const QSqlDatabase &db, const QString &headName);
 // means that head (HeadLines::findHead).
 
 // The reason a head may not be deleted: it holds money every book counts on
-// it (voucher lines under its exact name, the fee collections of "Cash
-// Account" from every receipt whatever its date, an opening other than 0),
-// or it is "Cash Account", on which every fee is booked. Empty when it may go.
+// it (voucher lines standing on it by the rule of HeadLines, the fee
+// collections of "Cash Account" from every receipt whatever its date, an
+// opening other than 0), or it is "Cash Account", on which every fee is
+// booked. Empty when it may go.
 struct DeleteCheck
 {
     bool ok = false;          // the head and its usage were read

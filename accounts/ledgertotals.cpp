@@ -343,6 +343,25 @@ QStringList upToParts(bool withLines, bool withUnheaded, bool withFees, Bound bo
 // The ledger a read takes, as the CTE names(n).
 const char kOneLedger[] = "SELECT :name";
 
+// The names a reading takes, as the CTE names(n): the ledger's (":name")
+// and each other spelling of it (":name1", …).
+QString readingNames(const Reading &reading)
+{
+    if (reading.otherNames.isEmpty())
+        return QLatin1String(kOneLedger);
+    QStringList rows{QStringLiteral("(:name)")};
+    for (qsizetype index = 1; index <= reading.otherNames.size(); ++index)
+        rows << QStringLiteral("(:name%1)").arg(index);
+    return QStringLiteral("VALUES ") + rows.join(QStringLiteral(", "));
+}
+
+void bindReadingNames(QSqlQuery &query, const Reading &reading)
+{
+    query.bindValue(QStringLiteral(":name"), reading.name);
+    for (qsizetype index = 0; index < reading.otherNames.size(); ++index)
+        query.bindValue(QStringLiteral(":name%1").arg(index + 1), reading.otherNames.at(index));
+}
+
 QString sumStatement(const QString &names, const QStringList &parts)
 {
     return QStringLiteral("WITH names(n) AS (%1) SELECT COALESCE(SUM(CASE WHEN s = 0 THEN d END), 0), "
@@ -363,7 +382,8 @@ std::optional<Sums> exactSums(QSqlQuery &query)
     return sums;
 }
 
-std::optional<Sums> runSums(const QSqlDatabase &db, const QString &statement, const QString *name, const QDate &day)
+std::optional<Sums> runSums(const QSqlDatabase &db, const QString &statement, const Reading *reading,
+                            const QDate &day, const Bindings &values = {})
 {
     if (!db.isOpen() || !day.isValid())
         return std::nullopt;
@@ -371,8 +391,10 @@ std::optional<Sums> runSums(const QSqlDatabase &db, const QString &statement, co
     query.setForwardOnly(true);
     if (!query.prepare(statement))
         return std::nullopt;
-    if (name)
-        query.bindValue(QStringLiteral(":name"), *name);
+    if (reading)
+        bindReadingNames(query, *reading);
+    for (const auto &value : values)
+        query.bindValue(value.first, value.second);
     const QString stored = toStoredDate(day);
     query.bindValue(QStringLiteral(":day"), stored);
     query.bindValue(QStringLiteral(":month"), stored.left(7));
@@ -452,6 +474,9 @@ QString sumsStatement(Bound bound, bool withUnheaded, bool withFees)
 
 std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
 {
+    const QStringList parts = upToParts(reading.withLines, reading.withUnheaded, reading.withFees, reading.bound);
+    if (!reading.otherNames.isEmpty())
+        return runSums(db, sumStatement(readingNames(reading), parts), &reading, reading.day);
     // The head master reads a balance per head: each kind of read's
     // statement is made once.
     static QHash<int, QString> statements;
@@ -459,10 +484,8 @@ std::optional<Sums> sums(const QSqlDatabase &db, const Reading &reading)
         | (reading.withLines ? 4 : 0) | (reading.withUnheaded ? 8 : 0) | (reading.withFees ? 16 : 0);
     auto statement = statements.constFind(kind);
     if (statement == statements.constEnd())
-        statement = statements.insert(kind, sumStatement(QLatin1String(kOneLedger),
-                                                         upToParts(reading.withLines, reading.withUnheaded,
-                                                                   reading.withFees, reading.bound)));
-    return runSums(db, statement.value(), &reading.name, reading.day);
+        statement = statements.insert(kind, sumStatement(QLatin1String(kOneLedger), parts));
+    return runSums(db, statement.value(), &reading, reading.day);
 }
 
 std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
@@ -470,7 +493,7 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
     const std::optional<Sums> held = sums(db, reading);
     if (!held)
         return std::nullopt;
-    const QString later = laterDaysStatement(QLatin1String(kOneLedger), reading.withLines, reading.withFees);
+    const QString later = laterDaysStatement(readingNames(reading), reading.withLines, reading.withFees);
     Outlook result;
     result.asOnPaise = held->netPaise();
     if (later.isEmpty())
@@ -479,7 +502,7 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
     query.setForwardOnly(true);
     if (!query.prepare(later))
         return std::nullopt;
-    query.bindValue(QStringLiteral(":name"), reading.name);
+    bindReadingNames(query, reading);
     query.bindValue(QStringLiteral(":day"), toStoredDate(reading.day));
     if (!query.exec())
         return std::nullopt;
@@ -493,13 +516,14 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading)
     return result;
 }
 
-std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound)
+std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound,
+                                const Bindings &values)
 {
     // The ledgers with dated lines are those with a month's row.
     const QString names = QStringLiteral("SELECT n FROM (SELECT DISTINCT ledger AS n FROM %1 WHERE source = 0 "
                                          "AND span = 1 AND kind = 2) WHERE %2")
                               .arg(QLatin1String(kTotals), cashOrBank);
-    return runSums(db, sumStatement(names, upToParts(true, false, true, bound)), nullptr, day);
+    return runSums(db, sumStatement(names, upToParts(true, false, true, bound)), nullptr, day, values);
 }
 
 } // namespace LedgerTotals

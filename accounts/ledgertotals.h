@@ -2,11 +2,13 @@
 #pragma once
 
 #include "core/dashboardtotals.h"
+#include "core/masterlists.h"
 
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <utility>
@@ -36,13 +38,16 @@ enum class Bound {
 };
 
 // A read of a ledger's money up to a day: when withLines, its voucher lines
-// (under its exact name, as the file keeps a head's lines: HeadLines) of
+// (under its name and otherNames: HeadLines) of
 // every voucher, whatever its number (a line whose voucher has no header
 // row only when withUnheaded: it has no date and counts from the start);
 // when withFees, every fee receipt (as the cash ledger takes them).
 struct Reading
 {
     QString name;
+    // Further stored names its lines carry: other spellings of the head
+    // (HeadLines::Spellings) that no start has yet brought to its name.
+    QStringList otherNames;
     QDate day;
     Bound bound = Bound::OnOrBefore;
     bool withLines = true;
@@ -75,7 +80,9 @@ std::optional<Outlook> outlook(const QSqlDatabase &db, const Reading &reading);
 // every cash or bank ledger of a dated voucher, and every dated fee
 // receipt. `cashOrBank` is the books' rule in SQL
 // (CashBankLedgers::sqlCondition) on the column "n".
-std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound);
+// `values` are bound to the condition's own placeholders.
+std::optional<Sums> cashAndBank(const QSqlDatabase &db, const QString &cashOrBank, const QDate &day, Bound bound,
+                                const Bindings &values = {});
 
 // The statement of sums() on one ledger (":name", ":month" the
 // day's first seven characters, ":day"), for the benchmark's floor; its

@@ -3,6 +3,7 @@
 
 #include "accounts/bookledgers.h"
 #include "accounts/cashbankledgers.h"
+#include "accounts/headlines.h"
 #include "core/textformat.h"
 
 #include <QDateTime>
@@ -38,7 +39,8 @@ MoneySum inMinusOut(QSqlQuery &query)
     return MoneySum::ofRupees(query.value(0).toDouble()) - MoneySum::ofRupees(query.value(1).toDouble());
 }
 
-MoneySum combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTable, const QString &fromDate)
+MoneySum combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable headTable,
+                         const CashBankLedgers::SpeltNames &spelt, const QString &fromDate)
 {
     MoneySum opening;
     QSqlQuery heads(db);
@@ -46,12 +48,15 @@ MoneySum combinedOpening(const QSqlDatabase &db, CashBankLedgers::HeadTable head
         opening += sumOpenings(heads);
 
     QSqlQuery history(db);
-    history.prepare(combinedHistoryStatement(headTable));
+    history.prepare(combinedHistoryStatement(headTable, spelt));
     history.bindValue(QStringLiteral(":fromDate"), fromDate);
+    for (const auto &value : spelt.bindings())
+        history.bindValue(value.first, value.second);
     return opening + inMinusOut(history);
 }
 
-MoneySum singleHeadOpening(const QSqlDatabase &db, const QString &account, const QString &fromDate)
+MoneySum singleHeadOpening(const QSqlDatabase &db, const QString &account, const QStringList &names,
+                           const QString &fromDate)
 {
     MoneySum opening;
     QSqlQuery head(db);
@@ -66,21 +71,26 @@ MoneySum singleHeadOpening(const QSqlDatabase &db, const QString &account, const
     QSqlQuery earlier(db);
     earlier.prepare(QStringLiteral("SELECT COALESCE(SUM(d.debit_amt), 0), COALESCE(SUM(d.credit_amt), 0) "
                                    "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                                   "WHERE date(h.voucher_date) < :fromDate AND d.account_name = :account"));
+                                   "WHERE date(h.voucher_date) < :fromDate AND %1")
+                        .arg(HeadLines::oneOfNames(QStringLiteral("d.account_name"), QStringLiteral(":account"),
+                                                   names.size())));
     earlier.bindValue(QStringLiteral(":fromDate"), fromDate);
-    earlier.bindValue(QStringLiteral(":account"), account);
+    for (const auto &value : HeadLines::nameBindings(QStringLiteral(":account"), names))
+        earlier.bindValue(value.first, value.second);
     return opening + inMinusOut(earlier);
 }
 
-QString singleHeadMovementStatement()
+// The head's lines (under `names` stored names) of the range.
+QString singleHeadMovementStatement(qsizetype names)
 {
-    return QStringLiteral("SELECT date(h.voucher_date) AS report_date, d.account_name AS particulars, "
+    return QStringLiteral("SELECT date(h.voucher_date) AS report_date, :account AS particulars, "
                           "d.credit_amt AS paid_amt, d.debit_amt AS received_amt, "
                           "'[' || COALESCE(h.voucher_type, 'Voucher') || '] ' || COALESCE(d.narration, '-') AS details, "
                           "'voucher' AS source_type, COALESCE(h.voucher_no, '') AS source_id "
                           "FROM voucher_headers h JOIN voucher_details d ON h.voucher_no = d.voucher_no "
-                          "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND d.account_name = :account "
-                          "ORDER BY report_date ASC");
+                          "WHERE date(h.voucher_date) BETWEEN :fromDate AND :toDate AND %1 "
+                          "ORDER BY report_date ASC")
+        .arg(HeadLines::oneOfNames(QStringLiteral("d.account_name"), QStringLiteral(":account"), names));
 }
 
 // What the opening and the movements both depend on: whether the account
@@ -91,6 +101,11 @@ struct Mode
     QString account;   // trimmed
     bool combined = false;
     CashBankLedgers::HeadTable headTable = CashBankLedgers::HeadTable::AccountHeads;
+    // The lines under other spellings of the heads, read once: the stored
+    // names of the one head's lines, or those the combined book judges by
+    // their heads.
+    QStringList names;
+    CashBankLedgers::SpeltNames spelt;
 };
 
 Mode modeOf(const QSqlDatabase &db, const QString &accountName)
@@ -99,29 +114,35 @@ Mode modeOf(const QSqlDatabase &db, const QString &accountName)
     mode.account = accountName.trimmed();
     mode.combined = isCombinedMode(mode.account, CashBankLedgers::Rule::load(db));
     mode.headTable = CashBankLedgers::headTable(db);
+    if (mode.combined)
+        mode.spelt = CashBankLedgers::SpeltNames::load(db);
+    else
+        mode.names = HeadLines::Spellings::load(db).namesOf(mode.account);
     return mode;
 }
 
 MoneySum openingSum(const QSqlDatabase &db, const Mode &mode, const QString &fromDate)
 {
-    return mode.combined ? combinedOpening(db, mode.headTable, fromDate)
-                         : singleHeadOpening(db, mode.account, fromDate);
+    return mode.combined ? combinedOpening(db, mode.headTable, mode.spelt, fromDate)
+                         : singleHeadOpening(db, mode.account, mode.names, fromDate);
 }
 
 Movements loadMovements(const QSqlDatabase &db, const Mode &mode, const QString &fromDate, const QString &toDate)
 {
     Movements result;
     QSqlQuery query(db);
-    if (!query.prepare(mode.combined ? combinedMovementStatement(mode.headTable) : singleHeadMovementStatement())) {
+    if (!query.prepare(mode.combined ? combinedMovementStatement(mode.headTable, mode.spelt)
+                                     : singleHeadMovementStatement(mode.names.size()))) {
         result.error = query.lastError().text();
         return result;
     }
     query.bindValue(QStringLiteral(":fromDate"), fromDate);
     query.bindValue(QStringLiteral(":toDate"), toDate);
-    if (mode.combined)
-        query.bindValue(QStringLiteral(":feeLedger"), QString::fromUtf8(BookLedgers::kFeeIncome));
-    else
-        query.bindValue(QStringLiteral(":account"), mode.account);
+    const Bindings values = mode.combined
+        ? Bindings{{QStringLiteral(":feeLedger"), QString::fromUtf8(BookLedgers::kFeeIncome)}} + mode.spelt.bindings()
+        : HeadLines::nameBindings(QStringLiteral(":account"), mode.names);
+    for (const auto &value : values)
+        query.bindValue(value.first, value.second);
     if (!query.exec()) {
         result.error = query.lastError().text();
         return result;
@@ -149,9 +170,9 @@ QString combinedHeadsStatement()
         + CashBankLedgers::sqlCondition(QStringLiteral("head_name"));
 }
 
-QString combinedHistoryStatement(CashBankLedgers::HeadTable heads)
+QString combinedHistoryStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt)
 {
-    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads);
+    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads, spelt);
     return QStringLiteral(
                "SELECT COALESCE(SUM(hist_in), 0), COALESCE(SUM(hist_out), 0) FROM ("
                " SELECT SUM(d.debit_amt) as hist_in, SUM(d.credit_amt) as hist_out"
@@ -167,13 +188,13 @@ QString combinedHistoryStatement(CashBankLedgers::HeadTable heads)
                ")");
 }
 
-QString combinedMovementStatement(CashBankLedgers::HeadTable heads)
+QString combinedMovementStatement(CashBankLedgers::HeadTable heads, const CashBankLedgers::SpeltNames &spelt)
 {
-    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads);
+    const QString cashOrBank = CashBankLedgers::sqlCondition(QStringLiteral("d.account_name"), heads, spelt);
     return QStringLiteral(
                "SELECT * FROM ("
                " SELECT date(h.voucher_date) AS report_date, ")
-        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads)
+        + CashBankLedgers::counterpartLedgerSql(QStringLiteral("h.voucher_no"), heads, spelt)
         + QStringLiteral(
                " AS particulars,"
                " SUM(CASE WHEN ") + cashOrBank + QStringLiteral(" THEN d.credit_amt ELSE 0 END) AS paid_amt,"

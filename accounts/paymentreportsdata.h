@@ -70,10 +70,13 @@ struct Movements
 // The combined book's statements: the cash and bank heads' openings; the
 // money in and out before ":fromDate"; the movements from ":fromDate" to
 // ":toDate" (report_date, particulars, paid_amt, received_amt, details,
-// source_type, source_id). Cash and bank lines are those of the shared rule.
+// source_type, source_id). Cash and bank lines are those of the shared rule,
+// the lines of `spelt` judged by their heads (its bindings bound too).
 QString combinedHeadsStatement();
-QString combinedHistoryStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads);
-QString combinedMovementStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads);
+QString combinedHistoryStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads,
+                                 const CashBankLedgers::SpeltNames &spelt = {});
+QString combinedMovementStatement(CashBankLedgers::HeadTable heads = CashBankLedgers::HeadTable::AccountHeads,
+                                  const CashBankLedgers::SpeltNames &spelt = {});
 
 // The movements of the range, both dates included, in the report's order.
 Movements loadMovements(const QSqlDatabase &db, const QString &accountName, const QString &fromDate,

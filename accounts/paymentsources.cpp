@@ -33,16 +33,19 @@ SourceList load(const QSqlDatabase &db, const QDate &asOn)
         names << query.value(0).toString();
     query.finish();
 
+    // Read once for every source's balance.
+    const HeadLines::Spellings spellings = HeadLines::Spellings::load(db);
     for (const QString &name : std::as_const(names))
-        list.sources.append({name.trimmed(), balanceAsOn(db, name, asOn)});
+        list.sources.append({name.trimmed(), balanceAsOn(db, name, asOn, &spellings)});
     list.ok = true;
     return list;
 }
 
-double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn)
+double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn,
+                   const HeadLines::Spellings *spellings)
 {
     const LedgerBalance::NamedLedger ledger = LedgerBalance::ledgerNamed(db, ledgerName);
-    return LedgerBalance::liveBalance(db, ledger.name, ledger.opening.amount, ledger.opening.side, asOn);
+    return LedgerBalance::liveBalance(db, ledger.name, ledger.opening.amount, ledger.opening.side, asOn, spellings);
 }
 
 QString choiceText(const Source &source)

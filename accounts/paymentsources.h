@@ -1,6 +1,8 @@
 // The cash and bank ledgers a payment leaves from, what each holds, and the question before cash in hand goes below nothing.
 #pragma once
 
+#include "accounts/headlines.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -10,7 +12,7 @@ class QWidget;
 
 // Staff advances, salaries and voucher entry pay out of a cash or bank
 // ledger. Each shows what the ledger holds as the books read it (the live
-// balance of LedgerBalance: opening, every voucher line on its exact name,
+// balance of LedgerBalance: opening, every voucher line on it by the rule of HeadLines,
 // and the fees on "Cash Account"), and a payment that would leave a
 // cash-in-hand ledger below nothing on its date, or on any later day up to
 // the ledger's last dated entry, is asked about first: cash that is not in
@@ -43,7 +45,10 @@ SourceList load(const QSqlDatabase &db, const QDate &asOn = QDate());
 // it (outer blanks, letter case), and opening 0 on the asset side when there
 // is none. Two heads spelled alike are two ledgers, each with its own
 // opening.
-double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate());
+// The lines under other spellings of the head (HeadLines::Spellings) are
+// read by the call unless given.
+double balanceAsOn(const QSqlDatabase &db, const QString &ledgerName, const QDate &asOn = QDate(),
+                   const HeadLines::Spellings *spellings = nullptr);
 
 // "Cash Account (₹ 6500.00)".
 QString choiceText(const Source &source);

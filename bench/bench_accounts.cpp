@@ -4,6 +4,7 @@
 
 #include "accounts/accounts.h"
 #include "accounts/bookledgers.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstore.h"
 #include "accounts/ledgertotals.h"
@@ -130,6 +131,16 @@ bool floorBalance(sqlite3 *db, const QByteArray &name, double opening, bool cred
     return true;
 }
 
+// The look every reader of a head's lines takes first for lines stored under
+// another spelling of a head (HeadLines::Spellings): the distinct line names
+// from the ledger index, and the heads.
+bool floorSpellingsLook(sqlite3 *db, QString *error)
+{
+    const auto readText = [](sqlite3_stmt *s) { sqlite3_column_text(s, 0); };
+    return runNamed(db, HeadLines::lineNamesStatement(), {}, readText, error)
+        && runNamed(db, HeadLines::headsStatement(), {}, readText, error);
+}
+
 // A head's opening by name, as a balance of a head known by name only reads
 // it (after the heads table's test).
 bool floorOpening(sqlite3 *db, const QByteArray &name, double *opening, bool *credit, QString *error)
@@ -155,12 +166,13 @@ bool floorOpening(sqlite3 *db, const QByteArray &name, double *opening, bool *cr
 }
 
 // The live balance of a head known by name only, as voucher entry reads
-// it: the opening looked up by name, then floorBalance.
+// it: the opening looked up by name, the look for other spellings, then
+// floorBalance.
 bool floorBalanceByName(sqlite3 *db, const QByteArray &name, const QByteArray &day, double *balance, QString *error)
 {
     double opening = 0;
     bool credit = false;
-    return floorOpening(db, name, &opening, &credit, error)
+    return floorOpening(db, name, &opening, &credit, error) && floorSpellingsLook(db, error)
         && floorBalance(db, name, opening, credit, day, balance, error);
 }
 
@@ -187,7 +199,7 @@ bool readHeads(sqlite3 *db, QList<Head> *heads, QString *error)
 bool floorHeadList(sqlite3 *db, const QByteArray &day, int *listed, QString *error)
 {
     QList<Head> heads;
-    if (!readHeads(db, &heads, error))
+    if (!readHeads(db, &heads, error) || !floorSpellingsLook(db, error))
         return false;
     for (const Head &head : std::as_const(heads)) {
         double balance = 0;
@@ -261,8 +273,8 @@ bool measureLedgerHeads(Bench::Context &context)
             },
             [&](QString *failure) { return floorHeadList(context.floorDb, day, &floorRows, failure); },
             {}, 1.5, 50.0,
-            QStringLiteral("the floor reads the heads and each one's running totals; every line and receipt summed "
-                           "instead: %1 ms")
+            QStringLiteral("the floor reads the heads, looks for other spellings of them and reads each one's "
+                           "running totals; every line and receipt summed instead: %1 ms")
                 .arg(rowsMs, 0, 'f', 2)});
 
     // The same balances as the list takes them, without the list itself.
@@ -276,9 +288,12 @@ bool measureLedgerHeads(Bench::Context &context)
                          *failure = active.error;
                          return false;
                      }
+                     // The look for other spellings once for all, as the list takes it.
+                     const HeadLines::Spellings spellings = HeadLines::Spellings::load(db);
                      double sum = 0;
                      for (const LedgerStore::Head &head : active.heads)
-                         sum += LedgerBalance::liveBalance(db, head.name, head.opening, head.balanceType);
+                         sum += LedgerBalance::liveBalance(db, head.name, head.opening, head.balanceType, QDate(),
+                                                           &spellings);
                      return sum == sum;
                  },
                  [&](QString *failure) { return floorHeadList(context.floorDb, day, &floorRows, failure); },
@@ -317,8 +332,8 @@ bool measureLedgerHeads(Bench::Context &context)
 // staff advances and the salaries ask it (one check, PaymentSources): what
 // the ledger holds as on the payment's date and the lowest it comes to on
 // any later day. The floor reads the same in bare SQL: the heads' groups (to
-// tell cash in hand), the ledger's opening, its running totals up to the day
-// and each later day's.
+// tell cash in hand), the ledger's opening, the look for other spellings of
+// the heads, its running totals up to the day and each later day's.
 bool floorCashCheck(sqlite3 *db, const QByteArray &name, const QByteArray &day, qint64 *heldPaise, QString *error)
 {
     double opening = 0;
@@ -330,7 +345,7 @@ bool floorCashCheck(sqlite3 *db, const QByteArray &name, const QByteArray &day, 
                           sqlite3_column_text(s, 1);
                       },
                       error)
-        || !floorOpening(db, name, &opening, &credit, error)
+        || !floorOpening(db, name, &opening, &credit, error) || !floorSpellingsLook(db, error)
         || !floorBalance(db, name, opening, credit, day, &held, error))
         return false;
     qint64 running = toPaise(held);

@@ -72,8 +72,7 @@ bool floorDayEntries(sqlite3 *db, const QDate &day, int *rows, qint64 *movementP
     if (!prepare(db, DayBookData::dayMovementsStatement(CashBankLedgers::HeadTable::AccountHeads).toUtf8(),
                  &movements, error))
         return false;
-    bindText(movements.handle, 1, toStoredDate(day).toUtf8());
-    bindText(movements.handle, 2, toStoredDate(day).toUtf8());
+    bindNamed(movements.handle, ":day", toStoredDate(day).toUtf8());
     int count = 0;
     qint64 movement = 0;
     int step;

@@ -2,13 +2,17 @@
 #include "statements/statementsources.h"
 
 #include "accounts/bookledgers.h"
+#include "accounts/headlines.h"
 #include "accounts/ledgerbalance.h"
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/textformat.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace StatementSources {
 
@@ -71,7 +75,17 @@ void readHeads(const QSqlDatabase &db, Sources *sources)
     }
 }
 
-void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
+// The ledger the lines of a stored name are read on: the head it stands on
+// by the one rule (HeadLines), so that lines another program wrote under
+// another spelling of a head while this one runs count on that head at once;
+// otherwise the name as stored.
+QString ledgerOf(const HeadLines::Heads &heads, const QString &storedName)
+{
+    const QString head = heads.headOf(storedName);
+    return head.isNull() ? storedName : head;
+}
+
+void readVouchers(const QSqlDatabase &db, const QString &asOn, const HeadLines::Heads &heads, Sources *sources)
 {
     if (!hasTable(db, QStringLiteral("voucher_details")))
         return;
@@ -89,19 +103,42 @@ void readVouchers(const QSqlDatabase &db, const QString &asOn, Sources *sources)
     if (!query.exec())
         return;
     sources->vouchersOk = true;
+    QHash<QString, qsizetype> byLedger;   // stored name read on -> its row
+    bool joined = false;
     while (query.next()) {
         VoucherAccount account;
-        account.storedName = query.value(0).toString();
-        account.name = cleanLedgerName(account.storedName);
+        account.storedName = query.value(0).isNull() ? QString() : ledgerOf(heads, query.value(0).toString());
         account.debit = amountOf(query.value(1));
         account.credit = amountOf(query.value(2));
+        // Another spelling of a head joins the head's row.
+        const auto known = query.value(0).isNull() ? byLedger.cend() : byLedger.constFind(account.storedName);
+        if (known != byLedger.cend()) {
+            VoucherAccount &head = sources->voucherAccounts[known.value()];
+            head.debit += account.debit;
+            head.credit += account.credit;
+            joined = true;
+            continue;
+        }
+        account.name = cleanLedgerName(account.storedName);
         // A line without a ledger name is no counterpart either.
         account.cashOrBankLine = query.value(0).isNull() || sources->cashBank.isCashOrBank(account.storedName);
+        if (!query.value(0).isNull())
+            byLedger.insert(account.storedName, sources->voucherAccounts.size());
         sources->voucherAccounts << account;
+    }
+    // In the order of the names read on, as the database orders texts (their
+    // UTF-8 bytes), a NULL name first.
+    if (joined) {
+        std::stable_sort(sources->voucherAccounts.begin(), sources->voucherAccounts.end(),
+                         [](const VoucherAccount &a, const VoucherAccount &b) {
+                             if (a.storedName.isNull() || b.storedName.isNull())
+                                 return a.storedName.isNull() && !b.storedName.isNull();
+                             return a.storedName.toUtf8() < b.storedName.toUtf8();
+                         });
     }
 }
 
-void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
+void readPayments(const QSqlDatabase &db, const QString &asOn, const HeadLines::Heads &heads, Sources *sources)
 {
     if (!hasTable(db, QStringLiteral("voucher_details"))) {
         sources->paymentsOk = true;   // no voucher paid anything
@@ -135,7 +172,8 @@ void readPayments(const QSqlDatabase &db, const QString &asOn, Sources *sources)
     }
     sources->paymentsOk = true;
     while (query.next()) {
-        const LedgerPayment payment{query.value(0).toString(), amountOf(query.value(2)) - amountOf(query.value(3))};
+        const LedgerPayment payment{ledgerOf(heads, query.value(0).toString()),
+                                    amountOf(query.value(2)) - amountOf(query.value(3))};
         if (payment.amount.isZero())
             continue;
         if (query.value(1).toString() == QLatin1String(BookLedgers::kAdvanceVoucherPrefix))
@@ -169,9 +207,11 @@ Sources gather(const QSqlDatabase &db, const QDate &asOn, Payroll payroll)
     readHeads(db, &sources);
     for (int index = sources.heads.size() - 1; index >= 0; --index)
         sources.m_headByStoredName.insert(sources.heads.at(index).storedName, index);   // the first row wins
-    readVouchers(db, day, &sources);
+    // A failed read of the heads leaves every name as stored.
+    const HeadLines::Heads lineHeads = HeadLines::Heads::load(db);
+    readVouchers(db, day, lineHeads, &sources);
     if (payroll == Payroll::WithPayingLedgers)
-        readPayments(db, day, &sources);
+        readPayments(db, day, lineHeads, &sources);
 
     QList<MoneySum> fees{MoneySum()};
     sources.feesOk = readSums(db, QStringLiteral("fee_receipts"),

@@ -25,9 +25,11 @@
 //     that each statement filters by its own rule.
 //  2. Ordinary vouchers: the debit and credit sums of the lines of every
 //     voucher that has a header row and is dated on or before the day, per
-//     stored ledger name, leaving out the
-//     vouchers numbered "ADV-", "PRL-" and "FEE-" (LIKE, letter case
-//     ignored). Staff advances and salaries come from their own tables
+//     ledger (the head a stored name stands on by the rule of HeadLines,
+//     else the name as stored: lines another program wrote under another
+//     spelling of a head while this one runs count on the head at once),
+//     leaving out the vouchers numbered "ADV-", "PRL-" and "FEE-" (LIKE,
+//     letter case ignored). Staff advances and salaries come from their own tables
 //     (sources 4 and 5), so the vouchers payroll posts for them would count
 //     that money twice.
 //  3. Fees: the total paid amount of the fee receipts (by their date).
@@ -37,7 +39,8 @@
 //  6. Who paid them (read on request): per ledger, the money the "ADV-" and "PRL-" vouchers
 //     took out of it (its credits less its debits), the lines on "Staff
 //     Advances" and "Staff Salary" left out, so that what remains is the
-//     paying cash or bank ledger each voucher names.
+//     paying cash or bank ledger each voucher names (read on its head as
+//     in source 2).
 // A table that does not exist, or a statement that fails, leaves its source
 // unread (its ok flag false, its figures zero). Source 6 is read when there
 // are vouchers at all; its flag is false only when its statement failed, and
@@ -69,10 +72,10 @@ struct Head
     QVariant active;      // account_heads.active (NULL possible); invalid on accounts
 };
 
-// The ordinary voucher lines of one stored ledger name.
+// The ordinary voucher lines of one ledger.
 struct VoucherAccount
 {
-    QString storedName;
+    QString storedName;    // the head's stored name, or the lines' own (source 2)
     QString name;          // cleaned
     MoneySum debit;
     MoneySum credit;
@@ -82,7 +85,7 @@ struct VoucherAccount
 // The money payroll vouchers paid out of one ledger.
 struct LedgerPayment
 {
-    QString storedName;
+    QString storedName;   // the head's stored name, or the lines' own (source 2)
     MoneySum amount;    // credits less debits on the ledger
 };
 
@@ -94,7 +97,7 @@ struct Sources
     QList<Head> heads;                    // in table order (id)
 
     bool vouchersOk = false;
-    QList<VoucherAccount> voucherAccounts;   // ascending stored name (code units)
+    QList<VoucherAccount> voucherAccounts;   // ascending storedName (UTF-8 bytes, as the database orders)
 
     bool feesOk = false;
     MoneySum fees;
@@ -108,8 +111,8 @@ struct Sources
 
     bool paymentsOk = false;                // source 6 read (or nothing to read); false unless asked for
     QString paymentsError;                  // the driver's text when its statement failed
-    QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, ascending stored name
-    QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, ascending stored name
+    QList<LedgerPayment> advancePayments;   // "ADV-" vouchers, by the lines' stored names
+    QList<LedgerPayment> salaryPayments;    // "PRL-" vouchers, by the lines' stored names
 
     // The shared cash-or-bank rule over the heads read above.
     CashBankLedgers::Rule cashBank;

@@ -802,6 +802,19 @@ void TestAccounts::headInUseIsLockedInAnySpellingOfItsName()
                             {QStringLiteral("VCH-202604-0002")})
                  .toString(),
              QStringLiteral("SBI Bank Account"));
+
+    // A line another program writes under another spelling of a head while
+    // this one runs is the head's all the same: the store refuses the delete
+    // rather than leave the line on a name no head carries.
+    addHead(fixture, QStringLiteral("Petty Cash"), QStringLiteral("Cash in Hand"), 0, kAsset);
+    addLine(fixture, QStringLiteral("VCH-202604-0003"), QStringLiteral(" PETTY cash"), 0, 50);
+    const int id =
+        fixture.scalar(QStringLiteral("SELECT id FROM account_heads WHERE head_name = ?"), {QStringLiteral("Petty Cash")})
+            .toInt();
+    const LedgerStore::Outcome deleted = LedgerStore::deleteHead(fixture.db(), id);
+    QVERIFY(deleted.refused);
+    QCOMPARE(deleted.error, QStringLiteral("This ledger head has transactions. Delete its transactions first."));
+    QCOMPARE(fixture.count(QStringLiteral("account_heads")), 4);
 }
 
 void TestAccounts::headHoldingMoneyIsLockedByUsage_data()

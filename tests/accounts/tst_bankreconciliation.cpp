@@ -157,20 +157,27 @@ void TestBankReconciliation::bookAndClearedBalances()
 void TestBankReconciliation::bookIsAsOnItsDay_data()
 {
     QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("chequeLedger");
     QTest::addColumn<QString>("book");
     QTest::addColumn<QStringList>("listed");
+    const QString bank = QStringLiteral("HDFC Bank Account");
     // Typed in on 30 April, a cheque of 8,000 dated 15 May is money in the
     // bank from its own day: the book showed 60,000 on 30 April while the
     // head's statement and balance showed 52,000.
-    QTest::newRow("before the cheque's day") << QDate(2026, 4, 30) << QStringLiteral("52000.00 Dr")
+    QTest::newRow("before the cheque's day") << QDate(2026, 4, 30) << bank << QStringLiteral("52000.00 Dr")
                                              << QStringList{"VCH-1"};
-    QTest::newRow("on the cheque's day") << QDate(2026, 5, 15) << QStringLiteral("60000.00 Dr")
+    QTest::newRow("on the cheque's day") << QDate(2026, 5, 15) << bank << QStringLiteral("60000.00 Dr")
                                          << QStringList{"VCH-1", "VCH-2"};
+    // Written by another program under another spelling of the bank while
+    // this one runs: the bank's line all the same.
+    QTest::newRow("cheque under another spelling") << QDate(2026, 5, 15) << QStringLiteral(" hdfc BANK account")
+                                                   << QStringLiteral("60000.00 Dr") << QStringList{"VCH-1", "VCH-2"};
 }
 
 void TestBankReconciliation::bookIsAsOnItsDay()
 {
     QFETCH(QDate, day);
+    QFETCH(QString, chequeLedger);
     QFETCH(QString, book);
     QFETCH(QStringList, listed);
     TestDatabase fixture;
@@ -180,8 +187,8 @@ void TestBankReconciliation::bookIsAsOnItsDay()
     addAccount(fixture, bank, QStringLiteral("Bank Accounts"), 50000, QStringLiteral("Dr"));
     addEntryVoucher(fixture, QStringLiteral("VCH-1"), QStringLiteral("2026-04-10"), QStringLiteral("Receipt"), bank,
                     QStringLiteral("Donation"), 2000);
-    addEntryVoucher(fixture, QStringLiteral("VCH-2"), QStringLiteral("2026-05-15"), QStringLiteral("Receipt"), bank,
-                    QStringLiteral("Tuition Fees"), 8000);
+    addEntryVoucher(fixture, QStringLiteral("VCH-2"), QStringLiteral("2026-05-15"), QStringLiteral("Receipt"),
+                    chequeLedger, QStringLiteral("Tuition Fees"), 8000);
     bankreconciliation screen;
     Form form(&screen);
     form.loadLedger(bank);

@@ -4,6 +4,7 @@
 #include "accounts/ledgerbalance.h"
 #include "accounts/ledgerstatementdata.h"
 #include "accounts/ledgerstore.h"
+#include "accounts/paymentreportsdata.h"
 #include "accounts/paymentsources.h"
 #include "accounts/voucherbook.h"
 #include "accounts/voucherentry.h"
@@ -100,6 +101,37 @@ void payThroughTheScreens(const TestDatabase &fixture)
     QCOMPARE(prompts.messageTitles(), (QStringList{"Confirm Save", "Success", "Success"}));
 }
 
+// The heads another program's lines below are posted to: the expense head
+// "Cash Van Hire", and a closed expense head named "PETTY CASH BOX", spelled
+// like the box but a head of its own, whose lines are never the box's.
+void addHeadsForOtherWriters(const TestDatabase &fixture)
+{
+    addHead(fixture, QStringLiteral("Cash Van Hire"), QStringLiteral("Expenses"), 0, kAsset);
+    addHead(fixture, QStringLiteral("PETTY CASH BOX"), QStringLiteral("Expenses"), 0, kAsset, 0);
+    LedgerStore::rebuildAccountsMirror(fixture.db());
+}
+
+// Another program writes lines into the file while this one runs, with no
+// start between: a refund of 400 into the box under " petty cash BOX", van
+// hire of 150 paid from it under the balance an older version wrote after
+// its name to "cash van hire", and a repair of 250 on the closed head
+// "PETTY CASH BOX". The box gains 250.
+void writeLinesFromAnotherProgram(const TestDatabase &fixture)
+{
+    addHeader(fixture, QStringLiteral("VCH-202606-0101"), QStringLiteral("2026-06-05"));
+    addLine(fixture, QStringLiteral("VCH-202606-0101"), QStringLiteral(" petty cash BOX"), QStringLiteral("refund"),
+            400, 0);
+    addLine(fixture, QStringLiteral("VCH-202606-0101"), QStringLiteral("Maintenance"), QStringLiteral("refund"), 0, 400);
+    addHeader(fixture, QStringLiteral("VCH-202606-0102"), QStringLiteral("2026-06-06"));
+    addLine(fixture, QStringLiteral("VCH-202606-0102"), QStringLiteral("Petty Cash Box (₹ 8400.00)"),
+            QStringLiteral("van"), 0, 150);
+    addLine(fixture, QStringLiteral("VCH-202606-0102"), QStringLiteral("cash van hire"), QStringLiteral("van"), 150, 0);
+    addHeader(fixture, QStringLiteral("VCH-202606-0103"), QStringLiteral("2026-06-07"));
+    addLine(fixture, QStringLiteral("VCH-202606-0103"), QStringLiteral("PETTY CASH BOX"), QStringLiteral("repair"), 250,
+            0);
+    addLine(fixture, QStringLiteral("VCH-202606-0103"), QStringLiteral("Maintenance"), QStringLiteral("repair"), 0, 250);
+}
+
 // A start of the program on the school file, as the office starts it.
 void startTheProgram()
 {
@@ -184,23 +216,38 @@ void TestHeadLines::everyReaderStatesOneFigureForTheHead_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("head");
-    QTest::newRow("after the first start") << QStringLiteral("start") << kBox;
+    QTest::addColumn<double>("figure");
+    QTest::newRow("after the first start") << QStringLiteral("start") << kBox << 8000.0;
     QTest::newRow("renamed on the head master after the start") << QStringLiteral("start, rename")
-                                                                << QStringLiteral("Cash Box");
-    QTest::newRow("renamed in other letters") << QStringLiteral("start, rename") << QStringLiteral("PETTY CASH BOX");
+                                                                << QStringLiteral("Cash Box") << 8000.0;
+    QTest::newRow("renamed in other letters") << QStringLiteral("start, rename") << QStringLiteral("PETTY CASH BOX")
+                                              << 8000.0;
     QTest::newRow("renamed before any start takes every spelling") << QStringLiteral("rename")
-                                                                   << QStringLiteral("Cash Box");
+                                                                   << QStringLiteral("Cash Box") << 8000.0;
+    // Lines another program writes while this one runs are read by the same
+    // rule at once, before any start brings them to the head's name.
+    QTest::newRow("written by another program, no start") << QStringLiteral("other") << kBox << 8250.0;
+    QTest::newRow("written by another program after the start") << QStringLiteral("start, other") << kBox << 8250.0;
 }
 
 void TestHeadLines::everyReaderStatesOneFigureForTheHead()
 {
     QFETCH(QString, situation);
     QFETCH(QString, head);
+    QFETCH(double, figure);
     TestDatabase fixture;
     buildPettyCashBox(fixture);
+    const bool otherProgram = situation.contains(QLatin1String("other"));
+    if (otherProgram)
+        addHeadsForOtherWriters(fixture);
     payThroughTheScreens(fixture);
     if (situation.contains(QLatin1String("start")))
         startTheProgram();
+    if (otherProgram) {
+        writeLinesFromAnotherProgram(fixture);
+        bool ok = false;
+        QVERIFY(!HeadLines::misspeltLines(fixture.db(), &ok, nullptr).isEmpty());
+    }
     if (situation.contains(QLatin1String("rename"))) {
         Clock::setNow(QDateTime(kAsOn, QTime(9, 0)));
         if (situation.contains(QLatin1String("start"))) {
@@ -220,8 +267,23 @@ void TestHeadLines::everyReaderStatesOneFigureForTheHead()
                      .toInt(),
                  4);
     }
-    // 10,000 less the bill, the advance and the two older payments.
-    verifyEveryReaderStates(everyReaderOfTheHead(fixture.db(), head, kAsOn), toPaise(8000));
+    // 10,000 less the bill, the advance and the two older payments; and what
+    // another program wrote meanwhile.
+    verifyEveryReaderStates(everyReaderOfTheHead(fixture.db(), head, kAsOn), toPaise(figure));
+    if (otherProgram) {
+        // The closed head keeps its own line and the expense head its
+        // spelling's, on every statement that names them.
+        for (const auto &[name, paise] : std::initializer_list<std::pair<const char *, qint64>>{
+                 {"PETTY CASH BOX", toPaise(250)}, {"Cash Van Hire", toPaise(150)}}) {
+            QCOMPARE(LedgerStatementData::build(fixture.db(), QString::fromUtf8(name), QDate(2026, 4, 1), kAsOn)
+                         .closingPaise,
+                     paise);
+            QCOMPARE(toPaise(LedgerBalance::liveBalanceOf(fixture.db(), QString::fromUtf8(name), kAsOn)), paise);
+            QCOMPARE(PaymentReportsData::buildReport(fixture.db(), QString::fromUtf8(name), QDate(2026, 4, 1), kAsOn)
+                         .closing,
+                     paise);
+        }
+    }
 }
 
 void TestHeadLines::aWriterStoresTheHeadsOwnName()

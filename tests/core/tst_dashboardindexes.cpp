@@ -51,9 +51,12 @@ QStringList planOf(const QSqlDatabase &db, const QString &statement, const QDate
     QSqlQuery query(db);
     if (!query.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + statement))
         return {query.lastError().text()};
-    // Positional places take the day (the driver refuses to run with any unbound).
+    // Positional places and ":day" take the day (the driver refuses to run
+    // with any unbound).
     for (int place = int(statement.count(QLatin1Char('?'))); place > 0; --place)
         query.addBindValue(shape(today, "yyyy-MM-dd"));
+    if (statement.contains(QRegularExpression(QStringLiteral(":day\\b"))))
+        query.bindValue(QStringLiteral(":day"), shape(today, "yyyy-MM-dd"));
     if (statement.contains(QLatin1String(":t1"))) {
         query.bindValue(QStringLiteral(":t1"), shape(today, "yyyy-MM-dd") + QLatin1Char('%'));
         query.bindValue(QStringLiteral(":t2"), shape(today, "dd-MM-yyyy") + QLatin1Char('%'));

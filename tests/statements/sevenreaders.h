@@ -84,8 +84,8 @@ inline QList<std::pair<QString, qint64>> cashAndBankAsOn(const QSqlDatabase &db,
 // What every reader states for one head as on a day (made today first),
 // when the head holds all the cash and bank money: the seven readers above,
 // and the head's own figure on its ledger statement (from 1 April 2026), its
-// live balance, its balance as on the day, the head master's list, voucher
-// entry's "Live Balance", the payment sources and the cash question.
+// live balance, its balance as on the day, voucher entry's "Live Balance",
+// the payment sources, the cash question and the head master's list.
 inline QList<std::pair<QString, qint64>> everyReaderOfTheHead(const QSqlDatabase &db, const QString &head,
                                                              const QDate &day)
 {
@@ -96,14 +96,6 @@ inline QList<std::pair<QString, qint64>> everyReaderOfTheHead(const QSqlDatabase
     readers << std::pair{QStringLiteral("balance as on the day"), toPaise(LedgerBalance::liveBalanceOf(db, head, day))};
 
     ScriptedPrompts prompts;
-    {
-        accounts master;
-        auto *list = ScreenTest::child<QTableWidget>(&master, "tableLedgerList");
-        const QString live = ScreenTest::itemText(list, ScreenTest::rowWith(list, 1, head), 5);
-        readers << std::pair{QStringLiteral("head master's list"),
-                             rupeesToPaise(live.section(QLatin1Char(' '), 0, 0))
-                                 * (live.endsWith(QLatin1String("Cr")) ? -1 : 1)};
-    }
     {
         voucherentry entry;
         ScreenTest::child<QComboBox>(&entry, "cmbAccountHead")->setCurrentText(head);
@@ -119,16 +111,30 @@ inline QList<std::pair<QString, qint64>> everyReaderOfTheHead(const QSqlDatabase
     readers << std::pair{QStringLiteral("payment sources"), source};
     readers << std::pair{QStringLiteral("the cash question"),
                          PaymentSources::checkPayment(db, head, day, 0).balancePaise};
+    // Last: the head master prepares the heads as it opens, bringing lines
+    // under other spellings to their heads' names, which the readers above
+    // must not have had done for them.
+    {
+        accounts master;
+        auto *list = ScreenTest::child<QTableWidget>(&master, "tableLedgerList");
+        const QString live = ScreenTest::itemText(list, ScreenTest::rowWith(list, 1, head), 5);
+        readers << std::pair{QStringLiteral("head master's list"),
+                             rupeesToPaise(live.section(QLatin1Char(' '), 0, 0))
+                                 * (live.endsWith(QLatin1String("Cr")) ? -1 : 1)};
+    }
     return readers;
 }
 
+// Fails naming every reader that states another figure, not just the first.
 inline void verifyEveryReaderStates(const QList<std::pair<QString, qint64>> &readers, qint64 expected)
 {
+    QStringList wrong;
     for (const auto &[reader, figure] : readers) {
         if (figure != expected)
-            QFAIL(qPrintable(QStringLiteral("%1 states %2, not %3")
-                                 .arg(reader, formatMoney(fromPaise(figure)), formatMoney(fromPaise(expected)))));
+            wrong << QStringLiteral("%1 states %2").arg(reader, formatMoney(fromPaise(figure)));
     }
+    if (!wrong.isEmpty())
+        QFAIL(qPrintable(wrong.join(QLatin1String("; ")) + QStringLiteral(", not %1").arg(formatMoney(fromPaise(expected)))));
 }
 
 } // namespace StatementsTest

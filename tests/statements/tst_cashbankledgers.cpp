@@ -13,6 +13,7 @@
 #include "support/screentest.h"
 #include "support/scriptedprompts.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QtTest>
@@ -26,6 +27,8 @@ class TestCashBankLedgers : public QObject
 private slots:
     void ruleInCodeAndSqlAgree_data();
     void ruleInCodeAndSqlAgree();
+    void linesUnderAnotherSpellingAreTheirHeads_data();
+    void linesUnderAnotherSpellingAreTheirHeads();
     void everyReaderAgreesOnCashAndBank_data();
     void everyReaderAgreesOnCashAndBank();
     void payrollFromABankLeavesThatBank();
@@ -145,6 +148,46 @@ void TestCashBankLedgers::ruleInCodeAndSqlAgree()
         old.bindValue(index, name);
     QVERIFY(old.exec() && old.next());
     QCOMPARE(old.value(0).toInt() != 0, cashOrBank);
+}
+
+void TestCashBankLedgers::linesUnderAnotherSpellingAreTheirHeads_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("cashOrBank");
+    // Lines another program wrote under other spellings of two heads: each
+    // is its head's, whatever words its name holds.
+    QTest::newRow("a bank head in other letters") << " staff WELFARE fund" << true;
+    QTest::newRow("an income head with the word cash") << "cash discount received (₹ 10.00)" << false;
+    QTest::newRow("the bank head's own name") << "Staff Welfare Fund" << true;
+    QTest::newRow("the income head's own name") << "Cash Discount Received" << false;
+    QTest::newRow("no head: its words, cash") << "cash box" << true;
+    QTest::newRow("no head: its words, none") << "Donation" << false;
+}
+
+void TestCashBankLedgers::linesUnderAnotherSpellingAreTheirHeads()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, cashOrBank);
+    TestDatabase fixture;
+    createLedgerHeads(fixture);
+    addHead(fixture, QStringLiteral("Staff Welfare Fund"), QStringLiteral("Bank Accounts"), 0, kAsset);
+    addHead(fixture, QStringLiteral("Cash Discount Received"), QStringLiteral("Income"), 0, kAsset);
+    addHeader(fixture, QStringLiteral("VCH-1"), QStringLiteral("2026-04-03"), QStringLiteral("Receipt"));
+    for (const char *stored : {" staff WELFARE fund", "cash discount received (₹ 10.00)", "cash box", "Donation"})
+        addLine(fixture, QStringLiteral("VCH-1"), QString::fromUtf8(stored), QStringLiteral("x"), 10, 0);
+    const QSqlDatabase db = fixture.db();
+    const CashBankLedgers::SpeltNames spelt = CashBankLedgers::SpeltNames::load(db);
+    QCOMPARE(spelt.cashOrBank, QStringList{QStringLiteral(" staff WELFARE fund")});
+    QCOMPARE(spelt.other, QStringList{QStringLiteral("cash discount received (₹ 10.00)")});
+    QSqlQuery query(db);
+    QVERIFY(query.prepare(QStringLiteral("SELECT COALESCE(")
+                          + CashBankLedgers::sqlCondition(QStringLiteral(":n"), CashBankLedgers::headTable(db), spelt)
+                          + QStringLiteral(", 0)")));
+    query.bindValue(QStringLiteral(":n"), name);
+    for (const auto &value : spelt.bindings())
+        query.bindValue(value.first, value.second);
+    QVERIFY2(query.exec() && query.next(), qPrintable(query.lastError().text()));
+    QCOMPARE(query.value(0).toInt() != 0, cashOrBank);
 }
 
 void TestCashBankLedgers::everyReaderAgreesOnCashAndBank_data()
