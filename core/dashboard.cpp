@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
 #include <utility>
@@ -50,22 +49,21 @@ DashboardFigures loadDashboardFigures(const QSqlDatabase &db, const QDate &today
     take(reading.collectedInAll, "Total Collection Query Error:", &figures.totalCollection,
          &figures.totalCollectionError);
 
-    bool duesRead = false;
+    // The dues every area owes by its rule (the fees area alone owes any);
+    // not read while no area has read them.
+    Schema::AreaFigure dues;
     for (const Schema::Area &area : Schema::programAreas()) {
         if (!area.pendingDues)
             continue;
-        const Schema::AreaFigure dues = area.pendingDues(db, today);
-        if (dues.ok) {
-            figures.pendingDues += dues.value;
-            duesRead = true;
-        } else {
-            take(dues, "Pending Dues Query Error:", &figures.pendingDues, &figures.pendingDuesError);
+        const Schema::AreaFigure owed = area.pendingDues(db, today);
+        if (!owed.ok) {
+            dues = owed;
+            break;
         }
+        dues.ok = true;
+        dues.value += owed.value;
     }
-    if (!duesRead && figures.pendingDuesError.isEmpty())
-        take(Schema::AreaFigure(), "Pending Dues Query Error:", &figures.pendingDues, &figures.pendingDuesError);
-    if (!figures.pendingDuesError.isEmpty())
-        figures.pendingDues = 0.0;
+    take(dues, "Pending Dues Query Error:", &figures.pendingDues, &figures.pendingDuesError);
 
     return figures;
 }

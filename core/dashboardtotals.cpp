@@ -380,18 +380,36 @@ std::optional<double> exactTotal(const QVariant &paise, const QVariant &type, co
     return fromRunningTotal(paise, type, inexact);
 }
 
-QVariantList readKeptRow(const QSqlDatabase &db, const QString &statement, int columns)
+namespace {
+
+// The first `columns` values of the one row `statement` gives (values bound
+// by name), kept prepared: an empty row when it gives none, nothing (with
+// the driver's text) when the read failed.
+std::optional<QVariantList> keptRow(const QSqlDatabase &db, const QString &statement,
+                                    const QList<QPair<QString, QVariant>> &values, int columns, QString *error)
 {
-    QSqlQuery *query = PreparedStatements::run(db, statement, {});
+    QSqlQuery *query = PreparedStatements::run(db, statement, values, error);
     if (!query)
-        return {};
+        return std::nullopt;
     QVariantList row;
     if (query->next()) {
         for (int column = 0; column < columns; ++column)
             row << query->value(column);
+    } else if (query->lastError().isValid()) {
+        *error = query->lastError().text();
+        query->finish();
+        return std::nullopt;
     }
     query->finish();
     return row;
+}
+
+} // namespace
+
+QVariantList readKeptRow(const QSqlDatabase &db, const QString &statement, int columns)
+{
+    QString error;
+    return keptRow(db, statement, {}, columns, &error).value_or(QVariantList());
 }
 
 Reading read(const QSqlDatabase &db, const QDate &today)
@@ -408,20 +426,11 @@ Schema::AreaFigure readFigure(const QSqlDatabase &db, const QString &statement,
                               const QList<QPair<QString, QVariant>> &values)
 {
     Schema::AreaFigure figure;
-    QSqlQuery *query = PreparedStatements::run(db, statement, values, &figure.error);
-    if (!query)
-        return figure;
-    if (query->next()) {
-        figure.value = query->value(0).toDouble();
-    } else if (query->lastError().isValid()) {
-        figure.error = query->lastError().text();
-        query->finish();
-        return figure;
-    }
-    query->finish();
-    figure.ok = true;
+    const std::optional<QVariantList> row = keptRow(db, statement, values, 1, &figure.error);
+    figure.ok = bool(row);
+    if (row)
+        figure.value = row->value(0).toDouble();
     return figure;
 }
-
 
 } // namespace DashboardTotals
