@@ -185,6 +185,11 @@ QStringList Spellings::namesOf(const QString &ledgerName) const
     return names;
 }
 
+QStringList Spellings::namesOf(const QSqlDatabase &db, const QString &ledgerName, const Spellings *spellings)
+{
+    return spellings ? spellings->namesOf(ledgerName) : load(db).namesOf(ledgerName);
+}
+
 QString oneOfNames(const QString &column, const QString &placeholder, qsizetype count)
 {
     if (count <= 1)

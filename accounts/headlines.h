@@ -119,6 +119,8 @@ public:
     // The stored names a ledger's lines carry: its own name first, then
     // every other spelling standing on it (none for a name that is no head).
     QStringList namesOf(const QString &ledgerName) const;
+    // The same from the caller's spellings when given, else read now.
+    static QStringList namesOf(const QSqlDatabase &db, const QString &ledgerName, const Spellings *spellings);
 
 private:
     QList<Spelling> m_spellings;

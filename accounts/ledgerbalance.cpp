@@ -24,13 +24,6 @@ QString asOnText(const QDate &asOn)
     return toStoredDate(asOn.isValid() ? asOn : Clock::today());
 }
 
-// The stored names a ledger's lines carry, from the caller's spellings or
-// read now.
-QStringList lineNamesOf(const QSqlDatabase &db, const QString &ledgerName, const HeadLines::Spellings *spellings)
-{
-    return spellings ? spellings->namesOf(ledgerName) : HeadLines::Spellings::load(db).namesOf(ledgerName);
-}
-
 } // namespace
 
 bool isCreditSide(const QString &side)
@@ -82,7 +75,7 @@ Movement voucherMovement(const QSqlDatabase &db, const QString &ledgerName, cons
 {
     if (!db.isOpen())
         return Movement();
-    return movementOf(db, lineNamesOf(db, ledgerName, spellings), asOn);
+    return movementOf(db, HeadLines::Spellings::namesOf(db, ledgerName, spellings), asOn);
 }
 
 bool receivesFees(const QString &ledgerName)
@@ -154,7 +147,7 @@ double liveBalance(const QSqlDatabase &db, const QString &ledgerName, double ope
 {
     if (!db.isOpen())
         return 0.0;
-    const QStringList names = lineNamesOf(db, ledgerName, spellings);
+    const QStringList names = HeadLines::Spellings::namesOf(db, ledgerName, spellings);
     // The stored amounts added as they are, the total rounded once.
     MoneySum balance = MoneySum::ofRupees(signedOpening(openingAmount, side));
     // The running totals, flat however long the history; the rows
@@ -242,7 +235,7 @@ Outlook balanceOutlook(const QSqlDatabase &db, const QString &ledgerName, double
         outlook.error = QStringLiteral("The database is not open.");
         return outlook;
     }
-    const QStringList names = lineNamesOf(db, ledgerName, spellings);
+    const QStringList names = HeadLines::Spellings::namesOf(db, ledgerName, spellings);
     // Each day's balance is its exact sum, rounded once.
     MoneySum held = MoneySum::ofRupees(signedOpening(openingAmount, side));
     QList<std::pair<QString, MoneySum>> later; // day -> what the day moves, in day order

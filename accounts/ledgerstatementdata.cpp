@@ -87,8 +87,7 @@ Opening openingBalance(const QSqlDatabase &db, const QString &ledgerName, const 
         return opening;
     opening.account = readAccount(db, ledgerName);
     const FeeSide side = feeSide(ledgerName);
-    const QStringList names =
-        spellings ? spellings->namesOf(ledgerName) : HeadLines::Spellings::load(db).namesOf(ledgerName);
+    const QStringList names = HeadLines::Spellings::namesOf(db, ledgerName, spellings);
 
     // The running totals of the days before the first date, when they can
     // say; otherwise the rows themselves.
@@ -410,8 +409,7 @@ Rows periodRows(const QSqlDatabase &db, const QString &ledgerName, const QDate &
     // years of the cash ledger are hundreds of thousands of rows, which a
     // sort of the whole list kept waiting several times as long as the read.
     RowsReader reader{db, toStoredDate(from), toStoredDate(to), Rows(), QString()};
-    bool ordered = reader.readLines(spellings ? spellings->namesOf(ledgerName)
-                                              : HeadLines::Spellings::load(db).namesOf(ledgerName));
+    bool ordered = reader.readLines(HeadLines::Spellings::namesOf(db, ledgerName, spellings));
     const FeeSide side = feeSide(ledgerName);
     if (side != FeeSide::None)
         ordered = reader.readReceipts(side) && ordered;

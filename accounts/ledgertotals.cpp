@@ -1,6 +1,8 @@
 // Running totals of the ledgers per day and per month, kept by triggers, so that a balance as on a date need not read every voucher line and receipt of the school's history.
 #include "accounts/ledgertotals.h"
 
+#include "accounts/headlines.h"
+
 #include "core/schema.h"
 #include "core/textformat.h"
 
@@ -357,9 +359,9 @@ QString readingNames(const Reading &reading)
 
 void bindReadingNames(QSqlQuery &query, const Reading &reading)
 {
-    query.bindValue(QStringLiteral(":name"), reading.name);
-    for (qsizetype index = 0; index < reading.otherNames.size(); ++index)
-        query.bindValue(QStringLiteral(":name%1").arg(index + 1), reading.otherNames.at(index));
+    for (const auto &[place, name] :
+         HeadLines::nameBindings(QStringLiteral(":name"), QStringList{reading.name} + reading.otherNames))
+        query.bindValue(place, name);
 }
 
 QString sumStatement(const QString &names, const QStringList &parts)
