@@ -473,13 +473,13 @@ Outcome saveHead(const QSqlDatabase &db, int id, const Head &values)
     // the head took the drawer's cash away while the fees taken after it
     // stood on a "Cash Account" made anew, and the school's cash was two
     // heads that could not be brought together again.
-    if (oldName == feeLedger && values.name != feeLedger) {
+    if (LedgerBalance::receivesFees(oldName) && values.name != oldName) {
         outcome.refused = true;
         outcome.error = QStringLiteral("Every fee receipt is booked on \"%1\" by that name, so this ledger head "
                                        "cannot be renamed: under another name its cash would stand apart from the "
                                        "fees taken after it. Its group, opening balance and remarks can be changed "
                                        "under its own name.")
-                            .arg(feeLedger);
+                            .arg(oldName);
         return outcome;
     }
     // Typed texts are held to the rule of every stored text; a name an
