@@ -30,7 +30,7 @@ const char kRecordedSessions[] = "SELECT academic_session FROM student_sessions 
 const char kCurrent[] = "SELECT session, student_name FROM student_admissions WHERE admission_no = :adm";
 const char kMarksByClass[] = "SELECT class_name, COUNT(*) FROM marks_entry WHERE student_id = :adm "
                              "AND academic_session = :sess GROUP BY class_name ORDER BY class_name";
-const char kSetPlace[] = "UPDATE student_sessions SET class_name = :cls, section_name = :sec "
+const char kSetPlace[] = "UPDATE student_sessions SET class_name = :cls, section_name = :sec, roll_no = :roll "
                          "WHERE admission_no = :adm AND academic_session = :sess";
 const char kRemoveYear[] = "DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = :sess";
 
@@ -367,6 +367,20 @@ bool ClassChange::changesRoll() const
     return year.rollNo.trimmed() != toRoll.trimmed();
 }
 
+bool setPlace(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QString &className,
+              const QString &section, const QString &rollNo, QString *error)
+{
+    KeptStatement place(db, QLatin1String(kSetPlace));
+    if (place.run({{QStringLiteral(":cls"), className},
+                   {QStringLiteral(":sec"), section},
+                   {QStringLiteral(":roll"), rollNo},
+                   {QStringLiteral(":adm"), admissionNo},
+                   {QStringLiteral(":sess"), session}}))
+        return true;
+    *error = place.query().lastError().text();
+    return false;
+}
+
 bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
                      const QString &toClass, const QString &toSection, const QString &toRoll, const QDate &today,
                      ClassChange *change, QString *error)
@@ -397,16 +411,8 @@ bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const Q
         *error = preview.errorText();
         return false;
     }
-    {
-        KeptStatement place(db, QLatin1String(kSetPlace));
-        if (!place.run({{QStringLiteral(":cls"), toClass},
-                        {QStringLiteral(":sec"), toSection},
-                        {QStringLiteral(":adm"), admissionNo},
-                        {QStringLiteral(":sess"), session}})) {
-            *error = place.query().lastError().text();
-            return false;
-        }
-    }
+    if (!setPlace(db, admissionNo, session, toClass, toSection, toRoll, error))
+        return false;
     const bool read = readDue(db, admissionNo, session, &change->dueAfterPaise, error);
     preview.rollback();
     return read;

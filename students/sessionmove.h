@@ -154,6 +154,12 @@ struct ClassChange
     bool asks() const { return changesPlace() && (over || year.holdsRecords()); }
 };
 
+// Sets the class, section and roll number the student's record of the
+// session holds, inside the caller's transaction; false with the driver's
+// text.
+bool setPlace(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QString &className,
+              const QString &section, const QString &rollNo, QString *error);
+
 // Reads a change for the recorded year of the session (year.recorded false
 // when the year is not on file); false with the driver's text when a read
 // failed. What the year would owe after is worked out by making the change

@@ -67,8 +67,8 @@ private:
     // number back into *values.
     bool askYearChange(StudentAdmissionData::StudentRecord *values, StudentAdmissionData::YearChoice *years,
                        QString *keptWords);
-    bool askLeftYear(const QString &admissionNo, const QString &toSession, SessionMove::LeftYear *leftYear,
-                     QString *keptWords);
+    bool askLeftYear(const QString &admissionNo, const QString &name, const QString &fromSession,
+                     const QString &toSession, SessionMove::LeftYear *leftYear, QString *keptWords);
     // Takes in the year the loaded student holds, and offers every session
     // the student is recorded in.
     void takeHeldYear(const QString &admissionNo, const QString &heldSession);

@@ -194,16 +194,9 @@ SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord val
         return result;
     }
     if (corrected.recorded) {
-        KeptStatement correct(db, QStringLiteral("UPDATE student_sessions SET class_name = :cls, section_name = :sec, "
-                                                 "roll_no = :roll WHERE admission_no = :adm AND academic_session = :sess"));
-        if (!correct.run({{QStringLiteral(":cls"), corrected.className},
-                          {QStringLiteral(":sec"), corrected.section},
-                          {QStringLiteral(":roll"), corrected.rollNo},
-                          {QStringLiteral(":adm"), values.value(admissionColumn)},
-                          {QStringLiteral(":sess"), corrected.session}})) {
-            result.error = correct.query().lastError().text();
+        if (!SessionMove::setPlace(db, values.value(admissionColumn).toString(), corrected.session,
+                                   corrected.className, corrected.section, corrected.rollNo, &result.error))
             return result;
-        }
         result.moveWords = SessionMove::correctedText(values.value(QStringLiteral("student_name")).toString(),
                                                       corrected, held);
     }

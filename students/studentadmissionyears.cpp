@@ -56,7 +56,7 @@ bool StudentAdmission::askYearChange(StudentRecord *values, YearChoice *years, Q
     }
     const SessionMove::Direction direction = SessionMove::direction(heldSession, session);
     if (direction == SessionMove::Direction::Forward || direction == SessionMove::Direction::Unordered)
-        return askLeftYear(admissionNo, session, &years->leftYear, keptWords);
+        return askLeftYear(admissionNo, name, heldSession, session, &years->leftYear, keptWords);
 
     SessionMove::ClassChange change;
     if (!SessionMove::readClassChange(m_db, admissionNo, session, values->value(QStringLiteral("class")).toString(),
@@ -100,14 +100,10 @@ bool StudentAdmission::askYearChange(StudentRecord *values, YearChoice *years, Q
     return answer == QMessageBox::Yes || answer == QMessageBox::Discard;
 }
 
-bool StudentAdmission::askLeftYear(const QString &admissionNo, const QString &toSession,
-                                   SessionMove::LeftYear *leftYear, QString *keptWords)
+bool StudentAdmission::askLeftYear(const QString &admissionNo, const QString &name, const QString &fromSession,
+                                   const QString &toSession, SessionMove::LeftYear *leftYear, QString *keptWords)
 {
-    QString fromSession;
-    QString name;
     QString error;
-    if (!SessionMove::readCurrent(m_db, admissionNo, &fromSession, &name, &error))
-        return true; // the save says what is wrong
     SessionMove::Year left;
     if (!SessionMove::readYear(m_db, admissionNo, fromSession, Clock::today(), &left, &error)) {
         Prompts::critical(this, QStringLiteral("Database Error"), error);

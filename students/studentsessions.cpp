@@ -66,7 +66,7 @@ bool catchUp(const QSqlDatabase &db, QSqlError *error)
 
 } // namespace
 
-QStringList schemaStatements()
+QStringList recordStatements()
 {
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions (id INTEGER PRIMARY KEY AUTOINCREMENT, "
@@ -75,10 +75,15 @@ QStringList schemaStatements()
         // The students of a class (and section) in a session.
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_class "
                        "ON student_sessions (academic_session, class_name, section_name)"),
-        // The students an INSERT is about to replace, for the moment it runs.
-        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions_replaced (id INTEGER PRIMARY KEY, "
-                       "admission_no TEXT)"),
     };
+}
+
+QStringList schemaStatements()
+{
+    return recordStatements()
+        << // The students an INSERT is about to replace, for the moment it runs.
+        QStringLiteral("CREATE TABLE IF NOT EXISTS student_sessions_replaced (id INTEGER PRIMARY KEY, "
+                       "admission_no TEXT)");
 }
 
 QStringList triggerStatements()

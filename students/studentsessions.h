@@ -27,8 +27,10 @@
 // knows: each student's current session, class and section (ensure()).
 namespace StudentSessions {
 
-// The table and its index, and the notes of students an INSERT replaces
-// (idempotent).
+// The record itself: the table and its index by class, which other areas
+// read (idempotent).
+QStringList recordStatements();
+// The record, and the notes of students an INSERT replaces (idempotent).
 QStringList schemaStatements();
 
 // Whether the record's triggers all stand as this version makes them.

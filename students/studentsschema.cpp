@@ -34,7 +34,7 @@ Schema::Area area()
     area.triggersNeeded = [](const QSqlDatabase &db) { return !StudentSessions::isComplete(db); };
     // Each student's class of each year, and the students of a class in a
     // session: what the fees area's dues are kept by.
-    area.sharedRecords = StudentSessions::schemaStatements().mid(0, 2);
+    area.sharedRecords = StudentSessions::recordStatements();
     // The counts of students, female and male students, for the dashboard.
     area.runningFigures = {StudentCounts::runningFigures()};
     area.readKept = &StudentCounts::readKept;
