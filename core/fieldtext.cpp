@@ -108,4 +108,13 @@ QString refusalTitle()
     return QStringLiteral("Validation Error");
 }
 
+bool refuse(const QList<Field> &fields, QString *error)
+{
+    const QString sentence = refusal(fields);
+    if (sentence.isEmpty())
+        return false;
+    *error = refusalMessage(sentence);
+    return true;
+}
+
 } // namespace FieldText

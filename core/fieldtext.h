@@ -60,18 +60,19 @@ QString refusalMessage(const QString &refusal);
 QString refusalTitle();
 
 // The one refusal every register makes of the texts a save would store:
-// when a field may not be stored, the result (any register's, with its
-// `refused` flag and `error` text) is marked refused with the words a screen
-// shows (refusalMessage), and true is returned: the caller writes nothing.
-// False, the result untouched, when every field may be stored.
+// when a field may not be stored, *error takes the words a screen shows
+// (refusalMessage), and true is returned: the caller writes nothing. False,
+// *error untouched, when every field may be stored.
+bool refuse(const QList<Field> &fields, QString *error);
+
+// The same for a register's result with a `refused` flag and an `error`
+// text: the flag is set with the words.
 template<typename Result>
 bool refuse(const QList<Field> &fields, Result *result)
 {
-    const QString sentence = refusal(fields);
-    if (sentence.isEmpty())
+    if (!refuse(fields, &result->error))
         return false;
     result->refused = true;
-    result->error = refusalMessage(sentence);
     return true;
 }
 

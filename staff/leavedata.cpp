@@ -38,7 +38,7 @@ int leaveDays(const QDate &first, const QDate &last)
 LeaveSaveResult saveLeave(const QSqlDatabase &db, const LeaveEntry &entry)
 {
     LeaveSaveResult result;
-    if (FieldText::refuse({{QStringLiteral("reason"), entry.reason.trimmed(), FieldText::Kind::Line}}, &result)) {
+    if (FieldText::refuse({{QStringLiteral("reason"), entry.reason.trimmed(), FieldText::Kind::Line}}, &result.error)) {
         result.stage = LeaveSaveStage::Refused;
         return result;
     }

@@ -36,7 +36,6 @@ struct LeaveSaveResult
     // The driver's text, or busyDeskMessage() when another desk held the
     // file; when Refused, the words refusing the reason.
     QString error;
-    bool refused = false; // the reason may not be stored (FieldText): nothing was written
 };
 
 // Inserts one leave (the reason trimmed, the day count computed). A reason

@@ -68,7 +68,7 @@ QString textRefusal(const ExitEntry &entry)
 ExitResult recordExit(const QSqlDatabase &db, const ExitEntry &entry)
 {
     ExitResult result;
-    if (FieldText::refuse(typedTexts(entry), &result)) {
+    if (FieldText::refuse(typedTexts(entry), &result.error)) {
         result.stage = ExitStage::Refused;
         return result;
     }

@@ -47,7 +47,6 @@ struct ExitResult
 {
     ExitStage stage = ExitStage::Done;
     QString error; // the driver's text, or what went wrong; when Refused, the words refusing the reason
-    bool refused = false; // the reason may not be stored (textRefusal): nothing was written
 };
 
 // Writes the archive row and marks the staff member "Left" in one

@@ -97,7 +97,7 @@ QString textRefusal(const CertificateRecord &record)
 RecordResult recordCertificate(const QSqlDatabase &db, const CertificateRecord &record)
 {
     RecordResult result;
-    if (FieldText::refuse(typedTexts(record), &result)) {
+    if (FieldText::refuse(typedTexts(record), &result.error)) {
         result.outcome = RecordOutcome::Refused;
         return result;
     }

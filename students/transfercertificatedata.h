@@ -85,7 +85,6 @@ struct RecordResult
 {
     RecordOutcome outcome = RecordOutcome::Failed;
     QString error;             // the driver's text when Failed; the refusal's words when Refused
-    bool refused = false;      // Refused
     QString holderAdmissionNo; // when NumberTaken: whose certificate it is
     QString holderName;
 };
