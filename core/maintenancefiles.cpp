@@ -74,12 +74,17 @@ QString partialCopyPattern()
     return QStringLiteral("backup_Quillmere_*.db.partial-*");
 }
 
+namespace {
+
+// The lock beside a temporary file that its writer holds while it lives.
 std::unique_ptr<QLockFile> ownerLock(const QString &path)
 {
     auto lock = std::make_unique<QLockFile>(path + kOwnerSuffix);
     lock->setStaleLockTime(0);
     return lock;
 }
+
+} // namespace
 
 // The lock is taken before the file is made, so no look for leftovers ever
 // finds the file without it.

@@ -33,9 +33,6 @@ bool sameFile(const QString &a, const QString &b);
 // its final rename.
 QString partialCopyPattern();
 
-// The lock beside a temporary file that its writer holds while it lives.
-std::unique_ptr<QLockFile> ownerLock(const QString &path);
-
 // A new, empty file named prefix and six letters, with its owner lock held
 // in *owner; empty with *errorText when none could be made.
 QString makeOwnedFile(const QString &prefix, std::unique_ptr<QLockFile> *owner, QString *errorText);

@@ -164,7 +164,7 @@ RefusalWords::Subject writtenRecord(const StaffRecord &record)
 {
     return RefusalWords::Subject::writing(QStringLiteral("staff_master"),
                                           {{QStringLiteral("staff_name"), record.name},
-                        {QStringLiteral("mobile"), record.mobile}});
+                                           {QStringLiteral("mobile"), record.mobile}});
 }
 
 // A refused write told in words; a value another record holds (a mobile
