@@ -258,7 +258,7 @@ QString basisStatement()
 {
     return QStringLiteral(
         "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
-        "= p.k AND f.academic_session IS p.s), r.section_name FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
+        "= p.k AND f.academic_session IS p.s), r.section_name, r.roll_no FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
         "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
         "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
 }
@@ -302,6 +302,7 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
     basis.recordedClass = query->value(1).toString();
     basis.latestReceiptId = query->value(2).toLongLong();
     basis.recordedSection = query->value(3).toString();
+    basis.recordedRollNo = query->value(4).toString();
     query->finish();
     return basis;
 }
