@@ -841,7 +841,7 @@ void feecollection::on_btnSaveReceipt_clicked()
 
     // The field shows the number the receipt carries while its words are
     // read (the next free one when another desk took the one offered).
-    if (!receipt.offeredRefNo.isEmpty() && receipt.refNo == receipt.offeredRefNo)
+    if (receipt.keepsOfferedNumber())
         ui->txtTransactionNo->setText(saved.refNo);
     const QString message = FeeCollectionTexts::savedText(receipt, saved, totals.balance);
     Prompts::information(this, QStringLiteral("Success"), message);

@@ -144,7 +144,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     // this number, or another receipt of this student, between these reads
     // and the insert.
     QString refNo = receipt.refNo;
-    const bool numbered = !receipt.offeredRefNo.isEmpty() && refNo == receipt.offeredRefNo;
+    const bool numbered = receipt.keepsOfferedNumber();
     if (numbered) {
         // The number carries the day of the date the receipt is stored with.
         refNo = transactionNumberOn(refNo, receipt.date);
