@@ -232,8 +232,7 @@ private:
     struct Number
     {
         QString admissionNo;
-        QString studentName;   // as listed
-        QString nameOnFile;    // as searched
+        QString nameOnFile;    // as searched; NULL for a number no student holds, or a name held as NULL
         std::optional<FeeReceipts::HeldClass> current;
         QString currentSession;
     };
@@ -330,20 +329,16 @@ private:
         return m_numberOfKey.at(key);
     }
 
-    // A number's texts on file: the name ("Unknown / Deleted" for a number
-    // no student holds) and the class held now.
+    // A number's texts on file: the name (none for a number no student
+    // holds) and the class held now.
     Number newNumber(QByteArrayView bytes, bool hasNumber)
     {
         Number number;
         number.admissionNo = QString::fromUtf8(bytes);
         const qint64 onFile = hasNumber ? m_onFileKeys.find(bytes) : -1;
-        if (onFile < 0) {
-            number.studentName = QStringLiteral("Unknown / Deleted");
-        } else {
+        if (onFile >= 0) {
             const OnFile &student = m_onFile.at(onFile);
             number.nameOnFile = student.studentName;
-            number.studentName =
-                student.studentName.isNull() ? QStringLiteral("Unknown / Deleted") : student.studentName;
             number.current = student.current;
             number.currentSession = student.session;
         }
@@ -386,14 +381,9 @@ private:
         facts.currentSession = number.currentSession;
         // A student who is gone (or has no name on file) is named by the
         // name the receipt kept, and found by it.
-        QString studentName = number.studentName;
-        QString nameSearched = number.nameOnFile;
-        if (number.nameOnFile.isNull() && !row.isNull(6)) {
-            const QString stored = row.toString(6);
-            studentName = FeeReceipts::receiptStudentName(QString(), stored);
-            if (!stored.isEmpty())
-                nameSearched = stored;
-        }
+        const QString stored = number.nameOnFile.isNull() && !row.isNull(6) ? row.toString(6) : QString();
+        const QString studentName = FeeReceipts::receiptStudentName(number.nameOnFile, stored);
+        const QString nameSearched = stored.isEmpty() ? number.nameOnFile : stored;
         return ReceiptList::Student{number.admissionNo, studentName, nameSearched,
                                     FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts)),
                                     facts.session};

@@ -397,7 +397,12 @@ void feecollection::showCartNotice()
 void feecollection::fetchStudentDetails(QString admNo)
 {
     const QString typed = admNo.trimmed();
-    followTheDay();
+    // The day and the school's session of it, read once for the look-up:
+    // the box without a student follows them, and a student found is
+    // proposed a session by them.
+    const QDate today = Clock::today();
+    const QString schoolSession = AcademicSession::institution(m_db, today);
+    followTheDay(schoolSession);
     // Text that names no student (an empty field, a number half typed or
     // mistyped) leaves no cart behind: a cart kept from the last student
     // would otherwise be saved under a number that is nobody's.
@@ -438,10 +443,8 @@ void feecollection::fetchStudentDetails(QString admNo)
     // student already on the counter keeps the session being worked on,
     // which the operator may have chosen in the session box to take another
     // session's fees.
-    const QDate today = Clock::today();
     const bool sameStudent = !m_cartSession.isEmpty()
         && QString::compare(m_studentAdmissionNo, student->admissionNo, Qt::CaseInsensitive) == 0;
-    const QString schoolSession = AcademicSession::institution(m_db, today);
     const QString offered = m_studentAdmissionNo.isEmpty() ? sessionCombo->currentText() : schoolSession;
     const QString session = sameStudent
         ? m_cartSession
@@ -449,7 +452,7 @@ void feecollection::fetchStudentDetails(QString admNo)
                                              today);
     // The box always shows the session whose cart is shown and saved.
     showSessions(FeeLedger::studentSessionChoices(*held, schoolSession, session), session);
-    showArrears(FeeLedger::otherSessionsOwing(*held, session, Clock::today()),
+    showArrears(FeeLedger::otherSessionsOwing(*held, session, today),
                 FeeLedger::otherSessionsPaidAbove(*held, session));
 
     {
@@ -509,9 +512,11 @@ void feecollection::showGeneralSessions(bool propose)
     m_generalProposal = proposal;
 }
 
-void feecollection::followTheDay()
+void feecollection::followTheDay(const std::optional<QString> &schoolSession)
 {
-    if (m_studentAdmissionNo.isEmpty() && AcademicSession::institution(m_db, Clock::today()) != m_generalProposal)
+    if (!m_studentAdmissionNo.isEmpty())
+        return;
+    if ((schoolSession ? *schoolSession : AcademicSession::institution(m_db, Clock::today())) != m_generalProposal)
         showGeneralSessions();
 }
 
@@ -836,7 +841,7 @@ void feecollection::on_btnSaveReceipt_clicked()
 
     // The field shows the number the receipt carries while its words are
     // read (the next free one when another desk took the one offered).
-    if (!receipt.offeredRefNo.isEmpty() && receipt.refNo == receipt.offeredRefNo)
+    if (receipt.keepsOfferedNumber())
         ui->txtTransactionNo->setText(saved.refNo);
     const QString message = FeeCollectionTexts::savedText(receipt, saved, totals.balance);
     Prompts::information(this, QStringLiteral("Success"), message);

@@ -90,7 +90,9 @@ private:
     void showGeneralSessions(bool propose = false);
     // The box without a student proposes the day's session once the day
     // proposes another than it did (a screen left open across 31 March).
-    void followTheDay();
+    // `schoolSession` is the school's session of the day where the caller
+    // has read it already; else it is read here.
+    void followTheDay(const std::optional<QString> &schoolSession = std::nullopt);
     // What the student on the counter still owes in other sessions, beside
     // the student's details, with what other sessions were paid above what
     // they owe; nothing shown without a student.

@@ -112,7 +112,7 @@ QString savedText(const FeeReceipts::Receipt &receipt, const FeeReceipts::SaveRe
 {
     QString text = QStringLiteral("Payment Receipt #%1 saved successfully for Session: %2")
                        .arg(QString::number(saved.receiptId), receipt.session);
-    if (!receipt.offeredRefNo.isEmpty() && receipt.refNo == receipt.offeredRefNo) {
+    if (receipt.keepsOfferedNumber()) {
         text += QStringLiteral("\n\nTransaction No: %1").arg(saved.refNo);
         if (!saved.takenNumber.isEmpty())
             text += QStringLiteral(" (%1 was taken by another receipt meanwhile).").arg(saved.takenNumber);

@@ -33,14 +33,20 @@ QString inPaise(const QString &amount)
 
 namespace {
 
-// The lines stored as charged by hand on the receipts of admission key
-// `keyExpr` and session `sessionExpr`, as the alias ci (cr: their receipt),
-// followed by the conditions of the statement they go into.
-QString chargedByHand(const QString &keyExpr, const QString &sessionExpr)
+// The lines of the receipts of admission key `keyExpr` and session
+// `sessionExpr`, as the alias ci (cr: their receipt), followed by the
+// conditions of the statement they go into.
+QString receiptsLines(const QString &keyExpr, const QString &sessionExpr)
 {
     return QStringLiteral("fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
-                          "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2 AND ci.line_kind = 'charged'")
+                          "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2")
         .arg(keyExpr, sessionExpr);
+}
+
+// Of those, the lines stored as charged by hand.
+QString chargedByHand(const QString &keyExpr, const QString &sessionExpr)
+{
+    return receiptsLines(keyExpr, sessionExpr) + QLatin1String(" AND ci.line_kind = 'charged'");
 }
 
 // The cart's total of class `classExpr` in session `sessionExpr` for the
@@ -193,10 +199,6 @@ QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const Q
     // Each receipt of that version carried the earlier ones' fees, so a fee
     // (its name and amount) is owed as often as the receipt holding it most
     // often has it.
-    const QString receiptsLines = QStringLiteral(
-                                      "fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
-                                      "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2")
-                                      .arg(keyExpr, sessionExpr);
     return QStringLiteral(
                "SELECT 0 AS part, MIN(receipt_id) AS first_receipt, MIN(first_id) AS first_id, fee_name, paise, "
                "MAX(on_receipt) AS times FROM ("
@@ -204,7 +206,7 @@ QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const Q
                "FROM %1 AND ci.line_kind IS NULL AND %2 > 0 AND (ci.fee_name IS NULL OR %3) "
                "GROUP BY ci.receipt_id, ci.fee_name, paise) GROUP BY fee_name, paise "
                "UNION ALL SELECT 1, cr.id, ci.id, ci.fee_name, %2, 1 FROM %1 AND ci.line_kind = 'charged'")
-        .arg(receiptsLines, inPaise(QStringLiteral("ci.amount")), notInStructure);
+        .arg(receiptsLines(keyExpr, sessionExpr), inPaise(QStringLiteral("ci.amount")), notInStructure);
 }
 
 QString duesOf(const QString &pairs)
@@ -258,7 +260,7 @@ QString basisStatement()
 {
     return QStringLiteral(
         "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
-        "= p.k AND f.academic_session IS p.s), r.section_name FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
+        "= p.k AND f.academic_session IS p.s), r.section_name, r.roll_no FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
         "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
         "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
 }
@@ -302,6 +304,7 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
     basis.recordedClass = query->value(1).toString();
     basis.latestReceiptId = query->value(2).toLongLong();
     basis.recordedSection = query->value(3).toString();
+    basis.recordedRollNo = query->value(4).toString();
     query->finish();
     return basis;
 }

@@ -109,6 +109,7 @@ struct Basis
     bool recorded = false;
     QString recordedClass;
     QString recordedSection;
+    QString recordedRollNo;   // the roll number held in the same record
     // The session is not recorded but has receipts: its latest receipt's
     // lines stand as the cart (its balance is what is owed).
     qint64 latestReceiptId = 0;
@@ -118,7 +119,7 @@ struct Basis
 
 // The statements the counter reads one student's session with, bound by
 // name: the basis (:adm, :sess; columns recorded, recorded class, latest
-// receipt id, recorded section), the structure lines that enter a cart (:cls, :sess; columns
+// receipt id, recorded section, recorded roll number), the structure lines that enter a cart (:cls, :sess; columns
 // particular name, amount; with the global fallback, or the class's own
 // alone), and the fees charged by hand (:adm, :sess, :cls; columns fee
 // name, paise, times, in the cart's order).

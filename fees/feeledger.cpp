@@ -34,8 +34,8 @@ QString firstColumn(const QStringList &columns, std::initializer_list<const char
 // The statement that reads a student as the counter finds one: the number,
 // the name, and the class, section and session under the first of their
 // names the student table has (class_name, else class; section_name, else
-// section; session, else academic_session), a column it lacks read as
-// empty text. Worked out from the table's columns once for each schema the
+// section; session, else academic_session), then the roll number, a column
+// it lacks read as empty text. Worked out from the table's columns once for each schema the
 // connection sees: reading every column of the row (SELECT *) cost most of a
 // look-up, which runs at every keystroke of a number and at every save.
 // Empty when the columns could not be read.
@@ -80,10 +80,11 @@ QString studentStatement(const QSqlDatabase &db, QString *error)
         return name.isEmpty() ? QStringLiteral("NULL") : quotedIdentifier(name);
     };
     kept.schemaVersion = schemaVersion;
-    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5 FROM student_admissions "
+    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM student_admissions "
                                     "WHERE UPPER(admission_no) = UPPER(:admNo)")
                          .arg(column({"admission_no"}), column({"student_name"}), column({"class_name", "class"}),
-                              column({"section_name", "section"}), column({"session", "academic_session"}));
+                              column({"section_name", "section"}), column({"session", "academic_session"}),
+                              column({"roll_no"}));
     return kept.statement;
 }
 
@@ -398,6 +399,7 @@ std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admiss
     student.className = query->value(2).toString();
     student.section = query->value(3).toString();
     student.session = query->value(4).toString();
+    student.rollNo = query->value(5).toString();
     query->finish();
     return student;
 }

@@ -210,6 +210,7 @@ struct Student
     QString className;     // as stored
     QString section;       // as stored
     QString session;       // as stored; may be empty
+    QString rollNo;        // as stored; null where the row (or the table) holds none
 };
 
 // The student whose admission number equals the text (trimmed) in any letter

@@ -99,34 +99,6 @@ void ensureCounterSchema(const QSqlDatabase &db)
 
 namespace {
 
-// The roll numbers a student holds: now, and as recorded in a session.
-struct IssuedRolls
-{
-    QString current;
-    QString recorded;
-};
-
-// The student's (admission number as stored) roll number now and in the
-// session as recorded; nothing when the read failed (the driver's text in
-// *error). A student not found reads as no roll numbers.
-std::optional<IssuedRolls> readIssuedRolls(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
-                                           QString *error)
-{
-    KeptStatement statement(db, QStringLiteral("SELECT s.roll_no, h.roll_no FROM student_admissions s "
-                                               "LEFT JOIN student_sessions h ON h.admission_no = s.admission_no "
-                                               "AND h.academic_session = :sess WHERE s.admission_no = :adm"));
-    IssuedRolls rolls;
-    const QString failed = statement.eachRow(
-        {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}}, [&rolls](const QSqlQuery &row) {
-            rolls = IssuedRolls{row.value(0).toString(), row.value(1).toString()};
-        });
-    if (!failed.isEmpty()) {
-        *error = failed;
-        return std::nullopt;
-    }
-    return rolls;
-}
-
 // The counter of the next transaction number: the id the next receipt gets
 // (nextRowId, so receipts a reset cleared do not give their numbers again).
 qint64 nextReceiptCounter(const QSqlDatabase &db)
@@ -172,7 +144,7 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     // this number, or another receipt of this student, between these reads
     // and the insert.
     QString refNo = receipt.refNo;
-    const bool numbered = !receipt.offeredRefNo.isEmpty() && refNo == receipt.offeredRefNo;
+    const bool numbered = receipt.keepsOfferedNumber();
     if (numbered) {
         // The number carries the day of the date the receipt is stored with.
         refNo = transactionNumberOn(refNo, receipt.date);
@@ -221,12 +193,9 @@ SaveResult saveReceipt(const QSqlDatabase &db, const Receipt &receipt)
     // it is (the student's own). For a session the cart of its latest
     // receipt stands for, that receipt's class, or none where it kept none:
     // the class of such a session is not known, and no guess is stored.
-    const std::optional<IssuedRolls> rolls = readIssuedRolls(db, student->admissionNo, receipt.session, &readError);
-    if (!rolls)
-        return readFailed();
     std::optional<HeldClass> issued = basis->recorded
-        ? HeldClass{basis->recordedClass, basis->recordedSection, rolls->recorded}
-        : HeldClass{student->className, student->section, rolls->current};
+        ? HeldClass{basis->recordedClass, basis->recordedSection, basis->recordedRollNo}
+        : HeldClass{student->className, student->section, student->rollNo};
     if (basis->fromLatestReceipt()) {
         const std::optional<QList<FeeLedger::CartLine>> latest =
             FeeLedger::readReceiptCart(db, basis->latestReceiptId, &readError);

@@ -82,6 +82,9 @@ struct Receipt
     // retyped elsewhere, nothing at all) is the operator's: stored as typed,
     // however often it recurs. Not stored; empty on a read.
     QString offeredRefNo;
+    // The reference is still the transaction number offered: the program's
+    // number, settled and marked at the save.
+    bool keepsOfferedNumber() const { return !offeredRefNo.isEmpty() && refNo == offeredRefNo; }
     // The counter showed the session's latest receipt's lines as the cart
     // (a session whose class is not recorded, FeeDues::Basis). Not stored.
     bool fromLatestReceipt = false;

@@ -64,6 +64,8 @@ private slots:
     void failureLeavesNoReceipt();
     void receiptKeepsWhatItWasIssuedWith_data();
     void receiptKeepsWhatItWasIssuedWith();
+    void rollNumberStoredFromTheRecordOfTheClass_data();
+    void rollNumberStoredFromTheRecordOfTheClass();
 };
 
 void TestFeeReceipts::transactionNumberFollowsHighestId_data()
@@ -561,6 +563,46 @@ void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith()
     // The name shown finds the receipt, the removed student's too.
     QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), day, day, QStringLiteral("bala")).rows.size(),
              name == QLatin1String("Bala Iyer") ? 1 : 0);
+}
+
+void TestFeeReceipts::rollNumberStoredFromTheRecordOfTheClass_data()
+{
+    QTest::addColumn<QString>("session");   // the session paid
+    QTest::addColumn<QStringList>("stored");  // receipt_class, receipt_section, receipt_roll_no
+
+    QTest::newRow("the year's record, its number in another letter case")
+        << "2025-2026" << QStringList{"Class 4", "B", "9"};
+    QTest::newRow("a year without a record: the student's own")
+        << "2024-2025" << QStringList{"Class 5", "A", "12"};
+}
+
+// The roll number a receipt stores comes from the same row as its class:
+// the year's record (found in any letter case of the admission number, as
+// the class is), else the student's own row.
+void TestFeeReceipts::rollNumberStoredFromTheRecordOfTheClass()
+{
+    QFETCH(QString, session);
+    QFETCH(QStringList, stored);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, "
+                                        "roll_no, session) VALUES ('ADM-7', 'Bala Iyer', 'Class 5', 'A', '12', "
+                                        "'2026-2027')")));
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_sessions (admission_no, academic_session, class_name, "
+                                        "section_name, roll_no) VALUES ('adm-7', '2025-2026', 'Class 4', 'B', '9')")));
+    addStructure(fixture, QStringLiteral("Class 4"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 4100}});
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2024-2025"), {{QStringLiteral("Tuition Fee"), 4100}});
+
+    Receipt receipt;
+    receipt.admissionNo = QStringLiteral("ADM-7");
+    receipt.lines << CartLine{QStringLiteral("Tuition Fee"), 410000, FeeLedger::LineKind::Structure};
+    receipt.paid = 100000;
+    receipt.paymentMode = QStringLiteral("Cash");
+    receipt.date = QDate(2027, 3, 1);
+    receipt.session = session;
+    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    QVERIFY2(saved.ok, qPrintable(saved.error));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section, receipt_roll_no FROM fee_receipts")),
+             (QList<QStringList>{stored}));
 }
 
 QTEST_MAIN(TestFeeReceipts)
