@@ -42,6 +42,20 @@ Receipt sampleReceipt(int lineCount)
     return receipt;
 }
 
+// Bala's tuition of 4,100 for the session, 1,000 paid in cash on 1 March
+// 2027.
+SaveResult payBalasTuition(const TestDatabase &fixture, const QString &session)
+{
+    Receipt receipt;
+    receipt.admissionNo = QStringLiteral("ADM-7");
+    receipt.lines << CartLine{QStringLiteral("Tuition Fee"), 410000, FeeLedger::LineKind::Structure};
+    receipt.paid = 100000;
+    receipt.paymentMode = QStringLiteral("Cash");
+    receipt.date = QDate(2027, 3, 1);
+    receipt.session = session;
+    return FeeReceipts::saveReceipt(fixture.db(), receipt);
+}
+
 } // namespace
 
 class TestFeeReceipts : public QObject
@@ -530,14 +544,7 @@ void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith()
         addReceipt(fixture, QStringLiteral("ADM-7"), session, 1000, 0, 3100);
         QVERIFY(fixture.exec(QStringLiteral("UPDATE fee_receipts SET date = '2027-03-01'")));
     } else {
-        Receipt receipt;
-        receipt.admissionNo = QStringLiteral("ADM-7");
-        receipt.lines << CartLine{QStringLiteral("Tuition Fee"), 410000, FeeLedger::LineKind::Structure};
-        receipt.paid = 100000;
-        receipt.paymentMode = QStringLiteral("Cash");
-        receipt.date = QDate(2027, 3, 1);
-        receipt.session = session;
-        const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+        const SaveResult saved = payBalasTuition(fixture, session);
         QVERIFY2(saved.ok, qPrintable(saved.error));
         QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section, receipt_roll_no, "
                                              "receipt_student_name FROM fee_receipts")),
@@ -592,14 +599,7 @@ void TestFeeReceipts::rollNumberStoredFromTheRecordOfTheClass()
     addStructure(fixture, QStringLiteral("Class 4"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 4100}});
     addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2024-2025"), {{QStringLiteral("Tuition Fee"), 4100}});
 
-    Receipt receipt;
-    receipt.admissionNo = QStringLiteral("ADM-7");
-    receipt.lines << CartLine{QStringLiteral("Tuition Fee"), 410000, FeeLedger::LineKind::Structure};
-    receipt.paid = 100000;
-    receipt.paymentMode = QStringLiteral("Cash");
-    receipt.date = QDate(2027, 3, 1);
-    receipt.session = session;
-    const SaveResult saved = FeeReceipts::saveReceipt(fixture.db(), receipt);
+    const SaveResult saved = payBalasTuition(fixture, session);
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section, receipt_roll_no FROM fee_receipts")),
              (QList<QStringList>{stored}));
