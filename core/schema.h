@@ -179,6 +179,14 @@ struct Area
     // area: the counts), from its running figures where they serve. Empty
     // for the other areas.
     std::function<void(const QSqlDatabase &, const QDate &, DashboardReading *)> readKept;
+    // The classes the area's records name, for the class choosers
+    // (SessionClasses): those of a session (the students area: the classes
+    // its students were recorded in that year; the exams area: those marks
+    // were typed under), and those its records hold now, whatever the
+    // session (the students area: the classes students stand in). Each name
+    // trimmed; empty, or a failed read, adds none. Empty for the other areas.
+    std::function<QStringList(const QSqlDatabase &, const QString &session)> classesOfSession;
+    std::function<QStringList(const QSqlDatabase &)> classesStandingNow;
 };
 
 // An area whose make is a list of statements, run by runSchemaStatements.

@@ -2,22 +2,31 @@
 #include "core/sessionclasses.h"
 
 #include "core/masterlists.h"
+#include "core/schema.h"
+
+#include <algorithm>
 
 namespace SessionClasses {
 
 namespace {
 
-// The list's names followed by each name the read gives that the list does
-// not hold. A read that fails adds nothing: the chooser still offers the
-// class list, as it always did.
-QStringList withRecorded(const QSqlDatabase &db, const QString &sql, const Bindings &values = {})
+// The list's names followed by each name the areas' records give that the
+// list does not hold, in name order. A read that fails adds nothing: the
+// chooser still offers the class list, as it always did.
+QStringList withRecorded(const QSqlDatabase &db,
+                         const std::function<QStringList(const Schema::Area &)> &recorded)
 {
     QStringList names = listed(db);
-    for (const QString &name : readTrimmedColumn(db, sql, values)) {
-        if (!name.isEmpty() && !names.contains(name))
-            names << name;
+    QStringList more;
+    for (const Schema::Area &area : Schema::programAreas()) {
+        for (const QString &name : recorded(area)) {
+            const QString trimmed = name.trimmed();
+            if (!trimmed.isEmpty() && !names.contains(trimmed) && !more.contains(trimmed))
+                more << trimmed;
+        }
     }
-    return names;
+    std::sort(more.begin(), more.end());
+    return names + more;
 }
 
 } // namespace
@@ -32,17 +41,16 @@ QStringList ofSession(const QSqlDatabase &db, const QString &session)
 {
     if (session.trimmed().isEmpty())
         return listed(db);
-    // Each through the index that begins with the session.
-    return withRecorded(db,
-                        QStringLiteral("SELECT TRIM(class_name) AS name FROM student_sessions WHERE academic_session = "
-                                       ":ses UNION SELECT TRIM(class_name) FROM marks_entry WHERE academic_session = "
-                                       ":ses2 ORDER BY name"),
-                        {{QStringLiteral(":ses"), session.trimmed()}, {QStringLiteral(":ses2"), session.trimmed()}});
+    return withRecorded(db, [&](const Schema::Area &area) {
+        return area.classesOfSession ? area.classesOfSession(db, session.trimmed()) : QStringList();
+    });
 }
 
 QStringList standingNow(const QSqlDatabase &db)
 {
-    return withRecorded(db, QStringLiteral("SELECT DISTINCT TRIM(class) AS name FROM student_admissions ORDER BY name"));
+    return withRecorded(db, [&](const Schema::Area &area) {
+        return area.classesStandingNow ? area.classesStandingNow(db) : QStringList();
+    });
 }
 
 } // namespace SessionClasses

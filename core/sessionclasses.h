@@ -17,16 +17,17 @@ namespace SessionClasses {
 // the classes were added. Empty when the list cannot be read.
 QStringList listed(const QSqlDatabase &db);
 
-// The classes a chooser offers for one session: listed(), then each class a
-// student was recorded in that session (student_sessions) or has marks of
-// in it (marks_entry). The results screens (marks sheet, master marksheet,
-// report cards, merit list) choose by it.
+// The classes a chooser offers for one session: listed(), then each class
+// the areas' records name in that session (Schema::Area::classesOfSession:
+// a student recorded in it, marks typed under it), in name order. The
+// results screens (marks sheet, master marksheet, report cards, merit list)
+// choose by it.
 QStringList ofSession(const QSqlDatabase &db, const QString &session);
 
 // The classes students stand in now, whatever their session: listed(), then
-// each class a student's record (student_admissions) holds. The screens
-// that find students by the class they stand in (the promotion's source,
-// the defaulters' filter) choose by it.
+// each class the areas' records hold now (Schema::Area::classesStandingNow),
+// in name order. The screens that find students by the class they stand in
+// (the promotion's source, the defaulters' filter) choose by it.
 QStringList standingNow(const QSqlDatabase &db);
 
 } // namespace SessionClasses

@@ -23,6 +23,9 @@ Schema::Area area()
     // date.
     area.earlierTables = {MarksSessions::earlierTableStatement()};
     area.earlierObjects = {MarksSessions::earlierClassIndexStatement()};
+    // The classes marks were typed under in a year: a class deleted from the
+    // list keeps its results reachable.
+    area.classesOfSession = &MarksSessions::classesOfSession;
     return area;
 }
 

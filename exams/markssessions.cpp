@@ -468,4 +468,12 @@ void tellPlacement(QWidget *parent, const QSqlDatabase &db)
              {{QStringLiteral(":key"), QLatin1String(kNoticeKey)}});
 }
 
+QStringList classesOfSession(const QSqlDatabase &db, const QString &session)
+{
+    // Through the index that begins with the session.
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT TRIM(class_name) FROM marks_entry WHERE academic_session = :ses"),
+                             {{QStringLiteral(":ses"), session}});
+}
+
 } // namespace MarksSessions

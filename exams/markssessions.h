@@ -87,4 +87,8 @@ QString untoldPlacement(const QSqlDatabase &db);
 // then removes it; the program's start calls it once its main window is up.
 void tellPlacement(QWidget *parent, const QSqlDatabase &db);
 
+// The classes marks were typed under in a session, each trimmed; empty
+// when the read fails.
+QStringList classesOfSession(const QSqlDatabase &db, const QString &session);
+
 } // namespace MarksSessions

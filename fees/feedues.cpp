@@ -323,6 +323,12 @@ QString studentSessionsStatement(bool live)
         .arg(owedPaise(), paidAbovePaise(), duesOf(pairs));
 }
 
+QString sessionFiguresStatement()
+{
+    return QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s) SELECT %1, %2 FROM (%3)")
+        .arg(owedPaise(), paidAbovePaise(), duesOf(QStringLiteral("SELECT k, s FROM p")));
+}
+
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
                                                          QString *error)
 {

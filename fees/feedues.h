@@ -150,6 +150,12 @@ struct StudentSession
 // paid above what is owed.
 QString studentSessionsStatement(bool live);
 
+// What one student's session owes and was paid above what it owes, in
+// whole paise, worked out by the rule from the rows as they stand (a change
+// made and not yet committed included), bound by name (:adm, :sess). A
+// session neither recorded nor with a receipt gives no row.
+QString sessionFiguresStatement();
+
 // The student's sessions (the admission number matched in any letter
 // case), in no particular order; nothing when the read failed (the
 // driver's text in *error).

@@ -1,13 +1,13 @@
-// Moving a student from one academic session to another: the one rule the promotion and the admission form follow.
+// Where a student stands in each school year: the one door every screen writes a student's year through, and what a year holds.
 #include "students/sessionmove.h"
 
 #include "core/academicsession.h"
-#include "core/database.h"
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
+#include "students/sessionmovewords.h"
+#include "students/studentnumbering.h"
 
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -18,34 +18,59 @@ namespace SessionMove {
 
 namespace {
 
-// Each read goes through its key: the record by (admission_no,
-// academic_session), the receipts by their number and session, the marks
-// by their student and session.
+// The year's record, read by its key (admission_no, academic_session).
 const char kRecordedRow[] = "SELECT class_name, section_name, roll_no FROM student_sessions "
                             "WHERE admission_no = :adm AND academic_session = :sess";
-const char kReceipts[] = "SELECT COUNT(*), SUM(paid_amount) FROM fee_receipts "
-                         "WHERE UPPER(admission_no) = UPPER(:adm) AND academic_session = :sess";
-const char kMarks[] = "SELECT COUNT(*) FROM marks_entry WHERE student_id = :adm AND academic_session = :sess";
 const char kRecordedSessions[] = "SELECT academic_session FROM student_sessions WHERE admission_no = :adm";
 const char kCurrent[] = "SELECT session, student_name FROM student_admissions WHERE admission_no = :adm";
-const char kMarksByClass[] = "SELECT class_name, COUNT(*) FROM marks_entry WHERE student_id = :adm "
-                             "AND academic_session = :sess GROUP BY class_name ORDER BY class_name";
 const char kSetPlace[] = "UPDATE student_sessions SET class_name = :cls, section_name = :sec, roll_no = :roll "
                          "WHERE admission_no = :adm AND academic_session = :sess";
+const char kGiveYear[] = "INSERT INTO student_sessions (admission_no, academic_session, class_name, section_name, "
+                         "roll_no) VALUES (:adm, :sess, :cls, :sec, :roll)";
 const char kRemoveYear[] = "DELETE FROM student_sessions WHERE admission_no = :adm AND academic_session = :sess";
+// The student's record takes the year it holds now; its triggers record
+// that year's row (StudentSessions).
+const char kHoldYear[] = "UPDATE student_admissions SET session = :sess, class = :cls, section = :sec, "
+                         "roll_no = :roll WHERE admission_no = :adm";
 
-// What the year still owes, by the rule every reader of the dues follows.
-QString dueStatement()
+// A student's receipts and marks are found by the one rule of numbers (any
+// letter case, the blanks around it aside), each through its index.
+QString receiptsOfNumber(const QString &what)
 {
-    static const QString sql =
-        QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s) SELECT due_paise, balance FROM (%1)")
-            .arg(FeeDues::duesOf(QStringLiteral("SELECT k, s FROM p")));
+    return StudentNumbering::sameNumberRows(what, QStringLiteral("fee_receipts"), QStringLiteral("admission_no"));
+}
+
+QString marksOfNumber(const QString &what)
+{
+    return StudentNumbering::sameNumberRows(what, QStringLiteral("marks_entry"), QStringLiteral("student_id"));
+}
+
+QString yearReceiptsStatement()
+{
+    static const QString sql = QStringLiteral("SELECT COUNT(*), SUM(p) FROM (%1) WHERE s = :sess")
+                                   .arg(receiptsOfNumber(QStringLiteral("paid_amount AS p, academic_session AS s")));
     return sql;
 }
 
+QString yearMarksStatement()
+{
+    static const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE s = :sess").arg(marksOfNumber(QStringLiteral("academic_session AS s")));
+    return sql;
+}
+
+QString marksByClassStatement()
+{
+    static const QString sql =
+        QStringLiteral("SELECT c, COUNT(*) FROM (%1) WHERE s = :sess GROUP BY c ORDER BY c")
+            .arg(marksOfNumber(QStringLiteral("class_name AS c, academic_session AS s")));
+    return sql;
+}
+
+// The values of a student's receipts or marks of a year.
 Bindings yearValues(const QString &admissionNo, const QString &session)
 {
-    return {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}};
+    return {{QStringLiteral(":number"), admissionNo}, {QStringLiteral(":sess"), session}};
 }
 
 // Runs a kept statement and hands its first row on (none when it gives none).
@@ -62,36 +87,286 @@ bool firstRow(const QSqlDatabase &db, const QString &sql, const Bindings &values
     return true;
 }
 
-QString count(int value, const char *one, const char *many)
+// Runs a kept write; false with the driver's text.
+bool write(const QSqlDatabase &db, const char *sql, const Bindings &values, QString *error, int *rows = nullptr)
 {
-    return QStringLiteral("%1 %2").arg(QLocale(QLocale::English).toString(value),
-                                       QLatin1String(value == 1 ? one : many));
+    KeptStatement statement(db, QLatin1String(sql));
+    if (!statement.run(values)) {
+        *error = statement.query().lastError().text();
+        return false;
+    }
+    if (rows)
+        *rows = statement.query().numRowsAffected();
+    return true;
 }
 
-QString rupees(qint64 paise)
+// What the year owes and was paid above what it owes by the one dues rule,
+// whether or not it has begun.
+bool readFigures(const QSqlDatabase &db, const QString &admissionNo, const QString &session, qint64 *due,
+                 qint64 *paidAbove, QString *error)
 {
-    return formatRupees(fromPaise(paise));
+    *due = 0;
+    *paidAbove = 0;
+    return firstRow(db, FeeDues::sessionFiguresStatement(),
+                    {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}},
+                    [&](const QSqlQuery &row) {
+                        *due = row.value(0).toLongLong();
+                        *paidAbove = row.value(1).toLongLong();
+                    },
+                    error);
 }
 
-// "Asha (ADM-1)"
-QString studentText(const QString &name, const QString &admissionNo)
+// The year with what it holds and what it owes, begun or not.
+bool readWholeYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
+                   QString *error)
 {
-    const QString shown = name.trimmed();
-    return shown.isEmpty() ? admissionNo : QStringLiteral("%1 (%2)").arg(shown, admissionNo);
+    const Bindings values = yearValues(admissionNo, session);
+    return readRecordedYear(db, admissionNo, session, year, error)
+        && firstRow(db, yearReceiptsStatement(), values,
+                    [&](const QSqlQuery &row) {
+                        year->receipts = row.value(0).toInt();
+                        year->paidPaise = toPaise(row.value(1).toDouble());
+                    },
+                    error)
+        && firstRow(db, yearMarksStatement(), values,
+                    [&](const QSqlQuery &row) { year->marks = row.value(0).toInt(); }, error)
+        && readFigures(db, admissionNo, session, &year->duePaise, &year->paidAbovePaise, error);
 }
 
-// "The 2027-2028 record of Asha (A1), Class 7 - A, was removed: nothing was
-// recorded in it. Its dues of ₹ 4,100.00 are no longer owed."
-QString removedText(const QString &student, const Year &year)
+// A savepoint undone whatever happens inside it: what a change would do is
+// read with the change made, then the change is taken back. It works inside
+// a transaction and outside one.
+class UndoneSavepoint
 {
-    QString text = QStringLiteral("The %1 record of %2").arg(year.session, student);
-    const QString place = year.placeText();
-    if (!place.isEmpty())
-        text += QStringLiteral(", %1,").arg(place);
-    text += QStringLiteral(" was removed: nothing was recorded in it.");
-    if (year.duePaise > 0)
-        text += QStringLiteral(" Its dues of %1 are no longer owed.").arg(rupees(year.duePaise));
-    return text;
+public:
+    explicit UndoneSavepoint(const QSqlDatabase &db)
+        : m_query(db)
+    {
+        m_open = m_query.exec(QStringLiteral("SAVEPOINT session_move_preview"));
+    }
+    ~UndoneSavepoint()
+    {
+        if (!m_open)
+            return;
+        m_query.exec(QStringLiteral("ROLLBACK TO session_move_preview"));
+        m_query.exec(QStringLiteral("RELEASE session_move_preview"));
+    }
+    bool isOpen() const { return m_open; }
+    QString errorText() const { return m_query.lastError().text(); }
+
+private:
+    QSqlQuery m_query;
+    bool m_open = false;
+};
+
+// The sessions from the one after `from` up to the one before `to`, when
+// `to` comes more than a year after `from` (both two following years).
+QStringList sessionsBetween(const QString &from, const QString &to)
+{
+    QStringList between;
+    if (AcademicSession::compare(to, from) != AcademicSession::Order::Later)
+        return between;
+    // Bounded: a session typed a century on is no reason to loop for ever.
+    for (QString session = AcademicSession::next(from); !session.isEmpty() && session != to && between.size() < 200;
+         session = AcademicSession::next(session))
+        between << session;
+    if (between.size() >= 200)
+        between.clear();
+    return between;
+}
+
+Kind kindOf(const Plan &plan)
+{
+    const Change &change = plan.change;
+    if (change.newChild)
+        return Kind::NewChild;
+    switch (direction(plan.held.session, change.to.session)) {
+    case Direction::Same:
+        if (!plan.changesPlace() && !plan.changesRoll())
+            return Kind::Unchanged;
+        // A year that is over is corrected, never rewritten, without a
+        // question, its roll number included; a running year's class is
+        // asked before it moves money or marks.
+        if (plan.targetOver || (plan.changesPlace() && plan.target.holdsRecords()))
+            return Kind::HeldYearCorrection;
+        return Kind::Correction;
+    case Direction::Back:
+        return plan.target.recorded ? Kind::EarlierCorrection : Kind::MissingYear;
+    case Direction::Forward:
+        return plan.skipped.isEmpty() ? Kind::Forward : Kind::Skip;
+    case Direction::Unordered:
+        break;
+    }
+    return Kind::Forward;
+}
+
+bool holdYear(const QSqlDatabase &db, const Plan &plan, const QString &session, Applied *applied)
+{
+    const Place &to = plan.change.to;
+    int rows = 0;
+    if (!write(db, kHoldYear,
+               {{QStringLiteral(":sess"), session},
+                {QStringLiteral(":cls"), to.className},
+                {QStringLiteral(":sec"), to.section},
+                {QStringLiteral(":roll"), plan.rollWritten()},
+                {QStringLiteral(":adm"), plan.change.admissionNo}},
+               &applied->error, &rows))
+        return false;
+    if (rows < 1) {
+        applied->refused = true;
+        applied->words = goneText(plan.change.admissionNo);
+        return false;
+    }
+    return true;
+}
+
+bool removeYear(const QSqlDatabase &db, const Plan &plan, const QString &session, Applied *applied)
+{
+    return write(db, kRemoveYear, {{QStringLiteral(":adm"), plan.change.admissionNo}, {QStringLiteral(":sess"), session}},
+                 &applied->error);
+}
+
+// Moves the student back to the target year: every year on file after it
+// goes, each only when nothing is recorded in it.
+bool moveBack(const QSqlDatabase &db, const Plan &plan, Applied *applied)
+{
+    QStringList refusals;
+    for (const Year &year : plan.later) {
+        if (year.holdsRecords())
+            refusals << year.session;
+    }
+    if (!refusals.isEmpty()) {
+        applied->refused = true;
+        applied->words = moveBackRefusedText(plan);
+        return false;
+    }
+    QStringList said;
+    for (const Year &year : plan.later) {
+        if (!year.recorded)
+            continue;
+        if (!removeYear(db, plan, year.session, applied))
+            return false;
+        said << removedText(plan.name, plan.change.admissionNo, year);
+    }
+    if (!holdYear(db, plan, plan.change.to.session, applied))
+        return false;
+    applied->words = said.join(QLatin1Char(' '));
+    return true;
+}
+
+// Writes the plan as the answer says, without reading it again.
+Applied writePlan(const QSqlDatabase &db, const Plan &plan, Answer answer)
+{
+    Applied applied;
+    if (answer == Answer::Cancel || plan.kind == Kind::Unchanged) {
+        applied.ok = true;
+        return applied;
+    }
+    const Place &to = plan.change.to;
+    const Bindings place{{QStringLiteral(":adm"), plan.change.admissionNo},
+                         {QStringLiteral(":sess"), to.session},
+                         {QStringLiteral(":cls"), to.className},
+                         {QStringLiteral(":sec"), to.section},
+                         {QStringLiteral(":roll"), plan.rollWritten()}};
+    switch (plan.kind) {
+    case Kind::Unchanged:
+    case Kind::NewChild:
+        applied.error = QStringLiteral("A new child's record is written with the whole record.");
+        return applied;
+    case Kind::Correction:
+    case Kind::HeldYearCorrection:
+        if (answer == Answer::Keep)
+            break;
+        if (!holdYear(db, plan, to.session, &applied))
+            return applied;
+        break;
+    case Kind::EarlierCorrection:
+        if (answer == Answer::Other) {
+            if (!moveBack(db, plan, &applied))
+                return applied;
+            break;
+        }
+        if (answer == Answer::Keep)
+            break;
+        if (!write(db, kSetPlace, place, &applied.error))
+            return applied;
+        applied.words = correctedText(plan);
+        break;
+    case Kind::MissingYear:
+        if (answer == Answer::Other) {
+            if (!moveBack(db, plan, &applied))
+                return applied;
+            break;
+        }
+        if (answer == Answer::Keep)
+            break;
+        if (!write(db, kGiveYear, place, &applied.error))
+            return applied;
+        applied.words = givenText(plan);
+        break;
+    case Kind::Forward:
+    case Kind::Skip:
+        if (answer == Answer::Keep)
+            break;
+        if (answer == Answer::Other && plan.held.recorded) {
+            // The year left removed as a session typed by mistake: only
+            // when nothing is recorded in it.
+            if (plan.held.holdsRecords()) {
+                applied.refused = true;
+                applied.words = leftYearRefusedText(plan);
+                return applied;
+            }
+            if (!removeYear(db, plan, plan.held.session, &applied))
+                return applied;
+            applied.words = removedText(plan.name, plan.change.admissionNo, plan.held);
+        } else if (plan.held.recorded && plan.change.writer == Writer::Form) {
+            applied.words = keptText(plan);
+        }
+        if (!holdYear(db, plan, to.session, &applied))
+            return applied;
+        break;
+    }
+    applied.ok = true;
+    return applied;
+}
+
+// What the year after the change owes, read with the change made and undone.
+bool previewFigures(const QSqlDatabase &db, Plan *plan, QString *error)
+{
+    UndoneSavepoint preview(db);
+    if (!preview.isOpen()) {
+        *error = preview.errorText();
+        return false;
+    }
+    const QString &number = plan->change.admissionNo;
+    if (plan->kind == Kind::NewChild) {
+        // The child's row alone, with nothing else of the record: the dues
+        // follow the year's class. A number already held (the caller's
+        // refusal says so) previews nothing.
+        QSqlError ignored;
+        if (!admit(db, *plan, {{QStringLiteral("admission_no"), number}}, &ignored))
+            return true;
+    } else {
+        // A change the rule refuses (a move back over a year holding
+        // records) previews nothing; the answer that makes it is refused
+        // in words.
+        const Applied applied = writePlan(db, *plan, Answer::Change);
+        if (!applied.ok) {
+            *error = applied.error;
+            return applied.error.isEmpty();
+        }
+    }
+    return readFigures(db, number, plan->change.to.session, &plan->dueAfterPaise, &plan->paidAboveAfterPaise, error);
+}
+
+// A plan read again inside the write: whether another desk has moved the
+// student's years since the question was asked.
+bool overtaken(const Plan &asked, const Plan &now)
+{
+    return asked.kind != now.kind || asked.found != now.found || asked.held.session != now.held.session
+        || asked.target.recorded != now.target.recorded || asked.target.className != now.target.className
+        || asked.target.section != now.target.section || asked.target.rollNo != now.target.rollNo
+        || asked.held.holdsRecords() != now.held.holdsRecords();
 }
 
 } // namespace
@@ -113,12 +388,7 @@ QString Year::placeText() const
 
 QString Holdings::recordsText() const
 {
-    QStringList parts;
-    if (receipts > 0)
-        parts << QStringLiteral("%1 (%2)").arg(count(receipts, "receipt", "receipts"), rupees(paidPaise));
-    if (marks > 0)
-        parts << count(marks, "mark", "marks");
-    return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral(" and "));
+    return holdingsText(*this);
 }
 
 bool readRecordedYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
@@ -126,7 +396,8 @@ bool readRecordedYear(const QSqlDatabase &db, const QString &admissionNo, const 
 {
     *year = Year();
     year->session = session;
-    return firstRow(db, QLatin1String(kRecordedRow), yearValues(admissionNo, session),
+    return firstRow(db, QLatin1String(kRecordedRow),
+                    {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":sess"), session}},
                     [&](const QSqlQuery &row) {
                         year->recorded = true;
                         year->className = row.value(0).toString();
@@ -151,40 +422,6 @@ bool readRecordedSessions(const QSqlDatabase &db, const QString &admissionNo, QS
     return true;
 }
 
-namespace {
-
-// What the year owes by the one dues rule, whether or not it has begun.
-bool readDue(const QSqlDatabase &db, const QString &admissionNo, const QString &session, qint64 *due,
-             QString *error)
-{
-    *due = 0;
-    return firstRow(db, dueStatement(), yearValues(admissionNo, session),
-                    [&](const QSqlQuery &row) {
-                        // A balance that is no whole number of paise is owed as written.
-                        *due = row.isNull(0) ? toPaise(row.value(1).toDouble()) : row.value(0).toLongLong();
-                    },
-                    error);
-}
-
-// The year with what it holds and what it owes, begun or not.
-bool readWholeYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
-                   QString *error)
-{
-    const Bindings values = yearValues(admissionNo, session);
-    return readRecordedYear(db, admissionNo, session, year, error)
-        && firstRow(db, QLatin1String(kReceipts), values,
-                    [&](const QSqlQuery &row) {
-                        year->receipts = row.value(0).toInt();
-                        year->paidPaise = toPaise(row.value(1).toDouble());
-                    },
-                    error)
-        && firstRow(db, QLatin1String(kMarks), values,
-                    [&](const QSqlQuery &row) { year->marks = row.value(0).toInt(); }, error)
-        && readDue(db, admissionNo, session, &year->duePaise, error);
-}
-
-} // namespace
-
 bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QDate &today,
               Year *year, QString *error)
 {
@@ -198,18 +435,16 @@ bool readYear(const QSqlDatabase &db, const QString &admissionNo, const QString 
 bool readNumberRecords(const QSqlDatabase &db, const QString &admissionNo, Holdings *holdings, QString *error)
 {
     *holdings = Holdings();
-    const Bindings number{{QStringLiteral(":adm"), admissionNo}};
-    return firstRow(db,
-                  QStringLiteral("SELECT COUNT(*), SUM(paid_amount) FROM fee_receipts "
-                                 "WHERE UPPER(admission_no) = UPPER(:adm)"),
-                  number,
-                  [&](const QSqlQuery &row) {
-                      holdings->receipts = row.value(0).toInt();
-                      holdings->paidPaise = toPaise(row.value(1).toDouble());
-                  },
-                  error)
-        && firstRow(db, QStringLiteral("SELECT COUNT(*) FROM marks_entry WHERE student_id = :adm"), number,
-                     [&](const QSqlQuery &row) { holdings->marks = row.value(0).toInt(); }, error);
+    const Bindings number{{QStringLiteral(":number"), admissionNo}};
+    return firstRow(db, QStringLiteral("SELECT COUNT(*), SUM(p) FROM (%1)").arg(receiptsOfNumber(QStringLiteral("paid_amount AS p"))),
+                    number,
+                    [&](const QSqlQuery &row) {
+                        holdings->receipts = row.value(0).toInt();
+                        holdings->paidPaise = toPaise(row.value(1).toDouble());
+                    },
+                    error)
+        && firstRow(db, QStringLiteral("SELECT COUNT(*) FROM (%1)").arg(marksOfNumber(QStringLiteral("1"))), number,
+                    [&](const QSqlQuery &row) { holdings->marks = row.value(0).toInt(); }, error);
 }
 
 bool readNumberHoldings(const QSqlDatabase &db, const QString &admissionNo, const QDate &today, Holdings *holdings,
@@ -269,153 +504,16 @@ Direction direction(const QString &fromSession, const QString &toSession)
     return Direction::Unordered;
 }
 
-Outcome settleYears(const QSqlDatabase &db, const Request &request)
-{
-    Outcome outcome;
-    QString name;
-    if (!readCurrent(db, request.admissionNo, &outcome.fromSession, &name, &outcome.error)) {
-        // No such student: nothing of its years to settle (the caller's
-        // write finds no record either).
-        outcome.ok = outcome.error.isEmpty();
-        return outcome;
-    }
-    outcome.found = true;
-    const QString student = studentText(name, request.admissionNo);
-    outcome.direction = direction(outcome.fromSession, request.toSession);
-
-    // The years the move would drop: after the year returned to on a move
-    // back (the year left among them, recorded or not), the year left when
-    // the form removes it.
-    QStringList dropped;
-    if (outcome.direction == Direction::Same) {
-        if (request.refuseSameSession) {
-            outcome.refused = true;
-            outcome.words = QStringLiteral("%1 is in %2 already.").arg(student, request.toSession);
-            return outcome;
-        }
-    } else if (outcome.direction == Direction::Back) {
-        dropped << outcome.fromSession;
-        KeptStatement recorded(db, QLatin1String(kRecordedSessions));
-        const QString readError = recorded.eachRow({{QStringLiteral(":adm"), request.admissionNo}},
-                                                   [&](const QSqlQuery &row) {
-                                                       const QString session = row.value(0).toString();
-                                                       if (!dropped.contains(session)
-                                                           && AcademicSession::compare(session, request.toSession)
-                                                                  == AcademicSession::Order::Later)
-                                                           dropped << session;
-                                                   });
-        if (!readError.isEmpty()) {
-            outcome.error = readError;
-            return outcome;
-        }
-    } else if (request.leftYear == LeftYear::Remove) {
-        dropped << outcome.fromSession;
-    }
-
-    QList<Year> years;
-    QStringList refusals;
-    for (const QString &session : std::as_const(dropped)) {
-        Year year;
-        if (!readYear(db, request.admissionNo, session, request.today, &year, &outcome.error))
-            return outcome;
-        if (year.holdsRecords())
-            refusals << QStringLiteral("%1 holds %2 of %3.").arg(session, year.recordsText(), student);
-        else if (year.recorded)
-            years << year;
-    }
-    if (!refusals.isEmpty()) {
-        outcome.refused = true;
-        const QString why = outcome.direction == Direction::Back
-            ? QStringLiteral("%1 cannot be moved back to %2: the later year would be dropped with what is "
-                             "recorded in it.")
-                  .arg(student, request.toSession)
-            : QStringLiteral("%1 cannot be removed as a session typed by mistake.").arg(outcome.fromSession);
-        outcome.words = refusals.join(QLatin1Char(' ')) + QLatin1Char(' ') + why + QStringLiteral(" Nothing was changed.");
-        return outcome;
-    }
-
-    QStringList said;
-    for (const Year &year : std::as_const(years)) {
-        KeptStatement remove(db, QLatin1String(kRemoveYear));
-        if (!remove.run(yearValues(request.admissionNo, year.session))) {
-            outcome.error = remove.query().lastError().text();
-            return outcome;
-        }
-        said << removedText(student, year);
-    }
-    outcome.words = said.join(QLatin1Char(' '));
-
-    // The year entered keeps its roll number where the class and section
-    // stay the ones recorded; a roll number of one class means nothing in
-    // another.
-    Year entered;
-    if (!readRecordedYear(db, request.admissionNo, request.toSession, &entered, &outcome.error))
-        return outcome;
-    if (entered.recorded && entered.className == request.toClass && entered.section == request.toSection)
-        outcome.enteredRoll = entered.rollNo;
-    outcome.ok = true;
-    return outcome;
-}
-
-bool ClassChange::changesPlace() const
-{
-    return year.className != toClass || year.section != toSection;
-}
-
-bool ClassChange::changesRoll() const
-{
-    return year.rollNo.trimmed() != toRoll.trimmed();
-}
-
 bool setPlace(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QString &className,
               const QString &section, const QString &rollNo, QString *error)
 {
-    KeptStatement place(db, QLatin1String(kSetPlace));
-    if (place.run({{QStringLiteral(":cls"), className},
-                   {QStringLiteral(":sec"), section},
-                   {QStringLiteral(":roll"), rollNo},
-                   {QStringLiteral(":adm"), admissionNo},
-                   {QStringLiteral(":sess"), session}}))
-        return true;
-    *error = place.query().lastError().text();
-    return false;
-}
-
-bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
-                     const QString &toClass, const QString &toSection, const QString &toRoll, const QDate &today,
-                     ClassChange *change, QString *error)
-{
-    *change = ClassChange();
-    change->toClass = toClass;
-    change->toSection = toSection;
-    change->toRoll = toRoll;
-    change->begun = AcademicSession::hasBegun(session, today);
-    const std::optional<QDate> last = AcademicSession::lastDay(session);
-    change->over = last && *last < today;
-    if (!readWholeYear(db, admissionNo, session, &change->year, error))
-        return false;
-    change->dueAfterPaise = change->year.duePaise;
-    if (!change->year.recorded)
-        return true;
-    *error = KeptStatement(db, QLatin1String(kMarksByClass))
-                 .eachRow(yearValues(admissionNo, session), [&](const QSqlQuery &row) {
-                     change->marksByClass << qMakePair(row.value(0).toString(), row.value(1).toInt());
-                 });
-    if (!error->isEmpty() || !change->changesPlace())
-        return error->isEmpty();
-
-    // The dues rule says what the year would owe in the new class: the
-    // change is made and read back in a transaction that is then undone.
-    ScopedTransaction preview(db);
-    if (!preview.isActive()) {
-        *error = preview.errorText();
-        return false;
-    }
-    if (!setPlace(db, admissionNo, session, toClass, toSection, toRoll, error))
-        return false;
-    const bool read = readDue(db, admissionNo, session, &change->dueAfterPaise, error);
-    preview.rollback();
-    return read;
+    return write(db, kSetPlace,
+                 {{QStringLiteral(":cls"), className},
+                  {QStringLiteral(":sec"), section},
+                  {QStringLiteral(":roll"), rollNo},
+                  {QStringLiteral(":adm"), admissionNo},
+                  {QStringLiteral(":sess"), session}},
+                 error);
 }
 
 QString placeWithRoll(const QString &className, const QString &section, const QString &roll)
@@ -430,143 +528,222 @@ QString placeWithRoll(const QString &className, const QString &section, const QS
                                             : QStringLiteral(", roll %1").arg(roll.trimmed()));
 }
 
-namespace {
+// ---- The one door ----------------------------------------------------------------
 
-// "2026-2027: Class 5 - B, roll 2 → Class 6 - A, no roll number."
-QString changeLine(const ClassChange &change)
+bool Plan::changesPlace() const
 {
-    const Year &year = change.year;
-    const QString before = placeWithRoll(year.className, year.section, year.rollNo);
-    if (!change.changesPlace() && !change.changesRoll())
-        return QStringLiteral("%1: %2, unchanged.").arg(year.session, before);
-    return QStringLiteral("%1: %2 \u2192 %3.")
-        .arg(year.session, before, placeWithRoll(change.toClass, change.toSection, change.toRoll));
+    return target.className != change.to.className || target.section != change.to.section;
 }
 
-// When the year runs, what it holds, what it owes before and after, and
-// what becomes of its marks.
-QString changeFacts(const ClassChange &change)
+bool Plan::changesRoll() const
 {
-    const Year &year = change.year;
-    QStringList lines{changeLine(change)};
-    if (!change.changesPlace())
-        return lines.first();
-    if (change.over)
-        lines << QStringLiteral("%1 is over (it ended on %2); it holds %3.")
-                     .arg(year.session, displayDate(*AcademicSession::lastDay(year.session)), year.recordsText());
-    else if (!change.begun)
-        lines << QStringLiteral("%1 begins on %2; it holds %3.")
-                     .arg(year.session, displayDate(*AcademicSession::firstDay(year.session)), year.recordsText());
-    else
-        lines << QStringLiteral("It holds %1.").arg(year.recordsText());
-    const QString owes = change.begun
-        ? QStringLiteral("What it owes")
-        : QStringLiteral("What it will owe from %1").arg(displayDate(*AcademicSession::firstDay(year.session)));
-    if (change.dueAfterPaise == year.duePaise)
-        lines << QStringLiteral("%1 stays %2.").arg(owes, rupees(year.duePaise));
-    else
-        lines << QStringLiteral("%1 goes from %2 to %3 on the fee counter, the defaulters list and the dashboard.")
-                     .arg(owes, rupees(year.duePaise), rupees(change.dueAfterPaise));
-    // Marks are kept by the class they were typed for (their subjects are
-    // that class's): they stay there, and the new class's sheet and card
-    // say where they are.
-    QStringList kept;
-    int keptMarks = 0;
-    for (const QPair<QString, int> &filed : change.marksByClass) {
-        if (filed.first == change.toClass)
-            continue;
-        kept << filed.first;
-        keptMarks += filed.second;
+    return target.rollNo.trimmed() != rollWritten().trimmed();
+}
+
+QString Plan::rollWritten() const
+{
+    if (!change.rollFromRecord)
+        return change.to.rollNo;
+    // A promotion empties the roll number (an empty text, not NULL) unless
+    // the year entered records one in the same class and section.
+    return enteredRoll.isNull() ? QStringLiteral("") : enteredRoll;
+}
+
+bool Plan::asks() const
+{
+    switch (kind) {
+    case Kind::Unchanged:
+    case Kind::Correction:
+        return false;
+    case Kind::NewChild:
+        return targetOver
+            || (change.writer == Writer::Import && !change.proposedSession.isEmpty()
+                && change.proposedSession != change.to.session);
+    case Kind::HeldYearCorrection:
+    case Kind::EarlierCorrection:
+    case Kind::MissingYear:
+    case Kind::Skip:
+        return true;
+    case Kind::Forward:
+        // The form asks what becomes of the year left; a move into a year
+        // that is over is asked on every screen.
+        return targetOver || (change.writer == Writer::Form && held.recorded);
     }
-    if (keptMarks > 0)
-        lines << QStringLiteral("Its %1 on file under %2, the class %3 typed for; the marks sheet and the report card "
-                                "of %4 say where %5.")
-                     .arg(keptMarks == 1 ? QStringLiteral("1 mark stays")
-                                         : QStringLiteral("%1 stay").arg(count(keptMarks, "mark", "marks")),
-                          kept.join(QStringLiteral(", ")), keptMarks == 1 ? QStringLiteral("it was")
-                                                                           : QStringLiteral("they were"),
-                          change.toClass.trimmed().isEmpty() ? QStringLiteral("the new class") : change.toClass,
-                          keptMarks == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
-    return lines.join(QLatin1Char('\n'));
+    return true;
 }
 
-} // namespace
-
-QString classChangeQuestion(const QString &studentName, const QString &admissionNo, const ClassChange &change,
-                            const QString &nextSession)
+bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error, bool preview)
 {
-    const QString session = change.year.session;
-    QString text = QStringLiteral("Change the class %1 holds in %2?\n\n")
-                       .arg(studentText(studentName, admissionNo), session)
-                 + changeFacts(change);
-    if (change.over && !nextSession.isEmpty())
-        text += QStringLiteral("\n\nTo promote the student late instead, choose %1 in Academic Year: %2 then stays "
-                               "as it was, the year the student left.")
-                    .arg(nextSession, session);
-    text += QStringLiteral("\n\nYes: correct the %1 record to %2.\n"
-                           "No: keep the %1 record as it was (%3); the other changes are saved.\n"
-                           "Cancel: change nothing.")
-                .arg(session, placeWithRoll(change.toClass, change.toSection, change.toRoll),
-                     placeWithRoll(change.year.className, change.year.section, change.year.rollNo));
-    return text;
+    *plan = Plan();
+    Plan &p = *plan;
+    p.change = change;
+    p.today = today;
+    p.name = change.studentName.trimmed();
+    const QString &to = change.to.session;
+    p.targetBegun = AcademicSession::hasBegun(to, today);
+    const std::optional<QDate> last = AcademicSession::lastDay(to);
+    p.targetOver = last && *last < today;
+
+    if (change.newChild) {
+        p.kind = Kind::NewChild;
+        p.target.session = to;
+    } else {
+        QString heldSession;
+        QString name;
+        if (!readCurrent(db, change.admissionNo, &heldSession, &name, error))
+            return error->isEmpty(); // no such student: apply() says so
+        p.found = true;
+        if (p.name.isEmpty())
+            p.name = name.trimmed();
+        if (!readWholeYear(db, change.admissionNo, heldSession, &p.held, error))
+            return false;
+        if (heldSession == to)
+            p.target = p.held;
+        else if (!readWholeYear(db, change.admissionNo, to, &p.target, error))
+            return false;
+        if (p.target.recorded && p.target.className == change.to.className && p.target.section == change.to.section)
+            p.enteredRoll = p.target.rollNo;
+        const Direction way = direction(heldSession, to);
+        if (way == Direction::Forward)
+            p.skipped = sessionsBetween(heldSession, to);
+        if (way == Direction::Back) {
+            // The years a move back would drop: the year held, recorded or
+            // not, and every year on file after the target.
+            QStringList sessions;
+            if (!readRecordedSessions(db, change.admissionNo, &sessions, error))
+                return false;
+            if (!sessions.contains(heldSession))
+                sessions << heldSession;
+            std::sort(sessions.begin(), sessions.end());
+            for (const QString &session : std::as_const(sessions)) {
+                if (AcademicSession::compare(session, to) != AcademicSession::Order::Later)
+                    continue;
+                Year year;
+                if (!readYear(db, change.admissionNo, session, today, &year, error))
+                    return false;
+                p.later << year;
+            }
+        }
+        *error = KeptStatement(db, marksByClassStatement())
+                     .eachRow(yearValues(change.admissionNo, to), [&](const QSqlQuery &row) {
+                         p.marksByClass << qMakePair(row.value(0).toString(), row.value(1).toInt());
+                     });
+        if (!error->isEmpty())
+            return false;
+        p.kind = kindOf(p);
+    }
+    p.dueAfterPaise = p.target.duePaise;
+    p.paidAboveAfterPaise = p.target.paidAbovePaise;
+    if (!preview || p.kind == Kind::Unchanged)
+        return true;
+    return previewFigures(db, &p, error);
 }
 
-QString earlierYearQuestion(const QString &studentName, const QString &admissionNo, const Year &held,
-                            const ClassChange &change)
+Applied apply(const QSqlDatabase &db, const Plan &asked, Answer answer)
 {
-    const QString student = studentText(studentName, admissionNo);
-    const QString session = change.year.session;
-    QString text = QStringLiteral("%1 is in %2 now").arg(student, held.session);
-    if (!held.placeText().isEmpty())
-        text += QStringLiteral(" (%1)").arg(held.placeText());
-    text += QStringLiteral("; the form shows the %1 record.\n\n").arg(session) + changeFacts(change);
-    text += QStringLiteral("\n\nYes: correct the %1 record alone; %2 stays as it is.\n"
-                           "Discard: undo the promotion: move %3 back to %1, removing the later years (only a year "
-                           "with no receipt and no marks can be removed).\n"
-                           "Cancel: change nothing.")
-                .arg(session, held.session, student);
-    return text;
+    if (answer == Answer::Cancel) {
+        Applied applied;
+        applied.ok = true;
+        return applied;
+    }
+    // Another desk may have written meanwhile: the years are read again,
+    // under the write lock the caller's transaction holds.
+    Plan now;
+    Applied applied;
+    if (!plan(db, asked.change, asked.today, &now, &applied.error, false))
+        return applied;
+    if (!now.found) {
+        applied.refused = true;
+        applied.words = goneText(asked.change.admissionNo);
+        return applied;
+    }
+    if (overtaken(asked, now)) {
+        applied.refused = true;
+        applied.words = overtakenText(now);
+        return applied;
+    }
+    return writePlan(db, now, answer);
 }
 
-QString correctedText(const QString &studentName, const Year &corrected, const Year &held)
+bool admit(const QSqlDatabase &db, const Plan &plan, const QList<QPair<QString, QVariant>> &otherColumns,
+           QSqlError *error)
 {
-    QString text = QStringLiteral("The %1 record now holds %2; %3 stays in %4")
-                       .arg(corrected.session, placeWithRoll(corrected.className, corrected.section, corrected.rollNo),
-                            studentName.trimmed(), held.session);
-    if (!held.placeText().isEmpty())
-        text += QStringLiteral(" (%1)").arg(held.placeText());
-    return text + QLatin1Char('.');
+    QStringList columns;
+    QStringList names;
+    Bindings values;
+    const auto bind = [&](const QString &column, const QVariant &value) {
+        columns << column;
+        names << QStringLiteral(":v%1").arg(names.size());
+        values << qMakePair(names.last(), value);
+    };
+    for (const QPair<QString, QVariant> &column : otherColumns)
+        bind(column.first, column.second);
+    const Place &to = plan.change.to;
+    bind(QStringLiteral("class"), to.className);
+    bind(QStringLiteral("section"), to.section);
+    bind(QStringLiteral("roll_no"), to.rollNo);
+    bind(QStringLiteral("session"), to.session);
+    // Kept prepared on the connection: preparing the statement compiles
+    // every trigger a student's row fires (the dues, the counts, the year's
+    // record), which cost more than the save itself at every admission.
+    KeptStatement insert(db, QStringLiteral("INSERT INTO student_admissions (%1) VALUES (%2)")
+                                 .arg(columns.join(QLatin1String(", ")), names.join(QLatin1String(", "))));
+    if (insert.run(values))
+        return true;
+    if (error)
+        *error = insert.query().lastError();
+    return false;
 }
 
-QString leftYearQuestion(const QString &studentName, const QString &admissionNo, const Year &left,
-                         const QString &toSession)
+bool planPromotion(const QSqlDatabase &db, const QStringList &admissionNos, const QString &fromSession,
+                   const Place &to, const QDate &today, QList<Plan> *plans, QStringList *refusals, QString *error,
+                   qint64 *totalDueAfterPaise)
 {
-    const QString student = studentText(studentName, admissionNo);
-    QString text = QStringLiteral("%1 moves from %2 to %3.\n\n").arg(student, left.session, toSession);
-    text += QStringLiteral("%1: %2").arg(left.session, left.placeText().isEmpty() ? QStringLiteral("no class")
-                                                                                    : left.placeText());
-    if (!left.rollNo.trimmed().isEmpty())
-        text += QStringLiteral(", roll %1").arg(left.rollNo.trimmed());
-    text += QStringLiteral("; it holds %1").arg(left.recordsText());
-    text += left.duePaise > 0 ? QStringLiteral(" and still owes %1.").arg(rupees(left.duePaise))
-                              : QStringLiteral(" and owes nothing.");
-    text += QStringLiteral("\n\nYes: keep %1 as the year the student left (a promotion).\n"
-                           "Discard: remove %1 as a session typed by mistake (only a year with no receipt and no "
-                           "marks can be removed).\n"
-                           "Cancel: change nothing.")
-                .arg(left.session);
-    return text;
-}
-
-QString keptText(const QString &studentName, const Year &left)
-{
-    QString text = QStringLiteral("%1 is kept as the year %2 left").arg(left.session, studentName.trimmed());
-    const QString place = left.placeText();
-    if (!place.isEmpty())
-        text += QStringLiteral(" (%1)").arg(place);
-    if (left.duePaise > 0)
-        text += QStringLiteral("; it still owes %1").arg(rupees(left.duePaise));
-    return text + QLatin1Char('.');
+    plans->clear();
+    refusals->clear();
+    for (const QString &admissionNo : admissionNos) {
+        Change change;
+        change.writer = Writer::Promotion;
+        change.admissionNo = admissionNo;
+        change.to = to;
+        change.rollFromRecord = true;
+        Plan one;
+        if (!plan(db, change, today, &one, error, false))
+            return false;
+        if (!one.found)
+            continue; // removed since the fetch: not promoted, not counted
+        if (one.held.session != fromSession || (one.kind != Kind::Forward && one.kind != Kind::Skip)) {
+            *refusals << promotionRefusedText(one, fromSession);
+            continue;
+        }
+        *plans << one;
+    }
+    if (!totalDueAfterPaise)
+        return true;
+    *totalDueAfterPaise = 0;
+    if (!refusals->isEmpty() || plans->isEmpty())
+        return true;
+    UndoneSavepoint preview(db);
+    if (!preview.isOpen()) {
+        *error = preview.errorText();
+        return false;
+    }
+    for (const Plan &one : std::as_const(*plans)) {
+        const Applied applied = writePlan(db, one, Answer::Change);
+        if (!applied.ok) {
+            if (!applied.error.isEmpty())
+                *error = applied.error;
+            return applied.error.isEmpty();
+        }
+    }
+    for (const Plan &one : std::as_const(*plans)) {
+        qint64 due = 0;
+        qint64 above = 0;
+        if (!readFigures(db, one.change.admissionNo, to.session, &due, &above, error))
+            return false;
+        *totalDueAfterPaise += due;
+    }
+    return true;
 }
 
 } // namespace SessionMove

@@ -1,35 +1,37 @@
-// Moving a student from one academic session to another: the one rule the promotion and the admission form follow.
+// Where a student stands in each school year: the one door every screen writes a student's year through, and what a year holds.
 #pragma once
 
 #include <QDate>
 #include <QList>
 #include <QPair>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
-// A student's years are recorded in student_sessions (StudentSessions). A
-// move changes the session the student holds now; whatever screen makes it,
-// the years on file follow one rule:
+// A student's yearly record is the session, class, section and roll number
+// the student holds (student_admissions) with one row per year on file
+// (student_sessions, StudentSessions). Every screen that puts a student in
+// a year (the admission form's save, the workbook import, the promotion)
+// writes it here and nowhere else:
 //
-// - Forward (to a later session): the year left is kept as it was, its
-//   class, section and roll number included (a promotion). The admission
-//   form may instead remove it as a session typed by mistake, but only when
-//   nothing is recorded in it (no receipt of that session for that student,
-//   no marks of that session); otherwise the move is refused in words
-//   naming what the year holds.
-// - Back (to an earlier session: an undone promotion, a session corrected):
-//   every recorded year after the one returned to goes, each only when
-//   nothing is recorded in it, and the words say so; where something is
-//   recorded the move is refused, naming what the year holds.
-// - The year returned to keeps its record; the promotion sets its class and
-//   section, and its recorded roll number stays when the class and section
-//   are the ones recorded (enteredRoll).
-// - Sessions that cannot be told apart in time (not two following years)
-//   move as forward moves do.
-//
-// A year's dues alone never block a removal, but they are named in the words
-// that say the year was removed: a year is never dropped untold.
+// 1. plan() reads what the change is (Kind): a new child entering a year, a
+//    correction of the year held, of an earlier year on file, a year not on
+//    file given, a move on to the next year, a move that leaves years out;
+//    what the years concerned hold (receipts, marks) and owe, before and
+//    after the change by the one dues rule (the change is made and read
+//    back in a savepoint that is then undone).
+// 2. The screen shows the plan's question (sessionmovewords.h), when it
+//    asks one, and takes the operator's Answer. A year that is over is never
+//    changed, entered or left, and a year is never left out, without a
+//    question naming it and what it will owe; every question's default
+//    changes nothing.
+// 3. apply() (or admit(), for a new child's whole record) writes the change
+//    inside the caller's transaction, after reading the years afresh: a
+//    student whose years another desk changed meanwhile is refused in
+//    words, and so is a move that would drop a year holding receipts or
+//    marks.
 namespace SessionMove {
 
 // The index by which a student's marks of a session are found (a move reads
@@ -38,13 +40,16 @@ namespace SessionMove {
 QString marksIndexStatement();
 
 // What is on file under a student's number: in one year (Year), or in all
-// of them (readNumberHoldings).
+// of them (readNumberHoldings). The number is matched as every reader of a
+// student's receipts and marks matches it: in any letter case, the blanks
+// around it aside.
 struct Holdings
 {
-    int receipts = 0;      // receipts (the number matched in any letter case)
-    qint64 paidPaise = 0;  // what they paid
-    int marks = 0;         // marks rows
-    qint64 duePaise = 0;   // what is still owed by the dues rule
+    int receipts = 0;          // receipts
+    qint64 paidPaise = 0;      // what they paid
+    int marks = 0;             // marks rows
+    qint64 duePaise = 0;       // what is still owed by the dues rule
+    qint64 paidAbovePaise = 0; // what was paid above what is owed, as the fee counter shows it
 
     bool holdsRecords() const { return receipts > 0 || marks > 0; }
     // "2 receipts (₹ 3000.00) and 12 marks", or "nothing" when none.
@@ -93,105 +98,133 @@ enum class Direction { Same, Forward, Back, Unordered };
 // How a move from one session to another goes.
 Direction direction(const QString &fromSession, const QString &toSession);
 
-// What becomes of the year left by a move forward.
-enum class LeftYear { Keep, Remove };
-
-struct Request
-{
-    QString admissionNo;
-    QString toSession;
-    QString toClass;
-    QString toSection;
-    LeftYear leftYear = LeftYear::Keep;
-    QDate today; // what the years owe is read on it
-    // A promotion into the session the student holds is no promotion: refused.
-    bool refuseSameSession = false;
-};
-
-struct Outcome
-{
-    bool ok = false;
-    bool refused = false;   // refused in words (error empty); nothing was changed
-    QString words;          // what became of the years (removed or refused), empty when nothing to say
-    QString error;          // the driver's text of a failed statement
-    bool found = false;     // the student's record exists
-    QString fromSession;    // the session the student held
-    Direction direction = Direction::Same;
-    // The roll number the student holds in the session entered: the recorded
-    // one when the year is recorded in the same class and section, else empty.
-    QString enteredRoll;
-};
-
-// Settles the years of a move, inside the caller's transaction and before
-// the caller writes the student's new session, class and section: reads what
-// the years hold afresh (another desk may have written meanwhile), removes
-// the years the rule removes, or refuses. A refusal or failure changes
-// nothing; the caller rolls back all the same.
-Outcome settleYears(const QSqlDatabase &db, const Request &request);
-
-// A change of the class, section or roll number one recorded year of a
-// student holds, looked at before it is made. Changing the class or section
-// of a year that is over, or of a year that holds receipts or marks, is asked
-// first on every screen (asks()); a year still running with nothing in it
-// changes without a question. Marks stay on file under the class they were
-// typed for: the marks sheet and the report card of the new class say where
-// they are.
-struct ClassChange
-{
-    // The year as recorded, with what it holds; duePaise is what it owes by
-    // the one dues rule (from its first day, for a year not begun).
-    Year year;
-    QString toClass;
-    QString toSection;
-    QString toRoll;
-    bool begun = true;
-    bool over = false;          // its last day has passed
-    qint64 dueAfterPaise = 0;   // what it would owe in the new class, by the same rule
-    QList<QPair<QString, int>> marksByClass; // its marks by the class they are filed under
-
-    bool changesPlace() const;
-    bool changesRoll() const;
-    bool asks() const { return changesPlace() && (over || year.holdsRecords()); }
-};
-
 // Sets the class, section and roll number the student's record of the
 // session holds, inside the caller's transaction; false with the driver's
 // text.
 bool setPlace(const QSqlDatabase &db, const QString &admissionNo, const QString &session, const QString &className,
               const QString &section, const QString &rollNo, QString *error);
 
-// Reads a change for the recorded year of the session (year.recorded false
-// when the year is not on file); false with the driver's text when a read
-// failed. What the year would owe after is worked out by making the change
-// in a transaction that is rolled back, so the dues rule itself says it.
-bool readClassChange(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
-                     const QString &toClass, const QString &toSection, const QString &toRoll, const QDate &today,
-                     ClassChange *change, QString *error);
-
-// The question before the class or section of the year the student holds
-// is changed: the year, the class before and after, what the year holds, how
-// its dues change and what becomes of its marks; for a year that is over,
-// how a late promotion is made instead (`nextSession`). Yes changes the
-// year, No keeps it as it was (the form's other changes are saved), Cancel
-// (the default) changes nothing.
-QString classChangeQuestion(const QString &studentName, const QString &admissionNo, const ClassChange &change,
-                            const QString &nextSession);
-// The question when the form saves an earlier year than the one the
-// student holds: that year corrected alone (Yes), the promotion undone
-// (Discard), or nothing (Cancel, the default).
-QString earlierYearQuestion(const QString &studentName, const QString &admissionNo, const Year &held,
-                            const ClassChange &change);
-// The words said after an earlier year was corrected alone.
-QString correctedText(const QString &studentName, const Year &corrected, const Year &held);
-
 // "Class 5 - B, roll 2", "Class 6 - A, no roll number" or "no class".
 QString placeWithRoll(const QString &className, const QString &section, const QString &roll);
 
-// The words of the admission form's question on a move forward from a
-// recorded year: the year left, its class, what it holds and still owes.
-QString leftYearQuestion(const QString &studentName, const QString &admissionNo, const Year &left,
-                         const QString &toSession);
-// The words said after a move forward that kept the year left.
-QString keptText(const QString &studentName, const Year &left);
+// ---- The one door ----------------------------------------------------------------
+
+// Where a student is to stand: the yearly record's four facts.
+struct Place
+{
+    QString session;
+    QString className;
+    QString section;
+    QString rollNo;
+};
+
+// Who asks for the change: the words and the answers offered follow it.
+enum class Writer { Form, Import, Promotion };
+
+// What kind of change a plan is.
+enum class Kind {
+    Unchanged,          // the year held stays as it is
+    NewChild,           // a new child enters a year
+    Correction,         // the class, section or roll number of the year held: running, holding nothing
+    HeldYearCorrection, // the same of a year that is over, or of a class or section of a year holding records
+    EarlierCorrection,  // an earlier year on file corrected alone (or the promotion undone)
+    MissingYear,        // an earlier year not on file given alone (or the student moved back to it)
+    Forward,            // on to the year after the one held (or to a session not told apart in time)
+    Skip,               // on to a later year, leaving one or more out
+};
+
+// The operator's answer to a plan's question. Change (Yes) makes the change
+// the question names first; Keep (No) keeps the year's record as it was
+// while the form's other changes are saved, or takes the other year an
+// import question offers; Other (Discard) makes the second change a
+// question offers: the promotion undone, the student moved back, the year
+// left removed as typed by mistake; Cancel changes nothing.
+enum class Answer { Change, Keep, Other, Cancel };
+
+struct Change
+{
+    Writer writer = Writer::Form;
+    QString admissionNo; // as stored (a loaded record), or the number a new child is given
+    QString studentName; // for the words; the record's name when empty
+    bool newChild = false;
+    Place to;
+    // The promotion writes no roll number of its own: a student returning to
+    // a year recorded in the same class and section keeps the roll number
+    // recorded there, any other gets none.
+    bool rollFromRecord = false;
+    // The session a new child is proposed (the import asks when `to` holds
+    // another).
+    QString proposedSession;
+};
+
+struct Plan
+{
+    Change change;
+    Kind kind = Kind::Unchanged;
+    QDate today;
+    bool found = false; // the student's record exists (a new child has none)
+    QString name;       // the name the words use
+    Year held;          // the year the student holds now, with what it holds and owes
+    Year target;        // the year entered or changed, as it stands now (recorded or not)
+    bool targetBegun = true;
+    bool targetOver = false; // its last day has passed
+    // The target year after the change, by the dues rule (owed from its
+    // first day for a year not begun).
+    qint64 dueAfterPaise = 0;
+    qint64 paidAboveAfterPaise = 0;
+    QStringList skipped;         // the sessions a move on leaves out, earliest first
+    QList<Year> later;           // the years on file after the target (a move back removes them)
+    QList<QPair<QString, int>> marksByClass; // the target year's marks by the class they are filed under
+    // The roll number the student holds in the year entered when the roll
+    // comes from the record.
+    QString enteredRoll;
+
+    bool changesPlace() const;
+    bool changesRoll() const;
+    // Whether the screen asks before the change (see the kinds).
+    bool asks() const;
+    // The roll number written for the target year.
+    QString rollWritten() const;
+};
+
+// Reads what the change is, with what every year concerned holds and owes
+// (`preview`: the target year's dues after the change are worked out by
+// making it in a savepoint that is undone; without it they stay as before).
+// False with the driver's text when a read failed.
+bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error,
+          bool preview = true);
+
+// What apply() did.
+struct Applied
+{
+    bool ok = false;
+    bool refused = false; // refused in words (words say why); nothing was changed
+    QString words;        // what became of the years, to say after the save
+    QString error;        // the driver's text of a failed statement
+};
+
+// Writes the change as the answer says, inside the caller's transaction.
+// The years are read again first: a plan another desk has overtaken is
+// refused. Cancel writes nothing and is ok. A new child's record is written
+// by admit(), not here.
+Applied apply(const QSqlDatabase &db, const Plan &plan, Answer answer);
+
+// Writes a new child's whole record inside the caller's transaction: the
+// plan's year (its session, class, section and roll number) and the other
+// columns given (column, value; the admission number among them). False
+// with the driver's error.
+bool admit(const QSqlDatabase &db, const Plan &plan, const QList<QPair<QString, QVariant>> &otherColumns,
+           QSqlError *error);
+
+// The plans of a promotion: each student moved from the session fetched to
+// the target, the roll number from the record. A student who no longer
+// holds the session fetched (another desk moved her meanwhile) is refused
+// by name in *refusals. False with the driver's text when a read failed.
+// `totalDueAfterPaise`, when given, receives what the students will owe for
+// the target year after the promotion (worked out in a savepoint that is
+// undone).
+bool planPromotion(const QSqlDatabase &db, const QStringList &admissionNos, const QString &fromSession,
+                   const Place &to, const QDate &today, QList<Plan> *plans, QStringList *refusals, QString *error,
+                   qint64 *totalDueAfterPaise = nullptr);
 
 } // namespace SessionMove

@@ -12,6 +12,7 @@
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
 #include "core/textformat.h"
+#include "students/sessionmovewords.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentfields.h"
 #include "students/studentnumbering.h"
@@ -399,12 +400,12 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         }
     }
 
-    // A change of a year on file is asked first where the year is over or
-    // holds records; another session moves the student between years or
-    // corrects an earlier one alone.
-    YearChoice years;
-    QString keptWords;
-    if (isEditMode && !askYearChange(&values, &years, &keptWords))
+    // The student's year goes through its one door: what the change is, and
+    // the question it asks first where a year is over, holds records, is
+    // left out or is entered anew.
+    SessionMove::Plan year;
+    SessionMove::Answer answer = SessionMove::Answer::Change;
+    if (!askYear(values, &year, &answer))
         return;
 
     // A chosen photo is copied only with the record it belongs to, under the
@@ -443,7 +444,7 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
         };
     }
 
-    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto, years)
+    const SaveResult saved = isEditMode ? updateStudent(m_db, values, copyPhoto, year, answer)
                                         : insertStudent(m_db, values, copyPhoto,
                                                         {m_offeredAdmissionNo, m_offeredTCNumber, Clock::today()});
     if (!saved.ok) {
@@ -470,17 +471,16 @@ void StudentAdmission::on_btnSaveAdmission_clicked()
     // A new student's session is named: the office sees which year the
     // child's fees are owed in.
     if (!isEditMode) {
-        const QString admitted = admittedIntoText(saved.stored.value(QStringLiteral("session")).toString(), Clock::today());
+        const QString admitted =
+            SessionMove::admittedIntoText(saved.stored.value(QStringLiteral("session")).toString(), Clock::today());
         if (!admitted.isEmpty())
             message += QStringLiteral("\n\n") + admitted;
     }
     moved("admission_no", QStringLiteral("Admission No"), key);
     moved("tc_number", QStringLiteral("TC Number"), fieldText(ui->txtTCNumber->text()));
-    // What became of the years on file when the session changed.
-    for (const QString &words : {saved.moveWords, keptWords}) {
-        if (!words.isEmpty())
-            message += QStringLiteral("\n\n") + words;
-    }
+    // Where the student now stands, and what became of the years on file.
+    if (!saved.moveWords.isEmpty())
+        message += QStringLiteral("\n\n") + saved.moveWords;
     Prompts::information(this, QStringLiteral("Success"), message);
     loadStudentTable();
     on_btnClearForm_clicked();
@@ -775,17 +775,42 @@ void StudentAdmission::on_btnImportExcel_clicked()
         return;
     }
 
+    // New students join the year a new child is proposed; the session box,
+    // which may show a record being edited or a year chosen by hand, is
+    // asked about, naming the year, when it shows another.
+    SessionMove::Change children;
+    children.writer = SessionMove::Writer::Import;
+    children.newChild = true;
+    children.to.session = ui->cmbSession->currentText();
+    children.proposedSession = admissionSessions(m_db, Clock::today()).proposed;
+    SessionMove::Plan year;
+    QString planError;
+    SessionMove::plan(m_db, children, Clock::today(), &year, &planError, false); // a new child's plan reads nothing
+    QString session = children.proposedSession.isEmpty() ? children.to.session : children.proposedSession;
+    const SessionMove::Question asked = SessionMove::question(year);
+    if (!asked.title.isEmpty()) {
+        const SessionMove::Answer answer = SessionMove::answerOf(
+            Prompts::question(this, asked.title, asked.text, asked.buttons, asked.defaultButton));
+        if (answer == SessionMove::Answer::Cancel)
+            return;
+        if (answer == SessionMove::Answer::Keep)
+            session = children.to.session;
+    }
+
     // The rows are numbered by the import itself: the form, which may hold a
     // record being edited, is left as it is.
-    const StudentWorkbook::ImportOutcome outcome = StudentWorkbook::importStudents(
-        m_db, StudentWorkbook::importRows(sheet), ui->cmbSession->currentText(), Clock::today());
+    const StudentWorkbook::ImportOutcome outcome =
+        StudentWorkbook::importStudents(m_db, StudentWorkbook::importRows(sheet), session, Clock::today());
     busy.release();
     if (!outcome.ok) {
         Prompts::critical(this, QStringLiteral("Database Error"),
                           QStringLiteral("No student was imported.\n\n") + outcome.error);
         return;
     }
-    Prompts::information(this, QStringLiteral("Import Complete"), StudentWorkbook::importReport(outcome));
+    QString report = StudentWorkbook::importReport(outcome);
+    if (outcome.imported > 0)
+        report += QStringLiteral("\n\n") + SessionMove::admittedIntoText(session, Clock::today());
+    Prompts::information(this, QStringLiteral("Import Complete"), report);
     loadStudentTable();
 
     // A proposal that an imported row has taken would fail the next save.

@@ -58,17 +58,11 @@ private:
     void loadStudentForEdit(const QString &admissionNo);
     void showStudentProfile(const QString &admissionNo);
     // ---- The year whose record the form edits (studentadmissionyears.cpp)
-    // Before an update, the questions the change of a year asks: a class or
-    // section changed in a year that is over or holds records, an earlier
-    // year chosen (corrected alone, or the promotion undone), a move forward
-    // (the year left kept or removed). False when the operator gave up the
-    // save; *keptWords are said after it.
-    // A year kept as it was takes its recorded class, section and roll
-    // number back into *values.
-    bool askYearChange(StudentAdmissionData::StudentRecord *values, StudentAdmissionData::YearChoice *years,
-                       QString *keptWords);
-    bool askLeftYear(const QString &admissionNo, const QString &name, const QString &fromSession,
-                     const QString &toSession, SessionMove::LeftYear *leftYear, QString *keptWords);
+    // The plan of the student's year the values ask for (SessionMove), and
+    // the operator's answer to its question when it asks one. False when the
+    // operator gave up the save or the years could not be read.
+    bool askYear(const StudentAdmissionData::StudentRecord &values, SessionMove::Plan *year,
+                 SessionMove::Answer *answer);
     // Takes in the year the loaded student holds, and offers every session
     // the student is recorded in.
     void takeHeldYear(const QString &admissionNo, const QString &heldSession);

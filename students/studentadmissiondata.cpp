@@ -10,6 +10,7 @@
 #include "students/studentnumbering.h"
 #include "students/studentphoto.h"
 #include "students/sessionmove.h"
+#include "students/sessionmovewords.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -49,157 +50,24 @@ bool settleOffered(StudentRecord *values, const QString &column, const QString &
     return true;
 }
 
-// When the values' session is an earlier year the student is recorded in,
-// the year to correct alone (*corrected, recorded) with the values' class,
-// section and roll number, and the year the student holds (*held); the
-// values then keep the record as it stands. Nothing is set otherwise. False
-// with the driver's text when a read failed.
-bool readCorrection(const QSqlDatabase &db, StudentRecord *values, SessionMove::Year *corrected,
-                    SessionMove::Year *held, QString *error)
+// The four columns of the student's year, which the year's one door writes
+// (SessionMove); a save writes the others itself.
+bool isYearColumn(const QString &column)
 {
-    const QString number = values->value(QStringLiteral("admission_no")).toString();
-    const QString session = values->value(QStringLiteral("session")).toString();
-    QString heldSession;
-    QString name;
-    if (!SessionMove::readCurrent(db, number, &heldSession, &name, error))
-        return error->isEmpty(); // no such student: the update says so
-    if (SessionMove::direction(heldSession, session) != SessionMove::Direction::Back)
-        return true;
-    SessionMove::Year earlier;
-    if (!SessionMove::readRecordedYear(db, number, session, &earlier, error))
-        return false;
-    if (!earlier.recorded)
-        return true; // a session not on file: the student moves back to it
-    StudentRecord stored;
-    if (!findStudent(db, number, &stored) || !SessionMove::readRecordedYear(db, number, heldSession, held, error)) {
-        if (error->isEmpty())
-            *error = missingRecordText(number);
-        return false;
-    }
-    *corrected = earlier;
-    corrected->className = values->value(QStringLiteral("class")).toString();
-    corrected->section = values->value(QStringLiteral("section")).toString();
-    corrected->rollNo = values->value(QStringLiteral("roll_no")).toString();
-    for (const char *column : {"session", "class", "section", "roll_no"})
-        values->insert(QLatin1String(column), stored.value(QLatin1String(column)));
-    return true;
+    return column == QLatin1String("session") || column == QLatin1String("class")
+        || column == QLatin1String("section") || column == QLatin1String("roll_no");
 }
 
-// Runs the save statement with the 26 values in transaction; a write that
-// touches no row fails when mustTouchRow is set. Offered numbers are
-// settled first, under the write lock.
-SaveResult runSave(const QSqlDatabase &db, const QString &sql, StudentRecord values, bool mustTouchRow,
-                   const BeforeCommit &beforeCommit, const OfferedNumbers &offered = {},
-                   const YearChoice &years = {})
+SessionMove::Place placeOf(const StudentRecord &values)
 {
-    SaveResult result;
-    ScopedTransaction transaction(db);
-    if (!transaction.isActive()) {
-        result.error = transaction.errorText();
-        return result;
-    }
-    const QString admissionColumn = QStringLiteral("admission_no");
-    const QString typedAdmissionNo = values.value(admissionColumn).toString();
-    // An offered admission number moves on past one a removed student's
-    // receipts or marks hold, as past one another desk took.
-    const auto counterOf = [](const QString &number) { return DocumentNumber::split(number).counter; };
-    if (!settleOffered(&values, admissionColumn, offered.admissionNo,
-                       [&](const QString &current) {
-                           return DocumentNumber::settle(
-                               current, [&] { return counterOf(StudentNumbering::nextAdmissionNumber(db, offered.today)); },
-                               [&](const QString &number) { return StudentNumbering::admissionNumberTaken(db, number); });
-                       },
-                       &result.error))
-        return result;
-    // The photo is named after the number the record is stored under.
-    const QString settledNo = values.value(admissionColumn).toString();
-    const QString photoColumn = QStringLiteral("photo_path");
-    if (settledNo != typedAdmissionNo
-        && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
-        values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
-    if (!settleOffered(&values, QStringLiteral("tc_number"), offered.tcNumber,
-                       [&](const QString &current) {
-                           return DocumentNumber::settle(
-                               db, QStringLiteral("SELECT 1 FROM student_admissions WHERE tc_number = ? LIMIT 1"),
-                               current,
-                               [&] { return counterOf(StudentNumbering::nextCertificateNumber(db, offered.today)); });
-                       },
-                       &result.error))
-        return result;
+    return {values.value(QStringLiteral("session")).toString(), values.value(QStringLiteral("class")).toString(),
+            values.value(QStringLiteral("section")).toString(), values.value(QStringLiteral("roll_no")).toString()};
+}
 
-    // A number is one child in any letter case and spacing: a new student
-    // never takes a number that another student or a removed student's
-    // receipts or marks hold.
-    if (!mustTouchRow) {
-        const std::optional<QString> taken = StudentNumbering::takenNumberRefusal(
-            db, values.value(admissionColumn).toString(), offered.today.isValid() ? offered.today : Clock::today(),
-            &result.error);
-        if (!taken)
-            return result;
-        if (!taken->isEmpty()) {
-            result.refused = true;
-            result.error = *taken;
-            return result;
-        }
-    }
-
-    // An update whose session is an earlier year the student is recorded in
-    // corrects that year alone; any other change of session moves the
-    // student between years by the one rule every screen follows: the years
-    // on file are settled (kept, removed when nothing is recorded in them, or
-    // the move refused) before the record takes its new session.
-    SessionMove::Year corrected;
-    SessionMove::Year held;
-    if (mustTouchRow && !years.undoLaterYears
-        && !readCorrection(db, &values, &corrected, &held, &result.error))
-        return result;
-    if (mustTouchRow && !corrected.recorded) {
-        SessionMove::Request move;
-        move.admissionNo = values.value(admissionColumn).toString();
-        move.toSession = values.value(QStringLiteral("session")).toString();
-        move.toClass = values.value(QStringLiteral("class")).toString();
-        move.toSection = values.value(QStringLiteral("section")).toString();
-        move.leftYear = years.leftYear;
-        move.today = Clock::today();
-        const SessionMove::Outcome settled = SessionMove::settleYears(db, move);
-        if (!settled.ok) {
-            result.refused = settled.refused;
-            result.error = settled.refused ? settled.words : settled.error;
-            return result;
-        }
-        result.moveWords = settled.words;
-    }
-
-    // Kept prepared on the connection: preparing the statement compiles
-    // every trigger a student's row fires (the dues, the counts, the year's
-    // record), which cost more than the save itself at every admission.
-    KeptStatement kept(db, sql);
-    QSqlQuery &query = kept.query();
-    if (!kept.prepare()) {
-        result.error = query.lastError().text();
-        return result;
-    }
-    const QStringList columns = savedColumns();
-    for (int index = 0; index < columns.size(); ++index)
-        query.bindValue(index, values.value(columns.at(index)));
-    if (!query.exec()) {
-        result.error = RefusalWords::explain(
-            db, query.lastError(),
-            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
-                                           {{admissionColumn, values.value(admissionColumn)}}));
-        return result; // the transaction rolls back as it goes out of scope
-    }
-    if (mustTouchRow && query.numRowsAffected() < 1) {
-        result.error = missingRecordText(values.value(QStringLiteral("admission_no")).toString());
-        return result;
-    }
-    if (corrected.recorded) {
-        if (!SessionMove::setPlace(db, values.value(admissionColumn).toString(), corrected.session,
-                                   corrected.className, corrected.section, corrected.rollNo, &result.error))
-            return result;
-        result.moveWords = SessionMove::correctedText(values.value(QStringLiteral("student_name")).toString(),
-                                                      corrected, held);
-    }
+// Runs the caller's step and commits; the result then holds the values.
+SaveResult finishSave(ScopedTransaction &transaction, const StudentRecord &values, const BeforeCommit &beforeCommit,
+                      SaveResult result)
+{
     if (beforeCommit && !beforeCommit(values, &result.error)) {
         result.beforeCommitFailed = true;
         return result;
@@ -332,28 +200,138 @@ QString storedChoice(const QString &comboText)
     return comboText == kSelectPlaceholder ? QStringLiteral("") : comboText;
 }
 
-SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit,
-                         const OfferedNumbers &offered)
+SessionMove::Change newChildChange(const StudentRecord &values)
 {
-    return runSave(db,
-                   QStringLiteral("INSERT INTO student_admissions (admission_date, class, section, roll_no, session, "
-                                  "student_name, dob, gender, blood_group, caste, aadhar_no, father_name, occupation, "
-                                  "mother_name, mobile, email, current_address, permanent_address, passing_years, "
-                                  "previous_school, previous_class, passing_percentage, grade, tc_number, photo_path, "
-                                  "admission_no) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-                   values, false, beforeCommit, offered);
+    SessionMove::Change change;
+    change.newChild = true;
+    change.admissionNo = values.value(QStringLiteral("admission_no")).toString();
+    change.studentName = values.value(QStringLiteral("student_name")).toString();
+    change.to = placeOf(values);
+    return change;
 }
 
-SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values, const BeforeCommit &beforeCommit,
-                         const YearChoice &years)
+SessionMove::Change yearChange(const StudentRecord &values)
 {
-    return runSave(db,
-                   QStringLiteral("UPDATE student_admissions SET admission_date=?, class=?, section=?, roll_no=?, "
-                                  "session=?, student_name=?, dob=?, gender=?, blood_group=?, caste=?, aadhar_no=?, "
-                                  "father_name=?, occupation=?, mother_name=?, mobile=?, email=?, current_address=?, "
-                                  "permanent_address=?, passing_years=?, previous_school=?, previous_class=?, "
-                                  "passing_percentage=?, grade=?, tc_number=?, photo_path=? WHERE admission_no=?"),
-                   values, true, beforeCommit, {}, years);
+    SessionMove::Change change;
+    change.admissionNo = values.value(QStringLiteral("admission_no")).toString();
+    change.studentName = values.value(QStringLiteral("student_name")).toString();
+    change.to = placeOf(values);
+    return change;
+}
+
+SaveResult insertStudent(const QSqlDatabase &db, StudentRecord values, const BeforeCommit &beforeCommit,
+                         const OfferedNumbers &offered)
+{
+    SaveResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    const QString admissionColumn = QStringLiteral("admission_no");
+    const QString typedAdmissionNo = values.value(admissionColumn).toString();
+    // An offered admission number moves on past one a removed student's
+    // receipts or marks hold, as past one another desk took.
+    const auto counterOf = [](const QString &number) { return DocumentNumber::split(number).counter; };
+    if (!settleOffered(&values, admissionColumn, offered.admissionNo,
+                       [&](const QString &current) {
+                           return DocumentNumber::settle(
+                               current, [&] { return counterOf(StudentNumbering::nextAdmissionNumber(db, offered.today)); },
+                               [&](const QString &number) { return StudentNumbering::admissionNumberTaken(db, number); });
+                       },
+                       &result.error))
+        return result;
+    // The photo is named after the number the record is stored under.
+    const QString settledNo = values.value(admissionColumn).toString();
+    const QString photoColumn = QStringLiteral("photo_path");
+    if (settledNo != typedAdmissionNo
+        && values.value(photoColumn).toString() == StudentPhoto::photoPathFor(typedAdmissionNo))
+        values.insert(photoColumn, StudentPhoto::photoPathFor(settledNo));
+    if (!settleOffered(&values, QStringLiteral("tc_number"), offered.tcNumber,
+                       [&](const QString &current) {
+                           return DocumentNumber::settle(
+                               db, QStringLiteral("SELECT 1 FROM student_admissions WHERE tc_number = ? LIMIT 1"),
+                               current,
+                               [&] { return counterOf(StudentNumbering::nextCertificateNumber(db, offered.today)); });
+                       },
+                       &result.error))
+        return result;
+
+    // A number is one child in any letter case and spacing: a new student
+    // never takes a number that another student or a removed student's
+    // receipts or marks hold.
+    const QDate today = offered.today.isValid() ? offered.today : Clock::today();
+    const std::optional<QString> taken =
+        StudentNumbering::takenNumberRefusal(db, values.value(admissionColumn).toString(), today, &result.error);
+    if (!taken)
+        return result;
+    if (!taken->isEmpty()) {
+        result.refused = true;
+        result.error = *taken;
+        return result;
+    }
+
+    // The child's year is written by the year's one door, with the record.
+    SessionMove::Plan year;
+    if (!SessionMove::plan(db, newChildChange(values), today, &year, &result.error, false))
+        return result;
+    QList<QPair<QString, QVariant>> others;
+    for (const QString &column : savedColumns()) {
+        if (!isYearColumn(column))
+            others << qMakePair(column, values.value(column));
+    }
+    QSqlError failed;
+    if (!SessionMove::admit(db, year, others, &failed)) {
+        result.error = RefusalWords::explain(
+            db, failed,
+            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
+                                           {{admissionColumn, values.value(admissionColumn)}}));
+        return result; // the transaction rolls back as it goes out of scope
+    }
+    return finishSave(transaction, values, beforeCommit, result);
+}
+
+SaveResult updateStudent(const QSqlDatabase &db, StudentRecord values, const BeforeCommit &beforeCommit,
+                         const SessionMove::Plan &year, SessionMove::Answer answer)
+{
+    SaveResult result;
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        result.error = transaction.errorText();
+        return result;
+    }
+    const QString admissionColumn = QStringLiteral("admission_no");
+    // Every column but the year's, which the year's one door writes below.
+    QStringList assignments;
+    Bindings bound;
+    for (const QString &column : savedColumns()) {
+        if (isYearColumn(column) || column == admissionColumn)
+            continue;
+        assignments << QStringLiteral("%1 = :%1").arg(column);
+        bound << qMakePair(QStringLiteral(":") + column, values.value(column));
+    }
+    bound << qMakePair(QStringLiteral(":admission_no"), values.value(admissionColumn));
+    KeptStatement update(db, QStringLiteral("UPDATE student_admissions SET %1 WHERE admission_no = :admission_no")
+                                 .arg(assignments.join(QLatin1String(", "))));
+    if (!update.run(bound)) {
+        result.error = RefusalWords::explain(
+            db, update.query().lastError(),
+            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
+                                           {{admissionColumn, values.value(admissionColumn)}}));
+        return result;
+    }
+    if (update.query().numRowsAffected() < 1) {
+        result.error = missingRecordText(values.value(admissionColumn).toString());
+        return result;
+    }
+    const SessionMove::Applied applied = SessionMove::apply(db, year, answer);
+    if (!applied.ok) {
+        result.refused = applied.refused;
+        result.error = applied.refused ? applied.words : applied.error;
+        return result;
+    }
+    result.moveWords = SessionMove::savedText(year, answer, applied);
+    return finishSave(transaction, values, beforeCommit, result);
 }
 
 SaveResult deleteStudent(const QSqlDatabase &db, const QString &admissionNo)
@@ -412,16 +390,6 @@ AcademicSession::Choice admissionSessions(const QSqlDatabase &db, const QDate &t
     return sessions;
 }
 
-QString admittedIntoText(const QString &session, const QDate &today)
-{
-    if (session.trimmed().isEmpty())
-        return QString();
-    if (AcademicSession::hasBegun(session, today))
-        return QStringLiteral("Admitted into %1.").arg(session);
-    return QStringLiteral("Admitted into %1, which begins on %2; its fees are owed from that day.")
-        .arg(session, displayDate(*AcademicSession::firstDay(session)));
-}
-
 QString editedYearText(const SessionMove::Year &heldYear, const QString &chosen, bool chosenRecorded)
 {
     const QString held = heldYear.session;
@@ -434,7 +402,9 @@ QString editedYearText(const SessionMove::Year &heldYear, const QString &chosen,
             return QStringLiteral("Editing the %1 record. The student is in %2%3, which a correction keeps as it is.")
                 .arg(chosen, held, place.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(place));
         }
-        return QStringLiteral("No %1 record is on file: saving moves the student back from %2.").arg(chosen, held);
+        return QStringLiteral("No %1 record is on file: saving asks whether to record %1 alone or to move the student "
+                              "back from %2.")
+            .arg(chosen, held);
     case SessionMove::Direction::Forward:
     case SessionMove::Direction::Unordered:
         break;
@@ -447,9 +417,7 @@ QString editedYearText(const SessionMove::Year &heldYear, const QString &chosen,
 
 QString missingRecordText(const QString &admissionNo)
 {
-    return QStringLiteral("No student record with Admission No \"%1\" exists any more; it may have been removed "
-                          "elsewhere. Nothing was changed.")
-        .arg(admissionNo);
+    return SessionMove::goneText(admissionNo);
 }
 
 } // namespace StudentAdmissionData

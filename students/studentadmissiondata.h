@@ -91,39 +91,31 @@ struct OfferedNumbers
     QDate today;
 };
 
-// Inserts a new record from the values of savedColumns(), in one transaction.
-SaveResult insertStudent(const QSqlDatabase &db, const StudentRecord &values,
-                         const BeforeCommit &beforeCommit = {}, const OfferedNumbers &offered = {});
+// The change of the student's year the values ask for: a new child
+// entering the values' year, or the loaded student's year (SessionMove).
+SessionMove::Change newChildChange(const StudentRecord &values);
+SessionMove::Change yearChange(const StudentRecord &values);
 
-// What an update does with the years on file when its session is not the
-// one the student holds.
-struct YearChoice
-{
-    // A move forward: what becomes of the year left.
-    SessionMove::LeftYear leftYear = SessionMove::LeftYear::Keep;
-    // An earlier session the student is recorded in is corrected alone: its
-    // class, section and roll number take the values', and the student stays
-    // in the session held now, as it was. Undoing the promotion (moving the
-    // student back to it by SessionMove's rule, the later years removed) is
-    // never a side effect: it is done only when asked for here.
-    bool undoLaterYears = false;
-};
+// Inserts a new record from the values of savedColumns(), in one
+// transaction; its year (session, class, section, roll number) is written
+// by the year's one door with it.
+SaveResult insertStudent(const QSqlDatabase &db, StudentRecord values, const BeforeCommit &beforeCommit = {},
+                         const OfferedNumbers &offered = {});
 
-// Rewrites the record named by the values' admission_no. A record that no
-// longer exists is a failure: nothing was updated. A changed session moves
-// the student between years by SessionMove's rule, or corrects an earlier
-// recorded year alone (see YearChoice); a refusal changes nothing.
-SaveResult updateStudent(const QSqlDatabase &db, const StudentRecord &values,
-                         const BeforeCommit &beforeCommit = {}, const YearChoice &years = {});
+// Rewrites the record named by the values' admission_no: every column but
+// the year's, then the year as the plan and the operator's answer say
+// (SessionMove::apply, which reads the years again and refuses a plan
+// another desk has overtaken, or a move that would drop a year holding
+// receipts or marks). A record that no longer exists is a failure: nothing
+// was updated; a refusal changes nothing.
+SaveResult updateStudent(const QSqlDatabase &db, StudentRecord values, const BeforeCommit &beforeCommit,
+                         const SessionMove::Plan &year, SessionMove::Answer answer);
 
 // The session a new student is proposed, among the sessions the form
 // offers: the institution's (AcademicSession::choice), or the session My
 // Profile names when it has not begun: the office moved the profile on to
 // take the coming year's admissions. Its dues count from its first day.
 AcademicSession::Choice admissionSessions(const QSqlDatabase &db, const QDate &today);
-
-// What the success box says of the session a new student was admitted to.
-QString admittedIntoText(const QString &session, const QDate &today);
 
 // What the form says of the year whose record it edits: the session the
 // student holds (`held`, its record `heldYear`), the session chosen and

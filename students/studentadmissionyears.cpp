@@ -5,6 +5,7 @@
 #include "core/academicsession.h"
 #include "core/clock.h"
 #include "core/prompts.h"
+#include "students/sessionmovewords.h"
 
 using namespace StudentAdmissionData;
 
@@ -21,6 +22,15 @@ void StudentAdmission::takeHeldYear(const QString &admissionNo, const QString &h
     if (SessionMove::readRecordedSessions(m_db, admissionNo, &recorded, &error)) {
         for (const QString &session : std::as_const(recorded))
             offerStoredSession(session);
+        // A year left out between the first year on file and the one held
+        // (a promotion that skipped it) can be given on the form.
+        if (!recorded.isEmpty()) {
+            const QString first = recorded.last(); // latest first
+            for (QString session = AcademicSession::next(first);
+                 !session.isEmpty() && AcademicSession::compare(session, heldSession) == AcademicSession::Order::Earlier;
+                 session = AcademicSession::next(session))
+                offerStoredSession(session);
+        }
     }
 }
 
@@ -41,87 +51,19 @@ void StudentAdmission::showEditedYear()
     line->setVisible(true);
 }
 
-bool StudentAdmission::askYearChange(StudentRecord *values, YearChoice *years, QString *keptWords)
-{
-    const QString admissionNo = values->value(QStringLiteral("admission_no")).toString();
-    const QString session = values->value(QStringLiteral("session")).toString();
-    QString heldSession;
-    QString name;
-    QString error;
-    if (!SessionMove::readCurrent(m_db, admissionNo, &heldSession, &name, &error)) {
-        if (error.isEmpty())
-            return true; // the record is gone: the save says so
-        Prompts::critical(this, QStringLiteral("Database Error"), error);
-        return false;
-    }
-    const SessionMove::Direction direction = SessionMove::direction(heldSession, session);
-    if (direction == SessionMove::Direction::Forward || direction == SessionMove::Direction::Unordered)
-        return askLeftYear(admissionNo, name, heldSession, session, &years->leftYear, keptWords);
-
-    SessionMove::ClassChange change;
-    if (!SessionMove::readClassChange(m_db, admissionNo, session, values->value(QStringLiteral("class")).toString(),
-                                      values->value(QStringLiteral("section")).toString(),
-                                      values->value(QStringLiteral("roll_no")).toString(), Clock::today(), &change,
-                                      &error)) {
-        Prompts::critical(this, QStringLiteral("Database Error"), error);
-        return false;
-    }
-    if (!change.year.recorded)
-        return true; // back to a session not on file: the move says what it did
-    if (direction == SessionMove::Direction::Same) {
-        if (!change.asks())
-            return true;
-        const QMessageBox::StandardButton answer = Prompts::question(
-            this, QStringLiteral("Class Changed"),
-            SessionMove::classChangeQuestion(name, admissionNo, change, AcademicSession::next(session)),
-            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Cancel);
-        if (answer == QMessageBox::No) {
-            values->insert(QStringLiteral("class"), change.year.className);
-            values->insert(QStringLiteral("section"), change.year.section);
-            values->insert(QStringLiteral("roll_no"), change.year.rollNo);
-        }
-        return answer == QMessageBox::Yes || answer == QMessageBox::No;
-    }
-
-    // An earlier year on file: corrected alone unless the promotion is
-    // undone, which is asked for in so many words.
-    SessionMove::Year held;
-    if (!SessionMove::readRecordedYear(m_db, admissionNo, heldSession, &held, &error)) {
-        Prompts::critical(this, QStringLiteral("Database Error"), error);
-        return false;
-    }
-    held.session = heldSession;
-    const QMessageBox::StandardButton answer =
-        Prompts::question(this, QStringLiteral("Session Changed"),
-                          SessionMove::earlierYearQuestion(name, admissionNo, held, change),
-                          QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Cancel);
-    if (answer == QMessageBox::Discard)
-        years->undoLaterYears = true;
-    return answer == QMessageBox::Yes || answer == QMessageBox::Discard;
-}
-
-bool StudentAdmission::askLeftYear(const QString &admissionNo, const QString &name, const QString &fromSession,
-                                   const QString &toSession, SessionMove::LeftYear *leftYear, QString *keptWords)
+bool StudentAdmission::askYear(const StudentRecord &values, SessionMove::Plan *year, SessionMove::Answer *answer)
 {
     QString error;
-    SessionMove::Year left;
-    if (!SessionMove::readYear(m_db, admissionNo, fromSession, Clock::today(), &left, &error)) {
+    if (!SessionMove::plan(m_db, isEditMode ? yearChange(values) : newChildChange(values), Clock::today(), year,
+                           &error)) {
         Prompts::critical(this, QStringLiteral("Database Error"), error);
         return false;
     }
-    if (!left.recorded)
-        return true; // no year on file to keep or remove
-    const QMessageBox::StandardButton answer =
-        Prompts::question(this, QStringLiteral("Session Changed"),
-                          SessionMove::leftYearQuestion(name, admissionNo, left, toSession),
-                          QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Yes);
-    if (answer == QMessageBox::Yes) {
-        *keptWords = SessionMove::keptText(name, left);
+    *answer = SessionMove::Answer::Change;
+    const SessionMove::Question asked = SessionMove::question(*year);
+    if (asked.title.isEmpty())
         return true;
-    }
-    if (answer == QMessageBox::Discard) {
-        *leftYear = SessionMove::LeftYear::Remove;
-        return true;
-    }
-    return false;
+    *answer = SessionMove::answerOf(
+        Prompts::question(this, asked.title, asked.text, asked.buttons, asked.defaultButton));
+    return *answer != SessionMove::Answer::Cancel;
 }

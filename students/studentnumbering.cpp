@@ -47,6 +47,8 @@ QString newestNumberWithPrefix(const QSqlDatabase &db, const QString &sql, const
     return query.value(0).toString();
 }
 
+} // namespace
+
 // The rows of a table whose number column holds the number bound as
 // :number in any letter case and with blanks around it, each as `what`. The
 // look-up goes through the table's index of the column in capitals: the
@@ -62,8 +64,6 @@ QString sameNumberRows(const QString &what, const QString &table, const QString 
                           "AND UPPER(TRIM(%3)) = UPPER(TRIM(:number))")
         .arg(what, table, column);
 }
-
-} // namespace
 
 QString admissionPrefix(int year)
 {

@@ -45,6 +45,11 @@ QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today);
 // the receipts' are made with the dues).
 QStringList indexStatements();
 
+// The rows of `table` whose number column `column` holds the number bound
+// as :number by that rule, each as `what` (a select list): every reader
+// that finds a student's receipts or marks by number matches by it.
+QString sameNumberRows(const QString &what, const QString &table, const QString &column);
+
 // Whether an admission number is taken: a student holds it, or receipts or
 // marks are on file under it, in any letter case and with blanks around it.
 // A student removed with receipts or marks leaves the number to them, never

@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/screenwindow.h"
 #include "core/sessionclasses.h"
+#include "students/sessionmovewords.h"
 #include "students/studentpromotiondata.h"
 
 #include <QHeaderView>
@@ -157,18 +158,27 @@ void studentpromotion::on_cmbToClass_currentTextChanged(QString className)
 
 void studentpromotion::on_btnFetch_clicked()
 {
-    QTableWidget *table = ui->tableStudents;
-    table->setRowCount(0);
-
     const QString session = ui->cmbFromSession->currentText().trimmed();
     const QString className = ui->cmbFromClass->currentText().trimmed();
     const QString section = ui->cmbFromSection->currentText().trimmed();
     if (isPlaceholder(className) || isPlaceholder(section) || session.isEmpty() || section.isEmpty()) {
+        ui->tableStudents->setRowCount(0);
+        m_fetched = Fetched();
+        ui->lblFetchedList->clear();
         Prompts::warning(this, QStringLiteral("Coordinates Missing"),
                          QStringLiteral("Please select a valid Session, Class/Sem, and Branch before fetching "
                                         "students."));
         return;
     }
+    fetch(session, className, section);
+}
+
+void studentpromotion::fetch(const QString &session, const QString &className, const QString &section)
+{
+    QTableWidget *table = ui->tableStudents;
+    table->setRowCount(0);
+    m_fetched = Fetched();
+    ui->lblFetchedList->clear();
 
     const RowsResult fetched = fetchStudents(m_db, session, className, section);
     if (!fetched.ok) {
@@ -195,10 +205,14 @@ void studentpromotion::on_btnFetch_clicked()
         }
     }
 
-    if (fetched.rows.isEmpty())
+    if (fetched.rows.isEmpty()) {
         Prompts::information(this, QStringLiteral("No Records"),
                              noRecordsText(session, className, section,
                                            studentsToPromote(m_db, className, Clock::today())));
+        return;
+    }
+    m_fetched = {session, className, section};
+    ui->lblFetchedList->setText(fetchedListText(session, className, section, int(fetched.rows.size())));
 }
 
 void studentpromotion::on_btnPromote_clicked()
@@ -210,8 +224,10 @@ void studentpromotion::on_btnPromote_clicked()
         return;
     }
 
-    const QString fromSession = ui->cmbFromSession->currentText().trimmed();
-    Target target;
+    // The students leave the year they were fetched in, whatever the boxes
+    // show now (a screen shown again proposes its sessions afresh).
+    const QString fromSession = m_fetched.session;
+    SessionMove::Place target;
     target.session = ui->cmbToSession->currentText().trimmed();
     target.className = ui->cmbToClass->currentText().trimmed();
     target.section = ui->cmbToSection->currentText().trimmed();
@@ -230,11 +246,6 @@ void studentpromotion::on_btnPromote_clicked()
         Prompts::warning(this, QStringLiteral("Logical Error"), refusal);
         return;
     }
-    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Academic Promotion"),
-                                     QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
-                                                    "Period (%3)?")
-                                         .arg(target.className, target.section, target.session)))
-        return;
 
     QStringList ticked;
     for (int row = 0; row < table->rowCount(); ++row) {
@@ -245,7 +256,34 @@ void studentpromotion::on_btnPromote_clicked()
         ticked << number->text().trimmed();
     }
 
-    const PromotionResult promoted = promoteStudents(m_db, ticked, target);
+    // Each student's year goes through its one door: a year left out, or a
+    // year that is over entered, is asked first, naming it.
+    QList<SessionMove::Plan> plans;
+    QStringList refusals;
+    QString error;
+    qint64 dueAfter = 0;
+    if (!SessionMove::planPromotion(m_db, ticked, fromSession, target, Clock::today(), &plans, &refusals, &error,
+                                    &dueAfter)) {
+        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + error);
+        return;
+    }
+    if (!refusals.isEmpty()) {
+        Prompts::warning(this, QStringLiteral("Promotion Refused"),
+                         QStringLiteral("No student was promoted:\n\n") + refusals.join(QLatin1Char('\n')));
+        return;
+    }
+    const SessionMove::Question asked = SessionMove::promotionQuestion(plans, fromSession, target, dueAfter,
+                                                                       Clock::today());
+    if (!asked.title.isEmpty()
+        && Prompts::question(this, asked.title, asked.text, asked.buttons, asked.defaultButton) != QMessageBox::Yes)
+        return;
+    if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Academic Promotion"),
+                                     QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
+                                                    "Period (%3)?")
+                                         .arg(target.className, target.section, target.session)))
+        return;
+
+    const PromotionResult promoted = promoteStudents(m_db, plans);
     if (promoted.refused) {
         Prompts::warning(this, QStringLiteral("Promotion Refused"), promoted.error);
         return;
@@ -254,10 +292,13 @@ void studentpromotion::on_btnPromote_clicked()
         Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + promoted.error);
         return;
     }
-    QString message = QStringLiteral("%1 students successfully promoted! Their roll numbers have been reset.")
-                          .arg(promoted.promoted);
-    if (!promoted.words.isEmpty())
-        message += QStringLiteral("\n\n") + promoted.words;
-    Prompts::information(this, QStringLiteral("Success"), message);
-    on_btnFetch_clicked();
+    Prompts::information(this, QStringLiteral("Success"),
+                         QStringLiteral("%1 students successfully promoted! Their roll numbers have been reset.")
+                                 .arg(promoted.promoted)
+                             + QStringLiteral("\n\n")
+                             + QStringLiteral("They are now in %1 (%2 - %3).")
+                                   .arg(target.session, target.className, target.section));
+    // What is left of the class in the year it was fetched in.
+    const Fetched left = m_fetched;
+    fetch(left.session, left.className, left.section);
 }

@@ -40,10 +40,22 @@ private:
     void proposeSessions(const QString &className);
     // The target session follows the source: the session after it.
     void proposeNextSession(const QString &fromSession);
+    // Lists the students of a class and section in a session; the list
+    // keeps that year with it (m_fetched), whatever the boxes show later.
+    void fetch(const QString &session, const QString &className, const QString &section);
 
     Ui::studentpromotion *ui;
     QSqlDatabase m_db;
     // The Session was chosen by the operator since it was last proposed: a
     // class chosen afterwards leaves it as chosen.
     bool m_sessionChosen = false;
+    // The session, class and section the list in the table was fetched for:
+    // a promotion moves the students from that year, and its refetch lists
+    // what is left of that class there.
+    struct Fetched
+    {
+        QString session;
+        QString className;
+        QString section;
+    } m_fetched;
 };

@@ -172,6 +172,13 @@ QStringList targetSessions(const QStringList &sourceSessions)
     return sessions;
 }
 
+QString fetchedListText(const QString &session, const QString &className, const QString &section, int students)
+{
+    return QStringLiteral("Listed: %1 of %2 - %3 in %4. A promotion moves them from %4.")
+        .arg(students == 1 ? QStringLiteral("1 student") : QStringLiteral("%1 students").arg(students), className,
+             section, session);
+}
+
 QString sessionRefusal(const QString &fromSession, const QString &toSession)
 {
     switch (AcademicSession::compare(toSession, fromSession)) {
@@ -193,7 +200,7 @@ QString sessionRefusal(const QString &fromSession, const QString &toSession)
         .arg(toSession, fromSession);
 }
 
-PromotionResult promoteStudents(const QSqlDatabase &db, const QStringList &admissionNos, const Target &target)
+PromotionResult promoteStudents(const QSqlDatabase &db, const QList<SessionMove::Plan> &plans)
 {
     PromotionResult result;
     ScopedTransaction transaction(db);
@@ -201,45 +208,19 @@ PromotionResult promoteStudents(const QSqlDatabase &db, const QStringList &admis
         result.error = transaction.errorText();
         return result;
     }
-    KeptStatement update(db, QStringLiteral("UPDATE student_admissions SET session = :ns, class = :nc, "
-                                            "section = :nsec, roll_no = :roll WHERE admission_no = :admNo"));
-    if (!update.prepare()) {
-        result.error = update.query().lastError().text();
-        return result;
-    }
     int moved = 0;
     QStringList refusals;
-    QStringList said;
-    for (const QString &admissionNo : admissionNos) {
-        SessionMove::Request move;
-        move.admissionNo = admissionNo;
-        move.toSession = target.session;
-        move.toClass = target.className;
-        move.toSection = target.section;
-        move.refuseSameSession = true;
-        move.today = Clock::today();
-        const SessionMove::Outcome settled = SessionMove::settleYears(db, move);
-        if (settled.refused) {
-            refusals << settled.words;
+    for (const SessionMove::Plan &plan : plans) {
+        const SessionMove::Applied applied = SessionMove::apply(db, plan, SessionMove::Answer::Change);
+        if (applied.refused) {
+            refusals << applied.words;
             continue;
         }
-        if (!settled.ok) {
-            result.error = settled.error;
+        if (!applied.ok) {
+            result.error = applied.error;
             return result; // the transaction rolls back every move of this promotion
         }
-        if (!settled.words.isEmpty())
-            said << settled.words;
-        if (!update.run({{QStringLiteral(":ns"), target.session},
-                         {QStringLiteral(":nc"), target.className},
-                         {QStringLiteral(":nsec"), target.section},
-                         {QStringLiteral(":roll"), settled.enteredRoll.isNull() ? QStringLiteral("") : settled.enteredRoll},
-                         {QStringLiteral(":admNo"), admissionNo}})) {
-            result.error = update.query().lastError().text();
-            return result;
-        }
-        // A student removed since the fetch is not counted as promoted.
-        moved += qMax(0, update.query().numRowsAffected());
-        update.query().finish();
+        ++moved;
     }
     if (!refusals.isEmpty()) {
         result.refused = true;
@@ -254,7 +235,6 @@ PromotionResult promoteStudents(const QSqlDatabase &db, const QStringList &admis
     }
     result.ok = true;
     result.promoted = moved;
-    result.words = said.join(QStringLiteral("\n"));
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/academicsession.h"
 #include "core/masterlists.h"
+#include "students/sessionmove.h"
 
 #include <QDate>
 #include <QList>
@@ -42,7 +43,6 @@ struct PromotionResult
     int promoted = 0; // records actually moved
     QString error;    // the driver's text of the failed statement (empty when nothing was ticked)
     bool refused = false; // a student's move refused in words (error holds them); nothing moved
-    QString words;    // what became of the years on file beyond the promotion itself
 };
 
 // The sessions the promotion offers: those every session box offers (by the
@@ -89,25 +89,29 @@ ToPromoteRead studentsToPromote(const QSqlDatabase &db, const QString &className
 // proposal back.
 QString proposedSession(const QList<ToPromote> &toPromote, const QString &running);
 
-// The "No Records" words of a fetch that found no one: the Part's sentence,
-// the session, class and section searched, and the sessions (with their
+// The "No Records" words of a fetch that found no one: the screen's own
+// sentence, the session, class and section searched, and the sessions (with their
 // sections) in which the class has students still to be promoted.
 QString noRecordsText(const QString &session, const QString &className, const QString &section,
                       const ToPromoteRead &toPromote);
+
+// The line under the list naming the year, class and section it was
+// fetched for: the list keeps that year whatever the boxes show later.
+QString fetchedListText(const QString &session, const QString &className, const QString &section, int students);
 
 // Whether a promotion from one session into another may go ahead: only into
 // a later session (a promotion never rewrites the year it leaves). The
 // refusal's words, or empty when it may.
 QString sessionRefusal(const QString &fromSession, const QString &toSession);
 
-// Moves the students to the target session, class and section, in one
-// transaction, by the rule every move between years follows (SessionMove):
-// the year each student leaves is kept, the roll number is emptied unless
-// the student returns to a year recorded in that class and section, and a
-// student whose move the rule refuses (already in the target session, or a
-// later year with receipts or marks) refuses the whole promotion in words.
-// The first failing statement undoes every move before it. Nothing moved
-// (no number given, none found) rolls back and is not ok.
-PromotionResult promoteStudents(const QSqlDatabase &db, const QStringList &admissionNos, const Target &target);
+// Moves the students of the plans (SessionMove::planPromotion: each from
+// the session the list was fetched in to the target) in one transaction,
+// through the year's one door: the year each student leaves is kept, the
+// roll number is emptied unless the student returns to a year recorded in
+// that class and section, and a student whose years another desk changed
+// meanwhile refuses the whole promotion in words. The first failing
+// statement undoes every move before it. Nothing moved (no plan) rolls back
+// and is not ok.
+PromotionResult promoteStudents(const QSqlDatabase &db, const QList<SessionMove::Plan> &plans);
 
 } // namespace StudentPromotionData

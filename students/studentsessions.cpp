@@ -1,6 +1,8 @@
 // The class, section and roll number each student held in each academic session, recorded as they happen.
 #include "students/studentsessions.h"
 
+#include "core/masterlists.h"
+
 #include <QHash>
 #include <QSqlQuery>
 #include <QVariant>
@@ -196,6 +198,20 @@ bool ensure(const QSqlDatabase &db, QSqlError *error)
         query.exec(QStringLiteral("RELEASE student_sessions"));
     }
     return made;
+}
+
+QStringList classesOfSession(const QSqlDatabase &db, const QString &session)
+{
+    // Through the index that begins with the session.
+    return readTrimmedColumn(db,
+                             QStringLiteral("SELECT DISTINCT TRIM(class_name) FROM student_sessions "
+                                            "WHERE academic_session = :ses"),
+                             {{QStringLiteral(":ses"), session}});
+}
+
+QStringList classesStandingNow(const QSqlDatabase &db)
+{
+    return readTrimmedColumn(db, QStringLiteral("SELECT DISTINCT TRIM(class) FROM student_admissions"));
 }
 
 } // namespace StudentSessions

@@ -45,4 +45,10 @@ bool isComplete(const QSqlDatabase &db);
 // when it could not be made complete; nothing changes then.
 bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 
+// The classes students were recorded in in a session, and the classes the
+// students' records hold now (any session), each trimmed; empty when the
+// read fails.
+QStringList classesOfSession(const QSqlDatabase &db, const QString &session);
+QStringList classesStandingNow(const QSqlDatabase &db);
+
 } // namespace StudentSessions

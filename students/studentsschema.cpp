@@ -39,6 +39,10 @@ Schema::Area area()
     area.runningFigures = {StudentCounts::runningFigures()};
     area.readKept = &StudentCounts::readKept;
     area.makeTriggers = [](const QSqlDatabase &db, QSqlError *error) { return StudentSessions::ensure(db, error); };
+    // The classes its students were recorded in in a year, and those they
+    // stand in now: a class deleted from the list stays to be chosen.
+    area.classesOfSession = &StudentSessions::classesOfSession;
+    area.classesStandingNow = &StudentSessions::classesStandingNow;
     return area;
 }
 

@@ -5,6 +5,7 @@
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "core/xlsxtablewriter.h"
+#include "students/sessionmove.h"
 #include "students/studentfields.h"
 #include "students/studentnumbering.h"
 
@@ -142,14 +143,6 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
             serial = StudentNumbering::admissionSerialAfter(newest.value(0).toString());
     }
 
-    QSqlQuery insert(db);
-    const bool prepared = insert.prepare(QStringLiteral(
-        "INSERT INTO student_admissions (admission_no, student_name, father_name, class, section, mobile, "
-        "admission_date, session) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    if (!prepared) {
-        outcome.error = insert.lastError().text();
-        return outcome;
-    }
     QSqlQuery savepoint(db);
     const QString date = toStoredDate(today);
 
@@ -169,25 +162,33 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
             outcome.error = savepoint.lastError().text();
             return outcome;
         }
-        insert.addBindValue(number);
-        insert.addBindValue(row.studentName);
-        insert.addBindValue(row.fatherName);
-        insert.addBindValue(row.className);
-        insert.addBindValue(row.section);
-        insert.addBindValue(row.mobile);
-        insert.addBindValue(date);
-        insert.addBindValue(session);
-        if (insert.exec()) {
+        // Each child enters the year through the year's one door.
+        SessionMove::Change change;
+        change.writer = SessionMove::Writer::Import;
+        change.newChild = true;
+        change.admissionNo = number;
+        change.studentName = row.studentName;
+        change.to = {session, row.className, row.section, QString()}; // an imported child has no roll number yet
+        SessionMove::Plan year;
+        QString planError;
+        SessionMove::plan(db, change, today, &year, &planError, false); // a new child's plan reads nothing
+        QSqlError failed;
+        if (SessionMove::admit(db, year,
+                               {{QStringLiteral("admission_no"), number},
+                                {QStringLiteral("student_name"), row.studentName},
+                                {QStringLiteral("father_name"), row.fatherName},
+                                {QStringLiteral("mobile"), row.mobile},
+                                {QStringLiteral("admission_date"), date}},
+                               &failed)) {
             ++outcome.imported;
             outcome.lastNumber = number;
             ++serial;
         } else {
             const auto subject = RefusalWords::Subject::writing(
                 QStringLiteral("student_admissions"), {{QStringLiteral("admission_no"), number}});
-            outcome.skipped.add(rowText(row, RefusalWords::explain(db, insert.lastError(), subject)));
+            outcome.skipped.add(rowText(row, RefusalWords::explain(db, failed, subject)));
             savepoint.exec(QStringLiteral("ROLLBACK TO import_row"));
         }
-        insert.finish();
         if (!savepoint.exec(QStringLiteral("RELEASE import_row"))) {
             outcome.error = savepoint.lastError().text();
             return outcome;

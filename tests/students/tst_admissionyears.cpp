@@ -169,8 +169,10 @@ void TestAdmissionYears::classOfAYearThatIsOverAskedFirst()
                                 "2026-2027 is over (it ended on 31-Mar-2027); it holds 4 receipts (₹ 3000.00) and 3 marks.\n"
                                 "What it owes goes from ₹ 1100.00 to ₹ 1300.00 on the fee counter, the defaulters list "
                                 "and the dashboard.\n"
-                                "Its 3 marks stay on file under Class 5, the class they were typed for; the marks sheet "
-                                "and the report card of Class 6 say where they are.\n\n"
+                                "Its 3 marks stay on file under Class 5, the class they were typed for: the marks sheet "
+                                "of Class 5 shows them as standing under another class, to be corrected or cleared "
+                                "there, and no result of Class 5 counts them; the marks sheet and the report card of "
+                                "Class 6 say where they are.\n\n"
                                 "To promote the student late instead, choose 2027-2028 in Academic Year: 2026-2027 then "
                                 "stays as it was, the year the student left.\n\n"
                                 "Yes: correct the 2026-2027 record to Class 6 - A, no roll number.\n"
@@ -229,7 +231,9 @@ void TestAdmissionYears::classOfTheRunningYearAskedWhenItHoldsRecords()
                                               "It holds 1 mark.\n"
                                               "What it owes goes from ₹ 4100.00 to ₹ 4600.00 on the fee counter, the "
                                               "defaulters list and the dashboard.\n"
-                                              "Its 1 mark stays on file under Class 5, the class it was typed for; the "
+                                              "Its 1 mark stays on file under Class 5, the class it was typed for: the "
+                                              "marks sheet of Class 5 shows it as standing under another class, to be "
+                                              "corrected or cleared there, and no result of Class 5 counts it; the "
                                               "marks sheet and the report card of Class 6 say where it is.")),
                  qPrintable(text));
         QVERIFY(!text.contains(QStringLiteral("late"))); // the year runs: nothing to promote into
@@ -280,8 +284,9 @@ void TestAdmissionYears::earlierYearCorrectedAloneOrPromotionUndone_data()
         << qint64(210000 + 460000);
     QTest::newRow("Discard: the promotion undone, as chosen")
         << QMessageBox::Discard << Rows{corrected} << "2026-2027"
-        << QStringLiteral("Record updated successfully!\n\nThe 2027-2028 record of Bala (B1), Class 6 - A, was removed: "
-                          "nothing was recorded in it. Its dues of ₹ 4600.00 are no longer owed.")
+        << QStringLiteral("Record updated successfully!\n\nBala is now in 2026-2027 (Class 5 - B, roll 7). The "
+                          "2027-2028 record of Bala (B1), Class 6 - A, was removed: nothing was recorded in it. Its "
+                          "dues of ₹ 4600.00 are no longer owed.")
         << qint64(210000);
     QTest::newRow("Cancel: nothing changed") << QMessageBox::Cancel << Rows{lastYear, promoted} << "2027-2028"
                                              << QString() << qint64(210000 + 460000);

@@ -83,11 +83,12 @@ void TestSessionMove::promotionOnlyMovesOn_data()
                           "leave (2026-2027). A promotion never rewrites a year; nothing was changed.")
                + undo
         << qint64(640000);
-    // The source box moved on after the fetch: the year before it is refused.
-    QTest::newRow("into an earlier session")
+    // The source box moved on after the fetch: the students still leave the
+    // year they were fetched in, which the target may not rewrite.
+    QTest::newRow("into the session fetched, the source box moved on")
         << "2027-2028" << "2026-2027"
         << QStringLiteral("Invalid Promotion: the Next Session (2026-2027) must come after the Session the students "
-                          "leave (2027-2028). A promotion never rewrites a year; nothing was changed.")
+                          "leave (2026-2027). A promotion never rewrites a year; nothing was changed.")
                + undo
         << qint64(640000);
     // Last year's arrears stay owed beside this year's fees of Class 6.
@@ -171,9 +172,21 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2029-2030")));
     QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2030-2031"));
 
-    // A promotion out of a year long past still moves on.
+    // A promotion out of a year long past still moves on, into a year that
+    // is over: that is asked first, naming it and what it will owe.
+    prompts.answerButton(QMessageBox::Yes);
     promote(prompts, &screen, QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("2020-2021"),
             QStringLiteral("Class 6"));
+    const QList<RecordedPrompt> asked = prompts.messages();
+    QCOMPARE(asked.value(asked.size() - 4).title, QStringLiteral("Year Over"));
+    QCOMPARE(asked.value(asked.size() - 4).defaultButton, QMessageBox::No);
+    QCOMPARE(asked.value(asked.size() - 4).text,
+             QStringLiteral("1 student moves from 2019-2020 to 2020-2021 (Class 6 - A).\n"
+                            "2020-2021 is over (it ended on 31-Mar-2021).\n"
+                            "They will owe ₹ 0.00 for 2020-2021 on the fee counter, the defaulters list and the "
+                            "dashboard.\n\n"
+                            "Yes: promote them into 2020-2021 all the same.\nNo: change nothing."));
+    QCOMPARE(asked.value(asked.size() - 3).title, QStringLiteral("Confirm Academic Promotion"));
     QCOMPARE(fixture.rows(kYears),
              (Rows{{QStringLiteral("A1"), QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1")},
                    {QStringLiteral("A1"), QStringLiteral("2020-2021"), QStringLiteral("Class 6"), QStringLiteral("A"), QString()}}));
@@ -257,7 +270,7 @@ void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft()
     const RecordedPrompt asked = prompts.messages().value(prompts.messages().size() - (answer == QMessageBox::Cancel ? 1 : 2));
     QCOMPARE(asked.title, QStringLiteral("Session Changed"));
     QCOMPARE(asked.buttons, QMessageBox::Yes | QMessageBox::Discard | QMessageBox::Cancel);
-    QCOMPARE(asked.defaultButton, QMessageBox::Yes);
+    QCOMPARE(asked.defaultButton, QMessageBox::Cancel); // Enter changes nothing
     QVERIFY2(asked.text.startsWith(QStringLiteral("Ravi (ADM-7) moves from 2025-2026 to 2026-2027.\n\n2025-2026: "
                                                   "Class 5 - A, roll 12; it holds ")),
              qPrintable(asked.text));
@@ -322,8 +335,8 @@ void TestSessionMove::promotionUndoneOnTheFormRemovesTheEmptyYear()
              qPrintable(asked.text));
     QCOMPARE(prompts.messageTitles().last(), QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Record updated successfully!\n\nThe 2027-2028 record of Asha (A1), Class 7 - A, was "
-                            "removed: nothing was recorded in it."));
+             QStringLiteral("Record updated successfully!\n\nAsha is now in 2026-2027 (Class 6 - A, roll 5). The "
+                            "2027-2028 record of Asha (A1), Class 7 - A, was removed: nothing was recorded in it."));
     QCOMPARE(fixture.rows(kYears),
              (Rows{{QStringLiteral("A1"), QStringLiteral("2026-2027"), QStringLiteral("Class 6"), QStringLiteral("A"),
                     QStringLiteral("5")}}));

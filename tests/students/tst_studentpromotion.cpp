@@ -5,6 +5,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
+#include <QLabel>
 
 using namespace StudentTest;
 
@@ -244,14 +245,18 @@ void TestStudentPromotion::promotesTickedStudentsAndRefetches()
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2025-2026")));
     button(&screen, "btnFetch")->click();
 
-    // The session the students leave is refused whatever the class and section.
+    // The list keeps the year it was fetched in.
+    QCOMPARE(child<QLabel>(&screen, "lblFetchedList")->text(),
+             QStringLiteral("Listed: 4 students of Class 9 - A in 2025-2026. A promotion moves them from 2025-2026."));
+    // The session the students leave is refused whatever the class and
+    // section, and whatever the source box shows after the fetch.
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2026-2027")));
-    chooseTarget(&screen, QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("Rose"));
+    chooseTarget(&screen, QStringLiteral("2025-2026"), QStringLiteral("Class 9"), QStringLiteral("Rose"));
     button(&screen, "btnPromote")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Logical Error"));
     QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral(
-                 "Invalid Promotion: the Next Session (2026-2027) must come after the Session the students leave "
-                 "(2026-2027).")),
+                 "Invalid Promotion: the Next Session (2025-2026) must come after the Session the students leave "
+                 "(2025-2026).")),
              qPrintable(prompts.lastMessage().text));
     // The source chosen again, the target follows it.
     QVERIFY(choose(combo(&screen, "cmbFromSession"), QStringLiteral("2025-2026")));
@@ -272,7 +277,8 @@ void TestStudentPromotion::promotesTickedStudentsAndRefetches()
     button(&screen, "btnPromote")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("3 students successfully promoted! Their roll numbers have been reset."));
+             QStringLiteral("3 students successfully promoted! Their roll numbers have been reset.\n\n"
+                            "They are now in 2026-2027 (Class 9 - Rose)."));
     QCOMPARE(fixture.rows(kPlacement),
              (QList<QStringList>{
                  {QStringLiteral("ADM-1"), QStringLiteral("2026-2027"), QStringLiteral("Class 9"), QStringLiteral("Rose"), QString()},

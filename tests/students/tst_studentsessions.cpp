@@ -107,8 +107,8 @@ void TestStudentSessions::admissionFormRecordsAndCorrects()
     QCOMPARE(prompts.messageTitles().mid(prompts.messageTitles().size() - 2),
              (QStringList{QStringLiteral("Session Changed"), QStringLiteral("Success")}));
     QCOMPARE(prompts.lastMessage().text,
-             QStringLiteral("Record updated successfully!\n\nThe 2026-2027 record of Om Das (ADM-1), Class 9 - A, "
-                            "was removed: nothing was recorded in it."));
+             QStringLiteral("Record updated successfully!\n\nOm Das is now in 2027-2028 (Class 9 - A, roll 12). The "
+                            "2026-2027 record of Om Das (ADM-1), Class 9 - A, was removed: nothing was recorded in it."));
     QCOMPARE(fixture.rows(kRecorded),
              (Rows{{QStringLiteral("ADM-1"), QStringLiteral("2027-2028"), QStringLiteral("Class 9"), QStringLiteral("A"),
                     QStringLiteral("12")}}));

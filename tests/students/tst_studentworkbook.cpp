@@ -62,9 +62,13 @@ bool resetPeakMemory()
     return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
+// What every import says last: the year its students were admitted into.
+const QString kAdmittedInto = QStringLiteral("\n\nAdmitted into 2026-2027.");
+
 const QString kFiveImportedTwoNameless =
     QStringLiteral("5 students imported successfully!\n\n2 row(s) could not be imported and were skipped:\n"
-                   "Row 4: it has no student name in A4.\nRow 5: it has no student name in A5.");
+                   "Row 4: it has no student name in A4.\nRow 5: it has no student name in A5.")
+    + kAdmittedInto;
 
 // The database file with its write-ahead log: what the import may have grown.
 qint64 storedBytes(const QString &databasePath)
@@ -149,6 +153,7 @@ void TestStudentWorkbook::importsWorkbookOfAnotherProgram()
                                             "were skipped:\nRow 4: it has no student name in A4.\nRow 5: it has no "
                                             "student name in A5.\nRow 7 (Tarun): the father's name in B7 could not be "
                                             "read: it holds a formula.")
+                               + kAdmittedInto
                            : kFiveImportedTwoNameless);
     const QString day = QStringLiteral("2026-06-15");
     const QString session = QStringLiteral("2026-2027");
@@ -189,7 +194,7 @@ void TestStudentWorkbook::numberingContinuesAfterNewestNumber()
     screen.show();
 
     importFile(prompts, &screen, workbook(QStringLiteral("richtext_libreoffice.xlsx")));
-    QCOMPARE(prompts.lastMessage().text, QStringLiteral("2 students imported successfully!"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("2 students imported successfully!") + kAdmittedInto);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name, class, mobile FROM student_admissions "
                                          "WHERE id > 3 ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-008"), QStringLiteral("Rohan Mehta"),
@@ -465,7 +470,8 @@ void TestStudentWorkbook::unreadableCellsSkipTheirRowsAndAreCounted()
                             "Row 3: the student name in A3 could not be read: it points to shared text \"7\", which "
                             "the workbook does not hold.\n"
                             "Row 4: the student name in A4 could not be read: it holds a formula.\n"
-                            "Row 5 (Kabir): the class in C5 could not be read: it holds a formula."));
+                            "Row 5 (Kabir): the class in C5 could not be read: it holds a formula.")
+                 + kAdmittedInto);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT admission_no, student_name FROM student_admissions ORDER BY id")),
              (QList<QStringList>{{QStringLiteral("ADM-2026-001"), QStringLiteral("Asha Verma")},
                                  {QStringLiteral("ADM-2026-002"), QStringLiteral("Meera")}}));
@@ -506,7 +512,8 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
                             "Row 5: it has no student name in A5.\n"
                             "Row 6 (Kabir): the class in C6 could not be read: it holds the error #N/A.\n"
                             "Row 8: the student name in A8 could not be read: it holds a formula.\n"
-                            "Row 9: the student name in A9 could not be read: it holds a formula."));
+                            "Row 9: the student name in A9 could not be read: it holds a formula.")
+                 + kAdmittedInto);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, class, mobile FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Meera"), QStringLiteral("10"), QStringLiteral("9876543210")}}));
 }
@@ -548,7 +555,8 @@ void TestStudentWorkbook::datesImportAsTheSheetShowsThem()
                             "name.\n"
                             "Row 5 (Kabir): the section in D5 is a time (10:30); type it in the sheet as text.\n"
                             "Row 6 (Tara): the father's name in B6 could not be read: it holds 60 in a date format, "
-                            "which no sheet shows as a date."));
+                            "which no sheet shows as a date.")
+                 + kAdmittedInto);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, father_name, class, section, mobile "
                                          "FROM student_admissions ORDER BY id")),
              (QList<QStringList>{{"Asha", "2026-12-05", "Class 5", "2024-04-01", ""},
@@ -593,7 +601,8 @@ void TestStudentWorkbook::controlCharactersAndBrokenCharactersRefused()
                  + QStringLiteral("Half): the student name in A6 holds half of a character (U+D800) without its other "
                                   "half.\n"
                                   "Row 7 (Ravi): the father's name in B7 holds a line break.\n"
-                                  "Row 8 (Mira): the mobile in E8 holds a tab."));
+                                  "Row 8 (Mira): the mobile in E8 holds a tab.")
+                 + kAdmittedInto);
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name, length(student_name) FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Zoë \U0001F338 Dāsgupta"), "14"}}));
 }
@@ -632,7 +641,7 @@ void TestStudentWorkbook::overlongSharedTextRefusedRowByRow()
                                  .arg(name)),
              qPrintable(text.left(500)));
     // Twenty rows named, the other eighty counted: the box stays short.
-    QVERIFY2(text.endsWith(QStringLiteral("\n… and 80 more")), qPrintable(text.right(200)));
+    QVERIFY2(text.endsWith(QStringLiteral("\n… and 80 more") + kAdmittedInto), qPrintable(text.right(200)));
     QVERIFY2(text.size() < 25 * BoundedText::kItemCharacters, qPrintable(QString::number(text.size())));
 
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
