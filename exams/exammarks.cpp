@@ -4,6 +4,7 @@
 #include "core/masterlists.h"
 #include "core/preparedstatements.h"
 #include "core/schema.h"
+#include "exams/examroll.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -89,14 +90,17 @@ MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, con
                            const QString &session, const QString &examType)
 {
     // The key (session, class, student, exam, subject) reads the student's
-    // own rows and no one else's. (Made once: a section's cards run it for
-    // every student.)
+    // own rows and no one else's. Marks of a class the student's record of
+    // the session no longer holds are no result of it (ExamRoll). (Made
+    // once: a section's cards run it for every student.)
     static const QString sql =
         QStringLiteral("SELECT CAST(m.subject_code AS BLOB), CAST(m.subject_name AS BLOB), m.max_marks, "
                        "m.pass_marks, m.obtained_marks, %1 FROM marks_entry m WHERE m.academic_session = :ses "
-                       "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam "
+                       "AND m.class_name = :cls AND m.student_id = :sid AND m.exam_type = :exam AND %2 "
                        "ORDER BY m.subject_code ASC")
-            .arg(detainsSql(QStringLiteral("m")));
+            .arg(detainsSql(QStringLiteral("m")),
+                 ExamRoll::countsInClassSql(QStringLiteral("m.student_id"), QStringLiteral("m.academic_session"),
+                                            QStringLiteral("m.class_name")));
     return readMarks(db, sql,
                      {Field::SubjectCode, Field::SubjectName, Field::MaxMarks, Field::PassMarks, Field::ObtainedMarks,
                       Field::Detains},

@@ -71,7 +71,8 @@ QString detainsSql(const QString &row);
 // One student's stored marks and absences of one class, session and exam
 // type, by subject code (as text): subject code and name, maximum, pass and
 // obtained marks, and whether each detains. They are the student's result:
-// the papers the student has a row in, and no other.
+// the papers the student has a row in, and no other; none when the student's
+// record of the session holds another class (ExamRoll::countsInClassSql).
 MarksRead loadStudentMarks(const QSqlDatabase &db, const QString &studentId, const QString &className,
                            const QString &session, const QString &examType);
 

@@ -10,7 +10,6 @@
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/screenwindow.h"
-#include "exams/exammarks.h"
 #include "exams/examselection.h"
 #include "exams/marksimport.h"
 #include "exams/mastermarksheet.h"
@@ -49,6 +48,9 @@ const QString kInputRequiredText =
 // and the mark it showed for it.
 constexpr int kStoredMarkRole = Qt::UserRole + 1;
 constexpr int kLoadedTextRole = Qt::UserRole + 2;
+// Where a row keeps that it was loaded as a mark filed under the class for a
+// student not recorded in it (MarksEntryData::SheetRow::filedOnly).
+constexpr int kFiledOnlyRole = Qt::UserRole + 3;
 // Where a subject item keeps its subjects row (its data is the subject's name).
 constexpr int kSubjectIdRole = Qt::UserRole + 1;
 
@@ -160,6 +162,7 @@ QList<MarksEntryData::EntryRow> marksentry::entryRows() const
         entry.obtainedText = trimmedCellText(table, row, 6);
         entry.loaded = MarksEntryData::StoredMark::fromVariant(table->item(row, 0)->data(kStoredMarkRole));
         entry.loadedText = table->item(row, 0)->data(kLoadedTextRole).toString();
+        entry.filedOnly = table->item(row, 0)->data(kFiledOnlyRole).toBool();
         rows << entry;
     }
     return rows;
@@ -300,7 +303,7 @@ void marksentry::on_cmbClass_currentTextChanged(QString className)
 
 void marksentry::setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
                         const QString &name, const QString &maxMarks, const QString &passMarks,
-                        const QString &obtained, const MarksEntryData::StoredMark &stored)
+                        const QString &obtained, const MarksEntryData::StoredMark &stored, bool filedOnly)
 {
     QTableWidget *table = ui->tableMarks;
     // A row the grid has already keeps its items and is written over (an
@@ -320,6 +323,7 @@ void marksentry::setRow(int row, const QString &admissionNo, const QString &sect
     }
     items[0]->setText(admissionNo);
     setLoadedState(items[0], stored);
+    items[0]->setData(kFiledOnlyRole, filedOnly);
     items[1]->setText(section);
     items[2]->setText(rollNo);
     items[3]->setText(name);
@@ -408,15 +412,14 @@ void marksentry::on_btnLoadStudents_clicked()
     fillGrid(int(sheet.rows.size()), [&](int i) {
         const MarksEntryData::SheetRow &row = sheet.rows.at(i);
         // A student whose class was corrected after the marks were typed has
-        // them on file under that class: the row says where, rather than
-        // standing empty as if the student had none.
-        const QString name = row.filedElsewhere.isEmpty()
-            ? row.student.name
-            : QStringLiteral("%1 (%2)").arg(row.student.name,
-                                            ExamMarks::filedElsewhereNote(selection.session, row.filedElsewhere));
-        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo, name,
+        // them on file under that class: the student's row on the new class's
+        // sheet says where, rather than standing empty as if there were none,
+        // and the old class's sheet shows the marks left there, saying where
+        // the student stands, so that they can be corrected or cleared.
+        setRow(i, row.student.admissionNo, row.student.section, row.student.rollNo,
+               MarksEntryData::shownName(row, selection.session, selection.className),
                MarksEntryData::shortNumber(row.stored.maxMarks()), MarksEntryData::shortNumber(row.stored.passMarks()),
-               MarksEntryData::shownMark(row.stored), row.stored);
+               MarksEntryData::shownMark(row.stored), row.stored, row.filedOnly);
     });
     m_loaded = selection;
 }
@@ -630,7 +633,7 @@ void marksentry::on_btnImportExcel_clicked()
         const MarksEntryData::StoredMark onFile = MarksEntryData::storedMarkOf(stored, line.admissionNo);
         const MarksImport::ImportedRow row = MarksImport::overStoredMark(line, onFile);
         setRow(i, row.admissionNo, row.section, row.rollNo, row.studentName, row.maxMarks, row.passMarks,
-               row.obtainedMarks, onFile);
+               row.obtainedMarks, onFile, false);
     });
     m_loaded = selection;
     // The file's marks wait for a save.

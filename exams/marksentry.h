@@ -70,10 +70,11 @@ private:
     // Fills grid row `row` (the grid already has it); `stored` is what
     // marks_entry held for it when it was read, kept with the row (and the
     // mark shown for it) so that a save can tell a typed mark from one left
-    // as loaded, and another desk's marks.
+    // as loaded, and another desk's marks; `filedOnly` marks a row loaded as
+    // a mark filed under the class for a student not recorded in it.
     void setRow(int row, const QString &admissionNo, const QString &section, const QString &rollNo,
                 const QString &name, const QString &maxMarks, const QString &passMarks, const QString &obtained,
-                const MarksEntryData::StoredMark &stored);
+                const MarksEntryData::StoredMark &stored, bool filedOnly);
     // What a grid row stands for, kept with its first item: what was on
     // file when it was read, or after a save what this desk wrote.
     static void setLoadedState(QTableWidgetItem *number, const MarksEntryData::StoredMark &stored);

@@ -130,9 +130,25 @@ ClassRoll classRoll(const QSqlDatabase &db, const Selection &selection)
     return roll;
 }
 
+// Where a student not recorded in a class of the session stands in it:
+// "now in Class 7 - A" (the class and section the student's record of the
+// session holds), "no longer recorded in any class of 2026-2027" (no record, or one
+// without a class), or "no longer on the school's roll" for a student
+// deleted.
+QString placeWords(const QString &session, const QString &heldClass, const QString &heldSection, bool onSchoolRoll)
+{
+    const QString className = heldClass.trimmed();
+    const QString section = heldSection.trimmed();
+    if (className.isEmpty())
+        return onSchoolRoll ? QStringLiteral("no longer recorded in any class of %1").arg(BoundedText::quoted(session))
+                            : QStringLiteral("no longer on the school's roll");
+    return section.isEmpty() ? QStringLiteral("now in %1").arg(BoundedText::quoted(className))
+                             : QStringLiteral("now in %1 - %2")
+                                   .arg(BoundedText::quoted(className), BoundedText::quoted(section));
+}
+
 // Where a student no longer recorded in the sheet's class stands in the
-// session now: "now in Class 7 - A", "no longer recorded in any class of
-// 2026-2027", or "no longer on the school's roll" for a student deleted.
+// session now (placeWords).
 QString placeNow(const QSqlDatabase &db, const QString &session, const QString &admissionNo)
 {
     QSqlQuery query(db);
@@ -144,15 +160,7 @@ QString placeNow(const QSqlDatabase &db, const QString &session, const QString &
                   {{QStringLiteral(":adm"), admissionNo}, {QStringLiteral(":ses"), session}})
         || !query.next())
         return QStringLiteral("moved out of the class");
-    const QString className = query.value(0).toString().trimmed();
-    const QString section = query.value(1).toString().trimmed();
-    if (query.value(0).isNull())
-        return query.value(2).toInt() > 0
-            ? QStringLiteral("no longer recorded in any class of %1").arg(BoundedText::quoted(session))
-            : QStringLiteral("no longer on the school's roll");
-    return section.isEmpty() ? QStringLiteral("now in %1").arg(BoundedText::quoted(className))
-                             : QStringLiteral("now in %1 - %2")
-                                   .arg(BoundedText::quoted(className), BoundedText::quoted(section));
+    return placeWords(session, query.value(0).toString(), query.value(1).toString(), query.value(2).toInt() > 0);
 }
 
 } // namespace
@@ -260,25 +268,45 @@ StoredMark storedMarkOf(const StoredMarks &marks, const QString &admissionNo)
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
 {
     // The students recorded in the class (and section) that session, each
-    // with the row the key finds of the paper, in one read.
+    // with the row the key finds of the paper; after them, the paper's rows
+    // of the class whose students are not recorded in it that session (typed
+    // before the student's class was corrected, or of a student recorded in
+    // no class of it), with where each student stands: in one read.
     SheetRead result;
     bool allSections = false;
     const Bindings values = sheetBindings(selection, &allSections);
     KeptStatement statement(
-        db, QStringLiteral("SELECT CAST(r.admission_no AS BLOB), CAST(r.section_name AS BLOB), "
-                           "CAST(r.roll_no AS BLOB), CAST(s.student_name AS BLOB), m.id, "
-                           "m.obtained_marks, m.max_marks, m.pass_marks, CASE WHEN m.id IS NULL THEN %3 END "
-                           "FROM student_sessions r "
-                           "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
-                           "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
-                           "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
-                           "AND m.exam_type = :exam AND m.subject_name = :sub "
-                           "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
-                           "ORDER BY %2CAST(r.roll_no AS INTEGER) ASC")
-                .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
-                     allSections ? QStringLiteral("r.section_name ASC, ") : QString(),
-                     ExamMarks::filedElsewhereSql(QStringLiteral("r.admission_no"), QStringLiteral("r.academic_session"),
-                                                  QStringLiteral("r.class_name"))));
+        db,
+        QStringLiteral(
+            "SELECT CAST(admission_no AS BLOB), CAST(section AS BLOB), CAST(roll_no AS BLOB), "
+            "CAST(student_name AS BLOB), mark_id, obtained, maximum, pass, filed, kind, held_class, held_section, "
+            "on_school_roll, counted FROM ("
+            "SELECT r.admission_no AS admission_no, r.section_name AS section, r.roll_no AS roll_no, "
+            "s.student_name AS student_name, m.id AS mark_id, m.obtained_marks AS obtained, m.max_marks AS maximum, "
+            "m.pass_marks AS pass, CASE WHEN m.id IS NULL THEN %3 END AS filed, 0 AS kind, NULL AS held_class, "
+            "NULL AS held_section, 1 AS on_school_roll, 1 AS counted "
+            "FROM student_sessions r "
+            "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
+            "LEFT JOIN marks_entry m ON m.academic_session = r.academic_session "
+            "AND m.class_name = r.class_name AND m.student_id = r.admission_no "
+            "AND m.exam_type = :exam AND m.subject_name = :sub "
+            "WHERE r.academic_session = :ses AND r.class_name = :cls%1 "
+            "UNION ALL "
+            "SELECT m.student_id, m.section_name, NULL, s.student_name, m.id, m.obtained_marks, m.max_marks, "
+            "m.pass_marks, NULL, 1, h.class_name, h.section_name, s.admission_no IS NOT NULL, %4 "
+            "FROM marks_entry m "
+            "LEFT JOIN student_admissions s ON s.admission_no = m.student_id "
+            "LEFT JOIN student_sessions h ON h.admission_no = m.student_id AND h.academic_session = m.academic_session "
+            "WHERE m.academic_session = :ses AND m.class_name = :cls AND m.exam_type = :exam "
+            "AND m.subject_name = :sub%5 AND h.class_name IS NOT m.class_name"
+            ") ORDER BY %2kind ASC, CAST(roll_no AS INTEGER) ASC, student_name ASC")
+            .arg(allSections ? QString() : QStringLiteral(" AND r.section_name = :sec"),
+                 allSections ? QStringLiteral("section ASC, ") : QString(),
+                 ExamMarks::filedElsewhereSql(QStringLiteral("r.admission_no"), QStringLiteral("r.academic_session"),
+                                              QStringLiteral("r.class_name")),
+                 ExamRoll::countsInClassSql(QStringLiteral("m.student_id"), QStringLiteral("m.academic_session"),
+                                            QStringLiteral("m.class_name")),
+                 allSections ? QString() : QStringLiteral(" AND m.section_name = :sec")));
     const QString error = statement.eachRow(values, [&](const QSqlQuery &query) {
         SheetRow row;
         // The texts come as their stored bytes (storedText).
@@ -288,6 +316,15 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
             row.stored = storedMark(query.value(5), query.value(6), query.value(7));
         else if (!query.value(8).isNull())
             row.filedElsewhere = query.value(8).toString().split(ExamMarks::kFiledSeparator);
+        if (query.value(9).toInt() == 1) {
+            row.filedOnly = true;
+            row.standsElsewhere = placeWords(selection.session, query.value(10).toString(),
+                                             query.value(11).toString(), query.value(12).toInt() != 0);
+            row.countsInClass = query.value(13).toInt() != 0;
+            // As the results name a student gone from the roll.
+            if (row.student.name.isEmpty())
+                row.student.name = ExamMarks::kUnknownStudent;
+        }
         result.rows.append(std::move(row));
     });
     // Offering empty cells for marks that could not be read would let the
@@ -296,6 +333,18 @@ SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection)
     if (!result.ok)
         result.rows.clear();
     return result;
+}
+
+QString shownName(const SheetRow &row, const QString &session, const QString &className)
+{
+    if (row.filedOnly)
+        return QStringLiteral("%1 (%2; %3)")
+            .arg(row.student.name, row.standsElsewhere,
+                 row.countsInClass ? QStringLiteral("counted on the results of %1").arg(className)
+                                   : QStringLiteral("counted on no result of %1").arg(className));
+    if (!row.filedElsewhere.isEmpty())
+        return QStringLiteral("%1 (%2)").arg(row.student.name, ExamMarks::filedElsewhereNote(session, row.filedElsewhere));
+    return row.student.name;
 }
 
 bool parseMarks(const QString &text, double *value)
@@ -494,16 +543,21 @@ SaveResult saveSheet(const QSqlDatabase &db, const Selection &selection, const Q
         };
 
         // Moved out of the class since the sheet was loaded: the mark typed
-        // is not stored, and the row says where the student is now.
+        // is not stored, and the row says where the student is now. A row
+        // the sheet showed as a mark filed under the class for a student not
+        // recorded in it is saved as any other: that mark is corrected or
+        // cleared where it stands.
         const auto recorded = roll.sectionOf.constFind(admissionNo);
-        if (recorded == roll.sectionOf.constEnd()) {
+        const bool inClass = recorded != roll.sectionOf.constEnd();
+        if (!inClass && !row.filedOnly) {
             result.movedStudents.add(
                 QStringLiteral("%1: %2").arg(named(), placeNow(db, selection.session, admissionNo)));
             continue;
         }
         // Under the section the student holds now (moved within the class
         // meanwhile), else as the row had it.
-        const QString section = storedSection(recorded->isEmpty() ? row.section : *recorded, selection.sectionText);
+        const QString section =
+            storedSection(!inClass || recorded->isEmpty() ? row.section : *recorded, selection.sectionText);
 
         const StoredMark now = storedMarkOf(current, admissionNo);
         // Another desk saved this student's mark after the sheet was loaded:

@@ -94,6 +94,16 @@ struct SheetRow
     // session are filed under instead (a class corrected after they were
     // typed), which the sheet names.
     QStringList filedElsewhere;
+    // The row is a mark filed under the class for a student not recorded in
+    // it that session (the class corrected after it was typed, or no class
+    // of the session recorded): shown so that it can be corrected or
+    // cleared. Where the student stands ("now in Class 7 - A", "no longer
+    // recorded in any class of 2027-2028", "no longer on the school's
+    // roll"), and whether the mark counts on the class's results
+    // (ExamRoll::countsInClassSql: only when the student holds no class).
+    bool filedOnly = false;
+    QString standsElsewhere;
+    bool countsInClass = true;
 };
 
 struct SheetRead
@@ -106,8 +116,18 @@ struct SheetRead
 // save writes (the session, class, student, exam and subject), whatever
 // section it was typed under, so what a save wrote is what the next load
 // shows, and a mark typed before the student's section was corrected shows
-// on the sheet of the student's section now.
+// on the sheet of the student's section now. After the students recorded in
+// the class come the paper's marks filed under it for students not recorded
+// in it (filedOnly), in the section they were typed under.
 SheetRead loadSheet(const QSqlDatabase &db, const Selection &selection);
+
+// A row's Student Name cell: the name, and where the student's marks stand
+// when that is not plain:
+// "Asha (marks of 2027-2028 on file under Class 6)" (filedElsewhere),
+// "Asha (now in Class 7 - A; counted on no result of Class 6)" or
+// "Om (no longer recorded in any class of 2025-2026; counted on the results
+// of Class 6)" (filedOnly).
+QString shownName(const SheetRow &row, const QString &session, const QString &className);
 
 // A mark typed or imported: a plain number with a point for decimals, blanks
 // around it ignored; false for anything else (infinities, and an exponent:
@@ -135,6 +155,10 @@ struct EntryRow
     QString obtainedText;     // as it stands in the grid now
     StoredMark loaded;        // what was on file when the sheet was loaded or imported
     QString loadedText;       // the mark the row showed for it then: shownMark(loaded)
+    // Loaded as a mark filed under the class for a student not recorded in
+    // it (SheetRow::filedOnly): saved as any row, where a row of a student
+    // moved out of the class meanwhile is not.
+    bool filedOnly = false;
 };
 
 // What a save makes of a row. A row shows what it was loaded with until the
@@ -198,9 +222,10 @@ struct SaveResult
 //   of the class has;
 // - a typed row of a student no longer recorded in the sheet's class that
 //   session is not stored, and named with where the student is now (the
-//   readers of the class list a student by the marks of it: a new mark would
-//   give the student papers in two classes of one year); one moved to
-//   another section of the class is stored under that section;
+//   clerk typed it for a student of the class, and it would count on no
+//   result of it); one moved to another section of the class is stored under
+//   that section; a row loaded as a mark filed under the class for a
+//   student not recorded in it (filedOnly) is corrected or cleared there;
 // - what the sheet's keys hold now is read: a row whose stored marks are no
 //   longer those it was loaded with was saved by another desk meanwhile, and
 //   is left alone and named, never overwritten.

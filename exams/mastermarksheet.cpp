@@ -20,12 +20,12 @@ namespace MasterMarksheet {
 
 namespace {
 
-// Every mark of a class, session and exam, its texts as their stored bytes
-// (storedText).
+// Every mark of a class, session and exam that counts on its results (%1:
+// ExamRoll::countsInClassSql), its texts as their stored bytes (storedText).
 const char kClassMarks[] =
-    "SELECT id, CAST(student_id AS BLOB), CAST(subject_name AS BLOB), max_marks, obtained_marks, "
-    "CAST(subject_code AS BLOB) FROM marks_entry WHERE academic_session = :ses AND class_name = :cls "
-    "AND exam_type = :exam";
+    "SELECT m.id, CAST(m.student_id AS BLOB), CAST(m.subject_name AS BLOB), m.max_marks, m.obtained_marks, "
+    "CAST(m.subject_code AS BLOB) FROM marks_entry m WHERE m.academic_session = :ses AND m.class_name = :cls "
+    "AND m.exam_type = :exam AND %1";
 
 // Stored bytes that are their own trimmed text: plain ASCII without a blank
 // at either end. Such bytes stand for the text, byte for byte.
@@ -176,7 +176,10 @@ Sheet build(const QSqlDatabase &db, const QString &className, const QString &ses
         cell = Cell{true, id, obtained.isNull(), obtained.isNull() ? 0.0 : obtained.toDouble(),
                     query.value(3).toDouble()};
     };
-    const QString readError = KeptStatement(db, QString::fromLatin1(kClassMarks))
+    // Made once: a class's marksheet is exported sheet by sheet.
+    static const QString classMarks = QString::fromLatin1(kClassMarks).arg(ExamRoll::countsInClassSql(
+        QStringLiteral("m.student_id"), QStringLiteral("m.academic_session"), QStringLiteral("m.class_name")));
+    const QString readError = KeptStatement(db, classMarks)
                                   .eachRow({{QStringLiteral(":ses"), session},
                                             {QStringLiteral(":cls"), className},
                                             {QStringLiteral(":exam"), examType}},

@@ -38,13 +38,15 @@ struct Sheet
 
 // Builds the marksheet of one session from the stored marks. It lists the
 // students of the class (or of the one section) in that session: those
-// recorded in it, and every student with a row of the class, exam and
-// session whatever class they are in today (ExamRoll::classStudents), so
-// that a year's marksheet stays whole after its students have moved on.
+// recorded in it, and every student recorded in no class of the session
+// with a row of the class and exam (ExamRoll::classStudents), so that a
+// year's marksheet stays whole after its students have moved on. Marks of
+// a student whose record of the session holds another class count on no
+// result of this one and are not on it.
 //
 // Its columns are the papers of that year: the class's subjects as they
-// stand, and every other subject name the class's marks of the session and
-// exam hold (a subject since moved to another class or deleted), all by
+// stand, and every other subject name the class's counted marks of the
+// session and exam hold (a subject since moved to another class or deleted), all by
 // code as text (a paper no longer in the subject list by the code its latest
 // row holds). So it counts every paper the report card and the merit list
 // count, whatever the subject list says now.

@@ -57,7 +57,9 @@ struct Transcript
 
 // One student's marks and absences of one class, session and exam type,
 // whatever section they were stored under: one line for every paper the
-// student has a row in, and none for a paper the student does not take. A
+// student has a row in, and none for a paper the student does not take (nor
+// any when the student's record of the session holds another class:
+// ExamMarks::loadStudentMarks). A
 // subject is detained by ExamMarks::detains (absent, or below its pass
 // marks, as the database works it out by ExamMarks::detainsSql). Without
 // a mark of the class, it names the classes the student's marks of the
@@ -96,9 +98,9 @@ struct StudentsRead
 };
 
 // The students of a class in a session (ExamRoll::classStudents: those
-// recorded in it and those with marks of it): every section (ordered by
-// section, then name) when the section text covers all sections, else the
-// one section by name.
+// recorded in it, and those recorded in no class of the session with marks
+// of it): every section (ordered by section, then name) when the section
+// text covers all sections, else the one section by name.
 StudentsRead loadStudents(const QSqlDatabase &db, const QString &session, const QString &className,
                           const QString &sectionText);
 

@@ -3,6 +3,7 @@
 
 #include "core/masterlists.h"
 #include "exams/exammarks.h"
+#include "exams/examroll.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,17 +18,22 @@ QString rankingStatement()
     // absence (a row without obtained marks) adds its maximum and nothing
     // obtained, and a paper without a row of the student adds nothing. The
     // marks are read under the class and session they were taken in, so a
-    // promotion since changes no figure. The student passes when no paper
-    // detains, by the rule the report card reads each paper with.
+    // promotion since changes no figure; those of a student whose record of
+    // the session holds another class (corrected after they were typed)
+    // count on no result of this one (ExamRoll::countsInClassSql). The
+    // student passes when no paper detains, by the rule the report card reads
+    // each paper with.
     return QStringLiteral(
                "SELECT m.student_id, COALESCE(s.student_name, '%1') as student_name, "
                "SUM(m.max_marks) as total_max_marks, SUM(COALESCE(m.obtained_marks, 0)) as total_obtained_marks, "
                "ROUND((SUM(COALESCE(m.obtained_marks, 0)) * 100.0) / NULLIF(SUM(m.max_marks), 0), 2) as percentage, "
                "MAX(%2) as detained "
                "FROM marks_entry m LEFT JOIN student_admissions s ON m.student_id = s.admission_no "
-               "WHERE m.academic_session = :ses AND m.class_name = :cls AND m.exam_type = :exam "
+               "WHERE m.academic_session = :ses AND m.class_name = :cls AND m.exam_type = :exam AND %3 "
                "GROUP BY m.student_id, s.student_name ORDER BY percentage DESC")
-        .arg(ExamMarks::kUnknownStudent, ExamMarks::detainsSql(QStringLiteral("m")));
+        .arg(ExamMarks::kUnknownStudent, ExamMarks::detainsSql(QStringLiteral("m")),
+             ExamRoll::countsInClassSql(QStringLiteral("m.student_id"), QStringLiteral("m.academic_session"),
+                                        QStringLiteral("m.class_name")));
 }
 
 } // namespace

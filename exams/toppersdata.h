@@ -36,7 +36,8 @@ struct Ranking
 // absence), all sections together and whatever class the student is in
 // today, ranked by overall percentage (rounded to two decimals) over the
 // papers they have a row in; an absence counts its maximum with nothing
-// obtained. Equal percentages come in the order the database returns them.
+// obtained. A student whose record of the session holds another class is
+// ranked there, not here (ExamRoll::countsInClassSql). Equal percentages come in the order the database returns them.
 // A read that fails, also part way, gives no ranking: a shorter list would
 // pass for the class.
 Ranking loadRanking(const QSqlDatabase &db, const QString &className, const QString &session,

@@ -10,6 +10,7 @@
 #include "exams/reportcards.h"
 #include "exams/topperslist.h"
 #include "students/studentadmission.h"
+#include "students/sessionmove.h"
 #include "students/studentpromotion.h"
 #include "support/scriptedprompts.h"
 
@@ -23,6 +24,7 @@
 #include <QMessageBox>
 
 #include <memory>
+#include <tuple>
 
 using namespace ExamsTest;
 
@@ -79,6 +81,18 @@ QTableWidget *loadSheet(marksentry *sheet, const QString &session, const QString
         return nullptr;
     child<QPushButton>(sheet, "btnLoadStudents")->click();
     return child<QTableWidget>(sheet, "tableMarks");
+}
+
+// The Annual Exam's sheet of a session, class, section and subject as it
+// loads: each row's name and mark ("Asha|80.0").
+QStringList sheetLines(const QString &session, const QString &cls, const QString &section, const QString &subject)
+{
+    marksentry sheet;
+    const QTableWidget *grid = loadSheet(&sheet, session, cls, section, subject);
+    QStringList lines;
+    for (int row = 0; grid && row < grid->rowCount(); ++row)
+        lines << itemText(grid, row, 3) + QLatin1Char('|') + itemText(grid, row, 6);
+    return lines;
 }
 
 // One sheet typed on the marks sheet and saved: the marks by admission
@@ -331,7 +345,9 @@ private slots:
     void renamedSubjectTakesItsMarks_data();
     void renamedSubjectTakesItsMarks();
     void renameOntoAnotherPaperRefused();
-    void correctedClassListedAlikeByEveryReader();
+    void correctedClassCountedOnlyWhereTheRecordHoldsIt();
+    void everyReaderListsAStudentOnceAYear_data();
+    void everyReaderListsAStudentOnceAYear();
     void olderFilesMarksPlacedInTheirYear();
     void olderFilesEarlierYearsPlacedByTheClasses();
     void olderFilesLeaverPlacedFromHerOwnYear_data();
@@ -397,6 +413,19 @@ void TestSchoolYears::repeaterKeepsLastYear()
                                  {"#2", "ADM-61", "Om", "300", "65.0", "21.67%"}}));
     QCOMPARE(oldList.summary,
              QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 1 | Pass Ratio: 50.00%"));
+
+    // So does each year's master marksheet, and last year's sheet lists both
+    // students of that year as students of the class.
+    QCOMPARE(masterMarksheet(fixture, prompts, kNewYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             (QStringList{marksheetHeader(), "\"ADM-61\",\"\",\"Om\",\"A\",\"65.0\",\"-\",\"75.0\",\"70.0\","
+                                             "\"210.0\",\"300.0\",\"70.00%\""}));
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             (QStringList{marksheetHeader(),
+                          "\"ADM-61\",\"1\",\"Om\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\",\"300.0\",\"21.67%\"",
+                          "\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"75.0\",\"70.0\",\"-\",\"225.0\",\"300.0\","
+                          "\"75.00%\""}));
+    QCOMPARE(sheetLines(kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English")),
+             (QStringList{"Om|20.0", "Asha|80.0"}));
 }
 
 void TestSchoolYears::earlierYearReadableAfterTheWholeClassMoved()
@@ -573,34 +602,186 @@ void TestSchoolYears::renameOntoAnotherPaperRefused()
     QCOMPARE(fixture.rows(QStringLiteral("SELECT * FROM marks_entry ORDER BY id")), before);
 }
 
-void TestSchoolYears::correctedClassListedAlikeByEveryReader()
+void TestSchoolYears::correctedClassCountedOnlyWhereTheRecordHoldsIt()
 {
     TestDatabase fixture;
     ScriptedPrompts prompts;
     addSchool(fixture);
+    addSubject(fixture, QStringLiteral("Class 7"), QStringLiteral("E7"), QStringLiteral("English"));
     typeTheOldYear(prompts);
     // After the exam Om's class is corrected to Class 7.
     correctOnTheForm(prompts, QStringLiteral("ADM-61"), QStringLiteral("Class 7"), QStringLiteral("A"));
 
-    // Class 6's sheet lists the students recorded in it; every reader of its
-    // results lists Om with the papers he sat in it.
-    QCOMPARE(typeSheet(prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"),
-                       QStringLiteral("E6 - English"), {}),
-             QStringList{"ADM-62"});
-    const Merit merit = meritList(kOldYear, QStringLiteral("Class 6"));
-    QCOMPARE(merit.rows.size(), 2);
-    QCOMPARE(merit.summary,
-             QStringLiteral("Class Performance Summary → Total Students: 2 | Passed: 1 | Pass Ratio: 50.00%"));
+    // Class 7's sheet says where his marks are until his English is typed
+    // there.
+    QCOMPARE(sheetLines(kOldYear, QStringLiteral("Class 7"), QStringLiteral("A"), QStringLiteral("E7 - English")),
+             QStringList{"Om (marks of 2025-2026 on file under Class 6)|"});
+    typeSheet(prompts, kOldYear, QStringLiteral("Class 7"), QStringLiteral("A"), QStringLiteral("E7 - English"),
+              {{"ADM-61", "66"}});
+
+    // Every reader of Class 6 has Asha alone; every reader of Class 7 has Om
+    // with the paper he sat there.
+    const Rows asha{{"#1", "ADM-62", "Asha", "300", "225.0", "75.00%"}};
+    const Merit six = meritList(kOldYear, QStringLiteral("Class 6"));
+    QCOMPARE(six.rows, asha);
+    QCOMPARE(six.summary,
+             QStringLiteral("Class Performance Summary → Total Students: 1 | Passed: 1 | Pass Ratio: 100.00%"));
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 7")).rows, (Rows{{"#1", "ADM-61", "Om", "100", "66.0", "66.00%"}}));
     reportcards console;
-    const Card om = reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-61"));
-    QCOMPARE(om.students, (QStringList{"ADM-62 - Asha [A]", "ADM-61 - Om [A]"}));
-    QCOMPARE(om.status, QStringLiteral("Status: DETAINED / FAILED"));
-    const QStringList sheet =
-        masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections"));
-    QCOMPARE(sheet.size(), 3);
-    QVERIFY(sheet.contains(
-        "\"ADM-61\",\"\",\"Om\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\",\"300.0\",\"21.67%\""));
-    QVERIFY(meritList(kOldYear, QStringLiteral("Class 7")).rows.isEmpty());
+    QCOMPARE(reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-62")).students,
+             QStringList{"ADM-62 - Asha [A]"});
+    const Card om = reportCard(console, kOldYear, QStringLiteral("Class 7"), QStringLiteral("ADM-61"));
+    QCOMPARE(om.students, QStringList{"ADM-61 - Om [A]"});
+    QCOMPARE(om.rows, (Rows{{"E7", "English", "100", "33", "66.0", "B2"}}));
+    QCOMPARE(om.status, QStringLiteral("Status: PASSED (B2)"));
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             (QStringList{marksheetHeader(), "\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"75.0\",\"70.0\",\"-\","
+                                             "\"225.0\",\"300.0\",\"75.00%\""}));
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 7"), QStringLiteral("All Sections")),
+             (QStringList{"\"Admission No\",\"Roll No\",\"Student Name\",\"Section\",\"English\",\"Total Obtained\","
+                          "\"Total Max Marks\",\"Percentage (%)\"",
+                          "\"ADM-61\",\"\",\"Om\",\"A\",\"66.0\",\"66.0\",\"100.0\",\"66.00%\""}));
+
+    // Class 6's sheet shows the marks left there, saying where he stands;
+    // they are corrected, then cleared, as any other.
+    marksentry sheet;
+    QTableWidget *grid =
+        loadSheet(&sheet, kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English"));
+    QVERIFY(grid);
+    QCOMPARE(columnTexts(grid, 0), (QStringList{"ADM-62", "ADM-61"}));
+    QCOMPARE(columnTexts(grid, 2), (QStringList{"2", ""}));
+    QCOMPARE(columnTexts(grid, 3),
+             (QStringList{"Asha", "Om (now in Class 7 - A; counted on no result of Class 6)"}));
+    QCOMPARE(columnTexts(grid, 6), (QStringList{"80.0", "20.0"}));
+    const QString omsEnglish = QStringLiteral("SELECT section_name, obtained_marks FROM marks_entry WHERE student_id = "
+                                              "'ADM-61' AND class_name = 'Class 6' AND subject_name = 'English'");
+    grid->item(1, 6)->setText(QStringLiteral("24"));
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QCOMPARE(fixture.rows(omsEnglish), (Rows{{"A", "24"}}));
+    grid->item(1, 6)->setText(QString());
+    child<QPushButton>(&sheet, "btnSaveMarks")->click();
+    QCOMPARE(prompts.lastMessage().text, QStringLiteral("Marks saved successfully for 1 students."));
+    QVERIFY(fixture.rows(omsEnglish).isEmpty());
+    // Asha's mark and the class's results are as they were.
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT obtained_marks FROM marks_entry WHERE student_id = 'ADM-62' AND "
+                                           "subject_name = 'English'"))
+                 .toDouble(),
+             80.0);
+    QCOMPARE(meritList(kOldYear, QStringLiteral("Class 6")).rows, asha);
+}
+
+void TestSchoolYears::everyReaderListsAStudentOnceAYear_data()
+{
+    QTest::addColumn<QStringList>("changes");
+    // Each reader's rows, cells joined by "|": Class 6's merit list, report
+    // card console and master marksheet (the header left out), Class 6's and
+    // Class 7's English sheets (name, mark) and Class 7's merit list.
+    QTest::addColumn<QStringList>("meritSix");
+    QTest::addColumn<QStringList>("consoleSix");
+    QTest::addColumn<QStringList>("marksheetSix");
+    QTest::addColumn<QStringList>("sheetSix");
+    QTest::addColumn<QStringList>("sheetSeven");
+    QTest::addColumn<QStringList>("meritSeven");
+
+    const QString asha = QStringLiteral("#1|ADM-62|Asha|300|225.0|75.00%");
+    const QString ashaLine = QStringLiteral("\"ADM-62\",\"2\",\"Asha\",\"A\",\"80.0\",\"75.0\",\"70.0\",\"-\","
+                                            "\"225.0\",\"300.0\",\"75.00%\"");
+    const QString ashaSheet = QStringLiteral("Asha|80.0");
+    // Corrected after the year: Class 7 is the class of his year, where he
+    // also sat English.
+    QTest::newRow("class corrected after the year")
+        << QStringList{QStringLiteral("setPlace Class 7"),
+                       QStringLiteral("INSERT INTO marks_entry (student_id, class_name, section_name, exam_type, "
+                                      "subject_code, subject_name, max_marks, pass_marks, obtained_marks, "
+                                      "academic_session) VALUES ('ADM-61', 'Class 7', 'A', 'Annual Exam', 'E7', "
+                                      "'English', 100, 33, 66, '2025-2026')")}
+        << QStringList{asha} << QStringList{"ADM-62 - Asha [A]"} << QStringList{ashaLine}
+        << QStringList{ashaSheet, "Om (now in Class 7 - A; counted on no result of Class 6)|20.0"}
+        << QStringList{"Om|66.0"} << QStringList{"#1|ADM-61|Om|100|66.0|66.00%"};
+    // A student gone from the roll, or recorded in no class of the year,
+    // stands where the marks are.
+    const auto standsInClassSix = [&](const QString &name, const QString &words) {
+        return QList<QStringList>{
+            {asha, QStringLiteral("#2|ADM-61|%1|300|65.0|21.67%").arg(name)},
+            // By name; a student without an admission row has none, and comes first.
+            name == QLatin1String("Om")
+                ? QStringList{"ADM-62 - Asha [A]", QStringLiteral("ADM-61 - %1 [A]").arg(name)}
+                : QStringList{QStringLiteral("ADM-61 - %1 [A]").arg(name), "ADM-62 - Asha [A]"},
+            {ashaLine, QStringLiteral("\"ADM-61\",\"\",\"%1\",\"A\",\"20.0\",\"20.0\",\"25.0\",\"-\",\"65.0\","
+                                      "\"300.0\",\"21.67%\"")
+                           .arg(name)},
+            {ashaSheet, QStringLiteral("%1 (%2; counted on the results of Class 6)|20.0").arg(name, words)}};
+    };
+    for (const auto &[row, change, name, words] :
+         {std::tuple{"deleted from the roll", "DELETE FROM student_admissions WHERE admission_no = 'ADM-61'",
+                     "Unknown Student", "no longer on the school's roll"},
+          std::tuple{"no record of the year",
+                     "DELETE FROM student_sessions WHERE admission_no = 'ADM-61' AND academic_session = '2025-2026'",
+                     "Om", "no longer recorded in any class of 2025-2026"},
+          std::tuple{"record of the year without a class",
+                     "UPDATE student_sessions SET class_name = '' WHERE admission_no = 'ADM-61' AND "
+                     "academic_session = '2025-2026'",
+                     "Om", "no longer recorded in any class of 2025-2026"}}) {
+        const QList<QStringList> readers = standsInClassSix(QLatin1String(name), QLatin1String(words));
+        QTest::newRow(row) << QStringList{QLatin1String(change)} << readers.at(0) << readers.at(1) << readers.at(2)
+                           << readers.at(3) << QStringList() << QStringList();
+    }
+}
+
+void TestSchoolYears::everyReaderListsAStudentOnceAYear()
+{
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, meritSix);
+    QFETCH(QStringList, consoleSix);
+    QFETCH(QStringList, marksheetSix);
+    QFETCH(QStringList, sheetSix);
+    QFETCH(QStringList, sheetSeven);
+    QFETCH(QStringList, meritSeven);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addSubject(fixture, QStringLiteral("Class 7"), QStringLiteral("E7"), QStringLiteral("English"));
+    // Om and Asha sat Class 6 in 2025-2026 (Om 20, 20, 25; Asha 80, 75, 70)
+    // and are in Class 7 of 2026-2027 now.
+    const QList<std::tuple<const char *, const char *, double>> papers{
+        {"E6", "English", 20}, {"H6", "Hindi", 20}, {"M6", "Mathematics", 25},
+        {"E6", "English", 80}, {"H6", "Hindi", 75}, {"M6", "Mathematics", 70}};
+    for (int i = 0; i < papers.size(); ++i) {
+        const auto &[code, subject, obtained] = papers.at(i);
+        addMark(fixture, i < 3 ? QStringLiteral("ADM-61") : QStringLiteral("ADM-62"), QStringLiteral("Class 6"),
+                QStringLiteral("A"), kExam, QLatin1String(code), QLatin1String(subject), 100, 33, obtained, kOldYear);
+    }
+    inNewYear();
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = ?, class = 'Class 7'"), {kNewYear}));
+    for (const QString &change : changes) {
+        if (change.startsWith(QLatin1String("setPlace "))) {
+            QString error;
+            QVERIFY2(SessionMove::setPlace(fixture.db(), QStringLiteral("ADM-61"), kOldYear, change.mid(9),
+                                           QStringLiteral("A"), QStringLiteral("1"), &error),
+                     qPrintable(error));
+        } else {
+            QVERIFY(fixture.exec(change));
+        }
+    }
+
+    const auto joined = [](const Rows &rows) {
+        QStringList lines;
+        for (const QStringList &row : rows)
+            lines << row.join(QLatin1Char('|'));
+        return lines;
+    };
+    QCOMPARE(joined(meritList(kOldYear, QStringLiteral("Class 6")).rows), meritSix);
+    reportcards console;
+    QCOMPARE(reportCard(console, kOldYear, QStringLiteral("Class 6"), QStringLiteral("ADM-62")).students, consoleSix);
+    QCOMPARE(masterMarksheet(fixture, prompts, kOldYear, QStringLiteral("Class 6"), QStringLiteral("All Sections")),
+             QStringList{marksheetHeader()} + marksheetSix);
+    QCOMPARE(sheetLines(kOldYear, QStringLiteral("Class 6"), QStringLiteral("A"), QStringLiteral("E6 - English")),
+             sheetSix);
+    QCOMPARE(sheetLines(kOldYear, QStringLiteral("Class 7"), QStringLiteral("A"), QStringLiteral("E7 - English")),
+             sheetSeven);
+    QCOMPARE(joined(meritList(kOldYear, QStringLiteral("Class 7")).rows), meritSeven);
 }
 
 void TestSchoolYears::olderFilesMarksPlacedInTheirYear()

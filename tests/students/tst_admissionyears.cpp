@@ -246,16 +246,20 @@ void TestAdmissionYears::classOfTheRunningYearAskedWhenItHoldsRecords()
     QCOMPARE(counterAsks(QStringLiteral("M1"), QStringLiteral("2027-2028")), QStringLiteral("4600.00"));
     QCOMPARE(owed(fixture), qint64(460000));
 
-    // Her mark stays under Class 5, where its card still shows it; the
-    // Class 6 sheet and card say where it is rather than showing none.
+    // Her mark stays under Class 5, where it counts on no result: the
+    // Class 5 card no longer offers her; the Class 6 sheet and card say where
+    // it is rather than showing none.
     const QString filed = QStringLiteral("This student's marks of 2027-2028 are on file under Class 5.");
     if (marks > 0) {
         QCOMPARE(class6SheetName(QStringLiteral("M1")),
                  QStringLiteral("Muthulakshmi (marks of 2027-2028 on file under Class 5)"));
         QCOMPARE(reportCardStatus(QStringLiteral("Class 6"), QStringLiteral("M1 - Muthulakshmi [A]")),
                  QStringLiteral("No marks found for this student/exam. ") + filed);
-        QCOMPARE(reportCardStatus(QStringLiteral("Class 5"), QStringLiteral("M1 - Muthulakshmi [A]")),
-                 QStringLiteral("Status: PASSED (C1)"));
+        reportcards cards;
+        cards.resetReportForm();
+        QVERIFY(choose(child<QComboBox>(&cards, "cmbSession"), QStringLiteral("2027-2028")));
+        QVERIFY(choose(child<QComboBox>(&cards, "cmbClass"), QStringLiteral("Class 5")));
+        QVERIFY(!comboItems(child<QComboBox>(&cards, "cmbStudent")).contains(QStringLiteral("M1 - Muthulakshmi [A]")));
     } else {
         QCOMPARE(class6SheetName(QStringLiteral("M1")), QStringLiteral("Muthulakshmi"));
         QCOMPARE(reportCardStatus(QStringLiteral("Class 6"), QStringLiteral("M1 - Muthulakshmi [A]")),
