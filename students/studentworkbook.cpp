@@ -164,9 +164,21 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
         // A number typed by hand may already hold the next serial, or a
         // removed student's receipts or marks may hold it; the import moves
         // on to a free one instead of failing every row after it.
+        // A look-up that failed tells nothing of the number: the row is not
+        // given one that may be another child's.
         QString number = StudentNumbering::withSerial(prefix, serial);
-        while (StudentNumbering::admissionNumberTaken(db, number).value_or(false))
+        QString lookUpError;
+        std::optional<bool> taken = StudentNumbering::admissionNumberTaken(db, number, &lookUpError);
+        while (taken.value_or(false)) {
             number = StudentNumbering::withSerial(prefix, ++serial);
+            taken = StudentNumbering::admissionNumberTaken(db, number, &lookUpError);
+        }
+        if (!taken) {
+            outcome.skipped.add(rowText(row, QStringLiteral("whether admission number %1 is already taken could "
+                                                             "not be read (%2).")
+                                                 .arg(number, lookUpError.trimmed())));
+            continue;
+        }
 
         if (!savepoint.exec(QStringLiteral("SAVEPOINT import_row"))) {
             outcome.error = savepoint.lastError().text();

@@ -9,6 +9,7 @@
 #include "students/studentworkbook.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadrefusal.h"
 #include "support/xlsxpackage.h"
 
 #include <QDialog>
@@ -120,6 +121,7 @@ private slots:
     void controlCharactersAndBrokenCharactersRefused();
     void overlongSharedTextRefusedRowByRow();
     void refusedNamesQuotedWithTheirCodes();
+    void failedTakenLookUpImportsNothingForTheRow();
     void deepNestingRefusedInBoundedMemory_data();
     void deepNestingRefusedInBoundedMemory();
     void exportWritesShownRowsUnderBoldHeaders();
@@ -915,6 +917,40 @@ void TestStudentWorkbook::refusedNamesQuotedWithTheirCodes()
     QVERIFY(!said.contains(QChar(0x202E)) && !said.contains(QChar(0x9B)));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Tarun")}}));
+}
+
+// Whether the next number is taken could not be read: the row is not given a
+// number that may be another child's (it was once taken as free), nothing is
+// stored for it and the skipped rows say why.
+void TestStudentWorkbook::failedTakenLookUpImportsNothingForTheRow()
+{
+    StudentDatabase fixture;
+    StudentWorkbook::ImportRow asha;
+    asha.sheetRow = 2;
+    asha.studentName = QStringLiteral("Asha Verma");
+    StudentWorkbook::ImportRow kabir;
+    kabir.sheetRow = 3;
+    kabir.studentName = QStringLiteral("Kabir");
+    StudentWorkbook::ImportOutcome outcome;
+    {
+        // The marks a removed student left are one of the three look-ups.
+        SqliteReadRefusal refusal(fixture.db(), QStringLiteral("marks_entry"), QStringLiteral("student_id"));
+        outcome = StudentWorkbook::importStudents(fixture.db(), {asha, kabir}, QStringLiteral("2026-2027"),
+                                                  QDate(2026, 6, 15));
+    }
+    QCOMPARE(outcome.imported, 0);
+    QCOMPARE(outcome.lastNumber, QString());
+    QCOMPARE(outcome.skipped.count(), 2);
+    const QStringList said = outcome.skipped.kept();
+    QVERIFY2(said.at(0).startsWith(QStringLiteral("Row 2 (Asha Verma): whether admission number ADM-2026-001 is "
+                                                  "already taken could not be read (")),
+             qPrintable(said.at(0)));
+    QVERIFY2(said.at(0).contains(QStringLiteral("marks_entry.student_id")), qPrintable(said.at(0)));
+    QVERIFY2(said.at(1).startsWith(QStringLiteral("Row 3 (Kabir): whether admission number ADM-2026-001 is")),
+             qPrintable(said.at(1)));
+    QVERIFY(StudentWorkbook::importReport(outcome).startsWith(
+        QStringLiteral("0 students imported successfully!\n\n2 row(s) could not be imported and were skipped:\nRow 2")));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
 }
 
 QTEST_MAIN(TestStudentWorkbook)
