@@ -1,6 +1,8 @@
 // What a typed or imported text may hold before it is stored: the one check every save and every import makes.
 #pragma once
 
+#include "core/boundedtext.h"
+
 #include <QList>
 #include <QString>
 
@@ -31,14 +33,23 @@ int lengthBound(Kind kind);
 
 // Why the text cannot be stored as a text of the kind, as the rest of a
 // sentence that names the field: "holds a line break", "holds a tab",
-// "holds the control character U+001B" (U+0000 to U+001F and U+007F; in a
-// one-line text also U+0085, U+2028 and U+2029, which break the line, and
-// the direction controls U+202A to U+202E and U+2066 to U+2069, which print
-// the text in another order than it was typed; a text of several lines may
-// keep line feeds, carriage returns and tabs), "holds half of a character
+// "holds the control character U+001B" (the C0 and C1 controls U+0000 to
+// U+001F and U+007F to U+009F; U+2028 and U+2029, which break the line as
+// U+0085 does, and the direction controls U+202A to U+202E and U+2066 to
+// U+2069, which print the text in another order than it was typed; a text
+// of several lines may keep line feeds, carriage returns, tabs, U+0085, the
+// two separators and the direction controls), "holds half of a character
 // (U+D800) without its other half", or "is 300 characters long; it may hold
 // at most 100". Empty when it may be stored.
 QString problem(const QString &text, Kind kind);
+
+// A text from outside (a refused name, a typed number) as a refusal quotes
+// it: each character a one-line text may not hold, and half a character,
+// written as its code in angle brackets ("Asha <U+202E>oaR"), so that a
+// quoted value neither breaks the message's line nor prints the rest of it
+// right to left; cut after `limit` characters of the text and followed by
+// "…" when longer (as BoundedText::quoted cuts).
+QString quoted(const QString &text, int limit = BoundedText::kQuotedCharacters);
 
 // One text a save stores, named as a sentence names it ("staff name").
 struct Field
@@ -49,7 +60,9 @@ struct Field
 };
 
 // The first field that may not be stored, as a sentence: "The staff name
-// holds the control character U+001B."; empty when every field may be.
+// holds the control character U+001B."; empty when every field may be. A
+// title that names a stored value ("room of Mathematics") shows the
+// characters a one-line text may not hold by their codes (quoted).
 QString refusal(const QList<Field> &fields);
 
 // What a screen shows for a refusal: the sentence, then that nothing was

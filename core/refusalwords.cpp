@@ -1,8 +1,8 @@
 // A save or delete that the database refused by a UNIQUE or FOREIGN KEY rule, told in the office's words.
 #include "core/refusalwords.h"
 
-#include "core/boundedtext.h"
 #include "core/database.h"
+#include "core/fieldtext.h"
 
 #include <QHash>
 #include <QLocale>
@@ -144,7 +144,7 @@ QString uniqueInWords(const QString &errorText, const Subject &subject)
             fields << fieldWords(table, column);
             const QVariant value = subject.values.value(column);
             if (value.isValid() && !value.isNull())
-                values << BoundedText::quoted(value.toString().trimmed());
+                values << FieldText::quoted(value.toString().trimmed());
         }
     }
     const QString record = recordWords(table);

@@ -41,7 +41,8 @@ struct Subject
 //   meanwhile."
 // A write that found the file busy past the timeout gives busyDeskMessage();
 // any other failure gives errorText as it is. Values are quoted only as far
-// as a message may (BoundedText).
+// as a message may, a character no one-line text holds by its code
+// (FieldText::quoted).
 QString explain(const QSqlDatabase &db, const QString &errorText, const Subject &subject);
 QString explain(const QSqlDatabase &db, const QSqlError &error, const Subject &subject);
 

@@ -32,6 +32,55 @@ bool headerMatches(const QStringList &fields)
     return true;
 }
 
+namespace {
+
+// An admission number or a section as the register matches it: blanks off
+// both ends and letters in capitals, as the numbering's look-ups and the
+// dues read a number (SQLite's TRIM and UPPER, which raise the letters a to
+// z only). "adm-2022-003 " is the student ADM-2022-003.
+QString matchKey(const QString &text)
+{
+    QString key = text.trimmed();
+    for (QChar &c : key) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - ('a' - 'A'));
+    }
+    return key;
+}
+
+// The students of the chosen class and section by their numbers' keys. Two
+// numbers of one key (an earlier version stored both) are both kept: a line
+// that names one of them exactly is that student, any other is refused.
+struct Roll
+{
+    struct Entry
+    {
+        QString number;   // as the student's record holds it
+        QString section;
+    };
+    QHash<QString, QList<Entry>> byKey;
+
+    explicit Roll(const QHash<QString, QString> &students)
+    {
+        for (auto it = students.constBegin(); it != students.constEnd(); ++it)
+            byKey[matchKey(it.key())].append({it.key(), it.value()});
+    }
+
+    // The students the typed number may stand for: the one it names exactly
+    // when there is one, else every one of its key.
+    QList<Entry> find(const QString &typed) const
+    {
+        const QList<Entry> same = byKey.value(matchKey(typed));
+        for (const Entry &entry : same) {
+            if (entry.number == typed)
+                return {entry};
+        }
+        return same;
+    }
+};
+
+} // namespace
+
 ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &students)
 {
     ImportResult result;
@@ -49,6 +98,7 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
         {QStringLiteral("maximum marks"), Kind::Code},    {QStringLiteral("pass marks"), Kind::Code},
         {QStringLiteral("obtained marks"), Kind::Code}};
     const int columns = expectedHeader().size();
+    const Roll roll(students);
     QSet<QString> seen;
     while (reader.readNext(&record)) {
         // Values from the file are quoted only as far as a message may.
@@ -86,28 +136,43 @@ ImportResult checkRecords(CsvReader &reader, const QHash<QString, QString> &stud
         row.passMarks = record.fields.at(5).trimmed();
         row.obtainedMarks = record.fields.at(6).trimmed();
 
-        const auto student = students.constFind(row.admissionNo);
         if (row.admissionNo.isEmpty()) {
             reject(QStringLiteral("no admission number."));
             continue;
         }
-        if (student == students.constEnd()) {
+        // One number, one child: the number in another letter case or with
+        // blanks around it is the student's, and the marks go under the
+        // number as the student's record holds it.
+        const QList<Roll::Entry> matches = roll.find(row.admissionNo);
+        if (matches.isEmpty()) {
             reject(QStringLiteral("admission number %1 is not a student of the chosen class and section.")
-                       .arg(BoundedText::quoted(row.admissionNo)));
+                       .arg(FieldText::quoted(row.admissionNo)));
             continue;
         }
-        if (seen.contains(row.admissionNo)) {
-            reject(QStringLiteral("admission number %1 comes more than once.").arg(BoundedText::quoted(row.admissionNo)));
+        if (matches.size() > 1) {
+            QStringList numbers;
+            for (const Roll::Entry &entry : matches)
+                numbers << FieldText::quoted(entry.number);
+            numbers.sort();
+            reject(QStringLiteral("admission number %1 stands for more than one student of the chosen class and "
+                                  "section (%2); write it as one of them.")
+                       .arg(FieldText::quoted(row.admissionNo), numbers.join(QStringLiteral(", "))));
             continue;
         }
-        if (row.section.isEmpty()) {
-            row.section = *student;
-        } else if (row.section != *student) {
+        const Roll::Entry &student = matches.first();
+        if (seen.contains(student.number)) {
+            reject(QStringLiteral("admission number %1 comes more than once.").arg(FieldText::quoted(row.admissionNo)));
+            continue;
+        }
+        // The section by the same rule: "c" is the student's section C.
+        if (!row.section.isEmpty() && matchKey(row.section) != matchKey(student.section)) {
             reject(QStringLiteral("section %1 is not the section of %2 (%3).")
-                       .arg(BoundedText::quoted(row.section), BoundedText::quoted(row.admissionNo),
-                            student->isEmpty() ? QStringLiteral("none") : BoundedText::quoted(*student)));
+                       .arg(FieldText::quoted(row.section), FieldText::quoted(row.admissionNo),
+                            student.section.isEmpty() ? QStringLiteral("none") : FieldText::quoted(student.section)));
             continue;
         }
+        row.admissionNo = student.number;
+        row.section = student.section;
         double maximum = 0.0, pass = 0.0, obtained = 0.0;
         if (!MarksEntryData::parseMarks(row.maxMarks, &maximum) || maximum <= 0.0) {
             reject(QStringLiteral("the maximum marks must be a number above 0."));

@@ -49,8 +49,10 @@ struct ImportResult
 // of text (FieldText::problem: no control character, no half a character,
 // none past its bound); its admission number belongs to a
 // student of the chosen class and section (`students`: admission number ->
-// the student's own section) and comes once in the file; its section, when
-// given, is the student's own (when empty, the student's own is filled in);
+// the student's own section) in any letter case and with blanks around it,
+// as the register matches a number, and comes once in the file; its
+// section, when given, is the student's own by the same rule. The row
+// carries the number and the section as the student's record holds them;
 // the maximum is a number above 0, the pass mark a number from 0 to the
 // maximum, and the obtained marks empty, a number from 0 to the maximum, or
 // "AB" in any letter case for an absence (taken as "AB").

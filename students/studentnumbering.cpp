@@ -115,7 +115,7 @@ QStringList indexStatements()
                            "ON marks_entry (UPPER(student_id))")};
 }
 
-std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number)
+std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number, QString *error)
 {
     // A proposal and each imported row ask it: kept prepared.
     QSqlQuery *query = PreparedStatements::run(
@@ -124,12 +124,14 @@ std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &
             .arg(sameNumberRows(QStringLiteral("1"), QStringLiteral("student_admissions"), QStringLiteral("admission_no")),
                  sameNumberRows(QStringLiteral("1"), QStringLiteral("fee_receipts"), QStringLiteral("admission_no")),
                  sameNumberRows(QStringLiteral("1"), QStringLiteral("marks_entry"), QStringLiteral("student_id"))),
-        {{QStringLiteral(":number"), number}});
+        {{QStringLiteral(":number"), number}}, error);
     if (!query)
         return std::nullopt;
     std::optional<bool> taken;
     if (query->next())
         taken = query->value(0).toBool();
+    else if (error)
+        *error = query->lastError().text();
     query->finish();
     return taken;
 }

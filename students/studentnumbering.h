@@ -54,8 +54,9 @@ QString sameNumberRows(const QString &what, const QString &table, const QString 
 // marks are on file under it, in any letter case and with blanks around it.
 // A student removed with receipts or marks leaves the number to them, never
 // to a new student, whose papers would otherwise read as the old child's.
-// Each look-up goes through an index. Nothing when a look-up failed.
-std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number);
+// Each look-up goes through an index. Nothing, with the driver's text in
+// *error when given, when a look-up failed.
+std::optional<bool> admissionNumberTaken(const QSqlDatabase &db, const QString &number, QString *error = nullptr);
 
 // Why a new student may not be given the number, in the operator's words
 // ("ADM-2026-001 is Asha Rao's."), proposing the next free number of

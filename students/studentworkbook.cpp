@@ -2,6 +2,7 @@
 #include "students/studentworkbook.h"
 
 #include "core/database.h"
+#include "core/fieldtext.h"
 #include "core/refusalwords.h"
 #include "core/textformat.h"
 #include "core/xlsxtablewriter.h"
@@ -18,12 +19,14 @@ namespace StudentWorkbook {
 
 namespace {
 
-// "Row 7 (Asha Verma): why", the name quoted only as far as a message may.
+// "Row 7 (Asha Verma): why", the name quoted only as far as a message may,
+// a character no name holds by its code: a refused name's U+202E would
+// print the rest of the report right to left.
 QString rowText(const ImportRow &row, const QString &why)
 {
     if (row.studentName.isEmpty())
         return QStringLiteral("Row %1: %2").arg(row.sheetRow).arg(why);
-    return QStringLiteral("Row %1 (%2): %3").arg(row.sheetRow).arg(BoundedText::quoted(row.studentName), why);
+    return QStringLiteral("Row %1 (%2): %3").arg(row.sheetRow).arg(FieldText::quoted(row.studentName), why);
 }
 
 } // namespace
@@ -95,7 +98,7 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
         } else if (problem.isEmpty() && sheet.kind(row, 1) != XlsxReader::CellKind::Text) {
             problem = QStringLiteral("the student name in A%1 is %2 (%3), not a name.")
                           .arg(row)
-                          .arg(kindText(sheet.kind(row, 1)), BoundedText::quoted(read.studentName));
+                          .arg(kindText(sheet.kind(row, 1)), FieldText::quoted(read.studentName));
         }
         for (int column = 2; column <= kColumns.size() && problem.isEmpty(); ++column) {
             // A date stands as the sheet shows it; a time is no value of
@@ -104,7 +107,7 @@ QList<ImportRow> importRows(const XlsxReader::Sheet &sheet)
                 problem = QStringLiteral("the %1 in %2%3 is %4 (%5); type it in the sheet as text.")
                               .arg(StudentFields::title(kColumns.at(column - 1)), QChar(u'A' + column - 1))
                               .arg(row)
-                              .arg(kindText(XlsxReader::CellKind::Time), BoundedText::quoted(texts.at(column - 1)));
+                              .arg(kindText(XlsxReader::CellKind::Time), FieldText::quoted(texts.at(column - 1)));
         }
         for (int column = 1; column <= kColumns.size() && problem.isEmpty(); ++column) {
             const QString refused = StudentFields::problem(kColumns.at(column - 1), texts.at(column - 1));
@@ -154,9 +157,21 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
         // A number typed by hand may already hold the next serial, or a
         // removed student's receipts or marks may hold it; the import moves
         // on to a free one instead of failing every row after it.
+        // A look-up that failed tells nothing of the number: the row is not
+        // given one that may be another child's.
         QString number = StudentNumbering::withSerial(prefix, serial);
-        while (StudentNumbering::admissionNumberTaken(db, number).value_or(false))
+        QString lookUpError;
+        std::optional<bool> taken = StudentNumbering::admissionNumberTaken(db, number, &lookUpError);
+        while (taken.value_or(false)) {
             number = StudentNumbering::withSerial(prefix, ++serial);
+            taken = StudentNumbering::admissionNumberTaken(db, number, &lookUpError);
+        }
+        if (!taken) {
+            outcome.skipped.add(rowText(row, QStringLiteral("whether admission number %1 is already taken could "
+                                                             "not be read (%2).")
+                                                 .arg(number, lookUpError.trimmed())));
+            continue;
+        }
 
         if (!savepoint.exec(QStringLiteral("SAVEPOINT import_row"))) {
             outcome.error = savepoint.lastError().text();

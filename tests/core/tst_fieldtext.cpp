@@ -255,6 +255,11 @@ private slots:
     void everyScreenRefusesWhatNoStoredTextHolds();
     void everyTextRegisterRefusesWhatCannotBePrinted_data();
     void everyTextRegisterRefusesWhatCannotBePrinted();
+    void controlCharactersOfBothSetsRefused_data();
+    void controlCharactersOfBothSetsRefused();
+    void refusalsShowRefusedCharactersByCode_data();
+    void refusalsShowRefusedCharactersByCode();
+    void registerRefusalShowsANamedValueByCode();
 };
 
 void TestFieldText::oneRuleForEveryKindOfText_data()
@@ -481,6 +486,8 @@ void TestFieldText::everyTextRegisterRefusesWhatCannotBePrinted_data()
          QStringLiteral("holds the control character U+2028")},
         {"direction override", QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR"),
          QStringLiteral("holds the control character U+202E")},
+        {"C1 control", QStringLiteral("Asha") + QChar(0x9B) + QStringLiteral("Rao"),
+         QStringLiteral("holds the control character U+009B")},
         {"3,000 letters", QString(3000, QLatin1Char('a')), QString()},
     };
     for (const Register &r : registers) {
@@ -572,6 +579,90 @@ void TestFieldText::everyTextRegisterRefusesWhatCannotBePrinted()
     }
     QCOMPARE(said, refusal + kNothingSaved);
     QCOMPARE(fixture.scalar(stored).toString(), nothing);
+}
+
+void TestFieldText::controlCharactersOfBothSetsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("oneLine"); // the problem in a name
+    QTest::addColumn<QString>("lines");   // the problem in an address
+    const auto code = [](char16_t u) { return QStringLiteral("U+%1").arg(int(u), 4, 16, QLatin1Char('0')).toUpper(); };
+    QList<char16_t> controls{0x01, 0x1B, 0x1F, 0x7F};
+    for (char16_t u = 0x80; u <= 0x9F; ++u)
+        controls << u;
+    for (const char16_t u : controls) {
+        const QString problem = QStringLiteral("holds the control character ") + code(u);
+        // NEL breaks the line: an address keeps it as it keeps its line feeds.
+        QTest::newRow(qPrintable(code(u))) << (QStringLiteral("Asha") + QChar(u) + QStringLiteral("Rao")) << problem
+                                           << (u == 0x85 ? QString() : problem);
+    }
+    QTest::newRow("line feed") << QStringLiteral("Asha\nRao") << "holds a line break" << "";
+    QTest::newRow("carriage return") << QStringLiteral("Asha\rRao") << "holds a line break" << "";
+    QTest::newRow("tab") << QStringLiteral("Asha\tRao") << "holds a tab" << "";
+    QTest::newRow("no-break space and soft hyphen") << (QStringLiteral("Asha") + QChar(0xA0) + QStringLiteral("Ra")
+                                                        + QChar(0xAD) + QStringLiteral("o"))
+                                                    << "" << "";
+}
+
+// Every C0 and C1 control character is refused in a one-line text (U+009B
+// once went into a certificate number and a student's name); a text of
+// several lines keeps only its line breaks and tabs. The first letters past
+// the C1 set are letters as ever.
+void TestFieldText::controlCharactersOfBothSetsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, oneLine);
+    QFETCH(QString, lines);
+    QCOMPARE(FieldText::problem(text, FieldText::Kind::PersonName), oneLine);
+    QCOMPARE(FieldText::problem(text, FieldText::Kind::Code), oneLine);
+    QCOMPARE(FieldText::problem(text, FieldText::Kind::Lines), lines);
+}
+
+void TestFieldText::refusalsShowRefusedCharactersByCode_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("direction override") << (QStringLiteral("Asha ") + QChar(0x202E) + QStringLiteral("oaR"))
+                                        << "Asha <U+202E>oaR";
+    QTest::newRow("isolate") << (QChar(0x2067) + QStringLiteral("Rao")) << "<U+2067>Rao";
+    QTest::newRow("C1 control") << (QStringLiteral("TC") + QChar(0x9B) + QStringLiteral("1")) << "TC<U+009B>1";
+    QTest::newRow("escape and line break") << QStringLiteral("Esc\x1bName\n") << "Esc<U+001B>Name<U+000A>";
+    QTest::newRow("half a character") << half() << "Bad<U+D800>Half";
+    QTest::newRow("a pair of halves and letters kept") << QStringLiteral("Zoë \U0001F338 Dāsgupta")
+                                                       << QStringLiteral("Zoë \U0001F338 Dāsgupta");
+    // Cut by the text's own characters, as every quoted value is: the codes
+    // of the kept part stand whole.
+    QTest::newRow("cut after 40 characters")
+        << (QString(39, QLatin1Char('a')) + QChar(0x202E) + QStringLiteral("tail"))
+        << (QString(39, QLatin1Char('a')) + QStringLiteral("<U+202E>…"));
+}
+
+// A value quoted in a refusal shows each character no one-line text holds by
+// its code: a refused name's U+202E once turned the rest of the message
+// right to left, and a line break added lines to the box.
+void TestFieldText::refusalsShowRefusedCharactersByCode()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(FieldText::quoted(text), shown);
+}
+
+// The register's refusal names the field by a stored value (the routine's
+// subject, kept by an earlier version with a direction override): the
+// words show the override by its code, and nothing is stored.
+void TestFieldText::registerRefusalShowsANamedValueByCode()
+{
+    TestDatabase fixture;
+    fixture.exec(ExamSchedulesData::createTableStatement());
+    const QString subject = QStringLiteral("Maths ") + QChar(0x202E) + QStringLiteral("II");
+    const ExamSchedulesData::SaveResult saved = ExamSchedulesData::saveRoutine(
+        fixture.db(), QStringLiteral("Class 9"), QStringLiteral("Annual Exam"),
+        {{QStringLiteral("M9"), subject, QStringLiteral("2027-03-01"), QStringLiteral("10:00"),
+          QStringLiteral("Room\t4")}});
+    QVERIFY(saved.refused);
+    QCOMPARE(saved.error, QStringLiteral("The room of Maths <U+202E>II holds a tab.") + kNothingSaved);
+    QVERIFY(!saved.error.contains(QChar(0x202E)));
+    QCOMPARE(fixture.count(QStringLiteral("exam_schedules")), 0);
 }
 
 QTEST_MAIN(TestFieldText)

@@ -7,6 +7,7 @@
 #include "support/scriptedprompts.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
@@ -41,6 +42,9 @@ private slots:
     void importNeedsTheSheetChosen();
     void unreadableFileReported();
     void importedSheetRefusesSaveUnderOtherChoice();
+    void numberAndSectionMatchedInAnyCaseAndSpacing_data();
+    void numberAndSectionMatchedInAnyCaseAndSpacing();
+    void numberOfTwoStoredStudentsRefusedUnlessExact();
 
 private:
     struct Screen
@@ -185,6 +189,11 @@ void TestMarksImport::badLinesRejectedAndNamed_data()
                                          << "Line 3: section B is not the section of ADM-2 (A).";
     QTest::newRow("repeated student") << QByteArray("\"ADM-1\",\"A\",\"1\",\"Asha Rao\",\"100\",\"33\",\"40\"")
                                       << "Line 3: admission number ADM-1 comes more than once.";
+    QTest::newRow("repeated student in another case")
+        << QByteArray("\"adm-1 \",\"a\",\"1\",\"Asha Rao\",\"100\",\"33\",\"40\"")
+        << "Line 3: admission number adm-1 comes more than once.";
+    QTest::newRow("wrong section in another case") << QByteArray("\"adm-2\",\"b\",\"2\",\"Binu Das\",\"100\",\"33\",\"40\"")
+                                                   << "Line 3: section b is not the section of adm-2 (A).";
     QTest::newRow("maximum zero") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"0\",\"0\",\"0\"")
                                   << "Line 3: the maximum marks must be a number above 0.";
     QTest::newRow("maximum in words") << QByteArray("\"ADM-2\",\"A\",\"2\",\"Binu Das\",\"hundred\",\"33\",\"40\"")
@@ -660,6 +669,68 @@ void TestMarksImport::importedSheetRefusesSaveUnderOtherChoice()
 
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Selection Changed"));
     QCOMPARE(fixture.count(QStringLiteral("marks_entry")), 0);
+}
+
+void TestMarksImport::numberAndSectionMatchedInAnyCaseAndSpacing_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<QByteArray>("section");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("number in small letters") << QByteArray("adm-2022-003") << QByteArray("C") << "C";
+    QTest::newRow("number with blanks around it") << QByteArray(" ADM-2022-003 ") << QByteArray("") << "C";
+    QTest::newRow("section in a small letter") << QByteArray("ADM-2022-003") << QByteArray("c") << "C";
+    QTest::newRow("both, over all sections") << QByteArray("Adm-2022-003") << QByteArray(" c ") << "All Sections";
+}
+
+// One number, one child: the number typed in another letter case or with
+// blanks around it, and the section in another letter case, are the
+// student's of the chosen class, and the mark is saved under the number and
+// section as the student's record holds them (it was refused as "not a
+// student of the chosen class and section").
+void TestMarksImport::numberAndSectionMatchedInAnyCaseAndSpacing()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(QByteArray, section);
+    QFETCH(QString, chosen);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addSection(fixture, QStringLiteral("Class 5"), QStringLiteral("C"));
+    addStudent(fixture, QStringLiteral("ADM-2022-003"), QStringLiteral("Class 5"), QStringLiteral("C"),
+               QStringLiteral("1"), QStringLiteral("Farah Ali"));
+    prompts.answerFile(
+        writeFile(fixture, header() + "\"" + number + "\",\"" + section + "\",\"1\",\"Farah Ali\",\"100\",\"33\",\"64\"\n"));
+    Screen screen;
+    screen.choose(chosen);
+    screen.import();
+
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Success"));
+    const int row = columnTexts(screen.grid, 0).indexOf(QStringLiteral("ADM-2022-003"));
+    QVERIFY(row >= 0);
+    QCOMPARE(rowTexts(screen.grid, row), (QStringList{"ADM-2022-003", "C", "1", "Farah Ali", "100", "33", "64"}));
+    screen.save();
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_id, section_name, obtained_marks FROM marks_entry")),
+             (QList<QStringList>{{"ADM-2022-003", "C", "64"}}));
+}
+
+// Two stored numbers that differ only in letter case (an earlier version
+// stored both): a line naming one exactly is that student's, a line that
+// names neither exactly is refused rather than given to either.
+void TestMarksImport::numberOfTwoStoredStudentsRefusedUnlessExact()
+{
+    QByteArray file = header() + "\"adm-5\",\"\",\"1\",\"Gita\",\"100\",\"33\",\"50\"\n"
+                                 "\"Adm-5\",\"\",\"2\",\"Hari\",\"100\",\"33\",\"60\"\n";
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    CsvReader reader(&buffer, MarksImport::kLineLimit);
+    const MarksImport::ImportResult read = MarksImport::checkRecords(
+        reader, {{QStringLiteral("ADM-5"), QStringLiteral("A")}, {QStringLiteral("adm-5"), QStringLiteral("B")}});
+    QCOMPARE(read.rows.size(), 1);
+    QCOMPARE(read.rows.first().admissionNo, QStringLiteral("adm-5"));
+    QCOMPARE(read.rows.first().section, QStringLiteral("B"));
+    QCOMPARE(read.rejected.lines(), QStringLiteral("Line 3: admission number Adm-5 stands for more than one student "
+                                                   "of the chosen class and section (ADM-5, adm-5); write it as one "
+                                                   "of them."));
 }
 
 QTEST_MAIN(TestMarksImport)

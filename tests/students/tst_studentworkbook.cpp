@@ -9,6 +9,7 @@
 #include "students/studentworkbook.h"
 #include "support/formulatexts.h"
 #include "support/scriptedprompts.h"
+#include "support/sqlitereadrefusal.h"
 #include "support/xlsxpackage.h"
 
 #include <QDialog>
@@ -31,6 +32,18 @@ void importFile(ScriptedPrompts &prompts, QWidget *screen, const QString &path)
 {
     prompts.answerFile(path);
     button(screen, "btnImportExcel")->click();
+}
+
+// Writes a workbook of these sheet rows and imports it; false when the
+// workbook could not be written.
+bool importSheetRows(ScriptedPrompts &prompts, QWidget *screen, const QString &directory, const QString &name,
+                     const QByteArray &rows)
+{
+    const QString path = QDir(directory).filePath(name);
+    if (!XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)))
+        return false;
+    importFile(prompts, screen, path);
+    return true;
 }
 
 QString writeFile(const QString &directory, const QString &name, const QByteArray &content)
@@ -111,6 +124,8 @@ private slots:
     void datesImportAsTheSheetShowsThem();
     void controlCharactersAndBrokenCharactersRefused();
     void overlongSharedTextRefusedRowByRow();
+    void refusedNamesQuotedWithTheirCodes();
+    void failedTakenLookUpImportsNothingForTheRow();
     void deepNestingRefusedInBoundedMemory_data();
     void deepNestingRefusedInBoundedMemory();
     void exportWritesShownRowsUnderBoldHeaders();
@@ -338,10 +353,7 @@ void TestStudentWorkbook::sheetWithoutDataImportsNothing()
     ScriptedPrompts prompts;
     StudentAdmission screen;
     screen.show();
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("empty.xlsx"));
-    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(sheetData)));
-
-    importFile(prompts, &screen, path);
+    QVERIFY(importSheetRows(prompts, &screen, fixture.directory(), QStringLiteral("empty.xlsx"), sheetData));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     QCOMPARE(prompts.lastMessage().text, QStringLiteral("0 students imported successfully!"));
     QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
@@ -499,10 +511,7 @@ void TestStudentWorkbook::wrongTypedCellsAndNamelessRowsCounted()
         "<row r=\"7\">" + text("A7", "Meera") + "<c r=\"C7\"><v>10</v></c><c r=\"E7\"><v>9876543210</v></c></row>"
         "<row r=\"8\"><c r=\"A8\"><f>HYPERLINK(\"http://example.org\",\"Click\")</f><v>Click</v></c></row>"
         "<row r=\"9\"><c r=\"A9\" t=\"str\"><f>HYPERLINK(\"http://x\",\"Click\")</f><v>Click</v></c></row>";
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("typed.xlsx"));
-    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
-
-    importFile(prompts, &screen, path);
+    QVERIFY(importSheetRows(prompts, &screen, fixture.directory(), QStringLiteral("typed.xlsx"), rows));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("1 students imported successfully!\n\n7 row(s) could not be imported and were skipped:\n"
@@ -585,21 +594,16 @@ void TestStudentWorkbook::controlCharactersAndBrokenCharactersRefused()
         // Blanks and line breaks around a name are trimmed away, as ever;
         // letters of any script, a pair of halves among them, are kept.
         "<row r=\"9\">" + text("A9", "&#10; Zoë \xf0\x9f\x8c\xb8 Dāsgupta&#10;") + "</row>";
-    const QString path = QDir(fixture.directory()).filePath(QStringLiteral("control.xlsx"));
-    QVERIFY(XlsxPackage::writePackage(path, XlsxPackage::minimalWorkbook(rows)));
-
-    importFile(prompts, &screen, path);
+    QVERIFY(importSheetRows(prompts, &screen, fixture.directory(), QStringLiteral("control.xlsx"), rows));
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
     QCOMPARE(prompts.lastMessage().text,
              QStringLiteral("1 students imported successfully!\n\n7 row(s) could not be imported and were skipped:\n"
-                            "Row 2 (Esc Name): the student name in A2 holds the control character U+001B.\n"
-                            "Row 3 (Bell ): the student name in A3 holds the control character U+0007.\n"
-                            "Row 4 (Nul Name): the student name in A4 holds the control character U+0000.\n"
-                            "Row 5 (Del Name): the student name in A5 holds the control character U+007F.\n"
-                            "Row 6 (Bad")
-                 + QChar(0xD800)
-                 + QStringLiteral("Half): the student name in A6 holds half of a character (U+D800) without its other "
-                                  "half.\n"
+                            "Row 2 (Esc<U+001B>Name): the student name in A2 holds the control character U+001B.\n"
+                            "Row 3 (Bell<U+0007>): the student name in A3 holds the control character U+0007.\n"
+                            "Row 4 (Nul<U+0000>Name): the student name in A4 holds the control character U+0000.\n"
+                            "Row 5 (Del<U+007F>Name): the student name in A5 holds the control character U+007F.\n"
+                            "Row 6 (Bad<U+D800>Half): the student name in A6 holds half of a character (U+D800) "
+                            "without its other half.\n"
                                   "Row 7 (Ravi): the father's name in B7 holds a line break.\n"
                                   "Row 8 (Mira): the mobile in E8 holds a tab.")
                  + kAdmittedInto);
@@ -894,6 +898,68 @@ void TestStudentWorkbook::exportWhoseReadFailsWritesNothing()
     QVERIFY(text.contains(QStringLiteral("student_admissions")));
     QVERIFY(!QFile::exists(path));
     QCOMPARE(QDir(fixture.directory()).entryList({QStringLiteral("*.xlsx*")}, QDir::Files), QStringList());
+}
+
+// A name refused for a direction override or a C1 control is quoted in the
+// skipped rows with the character by its code: the raw override turned the
+// rest of the report right to left, and U+009B once went into the register.
+void TestStudentWorkbook::refusedNamesQuotedWithTheirCodes()
+{
+    StudentDatabase fixture;
+    ScriptedPrompts prompts;
+    StudentAdmission screen;
+    screen.show();
+    const QByteArray rows = "<row r=\"1\">" + text("A1", "Name") + "</row>"
+                            "<row r=\"2\">" + text("A2", "Asha \xe2\x80\xaeoaR") + "</row>"
+                            "<row r=\"3\">" + text("A3", "Ravi\xc2\x9bKumar") + "</row>"
+                            "<row r=\"4\">" + text("A4", "Mira") + text("B4", "Sunil\xc2\x90Kumar") + "</row>"
+                            "<row r=\"5\">" + text("A5", "Tarun") + "</row>";
+    QVERIFY(importSheetRows(prompts, &screen, fixture.directory(), QStringLiteral("directions.xlsx"), rows));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Import Complete"));
+    const QString said = prompts.lastMessage().text;
+    QCOMPARE(said, QStringLiteral("1 students imported successfully!\n\n3 row(s) could not be imported and were skipped:\n"
+                                  "Row 2 (Asha <U+202E>oaR): the student name in A2 holds the control character "
+                                  "U+202E.\n"
+                                  "Row 3 (Ravi<U+009B>Kumar): the student name in A3 holds the control character "
+                                  "U+009B.\n"
+                                  "Row 4 (Mira): the father's name in B4 holds the control character U+0090."));
+    QVERIFY(!said.contains(QChar(0x202E)) && !said.contains(QChar(0x9B)));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
+             (QList<QStringList>{{QStringLiteral("Tarun")}}));
+}
+
+// Whether the next number is taken could not be read: the row is not given a
+// number that may be another child's (it was once taken as free), nothing is
+// stored for it and the skipped rows say why.
+void TestStudentWorkbook::failedTakenLookUpImportsNothingForTheRow()
+{
+    StudentDatabase fixture;
+    StudentWorkbook::ImportRow asha;
+    asha.sheetRow = 2;
+    asha.studentName = QStringLiteral("Asha Verma");
+    StudentWorkbook::ImportRow kabir;
+    kabir.sheetRow = 3;
+    kabir.studentName = QStringLiteral("Kabir");
+    StudentWorkbook::ImportOutcome outcome;
+    {
+        // The marks a removed student left are one of the three look-ups.
+        SqliteReadRefusal refusal(fixture.db(), QStringLiteral("marks_entry"), QStringLiteral("student_id"));
+        outcome = StudentWorkbook::importStudents(fixture.db(), {asha, kabir}, QStringLiteral("2026-2027"),
+                                                  QDate(2026, 6, 15));
+    }
+    QCOMPARE(outcome.imported, 0);
+    QCOMPARE(outcome.lastNumber, QString());
+    QCOMPARE(outcome.skipped.count(), 2);
+    const QStringList said = outcome.skipped.kept();
+    QVERIFY2(said.at(0).startsWith(QStringLiteral("Row 2 (Asha Verma): whether admission number ADM-2026-001 is "
+                                                  "already taken could not be read (")),
+             qPrintable(said.at(0)));
+    QVERIFY2(said.at(0).contains(QStringLiteral("marks_entry.student_id")), qPrintable(said.at(0)));
+    QVERIFY2(said.at(1).startsWith(QStringLiteral("Row 3 (Kabir): whether admission number ADM-2026-001 is")),
+             qPrintable(said.at(1)));
+    QVERIFY(StudentWorkbook::importReport(outcome).startsWith(
+        QStringLiteral("0 students imported successfully!\n\n2 row(s) could not be imported and were skipped:\nRow 2")));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 0);
 }
 
 QTEST_MAIN(TestStudentWorkbook)
