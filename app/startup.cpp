@@ -503,5 +503,9 @@ int runQuillmere(QApplication &app)
         return endingSignals.exitCode();
     window->show();
     // The main window lives until the process ends.
-    return app.exec();
+    const int status = app.exec();
+    // A signal's end is the signal's status, whatever asked the loop to end
+    // after it: a restore taken by the signal in its last box still finishes,
+    // and asks for 0 once it has.
+    return endingSignals.exitCode() != 0 ? endingSignals.exitCode() : status;
 }

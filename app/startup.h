@@ -72,7 +72,8 @@ QString closeSchoolFile();
 // Every way out of it closes the school file (closeSchoolFile), also an end
 // asked for by a signal (Ctrl+C, kill, a closed terminal: SIGINT, SIGTERM,
 // SIGHUP), which ends it as if quit with the status 128 + the signal, at
-// once while start-up waits for another desk's lock. A log that could not be
+// once while start-up waits for another desk's lock, and once it has
+// finished or undone a restore that it came during. A log that could not be
 // folded back is told in a "Database Error" box (after a signal, on the
 // error output).
 int runQuillmere(QApplication &app);

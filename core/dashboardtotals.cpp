@@ -325,8 +325,6 @@ bool dropTriggers(const QSqlDatabase &db, QSqlError *error)
 bool isRebuiltFromRows(const QString &type, const QString &name, const QString &table)
 {
     for (const Part &part : parts()) {
-        if (type == QLatin1String("trigger") && isPartTrigger(part, name))
-            return true;
         if (type == QLatin1String("table")) {
             for (const QString &statement : part.tables) {
                 if (nameOf(statement).compare(name, Qt::CaseInsensitive) == 0)

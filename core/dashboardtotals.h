@@ -44,13 +44,13 @@ bool ensure(const QSqlDatabase &db, QSqlError *error = nullptr);
 // another tool wrote. False with *error (the failed statement's).
 bool dropTriggers(const QSqlDatabase &db, QSqlError *error = nullptr);
 
-// Whether an object a file holds (its sqlite_master type, name and table)
-// is one of the running figures' that a restore takes in any version's
-// form, because it builds every figure afresh from the rows before the copy
-// replaces the database: dropTriggers() drops every trigger under a set's
-// prefix, whatever its text, and ensure() then makes each set's tables anew
-// where their definition differs and drops the tables an earlier definition
-// kept, their indexes with them.
+// Whether a table or index a file holds (its sqlite_master type, name and
+// table) is one of the running figures' that a restore takes in any
+// version's form, because it builds every figure afresh from the rows
+// before the copy replaces the database: ensure() makes each set's tables
+// anew where their definition differs and drops the tables an earlier
+// definition kept, their indexes with them. No trigger is: a name says
+// nothing of who wrote it, and the restore keeps none of a backup's.
 bool isRebuiltFromRows(const QString &type, const QString &name, const QString &table);
 
 // The dashboard's figures for the day given, each read by its area

@@ -286,9 +286,9 @@ QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok)
     while (read && query.next()) {
         const QString type = query.value(0).toString();
         const QString name = query.value(1).toString();
-        // The running figures' objects of any version: the restore drops
-        // them and builds every figure from the rows before the copy is
-        // put in place, so their text changes nothing.
+        // The running figures' tables and indexes of any version: the
+        // restore builds every figure from the rows before the copy is put
+        // in place, so their text changes nothing.
         if (!programSchemaObjects().contains(schemaObjectKey(query))
             && !DashboardTotals::isRebuiltFromRows(type, name, query.value(3).toString()))
             foreign << QStringLiteral("%1 \"%2\"").arg(type, name);

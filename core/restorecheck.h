@@ -33,10 +33,12 @@ const QSet<QString> &programSchemaObjects();
 // then its tables that the program makes with another definition ("table
 // \"name\"": a foreign key that deletes along, a check, another default).
 // Definitions earlier versions made stay accepted, columns the program adds
-// to older files included, and so do the running figures' triggers and
-// tables of any version, which the restore builds afresh from the rows
-// (DashboardTotals::isRebuiltFromRows). ok is false when the schema could
-// not be read.
+// to older files included, and so do the running figures' tables and their
+// indexes of any version, which the restore builds afresh from the rows
+// (DashboardTotals::isRebuiltFromRows). A trigger is the program's only by
+// its whole text, never by its name; a restore finds none, having dropped
+// every trigger of the copy before it looks. ok is false when the schema
+// could not be read.
 QStringList foreignSchemaObjects(const QSqlDatabase &db, bool *ok = nullptr);
 
 } // namespace DatabaseMaintenance

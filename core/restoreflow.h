@@ -29,7 +29,8 @@ struct RestoreTexts
 // the database. The chosen file is read through SQLite (its own write-ahead
 // log included) into a copy beside the database and checked first: an
 // SQLite database that passes the integrity check, holds this program's
-// tables, fits in the free space and is not the live file. A refusal keeps
+// tables, fits in the free space and is not the live file. No trigger of
+// the backup is kept, whatever its name (StagedRestore). A refusal keeps
 // the desk's failure texts and adds the reason on a line of its own. The
 // records in use are kept as a dated safety copy beside the database, named
 // in the success box; the old database stays whole until the checked copy

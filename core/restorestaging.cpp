@@ -8,6 +8,7 @@
 #include "core/maintenancefiles.h"
 #include "core/privateconnection.h"
 #include "core/restorecheck.h"
+#include "core/schema.h"
 #include "core/schemamark.h"
 #include "core/schoolfile.h"
 
@@ -42,15 +43,81 @@ qint64 sizeWithLog(const QString &databasePath)
     return QFileInfo(databasePath).size() + (log.exists() ? log.size() : 0);
 }
 
+// Takes every trigger out of the staged copy, and its mark with them, in
+// one transaction, before anything else writes to it. A trigger of the
+// backup, whatever its name or table, would otherwise run on the copy's
+// first write (the mark's removal, a figure's rebuild) and then on every
+// save after the restore; the check that follows cannot tell another
+// hand's trigger from the program's by its name, so none is kept. Dropping
+// a trigger fires none, and the mark goes only once they are gone. The
+// program makes its own again: buildKeptFiguresAfresh() those of the kept
+// figures (and every one for a copy this version prepared), the next start
+// the rest, as for any file that lacks them.
+//
+// The mark is read first, with the copy's schema as the backup holds it,
+// for buildKeptFiguresAfresh(). Without the mark the next start prepares
+// the copy whatever becomes of the steps after this one.
+bool takeOutTriggers(const QString &path, SchemaMark::State *state, QString *schemaBefore, QString *errorText)
+{
+    PrivateConnection copy(path);
+    if (!copy.isOpen()) {
+        *errorText = copy.errorText();
+        return false;
+    }
+    const QSqlDatabase db = copy.db();
+    if (!SchemaMark::read(db, state))
+        *state = SchemaMark::State::Unvouched;
+    *schemaBefore = SchemaMark::fileDigest(db);
+
+    ScopedTransaction transaction(db);
+    if (!transaction.isActive()) {
+        *errorText = transaction.errorText();
+        return false;
+    }
+    QSqlQuery query(db);
+    QStringList triggers;
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'"))) {
+        *errorText = query.lastError().text();
+        return false;
+    }
+    while (query.next())
+        triggers << query.value(0).toString();
+    query.finish();
+    for (const QString &trigger : std::as_const(triggers)) {
+        // The names come from the copy: quoted, never read as SQL.
+        if (!query.exec(QStringLiteral("DROP TRIGGER %1").arg(quotedIdentifier(trigger)))) {
+            *errorText = query.lastError().text();
+            return false;
+        }
+    }
+    QSqlError error;
+    if (!SchemaMark::remove(db, &error)) {
+        *errorText = error.text();
+        return false;
+    }
+    if (!transaction.commit()) {
+        *errorText = transaction.errorText();
+        return false;
+    }
+    return true;
+}
+
 // Builds every figure kept for speed (Schema::RunningFigures) afresh from the
 // staged copy's rows, so that none is taken from the backup: a backup edited
 // by another tool, or damaged where the figures live, would show totals no
-// row supports, on the dashboard and nowhere else. First, in a transaction
-// of its own, the copy loses its mark and its figures' triggers: from then
-// on every reader sums the rows, and the next start builds the figures,
-// whatever becomes of the second step, which builds them and marks the
-// copy. Only a failure of the first refuses the restore.
-bool buildKeptFiguresAfresh(const QString &path, QString *errorText)
+// row supports, on the dashboard and nowhere else. The copy holds no
+// trigger and no mark by now (takeOutTriggers()): every reader sums the
+// rows, and the next start builds the figures and makes the program's
+// triggers, whatever becomes of this step, which builds them and marks the
+// copy.
+//
+// A copy this version prepared gets every trigger of the program again here,
+// by the program's own schema work; when its schema then stands as the
+// backup held it, the copy keeps this version's mark and its next start has
+// nothing to do. Any other is prepared by the next start, with the figures
+// built here.
+bool buildKeptFiguresAfresh(const QString &path, SchemaMark::State state, const QString &schemaBefore,
+                            QString *errorText)
 {
     PrivateConnection copy(path);
     if (!copy.isOpen()) {
@@ -61,30 +128,17 @@ bool buildKeptFiguresAfresh(const QString &path, QString *errorText)
     // As every start keeps the file, so that the first start after the
     // restore finds nothing to change in it.
     QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-    // A copy this version prepared keeps its mark: its next start has
-    // nothing to do. Any other is prepared by it, with the figures built here.
-    SchemaMark::State state = SchemaMark::State::Unvouched;
-    if (!SchemaMark::read(db, &state))
-        state = SchemaMark::State::Unvouched;
-    {
-        ScopedTransaction transaction(db);
-        QSqlError error;
-        if (!transaction.isActive()) {
-            *errorText = transaction.errorText();
-            return false;
-        }
-        if (!SchemaMark::remove(db, &error) || !DashboardTotals::dropTriggers(db, &error)) {
-            *errorText = error.text();
-            return false;
-        }
-        if (!transaction.commit()) {
-            *errorText = transaction.errorText();
-            return false;
-        }
-    }
     ScopedTransaction transaction(db);
-    if (transaction.isActive() && DashboardTotals::ensure(db) && inTransaction(db)
-        && SchemaMark::write(db, state == SchemaMark::State::Current ? SchemaMark::programDigest() : QString()))
+    if (!transaction.isActive())
+        return true;
+    const bool preparedByThisVersion = state == SchemaMark::State::Current;
+    if (preparedByThisVersion)
+        Schema::makeProgramSchema(db);
+    if (!DashboardTotals::ensure(db) || !inTransaction(db))
+        return true;
+    const bool asTheBackupHeldIt = preparedByThisVersion && !schemaBefore.isEmpty()
+        && SchemaMark::fileDigest(db) == schemaBefore;
+    if (SchemaMark::write(db, asTheBackupHeldIt ? SchemaMark::programDigest() : QString()))
         transaction.commit();
     return true;
 }
@@ -257,6 +311,13 @@ void StagedRestore::stage(const QString &chosenPath)
         return;
     }
 
+    SchemaMark::State markState = SchemaMark::State::Unvouched;
+    QString schemaBefore;
+    if (!takeOutTriggers(m_stagedPath, &markState, &schemaBefore, &m_errorText)) {
+        m_status = StageStatus::CopyFailed;
+        return;
+    }
+
     {
         PrivateConnection check(m_stagedPath);
         QStringList missing = programTables();
@@ -309,7 +370,7 @@ void StagedRestore::stage(const QString &chosenPath)
     for (const QString &suffix : sideFileSuffixes())
         QFile::remove(m_stagedPath + suffix);
 
-    if (m_status == StageStatus::Ready && !buildKeptFiguresAfresh(m_stagedPath, &m_errorText))
+    if (m_status == StageStatus::Ready && !buildKeptFiguresAfresh(m_stagedPath, markState, schemaBefore, &m_errorText))
         m_status = StageStatus::CopyFailed;
     for (const QString &suffix : sideFileSuffixes())
         QFile::remove(m_stagedPath + suffix);

@@ -14,7 +14,7 @@ enum class StageStatus {
     NotADatabase,   // the chosen file is no SQLite database
     Damaged,        // the file or its copy fails SQLite's checks
     NotThisProgram, // a sound database, but not one of this program (programTables() missing)
-    ForeignSchema,  // holds triggers, views, indexes, table definitions or row counters this program does not make (foreignSchemaObjects(), SchoolFile::strayRowCounters())
+    ForeignSchema,  // holds views, indexes, table definitions or row counters this program does not make (foreignSchemaObjects(), SchoolFile::strayRowCounters())
     ResetShapedRows, // a school's backup, with rows in a table the reset console of earlier versions made (SchoolFile::ResetShapedTable)
     NotEnoughSpace, // the copies would not fit beside the database
     LiveDatabase,   // the chosen file is the live database file itself
@@ -22,8 +22,11 @@ enum class StageStatus {
 };
 
 // A copy of a chosen backup file beside the live database, checked before
-// anything is touched. The destructor removes the copy (and any side file
-// the check left) unless it has become the database.
+// anything is touched. Nothing the backup holds runs: every trigger of the
+// copy is dropped before anything writes to it, whatever its name, and the
+// program's own are made again (by the restore for a copy this version
+// prepared, by the next start otherwise). The destructor removes the copy
+// (and any side file the check left) unless it has become the database.
 class StagedRestore
 {
 public:

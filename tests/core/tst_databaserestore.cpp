@@ -233,10 +233,6 @@ void TestDatabaseRestore::unusableFileChangesNothing_data()
         << "Reason: not a backup of this program. The chosen file lacks the tables "
            "institution_profile, student_admissions, classes, fee_receipts.";
     QTest::newRow("larger than the free space") << "huge" << "Reason: not enough space. Restoring needs ";
-    QTest::newRow("backup with an added trigger")
-        << "trigger"
-        << "Reason: the chosen file holds objects this program does not make, which could change what every later "
-           "save stores: trigger \"keep_fees_at_zero\".";
     QTest::newRow("backup whose advances go with their staff member")
         << "cascade"
         << "Reason: the chosen file holds objects this program does not make, which could change what every later "
@@ -308,21 +304,19 @@ void TestDatabaseRestore::unusableFileChangesNothing()
         other.close();
         other = QSqlDatabase();
         QSqlDatabase::removeDatabase(QStringLiteral("recipes"));
-    } else if (kind == QLatin1String("trigger") || kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))
+    } else if (kind == QLatin1String("view") || kind.startsWith(QLatin1String("cascade"))
                || kind == QLatin1String("no paid amount") || kind.startsWith(QLatin1String("counter"))
                || kind == QLatin1String("figures index")) {
-        // A genuine backup that another tool has added to: a trigger that
-        // turns every receipt saved after the restore into 0.00, or a view
-        // and an index of a program name with another definition.
+        // A genuine backup that another tool has added to: a view and an
+        // index of a program name with another definition, a table that
+        // deletes along, a counter set by hand. (A trigger it adds is
+        // dropped by the restore, not refused: tst_hostilebackups.)
         QVERIFY(QFile::copy(backup, chosen));
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("tampered"));
         other.setDatabaseName(chosen);
         QVERIFY(other.open());
         QSqlQuery query(other);
-        if (kind == QLatin1String("trigger")) {
-            QVERIFY(query.exec(QStringLiteral("CREATE TRIGGER keep_fees_at_zero AFTER INSERT ON fee_receipts BEGIN "
-                                              "UPDATE fee_receipts SET paid_amount = 0 WHERE id = NEW.id; END")));
-        } else if (kind == QLatin1String("figures index")) {
+        if (kind == QLatin1String("figures index")) {
             QVERIFY(query.exec(QStringLiteral("CREATE UNIQUE INDEX idx_one_due_per_session "
                                               "ON fee_student_dues (academic_session)")));
         } else if (kind.startsWith(QLatin1String("cascade"))) {

@@ -318,6 +318,50 @@ const QString kKilledMidSave = QStringLiteral("kill -9 mid-save");
 const QString kRestoreKilled = QStringLiteral("restore, kill -9 part way");
 // The morning's saves.
 constexpr int kSavesOfAMorning = 300;
+// A restore ended by a signal sent as the operator confirms it, of a backup
+// that is restored or, for the last, refused.
+const QString kRestoreInterrupted = QStringLiteral("restore, Ctrl+C during it");
+const QString kRestoreSignalKilled = QStringLiteral("restore, kill during it");
+const QString kRestoreHungUp = QStringLiteral("restore, terminal closed during it");
+const QString kRefusedRestoreKilled = QStringLiteral("refused restore, kill during it");
+
+// The signal such an ending sends during the restore; 0 for the others.
+int signalDuringRestore(const QString &ending)
+{
+    if (ending == kRestoreInterrupted)
+        return SIGINT;
+    if (ending == kRestoreSignalKilled || ending == kRefusedRestoreKilled)
+        return SIGTERM;
+    return ending == kRestoreHungUp ? SIGHUP : 0;
+}
+
+// The child's boxes. With a signal, it is sent as the operator says Yes to
+// the restore, and every box after that takes it as a modal box does, in
+// an event loop of its own, before the restore has ended.
+class ChildPrompts : public ScriptedPrompts
+{
+public:
+    explicit ChildPrompts(int signalDuringRestore)
+        : m_signal(signalDuringRestore)
+    {
+    }
+
+    QMessageBox::StandardButton message(QMessageBox::Icon icon, QWidget *parent, const QString &title,
+                                        const QString &text, QMessageBox::StandardButtons buttons,
+                                        QMessageBox::StandardButton defaultButton) override
+    {
+        const QMessageBox::StandardButton answer =
+            ScriptedPrompts::message(icon, parent, title, text, buttons, defaultButton);
+        if (m_signal != 0 && title == QLatin1String("Destructive Overwrite Notice"))
+            ::kill(::getpid(), m_signal);
+        else if (m_signal != 0)
+            QCoreApplication::processEvents();
+        return answer;
+    }
+
+private:
+    int m_signal;
+};
 
 // Sends the signal as soon as start-up's window shows that it waits.
 class SignalWhenWaiting : public QObject
@@ -352,7 +396,7 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
     const QString ending = arguments.value(3);
     const QString extra = arguments.value(4);
     AppPaths::setDataDirectoryForTests(folder);
-    ScriptedPrompts prompts;   // the lock, unscripted, is dismissed
+    ChildPrompts prompts(signalDuringRestore(ending));   // the lock, unscripted, is dismissed
     if (ending == kStartStopped)
         setStartupPageLimitForTests(extra.toInt());
     std::optional<SignalWhenWaiting> signalWhenWaiting;
@@ -412,7 +456,7 @@ int runTheProgram(QApplication &app, const QStringList &arguments)
             window->triggerLogout();
         } else if (ending == kInterrupted || ending == kKilled || ending == kHungUp) {
             ::kill(::getpid(), ending == kInterrupted ? SIGINT : ending == kKilled ? SIGTERM : SIGHUP);
-        } else if (ending == kRestore || ending == kRestoreKilled) {
+        } else if (ending == kRestore || ending == kRestoreKilled || signalDuringRestore(ending) != 0) {
             if (ending == kRestoreKilled)
                 DatabaseMaintenance::setBeforeCopyIsNamedForTests([] { ::kill(::getpid(), SIGKILL); });
             prompts.answerFile(extra);
@@ -1543,6 +1587,15 @@ void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone_data()
                                                 std::pair{kHungUp, SIGHUP}})
         QTest::newRow(qPrintable(ending)) << ending << int(qint8(128 + signalNumber)) << classes
                                           << QList<QStringList>{{"Class 7"}, {"Class 8"}};
+    // A signal during a restore ends the program as any signal does, once
+    // the restore has finished (the backup's records in place) or been
+    // refused (the school's as they were).
+    for (const QString &ending : {kRestoreInterrupted, kRestoreSignalKilled, kRestoreHungUp})
+        QTest::newRow(qPrintable(ending)) << ending << int(qint8(128 + signalDuringRestore(ending))) << classes
+                                          << QList<QStringList>{{"Nursery"}};
+    QTest::newRow(qPrintable(kRefusedRestoreKilled))
+        << kRefusedRestoreKilled << int(qint8(128 + SIGTERM)) << classes
+        << QList<QStringList>{{"Class 7"}, {"Class 8"}, {"Nursery"}};
     // The start prepared an earlier version's file (its indexes), then the
     // lock was dismissed.
     QTest::newRow("lock dismissed")
@@ -1579,12 +1632,17 @@ void TestStartup::everyEndingLeavesTheRecordsInTheFileAlone()
         extra = QString::number(pages.value(0).toInt() + 5);
     } else {
         QVERIFY(openStartupDatabase());
-        if (ending == kRestore) {
+        if (ending == kRestore || signalDuringRestore(ending) != 0) {
             QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Nursery', 'NUR')")));
             const QString folder = QDir(fixture.directory()).filePath(QStringLiteral("backups"));
             QVERIFY(QDir().mkpath(folder));
             extra = DatabaseMaintenance::backupDatabase(path, folder, QDateTime::currentDateTime()).targetPath;
             QVERIFY(QFile::exists(extra));
+            if (ending == kRefusedRestoreKilled) {
+                // A view the program does not make: the restore refuses the backup.
+                OtherDesk tool(extra, QStringLiteral("another tool"));
+                QVERIFY(QSqlQuery(tool.db()).exec(QStringLiteral("CREATE VIEW paid AS SELECT paid_amount FROM fee_receipts")));
+            }
         }
     }
     if (ending == kLockDismissed) {
