@@ -77,8 +77,8 @@ public:
 
     void propose()
     {
-        m_proposedOn = Clock::today();
-        const AcademicSession::Choice choice = m_rule(m_proposedOn);
+        m_offeredOn = Clock::today();
+        const AcademicSession::Choice choice = m_rule(m_offeredOn);
         show(choice.sessions, choice.proposed);
         m_proposed = choice.sessions.contains(choice.proposed) ? choice.proposed : QString();
         m_following = true;
@@ -89,25 +89,20 @@ public:
     {
         if (keeps())
             return;
-        if (holds()) {
+        if (holds())
             propose();
-            return;
-        }
-        // The clerk's session stays chosen, and on offer: the sessions around
-        // a new day may no longer include it.
-        const QString chosen = m_box->currentText();
-        QStringList sessions = m_rule(Clock::today()).sessions;
-        if (!chosen.isEmpty() && !sessions.contains(chosen))
-            sessions << chosen;
-        show(sessions, chosen);
+        else
+            offerAroundChoice();
     }
 
     bool holds() const { return m_following && m_box->currentText() == m_proposed; }
 
+    // On a later day an untouched proposal is made anew, and a chosen
+    // session is offered among the new day's sessions.
     void followCalendar()
     {
-        if (!m_proposing && holds() && Clock::today() != m_proposedOn && !keeps())
-            propose();
+        if (!m_proposing && m_rule && Clock::today() != m_offeredOn)
+            offerAgain();
     }
 
 protected:
@@ -120,6 +115,18 @@ protected:
 
 private:
     bool keeps() const { return m_keeps && m_keeps(); }
+
+    // The clerk's session stays chosen, and on offer: the sessions around a
+    // new day may no longer include it.
+    void offerAroundChoice()
+    {
+        m_offeredOn = Clock::today();
+        const QString chosen = m_box->currentText();
+        QStringList sessions = m_rule(m_offeredOn).sessions;
+        if (!chosen.isEmpty() && !sessions.contains(chosen))
+            sessions << chosen;
+        show(sessions, chosen);
+    }
 
     // Puts the sessions in the box with `current` chosen. The items change
     // unheard; the handlers hear only of a change of the session shown.
@@ -150,7 +157,7 @@ private:
     SessionsOfDay m_rule;
     std::function<bool()> m_keeps;
     QString m_proposed;
-    QDate m_proposedOn;
+    QDate m_offeredOn;   // the day the sessions were last offered
     bool m_following = false;
     bool m_proposing = false;
     QTimer *m_midnight = new QTimer(this);

@@ -30,9 +30,10 @@ using SessionsOfDay = std::function<AcademicSession::Choice(const QDate &today)>
 // ended on 1 April, while every screen built that morning proposed the new
 // one. A session the clerk chooses (the one proposed picked again included)
 // or one the screen shows from a record stays until the screen proposes
-// again. A record's session that is the one proposed changes nothing the
-// box can tell: a screen that shows records keeps their session with
-// keepSessionWhile.
+// again; shown or activated on a later day, the box offers it among that
+// day's sessions. A record's session that is the one proposed changes
+// nothing the box can tell: a screen that shows records keeps their session
+// with keepSessionWhile.
 void proposeSession(QComboBox *box, const SessionsOfDay &rule);
 
 // A screen's refresh of the box (before every showing, say): its first call
@@ -50,10 +51,10 @@ void offerSessions(QComboBox *box, const SessionsOfDay &rule);
 // choice and proposes all the same.
 void keepSessionWhile(QComboBox *box, const std::function<bool()> &keeps);
 
-// The box's session for a load or a save: a proposal of an earlier day left
-// untouched is brought up to today first (heard as proposeSession is), so
-// that a fee taken on a screen the calendar has not reached yet (its midnight
-// came while the machine slept) is charged to the session of the day.
+// The box's session for a load or a save: a box last offered on an earlier
+// day is brought up to today first, as when the screen is activated (heard
+// as proposeSession is), so that a fee taken on a screen whose midnight was
+// not seen (the machine slept) is charged to the session of the day.
 QString sessionToUse(QComboBox *box);
 
 // Whether the box holds the screen's proposal, untouched by the clerk.

@@ -146,7 +146,8 @@ void TestSessionBoxes::newYearProposedUnlessTheClerkChose_data()
     QTest::addColumn<QString>("next");      // "opened again", "activated" or "midnight"
     const QList<QPair<const char *, const char *>> cases{
         {"none", "opened again"},        {"none", "activated"},         {"none", "midnight"},
-        {"another year", "opened again"}, {"another year", "midnight"}, {"the proposal picked again", "midnight"},
+        {"another year", "opened again"}, {"another year", "activated"}, {"another year", "midnight"},
+        {"the proposal picked again", "midnight"},
     };
     for (int i = 0; i < sessionScreens().size(); ++i) {
         for (const auto &[choice, next] : cases) {
@@ -200,8 +201,9 @@ void TestSessionBoxes::newYearProposedUnlessTheClerkChose()
     }
     QCOMPARE(box->currentText(), expected);
     QCOMPARE(holdsProposal(box), choice == QLatin1String("none"));
-    // The box offers the new day's sessions, the one chosen among them.
-    if (next == QLatin1String("opened again")) {
+    // Shown or activated, the box offers the new day's sessions, the one
+    // chosen among them.
+    if (next != QLatin1String("midnight")) {
         const QStringList offered = comboItems(box);
         for (const QString &session : {kEndingYear, kNewYear, QStringLiteral("2028-2029"), expected})
             QVERIFY2(offered.contains(session), qPrintable(offered.join(QLatin1Char(','))));
