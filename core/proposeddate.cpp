@@ -139,13 +139,7 @@ private:
         m_midnight->stop();
     }
 
-    void armForMidnight()
-    {
-        const QDateTime now = Clock::now();
-        const QDateTime nextDay(now.date().addDays(1), QTime(0, 0));
-        const qint64 wait = std::max(now.msecsTo(nextDay) + kPastMidnightMs, kLeastWaitMs);
-        m_midnight->start(static_cast<int>(std::min<qint64>(wait, 25LL * 60 * 60 * 1000)));
-    }
+    void armForMidnight() { m_midnight->start(msecsToJustAfterMidnight()); }
 
     QDateEdit *m_edit;
     QPointer<QWidget> m_window;
@@ -200,6 +194,14 @@ bool holdsProposal(const QDateEdit *edit)
 {
     const DateProposal *proposal = DateProposal::of(edit);
     return proposal && proposal->holds();
+}
+
+int msecsToJustAfterMidnight()
+{
+    const QDateTime now = Clock::now();
+    const QDateTime nextDay(now.date().addDays(1), QTime(0, 0));
+    const qint64 wait = std::max(now.msecsTo(nextDay) + kPastMidnightMs, kLeastWaitMs);
+    return static_cast<int>(std::min<qint64>(wait, 25LL * 60 * 60 * 1000));
 }
 
 QTimer *proposalMidnightTimer(const QDateEdit *edit)

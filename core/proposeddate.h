@@ -42,3 +42,7 @@ bool holdsProposal(const QDateEdit *edit);
 // The timer that looks at the edit's proposal again just after midnight
 // (tests fire it); null when the edit holds no proposal of the program's.
 QTimer *proposalMidnightTimer(const QDateEdit *edit);
+
+// How long a proposal's midnight timer waits from now, by the program's
+// clock: until just after the next midnight.
+int msecsToJustAfterMidnight();

@@ -2,6 +2,7 @@
 #include "exams/examselection.h"
 
 #include "core/masterlists.h"
+#include "core/proposedsession.h"
 #include "core/sessionclasses.h"
 #include "academic/sectionmasterdata.h"
 #include "academic/subjectteacherdata.h"
@@ -71,13 +72,10 @@ AcademicSession::Choice sessionChoice(const QSqlDatabase &db, const QDate &day)
     return AcademicSession::choice(db, day, stored);
 }
 
-void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day)
+void fillSessionBox(QComboBox *box, const QSqlDatabase &db)
 {
-    const AcademicSession::Choice sessions = sessionChoice(db, day);
     const QSignalBlocker blocker(box);
-    box->clear();
-    box->addItems(sessions.sessions);
-    box->setCurrentIndex(sessions.proposedIndex());
+    offerSessions(box, [db](const QDate &today) { return sessionChoice(db, today); });
 }
 
 QStringList loadClassNames(const QSqlDatabase &db)

@@ -34,8 +34,12 @@ bool coversAllSections(const QString &sectionText);
 // the rule every screen follows, with each session the school has students
 // recorded in or marks of, the institution's session proposed.
 AcademicSession::Choice sessionChoice(const QSqlDatabase &db, const QDate &day);
-// Fills a session box with the choice, the proposed session current.
-void fillSessionBox(QComboBox *box, const QSqlDatabase &db, const QDate &day);
+// Fills a session box with the choice for today, unheard (the screen fills
+// the class box after it): the first fill proposes the institution's
+// session, a later one (the screen's refresh) proposes it anew unless the
+// clerk chose another, which stays. In between, an untouched proposal
+// follows the day (offerSessions), heard as the clerk's choice would be.
+void fillSessionBox(QComboBox *box, const QSqlDatabase &db);
 
 // Each non-empty class name once, in the order the classes were added, trimmed.
 QStringList loadClassNames(const QSqlDatabase &db);

@@ -4,11 +4,11 @@
 
 #include "core/boundedtext.h"
 #include "core/busycursor.h"
-#include "core/clock.h"
 #include "core/csv.h"
 #include "core/database.h"
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
+#include "core/proposedsession.h"
 #include "core/screenwindow.h"
 #include "exams/examselection.h"
 #include "exams/marksimport.h"
@@ -124,6 +124,9 @@ marksentry::marksentry(QWidget *parent)
     // Each session offers its own classes besides today's list.
     connect(ui->cmbSession, &QComboBox::currentTextChanged, this,
             [this](const QString &session) { ExamSelection::fillClassBox(ui->cmbClass, m_db, session); });
+    // A sheet loaded (or imported) is of the year the box shows: the day
+    // turning over does not move the box from under it.
+    keepSessionWhile(ui->cmbSession, [this] { return m_loaded.has_value(); });
 }
 
 marksentry::~marksentry()
@@ -265,13 +268,14 @@ void marksentry::loadFilterCombos()
     if (!mayDiscardTypedMarks(QStringLiteral("start a new sheet")))
         return;
     // A sheet is of one session: the institution's is proposed, as on every
-    // screen that asks for one.
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
+    // screen that asks for one (a session the clerk chose stays). The sheet
+    // goes first: while one is loaded the box keeps its year.
+    clearSheet();
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db);
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();
         ui->cmbExamType->clear();
-        clearSheet();
         ui->cmbExamType->addItems(ExamSelection::examTypes());
         ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     }

@@ -140,7 +140,7 @@ void reportcards::clearStudents()
 
 void reportcards::resetReportForm()
 {
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db);
     {
         const QSignalBlocker blockClass(ui->cmbClass);
         ui->cmbClass->clear();

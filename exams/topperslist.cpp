@@ -3,7 +3,6 @@
 #include "ui_topperslist.h"
 
 #include "core/masterwidgets.h"
-#include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
 #include "core/rowsinview.h"
@@ -86,7 +85,7 @@ void topperslist::loadFilterCombos()
     ui->cmbClass->clear();
     showRanking({});
     ui->lblAnalytics->setText(ToppersData::kResetSummary);
-    ExamSelection::fillSessionBox(ui->cmbSession, m_db, Clock::today());
+    ExamSelection::fillSessionBox(ui->cmbSession, m_db);
     ExamSelection::fillClassBox(ui->cmbClass, m_db, ui->cmbSession->currentText());
     ui->cmbExamType->clear();
     ui->cmbExamType->addItems(ExamSelection::examTypes());

@@ -8,6 +8,7 @@
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
+#include "core/proposedsession.h"
 #include "core/textformat.h"
 #include "fees/feecollectiondata.h"
 #include "fees/feecollectiontexts.h"
@@ -126,11 +127,8 @@ feecollection::feecollection(QWidget *parent)
     connect(ui->cmbFeeTerm, &QComboBox::currentIndexChanged, this, &feecollection::onFeeGroupSelected);
     // The date field's proposal moves on with the calendar (at midnight, and
     // when the screen is shown or activated on a later day): the number
-    // offered and the box without a student move on with it.
-    connect(ui->dateTransaction, &QDateEdit::dateChanged, this, [this] {
-        followTransactionDate();
-        followTheDay();
-    });
+    // offered moves on with it.
+    connect(ui->dateTransaction, &QDateEdit::dateChanged, this, &feecollection::followTransactionDate);
 }
 
 feecollection::~feecollection()
@@ -175,7 +173,10 @@ void feecollection::setupSearchWidgets()
     // session of the cart shown and of the receipt saved belongs to the
     // student on the counter.
     sessionCombo = ui->sessionCombo;
-    showGeneralSessions();
+    // While a student is on the counter the box is the student's: it shows
+    // the session being worked on, whatever the day.
+    keepSessionWhile(sessionCombo, [this] { return !m_studentAdmissionNo.isEmpty(); });
+    proposeGeneralSession();
     connect(sessionCombo, &QComboBox::currentTextChanged, this, &feecollection::onSessionChosen);
     showArrears(std::nullopt);
 
@@ -319,9 +320,12 @@ void feecollection::refreshAll()
     loadStudentCombo();
     loadFeeHeads();
     const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
-    // The sessions the file holds may have changed since the box was filled.
-    if (m_studentAdmissionNo.isEmpty())
-        showGeneralSessions();
+    // The sessions the file holds may have changed since the box was filled;
+    // the look-up below takes the box as it then stands.
+    {
+        const QSignalBlocker quiet(sessionCombo);
+        offerSessions(sessionCombo, generalSessions());
+    }
     if (!admissionNo.isEmpty())
         fetchStudentDetails(admissionNo);
 }
@@ -354,10 +358,9 @@ void feecollection::onStudentDoubleClicked(QModelIndex index)
 void feecollection::forgetStudent()
 {
     // The box held that student's sessions: without a student it offers the
-    // school's again, on the school's session (a choice made there while no
-    // student was on the counter stays).
+    // school's again, on the school's session.
     if (!m_studentAdmissionNo.isEmpty())
-        showGeneralSessions();
+        proposeGeneralSession();
     showArrears(std::nullopt);
     m_studentAdmissionNo.clear();
     m_cartSession.clear();
@@ -397,12 +400,17 @@ void feecollection::showCartNotice()
 void feecollection::fetchStudentDetails(QString admNo)
 {
     const QString typed = admNo.trimmed();
-    // The day and the school's session of it, read once for the look-up:
-    // the box without a student follows them, and a student found is
-    // proposed a session by them.
+    {
+        // The box without a student, proposed on an earlier day whose
+        // midnight this screen did not see (the machine slept, say),
+        // proposes the day's session first.
+        const QSignalBlocker quiet(sessionCombo);
+        sessionToUse(sessionCombo);
+    }
+    // The day and the school's session of it, read once for the look-up: a
+    // student found is proposed a session by them.
     const QDate today = Clock::today();
     const QString schoolSession = AcademicSession::institution(m_db, today);
-    followTheDay(schoolSession);
     // Text that names no student (an empty field, a number half typed or
     // mistyped) leaves no cart behind: a cart kept from the last student
     // would otherwise be saved under a number that is nobody's.
@@ -470,10 +478,6 @@ void feecollection::fetchStudentDetails(QString admNo)
 
 void feecollection::onSessionChosen()
 {
-    // A choice made while no student is on the counter is made against
-    // today's proposal (see showGeneralSessions).
-    if (m_studentAdmissionNo.isEmpty())
-        m_generalProposal = AcademicSession::institution(m_db, Clock::today());
     const QString admissionNo = ui->txtAdmissionNo->text().trimmed();
     if (admissionNo.isEmpty())
         return;
@@ -496,28 +500,20 @@ void feecollection::showSessions(const QStringList &sessions, const QString &cur
     sessionCombo->setCurrentIndex(sessions.indexOf(current));
 }
 
-void feecollection::showGeneralSessions(bool propose)
+SessionsOfDay feecollection::generalSessions()
 {
-    const QDate today = Clock::today();
-    const QStringList sessions = FeeLedger::counterSessions(m_db, today);
-    const QString proposal = AcademicSession::institution(m_db, today);
-    const QString chosen = sessionCombo->currentText();
-    // A choice made while no student is on the counter holds while the day
-    // proposes what it proposed when the choice was made: the box of a
-    // screen left open across 31 March proposes the new year, as every
-    // other box does.
-    const bool keep = !propose && m_studentAdmissionNo.isEmpty() && proposal == m_generalProposal
-        && sessions.contains(chosen);
-    showSessions(sessions, keep ? chosen : proposal);
-    m_generalProposal = proposal;
+    return [this](const QDate &today) {
+        return AcademicSession::Choice{FeeLedger::counterSessions(m_db, today),
+                                       AcademicSession::institution(m_db, today)};
+    };
 }
 
-void feecollection::followTheDay(const std::optional<QString> &schoolSession)
+void feecollection::proposeGeneralSession()
 {
-    if (!m_studentAdmissionNo.isEmpty())
-        return;
-    if ((schoolSession ? *schoolSession : AcademicSession::institution(m_db, Clock::today())) != m_generalProposal)
-        showGeneralSessions();
+    // Unheard: nothing on the counter depends on the box without a student
+    // but the look-up, which reads it.
+    const QSignalBlocker quiet(sessionCombo);
+    proposeSession(sessionCombo, generalSessions());
 }
 
 void feecollection::showArrears(const std::optional<QList<FeeDues::StudentSession>> &owing,
@@ -867,9 +863,8 @@ void feecollection::on_btnClear_clicked()
     proposeFromToday(ui->dateTransaction);
 
     generateTransactionNumber();
-    // The session box proposes the day's session again, as every other box
-    // does when it is shown.
-    showGeneralSessions(true);
+    // The session box proposes the day's session again.
+    proposeGeneralSession();
 
     ui->txtPreviouslyPaid->clear();
     ui->txtNetPayable->clear();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/dashboard.h"
+#include "core/proposedsession.h"
 #include "fees/feedues.h"
 
 #include <QList>
@@ -84,15 +85,12 @@ private:
     // The session box's items, showing `current`.
     void showSessions(const QStringList &sessions, const QString &current);
     // The box while no student is on the counter: the school's sessions
-    // (FeeLedger::counterSessions), on the school's session of the day; a
-    // choice made there is kept (unless `propose`) while it is among them
-    // and the day proposes what it proposed when the choice was made.
-    void showGeneralSessions(bool propose = false);
-    // The box without a student proposes the day's session once the day
-    // proposes another than it did (a screen left open across 31 March).
-    // `schoolSession` is the school's session of the day where the caller
-    // has read it already; else it is read here.
-    void followTheDay(const std::optional<QString> &schoolSession = std::nullopt);
+    // (FeeLedger::counterSessions) on a day, the school's session of the day
+    // proposed. A choice made there stays; an untouched proposal follows the
+    // day (offerSessions).
+    SessionsOfDay generalSessions();
+    // The box without a student proposes the day's session anew.
+    void proposeGeneralSession();
     // What the student on the counter still owes in other sessions, beside
     // the student's details, with what other sessions were paid above what
     // they owe; nothing shown without a student.
@@ -134,9 +132,6 @@ private:
     // while no typed number matches a student.
     QString m_studentAdmissionNo;
     QString m_cartSession;
-    // The school's session the box proposed (or was chosen against) while
-    // no student was on the counter.
-    QString m_generalProposal;
     // The cart holds the latest receipt's lines of a session whose class is
     // not recorded (FeeDues::Basis).
     bool m_fromLatestReceipt = false;

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposedsession.h"
 #include "core/screenwindow.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
@@ -41,6 +42,30 @@ QString sessionHasReceiptsText(const QString &className, const QString &session,
              students == 1 ? QStringLiteral("student") : QStringLiteral("students"), whose);
 }
 
+// Whether the grid shows amounts other than those stored for the class and
+// session it was loaded for: typed and not saved. An amount that is no
+// figure, or a structure that cannot be read, counts as unsaved.
+bool holdsUnsavedAmounts(const QTableWidget *grid, const QSqlDatabase &db, const QString &className,
+                         const QString &session)
+{
+    bool ok = false;
+    const QList<FeeStructureData::StoredAmount> stored = FeeStructureData::loadStructure(db, className, session, &ok);
+    if (!ok)
+        return true;
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        const QString particular = cellText(grid, row, 0);
+        qint64 storedPaise = 0;
+        for (const FeeStructureData::StoredAmount &amount : stored) {
+            if (amount.particular == particular)
+                storedPaise = toPaise(amount.amount);
+        }
+        const FeeLedger::Amount shown = FeeLedger::parseAmount(cellText(grid, row, 1));
+        if (!shown.isUsable() || shown.paise != storedPaise)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 feestructuremaster::feestructuremaster(QWidget *parent)
@@ -51,6 +76,12 @@ feestructuremaster::feestructuremaster(QWidget *parent)
     ui->setupUi(this);
 
     initDatabase();
+    // A grid loaded for the session shown with amounts typed and not saved
+    // holds that year's structure: the day turning over leaves the box on it.
+    keepSessionWhile(ui->cmbSession, [this] {
+        return ui->tableFeeStructure->rowCount() > 0 && m_loadedSession == ui->cmbSession->currentText().trimmed()
+            && holdsUnsavedAmounts(ui->tableFeeStructure, m_db, m_loadedClass, m_loadedSession);
+    });
     loadClassCombo();
     // The window itself takes the save keys when no control uses them.
     setFocusPolicy(Qt::StrongFocus);
@@ -77,8 +108,9 @@ void feestructuremaster::initDatabase()
 
 void feestructuremaster::loadClassCombo()
 {
-    // Every showing proposes the session of its own day: a screen left open
-    // across 31 March would otherwise go on proposing the year that ended.
+    // Every showing proposes the session of its own day (unless the operator
+    // chose one): a screen left open across 31 March would otherwise go on
+    // proposing the year that ended.
     loadSessionCombo();
     ui->cmbClass->clear();
     ui->cmbClass->addItem(QStringLiteral("--- Select Target Class ---"));
@@ -89,11 +121,9 @@ void feestructuremaster::loadClassCombo()
 void feestructuremaster::loadSessionCombo()
 {
     // The institution's session is proposed, as on every screen that asks
-    // for one; the sessions around today stay on offer.
-    const AcademicSession::Choice sessions = AcademicSession::choice(m_db, Clock::today());
-    ui->cmbSession->clear();
-    ui->cmbSession->addItems(sessions.sessions);
-    ui->cmbSession->setCurrentIndex(sessions.proposedIndex());
+    // for one; the sessions around today stay on offer, and a session the
+    // operator chose stays chosen.
+    offerSessions(ui->cmbSession, [this](const QDate &today) { return AcademicSession::choice(m_db, today); });
 }
 
 void feestructuremaster::loadDefaultParticulars()

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/dashboard.h"
 #include "core/proposeddate.h"
+#include "core/proposedsession.h"
 #include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
 #include "fees/feecollectiondata.h"
@@ -857,15 +858,16 @@ void TestFeeCollection::boxFollowsTheDayAcrossTheYearsTurn_data()
 
     QTest::newRow("on show at midnight") << "" << "midnight" << "" << "2027-2028";
     QTest::newRow("left as proposed") << "" << "" << "" << "2027-2028";
-    QTest::newRow("chosen the day before") << "2025-2026" << "" << "" << "2027-2028";
+    QTest::newRow("chosen the day before") << "2025-2026" << "" << "" << "2025-2026";
     QTest::newRow("cleared") << "2025-2026" << "clear" << "" << "2027-2028";
     QTest::newRow("shown again") << "" << "show" << "" << "2027-2028";
     QTest::newRow("chosen on the day") << "" << "midnight" << "2026-2027" << "2026-2027";
 }
 
 // The counter opened at 17:00 on 31 March 2027 and left open overnight: on
-// 1 April its box, like every other, proposes 2027-2028; a choice made on
-// the day still stands.
+// 1 April its box, like every other, proposes 2027-2028; a session the
+// operator chose, the day before or on the day, still stands until the form
+// is cleared.
 void TestFeeCollection::boxFollowsTheDayAcrossTheYearsTurn()
 {
     QFETCH(QString, chosenOn31March);
@@ -890,6 +892,7 @@ void TestFeeCollection::boxFollowsTheDayAcrossTheYearsTurn()
     if (on1April == QLatin1String("midnight")) {
         Clock::setNow(QDateTime(QDate(2027, 4, 1), QTime(0, 0, 1)));
         QVERIFY(QMetaObject::invokeMethod(proposalMidnightTimer(counter.date), "timeout"));
+        QVERIFY(QMetaObject::invokeMethod(proposalMidnightTimer(counter.sessions), "timeout"));
         QCOMPARE(counter.date->date(), QDate(2027, 4, 1));
         QCOMPARE(counter.sessions->currentText(), QStringLiteral("2027-2028"));
     }
