@@ -9,6 +9,7 @@
 #include "core/masterwidgets.h"
 #include "core/prompts.h"
 #include "core/proposeddate.h"
+#include "core/proposedsession.h"
 #include "core/rowcellwidgets.h"
 #include "core/rowsinview.h"
 #include "core/textformat.h"
@@ -145,6 +146,8 @@ StudentAdmission::StudentAdmission(QWidget *parent)
     connect(ui->cmbClass, &QComboBox::currentTextChanged, this, [this] { followYearChoice(false); });
     connect(ui->cmbSection, &QComboBox::currentTextChanged, this, [this] { followYearChoice(false); });
 
+    // A record being edited keeps its session, even the one the day proposes.
+    keepSessionWhile(ui->cmbSession, [this] { return isEditMode; });
     on_btnClearForm_clicked();
 }
 
@@ -328,14 +331,10 @@ void StudentAdmission::on_btnClearForm_clicked()
 // third year at all.
 void StudentAdmission::proposeInstitutionSession()
 {
-    const AcademicSession::Choice sessions = admissionSessions(m_db, Clock::today());
-    {
-        // The roll number is proposed once the whole form is ready.
-        const QSignalBlocker blocker(ui->cmbSession);
-        ui->cmbSession->clear();
-        ui->cmbSession->addItems(sessions.sessions);
-    }
-    ui->cmbSession->setCurrentIndex(sessions.proposedIndex());
+    // Proposed afresh when the form is shown on a later day, and at
+    // midnight, while the clerk has not chosen another: a form opened on 31
+    // March admitted the next morning's children into the year just ended.
+    proposeSession(ui->cmbSession, [this](const QDate &day) { return admissionSessions(m_db, day); });
 }
 
 void StudentAdmission::on_btnSaveAdmission_clicked()

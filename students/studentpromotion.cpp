@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "core/database.h"
 #include "core/prompts.h"
+#include "core/proposedsession.h"
 #include "core/screenwindow.h"
 #include "core/sessionclasses.h"
 #include "students/sessionmovewords.h"
@@ -58,14 +59,14 @@ studentpromotion::studentpromotion(QWidget *parent)
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
 
+    // The Session follows the day until the clerk chooses one; while a list
+    // is fetched it keeps the year the list belongs to.
+    keepSessionWhile(ui->cmbFromSession, [this] { return !m_fetched.session.isEmpty(); });
     loadClassCombos();
     // Connected after the first fill: the target follows the source from
-    // then on. The screen's own proposals are made unheard, so whatever is
-    // heard here was chosen by the operator.
-    connect(ui->cmbFromSession, &QComboBox::currentTextChanged, this, [this](const QString &session) {
-        m_sessionChosen = true;
-        proposeNextSession(session);
-    });
+    // then on, whether the clerk chose it or the day moved it on.
+    connect(ui->cmbFromSession, &QComboBox::currentTextChanged, this,
+            [this](const QString &session) { proposeNextSession(session); });
 }
 
 studentpromotion::~studentpromotion()
@@ -93,40 +94,38 @@ void studentpromotion::loadClassCombos()
     loadSessionCombos();
 }
 
+AcademicSession::Choice studentpromotion::sessionsOfDay(const QDate &day) const
+{
+    // The year to leave: where the chosen class's students still to be
+    // promoted stand (any class's while none is chosen), measured from the
+    // school's session as every box proposes it.
+    AcademicSession::Choice sessions = sourceSessions(m_db, day);
+    const QString className = ui->cmbFromClass->currentText().trimmed();
+    const bool real = !className.isEmpty() && !isPlaceholder(className);
+    sessions.proposed = proposedSession(studentsToPromote(m_db, real ? className : QString(), day).rows,
+                                        AcademicSession::institution(m_db, day));
+    if (!sessions.sessions.contains(sessions.proposed))
+        sessions.sessions << sessions.proposed;
+    return sessions;
+}
+
 void studentpromotion::loadSessionCombos()
 {
-    // Both boxes by the rule every session box follows, with no last year,
-    // filled afresh on every showing so that they follow the day.
-    const AcademicSession::Choice sessions = sourceSessions(m_db, Clock::today());
+    // The Session by the rule every session box follows: proposed afresh
+    // on every showing while the clerk has not chosen one.
     {
         const QSignalBlocker blocker(ui->cmbFromSession);
-        ui->cmbFromSession->clear();
-        ui->cmbFromSession->addItems(sessions.sessions);
-        ui->cmbFromSession->setCurrentIndex(sessions.proposedIndex());
+        offerSessions(ui->cmbFromSession, [this](const QDate &day) { return sessionsOfDay(day); });
     }
+    QStringList sessions;
+    for (int index = 0; index < ui->cmbFromSession->count(); ++index)
+        sessions << ui->cmbFromSession->itemText(index);
     {
         const QSignalBlocker blocker(ui->cmbToSession);
         ui->cmbToSession->clear();
-        ui->cmbToSession->addItems(targetSessions(sessions.sessions));
-    }
-    proposeSessions(QString());
-}
-
-void studentpromotion::proposeSessions(const QString &className)
-{
-    // The year to leave: where the class's students still to be promoted
-    // stand, measured from the school's session as every box proposes it.
-    const QString running = AcademicSession::institution(m_db, Clock::today());
-    const QString proposed =
-        proposedSession(studentsToPromote(m_db, className, Clock::today()).rows, running);
-    {
-        const QSignalBlocker blocker(ui->cmbFromSession);
-        if (ui->cmbFromSession->findText(proposed, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-            ui->cmbFromSession->addItem(proposed);
-        ui->cmbFromSession->setCurrentText(proposed);
+        ui->cmbToSession->addItems(targetSessions(sessions));
     }
     proposeNextSession(ui->cmbFromSession->currentText());
-    m_sessionChosen = false;
 }
 
 void studentpromotion::proposeNextSession(const QString &fromSession)
@@ -145,9 +144,9 @@ void studentpromotion::on_cmbFromClass_currentTextChanged(QString className)
     refill(ui->cmbFromSection, QStringLiteral("--- Select Branch ---"),
            real ? loadSourceSections(m_db, className) : QStringList());
     // A session the operator chose stays; otherwise the class's own year to
-    // leave is proposed.
-    if (!m_sessionChosen)
-        proposeSessions(real ? className.trimmed() : QString());
+    // leave is proposed (heard: the target follows).
+    if (holdsProposal(ui->cmbFromSession))
+        proposeSession(ui->cmbFromSession, [this](const QDate &day) { return sessionsOfDay(day); });
 }
 
 void studentpromotion::on_cmbToClass_currentTextChanged(QString className)

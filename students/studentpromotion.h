@@ -1,6 +1,9 @@
 // Student promotion: moves the ticked students of a class and section to another session, class and section at once.
 #pragma once
 
+#include "core/academicsession.h"
+
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QWidget>
@@ -31,13 +34,14 @@ public slots:
 
 private:
     void initDatabase();
-    // Fills both session boxes with the sessions on offer on the day, and
-    // proposes the year to leave for any class.
+    // Fills both session boxes with the sessions on offer on the day, the
+    // Session proposing the year to leave (sessionsOfDay) while the clerk
+    // has not chosen one, the Next Session the one after it.
     void loadSessionCombos();
-    // Proposes as Session the year the class's students still to be promoted
-    // stand in (any class's for an empty name), and the session after it as
-    // Next Session.
-    void proposeSessions(const QString &className);
+    // The sessions the Session box offers on a day, and the one it proposes:
+    // the year the chosen class's students still to be promoted stand in
+    // (any class's while none is chosen).
+    AcademicSession::Choice sessionsOfDay(const QDate &day) const;
     // The target session follows the source: the session after it.
     void proposeNextSession(const QString &fromSession);
     // Lists the students of a class and section in a session; the list
@@ -46,9 +50,6 @@ private:
 
     Ui::studentpromotion *ui;
     QSqlDatabase m_db;
-    // The Session was chosen by the operator since it was last proposed: a
-    // class chosen afterwards leaves it as chosen.
-    bool m_sessionChosen = false;
     // The session, class and section the list in the table was fetched for:
     // a promotion moves the students from that year, and its refetch lists
     // what is left of that class there.

@@ -10,6 +10,8 @@
 #include "fees/feecollection.h"
 #include "fees/feestructuremaster.h"
 #include "fees/feetestutil.h"
+#include "students/studentadmission.h"
+#include "students/studentpromotion.h"
 #include "support/scriptedprompts.h"
 #include "support/screentest.h"
 #include "support/testdatabase.h"
@@ -67,6 +69,8 @@ const QList<SessionScreen> &sessionScreens()
         {"marks sheet", builder<marksentry>(), refreshBy(&marksentry::loadFilterCombos), "cmbSession"},
         {"report cards", builder<reportcards>(), refreshBy(&reportcards::resetReportForm), "cmbSession"},
         {"merit list", builder<topperslist>(), refreshBy(&topperslist::loadFilterCombos), "cmbSession"},
+        {"admission form", builder<StudentAdmission>(), {}, "cmbSession"},
+        {"promotion", builder<studentpromotion>(), refreshBy(&studentpromotion::loadClassCombos), "cmbFromSession"},
     };
     return screens;
 }

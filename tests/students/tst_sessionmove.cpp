@@ -190,11 +190,13 @@ void TestSessionMove::promotionBoxesFollowTheSourceWithNoLastYear()
     QCOMPARE(fixture.rows(kYears),
              (Rows{{QStringLiteral("A1"), QStringLiteral("2019-2020"), QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1")},
                    {QStringLiteral("A1"), QStringLiteral("2020-2021"), QStringLiteral("Class 6"), QStringLiteral("A"), QString()}}));
-    // Shown again, the boxes propose afresh: the new session is offered, and
-    // proposed, as the year the student now waits to leave.
+    // Shown again, the Session the clerk chose stays; a screen opened afresh
+    // proposes the new session as the year the student now waits to leave.
     screen.loadClassCombos();
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2020-2021"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2021-2022"));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2019-2020"));
+    studentpromotion another;
+    QCOMPARE(combo(&another, "cmbFromSession")->currentText(), QStringLiteral("2020-2021"));
+    QCOMPARE(combo(&another, "cmbToSession")->currentText(), QStringLiteral("2021-2022"));
 }
 
 void TestSessionMove::admissionFormMovingForwardAsksAboutTheYearLeft_data()

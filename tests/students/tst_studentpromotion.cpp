@@ -355,8 +355,9 @@ void TestStudentPromotion::forcedFailureLeavesEveryStudentUnchanged()
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM student_admissions WHERE class = 'Class 10'")).toInt(), 4);
 }
 
-// Shown again, the screen keeps its fetched list, puts the classes back on
-// their placeholders, and proposes the sessions of the day afresh.
+// Shown again, the screen keeps its fetched list, with its year, and puts
+// the classes back on their placeholders; the Session the clerk chose stays
+// chosen, the Next Session follows it.
 void TestStudentPromotion::reloadKeepsTableAndProposesSessionsAgain()
 {
     StudentDatabase fixture;
@@ -371,9 +372,11 @@ void TestStudentPromotion::reloadKeepsTableAndProposesSessionsAgain()
     screen.loadClassCombos();
     QCOMPARE(combo(&screen, "cmbFromClass")->currentIndex(), 0);
     QCOMPARE(combo(&screen, "cmbToSection")->count(), 1);
-    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2025-2026"));
-    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(combo(&screen, "cmbFromSession")->currentText(), QStringLiteral("2026-2027"));
+    QCOMPARE(combo(&screen, "cmbToSession")->currentText(), QStringLiteral("2027-2028"));
     QCOMPARE(candidates(&screen)->rowCount(), 4);
+    QCOMPARE(child<QLabel>(&screen, "lblFetchedList")->text(),
+             QStringLiteral("Listed: 4 students of Class 9 - A in 2025-2026. A promotion moves them from 2025-2026."));
     button(&screen, "btnPromote")->click();
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("Target Missing"));
 }
