@@ -5,11 +5,13 @@
 
 #include "accounts/voucherbook.h"
 #include "core/academicsession.h"
+#include "core/clock.h"
 #include "core/schema.h"
 #include "fees/feeledger.h"
 #include "fees/feereceipts.h"
 #include "payroll/salaryprocessing.h"
 #include "payroll/salarysheet.h"
+#include "students/sessionmove.h"
 #include "students/studentadmissiondata.h"
 #include "students/studentpromotiondata.h"
 
@@ -126,11 +128,21 @@ QStringList sectionStudents(const Desk &desk, const QString &className, const QS
 double promotionMs(Desk &desk, const QStringList &students, const QString &toClass, const QString &section,
                    bool *ok)
 {
-    const StudentPromotionData::Target target{AcademicSession::next(desk.session), toClass, section};
+    const SessionMove::Place target{AcademicSession::next(desk.session), toClass, section, QString()};
     return timedMs(
         [&] {
-            const StudentPromotionData::PromotionResult promoted =
-                StudentPromotionData::promoteStudents(desk.db, students, target);
+            // As the screen does: each student's move planned by the year's
+            // one door, then written.
+            QList<SessionMove::Plan> plans;
+            QStringList refused;
+            QString planError;
+            if (!SessionMove::planPromotion(desk.db, students, desk.session, target, Clock::today(), &plans, &refused,
+                                            &planError)
+                || !refused.isEmpty()) {
+                desk.error = QStringLiteral("promotion: ") + planError + refused.join(QLatin1Char(' '));
+                return false;
+            }
+            const StudentPromotionData::PromotionResult promoted = StudentPromotionData::promoteStudents(desk.db, plans);
             if (!promoted.ok)
                 desk.error = QStringLiteral("promotion: ") + promoted.error;
             return promoted.ok && promoted.promoted == students.size();
