@@ -116,9 +116,9 @@ bool readFigures(const QSqlDatabase &db, const QString &admissionNo, const QStri
                     error);
 }
 
-// The year with what it holds and what it owes, begun or not.
+// The year with what it holds and (`figures`) what it owes, begun or not.
 bool readWholeYear(const QSqlDatabase &db, const QString &admissionNo, const QString &session, Year *year,
-                   QString *error)
+                   QString *error, bool figures = true)
 {
     const Bindings values = yearValues(admissionNo, session);
     return readRecordedYear(db, admissionNo, session, year, error)
@@ -130,7 +130,7 @@ bool readWholeYear(const QSqlDatabase &db, const QString &admissionNo, const QSt
                     error)
         && firstRow(db, yearMarksStatement(), values,
                     [&](const QSqlQuery &row) { year->marks = row.value(0).toInt(); }, error)
-        && readFigures(db, admissionNo, session, &year->duePaise, &year->paidAbovePaise, error);
+        && (!figures || readFigures(db, admissionNo, session, &year->duePaise, &year->paidAbovePaise, error));
 }
 
 // A savepoint undone whatever happens inside it: what a change would do is
@@ -572,8 +572,10 @@ bool Plan::asks() const
     return true;
 }
 
-bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error, bool preview)
+bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error,
+          Reading reading)
 {
+    const bool figures = reading != Reading::Facts;
     *plan = Plan();
     Plan &p = *plan;
     p.change = change;
@@ -595,11 +597,11 @@ bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan
         p.found = true;
         if (p.name.isEmpty())
             p.name = name.trimmed();
-        if (!readWholeYear(db, change.admissionNo, heldSession, &p.held, error))
+        if (!readWholeYear(db, change.admissionNo, heldSession, &p.held, error, figures))
             return false;
         if (heldSession == to)
             p.target = p.held;
-        else if (!readWholeYear(db, change.admissionNo, to, &p.target, error))
+        else if (!readWholeYear(db, change.admissionNo, to, &p.target, error, figures))
             return false;
         if (p.target.recorded && p.target.className == change.to.className && p.target.section == change.to.section)
             p.enteredRoll = p.target.rollNo;
@@ -634,7 +636,7 @@ bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan
     }
     p.dueAfterPaise = p.target.duePaise;
     p.paidAboveAfterPaise = p.target.paidAbovePaise;
-    if (!preview || p.kind == Kind::Unchanged)
+    if (reading != Reading::Preview || p.kind == Kind::Unchanged)
         return true;
     return previewFigures(db, &p, error);
 }
@@ -648,9 +650,12 @@ Applied apply(const QSqlDatabase &db, const Plan &asked, Answer answer)
     }
     // Another desk may have written meanwhile: the years are read again,
     // under the write lock the caller's transaction holds.
+    // The form's words name what the years owe; a promotion's need only the
+    // facts.
     Plan now;
     Applied applied;
-    if (!plan(db, asked.change, asked.today, &now, &applied.error, false))
+    if (!plan(db, asked.change, asked.today, &now, &applied.error,
+              asked.change.writer == Writer::Form ? Reading::Figures : Reading::Facts))
         return applied;
     if (!now.found) {
         applied.refused = true;
@@ -708,7 +713,7 @@ bool planPromotion(const QSqlDatabase &db, const QStringList &admissionNos, cons
         change.to = to;
         change.rollFromRecord = true;
         Plan one;
-        if (!plan(db, change, today, &one, error, false))
+        if (!plan(db, change, today, &one, error, Reading::Facts))
             return false;
         if (!one.found)
             continue; // removed since the fetch: not promoted, not counted

@@ -187,12 +187,16 @@ struct Plan
     QString rollWritten() const;
 };
 
-// Reads what the change is, with what every year concerned holds and owes
-// (`preview`: the target year's dues after the change are worked out by
-// making it in a savepoint that is undone; without it they stay as before).
-// False with the driver's text when a read failed.
+// How much a plan reads: what the years hold (their records, receipts and
+// marks: enough to tell the kind and to refuse), with what they owe, or
+// with what the target year will owe after the change too (worked out by
+// making it in a savepoint that is undone), as a question names it.
+enum class Reading { Facts, Figures, Preview };
+
+// Reads what the change is, with what every year concerned holds (and
+// owes, as `reading` says). False with the driver's text when a read failed.
 bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error,
-          bool preview = true);
+          Reading reading = Reading::Preview);
 
 // What apply() did.
 struct Applied

@@ -784,7 +784,7 @@ void StudentAdmission::on_btnImportExcel_clicked()
     children.proposedSession = admissionSessions(m_db, Clock::today()).proposed;
     SessionMove::Plan year;
     QString planError;
-    SessionMove::plan(m_db, children, Clock::today(), &year, &planError, false); // a new child's plan reads nothing
+    SessionMove::plan(m_db, children, Clock::today(), &year, &planError, SessionMove::Reading::Facts); // a new child's plan reads nothing
     QString session = children.proposedSession.isEmpty() ? children.to.session : children.proposedSession;
     const SessionMove::Question asked = SessionMove::question(year);
     if (!asked.title.isEmpty()) {

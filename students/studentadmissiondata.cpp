@@ -273,7 +273,7 @@ SaveResult insertStudent(const QSqlDatabase &db, StudentRecord values, const Bef
 
     // The child's year is written by the year's one door, with the record.
     SessionMove::Plan year;
-    if (!SessionMove::plan(db, newChildChange(values), today, &year, &result.error, false))
+    if (!SessionMove::plan(db, newChildChange(values), today, &year, &result.error, SessionMove::Reading::Facts))
         return result;
     QList<QPair<QString, QVariant>> others;
     for (const QString &column : savedColumns()) {

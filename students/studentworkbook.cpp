@@ -186,7 +186,7 @@ ImportOutcome importStudents(const QSqlDatabase &db, const QList<ImportRow> &row
         change.to = {session, row.className, row.section, QString()}; // an imported child has no roll number yet
         SessionMove::Plan year;
         QString planError;
-        SessionMove::plan(db, change, today, &year, &planError, false); // a new child's plan reads nothing
+        SessionMove::plan(db, change, today, &year, &planError, SessionMove::Reading::Facts); // a new child's plan reads nothing
         QSqlError failed;
         if (SessionMove::admit(db, year,
                                {{QStringLiteral("admission_no"), number},

@@ -922,7 +922,8 @@ void TestStudentWorkbook::refusedNamesQuotedWithTheirCodes()
                                   "U+202E.\n"
                                   "Row 3 (Ravi<U+009B>Kumar): the student name in A3 holds the control character "
                                   "U+009B.\n"
-                                  "Row 4 (Mira): the father's name in B4 holds the control character U+0090."));
+                                  "Row 4 (Mira): the father's name in B4 holds the control character U+0090.")
+                       + kAdmittedInto);
     QVERIFY(!said.contains(QChar(0x202E)) && !said.contains(QChar(0x9B)));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT student_name FROM student_admissions")),
              (QList<QStringList>{{QStringLiteral("Tarun")}}));
