@@ -169,7 +169,7 @@ void printTriggerText(sqlite3 *db)
         const QStringList total = BareSql::column(
             db, QStringLiteral("SELECT IFNULL(SUM(length(CAST(sql AS BLOB))), 0) FROM sqlite_master WHERE %1")
                     .arg(condition));
-        return total.isEmpty() ? QStringLiteral("?") : QString::number(total.constFirst().toLongLong() / 1024.0, 'f', 1);
+        return total.isEmpty() ? QStringLiteral("?") : QString::number(total.constFirst().toLongLong() / 1000.0, 'f', 1);
     };
     Bench::printLine(QStringLiteral("stored trigger text: dues %1 KB (carts %2 KB), all triggers %3 KB, "
                                     "whole schema %4 KB")
