@@ -54,6 +54,55 @@ QStringList particulars()
     };
 }
 
+QString particularsTableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS fee_structure_particulars (particular_name TEXT PRIMARY KEY)");
+}
+
+QString particularsFillStatement()
+{
+    // The list is the program's own text, written out as literals (a fill
+    // runs with no values bound).
+    QStringList rows;
+    for (QString name : particulars())
+        rows << QStringLiteral("('%1')").arg(name.replace(QLatin1Char('\''), QLatin1String("''")));
+    return QStringLiteral("INSERT INTO fee_structure_particulars (particular_name) VALUES ")
+        + rows.join(QLatin1String(", "));
+}
+
+bool particularsStale(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT particular_name FROM fee_structure_particulars")))
+        return true;
+    QStringList stored;
+    while (query.next())
+        stored << query.value(0).toString();
+    if (query.lastError().isValid())
+        return true;
+    QStringList listed = particulars();
+    stored.sort();
+    listed.sort();
+    return stored != listed;
+}
+
+bool storeParticulars(const QSqlDatabase &db, QSqlError *error)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : {particularsTableStatement(), QStringLiteral("DELETE FROM fee_structure_particulars"),
+                                     particularsFillStatement()}) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError();
+            return false;
+        }
+    }
+    // The spellings of a fee rank anew: the carts they change, and the
+    // dues of those carts' students, follow.
+    return FeeDues::refreshCarts(db, error);
+}
+
 QStringList targetClasses(const QSqlDatabase &db, bool *ok)
 {
     QStringList classes{QLatin1String(FeeLedger::kGlobalClass)};

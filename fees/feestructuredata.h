@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QStringList>
 
@@ -17,6 +18,23 @@ QString createTableStatement();
 
 // The 29 fixed particulars, in grid order.
 QStringList particulars();
+
+// The particulars as rows of their own (fee_structure_particulars), which
+// the rule of the dues ranks the spellings of one fee by
+// (FeeDues::shownParticular): the table, and the statement that writes the
+// list into it (empty).
+QString particularsTableStatement();
+QString particularsFillStatement();
+
+// Whether the stored particulars are other than the list (an earlier
+// version's list, rows another tool changed) or could not be read.
+bool particularsStale(const QSqlDatabase &db);
+
+// Writes the list as the stored particulars, in place of what they held,
+// and then every kept cart of the structures that the change moves
+// (FeeDues::refreshCarts). Inside the caller's transaction; false with the
+// failed statement's error.
+bool storeParticulars(const QSqlDatabase &db, QSqlError *error = nullptr);
 
 // The target classes: "College Default (Global)" and then every class name
 // of `classes` (trimmed, oldest first). *ok, when given, tells whether the
