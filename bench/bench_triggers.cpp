@@ -160,6 +160,25 @@ bool readWork(sqlite3 *db, const QDate &today, Work *work, QString *error)
     return !work->students.isEmpty();
 }
 
+// The bytes of trigger text the file keeps: every trigger, and those of
+// the dues (the structures' carts and each student's dues), whose text
+// every write they watch compiles.
+void printTriggerText(sqlite3 *db)
+{
+    const auto bytes = [db](const QString &condition) {
+        const QStringList total = BareSql::column(
+            db, QStringLiteral("SELECT IFNULL(SUM(length(CAST(sql AS BLOB))), 0) FROM sqlite_master WHERE %1")
+                    .arg(condition));
+        return total.isEmpty() ? QStringLiteral("?") : QString::number(total.constFirst().toLongLong() / 1000.0, 'f', 1);
+    };
+    Bench::printLine(QStringLiteral("stored trigger text: dues %1 KB (carts %2 KB), all triggers %3 KB, "
+                                    "whole schema %4 KB")
+                         .arg(bytes(QStringLiteral("type = 'trigger' AND (name GLOB 'fee_structure_carts_*' "
+                                                   "OR name GLOB 'fee_session_dues_*')")),
+                              bytes(QStringLiteral("type = 'trigger' AND name GLOB 'fee_structure_carts_*'")),
+                              bytes(QStringLiteral("type = 'trigger'")), bytes(QStringLiteral("sql IS NOT NULL"))));
+}
+
 bool writesWithoutTriggers(Bench::Context &context)
 {
     const QString label = QStringLiteral("writes: with the file's triggers and without them");
@@ -194,6 +213,7 @@ bool writesWithoutTriggers(Bench::Context &context)
     }
 
     bool ok = true;
+    printTriggerText(context.floorDb);
     {
         std::unique_ptr<Desk> with;
         std::unique_ptr<Desk> without;

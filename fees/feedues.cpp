@@ -7,7 +7,6 @@
 #include "core/preparedstatements.h"
 #include "core/textformat.h"
 #include "fees/feeledger.h"
-#include "fees/feestructuredata.h"
 
 #include <QSet>
 #include <QSqlError>
@@ -49,15 +48,16 @@ QString chargedByHand(const QString &keyExpr, const QString &sessionExpr)
     return receiptsLines(keyExpr, sessionExpr) + QLatin1String(" AND ci.line_kind = 'charged'");
 }
 
-// The cart's total of class `classExpr` in session `sessionExpr` for the
-// student of admission key `keyExpr`: a line whose fee the student's
-// receipts of the session charged by hand is left out (the fee was charged
-// before the structure held it, and keeps what it was charged at).
-QString cartPaise(const QString &keyExpr, const QString &classExpr, const QString &sessionExpr)
+// The cart's total of cart class `cartClassExpr` (cartClass) in session
+// `sessionExpr` for the student of admission key `keyExpr`: a line whose fee
+// the student's receipts of the session charged by hand is left out (the fee
+// was charged before the structure held it, and keeps what it was charged
+// at).
+QString cartPaise(const QString &keyExpr, const QString &cartClassExpr, const QString &sessionExpr)
 {
     const QString total = QStringLiteral("(SELECT IFNULL(SUM(%3), 0) FROM fee_structure_master sm WHERE sm.class_name = "
                                          "%1 AND sm.academic_session = %2 AND %4%5)");
-    const QString arguments[] = {cartClass(classExpr, sessionExpr), sessionExpr, inPaise(QStringLiteral("sm.amount")),
+    const QString arguments[] = {cartClassExpr, sessionExpr, inPaise(QStringLiteral("sm.amount")),
                                  cartParticular(QStringLiteral("sm"))};
     const QString charged = chargedByHand(keyExpr, sessionExpr);
     // Most students have no fee charged by hand: their cart is the
@@ -140,18 +140,15 @@ QString duesSource(bool live)
 
 QString shownParticular(const QString &nameExpr)
 {
-    // The structure screen shows a stored line on the grid row of the
-    // particular its name, trimmed, spells exactly.
-    static const QString names = [] {
-        QStringList quoted;
-        for (QString name : FeeStructureData::particulars())
-            quoted << QLatin1Char('\'') + name.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-        return quoted.join(QLatin1String(", "));
-    }();
-    return QStringLiteral("(TRIM(%1) IN (%2))").arg(nameExpr, names);
+    // The structure screen's particulars are rows (fee_structure_particulars),
+    // not text copied into every statement and trigger that ranks a fee's
+    // spellings: a change of the screen's list changes those rows alone.
+    // (IN the table, its one column: a sub-select here would nest the
+    // statements the rule goes into deeper than SQLite's parser takes.)
+    return QStringLiteral("(TRIM(%1) IN fee_structure_particulars)").arg(nameExpr);
 }
 
-QString cartParticular(const QString &row)
+QString headRow(const QString &row)
 {
     // One fee stored under two spellings (an older structure's, another
     // tool's) is one line of the structure: the one the structure screen
@@ -159,12 +156,16 @@ QString cartParticular(const QString &row)
     // fee head ranks above this one; for the rows of a structure, which
     // have no such twin, that is one look-up in the index of the heads.
     const QString name = QStringLiteral("%1.particular_name").arg(row);
-    return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%' "
-                          "AND NOT EXISTS (SELECT 1 FROM fee_structure_master tw WHERE tw.class_name = %1.class_name "
-                          "AND tw.academic_session = %1.academic_session AND %2 AND tw.id <> %1.id "
-                          "AND (%3, tw.id) > (%4, %1.id))")
+    return QStringLiteral("NOT EXISTS (SELECT 1 FROM fee_structure_master tw WHERE tw.class_name = %1.class_name "
+                          "AND tw.academic_session = %1.academic_session AND %2 AND (%3, tw.id) > (%4, %1.id))")
         .arg(row, sameFeeHead(QStringLiteral("tw.particular_name"), name),
              shownParticular(QStringLiteral("tw.particular_name")), shownParticular(name));
+}
+
+QString cartParticular(const QString &row)
+{
+    return QStringLiteral("%1.amount > 0 AND IFNULL(%1.particular_name, '') NOT LIKE '%admission%' AND %2")
+        .arg(row, headRow(row));
 }
 
 QString cartClass(const QString &classExpr, const QString &sessionExpr)
@@ -211,14 +212,16 @@ QString chargedLines(const QString &keyExpr, const QString &sessionExpr, const Q
 
 QString duesOf(const QString &pairs)
 {
-    // Three steps, each worked out once a row: the pair's record and
-    // receipts; its cart and charges (only for a recorded session); its due.
+    // Three steps, each worked out once a row: the pair's record, the class
+    // whose structure is its cart, and its receipts; its cart and charges
+    // (only for a recorded session); its due.
     // (OFFSET keeps the middle step from being folded into the last, which
     // would work the cart and the charges out again for each use.)
     const QString settled = inPaise(QStringLiteral("(IFNULL(SUM(f.paid_amount), 0) + IFNULL(SUM(f.discount), 0))"));
     const QString grouped = QStringLiteral(
                                 "SELECT p.k, p.s, r.class_name, r.id IS NOT NULL AS recorded, MAX(f.id) AS latest_id, "
-                                "SUM(f.paid_amount) AS paid, SUM(f.discount) AS discount, %2 AS settled_paise "
+                                "SUM(f.paid_amount) AS paid, SUM(f.discount) AS discount, %2 AS settled_paise, "
+                                "CASE WHEN r.id IS NOT NULL THEN %3 END AS cart_class "
                                 "FROM (SELECT DISTINCT k, s FROM (%1)) p "
                                 "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x "
                                 "WHERE UPPER(x.admission_no) = p.k AND x.academic_session IS p.s ORDER BY x.id "
@@ -226,7 +229,8 @@ QString duesOf(const QString &pairs)
                                 "LEFT JOIN fee_receipts f ON UPPER(f.admission_no) = p.k AND f.academic_session IS p.s "
                                 "WHERE EXISTS (SELECT 1 FROM student_admissions a WHERE UPPER(a.admission_no) = p.k) "
                                 "GROUP BY p.k, p.s")
-                                .arg(pairs, settled);
+                                .arg(pairs, settled,
+                                     cartClass(QStringLiteral("r.class_name"), QStringLiteral("p.s")));
     const QString owed = QStringLiteral(
                              "SELECT g.k, g.s, g.class_name, g.recorded, g.latest_id, "
                              "(SELECT lf.balance FROM fee_receipts lf WHERE lf.id = g.latest_id) AS balance, "
@@ -235,9 +239,8 @@ QString duesOf(const QString &pairs)
                              "CASE WHEN g.recorded THEN %3 ELSE 0 END AS charged_paise "
                              "FROM (%1) g WHERE g.recorded OR g.latest_id IS NOT NULL LIMIT -1 OFFSET 0")
                              .arg(grouped,
-                                  cartPaise(QStringLiteral("g.k"), QStringLiteral("g.class_name"), QStringLiteral("g.s")),
-                                  chargedPaise(QStringLiteral("g.k"), QStringLiteral("g.s"),
-                                               cartClass(QStringLiteral("g.class_name"), QStringLiteral("g.s"))));
+                                  cartPaise(QStringLiteral("g.k"), QStringLiteral("g.cart_class"), QStringLiteral("g.s")),
+                                  chargedPaise(QStringLiteral("g.k"), QStringLiteral("g.s"), QStringLiteral("g.cart_class")));
     return QStringLiteral("SELECT k AS admission_key, s AS academic_session, class_name, recorded, latest_id, "
                           "balance, paid, discount, settled_paise, cart_paise, charged_paise, CASE WHEN recorded "
                           "THEN max(0, cart_paise + charged_paise - settled_paise) ELSE %2 END AS due_paise FROM (%1)")

@@ -49,15 +49,21 @@ QString trimmedClass(const QString &classExpr);
 // An amount in whole paise, rounded as the counter rounds it.
 QString inPaise(const QString &amount);
 
+// Whether the structure row of the table alias `row` is the one row of its
+// fee head the rule reads: of the rows of one fee head in its class and
+// session (sameFeeHead), the one spelt as the structure screen spells a
+// particular (shownParticular), the latest written of those; of a head the
+// screen has no particular for, the latest written. The structure screen
+// shows and changes this row.
+QString headRow(const QString &row);
+
 // A structure row of the table alias `row` that enters a cart: an amount
-// above 0, no admission particular, and of the rows of one fee head in its
-// class and session (sameFeeHead) the one the structure screen shows (the
-// name, trimmed, one of its particulars as spelt there), the latest written
-// of those.
+// above 0, no admission particular, and its head's row (headRow).
 QString cartParticular(const QString &row);
 
-// Whether the fee name `nameExpr` is shown by the structure screen: trimmed,
-// one of its particulars exactly.
+// Whether the fee name `nameExpr` is spelt as the structure screen spells
+// one of its particulars: trimmed, one of the rows of
+// fee_structure_particulars exactly.
 QString shownParticular(const QString &nameExpr);
 
 // The class whose structure fills the cart of class `classExpr` (as stored:
@@ -214,6 +220,12 @@ Schema::AreaFigure pendingDues(const QSqlDatabase &db, const QDate &today);
 // moves its students' dues), then each student's dues of each session and
 // their running total per session.
 QList<Schema::RunningFigures> runningFigures();
+
+// Every class structure's kept cart made again from its lines, written
+// only where it changed (its triggers then move its students' dues): for
+// the rows the rule ranks the spellings of a fee by, put right. Inside the
+// caller's transaction; false with the failed statement's error.
+bool refreshCarts(const QSqlDatabase &db, QSqlError *error = nullptr);
 
 // The first year of the latest session the kept rows were settled for (one
 // row, one column; no row when none was): the pairs of a session beginning

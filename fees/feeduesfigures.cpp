@@ -2,6 +2,8 @@
 #include "fees/feedues.h"
 
 #include "core/dashboardtotals.h"
+#include "core/database.h"
+#include "fees/feestructuredata.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -216,11 +218,23 @@ QString refreshCart(const char *row)
                "DELETE FROM fee_structure_carts WHERE class_name = %1.class_name AND academic_session = "
                "%1.academic_session AND NOT EXISTS (SELECT 1 FROM %2); "
                "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
-               "SELECT %1.class_name, %1.academic_session, SUM(%3), (SELECT group_concat(particular_name, char(10)) "
-               "FROM (SELECT m.particular_name FROM %2 ORDER BY m.particular_name)) FROM %2 HAVING COUNT(*) > 0 "
+               "SELECT %1.class_name, %1.academic_session, SUM(paise), group_concat(particular_name, char(10)) "
+               "FROM (SELECT m.particular_name, %3 AS paise FROM %2 ORDER BY m.particular_name) HAVING COUNT(*) > 0 "
                "ON CONFLICT (class_name, academic_session) DO UPDATE SET cart_paise = excluded.cart_paise, "
                "names = excluded.names WHERE cart_paise IS NOT excluded.cart_paise OR names IS NOT excluded.names;")
         .arg(r, lines, inPaise(QStringLiteral("m.amount")));
+}
+
+// The cart of every class structure, worked out from its lines:
+// class_name, academic_session, cart_paise, names.
+QString everyCart()
+{
+    return QStringLiteral("SELECT class_name, academic_session, SUM(paise), group_concat(particular_name, char(10)) "
+                          "FROM (SELECT m.class_name, m.academic_session, m.particular_name, %1 AS paise FROM "
+                          "fee_structure_master m WHERE m.class_name IS NOT NULL AND m.academic_session IS NOT NULL "
+                          "AND %2 ORDER BY m.class_name, m.academic_session, "
+                          "m.particular_name) GROUP BY class_name, academic_session")
+        .arg(inPaise(QStringLiteral("m.amount")), cartParticular(QStringLiteral("m")));
 }
 
 Schema::RunningFigures cartsFigures()
@@ -228,7 +242,12 @@ Schema::RunningFigures cartsFigures()
     Schema::RunningFigures figures;
     figures.triggerPrefix = QStringLiteral("fee_structure_carts_");
     figures.neededTables = {QString::fromLatin1(Schema::FeeStructureMaster)};
-    figures.tables = {cartsTableStatement()};
+    // The structure screen's particulars, by which the rule ranks the
+    // spellings of one fee (FeeDues::shownParticular): rows the rule reads,
+    // written from the screen's list whenever the carts are built (and put
+    // right at a start that finds them otherwise), never a copy of the list
+    // in the triggers' text.
+    figures.tables = {FeeStructureData::particularsTableStatement(), cartsTableStatement()};
     // The rows of one fee head of a class's structure, which the rule looks
     // up for each line that enters a cart (FeeDues::cartParticular), read
     // from the index alone.
@@ -246,14 +265,9 @@ Schema::RunningFigures cartsFigures()
                        "BEGIN ")
             + refreshCart("OLD") + QStringLiteral(" END"),
     };
-    figures.fills = {QStringLiteral(
-                         "INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) "
-                         "SELECT class_name, academic_session, SUM(paise), group_concat(particular_name, char(10)) "
-                         "FROM (SELECT m.class_name, m.academic_session, m.particular_name, %1 AS paise FROM "
-                         "fee_structure_master m WHERE m.class_name IS NOT NULL AND m.academic_session IS NOT NULL "
-                         "AND %2 ORDER BY m.class_name, m.academic_session, "
-                         "m.particular_name) GROUP BY class_name, academic_session")
-                         .arg(inPaise(QStringLiteral("m.amount")), cartParticular(QStringLiteral("m")))};
+    figures.fills = {FeeStructureData::particularsFillStatement(),
+                     QStringLiteral("INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) %1")
+                         .arg(everyCart())};
     return figures;
 }
 
@@ -278,7 +292,7 @@ Schema::RunningFigures duesFigures()
     // same rows and waiting pairs as the triggers keep.
     figures.neededTables = {QString::fromLatin1(Schema::FeeReceipts), QString::fromLatin1(Schema::FeeReceiptItems),
                             QString::fromLatin1(Schema::StudentAdmissions), cartsTableStatement(),
-                            QLatin1String(kBegunTable)};
+                            FeeStructureData::particularsTableStatement(), QLatin1String(kBegunTable)};
     // Receipts written before sessions were stored have none; lines written
     // before they kept their kind have none.
     figures.neededColumns = {
@@ -516,6 +530,36 @@ bool settleBegunSessions(const QSqlDatabase &db, int startYear, QSqlError *error
     if (!query.exec(QStringLiteral("DELETE FROM fee_dues_totals WHERE %1")
                         .arg(deferredSession(QStringLiteral("session_key")))))
         return failed();
+    return true;
+}
+
+bool refreshCarts(const QSqlDatabase &db, QSqlError *error)
+{
+    // Without the carts' table the figures are built afresh at the next
+    // start, from the particulars as they stand then.
+    if (!hasTable(db, QStringLiteral("fee_structure_carts")))
+        return true;
+    const QStringList statements{
+        QStringLiteral("DELETE FROM fee_structure_carts WHERE NOT EXISTS (SELECT 1 FROM fee_structure_master m "
+                       "WHERE m.class_name = fee_structure_carts.class_name AND m.academic_session = "
+                       "fee_structure_carts.academic_session AND %1)")
+            .arg(cartParticular(QStringLiteral("m"))),
+        // Written only where a cart changed: its triggers move the dues of
+        // its students alone.
+        QStringLiteral("INSERT INTO fee_structure_carts (class_name, academic_session, cart_paise, names) %1 "
+                       "ON CONFLICT (class_name, academic_session) DO UPDATE SET cart_paise = excluded.cart_paise, "
+                       "names = excluded.names WHERE cart_paise IS NOT excluded.cart_paise "
+                       "OR names IS NOT excluded.names")
+            .arg(everyCart()),
+    };
+    QSqlQuery query(db);
+    for (const QString &statement : statements) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError();
+            return false;
+        }
+    }
     return true;
 }
 

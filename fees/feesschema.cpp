@@ -40,14 +40,23 @@ Schema::Area area()
     area.readKept = &ReceiptTotals::readKept;
     // The dues of a session not begun wait until it begins; the first start
     // in each session settles them (and a new file's first start names the
-    // session they wait for).
-    area.recordsNeeded = [](const QSqlDatabase &db) {
+    // session they wait for). The structure screen's particulars, which the
+    // dues rank a fee's spellings by, are put right where they are not the
+    // list (a version with another list, another tool's change).
+    const auto settleNeeded = [](const QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.exec(FeeDues::begunYearStatement()))
             return false;
         return !query.next() || FeeDues::keptRowsBehind(db, Clock::today());
     };
-    area.makeRecords = &FeeDues::settleKeptRows;
+    area.recordsNeeded = [settleNeeded](const QSqlDatabase &db) {
+        return FeeStructureData::particularsStale(db) || settleNeeded(db);
+    };
+    area.makeRecords = [settleNeeded](const QSqlDatabase &db, QSqlError *error) {
+        if (FeeStructureData::particularsStale(db) && !FeeStructureData::storeParticulars(db, error))
+            return false;
+        return !settleNeeded(db) || FeeDues::settleKeptRows(db, error);
+    };
     return area;
 }
 

@@ -7,6 +7,7 @@
 #include "core/schema.h"
 #include "core/textformat.h"
 #include "fees/feedues.h"
+#include "fees/feeledger.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -54,6 +55,55 @@ QStringList particulars()
     };
 }
 
+QString particularsTableStatement()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS fee_structure_particulars (particular_name TEXT PRIMARY KEY)");
+}
+
+QString particularsFillStatement()
+{
+    // The list is the program's own text, written out as literals (a fill
+    // runs with no values bound).
+    QStringList rows;
+    for (QString name : particulars())
+        rows << QStringLiteral("('%1')").arg(name.replace(QLatin1Char('\''), QLatin1String("''")));
+    return QStringLiteral("INSERT INTO fee_structure_particulars (particular_name) VALUES ")
+        + rows.join(QLatin1String(", "));
+}
+
+bool particularsStale(const QSqlDatabase &db)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT particular_name FROM fee_structure_particulars")))
+        return true;
+    QStringList stored;
+    while (query.next())
+        stored << query.value(0).toString();
+    if (query.lastError().isValid())
+        return true;
+    QStringList listed = particulars();
+    stored.sort();
+    listed.sort();
+    return stored != listed;
+}
+
+bool storeParticulars(const QSqlDatabase &db, QSqlError *error)
+{
+    QSqlQuery query(db);
+    for (const QString &statement : {particularsTableStatement(), QStringLiteral("DELETE FROM fee_structure_particulars"),
+                                     particularsFillStatement()}) {
+        if (!query.exec(statement)) {
+            if (error)
+                *error = query.lastError();
+            return false;
+        }
+    }
+    // The spellings of a fee rank anew: the carts they change, and the
+    // dues of those carts' students, follow.
+    return FeeDues::refreshCarts(db, error);
+}
+
 QStringList targetClasses(const QSqlDatabase &db, bool *ok)
 {
     QStringList classes{QLatin1String(FeeLedger::kGlobalClass)};
@@ -71,15 +121,20 @@ QList<StoredAmount> loadStructure(const QSqlDatabase &db, const QString &classNa
 {
     QList<StoredAmount> amounts;
     QSqlQuery query(db);
-    // In the order written: of two stored spellings of one particular the
-    // grid shows the latest, the one the dues count (FeeDues::cartParticular).
-    const bool ran = runBound(query, QStringLiteral("SELECT particular_name, amount FROM fee_structure_master WHERE "
-                                                   "class_name = :cls AND academic_session = :sess ORDER BY id"),
-                              {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
+    // Each fee head's row as the dues read it, whatever its spelling, and the
+    // particular of the grid it belongs to by the same rule of fee names.
+    const QString statement =
+        QStringLiteral("SELECT m.particular_name, m.amount, (SELECT sp.particular_name FROM fee_structure_particulars "
+                       "sp WHERE %1) FROM fee_structure_master m WHERE m.class_name = :cls AND m.academic_session = "
+                       ":sess AND %2 ORDER BY m.id")
+            .arg(FeeDues::sameFeeHead(QStringLiteral("sp.particular_name"), QStringLiteral("m.particular_name")),
+                 FeeDues::headRow(QStringLiteral("m")));
+    const bool ran = runBound(query, statement, {{QStringLiteral(":cls"), className}, {QStringLiteral(":sess"), session}});
     if (ok)
         *ok = ran;
     while (ran && query.next())
-        amounts << StoredAmount{query.value(0).toString().trimmed(), query.value(1).toDouble()};
+        amounts << StoredAmount{query.value(0).toString().trimmed(), query.value(1).toDouble(),
+                                query.value(2).toString()};
     return amounts;
 }
 
@@ -109,14 +164,55 @@ std::optional<SessionReceipts> readSessionReceipts(const QSqlDatabase &db, const
     return read;
 }
 
+namespace {
+
+// The statements of a save, each bound by name.
+struct SaveStatements
+{
+    // The fee head's row the dues read (:cls, :sess, :part): its id.
+    QString headRow;
+    // The head's other rows (:cls, :sess, :part, :id) go.
+    QString dropOthers;
+    // The head's row takes the amount (:amt, :id).
+    QString setAmount;
+    // The particular as a row of its own (:cls, :sess, :part, :amt); and
+    // the same only where the class and session hold no row of its fee.
+    QString insert;
+    QString insertWhereNone;
+};
+
+SaveStatements saveStatements()
+{
+    SaveStatements statements;
+    statements.headRow = QStringLiteral("SELECT m.id FROM fee_structure_master m WHERE m.class_name = :cls AND "
+                                        "m.academic_session = :sess AND %1 AND %2")
+                             .arg(FeeDues::sameFeeHead(QStringLiteral("m.particular_name"), QStringLiteral(":part")),
+                                  FeeDues::headRow(QStringLiteral("m")));
+    statements.dropOthers = QStringLiteral("DELETE FROM fee_structure_master WHERE class_name = :cls AND "
+                                           "academic_session = :sess AND %1 AND id <> :id")
+                                .arg(FeeDues::sameFeeHead(QStringLiteral("particular_name"), QStringLiteral(":part")));
+    statements.setAmount = QStringLiteral("UPDATE fee_structure_master SET amount = :amt WHERE id = :id");
+    statements.insert = QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, "
+                                       "particular_name, amount) VALUES (:cls, :sess, :part, :amt)");
+    statements.insertWhereNone =
+        QStringLiteral("INSERT INTO fee_structure_master (class_name, academic_session, particular_name, amount) "
+                       "SELECT p.c, p.s, p.n, p.a FROM (SELECT :cls AS c, :sess AS s, :part AS n, :amt AS a) p "
+                       "WHERE NOT EXISTS (SELECT 1 FROM fee_structure_master m WHERE m.class_name = p.c AND "
+                       "m.academic_session = p.s AND %1)")
+            .arg(FeeDues::sameFeeHead(QStringLiteral("m.particular_name"), QStringLiteral("p.n")));
+    return statements;
+}
+
+} // namespace
+
 SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const QString &session,
-                         const QList<FeeLedger::CartLine> &lines)
+                         const QList<GridLine> &lines)
 {
     SaveResult result;
     QList<FieldText::Field> texts{{QStringLiteral("class"), className, FieldText::Kind::ClassName},
                                   {QStringLiteral("academic session"), session, FieldText::Kind::Code}};
-    for (const FeeLedger::CartLine &line : lines)
-        texts.append({QStringLiteral("fee particular"), line.name, FieldText::Kind::Name});
+    for (const GridLine &line : lines)
+        texts.append({QStringLiteral("fee particular"), line.particular, FieldText::Kind::Name});
     if (FieldText::refuse(texts, &result))
         return result;
     ScopedTransaction transaction(db);
@@ -124,22 +220,45 @@ SaveResult saveStructure(const QSqlDatabase &db, const QString &className, const
         result.error = transaction.errorText();
         return result;
     }
-    QSqlQuery insert(db);
-    if (!insert.prepare(QStringLiteral("INSERT OR REPLACE INTO fee_structure_master (class_name, academic_session, "
-                                       "particular_name, amount) VALUES (:cls, :sess, :part, :amt)"))) {
-        result.error = insert.lastError().text();
-        return result;
-    }
-    for (const FeeLedger::CartLine &line : lines) {
-        insert.bindValue(QStringLiteral(":cls"), className);
-        insert.bindValue(QStringLiteral(":sess"), session);
-        insert.bindValue(QStringLiteral(":part"), line.name);
-        insert.bindValue(QStringLiteral(":amt"), fromPaise(line.paise));
-        if (!insert.exec()) {
-            result.error = insert.lastError().text();
+    static const SaveStatements statements = saveStatements();
+    QSqlQuery query(db);
+    const auto run = [&](const QString &sql, const Bindings &values) {
+        if (runBound(query, sql, values))
+            return true;
+        result.error = query.lastError().text();
+        return false;
+    };
+    for (const GridLine &line : lines) {
+        const QPair<QString, QVariant> cls{QStringLiteral(":cls"), className};
+        const QPair<QString, QVariant> sess{QStringLiteral(":sess"), session};
+        const QPair<QString, QVariant> part{QStringLiteral(":part"), line.particular};
+        const QPair<QString, QVariant> amount{QStringLiteral(":amt"), fromPaise(line.paise)};
+        // A fee the grid shows as it was left stays as stored: only a head
+        // with no row at all gets one.
+        if (!line.changed()) {
+            if (!run(statements.insertWhereNone, {cls, sess, part, amount}))
+                return result;
+            continue;
+        }
+        // A fee the grid changed is changed where the dues read it, under
+        // the spelling it is stored under; its other spellings, which no
+        // reader counts beside it, go with the change.
+        if (!run(statements.headRow, {cls, sess, part}))
+            return result;
+        const QVariant id = query.next() ? query.value(0) : QVariant();
+        if (query.lastError().isValid()) {
+            result.error = query.lastError().text();
             return result;
         }
+        query.finish();
+        const QPair<QString, QVariant> row{QStringLiteral(":id"), id};
+        const bool written = id.isNull() ? run(statements.insert, {cls, sess, part, amount})
+                                         : (run(statements.dropOthers, {cls, sess, part, row})
+                                            && run(statements.setAmount, {amount, row}));
+        if (!written)
+            return result;
     }
+    query.finish();
     if (!transaction.commit()) {
         result.error = transaction.errorText();
         return result;

@@ -156,26 +156,51 @@ void feestructuremaster::on_btnLoad_clicked()
         return;
     }
 
-    loadDefaultParticulars();
     m_loadedClass = className;
     m_loadedSession = session;
+    showStoredStructure();
+}
+
+void feestructuremaster::showStoredStructure()
+{
+    m_otherPaise = 0;
+    ui->lblOtherFees->hide();
+    loadDefaultParticulars();
+    QTableWidget *grid = ui->tableFeeStructure;
+    m_shownAmounts.clear();
+    for (int row = 0; row < grid->rowCount(); ++row)
+        m_shownAmounts << cellText(grid, row, 1);
 
     bool ok = false;
-    const QList<FeeStructureData::StoredAmount> stored = FeeStructureData::loadStructure(m_db, className, session, &ok);
+    const QList<FeeStructureData::StoredAmount> stored =
+        FeeStructureData::loadStructure(m_db, m_loadedClass, m_loadedSession, &ok);
     m_structureRead = ok;
     if (!ok)
         return;   // the grid keeps its zeros, but they may not be saved over the stored structure
-    QTableWidget *grid = ui->tableFeeStructure;
+    // A fee is shown on the row of its particular under any spelling the
+    // dues count it by; one the grid has no row for is said below the grid
+    // and counted in the total, never dropped from view.
+    QStringList others;
     {
         const QSignalBlocker blocker(grid);
         for (const FeeStructureData::StoredAmount &amount : stored) {
-            for (int row = 0; row < grid->rowCount(); ++row) {
-                if (cellText(grid, row, 0) == amount.particular) {
-                    grid->item(row, 1)->setText(formatMoney(amount.amount));
-                    break;
-                }
+            int row = amount.gridParticular.isEmpty() ? grid->rowCount() : 0;
+            while (row < grid->rowCount() && cellText(grid, row, 0) != amount.gridParticular)
+                ++row;
+            if (row == grid->rowCount()) {
+                m_otherPaise += toPaise(amount.amount);
+                others << QStringLiteral("%1: %2").arg(amount.particular, formatRupees(amount.amount));
+                continue;
             }
+            m_shownAmounts[row] = formatMoney(amount.amount);
+            grid->item(row, 1)->setText(m_shownAmounts.at(row));
         }
+    }
+    if (!others.isEmpty()) {
+        ui->lblOtherFees->setText(QStringLiteral("Also stored for %1, session %2, under names the grid does not list "
+                                                 "(counted in the total; a save leaves them as they are):\n%3")
+                                      .arg(m_loadedClass, m_loadedSession, others.join(QLatin1Char('\n'))));
+        ui->lblOtherFees->show();
     }
     calculateTotal();
 }
@@ -183,7 +208,7 @@ void feestructuremaster::on_btnLoad_clicked()
 void feestructuremaster::calculateTotal()
 {
     const QTableWidget *grid = ui->tableFeeStructure;
-    qint64 total = 0;
+    qint64 total = m_otherPaise;
     for (int row = 0; row < grid->rowCount(); ++row)
         total += FeeLedger::paiseOrZero(cellText(grid, row, 1));
     ui->lblTotal->setText(QStringLiteral("Total Course/Class Fee Structure: ") + formatRupees(fromPaise(total)));
@@ -217,7 +242,8 @@ void feestructuremaster::on_btnSave_clicked()
         return;
     }
 
-    QList<FeeLedger::CartLine> lines;
+    QList<FeeStructureData::GridLine> lines;
+    bool changed = false;
     for (int row = 0; row < grid->rowCount(); ++row) {
         if (!grid->item(row, 0) || !grid->item(row, 1))
             continue;
@@ -237,15 +263,20 @@ void feestructuremaster::on_btnSave_clicked()
                                  .arg(particular, problem, typed));
             return;
         }
-        lines << FeeLedger::CartLine{particular, amount.paise};
+        const FeeStructureData::GridLine line{particular, amount.paise,
+                                              FeeLedger::parseAmount(m_shownAmounts.value(row)).paise};
+        changed = changed || line.changed();
+        lines << line;
     }
 
     // A session with receipts is a year being (or already) collected: its
     // students' dues on the counter, the defaulters list and the dashboard
-    // follow the structure at once, so the operator says so first.
+    // follow the structure at once, so the operator says so first. A save
+    // that changes no fee changes no dues, and asks nothing.
     QString readError;
     const std::optional<FeeStructureData::SessionReceipts> receipted =
-        FeeStructureData::readSessionReceipts(m_db, className, session, &readError);
+        changed ? FeeStructureData::readSessionReceipts(m_db, className, session, &readError)
+                : std::optional<FeeStructureData::SessionReceipts>(FeeStructureData::SessionReceipts{});
     if (!receipted) {
         Prompts::critical(this, QStringLiteral("Error"),
                           QStringLiteral("Failed to save data matrix: ") + readError);
@@ -266,6 +297,9 @@ void feestructuremaster::on_btnSave_clicked()
             Prompts::critical(this, QStringLiteral("Error"), QStringLiteral("Failed to save data matrix: ") + saved.error);
         return;
     }
+    // The grid shows the structure as now stored, and what a next save
+    // compares with.
+    showStoredStructure();
     Prompts::information(this, QStringLiteral("Saved Successfully"),
                          QStringLiteral("Fee structure saved successfully!\n\nTarget: %1\nSession: %2")
                              .arg(className, session));

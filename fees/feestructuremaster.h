@@ -37,6 +37,9 @@ private:
     void initDatabase();
     void loadSessionCombo();
     void loadDefaultParticulars();
+    // The stored structure of the loaded class and session onto the fresh
+    // grid: each fee on its particular's row, the others in the note.
+    void showStoredStructure();
 
     Ui::feestructuremaster *ui;
     QSqlDatabase m_db;
@@ -44,4 +47,9 @@ private:
     QString m_loadedClass;
     QString m_loadedSession;
     bool m_structureRead = true; // false after a Load whose read failed
+    // Each grid row's amount as the Load showed it: Save writes the rows
+    // whose amount differs from it.
+    QStringList m_shownAmounts;
+    // The fees stored under names the grid does not list, counted in the total.
+    qint64 m_otherPaise = 0;
 };

@@ -146,6 +146,12 @@ void TestKeptFigures::restoreBuildsTheFiguresFromTheBackupsRows_data()
     QTest::newRow("both, in a backup of an earlier version")
         << QStringList{kRaiseDues, kRaiseLedgers, QStringLiteral("DROP TABLE schema_mark")}
         << SchemaMark::State::OtherVersion;
+    // An earlier version kept the fee structure's particulars in the dues'
+    // trigger text, with no table of them.
+    QTest::newRow("a backup without the particulars' rows")
+        << QStringList{kRaiseDues, QStringLiteral("DROP TABLE fee_structure_particulars"),
+                       QStringLiteral("DROP TABLE schema_mark")}
+        << SchemaMark::State::OtherVersion;
 }
 
 // A backup edited by another tool (or damaged on a pen drive where the

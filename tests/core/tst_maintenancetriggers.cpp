@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -193,8 +194,10 @@ void TestMaintenanceTriggers::logoutWipesEverythingAndEndsTheProgram()
             names << row.first();
         return names;
     }();
-    // Every table of the program's schema, as a new file gets them.
+    // Every table of the program's schema, as a new file gets them, with
+    // the rows the program writes into a new file itself.
     QStringList startupTables;
+    QHash<QString, int> startupRows;
     {
         QSqlDatabase scratch = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("scratch"));
         scratch.setDatabaseName(QStringLiteral(":memory:"));
@@ -205,12 +208,17 @@ void TestMaintenanceTriggers::logoutWipesEverythingAndEndsTheProgram()
             "SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name")));
         while (names.next())
             startupTables << names.value(0).toString();
+        for (const QString &table : std::as_const(startupTables)) {
+            QSqlQuery rows(scratch);
+            QVERIFY(rows.exec(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(table)) && rows.next());
+            startupRows.insert(table, rows.value(0).toInt());
+        }
     }
     QSqlDatabase::removeDatabase(QStringLiteral("scratch"));
     QCOMPARE(tables, startupTables);
     // No record is left; the start marks the file it prepared.
     for (const QString &table : tables)
-        QCOMPARE(fixture.count(table), table == QLatin1String("schema_mark") ? 1 : 0);
+        QCOMPARE(fixture.count(table), table == QLatin1String("schema_mark") ? 1 : startupRows.value(table));
     QVERIFY(fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('One', 'ONE')")));
     QCOMPARE(fixture.scalar(QStringLiteral("SELECT id FROM classes")).toInt(), 1);
 }

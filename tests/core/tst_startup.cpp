@@ -641,7 +641,7 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "canteen_transactions", "class_teacher_assignments", "class_timetables", "classes", "exam_schedules",
         "fee_dues_begun", "fee_dues_pending", "fee_dues_replaced", "fee_dues_replaced_lines", "fee_dues_replaced_students",
         "fee_dues_totals", "fee_master", "fee_receipt_items", "fee_receipt_replaced",
-        "fee_receipt_totals", "fee_receipts", "fee_structure_carts", "fee_structure_master", "fee_student_dues",
+        "fee_receipt_totals", "fee_receipts", "fee_structure_carts", "fee_structure_master", "fee_structure_particulars", "fee_student_dues",
         "gateway_settings", "institution_profile", "issued_tcs", "ledger_fee_replaced", "ledger_header_replaced",
         "ledger_line_replaced", "ledger_running_totals", "ledger_transactions", "marks_entry", "marks_entry_set_aside",
         "monthly_salary_generation", "salary_setup", "schema_mark", "sections_table",

@@ -6,6 +6,7 @@
 #include "fees/feecollection.h"
 #include "fees/feedefaulters.h"
 #include "fees/feereceipts.h"
+#include "fees/feestructuredata.h"
 #include "fees/feestructuremaster.h"
 #include "feetestutil.h"
 #include "students/studentadmissiondata.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 using namespace FeeTest;
 
@@ -128,6 +130,9 @@ private slots:
     void freshBuildKeepsWhatTheTriggersKeep();
     void failedReadOfTheSessionsNotBegunIsSaid_data();
     void failedReadOfTheSessionsNotBegunIsSaid();
+    void earlierVersionsTriggersWithTheParticularsAreReplacedAtTheStart();
+    void particularsAnotherToolChangedArePutRightAtTheStart_data();
+    void particularsAnotherToolChangedArePutRightAtTheStart();
 };
 
 void TestFeeDues::correctionShowsOnEveryReader_data()
@@ -804,6 +809,141 @@ void TestFeeDues::failedReadOfTheSessionsNotBegunIsSaid()
     // Read again whole, every reader agrees once more.
     QCOMPARE(defaultersListed(), owed);
     QCOMPARE(FeeDues::pendingDues(fixture.db(), Clock::today()).value, 48000.0);
+}
+
+namespace {
+
+// Class 5 of 2026-2027 holds the examination fee twice: as the structure
+// screen spells it (1,500, written first) and in capitals (1,000): the
+// spelling the screen shows counts, 13,500 with the tuition.
+void examinationFeeTwice(const TestDatabase &fixture)
+{
+    classOfFour(fixture, false);
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"),
+                 {{QStringLiteral("Examination Fees"), 1500}, {QStringLiteral("EXAMINATION FEES"), 1000}});
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+}
+
+// The names of the structure screen's particulars that the stored triggers
+// hold, and the particulars stored as rows.
+QStringList particularsInTriggers(const TestDatabase &fixture)
+{
+    QStringList held;
+    for (const QString &particular : FeeStructureData::particulars()) {
+        if (fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' "
+                                          "AND instr(sql, ?) > 0"),
+                           {particular})
+                .toInt())
+            held << particular;
+    }
+    return held;
+}
+
+QStringList storedParticulars(const TestDatabase &fixture)
+{
+    QStringList stored;
+    for (const QStringList &row : fixture.rows(QStringLiteral("SELECT particular_name FROM fee_structure_particulars")))
+        stored << row.first();
+    stored.sort();
+    return stored;
+}
+
+QStringList sortedParticulars()
+{
+    QStringList list = FeeStructureData::particulars();
+    list.sort();
+    return list;
+}
+
+// Every reader owes `due` for each of the class of four.
+void everyReaderOwes(const TestDatabase &fixture, const QString &due)
+{
+    QCOMPARE(counterAsks(QStringLiteral("ADM-3")), due);
+    const QStringList rows{"ADM-1 " + due, "ADM-2 " + due, "ADM-3 " + due, "ADM-4 " + due};
+    QCOMPARE(defaultersListed(), rows);
+    QCOMPARE(dashboardDues(), listTotal(rows));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+} // namespace
+
+// The version before wrote the screen's 29 particulars into the text of the
+// dues' triggers (and kept no rows of them). Its file's first start here
+// makes them rows, writes the triggers without them, and the fee written
+// twice still counts once, as the screen shows it.
+void TestFeeDues::earlierVersionsTriggersWithTheParticularsAreReplacedAtTheStart()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    examinationFeeTwice(fixture);
+    QCOMPARE(particularsInTriggers(fixture), QStringList());
+    QCOMPARE(storedParticulars(fixture), sortedParticulars());
+
+    // As the version before left the file.
+    QStringList quoted;
+    for (QString name : FeeStructureData::particulars())
+        quoted << QLatin1Char('\'') + name.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
+    const QRegularExpression rows(QStringLiteral("\\(TRIM\\(([^()]*)\\) IN fee_structure_particulars\\)"));
+    const QList<QStringList> triggers =
+        fixture.rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND "
+                                    "sql LIKE '%fee_structure_particulars%'"));
+    QVERIFY(!triggers.isEmpty());
+    for (const QStringList &trigger : triggers) {
+        QString sql = trigger.at(1);
+        sql.replace(rows, QStringLiteral("(TRIM(\\1) IN (%1))").arg(quoted.join(QLatin1String(", "))));
+        QVERIFY(fixture.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(trigger.at(0))));
+        QVERIFY(fixture.exec(sql));
+    }
+    QVERIFY(fixture.exec(QStringLiteral("DROP TABLE fee_structure_particulars")));
+    QVERIFY(fixture.exec(QStringLiteral("DELETE FROM schema_mark")));
+    QCOMPARE(particularsInTriggers(fixture), FeeStructureData::particulars());
+    QCOMPARE(DatabaseMaintenance::foreignSchemaObjects(fixture.db()), QStringList());
+
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    ReceiptFigures::checkExact(fixture.db(), QStringLiteral("the first start"));
+    QCOMPARE(particularsInTriggers(fixture), QStringList());
+    QCOMPARE(storedParticulars(fixture), sortedParticulars());
+    everyReaderOwes(fixture, QStringLiteral("13500.00"));
+}
+
+void TestFeeDues::particularsAnotherToolChangedArePutRightAtTheStart_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("dueMeanwhile");   // as the structure's rows read then
+    // The screen's spelling no longer ranks above the capitals: the later counts.
+    QTest::newRow("a particular taken away")
+        << "DELETE FROM fee_structure_particulars WHERE particular_name = 'Examination Fees'" << "13000.00";
+    // Both spellings rank alike: the later counts.
+    QTest::newRow("a name added")
+        << "INSERT INTO fee_structure_particulars (particular_name) VALUES ('EXAMINATION FEES')" << "13000.00";
+}
+
+// Another tool changed the particulars the dues rank a fee's spellings by,
+// and a structure was saved since: the next start writes the list again,
+// and every reader, kept or worked out from the rows, counts the fee as the
+// screen shows it.
+void TestFeeDues::particularsAnotherToolChangedArePutRightAtTheStart()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, dueMeanwhile);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    examinationFeeTwice(fixture);
+    everyReaderOwes(fixture, QStringLiteral("13500.00"));
+
+    QVERIFY(fixture.exec(change));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Calendar"), 0}});
+    QCOMPARE(counterAsks(QStringLiteral("ADM-3")), dueMeanwhile);
+
+    removeConnection();
+    QVERIFY(openStartupDatabase());
+    QVERIFY(Schema::programRecordsNeeded(fixture.db()));
+    QVERIFY(Schema::makeProgramRecords(fixture.db()));
+    ReceiptFigures::checkExact(fixture.db(), QStringLiteral("the next start"));
+    QCOMPARE(storedParticulars(fixture), sortedParticulars());
+    QVERIFY(!Schema::programRecordsNeeded(fixture.db()));
+    everyReaderOwes(fixture, QStringLiteral("13500.00"));
 }
 
 QTEST_MAIN(TestFeeDues)

@@ -4,6 +4,7 @@
 #include "core/textformat.h"
 #include "fees/feestructuremaster.h"
 #include "feetestutil.h"
+#include "support/keptfigures.h"
 #include "support/scriptedprompts.h"
 
 #include <QHeaderView>
@@ -29,6 +30,7 @@ struct Screen
     QComboBox *sessions = child<QComboBox>(&window, "cmbSession");
     QTableWidget *grid = child<QTableWidget>(&window, "tableFeeStructure");
     QLabel *total = child<QLabel>(&window, "lblTotal");
+    QLabel *otherFees = child<QLabel>(&window, "lblOtherFees");
 
     void load(const QString &className, const QString &session = QString())
     {
@@ -92,6 +94,8 @@ private slots:
     void saveKeysSave();
     void failedWriteKeepsEarlierStructure();
     void sessionWithReceiptsAsksBeforeItsStructureChanges();
+    void feeStoredUnderAnotherSpellingKeepsItsFigure_data();
+    void feeStoredUnderAnotherSpellingKeepsItsFigure();
 };
 
 void TestFeeStructureMaster::openingOffersClassesAndSessions()
@@ -163,8 +167,14 @@ void TestFeeStructureMaster::loadShowsAll29ParticularsWithStoredAmounts()
     QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("1500.00"));
     QCOMPARE(screen.shown(QStringLiteral("Magazine")), QStringLiteral("120.50"));
     QCOMPARE(screen.shown(QStringLiteral("Calendar")), QStringLiteral("0.00"));
+    // A fee under a name the grid does not list is said under the grid and
+    // counted in the total, as every reader of the dues counts it.
     QCOMPARE(screen.rowOf(QStringLiteral("Bus Fee")), -1);
-    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1620.50"));
+    QVERIFY(!screen.otherFees->isHidden());
+    QCOMPARE(screen.otherFees->text(),
+             QStringLiteral("Also stored for Class 1, session 2025-2026, under names the grid does not list (counted "
+                            "in the total; a save leaves them as they are):\nBus Fee: ₹ 999.00"));
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 2619.50"));
     QVERIFY(!(screen.grid->item(0, 0)->flags() & Qt::ItemIsEditable));
     QVERIFY(screen.grid->item(0, 0)->flags() & Qt::ItemIsSelectable);
     QVERIFY(screen.grid->item(0, 1)->flags() & Qt::ItemIsEditable);
@@ -172,10 +182,12 @@ void TestFeeStructureMaster::loadShowsAll29ParticularsWithStoredAmounts()
 
     // An edit updates the total at once; another session loads afresh.
     screen.type(QStringLiteral("Calendar"), QStringLiteral("79.50"));
-    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 1700.00"));
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 2699.00"));
     screen.load(QStringLiteral("Class 1"), QStringLiteral("2024-2025"));
     QCOMPARE(screen.shown(QStringLiteral("Tuition Fee")), QStringLiteral("0.00"));
     QCOMPARE(screen.shown(QStringLiteral("Calendar")), QStringLiteral("60.00"));
+    QVERIFY(screen.otherFees->isHidden());
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ 60.00"));
     QVERIFY(prompts.messages().isEmpty());
 }
 
@@ -501,6 +513,116 @@ void TestFeeStructureMaster::sessionWithReceiptsAsksBeforeItsStructureChanges()
                  "changes the dues of 1 student whose class has no fee structure of its own in 2026-2027")),
              qPrintable(prompts.lastMessage().text));
     QCOMPARE(stored(fixture, kGlobal, QStringLiteral("2026-2027")).size(), 0);
+}
+
+void TestFeeStructureMaster::feeStoredUnderAnotherSpellingKeepsItsFigure_data()
+{
+    QTest::addColumn<QStringList>("stored");      // "class|name=amount", in the order written
+    QTest::addColumn<bool>("receipt");            // ADM-1 paid 5,000 of it first
+    QTest::addColumn<QString>("typed");           // "particular=amount" typed on the grid
+    QTest::addColumn<QString>("total");           // the screen's total on loading
+    QTest::addColumn<QString>("owed");            // what ADM-1 owes before the typed save
+    QTest::addColumn<QString>("owedAfter");       // and after it
+    QTest::addColumn<QStringList>("headAfter");   // the typed fee's rows afterwards
+
+    const QStringList older{"Class 7|TUITION FEE=12000", "Class 7|Examination fees=1500"};
+    QTest::newRow("alone") << older << false << "Examination Fees=500" << "13500.00" << "13500.00" << "12500.00"
+                           << QStringList{"Examination fees=500.00"};
+    QTest::newRow("beside a twin, the later counted")
+        << (older + QStringList{"Class 7|EXAMINATION FEES=900"}) << false << "Examination Fees=500" << "12900.00"
+        << "12900.00" << "12500.00" << QStringList{"EXAMINATION FEES=500.00"};
+    // An earlier Save wrote the grid's 0 beside the fee it did not show: the
+    // spelling the grid shows counts, and typing the fee puts it right.
+    QTest::newRow("beside an earlier save's 0")
+        << (older + QStringList{"Class 7|Tuition Fee=0"}) << false << "Tuition Fee=12000" << "1500.00" << "1500.00"
+        << "13500.00" << QStringList{"Tuition Fee=12000.00"};
+    QTest::newRow("beside a global structure")
+        << (QStringList{"College Default (Global)|Tuition Fee=10000"} + older) << false << "Examination Fees=500"
+        << "13500.00" << "13500.00" << "12500.00" << QStringList{"Examination fees=500.00"};
+    QTest::newRow("with a receipt") << older << true << "Examination Fees=500" << "13500.00" << "8500.00"
+                                    << "7500.00" << QStringList{"Examination fees=500.00"};
+    QTest::newRow("a fee the grid does not list, beside a global structure")
+        << QStringList{"College Default (Global)|Tuition Fee=10000", "Class 7|Sports Fee=800"} << false
+        << "Tuition Fee=12000" << "800.00" << "800.00" << "12800.00" << QStringList{"Tuition Fee=12000.00"};
+}
+
+// Class 7 of 2026-2027 holds its fees under an older file's or another
+// tool's spelling. The screen shows each fee as the counter, the defaulters
+// list and the dashboard charge it; a Save with nothing typed changes no
+// figure, and a Save with one fee typed changes that fee alone, in place,
+// one row of it left.
+void TestFeeStructureMaster::feeStoredUnderAnotherSpellingKeepsItsFigure()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(bool, receipt);
+    QFETCH(QString, typed);
+    QFETCH(QString, total);
+    QFETCH(QString, owed);
+    QFETCH(QString, owedAfter);
+    QFETCH(QStringList, headAfter);
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    const QString session = QStringLiteral("2026-2027");
+    fixture.exec(QStringLiteral("INSERT INTO classes (class_name, class_code) VALUES ('Class 7', 'C7')"));
+    addStudent(fixture, QStringLiteral("ADM-1"), QStringLiteral("Asha Rao"), QStringLiteral("Class 7"),
+               QStringLiteral("A"), session);
+    for (const QString &line : stored)
+        addStructure(fixture, line.section(QLatin1Char('|'), 0, 0), session,
+                     {{line.section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0),
+                       line.section(QLatin1Char('='), 1).toDouble()}});
+    if (receipt)
+        addReceipt(fixture, QStringLiteral("ADM-1"), session, 5000, 0, 8500);
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+
+    const auto everyReaderOwes = [&](const QString &due, const char *when) {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-1"));
+        QVERIFY2(counter.netPayable->text() == due, when);
+        QCOMPARE(defaultersListed(), QStringList{QStringLiteral("ADM-1 ") + due});
+        QCOMPARE(formatMoney(loadDashboardFigures(fixture.db(), Clock::today()).pendingDues), due);
+        QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    };
+    everyReaderOwes(owed, "as stored");
+
+    Screen screen;
+    screen.load(QStringLiteral("Class 7"), session);
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ ") + total);
+
+    // Saved with nothing typed: every fee stays as stored, every reader as it was.
+    screen.save();
+    QCOMPARE(prompts.messageTitles(), QStringList{QStringLiteral("Saved Successfully")});
+    for (const QString &line : stored) {
+        QCOMPARE(fixture.scalar(QStringLiteral("SELECT amount FROM fee_structure_master WHERE class_name = ? AND "
+                                               "academic_session = ? AND particular_name = ?"),
+                                {line.section(QLatin1Char('|'), 0, 0), session,
+                                 line.section(QLatin1Char('|'), 1).section(QLatin1Char('='), 0, 0)})
+                     .toDouble(),
+                 line.section(QLatin1Char('='), 1).toDouble());
+    }
+    everyReaderOwes(owed, "after a save with nothing typed");
+    QCOMPARE(screen.total->text(), QStringLiteral("Total Course/Class Fee Structure: ₹ ") + total);
+
+    // Saved with one fee typed: that fee changes where it is stored.
+    prompts.clear();
+    if (receipt)
+        prompts.answerButton(QMessageBox::Yes);
+    const QString particular = typed.section(QLatin1Char('='), 0, 0);
+    screen.type(particular, typed.section(QLatin1Char('='), 1));
+    screen.save();
+    QStringList titles{QStringLiteral("Saved Successfully")};
+    if (receipt)
+        titles.prepend(QStringLiteral("Session Has Receipts"));
+    QCOMPARE(prompts.messageTitles(), titles);
+    QList<QStringList> headRows;
+    for (const QString &row : headAfter)
+        headRows << QStringList{row};
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT particular_name || '=' || printf('%.2f', amount) FROM fee_structure_master WHERE "
+                                         "class_name = 'Class 7' AND academic_session = ? AND "
+                                         "UPPER(particular_name) = UPPER(?) ORDER BY id"),
+                          {session, particular}),
+             headRows);
+    QCOMPARE(screen.shown(particular), formatMoney(typed.section(QLatin1Char('='), 1).toDouble()));
+    everyReaderOwes(owedAfter, "after a save with one fee typed");
 }
 
 QTEST_MAIN(TestFeeStructureMaster)
