@@ -281,6 +281,9 @@ Applied writePlan(const QSqlDatabase &db, const Plan &plan, Answer answer)
             return applied;
         break;
     case Kind::EarlierCorrection:
+    case Kind::MissingYear:
+        // The earlier year corrected (or, not on file, given) alone; or the
+        // student moved back to it.
         if (answer == Answer::Other) {
             if (!moveBack(db, plan, &applied))
                 return applied;
@@ -288,21 +291,9 @@ Applied writePlan(const QSqlDatabase &db, const Plan &plan, Answer answer)
         }
         if (answer == Answer::Keep)
             break;
-        if (!write(db, kSetPlace, place, &applied.error))
+        if (!write(db, plan.kind == Kind::MissingYear ? kGiveYear : kSetPlace, place, &applied.error))
             return applied;
         applied.words = correctedText(plan);
-        break;
-    case Kind::MissingYear:
-        if (answer == Answer::Other) {
-            if (!moveBack(db, plan, &applied))
-                return applied;
-            break;
-        }
-        if (answer == Answer::Keep)
-            break;
-        if (!write(db, kGiveYear, place, &applied.error))
-            return applied;
-        applied.words = givenText(plan);
         break;
     case Kind::Forward:
     case Kind::Skip:

@@ -474,19 +474,9 @@ QString leftYearRefusedText(const Plan &plan)
 
 QString correctedText(const Plan &plan)
 {
-    QString text = QStringLiteral("The %1 record now holds %2; %3 stays in %4")
-                       .arg(plan.change.to.session,
-                            placeWithRoll(plan.change.to.className, plan.change.to.section, plan.rollWritten()),
-                            plan.name, plan.held.session);
-    if (!plan.held.placeText().isEmpty())
-        text += QStringLiteral(" (%1)").arg(plan.held.placeText());
-    return text + QLatin1Char('.');
-}
-
-QString givenText(const Plan &plan)
-{
-    QString text = QStringLiteral("A %1 record now holds %2; %3 stays in %4")
-                       .arg(plan.change.to.session,
+    QString text = QStringLiteral("%1 %2 record now holds %3; %4 stays in %5")
+                       .arg(plan.kind == Kind::MissingYear ? QStringLiteral("A") : QStringLiteral("The"),
+                            plan.change.to.session,
                             placeWithRoll(plan.change.to.className, plan.change.to.section, plan.rollWritten()),
                             plan.name, plan.held.session);
     if (!plan.held.placeText().isEmpty())

@@ -55,9 +55,8 @@ QString removedText(const QString &name, const QString &admissionNo, const Year 
 QString moveBackRefusedText(const Plan &plan);
 // The year left not removed: it holds receipts or marks.
 QString leftYearRefusedText(const Plan &plan);
-// An earlier year corrected alone; a year not on file given alone.
+// An earlier year corrected alone, or a year not on file given alone.
 QString correctedText(const Plan &plan);
-QString givenText(const Plan &plan);
 // The year left kept on a move forward.
 QString keptText(const Plan &plan);
 // The years were changed on another desk since the question.

@@ -64,6 +64,14 @@ SessionMove::Place placeOf(const StudentRecord &values)
             values.value(QStringLiteral("section")).toString(), values.value(QStringLiteral("roll_no")).toString()};
 }
 
+// Why the student's record could not be written, in the office's words.
+QString writeRefusal(const QSqlDatabase &db, const QSqlError &error, const StudentRecord &values)
+{
+    const QString column = QStringLiteral("admission_no");
+    return RefusalWords::explain(
+        db, error, RefusalWords::Subject::writing(QStringLiteral("student_admissions"), {{column, values.value(column)}}));
+}
+
 // Runs the caller's step and commits; the result then holds the values.
 SaveResult finishSave(ScopedTransaction &transaction, const StudentRecord &values, const BeforeCommit &beforeCommit,
                       SaveResult result)
@@ -200,22 +208,19 @@ QString storedChoice(const QString &comboText)
     return comboText == kSelectPlaceholder ? QStringLiteral("") : comboText;
 }
 
-SessionMove::Change newChildChange(const StudentRecord &values)
-{
-    SessionMove::Change change;
-    change.newChild = true;
-    change.admissionNo = values.value(QStringLiteral("admission_no")).toString();
-    change.studentName = values.value(QStringLiteral("student_name")).toString();
-    change.to = placeOf(values);
-    return change;
-}
-
 SessionMove::Change yearChange(const StudentRecord &values)
 {
     SessionMove::Change change;
     change.admissionNo = values.value(QStringLiteral("admission_no")).toString();
     change.studentName = values.value(QStringLiteral("student_name")).toString();
     change.to = placeOf(values);
+    return change;
+}
+
+SessionMove::Change newChildChange(const StudentRecord &values)
+{
+    SessionMove::Change change = yearChange(values);
+    change.newChild = true;
     return change;
 }
 
@@ -282,10 +287,7 @@ SaveResult insertStudent(const QSqlDatabase &db, StudentRecord values, const Bef
     }
     QSqlError failed;
     if (!SessionMove::admit(db, year, others, &failed)) {
-        result.error = RefusalWords::explain(
-            db, failed,
-            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
-                                           {{admissionColumn, values.value(admissionColumn)}}));
+        result.error = writeRefusal(db, failed, values);
         return result; // the transaction rolls back as it goes out of scope
     }
     return finishSave(transaction, values, beforeCommit, result);
@@ -314,10 +316,7 @@ SaveResult updateStudent(const QSqlDatabase &db, StudentRecord values, const Bef
     KeptStatement update(db, QStringLiteral("UPDATE student_admissions SET %1 WHERE admission_no = :admission_no")
                                  .arg(assignments.join(QLatin1String(", "))));
     if (!update.run(bound)) {
-        result.error = RefusalWords::explain(
-            db, update.query().lastError(),
-            RefusalWords::Subject::writing(QStringLiteral("student_admissions"),
-                                           {{admissionColumn, values.value(admissionColumn)}}));
+        result.error = writeRefusal(db, update.query().lastError(), values);
         return result;
     }
     if (update.query().numRowsAffected() < 1) {
