@@ -75,6 +75,8 @@ private slots:
     void promotionAsksBeforeLeavingOutOrEnteringAYearOver();
     void promotionMovesTheListFromTheYearItWasFetchedIn();
     void formLeftOpenOvernightAdmitsIntoTheNewYear();
+    void questionsCountRecordsUnderAnySpellingOfTheNumber_data();
+    void questionsCountRecordsUnderAnySpellingOfTheNumber();
 
 private:
     Run runForm(QMessageBox::StandardButton answer);
@@ -582,6 +584,57 @@ void TestStudentYears::formLeftOpenOvernightAdmitsIntoTheNewYear()
     QCOMPARE(fixture.rows(kYears), (Rows{{QStringLiteral("ADM-2027-001"), QStringLiteral("2027-2028"),
                                           QStringLiteral("Class 5"), QStringLiteral("A"), QStringLiteral("1")}}));
     QCOMPARE(owed(fixture), qint64(410000));
+}
+
+void TestStudentYears::questionsCountRecordsUnderAnySpellingOfTheNumber_data()
+{
+    QTest::addColumn<QString>("stored"); // how an older receipt and mark hold ADM-5
+    QTest::newRow("letters in another case") << QStringLiteral("adm-5");
+    QTest::newRow("blanks around it") << QStringLiteral(" ADM-5 ");
+    QTest::newRow("as the record holds it") << QStringLiteral("ADM-5");
+}
+
+// Uma, ADM-5, 2026-2027 Class 5 A: a receipt and a mark an older version or
+// another tool stored under another spelling of her number are hers on the
+// year's question and on the delete's, as on the dues.
+void TestStudentYears::questionsCountRecordsUnderAnySpellingOfTheNumber()
+{
+    QFETCH(QString, stored);
+    StudentDatabase fixture;
+    Clock::setNow(kFirstOfMay);
+    ScriptedPrompts prompts;
+    addSchool(fixture);
+    addPlacedStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Uma"), QStringLiteral("Class 5"),
+                     QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("2026-2027"));
+    addReceipt(fixture, stored, QStringLiteral("2026-2027"), 1500);
+    addMarks(fixture, stored, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), 1);
+    const QString holds = QStringLiteral("1 receipt (₹ 1500.00) and 1 mark");
+
+    StudentAdmission screen;
+    screen.show();
+    editFromTable(prompts, &screen, QStringLiteral("ADM-5"));
+    QVERIFY(choose(combo(&screen, "cmbSession"), QStringLiteral("2027-2028")));
+    prompts.clear();
+    button(&screen, "btnSaveAdmission")->click(); // asked, and cancelled
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Session Changed"));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("2026-2027: Class 5 - A, roll 1; it holds ") + holds),
+             qPrintable(prompts.lastMessage().text));
+    // Removing the year as typed by mistake is refused for what it holds.
+    prompts.clear();
+    prompts.answerButton(QMessageBox::Discard);
+    button(&screen, "btnSaveAdmission")->click();
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Session Not Changed"));
+    QVERIFY2(prompts.lastMessage().text.startsWith(QStringLiteral("2026-2027 holds ") + holds),
+             qPrintable(prompts.lastMessage().text));
+
+    prompts.clear();
+    button(&screen, "btnClearForm")->click();
+    editFromTable(prompts, &screen, QStringLiteral("ADM-5"));
+    button(&screen, "btnDeleteStudent")->click(); // asked, and answered No
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("Confirm Delete"));
+    QVERIFY2(prompts.lastMessage().text.contains(QStringLiteral("ADM-5 holds ") + holds),
+             qPrintable(prompts.lastMessage().text));
+    QCOMPARE(fixture.count(QStringLiteral("student_admissions")), 1);
 }
 
 QTEST_MAIN(TestStudentYears)
