@@ -73,7 +73,7 @@ std::optional<ReceiptCopy> readReceiptCopy(const QSqlDatabase &db, const QString
         return std::nullopt;
     ReceiptCopy copy;
     copy.receipt = *receipt;
-    copy.studentName = FeeReceipts::receiptStudentName(facts->nameOnFile, facts->storedName);
+    copy.studentName = FeeReceipts::receiptStudentName(facts->storedName, facts->nameOnFile);
     const std::optional<FeeReceipts::HeldClass> held = FeeReceipts::receiptClass(*facts);
     copy.classSection = FeeReceipts::classSectionText(held);
     copy.rollNo = held ? held->rollNo : FeeReceipts::notRecordedText();

@@ -20,11 +20,11 @@ struct Heading
 };
 Heading readHeading(const QSqlDatabase &db);
 
-// A stored receipt with its fee lines and the student it was paid for: the
-// name (FeeReceipts::receiptStudentName: the name the receipt kept once the
-// student is removed), and the class and section ("Class 5 - A") and roll
-// number it was issued with (FeeReceipts::receiptClass; "Not recorded" for
-// both when not known).
+// A stored receipt with its fee lines and the student it was paid for, as
+// it was issued: the name (FeeReceipts::receiptStudentName: the name the
+// receipt stored, the record's only for a receipt saved without one), and
+// the class and section ("Class 5 - A") and roll number (FeeReceipts::
+// receiptClass; "Not recorded" for both when not known).
 struct ReceiptCopy
 {
     FeeReceipts::Receipt receipt;

@@ -9,6 +9,7 @@
 #include "fees/dailyfeereportdata.h"
 #include "fees/feedefaulters.h"
 #include "fees/feedefaultersdata.h"
+#include "fees/feereceipts.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -64,27 +65,37 @@ struct ReportFigures
 bool floorDailyReport(sqlite3 *db, const QString &from, const QString &to, ReportFigures *figures, QString *error,
                       const QString &search = QString())
 {
-    // The class of the receipt's session: held then, else stored with the
-    // receipt, else the class now where no year tells otherwise
-    // (FeeReceipts::receiptClass). The search's statement is the one the
-    // report once ran.
+    // As the receipt was issued: the class and name it stored; for a
+    // receipt saved without them, the class held in its session, else the
+    // class now where no year tells otherwise (FeeReceipts::receiptClass),
+    // and the name on file; the student and the year's record found by the
+    // number in capitals, blanks off both ends (FeeReceipts::admissionKey).
+    // The search's statement is the one the report once ran.
+    const QByteArray nameShown = search.isEmpty()
+        ? QByteArrayLiteral("COALESCE(NULLIF(r.receipt_student_name, ''), s.student_name, 'Unknown / Deleted'), ")
+        : QByteArrayLiteral("COALESCE(s.student_name, 'Unknown / Deleted'), ");
     const QByteArray classShown = search.isEmpty()
         ? QByteArrayLiteral(
-              "CASE WHEN h.id IS NOT NULL THEN COALESCE(h.class_name, 'N/A') || ' - ' || COALESCE(h.section_name, '') "
-              "WHEN r.receipt_class IS NOT NULL OR r.receipt_section IS NOT NULL THEN COALESCE(r.receipt_class, "
-              "'N/A') || ' - ' || COALESCE(r.receipt_section, '') WHEN s.id IS NOT NULL AND (TRIM(IFNULL("
+              "CASE WHEN r.receipt_class IS NOT NULL OR r.receipt_section IS NOT NULL THEN COALESCE(r.receipt_class, "
+              "'N/A') || ' - ' || COALESCE(r.receipt_section, '') WHEN h.id IS NOT NULL THEN COALESCE(h.class_name, "
+              "'N/A') || ' - ' || COALESCE(h.section_name, '') WHEN s.id IS NOT NULL AND (TRIM(IFNULL("
               "r.academic_session, '')) = '' OR TRIM(IFNULL(s.session, '')) = '' OR r.academic_session = s.session) "
-              "THEN COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, '') ELSE 'N/A - ' END, "
+              "THEN COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, '') ELSE 'Not recorded' END, "
               "r.academic_session")
         : QByteArrayLiteral("COALESCE(s.class, 'N/A') || ' - ' || COALESCE(s.section, ''), NULL");
-    const QByteArray sql = QByteArrayLiteral(
-        "SELECT r.id, r.date, r.admission_no, COALESCE(s.student_name, 'Unknown / Deleted'), ")
-        + classShown
-        + QByteArrayLiteral(", r.payment_mode, r.paid_amount "
-                            "FROM fee_receipts r LEFT JOIN student_admissions s ON r.admission_no = s.admission_no ")
-        + (search.isEmpty() ? QByteArrayLiteral("LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
-                                                "AND h.academic_session = r.academic_session ")
-                            : QByteArray())
+    // (The student for every receipt, whose name now the search finds it
+    // by; the year's record only for a receipt that stored no class.)
+    const QByteArray studentJoin = search.isEmpty()
+        ? (QStringLiteral("LEFT JOIN student_admissions s ON s.id = %1 "
+                          "LEFT JOIN student_sessions h ON h.id = CASE WHEN r.receipt_class IS NULL AND "
+                          "r.receipt_section IS NULL THEN %2 END ")
+               .arg(FeeReceipts::studentIdOfNumber(QStringLiteral("r.admission_no")),
+                    FeeReceipts::sessionRecordIdOfNumber(QStringLiteral("r.admission_no"),
+                                                         QStringLiteral("r.academic_session")))
+               .toUtf8())
+        : QByteArrayLiteral("LEFT JOIN student_admissions s ON r.admission_no = s.admission_no ");
+    const QByteArray sql = QByteArrayLiteral("SELECT r.id, r.date, r.admission_no, ") + nameShown + classShown
+        + QByteArrayLiteral(", r.payment_mode, r.paid_amount FROM fee_receipts r ") + studentJoin
         + QByteArrayLiteral("WHERE r.date BETWEEN ?1 AND ?2 ")
         + (search.isEmpty() ? QByteArray()
                             : QByteArrayLiteral("AND (s.student_name LIKE ?3 ESCAPE '\\' "
@@ -254,23 +265,31 @@ bool floorOneRead(sqlite3 *db, const QString &from, const QString &to, OneRead *
 }
 
 // The range's receipts in bare SQL, as any reader must read them to list
-// them: the students on file and the class each held in each session once,
-// then every receipt of the range in one pass newest first (read backwards
-// in number order, which needs no sort), each receipt's number, date,
-// admission number, payment mode, amount, and place (the session and the
-// class it stored) taken, by the report's statements.
+// them: the students on file once, their numbers read as the receipts' rule
+// reads them (in capitals, blanks off both ends), and the class each held
+// in each session once, then every receipt of the range in one pass newest
+// first (read backwards in number order, which needs no sort), each
+// receipt's number, date, admission number, payment mode, amount, session,
+// the class and section it stored and the name it stored taken, by the
+// report's statements.
 bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *rows, QString *error)
 {
+    // Each text taken with its length, as any reader of it needs.
+    const auto take = [](sqlite3_stmt *statement, int column) {
+        sqlite3_column_blob(statement, column);
+        sqlite3_column_bytes(statement, column);
+    };
     {
-        Statement students(db, DailyFeeReportData::studentsStatement().toUtf8().constData());
+        Statement students(db, "SELECT CAST(UPPER(TRIM(admission_no)) AS BLOB), student_name, class, section, "
+                               "session FROM student_admissions ORDER BY id");
         while (sqlite3_step(students.handle) == SQLITE_ROW) {
             for (int column = 0; column < 5; ++column)
-                sqlite3_column_blob(students.handle, column);
+                take(students.handle, column);
         }
         Statement held(db, DailyFeeReportData::classesHeldStatement().toUtf8().constData());
         while (sqlite3_step(held.handle) == SQLITE_ROW) {
             for (int column = 0; column < 3; ++column)
-                sqlite3_column_blob(held.handle, column);
+                take(held.handle, column);
         }
     }
     Statement query(db, DailyFeeReportData::wideReceiptsStatement().toUtf8().constData());
@@ -285,9 +304,10 @@ bool floorRangeRead(sqlite3 *db, const QString &from, const QString &to, int *ro
     while ((step = sqlite3_step(query.handle)) == SQLITE_ROW) {
         sqlite3_column_int64(query.handle, 0);
         for (int column = 1; column <= 3; ++column)
-            sqlite3_column_blob(query.handle, column);
+            take(query.handle, column);
         sqlite3_column_double(query.handle, 4);
-        sqlite3_column_blob(query.handle, 5);
+        for (int column = 5; column <= 8; ++column)
+            take(query.handle, column);
         ++count;
     }
     if (step != SQLITE_DONE) {
@@ -388,6 +408,9 @@ bool dailyReportSearchCase(Bench::Context &context)
             return floorRangeRead(context.floorDb, from, to, &rows, failure);
         };
         read.targetRatio = 1.5;
+        // Ten years of receipts take long enough for a busy machine's other
+        // work to sway the clock: the processor time is printed beside it.
+        read.processorTime = true;
         read.note = QStringLiteral("%1 to %2: %3 receipts listed; the floor reads them in one pass newest first")
                         .arg(from, to)
                         .arg(floorRows);

@@ -7,6 +7,7 @@
 #include "core/dashboardtotals.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "fees/feereceipts.h"
 #include "students/studentsessions.h"
 
 #include <QHash>
@@ -87,6 +88,8 @@ const char *const kStaffDesignations[] = {"Teacher", "Senior Teacher", "PGT Teac
 struct SessionAccount
 {
     int classIndex = 0;
+    // The roll number its receipts are issued with: the year's record's.
+    QString rollNo;
     double grandTotal = 0.0;
     double settled = 0.0;      // paid amounts and discounts of its receipts
     double balance = 0.0;      // what remains due after the latest receipt
@@ -96,6 +99,9 @@ struct SessionAccount
 struct Student
 {
     QString admissionNo;
+    QString name;
+    QString rollNo;        // in the session held now
+    int heldSession = 0;   // the start year of the session held now
     int intakeYear = 0;    // window year of the first receipt
     int firstClass = 0;    // class index in that year
     // The window year whose class the student sits again the year after
@@ -433,6 +439,9 @@ bool SchoolWriter::students()
         const bool transferredIn = s.intakeYear == 0 && s.firstClass > 3 && m_random.below(4) == 0;
         // The session the student holds now (or last held, when gone).
         const int lastSession = sessions.isEmpty() ? sessionStartYear(admitted) : sessions.last().first;
+        s.name = name;
+        s.rollNo = QString::number(roll);
+        s.heldSession = lastSession;
         if (!run(insert, {
                 admitted.toString(Qt::ISODate), s.admissionNo, className, section, QString::number(roll),
                 QStringLiteral("%1-%2").arg(lastSession).arg(lastSession + 1), name, born.toString(Qt::ISODate), QString::fromLatin1(gender->text),
@@ -489,9 +498,14 @@ QList<QPair<int, int>> SchoolWriter::sessionClasses(const Student &s) const
 
 bool SchoolWriter::receipts()
 {
+    // The receipts are written as the counter writes them now, with the
+    // class, section, roll number and name they were issued with: the
+    // columns the counter's schema step adds to a file.
+    FeeReceipts::ensureCounterSchema(m_db);
     QSqlQuery receiptInsert, itemInsert;
     if (!prepare(receiptInsert, "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, "
-                                "payment_mode, ref_no, date, academic_session) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)")
+                                "payment_mode, ref_no, date, academic_session, receipt_class, receipt_section, "
+                                "receipt_roll_no, receipt_student_name) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
         || !prepare(itemInsert, "INSERT INTO fee_receipt_items (receipt_id, fee_name, amount, line_kind) "
                                 "VALUES (?, ?, ?, 'structure')"))
         return false;
@@ -590,6 +604,12 @@ bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert,
     if (!student.accounts.contains(start)) {
         SessionAccount opened;
         opened.classIndex = student.recordedClass.value(start, classIndex);
+        // A recorded year's receipts take its record's roll number (the
+        // earlier years' records hold an empty one); a year joined or left
+        // part way has no record, and its receipts take the student's own.
+        opened.rollNo = !student.recordedClass.contains(start) || start == student.heldSession
+            ? student.rollNo
+            : QStringLiteral("");
         for (int p = 0; p < m_lines; ++p)
             opened.grandTotal += sessionFee(p, opened.classIndex, sessionIndex);
         student.accounts.insert(start, opened);
@@ -628,7 +648,9 @@ bool SchoolWriter::writeReceipt(QSqlQuery &receiptInsert, QSqlQuery &itemInsert,
         : QStringLiteral("TXN-%1-%2").arg(date.toString(QStringLiteral("yyMMdd")))
               .arg(++m_transactionCounter % 10000, 4, 10, QLatin1Char('0'));
     if (!run(receiptInsert, {student.admissionNo, account.grandTotal, discount, paid, account.balance, mode,
-                             reference, date.toString(Qt::ISODate), sessionOf(date)}))
+                             reference, date.toString(Qt::ISODate), sessionOf(date),
+                             QString::fromLatin1(kClassNames[account.classIndex]),
+                             QString::fromLatin1(kSections[student.section]), account.rollNo, student.name}))
         return false;
     const QVariant receiptId = receiptInsert.lastInsertId();
     for (int p = 0; p < m_lines; ++p) {

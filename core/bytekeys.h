@@ -50,6 +50,11 @@ public:
         return qint64(m_slots.at(slotOf(key, hashOf(key))).number) - 1;
     }
 
+    // The bytes of a number given out, valid until the next intern(): a
+    // reader whose rows mostly repeat the key of the row before compares
+    // them with it rather than looking the key up.
+    QByteArrayView key(quint32 number) const { return keyAt(number); }
+
 private:
     struct Slot
     {

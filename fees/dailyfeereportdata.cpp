@@ -7,13 +7,13 @@
 #include "core/textformat.h"
 
 #include <QDate>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
-#include <limits>
+#include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace DailyFeeReportData {
 
@@ -32,20 +32,24 @@ QString classColumns(const QString &className, const QString &section)
 // it (a last column) or not.
 QString rangeRead(const QString &access, bool withClassHeld)
 {
+    // Only a receipt that stored no class (an earlier version's) is named
+    // by the class held in its session.
     const QString held = withClassHeld
-        ? QStringLiteral(", (SELECT %1 FROM student_sessions h WHERE h.admission_no = r.admission_no AND "
-                         "h.academic_session = r.academic_session)")
-              .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")))
+        ? QStringLiteral(", CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN (SELECT %1 FROM "
+                         "student_sessions h WHERE h.id = %2) END")
+              .arg(classColumns(QStringLiteral("h.class_name"), QStringLiteral("h.section_name")),
+                   FeeReceipts::sessionRecordIdOfNumber(QStringLiteral("r.admission_no"),
+                                                        QStringLiteral("r.academic_session")))
         : QString();
-    // The session, and after it the class the receipt stored where it
-    // stored one (those an earlier version saved did not); then the name it
-    // stored, read for a student who is gone.
+    // The session, the class and section the receipt stored (those an
+    // earlier version saved did not) and the name it stored, each as it is:
+    // joined into one text by the statement, they cost every receipt more
+    // than the rest of its read.
     return QStringLiteral("SELECT id, CAST(date AS BLOB), CAST(admission_no AS BLOB), CAST(payment_mode AS BLOB), "
-                          "paid_amount, CASE WHEN receipt_class IS NULL AND receipt_section IS NULL THEN "
-                          "CAST(IFNULL(academic_session, '') AS BLOB) ELSE CAST(IFNULL(academic_session, '') || "
-                          "char(31) || %3 AS BLOB) END, receipt_student_name%2 FROM fee_receipts AS r %1"
-                          "WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
-        .arg(access, held, classColumns(QStringLiteral("receipt_class"), QStringLiteral("receipt_section")));
+                          "paid_amount, CAST(academic_session AS BLOB), CAST(receipt_class AS BLOB), "
+                          "CAST(receipt_section AS BLOB), CAST(receipt_student_name AS BLOB)%2 FROM fee_receipts AS r "
+                          "%1WHERE date BETWEEN :fromDate AND :toDate ORDER BY id DESC")
+        .arg(access, held);
 }
 
 } // namespace
@@ -62,14 +66,25 @@ QString wideReceiptsStatement()
 
 QString studentsStatement()
 {
+    // In the order of admission: of students an older file holds under one
+    // number (FeeReceipts::admissionKey), the first admitted is the one.
     return QStringLiteral("SELECT CAST(admission_no AS BLOB), student_name, class, section, session "
-                          "FROM student_admissions");
+                          "FROM student_admissions ORDER BY id");
 }
 
 QString classesHeldStatement()
 {
-    return QStringLiteral("SELECT CAST(admission_no || char(31) || academic_session AS BLOB), class_name, "
-                          "section_name FROM student_sessions");
+    // By the number as the receipts' rule reads it and the session, the
+    // first written of any that share them, as
+    // FeeReceipts::sessionRecordIdOfNumber finds it.
+    return QStringLiteral("SELECT CAST(UPPER(TRIM(admission_no)) || char(31) || academic_session AS BLOB), "
+                          "class_name, section_name FROM student_sessions ORDER BY id");
+}
+
+QString ReceiptList::studentName(const Student &student) const
+{
+    return FeeReceipts::receiptStudentName(student.name == kNoName ? QString() : m_names.at(student.name),
+                                           m_numbers.at(student.number).nameOnFile);
 }
 
 ReceiptRow ReceiptList::row(qsizetype position) const
@@ -79,10 +94,10 @@ ReceiptRow ReceiptList::row(qsizetype position) const
     ReceiptRow row;
     row.id = receipt.id;
     row.storedDate = m_dates.at(receipt.date);
-    row.admissionNo = student.admissionNo;
-    row.studentName = student.studentName;
-    row.classSection = student.classSection;
-    row.session = student.session;
+    row.admissionNo = m_numbers.at(student.number).admissionNo;
+    row.studentName = studentName(student);
+    row.classSection = m_texts.at(student.classText);
+    row.session = m_texts.at(student.session);
     row.paymentMode = m_modes.at(receipt.mode).text;
     row.paidAmount = receipt.paidAmount;
     return row;
@@ -92,9 +107,9 @@ QStringList ReceiptList::cells(qsizetype position) const
 {
     const Receipt &receipt = m_receipts.at(position);
     const Student &student = m_students.at(receipt.student);
-    return {QString::number(receipt.id), displayedDate(m_dates.at(receipt.date)), student.admissionNo,
-            student.studentName, student.classSection, student.session, m_modes.at(receipt.mode).text,
-            formatMoney(receipt.paidAmount)};
+    return {QString::number(receipt.id), displayedDate(m_dates.at(receipt.date)),
+            m_numbers.at(student.number).admissionNo, studentName(student), m_texts.at(student.classText),
+            m_texts.at(student.session), m_modes.at(receipt.mode).text, formatMoney(receipt.paidAmount)};
 }
 
 QList<qint64> ReceiptList::matching(const QString &search) const
@@ -107,11 +122,20 @@ QList<qint64> ReceiptList::matching(const QString &search) const
             kept[position] = position;
         return kept;
     }
-    // Each student's texts are searched once; the receipts follow their student.
+    // Each number's texts and each name stored are searched once; the
+    // receipts follow them.
+    QList<bool> numberFound(m_numbers.size(), false);
+    for (qsizetype index = 0; index < m_numbers.size(); ++index) {
+        const Number &number = m_numbers.at(index);
+        numberFound[index] = wanted.foundIn(number.nameOnFile) || wanted.foundIn(number.admissionNo);
+    }
+    QList<bool> nameFound(m_names.size(), false);
+    for (qsizetype index = 0; index < m_names.size(); ++index)
+        nameFound[index] = wanted.foundIn(m_names.at(index));
     QList<bool> found(m_students.size(), false);
     for (qsizetype index = 0; index < m_students.size(); ++index) {
         const Student &student = m_students.at(index);
-        found[index] = wanted.foundIn(student.nameOnFile) || wanted.foundIn(student.admissionNo);
+        found[index] = numberFound.at(student.number) || (student.name != kNoName && nameFound.at(student.name));
     }
     for (qsizetype position = 0; position < m_receipts.size(); ++position) {
         if (found.at(m_receipts.at(position).student))
@@ -147,10 +171,14 @@ std::optional<FeeReceipts::HeldClass> classRead(QByteArrayView bytes, DistinctTe
 
 // Reads the list: the students on file and the classes they held once,
 // then the receipts one by one, newest first. Each receipt costs a look at
-// the bytes of its date, mode, place and admission number in small tables
-// of the distinct ones (mostly the same date, mode and place as the receipt
-// before); the texts of an admission number's receipts of one session are
-// made the first time that number and place are met.
+// the bytes of its date, mode, place, admission number and stored name in
+// small tables of the distinct ones (mostly the same date, mode and place
+// as the receipt before); the texts of an admission number's receipts of
+// one session and one name are worked out the first time they are met, and
+// the number's student (FeeReceipts::admissionKey) is found the first time
+// the number is met. What the list keeps is a few numbers a receipt and a
+// few a student's session: filling fresh memory with texts for each cost
+// more than reading the rows.
 class ReceiptListReader
 {
 public:
@@ -159,36 +187,36 @@ public:
     {
     }
 
-    // The students on file, by the admission number as stored (the first of
-    // any that share one).
+    // The students on file, by their numbers as the receipts' rule reads
+    // them (the first admitted of any that share one).
     QSqlError readStudents(const QSqlDatabase &db)
     {
         SqliteReader students(db, studentsStatement());
         const auto text = [this, &students](int column) {
-            return m_texts.text(students.bytes(column), students.isNull(column));
+            return m_distinct.text(students.bytes(column), students.isNull(column));
         };
         while (students.next()) {
             if (students.isNull(0))
                 continue;
             bool added = false;
-            m_onFileKeys.intern(students.bytes(0), &added);
+            m_onFileKeys.intern(FeeReceipts::admissionKey(students.bytes(0)), &added);
             if (added)
                 m_onFile << OnFile{students.toString(1), FeeReceipts::HeldClass{text(2), text(3), QString()}, text(4)};
         }
         return students.lastError();
     }
 
-    // The class each student held in each session, by the admission number
-    // and the session joined by char(31) (the first of any that share one).
+    // The class each student held in each session, by the number as the
+    // rule reads it and the session joined by char(31) (the first written of
+    // any that share one).
     QSqlError readClassesHeld(const QSqlDatabase &db)
     {
         SqliteReader held(db, classesHeldStatement());
-        const auto text = [this, &held](int column) { return m_texts.text(held.bytes(column), held.isNull(column)); };
         while (held.next()) {
             bool added = false;
             m_heldKeys.intern(held.bytes(0), &added);
             if (added)
-                m_held << FeeReceipts::HeldClass{text(1), text(2), QString()};
+                m_held << HeldAt{heldText(held, 1), heldText(held, 2)};
         }
         return held.lastError();
     }
@@ -218,7 +246,6 @@ public:
         // short of every year) is let go when it is much.
         if (m_list.m_receipts.capacity() - m_list.m_receipts.size() > m_list.m_receipts.size() / 8)
             m_list.m_receipts.squeeze();
-        m_list.m_students.squeeze();
     }
 
 private:
@@ -228,40 +255,79 @@ private:
         FeeReceipts::HeldClass current;
         QString session;       // the session the student holds now
     };
-    // One admission number's receipts.
-    struct Number
+    // What the reader needs of a number besides the list's texts of it.
+    struct NumberFacts
     {
-        QString admissionNo;
-        QString nameOnFile;    // as searched; NULL for a number no student holds, or a name held as NULL
+        bool isNull = true;    // the receipts hold no number (NULL)
+        QByteArray key;        // as the rule reads it (FeeReceipts::admissionKey)
         std::optional<FeeReceipts::HeldClass> current;
         QString currentSession;
     };
-    // The place of a number's receipt read last and that receipt's texts,
-    // kept apart from the number's texts: looked at for every receipt, a
-    // few bytes a number stay at hand where the texts would not.
+    // A class and section held, by their texts in m_heldTexts.
+    struct HeldAt
+    {
+        quint32 className = kNone;   // kNone: NULL
+        quint32 section = kNone;
+    };
+    // What a number's receipt read last stood on, and where that receipt's
+    // texts are: looked at for every receipt, a few bytes a number stay at
+    // hand where the texts would not.
     struct LastShown
     {
-        quint32 place = std::numeric_limits<quint32>::max();   // none met yet
+        quint32 place = kNone;   // none met yet
+        quint32 name = kNone;
         quint32 student = 0;
     };
     struct Place
     {
         QByteArray session;    // as stored
+        bool sessionNull = false;
         QString sessionText;
+        quint32 sessionNumber = 0;   // in the list's texts
         std::optional<FeeReceipts::HeldClass> stored;
+        quint32 storedText = 0;      // the class stored as shown, in the list's texts
     };
+    static constexpr quint32 kNone = ReceiptList::kNoName;
+
+    quint32 heldText(const SqliteReader &row, int column)
+    {
+        const QByteArrayView bytes = row.blob(column);
+        if (bytes.isEmpty() && row.isNull(column))
+            return kNone;
+        bool added = false;
+        const quint32 number = m_heldTextKeys.intern(bytes, &added);
+        if (added)
+            m_heldTexts << m_distinct.text(bytes, false);
+        return number;
+    }
+
+    FeeReceipts::HeldClass heldClass(const HeldAt &held) const
+    {
+        const auto text = [this](quint32 number) { return number == kNone ? QString() : m_heldTexts.at(number); };
+        return FeeReceipts::HeldClass{text(held.className), text(held.section), QString()};
+    }
+
+    // The number of a text in the list's texts (a class shown, a session).
+    quint32 listText(const QString &text)
+    {
+        const auto at = m_listTexts.constFind(text);
+        if (at != m_listTexts.cend())
+            return *at;
+        const quint32 number = quint32(m_list.m_texts.size());
+        m_listTexts.insert(text, number);
+        m_list.m_texts << text;
+        return number;
+    }
 
     quint32 dateOf(QByteArrayView bytes)
     {
         // The receipts come newest first, mostly a day's together.
-        if (m_hasLastDate && bytes == m_lastDate)
+        if (m_lastDateNumber != kNone && m_dateKeys.key(m_lastDateNumber) == bytes)
             return m_lastDateNumber;
         bool added = false;
         m_lastDateNumber = m_dateKeys.intern(bytes, &added);
         if (added)
             m_list.m_dates << QString::fromUtf8(bytes);
-        m_lastDate = bytes.toByteArray();
-        m_hasLastDate = true;
         return m_lastDateNumber;
     }
 
@@ -283,136 +349,211 @@ private:
         return number;
     }
 
-    quint32 placeOf(QByteArrayView bytes)
+    // A text of the row, and whether it is NULL (only empty bytes may be).
+    struct Part
     {
-        // Receipts next to each other are mostly of one session.
-        if (m_hasLastPlace && bytes == m_lastPlace)
-            return m_lastPlaceNumber;
+        QByteArrayView bytes;
+        bool isNull = false;
+    };
+    static Part part(const SqliteReader &row, int column)
+    {
+        const QByteArrayView bytes = row.blob(column);
+        return Part{bytes, bytes.isEmpty() && row.isNull(column)};
+    }
+
+    // The key of the receipt's place, its session and the class it stored,
+    // made in m_placeKey (valid until the next receipt): each part as its
+    // kind, its length and its bytes, so no text can pass for another.
+    QByteArrayView placeKeyOf(const SqliteReader &row)
+    {
+        const Part parts[] = {part(row, 5), part(row, 6), part(row, 7)};
+        qsizetype size = 0;
+        for (const Part &piece : parts)
+            size += 1 + qsizetype(sizeof(quint32)) + piece.bytes.size();
+        if (m_placeKey.size() < size)
+            m_placeKey.resize(size * 2);
+        char *at = m_placeKey.data();
+        for (const Part &piece : parts) {
+            const quint32 length = quint32(piece.bytes.size());
+            *at++ = piece.isNull ? 'N' : 'T';
+            memcpy(at, &length, sizeof length);
+            at += sizeof length;
+            if (length > 0)
+                memcpy(at, piece.bytes.data(), length);
+            at += length;
+        }
+        return QByteArrayView(m_placeKey.constData(), size);
+    }
+
+    // The number of a place (its key made by placeKeyOf).
+    quint32 placeOf(QByteArrayView key, const SqliteReader &row)
+    {
         bool added = false;
-        const quint32 number = m_placeKeys.intern(bytes, &added);
-        m_lastPlace = bytes.toByteArray();
-        m_hasLastPlace = true;
-        m_lastPlaceNumber = number;
+        const quint32 number = m_placeKeys.intern(key, &added);
         if (added) {
-            // The session, then the class the receipt stored, if any.
-            const qsizetype split = bytes.indexOf('\x1f');
+            const Part session = part(row, 5);
+            const Part className = part(row, 6);
+            const Part section = part(row, 7);
             Place place;
-            place.session = (split < 0 ? bytes : bytes.first(split)).toByteArray();
-            place.sessionText = m_texts.text(place.session, false);
-            if (split >= 0)
-                place.stored = classRead(bytes.sliced(split + 1), m_texts);
+            // A NULL session reads as the empty one, as the report always
+            // showed it.
+            place.session = session.bytes.toByteArray();
+            place.sessionNull = session.isNull;
+            place.sessionText = m_distinct.text(session.bytes, false);
+            place.sessionNumber = listText(place.sessionText);
+            if (!className.isNull || !section.isNull) {
+                place.stored = FeeReceipts::HeldClass{m_distinct.text(className.bytes, className.isNull),
+                                                      m_distinct.text(section.bytes, section.isNull), QString()};
+                // The class a receipt stored names it whatever else is on
+                // file (FeeReceipts::receiptClass): worked out once a place.
+                FeeReceipts::ReceiptClassFacts stored;
+                stored.stored = place.stored;
+                place.storedText = listText(FeeReceipts::classSectionText(FeeReceipts::receiptClass(stored)));
+            }
             m_places << place;
         }
         return number;
     }
 
+    // The name the receipt stored, by its number in the list's names; kNone
+    // for none stored.
+    quint32 nameOf(const Part &name)
+    {
+        if (name.isNull)
+            return kNone;
+        bool added = false;
+        const quint32 number = m_nameKeys.intern(name.bytes, &added);
+        if (added)
+            m_list.m_names << m_distinct.text(name.bytes, false);
+        return number;
+    }
+
+    // The number's place in the list's numbers.
     quint32 numberOf(const SqliteReader &row)
     {
         // A NULL admission number (no student can hold it) is a number of
-        // its own, apart from "".
-        if (row.isNull(2)) {
+        // its own, apart from "". (Its bytes first: only empty ones may be
+        // a NULL.)
+        const QByteArrayView bytes = row.blob(2);
+        if (bytes.isEmpty() && row.isNull(2)) {
             if (m_nullNumber < 0) {
-                m_nullNumber = m_numbers.size();
-                m_numbers << newNumber(QByteArrayView(), false);
-                m_lastShown << LastShown();
+                m_nullNumber = m_list.m_numbers.size();
+                addNumber(QByteArrayView(), false);
             }
             return quint32(m_nullNumber);
         }
-        const QByteArrayView bytes = row.blob(2);
         bool added = false;
         const quint32 key = m_numberKeys.intern(bytes, &added);
         if (added) {
-            m_numberOfKey << quint32(m_numbers.size());
-            m_numbers << newNumber(bytes, true);
-            m_lastShown << LastShown();
+            m_numberOfKey << quint32(m_list.m_numbers.size());
+            addNumber(bytes, true);
         }
         return m_numberOfKey.at(key);
     }
 
-    // A number's texts on file: the name (none for a number no student
-    // holds) and the class held now.
-    Number newNumber(QByteArrayView bytes, bool hasNumber)
+    // A number's student on file, found by the rule once for all its
+    // receipts: the name (none for a number no student holds) and the class
+    // held now.
+    void addNumber(QByteArrayView bytes, bool hasNumber)
     {
-        Number number;
+        ReceiptList::Number number;
+        NumberFacts facts;
         number.admissionNo = QString::fromUtf8(bytes);
-        const qint64 onFile = hasNumber ? m_onFileKeys.find(bytes) : -1;
-        if (onFile >= 0) {
-            const OnFile &student = m_onFile.at(onFile);
-            number.nameOnFile = student.studentName;
-            number.current = student.current;
-            number.currentSession = student.session;
+        if (hasNumber) {
+            facts.isNull = false;
+            facts.key = FeeReceipts::admissionKey(bytes);
+            const qint64 onFile = m_onFileKeys.find(facts.key);
+            if (onFile >= 0) {
+                const OnFile &student = m_onFile.at(onFile);
+                number.nameOnFile = student.studentName;
+                facts.current = student.current;
+                facts.currentSession = student.session;
+            }
         }
-        return number;
+        m_list.m_numbers << number;
+        m_numberFacts << facts;
+        m_lastShown << LastShown();
     }
 
     quint32 studentOf(const SqliteReader &row, bool heldInRow)
     {
         const quint32 numberIndex = numberOf(row);
-        const quint32 place = placeOf(row.blob(5));
+        const QByteArrayView placeKey = placeKeyOf(row);
+        const Part name = part(row, 8);
         LastShown &last = m_lastShown[numberIndex];
-        // A number's receipts of one session mostly come one after another.
-        if (last.place == place)
+        // A number's receipts of one session, class and name mostly come one
+        // after another: their bytes are compared with the last one's, and
+        // looked up only when they differ.
+        if (last.place != kNone && m_placeKeys.key(last.place) == placeKey
+            && (name.isNull ? last.name == kNone
+                            : last.name != kNone && m_nameKeys.key(last.name) == name.bytes))
             return last.student;
-        const quint64 key = (quint64(numberIndex) << 32) | place;
-        const auto [at, added] = m_shown.try_emplace(key, quint32(m_list.m_students.size()));
+        const quint32 place = placeOf(placeKey, row);
+        const quint32 nameNumber = nameOf(name);
+        if (last.place == place && last.name == nameNumber)
+            return last.student;
+        const quint32 key[] = {numberIndex, place, nameNumber};
+        bool added = false;
+        const quint32 student =
+            m_shownKeys.intern(QByteArrayView(reinterpret_cast<const char *>(key), sizeof key), &added);
         if (added)
-            m_list.m_students << shownTexts(row, heldInRow, m_numbers.at(numberIndex), m_places.at(place));
-        last = LastShown{place, at->second};
-        return at->second;
+            m_list.m_students << shownTexts(row, heldInRow, numberIndex, m_places.at(place), nameNumber);
+        last = LastShown{place, nameNumber, student};
+        return student;
     }
 
-    // The texts of a number's receipts of a place not met before.
-    ReceiptList::Student shownTexts(const SqliteReader &row, bool heldInRow, const Number &number,
-                                    const Place &place)
+    // Where the texts of a number's receipts of a place and name not met
+    // before are.
+    ReceiptList::Student shownTexts(const SqliteReader &row, bool heldInRow, quint32 numberIndex,
+                                    const Place &place, quint32 name)
     {
+        if (place.stored)
+            return ReceiptList::Student{numberIndex, name, place.storedText, place.sessionNumber};
+        // A receipt that stored no class: the class held in its session, else
+        // the student's now.
+        const NumberFacts &number = m_numberFacts.at(numberIndex);
         FeeReceipts::ReceiptClassFacts facts;
         facts.session = place.sessionText;
-        facts.stored = place.stored;
         if (heldInRow) {
-            facts.recorded = classRead(row.blob(7), m_texts);
-        } else if (!row.isNull(2)) {
+            facts.recorded = classRead(row.blob(9), m_distinct);
+        } else if (!number.isNull && !place.sessionNull) {
             // Not looked up with the receipt: the classes read once.
-            const QByteArray key = row.blob(2).toByteArray() + '\x1f' + place.session;
-            const qint64 held = m_heldKeys.find(key);
+            const qint64 held = m_heldKeys.find(number.key + '\x1f' + place.session);
             if (held >= 0)
-                facts.recorded = m_held.at(held);
+                facts.recorded = heldClass(m_held.at(held));
         }
         facts.current = number.current;
         facts.currentSession = number.currentSession;
-        // A student who is gone (or has no name on file) is named by the
-        // name the receipt kept, and found by it.
-        const QString stored = number.nameOnFile.isNull() && !row.isNull(6) ? row.toString(6) : QString();
-        const QString studentName = FeeReceipts::receiptStudentName(number.nameOnFile, stored);
-        const QString nameSearched = stored.isEmpty() ? number.nameOnFile : stored;
-        return ReceiptList::Student{number.admissionNo, studentName, nameSearched,
-                                    FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts)),
-                                    facts.session};
+        return ReceiptList::Student{numberIndex, name,
+                                    listText(FeeReceipts::classSectionText(FeeReceipts::receiptClass(facts))),
+                                    place.sessionNumber};
     }
 
     ReceiptList &m_list;
-    DistinctTexts m_texts;
-    ByteKeys m_onFileKeys;
+    DistinctTexts m_distinct;
+    ByteKeys m_onFileKeys;   // by FeeReceipts::admissionKey
     QList<OnFile> m_onFile;
     ByteKeys m_heldKeys;
-    QList<FeeReceipts::HeldClass> m_held;
+    QList<HeldAt> m_held;
+    ByteKeys m_heldTextKeys;
+    QStringList m_heldTexts;
+    QHash<QString, quint32> m_listTexts;   // the list's texts by their number there
     ByteKeys m_dateKeys;
-    QByteArray m_lastDate;
-    bool m_hasLastDate = false;
-    quint32 m_lastDateNumber = 0;
+    quint32 m_lastDateNumber = kNone;   // of the receipt read last
     ByteKeys m_modeKeys;
     QList<QByteArray> m_modeBytes;   // the first few modes, by number
     ByteKeys m_placeKeys;
-    QByteArray m_lastPlace;
-    bool m_hasLastPlace = false;
-    quint32 m_lastPlaceNumber = 0;
+    QByteArray m_placeKey;   // the key of the receipt read last, made here
     QList<Place> m_places;
+    ByteKeys m_nameKeys;            // the list's names by their number there
     ByteKeys m_numberKeys;
-    QList<quint32> m_numberOfKey;   // a number's key -> m_numbers
-    QList<Number> m_numbers;        // the NULL number's among them
-    QList<LastShown> m_lastShown;   // by m_numbers' index
+    QList<quint32> m_numberOfKey;   // a number's key -> the list's numbers
+    QList<NumberFacts> m_numberFacts;   // by the list's numbers' index
+    QList<LastShown> m_lastShown;       // by the list's numbers' index
     qint64 m_nullNumber = -1;
-    // Number and place -> the texts of its receipts in m_list.m_students.
-    std::unordered_map<quint64, quint32> m_shown;
+    // Number, place and name (three quint32s) -> the student's number in
+    // the list's students, which is its key's number here.
+    ByteKeys m_shownKeys;
 };
 
 namespace {

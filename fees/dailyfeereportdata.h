@@ -23,8 +23,9 @@ struct ReceiptRow
     qint64 id = 0;
     QString storedDate;     // "yyyy-MM-dd" as the counter stores it
     QString admissionNo;    // as typed at the counter
-    // The name on file; for a student who is gone, the name the receipt
-    // kept (FeeReceipts::receiptStudentName), else "Unknown / Deleted".
+    // The name the receipt stored; for one saved without it, the name on
+    // file of the student of its number (FeeReceipts::receiptStudentName,
+    // FeeReceipts::admissionKey), else "Unknown / Deleted".
     QString studentName;
     // The class the receipt was issued with (FeeReceipts::receiptClass):
     // "Class 5 - A"; "Not recorded" when not known.
@@ -57,10 +58,10 @@ public:
     // mode, amount with two decimals.
     QStringList cells(qsizetype position) const;
 
-    // The positions, in order, of the receipts whose student name on file or
-    // admission number contains the search (ContainsSearch: as typed,
-    // letter case of ASCII letters ignored). A receipt without a student row
-    // is found by its admission number and the name it kept. An empty search
+    // The positions, in order, of the receipts whose name stored, student
+    // name on file or admission number contains the search (ContainsSearch:
+    // as typed, letter case of ASCII letters ignored): a receipt is found by
+    // the name it shows and by its student's name now. An empty search
     // keeps them all.
     QList<qint64> matching(const QString &search) const;
     // The teller summary of the receipts at these positions.
@@ -78,23 +79,38 @@ private:
         quint32 student = 0;   // in m_students
         quint32 mode = 0;      // in m_modes
     };
+    // The name of receipts that stored none.
+    static constexpr quint32 kNoName = 0xffffffffu;
+    // Where the texts of a number's receipts of one session, one class shown
+    // and one name stored are: a few numbers, not the texts themselves,
+    // which ten years' tens of thousands of them held and copied over and
+    // over as the list grew.
     struct Student
     {
-        QString admissionNo;
-        QString studentName;
-        QString nameOnFile;   // as searched: the name on file, or the one a gone student's receipt kept
-        QString classSection;
-        QString session;
+        quint32 number = 0;      // in m_numbers
+        quint32 name = kNoName;  // in m_names: the name the receipts stored
+        quint32 classText = 0;   // in m_texts
+        quint32 session = 0;     // in m_texts
+    };
+    struct Number
+    {
+        QString admissionNo;   // as stored on the receipts
+        QString nameOnFile;    // the name of its student now; NULL for none
     };
     struct Mode
     {
         QString text;
         ModeGroup group = ModeGroup::Other;
     };
+    // The name a student's row shows (FeeReceipts::receiptStudentName).
+    QString studentName(const Student &student) const;
 
     QList<Receipt> m_receipts;
     QStringList m_dates;
     QList<Student> m_students;
+    QList<Number> m_numbers;
+    QStringList m_names;   // the names stored on the receipts
+    QStringList m_texts;   // the classes shown and the sessions
     QList<Mode> m_modes;
 };
 
@@ -123,16 +139,17 @@ ReceiptsResult loadReceipts(const QSqlDatabase &db, const QString &fromDate, con
 
 // The reads of a range (":fromDate", ":toDate"), each giving number, date,
 // admission number, payment mode (the texts as stored bytes), paid amount,
-// place (the session, then, where the receipt stored a class, char(31) and
-// that class) and the student's name the receipt stored, newest first: through the date index for a range of a
-// part of the receipts, each receipt's class held in its session looked up
-// with it (a last column); and for a range holding much of them backwards
-// through every receipt in the order of their numbers, which needs no sort,
-// the classes held read once by the fourth statement (number and session
-// joined by char(31), class, section) rather than looked up for each of
-// hundreds of thousands of receipts. The students on file are read once, by
-// the third. A class and section in a read are "Y", the class, char(31),
-// the section, a NULL text as char(30).
+// session, the class and section the receipt stored and the student's name
+// it stored (as bytes), newest first: through the date index for a range of
+// a part of the receipts, the class held in its session looked up with each
+// receipt that stored none (a last column, "Y", the class, char(31), the
+// section, a NULL text as char(30)); and for a range holding much of them
+// backwards through every receipt in the order of their numbers, which
+// needs no sort, the classes held read once by the fourth statement (the
+// number as the rule reads it and the session joined by char(31), class,
+// section) rather than looked up for each of hundreds of thousands of
+// receipts. The students on file are read once, by the third, and found by
+// the receipts' numbers as FeeReceipts::admissionKey reads both.
 QString receiptsStatement();
 QString wideReceiptsStatement();
 QString studentsStatement();

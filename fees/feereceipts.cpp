@@ -400,13 +400,63 @@ QString classSectionText(const std::optional<HeldClass> &held)
         + held->section;
 }
 
-QString receiptStudentName(const QString &nameOnFile, const QString &storedName)
+QString receiptStudentName(const QString &storedName, const QString &nameOnFile)
 {
-    if (!nameOnFile.isNull())
-        return nameOnFile;
+    // An empty name stored is no payer named: such a receipt reads as an
+    // earlier version's did.
     if (!storedName.isEmpty())
         return storedName;
+    if (!nameOnFile.isNull())
+        return nameOnFile;
     return QStringLiteral("Unknown / Deleted");
+}
+
+QByteArray admissionKey(QByteArrayView number)
+{
+    qsizetype first = 0;
+    qsizetype end = number.size();
+    while (first < end && number.at(first) == ' ')
+        ++first;
+    while (end > first && number.at(end - 1) == ' ')
+        --end;
+    QByteArray key = number.sliced(first, end - first).toByteArray();
+    for (char &byte : key) {
+        if (byte >= 'a' && byte <= 'z')
+            byte = char(byte - 'a' + 'A');
+    }
+    return key;
+}
+
+namespace {
+
+// The lowest id of the rows of `table` whose `column` holds the receipt
+// number `numberExpr` by the rule, and that meet `condition`; NULL for
+// none. Through the table's index of the column in capitals: the number,
+// alone or followed by blanks, is one range of it (up to "!", the
+// character after the blank); a number stored with a blank in front is
+// another (from the blank up to "!"). TRIM then keeps the number's own.
+QString lowestIdOfNumber(const QString &table, const QString &column, const QString &numberExpr,
+                         const QString &condition)
+{
+    const QString key = QStringLiteral("UPPER(TRIM(%1))").arg(numberExpr);
+    const QString same = QStringLiteral("UPPER(TRIM(%1)) = %2 AND %3").arg(column, key, condition);
+    return QStringLiteral("(SELECT MIN(id) FROM (SELECT id FROM %1 WHERE UPPER(%2) >= %3 AND UPPER(%2) < %3 || '!' "
+                          "AND %4 UNION ALL SELECT id FROM %1 WHERE UPPER(%2) >= ' ' AND UPPER(%2) < '!' AND %4))")
+        .arg(table, column, key, same);
+}
+
+} // namespace
+
+QString studentIdOfNumber(const QString &numberExpr)
+{
+    return lowestIdOfNumber(QStringLiteral("student_admissions"), QStringLiteral("admission_no"), numberExpr,
+                            QStringLiteral("1"));
+}
+
+QString sessionRecordIdOfNumber(const QString &numberExpr, const QString &sessionExpr)
+{
+    return lowestIdOfNumber(QStringLiteral("student_sessions"), QStringLiteral("admission_no"), numberExpr,
+                            QStringLiteral("academic_session = %1").arg(sessionExpr));
 }
 
 std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId)
@@ -419,9 +469,11 @@ std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, q
                                  "h.class_name, h.section_name, h.roll_no, s.id IS NOT NULL, s.class, s.section, "
                                  "s.roll_no, s.session, s.student_name, r.receipt_student_name "
                                  "FROM fee_receipts r "
-                                 "LEFT JOIN student_admissions s ON s.admission_no = r.admission_no "
-                                 "LEFT JOIN student_sessions h ON h.admission_no = r.admission_no "
-                                 "AND h.academic_session = r.academic_session WHERE r.id = :id"),
+                                 "LEFT JOIN student_admissions s ON s.id = %1 "
+                                 "LEFT JOIN student_sessions h ON h.id = %2 WHERE r.id = :id")
+                      .arg(studentIdOfNumber(QStringLiteral("r.admission_no")),
+                           sessionRecordIdOfNumber(QStringLiteral("r.admission_no"),
+                                                   QStringLiteral("r.academic_session"))),
                   {{QStringLiteral(":id"), receiptId}})
         || !query.next())
         return std::nullopt;

@@ -3,6 +3,8 @@
 
 #include "fees/feeledger.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -182,8 +184,8 @@ std::optional<Receipt> readReceipt(const QSqlDatabase &db, qint64 id);
 // A receipt keeps what it was issued with: the class and section (and roll
 // number) the student held in the receipt's session when it was saved, or
 // the class whose cart it was, and the student's name. Its documents name
-// that class, never the class the student has moved to since, and still
-// say who paid once the student is removed.
+// that class and that name, never the class the student has moved to or a
+// name corrected since, and still say who paid once the student is removed.
 
 // A class and section as stored; a text is null where the row holds NULL.
 struct HeldClass
@@ -223,14 +225,42 @@ QString classSectionText(const std::optional<HeldClass> &held);
 // What a receipt prints for a class (or roll number) it cannot know.
 QString notRecordedText();
 
-// The name a receipt names: the student's on file; for a student removed
-// (or a name missing on file), the name the receipt stored when it was
-// saved; "Unknown / Deleted" when neither is known.
-QString receiptStudentName(const QString &nameOnFile, const QString &storedName);
+// The name a receipt names: the name it stored when it was saved, the payer
+// it was issued to, whatever the record was corrected to since (the first
+// print and every reprint of one receipt name one payer); for a receipt an
+// earlier version saved without one (or with an empty one), the student's
+// name on file; "Unknown / Deleted" when neither is known.
+QString receiptStudentName(const QString &storedName, const QString &nameOnFile);
 
-// The facts of a stored receipt's class and name, read for one receipt (the
-// student matched by the admission number exactly, as the daily report
-// matches it); nothing when there is no such receipt or the read failed.
+// ---- Which student a receipt is of ---------------------------------------------------
+// A receipt keeps the admission number as it was typed at the counter, an
+// older version's in any letter case and with blanks around it. It is the
+// receipt of the student whose number reads the same once the blanks at
+// either end are left out and the letters are in capitals, the rule by
+// which the numbering tells numbers apart ("adm-5" and " ADM-5 " are
+// ADM-5's); of students an older file holds under one such number, the
+// first admitted (the lowest id). The class the student held in the
+// receipt's session is the year's record whose number reads the same by
+// that rule (the lowest id of any that share one).
+
+// The number as that rule reads it, byte for byte as SQLite's UPPER(TRIM())
+// reads the stored text: blanks (not other white space) off both ends, the
+// letters a to z in capitals, every other byte as it is.
+QByteArray admissionKey(QByteArrayView number);
+
+// SQL: the id of the student of receipt number `numberExpr` (an SQL
+// expression) by that rule; NULL for none (and for a NULL number). It goes
+// through the students' index of the number in capitals.
+QString studentIdOfNumber(const QString &numberExpr);
+
+// SQL: the id of the record of the year `sessionExpr` held by the student of
+// receipt number `numberExpr`; NULL for none. It goes through the records'
+// index of the number in capitals.
+QString sessionRecordIdOfNumber(const QString &numberExpr, const QString &sessionExpr);
+
+// The facts of a stored receipt's class and name, read for one receipt (its
+// student and the year's record found by the rule above); nothing when
+// there is no such receipt or the read failed.
 std::optional<ReceiptClassFacts> readReceiptClassFacts(const QSqlDatabase &db, qint64 receiptId);
 
 } // namespace FeeReceipts

@@ -468,6 +468,9 @@ void TestPaymentReports::reprintOfAReceiptNotReadIsADataError_data()
     // The class a receipt was issued with cannot be read: no copy is
     // printed with it left out.
     QTest::newRow("its class not read") << QStringList{QStringLiteral("ALTER TABLE student_sessions RENAME TO away")};
+    // Nor is a student who cannot be looked up named "Unknown / Deleted".
+    QTest::newRow("its student not read")
+        << QStringList{QStringLiteral("ALTER TABLE student_admissions RENAME TO away")};
 }
 
 void TestPaymentReports::reprintOfAReceiptNotReadIsADataError()

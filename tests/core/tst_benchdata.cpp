@@ -131,6 +131,23 @@ void TestBenchData::tinyScaleHoldsThePromisedCounts()
     QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(*) FROM fee_receipts r JOIN student_sessions s "
                                           "ON s.admission_no = r.admission_no AND s.academic_session = "
                                           "r.academic_session")).toInt() > 0);
+    // Every receipt as the counter stores it now, with what it was issued
+    // with: the student's name, and the class, section and roll number of
+    // the session's record where the session is recorded; a session's
+    // receipts all name one class.
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts WHERE receipt_class IS NULL OR receipt_section IS NULL "
+                 "OR receipt_roll_no IS NULL OR receipt_student_name IS NULL")).toInt(), 0);
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts r JOIN student_admissions s ON s.admission_no = r.admission_no "
+                 "WHERE r.receipt_student_name IS NOT s.student_name")).toInt(), 0);
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM fee_receipts r JOIN student_sessions h ON h.admission_no = r.admission_no "
+                 "AND h.academic_session = r.academic_session WHERE r.receipt_class IS NOT h.class_name "
+                 "OR r.receipt_section IS NOT h.section_name OR r.receipt_roll_no IS NOT h.roll_no")).toInt(), 0);
+    QCOMPARE(fixture.scalar(QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT 1 FROM fee_receipts GROUP BY admission_no, academic_session "
+                 "HAVING COUNT(DISTINCT receipt_class || '/' || receipt_section) > 1)")).toInt(), 0);
     // Genders come in several spellings, as typed in an office.
     QVERIFY(fixture.scalar(QStringLiteral("SELECT COUNT(DISTINCT gender) FROM student_admissions")).toInt() >= 5);
 }

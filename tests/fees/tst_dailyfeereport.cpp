@@ -126,8 +126,8 @@ void TestDailyFeeReport::opensOnLastSevenDaysNewestFirst()
     QCOMPARE(columnTexts(table, 0), (QStringList{"6", "4", "3", "2", "1"}));
     QCOMPARE(dataCells(table, 0),
              (QStringList{"6", "", "ADM-2", "Vikram Sethi", "Class 7 - ", "2025-2026", "Cash", "1.00"}));
-    // The report joins the admission number exactly: other letter case finds no student.
-    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Unknown / Deleted", "Not recorded", "2025-2026",
+    // A number in other letter case is the same student's.
+    QCOMPARE(dataCells(table, 1), (QStringList{"4", "18-Mar-2026", "adm-1", "Asha Rao", "Class 5 - A", "2025-2026",
                                               "Card", "40.00"}));
     QCOMPARE(dataCells(table, 2), (QStringList{"3", "16-Mar-2026", "GONE-9", "Unknown / Deleted", "Not recorded",
                                               "2025-2026", "Cheque / DD", "300.00"}));
@@ -201,7 +201,7 @@ void TestDailyFeeReport::searchNarrowsLive_data()
 {
     QTest::addColumn<QString>("search");
     QTest::addColumn<QStringList>("ids");
-    QTest::newRow("part of a name, any case") << "rao" << QStringList{"1"};
+    QTest::newRow("part of a name, any case") << "rao" << QStringList{"4", "1"};
     QTest::newRow("admission number, any case") << "adm-" << QStringList{"4", "2", "1"};
     QTest::newRow("deleted student by number") << "GONE" << QStringList{"3"};
     QTest::newRow("deleted student not by name") << "Unknown" << QStringList{};
@@ -330,7 +330,7 @@ void TestDailyFeeReport::resetFiltersReturnsToTheLastWeek()
     dailyfeereport screen;
     child<QDateEdit>(&screen, "dateFrom")->setDate(QDate(2026, 3, 1));
     child<QLineEdit>(&screen, "txtStudentSearch")->setText(QStringLiteral("Rao"));
-    QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), (QStringList{"5", "1"}));
+    QCOMPARE(columnTexts(child<QTableWidget>(&screen, "tableReport"), 0), (QStringList{"5", "4", "1"}));
 
     receipt(fixture, QStringLiteral("ADM-2"), QStringLiteral("2026-03-18"), QStringLiteral("Cash"), 9); // 6
     Clock::setNow(QDateTime(QDate(2026, 3, 19), QTime(8, 0)));
@@ -483,10 +483,9 @@ void TestDailyFeeReport::closingLetsGoOfWhatWasReadAndReopeningReadsAgain()
     QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Exported"));
 }
 
-// A receipt's texts come from the student row of its very admission number:
-// the receipts of one number share them, a number in other letter case is no
-// student's, and a receipt without a number is nobody's, even beside a
-// student whose number is empty.
+// A receipt's texts come from the student row of its admission number in
+// any letter case: the receipts of one number share them, and a receipt
+// without a number is nobody's, even beside a student whose number is empty.
 void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
 {
     Fixture fixture;
@@ -503,7 +502,7 @@ void TestDailyFeeReport::receiptsKeepTheirOwnStudentsTexts()
     for (const DailyFeeReportData::ReceiptRow &row : read.rows)
         shown << QStringLiteral("%1 %2 %3 %4").arg(row.id).arg(row.admissionNo, row.studentName, row.classSection);
     QCOMPARE(shown, (QStringList{"7  Unknown / Deleted Not recorded", "6  Blank Number Class 9 - C",
-                                 "4 adm-1 Unknown / Deleted Not recorded", "3 GONE-9 Unknown / Deleted Not recorded",
+                                 "4 adm-1 Asha Rao Class 5 - A", "3 GONE-9 Unknown / Deleted Not recorded",
                                  "2 ADM-2 Vikram Sethi Class 7 - ", "1 ADM-1 Asha Rao Class 5 - A"}));
     // The search finds a student's receipts by the name on file alone.
     QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), QStringLiteral("2026-03-12"), QStringLiteral("2026-03-18"),
@@ -568,7 +567,8 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave_data()
 
 // A range holding most receipts is read backwards through every receipt, a
 // short one through the date index, and the students once: each lists what
-// the report's one joined read gave, newest first, with the same texts.
+// one joined read gives, newest first, with the same texts (the student of
+// the number in capitals with blanks off both ends, the first admitted).
 void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
 {
     QFETCH(QString, from);
@@ -580,7 +580,7 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
     fixture.exec(QStringLiteral("UPDATE student_admissions SET student_name = NULL, class = NULL, section = NULL "
                                 "WHERE admission_no = 'ADM-3'"));
     const QStringList numbers{QStringLiteral("ADM-1"), QStringLiteral("ADM-2"), QStringLiteral("ADM-3"),
-                              QStringLiteral("GONE-9"), QStringLiteral("Adm-2")};
+                              QStringLiteral("GONE-9"), QStringLiteral("Adm-2"), QStringLiteral(" adm-1 ")};
     const QStringList modes{QStringLiteral("Cash"), QStringLiteral("Online / UPI"), QStringLiteral("Cheque / DD"),
                             QStringLiteral("Card"), QString()};
     for (int year = 2017; year <= 2025; ++year) {
@@ -601,7 +601,9 @@ void TestDailyFeeReport::longAndShortRangesListWhatTheJoinedReadGave()
                             "CASE WHEN s.id IS NULL THEN 'Not recorded' ELSE COALESCE(s.class, 'N/A') || ' - ' || "
                             "COALESCE(s.section, '') END, r.academic_session, "
                             "r.payment_mode, r.paid_amount FROM fee_receipts r LEFT JOIN student_admissions s "
-                            "ON r.admission_no = s.admission_no WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC"),
+                            "ON s.id = (SELECT MIN(a.id) FROM student_admissions a "
+                            "WHERE UPPER(TRIM(a.admission_no)) = UPPER(TRIM(r.admission_no))) "
+                            "WHERE r.date BETWEEN ? AND ? ORDER BY r.id DESC"),
              {from, to})) {
         joined << QStringList{row.at(0), DailyFeeReportData::displayedDate(row.at(1)), row.at(2), row.at(3), row.at(4),
                               row.at(5), row.at(6), formatMoney(row.at(7).toDouble())};

@@ -1,5 +1,6 @@
 // A listed receipt as documents: the A4 receipt PDF from the row's button, and the one-row ".xls" export.
 #include "support/pdfprobe.h"
+#include "accounts/paymentreportsreprint.h"
 #include "core/apppaths.h"
 #include "core/clock.h"
 #include "fees/dailyfeereport.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTextDocument>
 
 using namespace FeeTest;
 
@@ -72,6 +75,7 @@ class TestFeeReceiptDocument : public QObject
 private slots:
     void rowButtonWritesOneA4Receipt();
     void arrearsReceiptNamesItsSessionAndThatYearsClass();
+    void everyCopyNamesThePayerTheReceiptWasIssuedTo();
     void headingFallbacks_data();
     void headingFallbacks();
     void markupInNamesPrintsLiterally();
@@ -204,6 +208,61 @@ void TestFeeReceiptDocument::arrearsReceiptNamesItsSessionAndThatYearsClass()
     rowButton(screen, 1, "btnRowExcel")->click();
     const QStringList cells = FormulaTexts::htmlCellTexts(readAll(xls));
     QCOMPARE(cells.mid(4, 2), (QStringList{QStringLiteral("Class 5 - A"), QStringLiteral("2026-2027")}));
+}
+
+// Bala Iyer pays at the counter; his name is corrected to Bala Krishnan
+// afterwards. Every copy of the receipt names the payer it was issued to:
+// the report's row, the receipt PDF and its file name, the row's ".xls" file
+// and the reprint of the ledger report. The name now still finds it.
+void TestFeeReceiptDocument::everyCopyNamesThePayerTheReceiptWasIssuedTo()
+{
+    Fixture fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, QStringLiteral("ADM-5"), QStringLiteral("Bala Iyer"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2025-2026"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2025-2026"), {{QStringLiteral("Tuition Fee"), 4100}});
+    {
+        Counter counter;
+        counter.admission->setText(QStringLiteral("ADM-5"));
+        counter.paid->setText(QStringLiteral("1000"));
+        counter.save();
+    }
+    QCOMPARE(prompts.messageTitles(), (QStringList{QStringLiteral("Success")}));
+    prompts.clear();
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET student_name = 'Bala Krishnan'")));
+
+    dailyfeereport screen;
+    auto *table = child<QTableWidget>(&screen, "tableReport");
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(cellText(table, 0, 3), QStringLiteral("Bala Iyer"));
+    QCOMPARE(cellText(table, 0, 4), QStringLiteral("Class 5 - A"));
+    auto *search = child<QLineEdit>(&screen, "txtStudentSearch");
+    search->setText(QStringLiteral("Krishnan"));
+    QCOMPARE(table->rowCount(), 1);
+    search->clear();
+
+    const QString pdf = QDir(fixture.directory()).filePath(QStringLiteral("first-print.pdf"));
+    prompts.answerFile(pdf);
+    rowButton(screen, 0, "btnRowPdf")->click();
+    QCOMPARE(prompts.prompts().first().directory, AppPaths::documentsFilePath(QStringLiteral("Receipt_1_Bala_Iyer.pdf")));
+    QCOMPARE(prompts.lastMessage().title, QStringLiteral("✅ Receipt Generated"));
+    QVERIFY2(PdfProbe::onOneLine(PdfProbe::lines(pdf), QStringLiteral("Student Name:"), QStringLiteral("Bala Iyer")),
+             qPrintable(PdfProbe::text(pdf)));
+    QVERIFY(!PdfProbe::text(pdf).contains(QStringLiteral("Krishnan")));
+
+    const QString xls = QDir(fixture.directory()).filePath(QStringLiteral("first-print.xls"));
+    prompts.answerFile(xls);
+    rowButton(screen, 0, "btnRowExcel")->click();
+    QCOMPARE(FormulaTexts::htmlCellTexts(readAll(xls)).value(3), QStringLiteral("Bala Iyer"));
+
+    const std::optional<PaymentReportsReprint::ReceiptCopy> reprint =
+        PaymentReportsReprint::readReceiptCopy(fixture.db(), QStringLiteral("1"));
+    QVERIFY(reprint.has_value());
+    QCOMPARE(reprint->studentName, QStringLiteral("Bala Iyer"));
+    QTextDocument page;
+    page.setHtml(PaymentReportsReprint::receiptHtml(*reprint, PaymentReportsReprint::Heading(), kToday));
+    QVERIFY(page.toPlainText().contains(QStringLiteral("Bala Iyer")));
+    QVERIFY(!page.toPlainText().contains(QStringLiteral("Krishnan")));
 }
 
 void TestFeeReceiptDocument::headingFallbacks_data()

@@ -2,8 +2,10 @@
 #include "accounts/paymentreportsreprint.h"
 #include "core/database.h"
 #include "fees/dailyfeereportdata.h"
+#include "fees/feereceiptdocument.h"
 #include "fees/feereceipts.h"
 #include "feetestutil.h"
+#include "support/sqlwatch.h"
 
 #include <QTextDocument>
 
@@ -80,6 +82,8 @@ private slots:
     void receiptKeepsWhatItWasIssuedWith();
     void rollNumberStoredFromTheRecordOfTheClass_data();
     void rollNumberStoredFromTheRecordOfTheClass();
+    void olderReceiptIsItsStudentsInAnyCaseAndSpacing_data();
+    void olderReceiptIsItsStudentsInAnyCaseAndSpacing();
 };
 
 void TestFeeReceipts::transactionNumberFollowsHighestId_data()
@@ -520,6 +524,11 @@ void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith_data()
         << "Bala Iyer" << "Class 5 - A" << "12";
     QTest::newRow("an earlier version's receipt, the student removed")
         << "2026-2027" << true << removed << "Unknown / Deleted" << "Not recorded" << "Not recorded";
+    const QString corrected = QStringLiteral("UPDATE student_admissions SET student_name = 'Bala Krishnan'");
+    QTest::newRow("the name corrected since: the payer it was issued to")
+        << "2026-2027" << false << corrected << "Bala Iyer" << "Class 5 - A" << "12";
+    QTest::newRow("an earlier version's receipt, the name corrected since")
+        << "2026-2027" << true << corrected << "Bala Krishnan" << "Class 5 - A" << "12";
 }
 
 // A receipt stores the class, section, roll number and name it was issued
@@ -567,9 +576,12 @@ void TestFeeReceipts::receiptKeepsWhatItWasIssuedWith()
     QCOMPARE(listed.rows.size(), 1);
     QCOMPARE((QStringList{listed.rows.first().studentName, listed.rows.first().classSection}),
              (QStringList{name, classSection}));
-    // The name shown finds the receipt, the removed student's too.
-    QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), day, day, QStringLiteral("bala")).rows.size(),
-             name == QLatin1String("Bala Iyer") ? 1 : 0);
+    // The name shown finds the receipt, the removed student's too, and so
+    // does the student's name now.
+    QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), day, day, name.section(QLatin1Char(' '), 1)).rows.size(),
+             name.startsWith(QLatin1String("Bala")) ? 1 : 0);
+    if (afterwards == QLatin1String("UPDATE student_admissions SET student_name = 'Bala Krishnan'"))
+        QCOMPARE(DailyFeeReportData::loadReceipts(fixture.db(), day, day, QStringLiteral("krishnan")).rows.size(), 1);
 }
 
 void TestFeeReceipts::rollNumberStoredFromTheRecordOfTheClass_data()
@@ -603,6 +615,81 @@ void TestFeeReceipts::rollNumberStoredFromTheRecordOfTheClass()
     QVERIFY2(saved.ok, qPrintable(saved.error));
     QCOMPARE(fixture.rows(QStringLiteral("SELECT receipt_class, receipt_section, receipt_roll_no FROM fee_receipts")),
              (QList<QStringList>{stored}));
+}
+
+void TestFeeReceipts::olderReceiptIsItsStudentsInAnyCaseAndSpacing_data()
+{
+    QTest::addColumn<QString>("onReceipt");   // the admission number an earlier version stored
+    QTest::addColumn<QString>("onFile");      // the student's, as stored
+    QTest::addColumn<QStringList>("named");   // name, class and section, roll number
+
+    const QStringList uma{QStringLiteral("Uma Nair"), QStringLiteral("Class 5 - A"), QStringLiteral("12")};
+    const QStringList nobody{QStringLiteral("Unknown / Deleted"), QStringLiteral("Not recorded"),
+                             QStringLiteral("Not recorded")};
+    QTest::newRow("as the student's") << "ADM-5" << "ADM-5" << uma;
+    QTest::newRow("in small letters") << "adm-5" << "ADM-5" << uma;
+    QTest::newRow("blanks around it") << " ADM-5 " << "ADM-5" << uma;
+    QTest::newRow("the student's with a blank in front") << "adm-5" << " Adm-5" << uma;
+    QTest::newRow("a blank inside is another number") << "ADM -5" << "ADM-5" << nobody;
+    QTest::newRow("a longer number is another") << "ADM-55" << "ADM-5" << nobody;
+}
+
+// A receipt an earlier version saved keeps the admission number as it was
+// typed; it is the receipt of the student whose number reads the same in
+// capitals with the blanks at either end left out, on every reader: the
+// daily report's row (through a short range's read and a long one's), the
+// receipt document made from that row, and the reprint. Uma paid last
+// year's fees in Class 5 - A and has been promoted since; a number no
+// student holds says so in words.
+void TestFeeReceipts::olderReceiptIsItsStudentsInAnyCaseAndSpacing()
+{
+    QFETCH(QString, onReceipt);
+    QFETCH(QString, onFile);
+    QFETCH(QStringList, named);
+    TestDatabase fixture;
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO student_admissions (admission_no, student_name, class, section, "
+                                        "roll_no, session) VALUES (?, 'Uma Nair', 'Class 5', 'A', '12', "
+                                        "'2025-2026')"),
+                         {onFile}));
+    QVERIFY(fixture.exec(QStringLiteral("UPDATE student_admissions SET session = '2026-2027', class = 'Class 6', "
+                                        "section = 'B', roll_no = '3'")));
+    // Older receipts enough that the day is a short range.
+    for (int i = 0; i < 8; ++i)
+        addReceipt(fixture, QStringLiteral("OLD-%1").arg(i), QStringLiteral("2025-2026"), 1, 0);
+    QVERIFY(fixture.exec(QStringLiteral("INSERT INTO fee_receipts (admission_no, grand_total, discount, "
+                                        "paid_amount, balance, payment_mode, ref_no, date, academic_session) "
+                                        "VALUES (?, 4000, 0, 4000, 0, 'Cash', '', '2026-03-17', '2025-2026')"),
+                         {onReceipt}));   // 9
+
+    const QString day = QStringLiteral("2026-03-17");
+    for (const QString &from : {day, QStringLiteral("2010-01-01")}) {
+        SqlWatch watch(fixture.db());
+        const DailyFeeReportData::ReceiptListResult read =
+            DailyFeeReportData::readReceiptList(fixture.db(), from, day);
+        QVERIFY2(read.ok, qPrintable(read.error));
+        QCOMPARE(watch.containing(DailyFeeReportData::wideReceiptsStatement()).size(), from == day ? 0 : 1);
+        const QStringList cells = read.receipts.cells(0);
+        QCOMPARE(cells.mid(2, 3), (QStringList{onReceipt, named.at(0), named.at(1)}));
+
+        // The receipt document prints the row's texts.
+        FeeReceiptDocument::ReceiptFields fields;
+        fields.receiptNo = cells.at(0);
+        fields.admissionNo = cells.at(2);
+        fields.studentName = cells.at(3);
+        fields.classSection = cells.at(4);
+        QTextDocument document;
+        document.setHtml(FeeReceiptDocument::receiptHtml(fields, FeeReceiptDocument::fallbackHeading()));
+        QVERIFY(document.toPlainText().contains(named.at(0)));
+        QVERIFY(document.toPlainText().contains(named.at(1)));
+    }
+
+    const std::optional<PaymentReportsReprint::ReceiptCopy> copy =
+        PaymentReportsReprint::readReceiptCopy(fixture.db(), QStringLiteral("9"));
+    QVERIFY(copy.has_value());
+    QCOMPARE((QStringList{copy->studentName, copy->classSection, copy->rollNo}), named);
+    QTextDocument page;
+    page.setHtml(PaymentReportsReprint::receiptHtml(*copy, PaymentReportsReprint::Heading(), QDate(2026, 4, 2)));
+    QVERIFY(page.toPlainText().contains(named.at(0)));
 }
 
 QTEST_MAIN(TestFeeReceipts)
