@@ -131,18 +131,8 @@ double promotionMs(Desk &desk, const QStringList &students, const QString &toCla
     const SessionMove::Place target{AcademicSession::next(desk.session), toClass, section, QString()};
     return timedMs(
         [&] {
-            // As the screen does: each student's move planned by the year's
-            // one door, then written.
-            QList<SessionMove::Plan> plans;
-            QStringList refused;
-            QString planError;
-            if (!SessionMove::planPromotion(desk.db, students, desk.session, target, Clock::today(), &plans, &refused,
-                                            &planError)
-                || !refused.isEmpty()) {
-                desk.error = QStringLiteral("promotion: ") + planError + refused.join(QLatin1Char(' '));
-                return false;
-            }
-            const StudentPromotionData::PromotionResult promoted = StudentPromotionData::promoteStudents(desk.db, plans);
+            const StudentPromotionData::PromotionResult promoted = StudentPromotionData::promoteStudents(
+                desk.db, {students, desk.session, target}, Clock::today());
             if (!promoted.ok)
                 desk.error = QStringLiteral("promotion: ") + promoted.error;
             return promoted.ok && promoted.promoted == students.size();

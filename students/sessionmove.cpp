@@ -45,17 +45,21 @@ QString marksOfNumber(const QString &what)
     return StudentNumbering::sameNumberRows(what, QStringLiteral("marks_entry"), QStringLiteral("student_id"));
 }
 
+// A year's rows of the number are found by the number's index: the session
+// is read as +academic_session, so that its condition is not taken into the
+// look-up and the planner walks the session's index (every mark of a year
+// of the school) instead.
 QString yearReceiptsStatement()
 {
     static const QString sql = QStringLiteral("SELECT COUNT(*), SUM(p) FROM (%1) WHERE s = :sess")
-                                   .arg(receiptsOfNumber(QStringLiteral("paid_amount AS p, academic_session AS s")));
+                                   .arg(receiptsOfNumber(QStringLiteral("paid_amount AS p, +academic_session AS s")));
     return sql;
 }
 
 QString yearMarksStatement()
 {
     static const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE s = :sess").arg(marksOfNumber(QStringLiteral("academic_session AS s")));
+        QStringLiteral("SELECT COUNT(*) FROM (%1) WHERE s = :sess").arg(marksOfNumber(QStringLiteral("+academic_session AS s")));
     return sql;
 }
 
@@ -63,7 +67,7 @@ QString marksByClassStatement()
 {
     static const QString sql =
         QStringLiteral("SELECT c, COUNT(*) FROM (%1) WHERE s = :sess GROUP BY c ORDER BY c")
-            .arg(marksOfNumber(QStringLiteral("class_name AS c, academic_session AS s")));
+            .arg(marksOfNumber(QStringLiteral("class_name AS c, +academic_session AS s")));
     return sql;
 }
 
@@ -158,22 +162,6 @@ private:
     QSqlQuery m_query;
     bool m_open = false;
 };
-
-// The sessions from the one after `from` up to the one before `to`, when
-// `to` comes more than a year after `from` (both two following years).
-QStringList sessionsBetween(const QString &from, const QString &to)
-{
-    QStringList between;
-    if (AcademicSession::compare(to, from) != AcademicSession::Order::Later)
-        return between;
-    // Bounded: a session typed a century on is no reason to loop for ever.
-    for (QString session = AcademicSession::next(from); !session.isEmpty() && session != to && between.size() < 200;
-         session = AcademicSession::next(session))
-        between << session;
-    if (between.size() >= 200)
-        between.clear();
-    return between;
-}
 
 Kind kindOf(const Plan &plan)
 {
@@ -566,7 +554,8 @@ bool Plan::asks() const
 bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan *plan, QString *error,
           Reading reading)
 {
-    const bool figures = reading != Reading::Facts;
+    const bool holdings = reading != Reading::Places;
+    const bool figures = holdings && reading != Reading::Facts;
     *plan = Plan();
     Plan &p = *plan;
     p.change = change;
@@ -588,18 +577,22 @@ bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan
         p.found = true;
         if (p.name.isEmpty())
             p.name = name.trimmed();
-        if (!readWholeYear(db, change.admissionNo, heldSession, &p.held, error, figures))
+        const auto readYearOf = [&](const QString &session, Year *year) {
+            return holdings ? readWholeYear(db, change.admissionNo, session, year, error, figures)
+                            : readRecordedYear(db, change.admissionNo, session, year, error);
+        };
+        if (!readYearOf(heldSession, &p.held))
             return false;
         if (heldSession == to)
             p.target = p.held;
-        else if (!readWholeYear(db, change.admissionNo, to, &p.target, error, figures))
+        else if (!readYearOf(to, &p.target))
             return false;
         if (p.target.recorded && p.target.className == change.to.className && p.target.section == change.to.section)
             p.enteredRoll = p.target.rollNo;
         const Direction way = direction(heldSession, to);
         if (way == Direction::Forward)
-            p.skipped = sessionsBetween(heldSession, to);
-        if (way == Direction::Back) {
+            p.skipped = sessionsLeftOut(heldSession, to);
+        if (way == Direction::Back && holdings) {
             // The years a move back would drop: the year held, recorded or
             // not, and every year on file after the target.
             QStringList sessions;
@@ -617,12 +610,14 @@ bool plan(const QSqlDatabase &db, const Change &change, const QDate &today, Plan
                 p.later << year;
             }
         }
-        *error = KeptStatement(db, marksByClassStatement())
-                     .eachRow(yearValues(change.admissionNo, to), [&](const QSqlQuery &row) {
-                         p.marksByClass << qMakePair(row.value(0).toString(), row.value(1).toInt());
-                     });
-        if (!error->isEmpty())
-            return false;
+        if (holdings) {
+            *error = KeptStatement(db, marksByClassStatement())
+                         .eachRow(yearValues(change.admissionNo, to), [&](const QSqlQuery &row) {
+                             p.marksByClass << qMakePair(row.value(0).toString(), row.value(1).toInt());
+                         });
+            if (!error->isEmpty())
+                return false;
+        }
         p.kind = kindOf(p);
     }
     p.dueAfterPaise = p.target.duePaise;
@@ -641,12 +636,10 @@ Applied apply(const QSqlDatabase &db, const Plan &asked, Answer answer)
     }
     // Another desk may have written meanwhile: the years are read again,
     // under the write lock the caller's transaction holds.
-    // The form's words name what the years owe; a promotion's need only the
-    // facts.
+    // The form's words name what the years owe.
     Plan now;
     Applied applied;
-    if (!plan(db, asked.change, asked.today, &now, &applied.error,
-              asked.change.writer == Writer::Form ? Reading::Figures : Reading::Facts))
+    if (!plan(db, asked.change, asked.today, &now, &applied.error, Reading::Figures))
         return applied;
     if (!now.found) {
         applied.refused = true;
@@ -691,53 +684,82 @@ bool admit(const QSqlDatabase &db, const Plan &plan, const QList<QPair<QString, 
     return false;
 }
 
-bool planPromotion(const QSqlDatabase &db, const QStringList &admissionNos, const QString &fromSession,
-                   const Place &to, const QDate &today, QList<Plan> *plans, QStringList *refusals, QString *error,
-                   qint64 *totalDueAfterPaise)
+QStringList sessionsLeftOut(const QString &fromSession, const QString &toSession)
 {
-    plans->clear();
-    refusals->clear();
-    for (const QString &admissionNo : admissionNos) {
+    QStringList between;
+    if (AcademicSession::compare(toSession, fromSession) != AcademicSession::Order::Later)
+        return between;
+    // Bounded: a session typed a century on is no reason to loop for ever.
+    for (QString session = AcademicSession::next(fromSession); !session.isEmpty() && session != toSession;
+         session = AcademicSession::next(session)) {
+        if (between.size() >= 200)
+            return QStringList();
+        between << session;
+    }
+    return between;
+}
+
+Promoted promote(const QSqlDatabase &db, const Promotion &promotion, const QDate &today)
+{
+    Promoted promoted;
+    QStringList refusals;
+    for (const QString &admissionNo : promotion.admissionNos) {
         Change change;
         change.writer = Writer::Promotion;
         change.admissionNo = admissionNo;
-        change.to = to;
+        change.to = promotion.to;
         change.rollFromRecord = true;
+        // Read under the write lock the caller's transaction holds: the
+        // records alone tell a move on from the year fetched.
         Plan one;
-        if (!plan(db, change, today, &one, error, Reading::Facts))
-            return false;
+        if (!plan(db, change, today, &one, &promoted.error, Reading::Places))
+            return promoted;
         if (!one.found)
             continue; // removed since the fetch: not promoted, not counted
-        if (one.held.session != fromSession || (one.kind != Kind::Forward && one.kind != Kind::Skip)) {
-            *refusals << promotionRefusedText(one, fromSession);
+        if (one.held.session != promotion.fromSession || (one.kind != Kind::Forward && one.kind != Kind::Skip)) {
+            refusals << promotionRefusedText(one, promotion.fromSession);
             continue;
         }
-        *plans << one;
+        if (!refusals.isEmpty())
+            continue; // nothing of a refused promotion is kept
+        const Applied applied = writePlan(db, one, Answer::Change);
+        if (!applied.ok) {
+            promoted.error = applied.error;
+            promoted.refused = applied.refused;
+            promoted.words = applied.words;
+            return promoted;
+        }
+        ++promoted.moved;
     }
-    if (!totalDueAfterPaise)
-        return true;
-    *totalDueAfterPaise = 0;
-    if (!refusals->isEmpty() || plans->isEmpty())
-        return true;
+    if (!refusals.isEmpty()) {
+        promoted.refused = true;
+        promoted.words = refusals.join(QLatin1Char('\n'));
+        return promoted;
+    }
+    promoted.ok = true;
+    return promoted;
+}
+
+bool promotionDueAfter(const QSqlDatabase &db, const Promotion &promotion, const QDate &today, qint64 *paise,
+                       QString *error)
+{
+    *paise = 0;
     UndoneSavepoint preview(db);
     if (!preview.isOpen()) {
         *error = preview.errorText();
         return false;
     }
-    for (const Plan &one : std::as_const(*plans)) {
-        const Applied applied = writePlan(db, one, Answer::Change);
-        if (!applied.ok) {
-            if (!applied.error.isEmpty())
-                *error = applied.error;
-            return applied.error.isEmpty();
-        }
+    const Promoted promoted = promote(db, promotion, today);
+    if (!promoted.ok) {
+        *error = promoted.error;
+        return promoted.error.isEmpty();
     }
-    for (const Plan &one : std::as_const(*plans)) {
+    for (const QString &admissionNo : promotion.admissionNos) {
         qint64 due = 0;
         qint64 above = 0;
-        if (!readFigures(db, one.change.admissionNo, to.session, &due, &above, error))
+        if (!readFigures(db, admissionNo, promotion.to.session, &due, &above, error))
             return false;
-        *totalDueAfterPaise += due;
+        *paise += due;
     }
     return true;
 }

@@ -187,11 +187,13 @@ struct Plan
     QString rollWritten() const;
 };
 
-// How much a plan reads: what the years hold (their records, receipts and
-// marks: enough to tell the kind and to refuse), with what they owe, or
-// with what the target year will owe after the change too (worked out by
-// making it in a savepoint that is undone), as a question names it.
-enum class Reading { Facts, Figures, Preview };
+// How much a plan reads: the years' records alone (enough to tell a move on
+// from the year held, as a promotion makes it); what the years hold besides
+// (receipts and marks: enough to tell every kind and to refuse); with what
+// they owe; or with what the target year will owe after the change too
+// (worked out by making it in a savepoint that is undone), as a question
+// names it.
+enum class Reading { Places, Facts, Figures, Preview };
 
 // Reads what the change is, with what every year concerned holds (and
 // owes, as `reading` says). False with the driver's text when a read failed.
@@ -220,15 +222,39 @@ Applied apply(const QSqlDatabase &db, const Plan &plan, Answer answer);
 bool admit(const QSqlDatabase &db, const Plan &plan, const QList<QPair<QString, QVariant>> &otherColumns,
            QSqlError *error);
 
-// The plans of a promotion: each student moved from the session fetched to
-// the target, the roll number from the record. A student who no longer
-// holds the session fetched (another desk moved her meanwhile) is refused
-// by name in *refusals. False with the driver's text when a read failed.
-// `totalDueAfterPaise`, when given, receives what the students will owe for
-// the target year after the promotion (worked out in a savepoint that is
-// undone).
-bool planPromotion(const QSqlDatabase &db, const QStringList &admissionNos, const QString &fromSession,
-                   const Place &to, const QDate &today, QList<Plan> *plans, QStringList *refusals, QString *error,
-                   qint64 *totalDueAfterPaise = nullptr);
+// A promotion: the students ticked, the session their list was fetched in,
+// and where they go (the roll number is the record's: see Change).
+struct Promotion
+{
+    QStringList admissionNos;
+    QString fromSession;
+    Place to;
+};
+
+// The sessions a move from one session to a later one leaves out, earliest
+// first (none for the next session, or sessions not told apart in time).
+QStringList sessionsLeftOut(const QString &fromSession, const QString &toSession);
+
+// What a promotion did.
+struct Promoted
+{
+    bool ok = false;
+    bool refused = false; // refused in words (words say why, one line a student); nothing may be kept
+    QString words;
+    QString error;        // the driver's text of a failed statement
+    int moved = 0;        // students moved (a student removed since the fetch is passed over)
+};
+
+// Moves the students inside the caller's transaction, each through the
+// year's door: a student who no longer holds the session fetched (another
+// desk moved her), or whose move is no move on, is refused by name; the
+// caller rolls back on a refusal or a failure.
+Promoted promote(const QSqlDatabase &db, const Promotion &promotion, const QDate &today);
+
+// What the students will owe for the target year once promoted, worked out
+// by making the promotion in a savepoint that is undone. False with the
+// driver's text when a read failed (a promotion the rule refuses previews 0).
+bool promotionDueAfter(const QSqlDatabase &db, const Promotion &promotion, const QDate &today, qint64 *paise,
+                       QString *error);
 
 } // namespace SessionMove

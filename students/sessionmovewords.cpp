@@ -163,17 +163,22 @@ QString leftYearLine(const Plan &plan)
     return text + QStringLiteral(" and owes nothing.");
 }
 
+// "2026-2027 is left out: no class of the student is recorded for it, and
+// its fees are owed nowhere."
+QString leftOutLine(const QStringList &skipped, const QString &whose)
+{
+    const bool one = skipped.size() == 1;
+    return QStringLiteral("%1 %2 left out: no class of %3 is recorded for %4, and %5 fees are owed nowhere.")
+        .arg(skipped.join(QStringLiteral(", ")), one ? QStringLiteral("is") : QStringLiteral("are"), whose,
+             one ? QStringLiteral("it") : QStringLiteral("them"), one ? QStringLiteral("its") : QStringLiteral("their"));
+}
+
 // What a move on says of the year entered: over, or left years out.
 QString enteredLines(const Plan &plan)
 {
     QStringList lines;
     if (!plan.skipped.isEmpty())
-        lines << QStringLiteral("%1 %2 left out: no class of the student is recorded for %3, and %4 fees are owed "
-                                "nowhere.")
-                     .arg(plan.skipped.join(QStringLiteral(", ")),
-                          plan.skipped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                          plan.skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                          plan.skipped.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
+        lines << leftOutLine(plan.skipped, QStringLiteral("the student"));
     if (plan.targetOver)
         lines << QStringLiteral("%1 is over (it ended on %2).")
                      .arg(plan.change.to.session, dayText(AcademicSession::lastDay(plan.change.to.session)));
@@ -359,33 +364,35 @@ Answer answerOf(QMessageBox::StandardButton button)
     return Answer::Cancel;
 }
 
-Question promotionQuestion(const QList<Plan> &plans, const QString &fromSession, const Place &to,
-                           qint64 totalDueAfterPaise, const QDate &today)
+bool promotionAsks(const Promotion &promotion, const QDate &today)
+{
+    const std::optional<QDate> last = AcademicSession::lastDay(promotion.to.session);
+    return !promotion.admissionNos.isEmpty()
+        && (!sessionsLeftOut(promotion.fromSession, promotion.to.session).isEmpty() || (last && *last < today));
+}
+
+Question promotionQuestion(const Promotion &promotion, qint64 totalDueAfterPaise, const QDate &today)
 {
     Question asked;
-    if (plans.isEmpty())
+    if (!promotionAsks(promotion, today))
         return asked;
-    const Plan &first = plans.first();
-    const bool skips = std::any_of(plans.cbegin(), plans.cend(), [](const Plan &plan) { return plan.kind == Kind::Skip; });
-    if (!skips && !first.targetOver)
-        return asked;
-    asked.title = skips ? QStringLiteral("Year Skipped") : QStringLiteral("Year Over");
+    const Place &to = promotion.to;
+    const QStringList skipped = sessionsLeftOut(promotion.fromSession, to.session);
+    const std::optional<QDate> last = AcademicSession::lastDay(to.session);
+    const bool over = last && *last < today;
+    asked.title = skipped.isEmpty() ? QStringLiteral("Year Over") : QStringLiteral("Year Skipped");
     Year place;
     place.className = to.className;
     place.section = to.section;
+    const int students = int(promotion.admissionNos.size());
     QStringList lines{QStringLiteral("%1 %2 from %3 to %4 (%5).")
-                          .arg(count(int(plans.size()), "student", "students"),
-                               plans.size() == 1 ? QStringLiteral("moves") : QStringLiteral("move"), fromSession,
-                               to.session, place.placeText())};
-    if (skips)
-        lines << QStringLiteral("%1 %2 left out: no class of these students is recorded for %3, and %4 fees are owed "
-                                "nowhere.")
-                     .arg(first.skipped.join(QStringLiteral(", ")),
-                          first.skipped.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"),
-                          first.skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
-                          first.skipped.size() == 1 ? QStringLiteral("its") : QStringLiteral("their"));
-    if (first.targetOver)
-        lines << QStringLiteral("%1 is over (it ended on %2).").arg(to.session, dayText(AcademicSession::lastDay(to.session)));
+                          .arg(count(students, "student", "students"),
+                               students == 1 ? QStringLiteral("moves") : QStringLiteral("move"),
+                               promotion.fromSession, to.session, place.placeText())};
+    if (!skipped.isEmpty())
+        lines << leftOutLine(skipped, QStringLiteral("these students"));
+    if (over)
+        lines << QStringLiteral("%1 is over (it ended on %2).").arg(to.session, dayText(last));
     const bool begun = AcademicSession::hasBegun(to.session, today);
     lines << QStringLiteral("They will owe %1 for %2%3 on the fee counter, the defaulters list and the dashboard.")
                  .arg(rupees(totalDueAfterPaise), to.session,

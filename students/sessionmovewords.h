@@ -27,11 +27,11 @@ Question question(const Plan &plan);
 Answer answerOf(QMessageBox::StandardButton button);
 
 // The question before a promotion that leaves a year out or enters a year
-// that is over (title empty when it asks none): the plans of the students
-// ticked, from the session fetched into `to`, and what they will owe for
-// `to` after it. Yes promotes, No (the default) changes nothing.
-Question promotionQuestion(const QList<Plan> &plans, const QString &fromSession, const Place &to,
-                           qint64 totalDueAfterPaise, const QDate &today);
+// that is over (title empty when it asks none): the students ticked, from
+// the session fetched into the target, and what they will owe for it after
+// (promotionDueAfter). Yes promotes, No (the default) changes nothing.
+bool promotionAsks(const Promotion &promotion, const QDate &today);
+Question promotionQuestion(const Promotion &promotion, qint64 totalDueAfterPaise, const QDate &today);
 
 // What the success words add after a change was saved: the year the student
 // now holds, with the class, section and roll number, and what became of

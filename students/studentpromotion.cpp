@@ -255,34 +255,27 @@ void studentpromotion::on_btnPromote_clicked()
         ticked << number->text().trimmed();
     }
 
-    // Each student's year goes through its one door: a year left out, or a
-    // year that is over entered, is asked first, naming it.
-    QList<SessionMove::Plan> plans;
-    QStringList refusals;
-    QString error;
-    qint64 dueAfter = 0;
-    if (!SessionMove::planPromotion(m_db, ticked, fromSession, target, Clock::today(), &plans, &refusals, &error,
-                                    &dueAfter)) {
-        Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + error);
-        return;
+    // A year left out, or a year that is over entered, is asked first,
+    // naming it and what the students will owe for it.
+    const SessionMove::Promotion promotion{ticked, fromSession, target};
+    if (SessionMove::promotionAsks(promotion, Clock::today())) {
+        qint64 dueAfter = 0;
+        QString error;
+        if (!SessionMove::promotionDueAfter(m_db, promotion, Clock::today(), &dueAfter, &error)) {
+            Prompts::critical(this, QStringLiteral("Database Error"), QStringLiteral("Transaction aborted: ") + error);
+            return;
+        }
+        const SessionMove::Question asked = SessionMove::promotionQuestion(promotion, dueAfter, Clock::today());
+        if (Prompts::question(this, asked.title, asked.text, asked.buttons, asked.defaultButton) != QMessageBox::Yes)
+            return;
     }
-    if (!refusals.isEmpty()) {
-        Prompts::warning(this, QStringLiteral("Promotion Refused"),
-                         QStringLiteral("No student was promoted:\n\n") + refusals.join(QLatin1Char('\n')));
-        return;
-    }
-    const SessionMove::Question asked = SessionMove::promotionQuestion(plans, fromSession, target, dueAfter,
-                                                                       Clock::today());
-    if (!asked.title.isEmpty()
-        && Prompts::question(this, asked.title, asked.text, asked.buttons, asked.defaultButton) != QMessageBox::Yes)
-        return;
     if (!Prompts::confirmDestructive(this, QStringLiteral("Confirm Academic Promotion"),
                                      QStringLiteral("Are you sure you want to promote the selected students into %1 - %2 for "
                                                     "Period (%3)?")
                                          .arg(target.className, target.section, target.session)))
         return;
 
-    const PromotionResult promoted = promoteStudents(m_db, plans);
+    const PromotionResult promoted = promoteStudents(m_db, promotion, Clock::today());
     if (promoted.refused) {
         Prompts::warning(this, QStringLiteral("Promotion Refused"), promoted.error);
         return;

@@ -200,7 +200,8 @@ QString sessionRefusal(const QString &fromSession, const QString &toSession)
         .arg(toSession, fromSession);
 }
 
-PromotionResult promoteStudents(const QSqlDatabase &db, const QList<SessionMove::Plan> &plans)
+PromotionResult promoteStudents(const QSqlDatabase &db, const SessionMove::Promotion &promotion,
+                                const QDate &today)
 {
     PromotionResult result;
     ScopedTransaction transaction(db);
@@ -208,33 +209,24 @@ PromotionResult promoteStudents(const QSqlDatabase &db, const QList<SessionMove:
         result.error = transaction.errorText();
         return result;
     }
-    int moved = 0;
-    QStringList refusals;
-    for (const SessionMove::Plan &plan : plans) {
-        const SessionMove::Applied applied = SessionMove::apply(db, plan, SessionMove::Answer::Change);
-        if (applied.refused) {
-            refusals << applied.words;
-            continue;
-        }
-        if (!applied.ok) {
-            result.error = applied.error;
-            return result; // the transaction rolls back every move of this promotion
-        }
-        ++moved;
-    }
-    if (!refusals.isEmpty()) {
+    const SessionMove::Promoted promoted = SessionMove::promote(db, promotion, today);
+    if (promoted.refused) {
         result.refused = true;
-        result.error = QStringLiteral("No student was promoted:\n\n") + refusals.join(QStringLiteral("\n"));
+        result.error = QStringLiteral("No student was promoted:\n\n") + promoted.words;
         return result;
     }
-    if (moved == 0)
+    if (!promoted.ok) {
+        result.error = promoted.error;
+        return result; // the transaction rolls back every move of this promotion
+    }
+    if (promoted.moved == 0)
         return result; // nothing ticked (or nothing found): rolled back, no error text
     if (!transaction.commit()) {
         result.error = transaction.errorText();
         return result;
     }
     result.ok = true;
-    result.promoted = moved;
+    result.promoted = promoted.moved;
     return result;
 }
 

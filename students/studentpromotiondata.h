@@ -104,14 +104,15 @@ QString fetchedListText(const QString &session, const QString &className, const 
 // refusal's words, or empty when it may.
 QString sessionRefusal(const QString &fromSession, const QString &toSession);
 
-// Moves the students of the plans (SessionMove::planPromotion: each from
-// the session the list was fetched in to the target) in one transaction,
-// through the year's one door: the year each student leaves is kept, the
-// roll number is emptied unless the student returns to a year recorded in
-// that class and section, and a student whose years another desk changed
-// meanwhile refuses the whole promotion in words. The first failing
-// statement undoes every move before it. Nothing moved (no plan) rolls back
-// and is not ok.
-PromotionResult promoteStudents(const QSqlDatabase &db, const QList<SessionMove::Plan> &plans);
+// Moves the students from the session their list was fetched in to the
+// target, in one transaction, through the year's one door
+// (SessionMove::promote): the year each student leaves is kept, the roll
+// number is emptied unless the student returns to a year recorded in that
+// class and section, and a student who no longer holds the session fetched
+// (another desk moved her meanwhile) refuses the whole promotion in words.
+// The first failing statement undoes every move before it. Nothing moved
+// (no number given, none found) rolls back and is not ok.
+PromotionResult promoteStudents(const QSqlDatabase &db, const SessionMove::Promotion &promotion,
+                                const QDate &today);
 
 } // namespace StudentPromotionData
