@@ -111,7 +111,7 @@ bool floorReceiptCart(BareSql::StatementCache &cache, sqlite3_int64 receiptId, Q
 bool floorSettled(BareSql::StatementCache &cache, const QString &admissionNo, const QString &session, qint64 *settled)
 {
     const Kept paid(cache, "SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
-                           "WHERE UPPER(admission_no) = UPPER(:admNo) AND academic_session = :sess");
+                           "WHERE UPPER(TRIM(admission_no)) = UPPER(TRIM(:admNo)) AND academic_session = :sess");
     paid.text(1, admissionNo);
     paid.text(2, session);
     if (!paid.step())
@@ -133,7 +133,7 @@ bool floorStudent(BareSql::StatementCache &cache, const QString &admissionNo, QS
             return false;
     }
     const Kept student(cache, "SELECT admission_no, student_name, class, section, session FROM student_admissions "
-                              "WHERE UPPER(admission_no) = UPPER(:admNo)");
+                              "WHERE UPPER(TRIM(admission_no)) = UPPER(TRIM(:admNo)) ORDER BY id");
     student.text(1, admissionNo);
     if (!student.step())
         return false;
@@ -304,7 +304,7 @@ sqlite3 *floorWriter(const Bench::Context &context, QString *error)
 QString studentOwing(const Bench::Context &context, qint64 paise)
 {
     Statement find(context.floorDb, "SELECT s.admission_no FROM fee_student_dues d JOIN student_admissions s "
-                                    "ON UPPER(s.admission_no) = d.admission_key WHERE d.academic_session = ? "
+                                    "ON UPPER(TRIM(s.admission_no)) = d.admission_key WHERE d.academic_session = ? "
                                     "AND d.recorded AND d.due_paise >= ? ORDER BY s.id DESC LIMIT 1");
     find.text(1, AcademicSession::current(context.today));
     sqlite3_bind_int64(find.handle, 2, paise);
@@ -317,10 +317,10 @@ QString studentOwing(const Bench::Context &context, qint64 paise)
 QString tenYearStudent(const Bench::Context &context, int *receipts)
 {
     Statement find(context.floorDb, "SELECT s.admission_no, (SELECT COUNT(*) FROM fee_receipts r "
-                                    "WHERE UPPER(r.admission_no) = d.admission_key) AS n "
+                                    "WHERE UPPER(TRIM(r.admission_no)) = d.admission_key) AS n "
                                     "FROM (SELECT admission_key FROM fee_student_dues GROUP BY admission_key "
                                     "ORDER BY COUNT(*) DESC, admission_key LIMIT 1) d "
-                                    "JOIN student_admissions s ON UPPER(s.admission_no) = d.admission_key");
+                                    "JOIN student_admissions s ON UPPER(TRIM(s.admission_no)) = d.admission_key");
     if (sqlite3_step(find.handle) != SQLITE_ROW)
         return QString();
     *receipts = sqlite3_column_int(find.handle, 1);
@@ -476,7 +476,7 @@ QString studentWithArrears(const Bench::Context &context, int *earlierOwing)
     Statement find(context.floorDb,
                    "SELECT s.admission_no, (SELECT COUNT(*) FROM fee_student_dues e WHERE e.admission_key = "
                    "d.admission_key AND e.academic_session < d.academic_session AND IFNULL(e.due_paise, 1) > 0) AS n "
-                   "FROM fee_student_dues d JOIN student_admissions s ON UPPER(s.admission_no) = d.admission_key "
+                   "FROM fee_student_dues d JOIN student_admissions s ON UPPER(TRIM(s.admission_no)) = d.admission_key "
                    "WHERE d.academic_session = ? AND s.session = d.academic_session AND d.recorded "
                    "ORDER BY n DESC, s.id DESC LIMIT 1");
     find.text(1, AcademicSession::current(context.today));

@@ -86,14 +86,12 @@ QString defaultersStatement(bool live, const QStringList &unbegun, bool oneClass
     // number too). One class reads its own students' rows alone.
     const QString student = keysOnly ? QStringLiteral("s.id")
                                      : QStringLiteral("s.") + particularColumns().join(QStringLiteral(", s."));
+    const QString classKeys = QStringLiteral("admission_key IN (SELECT %1 FROM student_admissions WHERE class = :cls)")
+                                  .arg(FeeDues::keyOfNumber(QStringLiteral("admission_no")));
     QString sql = QStringLiteral("SELECT %1, o.due_paise, o.paid, o.discount FROM (%2) o JOIN student_admissions s "
-                                 "ON UPPER(s.admission_no) = o.admission_key WHERE o.due_paise > :listed")
-                      .arg(student,
-                           FeeDues::duesByStudent(live, unbegun,
-                                                  oneClass ? QStringLiteral("admission_key IN (SELECT "
-                                                                            "UPPER(admission_no) FROM "
-                                                                            "student_admissions WHERE class = :cls)")
-                                                           : QString()));
+                                 "ON %3 = o.admission_key WHERE o.due_paise > :listed")
+                      .arg(student, FeeDues::duesByStudent(live, unbegun, oneClass ? classKeys : QString()),
+                           FeeDues::keyOfNumber(QStringLiteral("s.admission_no")));
     if (oneClass)
         sql += QStringLiteral(" AND s.class = :cls2");
     return sql + QStringLiteral(" ORDER BY s.admission_no ASC");

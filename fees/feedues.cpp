@@ -12,8 +12,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <utility>
 
 namespace FeeDues {
+
+QString keyOfNumber(const QString &numberExpr)
+{
+    return QStringLiteral("UPPER(TRIM(%1))").arg(numberExpr);
+}
 
 QString globalClass()
 {
@@ -38,8 +44,8 @@ namespace {
 QString receiptsLines(const QString &keyExpr, const QString &sessionExpr)
 {
     return QStringLiteral("fee_receipts cr JOIN fee_receipt_items ci ON ci.receipt_id = cr.id "
-                          "WHERE UPPER(cr.admission_no) = %1 AND cr.academic_session IS %2")
-        .arg(keyExpr, sessionExpr);
+                          "WHERE %1 = %2 AND cr.academic_session IS %3")
+        .arg(keyOfNumber(QStringLiteral("cr.admission_no")), keyExpr, sessionExpr);
 }
 
 // Of those, the lines stored as charged by hand.
@@ -224,13 +230,14 @@ QString duesOf(const QString &pairs)
                                 "CASE WHEN r.id IS NOT NULL THEN %3 END AS cart_class "
                                 "FROM (SELECT DISTINCT k, s FROM (%1)) p "
                                 "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x "
-                                "WHERE UPPER(x.admission_no) = p.k AND x.academic_session IS p.s ORDER BY x.id "
-                                "LIMIT 1) "
-                                "LEFT JOIN fee_receipts f ON UPPER(f.admission_no) = p.k AND f.academic_session IS p.s "
-                                "WHERE EXISTS (SELECT 1 FROM student_admissions a WHERE UPPER(a.admission_no) = p.k) "
+                                "WHERE %4 = p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1) "
+                                "LEFT JOIN fee_receipts f ON %5 = p.k AND f.academic_session IS p.s "
+                                "WHERE EXISTS (SELECT 1 FROM student_admissions a WHERE %6 = p.k) "
                                 "GROUP BY p.k, p.s")
-                                .arg(pairs, settled,
-                                     cartClass(QStringLiteral("r.class_name"), QStringLiteral("p.s")));
+                                .arg(pairs, settled, cartClass(QStringLiteral("r.class_name"), QStringLiteral("p.s")),
+                                     keyOfNumber(QStringLiteral("x.admission_no")),
+                                     keyOfNumber(QStringLiteral("f.admission_no")),
+                                     keyOfNumber(QStringLiteral("a.admission_no")));
     const QString owed = QStringLiteral(
                              "SELECT g.k, g.s, g.class_name, g.recorded, g.latest_id, "
                              "(SELECT lf.balance FROM fee_receipts lf WHERE lf.id = g.latest_id) AS balance, "
@@ -249,23 +256,70 @@ QString duesOf(const QString &pairs)
 
 QString allPairs()
 {
-    return QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions UNION "
-                          "SELECT UPPER(admission_no), academic_session FROM fee_receipts");
+    const QString key = keyOfNumber(QStringLiteral("admission_no"));
+    return QStringLiteral("SELECT %1 AS k, academic_session AS s FROM student_sessions UNION "
+                          "SELECT %1, academic_session FROM fee_receipts")
+        .arg(key);
 }
 
 QString receiptSessionIndexStatement()
 {
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_upper_admission_session "
-                          "ON fee_receipts (UPPER(admission_no), academic_session)");
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipts_admission_key_session "
+                          "ON fee_receipts (%1, academic_session)")
+        .arg(keyOfNumber(QStringLiteral("admission_no")));
+}
+
+QString studentSessionIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_admission_key_session "
+                          "ON student_sessions (%1, academic_session)")
+        .arg(keyOfNumber(QStringLiteral("admission_no")));
+}
+
+QString studentIndexStatement()
+{
+    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_admission_key "
+                          "ON student_admissions (%1)")
+        .arg(keyOfNumber(QStringLiteral("admission_no")));
+}
+
+namespace {
+
+// The earlier indexes: each name with what it indexed.
+const std::pair<const char *, const char *> kEarlierIndexes[] = {
+    {"idx_fee_receipts_upper_admission_session", "fee_receipts (UPPER(admission_no), academic_session)"},
+    {"idx_student_admissions_upper_admission_no", "student_admissions (UPPER(admission_no))"},
+    {"idx_student_sessions_upper_admission_session", "student_sessions (UPPER(admission_no), academic_session)"},
+};
+
+} // namespace
+
+QStringList earlierIndexStatements()
+{
+    QStringList statements;
+    for (const auto &[name, indexed] : kEarlierIndexes)
+        statements << QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2")
+                          .arg(QLatin1String(name), QLatin1String(indexed));
+    return statements;
+}
+
+QStringList earlierIndexDrops()
+{
+    QStringList statements;
+    for (const auto &index : kEarlierIndexes)
+        statements << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.first));
+    return statements;
 }
 
 QString basisStatement()
 {
     return QStringLiteral(
-        "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE UPPER(f.admission_no) "
-        "= p.k AND f.academic_session IS p.s), r.section_name, r.roll_no FROM (SELECT UPPER(:adm) AS k, :sess AS s) p "
-        "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE UPPER(x.admission_no) "
-        "= p.k AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)");
+               "SELECT r.id IS NOT NULL, r.class_name, (SELECT MAX(f.id) FROM fee_receipts f WHERE %1 = p.k "
+               "AND f.academic_session IS p.s), r.section_name, r.roll_no FROM (SELECT %3 AS k, :sess AS s) p "
+               "LEFT JOIN student_sessions r ON r.id = (SELECT x.id FROM student_sessions x WHERE %2 = p.k "
+               "AND x.academic_session IS p.s ORDER BY x.id LIMIT 1)")
+        .arg(keyOfNumber(QStringLiteral("f.admission_no")), keyOfNumber(QStringLiteral("x.admission_no")),
+             keyOfNumber(QStringLiteral(":adm")));
 }
 
 QString structureLinesStatement(bool withFallback)
@@ -283,10 +337,11 @@ QString chargedLinesStatement()
 {
     // The student's number, session and class bound once each, read where
     // the rule needs them.
-    return QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s, :cls AS c) "
+    return QStringLiteral("WITH p AS (SELECT %2 AS k, :sess AS s, :cls AS c) "
                           "SELECT fee_name, paise, times FROM (%1) ORDER BY part, first_receipt, first_id")
         .arg(chargedLines(QStringLiteral("(SELECT k FROM p)"), QStringLiteral("(SELECT s FROM p)"),
-                          cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)"))));
+                          cartClass(QStringLiteral("(SELECT c FROM p)"), QStringLiteral("(SELECT s FROM p)"))),
+             keyOfNumber(QStringLiteral(":adm")));
 }
 
 std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionNo, const QString &session,
@@ -314,22 +369,25 @@ std::optional<Basis> readBasis(const QSqlDatabase &db, const QString &admissionN
 
 QString studentSessionsStatement(bool live)
 {
+    const QString wanted = keyOfNumber(QStringLiteral(":adm"));
     if (live)
-        return QStringLiteral("SELECT academic_session, %1, %2 FROM fee_student_dues WHERE admission_key = UPPER(:adm)")
-            .arg(owedPaise(), paidAbovePaise());
+        return QStringLiteral("SELECT academic_session, %1, %2 FROM fee_student_dues WHERE admission_key = %3")
+            .arg(owedPaise(), paidAbovePaise(), wanted);
     // The number bound once, read where the pairs need it.
-    const QString pairs = QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                         "WHERE UPPER(admission_no) = (SELECT k FROM wanted) UNION "
-                                         "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                         "WHERE UPPER(admission_no) = (SELECT k FROM wanted)");
-    return QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1, %2 FROM (%3)")
-        .arg(owedPaise(), paidAbovePaise(), duesOf(pairs));
+    const QString pairs = QStringLiteral("SELECT %1 AS k, academic_session AS s FROM student_sessions "
+                                         "WHERE %1 = (SELECT k FROM wanted) UNION "
+                                         "SELECT %1, academic_session FROM fee_receipts "
+                                         "WHERE %1 = (SELECT k FROM wanted)")
+                              .arg(keyOfNumber(QStringLiteral("admission_no")));
+    return QStringLiteral("WITH wanted AS (SELECT %4 AS k) SELECT academic_session, %1, %2 FROM (%3)")
+        .arg(owedPaise(), paidAbovePaise(), duesOf(pairs), wanted);
 }
 
 QString sessionFiguresStatement()
 {
-    return QStringLiteral("WITH p AS (SELECT UPPER(:adm) AS k, :sess AS s) SELECT %1, %2 FROM (%3)")
-        .arg(owedPaise(), paidAbovePaise(), duesOf(QStringLiteral("SELECT k, s FROM p")));
+    return QStringLiteral("WITH p AS (SELECT %4 AS k, :sess AS s) SELECT %1, %2 FROM (%3)")
+        .arg(owedPaise(), paidAbovePaise(), duesOf(QStringLiteral("SELECT k, s FROM p")),
+             keyOfNumber(QStringLiteral(":adm")));
 }
 
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
@@ -350,18 +408,19 @@ std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db,
     if (failed.isEmpty() && live) {
         bool waiting = false;
         {
-            KeptStatement look(db, QStringLiteral("SELECT 1 FROM fee_dues_pending WHERE admission_key = UPPER(:adm) "
-                                                  "LIMIT 1"));
+            KeptStatement look(db, QStringLiteral("SELECT 1 FROM fee_dues_pending WHERE admission_key = %1 LIMIT 1")
+                                       .arg(keyOfNumber(QStringLiteral(":adm"))));
             failed = look.eachRow({{QStringLiteral(":adm"), admissionNo}},
                                   [&waiting](const QSqlQuery &) { waiting = true; });
         }
         if (failed.isEmpty() && waiting) {
-            failed = read(QStringLiteral("WITH wanted AS (SELECT UPPER(:adm) AS k) SELECT academic_session, %1, %2 "
+            failed = read(QStringLiteral("WITH wanted AS (SELECT %4 AS k) SELECT academic_session, %1, %2 "
                                          "FROM (%3)")
-                              .arg(owedPaise(), paidAbovePaise(), duesOf(QStringLiteral(
-                                                    "SELECT admission_key AS k, academic_session AS s "
-                                                    "FROM fee_dues_pending WHERE admission_key = "
-                                                    "(SELECT k FROM wanted)"))));
+                              .arg(owedPaise(), paidAbovePaise(),
+                                   duesOf(QStringLiteral("SELECT admission_key AS k, academic_session AS s "
+                                                         "FROM fee_dues_pending WHERE admission_key = "
+                                                         "(SELECT k FROM wanted)")),
+                                   keyOfNumber(QStringLiteral(":adm"))));
         }
     }
     if (!failed.isEmpty()) {

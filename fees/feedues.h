@@ -27,7 +27,8 @@
 // A student owes the sum over every session the student is recorded in or
 // holds receipts in, from the session's first day (a session not yet begun
 // is not owed yet). A deleted student owes nothing on any reader; receipts
-// are matched to students by the admission number in any letter case.
+// are matched to students by the admission number in any letter case and
+// with any blanks around it (keyOfNumber).
 //
 // The rule is written once, as SQL: the counter reads one student's session
 // by it, the triggers keep every student's sessions by it in
@@ -39,6 +40,14 @@ namespace FeeDues {
 
 // ---- The rule, as SQL every reader and the triggers share -----------------------
 // The arguments are SQL expressions (columns of the statement they go into).
+
+// The key of the admission number `numberExpr`: the number without the
+// blanks at either end and with its letters in capitals, the rule by which
+// the numbering tells numbers apart ("adm-5 " is ADM-5's; see
+// FeeReceipts::admissionKey). The rule matches receipts, each year's record
+// and the student to one another by it, and keeps its rows under it; each
+// look-up goes through an index made on this very expression.
+QString keyOfNumber(const QString &numberExpr);
 
 // The global default's name as an SQL literal.
 QString globalClass();
@@ -76,8 +85,8 @@ QString cartClass(const QString &classExpr, const QString &sessionExpr);
 // Z aside (as fee_master tells its heads apart, by UPPER).
 QString sameFeeHead(const QString &nameExpr, const QString &otherExpr);
 
-// The fees charged by hand on the receipts of admission key `keyExpr` (the
-// number in upper case) and session `sessionExpr`: every line stored as
+// The fees charged by hand on the receipts of admission key `keyExpr`
+// (keyOfNumber) and session `sessionExpr`: every line stored as
 // charged, at its amount (the structure's line of the same fee head gives
 // way to it for this student); and of an earlier version's lines, which
 // say nothing of what they were, those whose head the structure of cart
@@ -102,8 +111,20 @@ QString duesOf(const QString &pairs);
 // Every (student, session) pair recorded or with a receipt, as duesOf takes it.
 QString allPairs();
 
-// The receipts' index by which the rule finds a session's receipts.
+// The indexes by which the rule finds a session's receipts, a student's
+// record of a session and the student, by the key of the number.
 QString receiptSessionIndexStatement();
+QString studentSessionIndexStatement();
+QString studentIndexStatement();
+
+// The indexes of the number in capitals alone that the rule read by before
+// it left the blanks around a number out: their CREATE statements (a
+// backup an earlier version took holds them) and the DROP statements the
+// fees area's schema step runs. Nothing reads by them any more: the
+// numbering's and the receipts' look-ups of a number find it through the
+// indexes of its key above.
+QStringList earlierIndexStatements();
+QStringList earlierIndexDrops();
 
 // ---- One student's session, for the counter ---------------------------------------
 
@@ -162,8 +183,8 @@ QString studentSessionsStatement(bool live);
 // session neither recorded nor with a receipt gives no row.
 QString sessionFiguresStatement();
 
-// The student's sessions (the admission number matched in any letter
-// case), in no particular order; nothing when the read failed (the
+// The student's sessions (the admission number matched by its key,
+// keyOfNumber), in no particular order; nothing when the read failed (the
 // driver's text in *error).
 std::optional<QList<StudentSession>> readStudentSessions(const QSqlDatabase &db, const QString &admissionNo,
                                                          QString *error = nullptr);

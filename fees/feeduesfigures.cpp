@@ -70,11 +70,12 @@ QString pendingRefresh()
 // so that the pairs waiting are those a fresh build finds in the rows.
 QString owesByRule(const QString &key, const QString &session)
 {
-    return QStringLiteral("(EXISTS (SELECT 1 FROM student_admissions a WHERE UPPER(a.admission_no) = %1) "
-                          "AND (EXISTS (SELECT 1 FROM student_sessions x WHERE UPPER(x.admission_no) = %1 "
+    return QStringLiteral("(EXISTS (SELECT 1 FROM student_admissions a WHERE %3 = %1) "
+                          "AND (EXISTS (SELECT 1 FROM student_sessions x WHERE %4 = %1 "
                           "AND x.academic_session IS %2) OR EXISTS (SELECT 1 FROM fee_receipts f "
-                          "WHERE UPPER(f.admission_no) = %1 AND f.academic_session IS %2)))")
-        .arg(key, session);
+                          "WHERE %5 = %1 AND f.academic_session IS %2)))")
+        .arg(key, session, keyOfNumber(QStringLiteral("a.admission_no")), keyOfNumber(QStringLiteral("x.admission_no")),
+             keyOfNumber(QStringLiteral("f.admission_no")));
 }
 
 // Every pair of the rows (allPairs()) of a session begun, or (`begun`
@@ -95,9 +96,8 @@ QString pairOf(const QString &keyExpr, const QString &sessionExpr, const QString
 // The pair of the receipt `receiptId` (an expression), when `condition` holds.
 QString receiptPair(const QString &receiptId, const QString &condition)
 {
-    return QStringLiteral("SELECT UPPER(pr.admission_no) AS k, pr.academic_session AS s FROM fee_receipts pr "
-                          "WHERE pr.id = %1 AND %2")
-        .arg(receiptId, condition);
+    return QStringLiteral("SELECT %3 AS k, pr.academic_session AS s FROM fee_receipts pr WHERE pr.id = %1 AND %2")
+        .arg(receiptId, condition, keyOfNumber(QStringLiteral("pr.admission_no")));
 }
 
 // Every kept row of the admission keys that pass `keyTest` (the rest of a
@@ -105,13 +105,13 @@ QString receiptPair(const QString &receiptId, const QString &condition)
 // deleted or renumbered owes (or no longer owes) every session at once.
 QString refreshKeys(const QString &keyTest)
 {
-    return refreshPair(QStringLiteral("SELECT UPPER(admission_no) AS k, academic_session AS s FROM student_sessions "
-                                      "WHERE UPPER(admission_no) %1 UNION "
-                                      "SELECT UPPER(admission_no), academic_session FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) %1 UNION "
+    return refreshPair(QStringLiteral("SELECT %2 AS k, academic_session AS s FROM student_sessions "
+                                      "WHERE %2 %1 UNION "
+                                      "SELECT %2, academic_session FROM fee_receipts "
+                                      "WHERE %2 %1 UNION "
                                       "SELECT admission_key, academic_session FROM fee_student_dues "
                                       "WHERE admission_key %1")
-                           .arg(keyTest));
+                           .arg(keyTest, keyOfNumber(QStringLiteral("admission_no"))));
 }
 
 // The same for the admission key `keyExpr`, when `condition` holds.
@@ -129,8 +129,8 @@ QString noteReplacedStudents(const QString &others)
     return QStringLiteral("DELETE FROM fee_dues_replaced_students WHERE id IN (SELECT id FROM student_admissions "
                           "WHERE %1); "
                           "INSERT INTO fee_dues_replaced_students (id, admission_key) "
-                          "SELECT id, UPPER(admission_no) FROM student_admissions WHERE %1;")
-        .arg(match);
+                          "SELECT id, %2 FROM student_admissions WHERE %1;")
+        .arg(match, keyOfNumber(QStringLiteral("admission_no")));
 }
 
 // The noted students a REPLACE deleted (no row holds their id under their
@@ -138,13 +138,16 @@ QString noteReplacedStudents(const QString &others)
 // their notes dropped.
 QString refreshReplacedStudents()
 {
-    const QString gone = QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
-                                        "AND UPPER(a.admission_no) = %1.admission_key)");
+    const auto gone = [](const QString &note) {
+        return QStringLiteral("NOT EXISTS (SELECT 1 FROM student_admissions a WHERE a.id = %1.id "
+                              "AND %2 = %1.admission_key)")
+            .arg(note, keyOfNumber(QStringLiteral("a.admission_no")));
+    };
     const QString keys = QStringLiteral("SELECT r.admission_key FROM fee_dues_replaced_students r WHERE %1")
-                             .arg(gone.arg(QStringLiteral("r")));
+                             .arg(gone(QStringLiteral("r")));
     return refreshKeys(QStringLiteral("IN (%1)").arg(keys))
         + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE %1;")
-              .arg(gone.arg(QStringLiteral("fee_dues_replaced_students")));
+              .arg(gone(QStringLiteral("fee_dues_replaced_students")));
 }
 
 // The students of a session whose cart the cart row `row` (NEW or OLD of
@@ -162,7 +165,8 @@ QString cartStudents(const char *row, const QString &columns)
 
 QString refreshCartStudents(const char *row)
 {
-    return refreshPair(cartStudents(row, QStringLiteral("UPPER(x.admission_no) AS k, x.academic_session AS s")));
+    return refreshPair(cartStudents(row, keyOfNumber(QStringLiteral("x.admission_no"))
+                                             + QStringLiteral(" AS k, x.academic_session AS s")));
 }
 
 // The running total of a kept row's session takes its due (sign 1) or gives
@@ -273,12 +277,6 @@ Schema::RunningFigures cartsFigures()
 
 // ---- Each student's dues of each session -----------------------------------------------
 
-QString studentSessionsKeyIndexStatement()
-{
-    return QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_sessions_upper_admission_session "
-                          "ON student_sessions (UPPER(admission_no), academic_session)");
-}
-
 Schema::RunningFigures duesFigures()
 {
     Schema::RunningFigures figures;
@@ -325,30 +323,32 @@ Schema::RunningFigures duesFigures()
         receiptSessionIndexStatement(),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id ON fee_receipt_items "
                        "(receipt_id)"),
-        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
-                       "ON student_admissions (UPPER(admission_no))"),
-        studentSessionsKeyIndexStatement(),
+        studentIndexStatement(),
+        studentSessionIndexStatement(),
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_dues_pending_pair ON fee_dues_pending "
                        "(admission_key, academic_session)"),
     };
 
-    const QString renumbered = QStringLiteral("UPPER(NEW.admission_no) IS NOT UPPER(OLD.admission_no)");
-    const QString newPair = pairOf(QStringLiteral("UPPER(NEW.admission_no)"), QStringLiteral("NEW.academic_session"));
-    const QString oldPair = pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"));
+    const QString newKey = keyOfNumber(QStringLiteral("NEW.admission_no"));
+    const QString oldKey = keyOfNumber(QStringLiteral("OLD.admission_no"));
+    const QString renumbered = QStringLiteral("%1 IS NOT %2").arg(newKey, oldKey);
+    const QString newPair = pairOf(newKey, QStringLiteral("NEW.academic_session"));
+    const QString oldPair = pairOf(oldKey, QStringLiteral("OLD.academic_session"));
     // A receipt that moves to another student, session or id leaves the
     // pair it left to be made again first.
-    const QString moved = QStringLiteral(
-        "(UPPER(OLD.admission_no) IS NOT UPPER(NEW.admission_no) OR OLD.academic_session IS NOT NEW.academic_session "
-        "OR OLD.id IS NOT NEW.id)");
+    const QString moved = QStringLiteral("(%1 OR OLD.academic_session IS NOT NEW.academic_session "
+                                         "OR OLD.id IS NOT NEW.id)")
+                              .arg(renumbered);
     const QString noteReceipt = DashboardTotals::noteReplacedRow(
         QStringLiteral("fee_dues_replaced"), QStringLiteral("fee_receipts"),
-        QStringLiteral("admission_key, academic_session"), QStringLiteral("UPPER(admission_no), academic_session"));
+        QStringLiteral("admission_key, academic_session"),
+        keyOfNumber(QStringLiteral("admission_no")) + QStringLiteral(", academic_session"));
     const QString noteLine = QStringLiteral(
         "DELETE FROM fee_dues_replaced_lines WHERE id = NEW.id; "
         "INSERT INTO fee_dues_replaced_lines (id, admission_key, academic_session) "
-        "SELECT i.id, UPPER(r.admission_no), r.academic_session FROM fee_receipt_items i "
+        "SELECT i.id, %2, r.academic_session FROM fee_receipt_items i "
         "JOIN fee_receipts r ON r.id = i.receipt_id WHERE i.id = NEW.id AND %1;")
-                                 .arg(movesDues("i"));
+                                 .arg(movesDues("i"), keyOfNumber(QStringLiteral("r.admission_no")));
     figures.triggers = {
         // The receipts: what was paid, given and charged, and the latest balance.
         QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_before_insert BEFORE INSERT ON fee_receipts BEGIN ")
@@ -363,8 +363,7 @@ Schema::RunningFigures duesFigures()
                        "academic_session, paid_amount, discount, balance ON fee_receipts BEGIN ")
             + refreshNoted("fee_dues_replaced", QStringLiteral("NEW.id IS NOT OLD.id")) + QLatin1Char(' ')
             + QStringLiteral("DELETE FROM fee_dues_replaced WHERE id = OLD.id AND NEW.id IS NOT OLD.id; ")
-            + refreshPair(pairOf(QStringLiteral("UPPER(OLD.admission_no)"), QStringLiteral("OLD.academic_session"),
-                                 moved))
+            + refreshPair(pairOf(oldKey, QStringLiteral("OLD.academic_session"), moved))
             + QLatin1Char(' ') + refreshPair(newPair) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_receipt_after_delete AFTER DELETE ON fee_receipts BEGIN ")
             + refreshPair(oldPair) + QStringLiteral(" DELETE FROM fee_dues_replaced WHERE id = OLD.id; END"),
@@ -405,7 +404,7 @@ Schema::RunningFigures duesFigures()
             + noteReplacedStudents(QString()) + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_insert AFTER INSERT ON student_admissions "
                        "BEGIN ")
-            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"))
+            + refreshReplacedStudents() + QLatin1Char(' ') + refreshKey(newKey)
             + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_before_update BEFORE UPDATE OF id, admission_no ON "
                        "student_admissions BEGIN ")
@@ -413,11 +412,11 @@ Schema::RunningFigures duesFigures()
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_update AFTER UPDATE OF id, admission_no ON "
                        "student_admissions BEGIN ")
             + refreshReplacedStudents() + QLatin1Char(' ')
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"), renumbered) + QLatin1Char(' ')
-            + refreshKey(QStringLiteral("UPPER(NEW.admission_no)"), renumbered) + QStringLiteral(" END"),
+            + refreshKey(oldKey, renumbered) + QLatin1Char(' ') + refreshKey(newKey, renumbered)
+            + QStringLiteral(" END"),
         QStringLiteral("CREATE TRIGGER fee_session_dues_student_after_delete AFTER DELETE ON student_admissions "
                        "BEGIN ")
-            + refreshKey(QStringLiteral("UPPER(OLD.admission_no)"))
+            + refreshKey(oldKey)
             + QStringLiteral(" DELETE FROM fee_dues_replaced_students WHERE id = OLD.id; END"),
 
         // A class's cart that changed moves its students' dues.

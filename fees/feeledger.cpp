@@ -80,11 +80,13 @@ QString studentStatement(const QSqlDatabase &db, QString *error)
         return name.isEmpty() ? QStringLiteral("NULL") : quotedIdentifier(name);
     };
     kept.schemaVersion = schemaVersion;
-    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM student_admissions "
-                                    "WHERE UPPER(admission_no) = UPPER(:admNo)")
+    // By the number's key, as the dues find the student (of students an
+    // older file holds under one key, the first admitted).
+    kept.statement = QStringLiteral("SELECT %1, %2, %3, %4, %5, %6 FROM student_admissions WHERE %7 = %8 ORDER BY id")
                          .arg(column({"admission_no"}), column({"student_name"}), column({"class_name", "class"}),
                               column({"section_name", "section"}), column({"session", "academic_session"}),
-                              column({"roll_no"}));
+                              column({"roll_no"}), FeeDues::keyOfNumber(QStringLiteral("admission_no")),
+                              FeeDues::keyOfNumber(QStringLiteral(":admNo")));
     return kept.statement;
 }
 
@@ -343,7 +345,8 @@ std::optional<qint64> readPreviouslyPaid(const QSqlDatabase &db, const QString &
     QSqlQuery *query = PreparedStatements::run(
         db,
         QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
-                       "WHERE UPPER(admission_no) = UPPER(:admNo) AND academic_session = :sess"),
+                       "WHERE %1 = %2 AND academic_session = :sess")
+            .arg(FeeDues::keyOfNumber(QStringLiteral("admission_no")), FeeDues::keyOfNumber(QStringLiteral(":admNo"))),
         {{QStringLiteral(":admNo"), admissionNo}, {QStringLiteral(":sess"), session}}, error);
     if (!query)
         return std::nullopt;

@@ -178,8 +178,9 @@ std::optional<QList<CartLine>> readReceiptCart(const QSqlDatabase &db, qint64 re
 QList<CartLine> linesOfKind(const QList<CartLine> &lines, LineKind kind);
 
 // What the student's receipts of the session already settled: their paid
-// amounts plus their discounts, the admission number matched in any letter
-// case. 0 for an empty number or a failed read.
+// amounts plus their discounts, the admission number matched by its key
+// (FeeDues::keyOfNumber), as the dues match it. 0 for an empty number or a
+// failed read.
 qint64 previouslyPaid(const QSqlDatabase &db, const QString &admissionNo, const QString &session);
 // The same for a writer, which must not take a failed read for 0: nothing
 // then, with the driver's text in *error.
@@ -205,7 +206,7 @@ Totals computeTotals(qint64 grandTotal, qint64 previouslyPaid, qint64 discount, 
 // A student as the counter finds one.
 struct Student
 {
-    QString admissionNo;   // as stored, in its own letter case
+    QString admissionNo;   // as stored, in its own letter case and spacing
     QString name;
     QString className;     // as stored
     QString section;       // as stored
@@ -213,10 +214,12 @@ struct Student
     QString rollNo;        // as stored; null where the row (or the table) holds none
 };
 
-// The student whose admission number equals the text (trimmed) in any letter
-// case; nothing for empty text, no match or a failed read. *error, when
-// given, is the driver's text of a failed read and empty otherwise, so that
-// a student who could not be read is not taken for no student.
+// The student whose admission number has the text's key (in any letter
+// case, the blanks around either left out; of students an older file holds
+// under one key, the first admitted); nothing for empty text, no match or a
+// failed read. *error, when given, is the driver's text of a failed read
+// and empty otherwise, so that a student who could not be read is not taken
+// for no student.
 std::optional<Student> findStudent(const QSqlDatabase &db, const QString &admissionNo, QString *error = nullptr);
 
 // The session a student's cart and previously-paid figure are computed for:

@@ -25,8 +25,7 @@ void ensureIndexes(const QSqlDatabase &db)
 {
     QSqlQuery query(db);
     query.exec(FeeDues::receiptSessionIndexStatement());
-    query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_student_admissions_upper_admission_no "
-                              "ON student_admissions (UPPER(admission_no))"));
+    query.exec(FeeDues::studentIndexStatement());
     // The lines of a student's receipts, for the fees they charged.
     query.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_fee_receipt_items_receipt_id "
                               "ON fee_receipt_items (receipt_id)"));
@@ -431,18 +430,12 @@ namespace {
 
 // The lowest id of the rows of `table` whose `column` holds the receipt
 // number `numberExpr` by the rule, and that meet `condition`; NULL for
-// none. Through the table's index of the column in capitals: the number,
-// alone or followed by blanks, is one range of it (up to "!", the
-// character after the blank); a number stored with a blank in front is
-// another (from the blank up to "!"). TRIM then keeps the number's own.
+// none. Through the table's index of the number's key (FeeDues::keyOfNumber).
 QString lowestIdOfNumber(const QString &table, const QString &column, const QString &numberExpr,
                          const QString &condition)
 {
-    const QString key = QStringLiteral("UPPER(TRIM(%1))").arg(numberExpr);
-    const QString same = QStringLiteral("UPPER(TRIM(%1)) = %2 AND %3").arg(column, key, condition);
-    return QStringLiteral("(SELECT MIN(id) FROM (SELECT id FROM %1 WHERE UPPER(%2) >= %3 AND UPPER(%2) < %3 || '!' "
-                          "AND %4 UNION ALL SELECT id FROM %1 WHERE UPPER(%2) >= ' ' AND UPPER(%2) < '!' AND %4))")
-        .arg(table, column, key, same);
+    return QStringLiteral("(SELECT MIN(id) FROM %1 WHERE %2 = %3 AND %4)")
+        .arg(table, FeeDues::keyOfNumber(column), FeeDues::keyOfNumber(numberExpr), condition);
 }
 
 } // namespace

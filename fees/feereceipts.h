@@ -18,7 +18,8 @@ namespace FeeReceipts {
 // The counter's own CREATE statements (the receipt, its lines, the fee heads).
 QStringList schemaStatements();
 // The indexes behind what the counter and the defaulters list look up by
-// admission number in any letter case (a plain index cannot serve UPPER()):
+// admission number in any letter case and with any blanks around it (a
+// plain index cannot serve the key's UPPER(TRIM()), FeeDues::keyOfNumber):
 // what a student already paid in a session, and the student typed at the
 // counter, whose look-up runs on every keystroke. Run once fee_receipts has
 // its academic_session column; failures are ignored. Each is made only
@@ -250,12 +251,12 @@ QByteArray admissionKey(QByteArrayView number);
 
 // SQL: the id of the student of receipt number `numberExpr` (an SQL
 // expression) by that rule; NULL for none (and for a NULL number). It goes
-// through the students' index of the number in capitals.
+// through the students' index of the number's key (FeeDues::keyOfNumber).
 QString studentIdOfNumber(const QString &numberExpr);
 
 // SQL: the id of the record of the year `sessionExpr` held by the student of
 // receipt number `numberExpr`; NULL for none. It goes through the records'
-// index of the number in capitals.
+// index of the number's key and the session.
 QString sessionRecordIdOfNumber(const QString &numberExpr, const QString &sessionExpr);
 
 // The facts of a stored receipt's class and name, read for one receipt (its

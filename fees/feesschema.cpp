@@ -19,8 +19,12 @@ Schema::Area area()
         Schema::runSchemaStatements(db, QStringList{FeeStructureData::createTableStatement()}
                                             + FeeReceipts::schemaStatements());
         FeeReceipts::ensureCounterSchema(db);
+        // The indexes the dues read by before they matched a number with
+        // blanks around it: every look-up of a number goes through those of
+        // its key now, and these would cost every write for nothing.
+        Schema::runSchemaStatements(db, FeeDues::earlierIndexDrops());
     };
-    area.earlierObjects = {
+    area.earlierObjects = FeeDues::earlierIndexStatements() + QStringList{
         // The counter's number index in its plain form, made in place of
         // the unique one where the marked numbers of a file repeat.
         FeeReceipts::sharedNumberIndexStatement(),

@@ -147,11 +147,12 @@ std::optional<SessionReceipts> readSessionReceipts(const QSqlDatabase &db, const
         // (The session and the class bound once each.)
         QStringLiteral("WITH p AS (SELECT :sess AS s, :cls AS c) "
                        "SELECT EXISTS (SELECT 1 FROM fee_receipts WHERE academic_session = (SELECT s FROM p)), "
-                       "(SELECT COUNT(DISTINCT UPPER(x.admission_no)) FROM student_sessions x, p "
+                       "(SELECT COUNT(DISTINCT %3) FROM student_sessions x, p "
                        "WHERE x.academic_session = p.s AND (TRIM(IFNULL(x.class_name, '')) = p.c "
                        "OR (p.c = '%1' AND %2 = p.c)))")
             .arg(QLatin1String(FeeLedger::kGlobalClass),
-                 FeeDues::cartClass(QStringLiteral("x.class_name"), QStringLiteral("x.academic_session")));
+                 FeeDues::cartClass(QStringLiteral("x.class_name"), QStringLiteral("x.academic_session")),
+                 FeeDues::keyOfNumber(QStringLiteral("x.admission_no")));
     if (!runBound(query, statement, {{QStringLiteral(":sess"), session}, {QStringLiteral(":cls"), className}})
         || !query.next()) {
         if (error)

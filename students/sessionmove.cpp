@@ -438,8 +438,9 @@ bool readNumberHoldings(const QSqlDatabase &db, const QString &admissionNo, cons
         return false;
     const QStringList &unbegun = *read;
     QSqlQuery due(db);
-    if (!due.prepare(QStringLiteral("SELECT due_paise FROM (%1)")
-                         .arg(FeeDues::duesByStudent(live, unbegun, QStringLiteral("admission_key = UPPER(:adm)"))))) {
+    const QString ofNumber = QStringLiteral("admission_key = %1").arg(FeeDues::keyOfNumber(QStringLiteral(":adm")));
+    if (!due.prepare(
+            QStringLiteral("SELECT due_paise FROM (%1)").arg(FeeDues::duesByStudent(live, unbegun, ofNumber)))) {
         *error = due.lastError().text();
         return false;
     }

@@ -51,11 +51,12 @@ QString newestNumberWithPrefix(const QSqlDatabase &db, const QString &sql, const
 
 // The rows of a table whose number column holds the number bound as
 // :number in any letter case and with blanks around it, each as `what`. The
-// look-up goes through the table's index of the column in capitals: the
-// number, alone or followed by blanks, is one range of it (up to "!", the
-// character after the blank), the numbers an older version or another
-// program stored with a blank in front another; TRIM then keeps the
-// number's own.
+// look-up goes through the table's index of the number's key where it has
+// one (the students' and the receipts'); else (the marks') through its
+// index of the column in capitals: the number, alone or followed by blanks,
+// is one range of it (up to "!", the character after the blank), the
+// numbers an older version or another program stored with a blank in front
+// another; TRIM then keeps the number's own.
 QString sameNumberRows(const QString &what, const QString &table, const QString &column)
 {
     return QStringLiteral("SELECT %1 FROM %2 WHERE UPPER(%3) >= UPPER(TRIM(:number)) "

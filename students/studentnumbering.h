@@ -36,13 +36,14 @@ qint64 certificateSerialAfter(const QString &storedNumber);
 QString nextAdmissionNumber(const QSqlDatabase &db, const QDate &today);
 
 // A number is one child in any letter case and spacing: "adm-2026-001 " is
-// ADM-2026-001 (the dues count letter cases under one key, the office reads
-// a blank after it as nothing, and the photo file of either letter case is
-// the other's on the office's disk). The look-ups below match a
-// number with blanks off both ends and letters in capitals, as the
-// database's TRIM and UPPER read it, each through an index of the number in
-// capitals: these statements make the one of the marks (the students' and
-// the receipts' are made with the dues).
+// ADM-2026-001 (the dues count every letter case and spacing of it under
+// one key, the office reads a blank after it as nothing, and the photo file
+// of either letter case is the other's on the office's disk). The look-ups
+// below match a number with blanks off both ends and letters in capitals,
+// as the database's TRIM and UPPER read it, each through an index: the
+// students' and the receipts' of the number's key, made with the dues
+// (FeeDues::keyOfNumber); these statements make the marks' of the number in
+// capitals.
 QStringList indexStatements();
 
 // The rows of `table` whose number column `column` holds the number bound

@@ -31,17 +31,17 @@ namespace {
 
 using ScreenTest::exitCodeWhile;
 
-// The running figures of the dues read a session's receipts by
-// UPPER(admission_no) and academic_session; without the receipts' index on
-// both, every receipt written reads every one before it. Wherever their
-// triggers stand, the indexes they read by stand too (a receipt's lines, a
-// student and a student's record by the admission number in upper case),
-// and SQLite answers that read from it.
+// The running figures of the dues read a session's receipts by the key of
+// the admission number (UPPER(TRIM(admission_no))) and academic_session;
+// without the receipts' index on both, every receipt written reads every
+// one before it. Wherever their triggers stand, the indexes they read by
+// stand too (a receipt's lines, a student and a student's record by the
+// key of the number), and SQLite answers that read from it.
 void checkSessionIndexBesideTriggers(const QSqlDatabase &db, const QString &step)
 {
-    for (const char *index : {"idx_fee_receipts_upper_admission_session", "idx_fee_receipt_items_receipt_id",
-                              "idx_student_admissions_upper_admission_no",
-                              "idx_student_sessions_upper_admission_session", "idx_student_sessions_class"})
+    for (const char *index : {"idx_fee_receipts_admission_key_session", "idx_fee_receipt_items_receipt_id",
+                              "idx_student_admissions_admission_key",
+                              "idx_student_sessions_admission_key_session", "idx_student_sessions_class"})
         QVERIFY2(schemaObjectExists(db, QStringLiteral("index"), QLatin1String(index)),
                  qPrintable(step + QStringLiteral(": the triggers stand without ") + QLatin1String(index)));
     QSqlQuery query(db);
@@ -50,14 +50,14 @@ void checkSessionIndexBesideTriggers(const QSqlDatabase &db, const QString &step
     QVERIFY(query.next());
     QVERIFY2(query.value(0).toInt() > 0, qPrintable(step + QStringLiteral(": no triggers of the sessions' dues")));
     QVERIFY2(schemaObjectExists(db, QStringLiteral("index"),
-                                QStringLiteral("idx_fee_receipts_upper_admission_session")),
+                                QStringLiteral("idx_fee_receipts_admission_key_session")),
              qPrintable(step + QStringLiteral(": the triggers stand without the index they read by")));
     QVERIFY(query.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT MAX(id), SUM(paid_amount) FROM fee_receipts "
-                                      "WHERE UPPER(admission_no) IS 'ADM-1' AND academic_session IS '2026-2027'")));
+                                      "WHERE UPPER(TRIM(admission_no)) IS 'ADM-1' AND academic_session IS '2026-2027'")));
     QString plan;
     while (query.next())
         plan += query.value(3).toString() + QLatin1Char('\n');
-    QVERIFY2(plan.contains(QLatin1String("idx_fee_receipts_upper_admission_session")),
+    QVERIFY2(plan.contains(QLatin1String("idx_fee_receipts_admission_key_session")),
              qPrintable(step + QStringLiteral(": ") + plan));
 }
 
@@ -112,7 +112,7 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen_data()
     // The triggers left standing without the index they read by (a tool
     // that dropped it): the next start makes it again.
     QTest::newRow("the receipts' session index dropped")
-        << "DROP INDEX idx_fee_receipts_upper_admission_session" << true;
+        << "DROP INDEX idx_fee_receipts_admission_key_session" << true;
     QTest::newRow("the receipts table dropped and made again") << "receipts made again" << true;
     QTest::newRow("the students table dropped and made again") << "students made again" << true;
     QTest::newRow("a trigger of another definition")
@@ -154,7 +154,7 @@ void TestDashboardTotalsStartup::startupBuildsWhatIsMissingAndOnlyThen()
                                   "student_replaced"})
             QVERIFY(fixture.exec(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table))));
         if (damage == QLatin1String("before sessions")) {
-            QVERIFY(fixture.exec(QStringLiteral("DROP INDEX idx_fee_receipts_upper_admission_session")));
+            QVERIFY(fixture.exec(QStringLiteral("DROP INDEX idx_fee_receipts_admission_key_session")));
             QVERIFY(fixture.exec(QStringLiteral("ALTER TABLE fee_receipts DROP COLUMN academic_session")));
         }
         addSomeReceipts(db, 20);
@@ -291,7 +291,7 @@ void TestDashboardTotalsStartup::figuresStayRightAfterARestore()
             QSqlQuery query(earlier);
             for (const QString &trigger : DashboardTotals::triggerNames())
                 QVERIFY(query.exec(QStringLiteral("DROP TRIGGER %1").arg(trigger)));
-            QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_upper_admission_session")));
+            QVERIFY(query.exec(QStringLiteral("DROP INDEX idx_fee_receipts_admission_key_session")));
             addSomeReceipts(earlier, 60);
             addSomeStudents(earlier, 60);
             query.finish();

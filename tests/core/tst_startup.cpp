@@ -650,13 +650,14 @@ void TestStartup::firstStartCreatesTheFileBesideTheProgram()
         "subject_teacher_mapping", "subjects", "transport_log",
         "voucher_details", "voucher_headers"}));
     QCOMPARE(objectsInFile(fixture, QStringLiteral("index")), (QStringList{
-        "idx_fee_dues_pending_pair", "idx_fee_receipt_items_receipt_id", "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
+        "idx_fee_dues_pending_pair", "idx_fee_receipt_items_receipt_id", "idx_fee_receipts_admission_key_session",
+        "idx_fee_receipts_admission_no", "idx_fee_receipts_date",
         "idx_fee_receipts_date_nocase", "idx_fee_receipts_date_paid", "idx_fee_receipts_day",
         "idx_fee_receipts_paid_amount", "idx_fee_receipts_ref_numbered",
-        "idx_fee_receipts_upper_admission_session", "idx_fee_structure_master_head", "idx_marks_entry_session_class",
+        "idx_fee_structure_master_head", "idx_marks_entry_session_class",
         "idx_marks_entry_student", "idx_marks_entry_upper_student_id", "idx_monthly_salary_staff",
-        "idx_student_admissions_gender", "idx_student_admissions_upper_admission_no", "idx_student_sessions_class",
-        "idx_student_sessions_upper_admission_session",
+        "idx_student_admissions_admission_key", "idx_student_admissions_gender",
+        "idx_student_sessions_admission_key_session", "idx_student_sessions_class",
         "idx_voucher_details_account_lines",
         "idx_voucher_details_voucher_amounts", "idx_voucher_details_voucher_line", "idx_voucher_headers_date",
         "idx_voucher_headers_date_number", "idx_voucher_headers_day", "idx_voucher_headers_number_date"}));

@@ -12,12 +12,15 @@
 #include "students/studentadmissiondata.h"
 #include "students/studentsessions.h"
 #include "support/keptfigures.h"
+#include "support/schoolfiles.h"
 #include "support/scriptedprompts.h"
 #include "support/sqlitereadbreak.h"
 #include "fees/feedues.h"
 #include "core/receiptfigures.h"
 #include "core/restorecheck.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +61,7 @@ QString listTotal(const QStringList &rows)
 {
     qint64 paise = 0;
     for (const QString &row : rows)
-        paise += toPaise(row.section(QLatin1Char(' '), 1).toDouble());
+        paise += toPaise(row.section(QLatin1Char(' '), -1).toDouble());
     return formatMoney(fromPaise(paise));
 }
 
@@ -133,6 +136,9 @@ private slots:
     void earlierVersionsTriggersWithTheParticularsAreReplacedAtTheStart();
     void particularsAnotherToolChangedArePutRightAtTheStart_data();
     void particularsAnotherToolChangedArePutRightAtTheStart();
+    void everySpellingOfTheNumberIsOneStudentsReceipt_data();
+    void everySpellingOfTheNumberIsOneStudentsReceipt();
+    void releasedFilesReceiptWithBlanksAroundTheNumberCountsFromTheFirstStart();
 };
 
 void TestFeeDues::correctionShowsOnEveryReader_data()
@@ -947,6 +953,111 @@ void TestFeeDues::particularsAnotherToolChangedArePutRightAtTheStart()
     QCOMPARE(storedParticulars(fixture), sortedParticulars());
     QVERIFY(!Schema::programRecordsNeeded(fixture.db()));
     everyReaderOwes(fixture, QStringLiteral("13500.00"));
+}
+
+void TestFeeDues::everySpellingOfTheNumberIsOneStudentsReceipt_data()
+{
+    QTest::addColumn<QString>("student");   // ADM-5's number as her record holds it
+    QTest::addColumn<QString>("receipt");   // the number a receipt paying 5,000 is stored under
+    QTest::addColumn<QString>("owed");      // what ADM-5 still owes of her 12,000
+    QTest::addColumn<QString>("other");     // what ADM-55 still owes of his 12,000
+    QTest::newRow("as the counter stores it") << "ADM-5" << "ADM-5" << "5000.00" << "12000.00";
+    QTest::newRow("in small letters") << "ADM-5" << "adm-5" << "5000.00" << "12000.00";
+    QTest::newRow("blanks around it") << "ADM-5" << " ADM-5 " << "5000.00" << "12000.00";
+    QTest::newRow("small letters, blanks after it") << "ADM-5" << "adm-5  " << "5000.00" << "12000.00";
+    QTest::newRow("her record with a blank in front") << " ADM-5" << "ADM-5" << "5000.00" << "12000.00";
+    // Not ADM-5's: a number of nobody's, and ADM-55's own.
+    QTest::newRow("a blank inside it") << "ADM-5" << "ADM -5" << "10000.00" << "12000.00";
+    QTest::newRow("another student's number") << "ADM-5" << "ADM-55" << "10000.00" << "7000.00";
+}
+
+// Uma (ADM-5) and Vir (ADM-55) owe 12,000 each of 2026-2027; Uma paid 2,000
+// at the counter. A receipt of 5,000 that an older version or another tool
+// stored under another letter case or spacing of her number is hers: the
+// counter, the defaulters list, the dashboard and the kept figures count
+// it alike, and a payment of what the counter then asks settles her on
+// every reader. A number that differs otherwise is another number.
+void TestFeeDues::everySpellingOfTheNumberIsOneStudentsReceipt()
+{
+    QFETCH(QString, student);
+    QFETCH(QString, receipt);
+    QFETCH(QString, owed);
+    QFETCH(QString, other);
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    addStudent(fixture, student, QStringLiteral("Uma Nair"), QStringLiteral("Class 5"), QStringLiteral("A"),
+               QStringLiteral("2026-2027"));
+    addStudent(fixture, QStringLiteral("ADM-55"), QStringLiteral("Vir Sen"), QStringLiteral("Class 5"),
+               QStringLiteral("A"), QStringLiteral("2026-2027"));
+    addStructure(fixture, QStringLiteral("Class 5"), QStringLiteral("2026-2027"), {{QStringLiteral("Tuition Fee"), 12000}});
+    Clock::setNow(QDateTime(QDate(2026, 6, 10), QTime(10, 0)));
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-5"));
+        desk.paid->setText(QStringLiteral("2000"));
+        desk.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    addReceipt(fixture, receipt, QStringLiteral("2026-2027"), 5000, 0, 5000);
+    Clock::setNow(QDateTime(QDate(2026, 10, 6), QTime(10, 0)));
+
+    QCOMPARE(counterAsks(QStringLiteral("ADM-5")), owed);
+    const QStringList rows{student + QLatin1Char(' ') + owed, QStringLiteral("ADM-55 ") + other};
+    QCOMPARE(defaultersListed(), rows);
+    QCOMPARE(dashboardDues(), listTotal(rows));
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+
+    {
+        Counter desk;
+        desk.admission->setText(QStringLiteral("ADM-5"));
+        desk.paid->setText(owed);
+        desk.save();
+        QCOMPARE(prompts.lastMessage().title, QStringLiteral("Success"));
+    }
+    QCOMPARE(fixture.scalar(QStringLiteral("SELECT balance FROM fee_receipts ORDER BY id DESC LIMIT 1")).toDouble(), 0.0);
+    QCOMPARE(counterAsks(QStringLiteral("ADM-5")), QStringLiteral("0.00"));
+    QCOMPARE(defaultersListed(), QStringList{QStringLiteral("ADM-55 ") + other});
+    QCOMPARE(dashboardDues(), other);
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+}
+
+// The latest released version's school file (tests/schoolfiles), where a
+// receipt of 4,500 for Om Prakash's 2026-2027 is stored as " adm-2025-002 ":
+// that version's kept dues leave it out, as a gone student's. Its first
+// start here counts it on every reader, as a fresh build of the figures
+// does, and leaves no index the dues no longer read by.
+void TestFeeDues::releasedFilesReceiptWithBlanksAroundTheNumberCountsFromTheFirstStart()
+{
+    TestDatabase fixture;
+    ScriptedPrompts prompts;
+    Clock::setNow(QDateTime(QDate(2026, 12, 16), QTime(10, 0)));
+    const QString copy = SchoolFiles::copyOf(SchoolFiles::releasedVersions().constLast(), fixture.directory());
+    QVERIFY(!copy.isEmpty());
+    {
+        // Written through that version's own triggers. Om owes 2,000.00 of
+        // 2025-2026 and 14,500.00 of 2026-2027; 31,700.00 is owed in all.
+        OtherDesk released(copy);
+        QSqlQuery query(released.db());
+        QVERIFY(query.exec(QStringLiteral(
+            "INSERT INTO fee_receipts (admission_no, grand_total, discount, paid_amount, balance, payment_mode, "
+            "ref_no, date, academic_session) VALUES (' adm-2025-002 ', 14500, 0, 4500, 10000, 'Cash', '', "
+            "'2026-12-10', '2026-2027')")));
+        QVERIFY(query.exec(QStringLiteral("SELECT SUM(due_paise) FROM fee_student_dues")) && query.next());
+        QCOMPARE(query.value(0).toLongLong(), qint64(3170000));
+    }
+    removeConnection();
+    QVERIFY(QFile::remove(fixture.filePath()));
+    QVERIFY(QFile::rename(copy, fixture.filePath()));
+
+    QVERIFY(openStartupDatabase());
+    QCOMPARE(keptFiguresDifference(fixture.filePath()), QString());
+    QCOMPARE(markOfFile(fixture.filePath()), SchemaMark::State::Current);
+    QCOMPARE(counterAsks(QStringLiteral("ADM-2025-002")), QStringLiteral("10000.00"));
+    QVERIFY(defaultersListed().contains(QStringLiteral("ADM-2025-002 12000.00")));
+    QCOMPARE(dashboardDues(), QStringLiteral("27200.00"));
+    QCOMPARE(fixture.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND sql LIKE "
+                                         "'%UPPER(admission_no)%'")),
+             QList<QStringList>());
 }
 
 QTEST_MAIN(TestFeeDues)

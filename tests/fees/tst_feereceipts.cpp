@@ -411,14 +411,16 @@ void TestFeeReceipts::lookUpsServedByIndexesMadeOnce()
     FeeReceipts::ensureCounterSchema(fixture.db());
 
     // The student typed at the counter and what the student paid in a
-    // session are found by the admission number in any letter case: each
-    // look-up searches an index on that very expression.
+    // session are found by the key of the admission number (any letter
+    // case, the blanks around it aside): each look-up searches an index on
+    // that very expression.
     const QList<QPair<QString, QString>> lookUps{
-        {QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(admission_no) = UPPER('adm-1')"),
-         QStringLiteral("idx_student_admissions_upper_admission_no")},
+        {QStringLiteral("SELECT * FROM student_admissions WHERE UPPER(TRIM(admission_no)) = UPPER(TRIM(' adm-1')) "
+                        "ORDER BY id"),
+         QStringLiteral("idx_student_admissions_admission_key")},
         {QStringLiteral("SELECT COALESCE(SUM(paid_amount), 0) + COALESCE(SUM(discount), 0) FROM fee_receipts "
-                        "WHERE UPPER(admission_no) = UPPER('adm-1') AND academic_session = '2025-2026'"),
-         QStringLiteral("idx_fee_receipts_upper_admission_session")}};
+                        "WHERE UPPER(TRIM(admission_no)) = UPPER(TRIM(' adm-1')) AND academic_session = '2025-2026'"),
+         QStringLiteral("idx_fee_receipts_admission_key_session")}};
     for (const auto &[statement, index] : lookUps) {
         const QList<QStringList> plan = fixture.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + statement);
         QCOMPARE(plan.size(), 1);
@@ -431,7 +433,7 @@ void TestFeeReceipts::lookUpsServedByIndexesMadeOnce()
     QStringList steps;
     for (const QStringList &step : fixture.rows(QStringLiteral(
              "EXPLAIN QUERY PLAN SELECT i.receipt_id, i.fee_name, i.amount FROM fee_receipts r "
-             "JOIN fee_receipt_items i ON i.receipt_id = r.id WHERE UPPER(r.admission_no) = UPPER('adm-1') "
+             "JOIN fee_receipt_items i ON i.receipt_id = r.id WHERE UPPER(TRIM(r.admission_no)) = UPPER(TRIM('adm-1')) "
              "AND r.academic_session = '2025-2026' ORDER BY r.id, i.id")))
         steps << step.last();
     QVERIFY2(steps.filter(QStringLiteral("SCAN")).isEmpty(), qPrintable(steps.join(QLatin1Char('\n'))));
